@@ -1,0 +1,69 @@
+#include "Dispatch.h"
+
+#include "Assert.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+QThreadPool& backgroundPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);  // serial: one block at a time, first in first out
+        p->setExpiryTimeout(-1);
+        p->setObjectName(QStringLiteral("CVBlock.backgroundQueue"));
+        return p;
+    }();
+    return *pool;
+}
+
+QObject* mainContext()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    VH_ASSERT(app, QStringLiteral("the main queue needs a QCoreApplication"));
+    return app;
+}
+}  // namespace
+
+void DispatchMain(Block block)
+{
+    VH_PARAMETER_ASSERT(block);
+    QMetaObject::invokeMethod(mainContext(), std::move(block), Qt::QueuedConnection);
+}
+
+void DispatchMainAfter(double seconds, Block block)
+{
+    VH_PARAMETER_ASSERT(block);
+    const int ms = seconds <= 0 ? 0 : int(seconds * 1000.0 + 0.5);
+    QObject* context = mainContext();
+    // The timer must be created on the main thread: hop there first.
+    QMetaObject::invokeMethod(
+        context,
+        [context, ms, block = std::move(block)]() mutable {
+            QTimer::singleShot(ms, context, std::move(block));
+        },
+        Qt::QueuedConnection);
+}
+
+void DispatchBackground(Block block)
+{
+    VH_PARAMETER_ASSERT(block);
+    backgroundPool().start(std::move(block));
+}
+
+void DrainMainQueue(int maxWaitMs)
+{
+    QDeadlineTimer deadline(maxWaitMs);
+    do {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (!deadline.hasExpired());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void WaitForBackgroundQueue() { backgroundPool().waitForDone(-1); }

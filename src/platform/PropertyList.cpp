@@ -1,0 +1,196 @@
+#include "PropertyList.h"
+
+#include "AtomicFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace PropertyList {
+namespace {
+
+constexpr int kMaxDepth = 256;
+
+struct Reader {
+    QXmlStreamReader xml;
+    QString error;
+
+    bool fail(const QString& why)
+    {
+        if (error.isEmpty())
+            error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(why);
+        return false;
+    }
+
+    // Reads the element the reader stands on (a start element) into `out`.
+    bool readValue(QVariant& out, int depth)
+    {
+        if (depth > kMaxDepth) return fail(QStringLiteral("nested too deeply"));
+        const QString tag = xml.name().toString();
+        if (tag == QLatin1String("dict")) {
+            QVariantMap map;
+            while (xml.readNextStartElement()) {
+                if (xml.name() != QLatin1String("key")) return fail(QStringLiteral("expected <key> in <dict>"));
+                const QString key = xml.readElementText();
+                if (!xml.readNextStartElement()) return fail(QStringLiteral("key %1 has no value").arg(key));
+                QVariant value;
+                if (!readValue(value, depth + 1)) return false;
+                map.insert(key, value);
+            }
+            out = map;
+            return !xml.hasError() || fail(xml.errorString());
+        }
+        if (tag == QLatin1String("array")) {
+            QVariantList list;
+            while (xml.readNextStartElement()) {
+                QVariant value;
+                if (!readValue(value, depth + 1)) return false;
+                list.append(value);
+            }
+            out = list;
+            return !xml.hasError() || fail(xml.errorString());
+        }
+        if (tag == QLatin1String("true") || tag == QLatin1String("false")) {
+            out = (tag == QLatin1String("true"));
+            xml.skipCurrentElement();
+            return true;
+        }
+        const QString text = xml.readElementText();
+        if (xml.hasError()) return fail(xml.errorString());
+        if (tag == QLatin1String("string")) {
+            out = text;
+        } else if (tag == QLatin1String("integer")) {
+            bool ok = false;
+            const qint64 v = text.trimmed().toLongLong(&ok);
+            if (!ok) return fail(QStringLiteral("bad integer '%1'").arg(text));
+            out = v;
+        } else if (tag == QLatin1String("real")) {
+            bool ok = false;
+            const double v = text.trimmed().toDouble(&ok);
+            if (!ok) return fail(QStringLiteral("bad real '%1'").arg(text));
+            out = v;
+        } else if (tag == QLatin1String("date")) {
+            QDateTime d = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            if (!d.isValid()) return fail(QStringLiteral("bad date '%1'").arg(text));
+            out = d.toUTC();
+        } else if (tag == QLatin1String("data")) {
+            out = QByteArray::fromBase64(text.toLatin1());
+        } else {
+            return fail(QStringLiteral("unknown element <%1>").arg(tag));
+        }
+        return true;
+    }
+};
+
+void writeValue(QXmlStreamWriter& w, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QVariantMap: {
+        w.writeStartElement(QStringLiteral("dict"));
+        const QVariantMap map = v.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            w.writeTextElement(QStringLiteral("key"), it.key());
+            writeValue(w, it.value());
+        }
+        w.writeEndElement();
+        return;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        w.writeStartElement(QStringLiteral("array"));
+        for (const QVariant& item : v.toList()) writeValue(w, item);
+        w.writeEndElement();
+        return;
+    }
+    case QMetaType::Bool:
+        w.writeEmptyElement(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toLongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        w.writeTextElement(QStringLiteral("real"), QString::number(v.toDouble(), 'g', 17));
+        return;
+    case QMetaType::QDateTime:
+        w.writeTextElement(QStringLiteral("date"),
+                           v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+        return;
+    case QMetaType::QByteArray:
+        w.writeTextElement(QStringLiteral("data"), QString::fromLatin1(v.toByteArray().toBase64()));
+        return;
+    default:
+        w.writeTextElement(QStringLiteral("string"), v.toString());
+        return;
+    }
+}
+
+}  // namespace
+
+QVariant fromXml(const QByteArray& bytes, QString* error)
+{
+    Reader r;
+    r.xml.addData(bytes);
+    QVariant result;
+    bool ok = false;
+    if (r.xml.readNextStartElement()) {
+        if (r.xml.name() == QLatin1String("plist")) {
+            if (r.xml.readNextStartElement()) ok = r.readValue(result, 0);
+            else r.fail(QStringLiteral("empty property list"));
+        } else {
+            r.fail(QStringLiteral("not a property list"));
+        }
+    } else {
+        r.fail(r.xml.hasError() ? r.xml.errorString() : QStringLiteral("empty document"));
+    }
+    if (!ok) {
+        if (error) *error = r.error;
+        return {};
+    }
+    return result;
+}
+
+QVariant readFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return {};
+    }
+    QString why;
+    QVariant v = fromXml(file.readAll(), &why);
+    if (!v.isValid() && error) *error = QStringLiteral("%1: %2").arg(path, why);
+    return v;
+}
+
+QByteArray toXml(const QVariant& root)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(-1);  // tabs, as property lists are usually written
+    w.writeStartDocument();
+    w.writeDTD(QStringLiteral(
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    w.writeStartElement(QStringLiteral("plist"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    writeValue(w, root);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
+bool writeFile(const QString& path, const QVariant& root, QString* error)
+{
+    return WriteFileAtomically(path, toXml(root), error);
+}
+
+}  // namespace PropertyList

@@ -1,0 +1,353 @@
+#include "AtomicFile.h"
+#include "Bundle.h"
+#include "Dispatch.h"
+#include "KeyValue.h"
+#include "NotificationCenter.h"
+#include "Paths.h"
+#include "PropertyList.h"
+#include "UserDefaults.h"
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMutex>
+#include <QThread>
+#include <gtest/gtest.h>
+
+// --- Atomic files --------------------------------------------------------------------------
+
+TEST(AtomicFile, ReplacesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.vh"));
+    ASSERT_TRUE(WriteFileAtomically(path, "first version"));
+    ASSERT_TRUE(WriteFileAtomically(path, "second"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("second"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, AFailureHalfWayLeavesTheOldFileIntact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("save.vh"));
+    ASSERT_TRUE(WriteFileAtomically(path, "the good save"));
+
+    AtomicFileWriter::setFailAfterBytesForTesting(4);
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(path));
+    EXPECT_TRUE(writer.write(QByteArray("abc")));
+    EXPECT_FALSE(writer.write(QByteArray("defgh")));
+    EXPECT_FALSE(writer.commit());
+    EXPECT_FALSE(writer.errorString().isEmpty());
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("the good save"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(AtomicFile, AnUnwritableFolderIsReportedNotIgnored)
+{
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(QStringLiteral("/proc/varnhol-cannot-write/x"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// --- Property lists ------------------------------------------------------------------------
+
+TEST(PropertyList, RoundTripsEveryType)
+{
+    QVariantMap root;
+    root[QStringLiteral("name")] = QStringLiteral("Ørlanth & <friends>");
+    root[QStringLiteral("slot")] = qint64(3);
+    root[QStringLiteral("big")] = qint64(1) << 40;
+    root[QStringLiteral("ratio")] = 0.25;
+    root[QStringLiteral("done")] = true;
+    root[QStringLiteral("lost")] = false;
+    root[QStringLiteral("when")] = QDateTime(QDate(2026, 12, 14), QTime(5, 6, 7), Qt::UTC);
+    root[QStringLiteral("blob")] = QByteArray("\x00\x01\xff", 3);
+    root[QStringLiteral("list")] = QVariantList{1, QStringLiteral("two"), QVariantMap{{QStringLiteral("k"), 3}}};
+    root[QStringLiteral("empty")] = QVariantMap();
+
+    QString error;
+    const QVariant back = PropertyList::fromXml(PropertyList::toXml(root), &error);
+    ASSERT_TRUE(back.isValid()) << error.toStdString();
+    const QVariantMap m = back.toMap();
+    EXPECT_EQ(m.value("name").toString(), root["name"].toString());
+    EXPECT_EQ(m.value("slot").toLongLong(), 3);
+    EXPECT_EQ(m.value("big").toLongLong(), qint64(1) << 40);
+    EXPECT_DOUBLE_EQ(m.value("ratio").toDouble(), 0.25);
+    EXPECT_EQ(m.value("done").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(m.value("done").toBool());
+    EXPECT_FALSE(m.value("lost").toBool());
+    EXPECT_EQ(m.value("when").toDateTime(), root["when"].toDateTime());
+    EXPECT_EQ(m.value("blob").toByteArray(), root["blob"].toByteArray());
+    const QVariantList list = m.value("list").toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[1].toString(), QStringLiteral("two"));
+    EXPECT_EQ(list[2].toMap().value("k").toInt(), 3);
+    EXPECT_TRUE(m.contains("empty"));
+}
+
+TEST(PropertyList, RefusesMalformedDocuments)
+{
+    const char* bad[] = {
+        "",
+        "<plist><dict><key>a</key></dict></plist>",
+        "<plist><dict><string>no key</string></dict></plist>",
+        "<plist><integer>12x</integer></plist>",
+        "<notaplist/>",
+        "<plist><dict><key>a</key><string>unterminated",
+        "<plist><unknown/></plist>",
+    };
+    for (const char* text : bad) {
+        QString error;
+        EXPECT_FALSE(PropertyList::fromXml(QByteArray(text), &error).isValid()) << text;
+        EXPECT_FALSE(error.isEmpty()) << text;
+    }
+}
+
+// --- Bundle and strings tables --------------------------------------------------------------
+
+TEST(Bundle, ReadsInfoStringsAndResources)
+{
+    QTemporaryDir dir;
+    QVariantMap info{{QStringLiteral("AppChapter"), QStringLiteral("Galdric")}};
+    ASSERT_TRUE(PropertyList::writeFile(dir.filePath("Info.plist"), info));
+    WriteFileBytes(dir.filePath("Configuration.strings"),
+                   "/* settings */\n\"PlacardLink-Galdric\" = \"http://127.0.0.1/x\";\n"
+                   "// a comment\nplain = \"line\\none \\\"quoted\\\" \\U00e9\";\n");
+    WriteFileBytes(dir.filePath("Faces/Aldra.png"), "png");
+
+    Bundle bundle(dir.path());
+    EXPECT_EQ(bundle.objectForInfoDictionaryKey("AppChapter").toString(), QStringLiteral("Galdric"));
+    EXPECT_EQ(bundle.localizedString("PlacardLink-Galdric", {}, "Configuration"), QStringLiteral("http://127.0.0.1/x"));
+    EXPECT_EQ(bundle.localizedString("plain", {}, "Configuration"), QString::fromUtf8("line\none \"quoted\" é"));
+    EXPECT_EQ(bundle.localizedString("missing", {}, "Configuration"), QStringLiteral("missing"));
+    EXPECT_EQ(bundle.localizedString("missing", "fallback", "Configuration"), QStringLiteral("fallback"));
+    EXPECT_FALSE(bundle.pathForResource("Faces/Aldra", "png").isEmpty());
+    EXPECT_FALSE(bundle.pathForResource("Aldra", "png", "Faces").isEmpty());
+    EXPECT_TRUE(bundle.pathForResource("Faces/Nobody", "png").isEmpty());
+}
+
+TEST(Bundle, NamesCannotLeaveTheBundle)
+{
+    QTemporaryDir outer;
+    WriteFileBytes(outer.filePath("secret.txt"), "secret");
+    QDir(outer.path()).mkpath("bundle");
+    Bundle bundle(outer.filePath("bundle"));
+    EXPECT_TRUE(bundle.pathForResource("../secret", "txt").isEmpty());
+    EXPECT_TRUE(bundle.pathForResource("secret", "txt", "..").isEmpty());
+    EXPECT_TRUE(bundle.pathForResource(outer.filePath("secret"), "txt").isEmpty());
+}
+
+TEST(Bundle, StringsTableSyntaxErrorsNameTheLine)
+{
+    QHash<QString, QString> out;
+    QString error;
+    EXPECT_FALSE(ParseStringsTable(QStringLiteral("\"a\" = \"b\";\n\"c\" = ;\n"), &out, &error));
+    EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
+}
+
+TEST(Paths, PlainFileNames)
+{
+    struct Case { const char* name; bool plain; } cases[] = {
+        {"Slot3", true}, {"My game", true}, {"", false}, {".", false}, {"..", false},
+        {"a/b", false}, {"a\\b", false}, {"../x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(QString::fromUtf8(c.name)), c.plain) << c.name;
+    EXPECT_FALSE(IsPlainFileName(QString(300, QLatin1Char('x'))));
+}
+
+// --- User defaults --------------------------------------------------------------------------
+
+TEST(UserDefaults, RegisteredDefaultsAnswerUntilSet)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath("settings.ini"));
+    defaults.registerDefaults({{"soundEffects", true}, {"masterVolume", 0.8}, {"durationDivisor", 1}});
+    EXPECT_TRUE(defaults.boolForKey("soundEffects"));
+    EXPECT_DOUBLE_EQ(defaults.doubleForKey("masterVolume"), 0.8);
+    defaults.setBool(false, "soundEffects");
+    defaults.setInteger(4, "durationDivisor");
+    defaults.synchronize();
+
+    UserDefaults reread(dir.filePath("settings.ini"));  // what a later run sees
+    EXPECT_FALSE(reread.boolForKey("soundEffects"));
+    EXPECT_EQ(reread.integerForKey("durationDivisor"), 4);
+    EXPECT_FALSE(reread.objectForKey("masterVolume").isValid()) << "defaults are not written to the file";
+    reread.removeObjectForKey("durationDivisor");
+    EXPECT_EQ(reread.integerForKey("durationDivisor"), 0);
+}
+
+// --- Notifications --------------------------------------------------------------------------
+
+TEST(NotificationCenter, DeliversByNameAndObjectInOrder)
+{
+    NotificationCenter center;
+    int sender = 0, other = 0;
+    QStringList seen;
+    center.addObserver("kUpdateUINotification", [&](const Notification& n) { seen << "any:" + n.name; });
+    center.addObserver("kUpdateUINotification", [&](const Notification&) { seen << "sender"; }, &sender);
+    center.addObserver({}, [&](const Notification& n) { seen << "all:" + n.name; });
+    center.post("kUpdateUINotification", &sender);
+    center.post("kUpdateUINotification", &other, {{"k", 1}});
+    center.post("Vh:Dashboard");
+    EXPECT_EQ(seen, (QStringList{"any:kUpdateUINotification", "sender", "all:kUpdateUINotification",
+                                 "any:kUpdateUINotification", "all:kUpdateUINotification",
+                                 "all:Vh:Dashboard"}));
+}
+
+TEST(NotificationCenter, ObserversMayRemoveThemselvesWhileBeingCalled)
+{
+    NotificationCenter center;
+    int owner = 0, calls = 0;
+    NotificationCenter::Token first = 0;
+    first = center.addObserver("n", [&](const Notification&) { ++calls; center.removeObserver(first); });
+    center.addObserver("n", [&](const Notification&) { ++calls; }, nullptr, &owner);
+    center.post("n");
+    center.post("n");
+    EXPECT_EQ(calls, 3);
+    center.removeObserversOf(&owner);
+    EXPECT_EQ(center.observerCount(), 0);
+}
+
+// --- Main queue and background queue --------------------------------------------------------
+
+TEST(Dispatch, MainQueueBlocksRunLaterInOrder)
+{
+    QStringList order;
+    DispatchMain([&] { order << "a"; });
+    DispatchMainAfter(0.01, [&] { order << "late"; });
+    DispatchMain([&] { order << "b"; });
+    EXPECT_TRUE(order.isEmpty()) << "nothing runs before the event loop turns";
+    DrainMainQueue(50);
+    EXPECT_EQ(order, (QStringList{"a", "b", "late"}));
+}
+
+TEST(Dispatch, BackgroundBlocksRunSeriallyInOrderOffTheMainThread)
+{
+    QMutex mutex;
+    std::vector<int> order;
+    bool offMain = true;
+    int concurrent = 0, maxConcurrent = 0;
+    QThread* mainThread = QThread::currentThread();
+    for (int i = 0; i < 50; ++i) {
+        DispatchBackground([&, i] {
+            {
+                QMutexLocker lock(&mutex);
+                ++concurrent;
+                maxConcurrent = std::max(maxConcurrent, concurrent);
+                if (QThread::currentThread() == mainThread) offMain = false;
+            }
+            QThread::usleep(100);
+            QMutexLocker lock(&mutex);
+            order.push_back(i);
+            --concurrent;
+        });
+    }
+    WaitForBackgroundQueue();
+    ASSERT_EQ(order.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(order[size_t(i)], i);
+    EXPECT_EQ(maxConcurrent, 1);
+    EXPECT_TRUE(offMain);
+}
+
+TEST(Dispatch, BackgroundWorkCanHopBackToTheMainQueue)
+{
+    bool ranOnMain = false;
+    QThread* mainThread = QThread::currentThread();
+    DispatchBackground([&] { DispatchMain([&] { ranOnMain = QThread::currentThread() == mainThread; }); });
+    WaitForBackgroundQueue();
+    DrainMainQueue(20);
+    EXPECT_TRUE(ranOnMain);
+}
+
+// --- Key-value coding -----------------------------------------------------------------------
+
+namespace {
+class Sample : public KeyValueCoding {
+    VH_PROPERTIES(Sample)
+public:
+    int count = 0;
+    bool flag = false;
+    QString title;
+    double ratio = 0;
+    int level() const { return m_level; }
+    void setLevel(int v) { m_level = std::clamp(v, 0, 10); }
+    int twice() const { return count * 2; }
+
+private:
+    int m_level = 0;
+};
+
+class Derived : public Sample {
+    VH_PROPERTIES(Derived)
+public:
+    qint64 big = 0;
+};
+
+const PropertyTable& Sample::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("count", &Sample::count),
+        kv::field("flag", &Sample::flag),
+        kv::field("title", &Sample::title),
+        kv::field("ratio", &Sample::ratio),
+        kv::accessor("level", &Sample::level, &Sample::setLevel),
+        kv::getter("twice", &Sample::twice),
+    }};
+    return table;
+}
+
+const PropertyTable& Derived::propertyTable()
+{
+    static const PropertyTable table{{kv::field("big", &Derived::big)}, &Sample::propertyTable()};
+    return table;
+}
+}  // namespace
+
+TEST(KeyValue, ReadsAndWritesThroughTheTable)
+{
+    Derived d;
+    d.setValueForKey(7, "count");
+    d.setValueForKey(1, "flag");
+    d.setValueForKey(QStringLiteral("Hero"), "title");
+    d.setValueForKey(2.9, "level");        // a number for an int truncates
+    d.setValueForKey(99, "LEVEL");         // names match case-insensitively; the setter clamps
+    d.setValueForKey(qint64(1) << 40, "big");
+    EXPECT_EQ(d.count, 7);
+    EXPECT_TRUE(d.flag);
+    EXPECT_EQ(d.title, QStringLiteral("Hero"));
+    EXPECT_EQ(d.level(), 10);
+    EXPECT_EQ(d.big, qint64(1) << 40);
+    EXPECT_EQ(d.valueForKey("twice").toInt(), 14);
+    EXPECT_EQ(d.properties().names(), (QStringList{"count", "flag", "title", "ratio", "level", "twice", "big"}));
+}
+
+TEST(KeyValue, RefusesUnknownReadOnlyAndMistypedKeys)
+{
+    Sample s;
+    EXPECT_THROW(s.valueForKey("nothing"), NSUnknownKeyException);
+    EXPECT_THROW(s.setValueForKey(1, "nothing"), NSUnknownKeyException);
+    EXPECT_THROW(s.setValueForKey(1, "twice"), NSUnknownKeyException);
+    EXPECT_THROW(s.setValueForKey(QStringLiteral("seven"), "count"), NSInvalidArgumentException);
+    EXPECT_THROW(s.setValueForKey(5, "title"), NSInvalidArgumentException);
+    EXPECT_THROW(s.setValueForKey(1e12, "count"), NSInvalidArgumentException);
+    QString error;
+    EXPECT_FALSE(s.trySetValueForKey(QStringLiteral("x"), "ratio", &error));
+    EXPECT_TRUE(error.contains("ratio"));
+    EXPECT_EQ(s.count, 0);
+}
+
+TEST(Assertions, NameTheFileAndTheCondition)
+{
+    try {
+        const int slot = -1;
+        VH_PARAMETER_ASSERT(slot >= 0);
+        FAIL() << "no exception";
+    } catch (const NSInternalInconsistencyException& e) {
+        EXPECT_EQ(e.name(), QStringLiteral("NSInternalInconsistencyException"));
+        EXPECT_TRUE(e.reason().contains("Invalid parameter not satisfying: slot >= 0"));
+        EXPECT_TRUE(e.reason().contains("PlatformTests.cpp:"));
+    }
+}
