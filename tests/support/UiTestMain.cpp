@@ -1,0 +1,19 @@
+// The UI test runner's main: a widget application on the offscreen platform.
+#include "RunningUnitTests.h"
+#include "UserDefaults.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    SetRunningUnitTests(true);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("VARNHOL_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    UserDefaults::resetStandardUserDefaults();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
