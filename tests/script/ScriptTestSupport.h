@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
+
+// Readable strings in test failures.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The text of the assertion that `f` fails, or an empty string when it fails none.
 template <class F>
@@ -60,6 +64,7 @@ public:
     QString name;
     QString plural;
     QString bonusExplanation;
+    QString penaltyExplanation;
     int chief = 0;
     int warLeader = 0;
     int federation = 0;
@@ -78,6 +83,7 @@ inline const PropertyTable& FakeClan::propertyTable()
         kv::field("name", &FakeClan::name),
         kv::field("plural", &FakeClan::plural),
         kv::field("bonusExplanation", &FakeClan::bonusExplanation),
+        kv::field("penaltyExplanation", &FakeClan::penaltyExplanation),
         kv::field("chief", &FakeClan::chief),
         kv::field("warLeader", &FakeClan::warLeader),
         kv::field("federation", &FakeClan::federation),
