@@ -28,11 +28,13 @@ private:
 };
 
 // Declares a named exception type: VH_DECLARE_EXCEPTION(CookieException) gives
-// `class CookieException : public VhException` whose name() is "CookieException".
+// `class CookieException : public VhException` whose name() is "CookieException". Its
+// constructor keeps a frame of its own, so call stacks have the same shape in every build.
 #define VH_DECLARE_EXCEPTION(Name)                                                      \
     class Name : public VhException {                                                   \
     public:                                                                             \
-        explicit Name(const QString& reason) : VhException(QStringLiteral(#Name), reason) {} \
+        __attribute__((noinline)) explicit Name(const QString& reason)                 \
+            : VhException(QStringLiteral(#Name), reason) {}                             \
     };
 
 // A failed assertion or parameter check.

@@ -23,10 +23,9 @@ QString demangled(const char* name)
 
 __attribute__((noinline)) std::vector<void*> CaptureCallStack()
 {
-    void* frames[kMaxCapturedFrames + 1];
-    const int count = backtrace(frames, kMaxCapturedFrames + 1);
-    // Frame 0 is this function: leave it out.
-    return count > 1 ? std::vector<void*>(frames + 1, frames + count) : std::vector<void*>();
+    void* frames[kMaxCapturedFrames];
+    const int count = backtrace(frames, kMaxCapturedFrames);
+    return std::vector<void*>(frames, frames + (count > 0 ? count : 0));
 }
 
 QStringList CallStackSymbols(const std::vector<void*>& frames)
@@ -45,7 +44,8 @@ QStringList CallStackSymbols(const std::vector<void*>& frames)
                 function = demangled(info.dli_sname);
                 offset = address - reinterpret_cast<quintptr>(info.dli_saddr);
             } else {
-                function = module;
+                // Not an exported name: the offset into the module still finds it.
+                function = QStringLiteral("???");
                 offset = address - reinterpret_cast<quintptr>(info.dli_fbase);
             }
         } else {

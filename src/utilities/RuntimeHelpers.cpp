@@ -64,6 +64,12 @@ bool ShowReportButton()
     return UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("showReportButton"));
 }
 
+void ClearRunFlagsForTesting()
+{
+    g_qaEnabled = false;
+    g_reportButtonEnabled = false;
+}
+
 QString LocalizedGameText(const QString& key)
 {
     return MainBundle().localizedString(key, QString(), QStringLiteral("Text-%1").arg(AppChapterID()));

@@ -38,6 +38,8 @@ void SetQAEnabled(bool enabled);
 void EnableReportButton();
 // True in QA mode or once the button was revealed; otherwise the setting "showReportButton".
 bool ShowReportButton();
+// Tests: both flags back to their launch state.
+void ClearRunFlagsForTesting();
 
 // --- lookups -------------------------------------------------------------------------------
 

@@ -52,6 +52,7 @@ TEST(RuntimeHelpers, GameTextAndResourceLookups)
 
 TEST(RuntimeHelpers, TheReportButtonShowsInQAModeOnceRevealedOrBySetting)
 {
+    ClearRunFlagsForTesting();
     UserDefaults& defaults = UserDefaults::standardUserDefaults();
     const struct {
         bool qa;
@@ -74,6 +75,8 @@ TEST(RuntimeHelpers, TheReportButtonShowsInQAModeOnceRevealedOrBySetting)
     EnableReportButton();  // stays for the rest of the run
     EXPECT_TRUE(ShowReportButton());
     defaults.removeObjectForKey("showReportButton");
+    ClearRunFlagsForTesting();
+    EXPECT_FALSE(ShowReportButton());
 }
 
 TEST(RuntimeHelpers, ScreenReaderProbe)
