@@ -29,6 +29,7 @@ protected:
         set(QStringLiteral("ourClan"), clan(1));
         set(QStringLiteral("them"), clan(2));
         set(QStringLiteral("leader"), person(4));
+        Log::resetError();
     }
     OSLValue clan(int index) { return OSLValue::valueWithClan(world.clanWithIndex(index)); }
     OSLValue person(int index) { return OSLValue::valueWithPerson(world.playerClanPersonWithIndex(index), index); }
@@ -193,10 +194,10 @@ TEST_F(OSLAttributesTest, ReadsThatFindNothing)
 TEST_F(OSLAttributesTest, ReadsAreLoggedUnlessAdviceIsPrepared)
 {
     osl.loadVariable(QStringLiteral("them"), QStringLiteral("name"), true);
-    EXPECT_TRUE(log.text().contains(QStringLiteral(" {Brannings}")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" {Brannings}")));
     osl.setProcessingAdvice(true);
     osl.loadVariable(QStringLiteral("them"), QStringLiteral("plural"), true);
-    EXPECT_FALSE(log.text().contains(QStringLiteral(" {Branning folk}")));
+    EXPECT_FALSE(log.contains(QStringLiteral(" {Branning folk}")));
 }
 
 TEST_F(OSLAttributesTest, ClanStores)

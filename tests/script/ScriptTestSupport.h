@@ -9,7 +9,6 @@
 #include "TestSupport.h"
 
 #include <QMap>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -246,27 +245,4 @@ private:
         return it == map.end() ? nullptr : it->second.get();
     }
     OSLWorld* m_previous = nullptr;
-};
-
-// The debug log written to a temporary folder while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Log::resetError();
-        Log::logToFolder(m_folder.path());
-    }
-    ~LogCapture()
-    {
-        Log::close();
-        Log::resetError();
-    }
-    QString text() const
-    {
-        Log::flush();
-        return QString::fromUtf8(ReadFileBytes(m_folder.filePath(QStringLiteral("debugLog.txt"))));
-    }
-
-private:
-    QTemporaryDir m_folder;
 };
