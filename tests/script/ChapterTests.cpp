@@ -272,6 +272,14 @@ TEST(SampleChapter, LoadsFromContent)
     chapter->initializeOSLVariables(osl);
     EXPECT_EQ(osl.integerVariable(QStringLiteral("foodNeededPerTurn")), 20) << "the game start asserts these";
     EXPECT_EQ(osl.integerVariable(QStringLiteral("foodProducedPerTurn")), 10);
+
+    const auto trainer = Chapter::initWithURL(BundleResourceURL(TutorialChapterID(), Chapter::extension()));
+    ASSERT_NE(trainer, nullptr);
+    EXPECT_TRUE(trainer->isTrainer());
+    EXPECT_TRUE(trainer->isCurrentOrTutorial());
+    EXPECT_EQ(trainer->dataID(), QStringLiteral("GD"));
+    EXPECT_EQ(trainer->allDeities().size(), chapter->allDeities().size());
+    EXPECT_TRUE(Log::firstErrorMessage().isNull()) << Log::firstErrorMessage().toStdString();
     Bundle::setMainBundlePath(QString());
     CVLua::resetForTesting();
 }
