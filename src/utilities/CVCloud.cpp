@@ -3,6 +3,7 @@
 
 #include "Assert.h"
 #include "CVLocalCloud.h"
+#include "NotificationCenter.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 namespace {
 std::unique_ptr<CVCloud>& sharedSlot()
 {
+    // The store observes the notification centre: make sure the centre is made first, so that
+    // it is destroyed after the store at exit.
+    NotificationCenter::defaultCenter();
     static std::unique_ptr<CVCloud> slot;
     return slot;
 }
