@@ -20,6 +20,20 @@ SoundBank sampleBank()
     return bank ? *bank : SoundBank();
 }
 
+// Qt reads sound files on a thread of its own: let every file finish loading before the backend
+// goes, so that no read is still under way when the test program ends.
+void settle(const QtSoundBackend& backend)
+{
+    const auto busy = [&] {
+        for (int object : {kMusicGameObject, kSoundEffectsGameObject})
+            for (const auto& v : backend.voices(object))
+                if (v.loading) return true;
+        return false;
+    };
+    for (int i = 0; i < 200 && busy(); ++i) DrainMainQueue(10);
+    EXPECT_FALSE(busy()) << "sound files still loading after 2 s";
+}
+
 const QtSoundBackend::VoiceState* voiceOf(const QList<QtSoundBackend::VoiceState>& voices, const QString& event)
 {
     for (const auto& v : voices)
@@ -52,6 +66,7 @@ TEST(QtSoundBackend, MusicLoopsEffectsPlayOnceAtTheObjectsVolumeTimesTheGain)
     backend.setVolume(kMusicGameObject, 0.25);
     EXPECT_NEAR(backend.voices(kMusicGameObject)[0].volume, 0.25 * bank.find("SeaSeason")->gain, 1e-6)
         << "what plays follows the volume";
+    settle(backend);
 }
 
 TEST(QtSoundBackend, StoppingAnObjectLeavesTheOtherPlaying)
@@ -69,6 +84,7 @@ TEST(QtSoundBackend, StoppingAnObjectLeavesTheOtherPlaying)
     const auto music = backend.voices(kMusicGameObject);
     EXPECT_EQ(music.size(), 2) << "one voice per file: drum.wav and dark.wav";
     EXPECT_TRUE(voiceOf(music, "DarkSeason"));
+    settle(backend);
 }
 
 TEST(QtSoundBackend, SuspensionStopsEverythingAndBringsTheMusicBack)
@@ -86,6 +102,7 @@ TEST(QtSoundBackend, SuspensionStopsEverythingAndBringsTheMusicBack)
     EXPECT_TRUE(backend.voices(kMusicGameObject)[0].playing) << "the music loop comes back";
     EXPECT_FALSE(voiceOf(backend.voices(kSoundEffectsGameObject), "Raid")->playing);
     EXPECT_FALSE(voiceOf(backend.voices(kSoundEffectsGameObject), "ClickStone")->playing);
+    settle(backend);
 }
 
 TEST(QtSoundBackend, AFileThatIsNotSoundIsReportedNotFatal)
@@ -107,6 +124,7 @@ TEST(QtSoundBackend, AFileThatIsNotSoundIsReportedNotFatal)
     const auto voices = backend.voices(kSoundEffectsGameObject);
     EXPECT_TRUE(voiceOf(voices, "Broken")->failed);
     EXPECT_FALSE(voiceOf(voices, "ClickStone")->failed) << "the sample file decodes";
+    settle(backend);
 }
 
 TEST(QtSoundBackend, WithoutAnAudioDeviceTheSoundLayerStaysSilent)

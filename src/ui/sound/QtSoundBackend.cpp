@@ -97,6 +97,6 @@ QList<QtSoundBackend::VoiceState> QtSoundBackend::voices(int gameObject) const
     for (const std::shared_ptr<Voice>& voice : m_voices.value(gameObject))
         states.append({voice->event, voice->effect->source(), voice->effect->loopCount(),
                        double(voice->effect->volume()), voice->playing,
-                       voice->effect->status() == QSoundEffect::Error});
+                       voice->effect->status() == QSoundEffect::Loading, voice->effect->status() == QSoundEffect::Error});
     return states;
 }

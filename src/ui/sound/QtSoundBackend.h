@@ -34,6 +34,7 @@ public:
         int loopCount;   // QSoundEffect::Infinite for music
         double volume;
         bool playing;    // asked to play and not stopped since
+        bool loading;    // the file is still being read
         bool failed;     // the file could not be decoded
     };
     QList<VoiceState> voices(int gameObject) const;
