@@ -5,6 +5,7 @@
 #include "Assert.h"
 #include "CVCloud.h"
 #include "Dispatch.h"
+#include "MetricsVh.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -209,4 +210,13 @@ TEST(SharedAchievements, KeepTheirFileInTheDataFolder)
 {
     EXPECT_TRUE(AchievementStore::defaultPath().startsWith(qEnvironmentVariable("VARNHOL_HOME")));
     EXPECT_FALSE(AchievementsVh::sharedManager().achievementsAreEnabled());
+}
+
+TEST(MetricsVh, TracksNothingUnderTheTestRunner)
+{
+    MetricsVh::resetForTesting();
+    MetricsVh::startTracking();
+    EXPECT_FALSE(MetricsVh::isTracking());
+    MetricsVh::logAuthenticatedPlayer(GamePlayer{"local", false});
+    EXPECT_TRUE(MetricsVh::lastAuthenticatedPlayerID().isEmpty()) << "a player is remembered only while tracking";
 }
