@@ -244,6 +244,12 @@ private:
             return;
         }
 
+        // A name followed by a text, a number or another name reads as a misspelt instruction.
+        if (first->kind == SourceToken::Identifier && second != nullptr && !second->isPunct("(") &&
+            !second->isPunct(".") && second->kind != SourceToken::Punct &&
+            ScriptInstructionNamed(first->text.toUtf8().constData()) == nullptr &&
+            ScriptInstructionNamed(second->text.toUtf8().constData()) == nullptr)
+            LineReader::fail(QStringLiteral("unknown instruction \"%1\"").arg(first->text));
         const auto expression = ParseStatementExpression(in);
         in.expectEnd("the expression");
         emitter.emit(*expression);
