@@ -108,6 +108,8 @@ TEST(SceneAssembler, LaysOutExpressionsInTheOrderTheInterpreterReadsThem)
         {"Position 4", "0203 0004"},
         {"Speaker leader.x", "0204 4000 0006 656C 6461 7265 0614 0001 0078"},
         {"If a Then - Else -", "4001 0404 FFFF FFFF"},
+        {"top: G top", "0402 0000"},
+        {"G end\nend: R", "0402 0002"},
         {"Delete Response 3", "0233"},
         {"RestoreResponse", "0240"},
         {"NOOP", "0000"},

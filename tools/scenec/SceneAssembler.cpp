@@ -200,13 +200,16 @@ private:
         const SourceToken* first = in.peek();
         const SourceToken* second = in.peek(1);
 
-        // A label.
-        if (first->kind == SourceToken::Identifier && second && second->isPunct(":") && line.tokens.size() == 2) {
+        // A label, alone or before an instruction.
+        if (first->kind == SourceToken::Identifier && second && second->isPunct(":")) {
             if (ScriptInstructionNamed(first->text.toUtf8().constData()))
                 LineReader::fail(QStringLiteral("\"%1\" is a keyword, not a label").arg(first->text));
             if (!code.defineLabel(first->text)) LineReader::fail(QStringLiteral("label \"%1\" is defined twice").arg(first->text));
             scene.lastWasReturn = false;
-            return;
+            in.skip(2);
+            if (in.atEnd()) return;
+            first = in.peek();
+            second = in.peek(1);
         }
         scene.lastWasReturn = false;
 
