@@ -1,5 +1,5 @@
 #include "ChapterManager.h"
-#include "LogCapture.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -94,10 +94,11 @@ TEST(ChapterManager, BadRecordsAreLoggedWithTheFileAndRecord)
     LogCapture log;
     const ChapterManager catalogue(records, "Galdric", "Chapters-Galdric.lua");
     ASSERT_EQ(catalogue.allChapters().size(), 3u) << "the records without an id are left out";
-    EXPECT_TRUE(log.logged({"Chapters-Galdric.lua", "record 2", "colour"})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({"Chapters-Galdric.lua", "record 2", "name"})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({"Chapters-Galdric.lua", "record 4", "no chapterID"})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({"Chapters-Galdric.lua", "record 5", "not a table"})) << log.all().toStdString();
+    const std::string logged = log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains("Chapters-Galdric.lua: chapter record 2: unknown key colour")) << logged;
+    EXPECT_TRUE(log.contains("Chapters-Galdric.lua: chapter record 2: key name")) << logged;
+    EXPECT_TRUE(log.contains("Chapters-Galdric.lua: chapter record 4 has no chapterID")) << logged;
+    EXPECT_TRUE(log.contains("Chapters-Galdric.lua: chapter record 5 is not a table")) << logged;
     const ChapterInfo* info = catalogue.infoForChapterID("Galdric");
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->name().isEmpty()) << "a number is not a name";

@@ -1,7 +1,6 @@
 #include "ChapterManager.h"
 #include "FakeSlotGame.h"
 #include "Log.h"
-#include "LogCapture.h"
 #include "Paths.h"
 #include "PropertyList.h"
 #include "SaveManager.h"
@@ -97,7 +96,6 @@ TEST_F(SaveManagerTest, ANewGameTakesTheLowestFreeSlot)
 
 TEST_F(SaveManagerTest, AChapterIdThatIsNoPlainNameMakesNoFolder)
 {
-    LogCapture log;
     for (const char* id : {"", "..", ".", "../Galdric", "a/b", ".hidden"}) {
         EXPECT_TRUE(m_manager.makeDirectoryForNewGameWithChapterID(id).isEmpty()) << id;
         EXPECT_TRUE(m_manager.chapterDirectory(id).isEmpty()) << id;
@@ -224,7 +222,8 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
 
         EXPECT_FALSE(saved) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
-        EXPECT_TRUE(log.logged({"Unable to save Snapshot", game.slot})) << c.what << ": " << log.all().toStdString();
+        EXPECT_TRUE(log.contains("Unable to save Snapshot in " + game.slot))
+            << c.what << ": " << log.lines().join('\n').toStdString();
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveURLForGame(game)), oldStream) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSagaURLForGame(game)), oldSaga) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game)), oldInfo) << c.what;
@@ -326,10 +325,12 @@ TEST_F(SaveManagerTest, ListingLeavesOutSlotsOfOtherChaptersAndUnreadableOnes)
     std::vector<SavedGame> games;
     ASSERT_NO_THROW(games = m_manager.allSavedGamesForChapterID("Galdric"));
     EXPECT_EQ(folderNames(games), QStringList{"Slot1"});
-    EXPECT_TRUE(log.logged({path("Galdric/Slot2"), "Morvain"})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({path("Galdric/Slot3")})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({path("Galdric/Slot4"), "missing"})) << log.all().toStdString();
-    EXPECT_FALSE(log.logged({".Slot5"})) << "hidden entries are passed over quietly";
+    const std::string logged = log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot2") + " left out: it belongs to chapter Morvain")) << logged;
+    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot3") + " left out: ")) << logged;
+    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot4") + " left out: ")) << logged;
+    EXPECT_TRUE(log.contains("saveInfo.plist is missing")) << logged;
+    EXPECT_FALSE(log.contains(".Slot5")) << "hidden entries are passed over quietly";
 
     EXPECT_TRUE(m_manager.allSavedGamesForChapterID("Orlmark").empty()) << "no folder lists as empty";
 }
@@ -437,7 +438,6 @@ TEST_F(SaveManagerTest, OnlyASlotUnderTheSaveRootIsCopiedOrDeleted)
     const QString outside = QDir(DataFolder()).filePath("SaveManagerTest-outside/Slot1");
     QDir().mkpath(outside);
     WriteFileBytes(QDir(outside).filePath("keep.txt"), "keep");
-    LogCapture log;
     EXPECT_FALSE(m_manager.duplicateSavedGame(SavedGame(outside)));
     EXPECT_FALSE(m_manager.deleteSavedGame(SavedGame(outside)));
     EXPECT_FALSE(m_manager.renameSavedGame(SavedGame(outside), "Elsewhere"));

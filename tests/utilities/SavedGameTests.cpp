@@ -1,5 +1,4 @@
 #include "FakeSlotGame.h"
-#include "LogCapture.h"
 #include "Paths.h"
 #include "PropertyList.h"
 #include "SavedGame.h"
@@ -98,8 +97,8 @@ TEST_F(SavedGameTest, UnknownKeysAndWrongValuesAreLoggedAndIgnored)
     LogCapture log;
     const SavedGame record(m_folder);
     ASSERT_TRUE(record.isReadable());
-    EXPECT_TRUE(log.logged({infoPath(), "difficulty"})) << log.all().toStdString();
-    EXPECT_TRUE(log.logged({infoPath(), "years"})) << log.all().toStdString();
+    EXPECT_TRUE(log.contains(infoPath() + ": unknown key difficulty")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains(infoPath() + ": key years")) << log.lines().join('\n').toStdString();
     EXPECT_EQ(record.yearsPlayed(), 0);
     EXPECT_EQ(record.clanName(), game.clan) << "the other keys still apply";
 }
@@ -121,7 +120,6 @@ TEST_F(SavedGameTest, AnUnreadableDescriptionGivesAnUnknownSave)
     for (const UnreadableCase& c : cases) {
         QFile::remove(infoPath());
         if (!c.contents.isEmpty()) WriteFileBytes(infoPath(), c.contents);
-        LogCapture log;
         const SavedGame record(m_folder);
         EXPECT_FALSE(record.isReadable()) << c.what;
         EXPECT_FALSE(record.readError().isEmpty()) << c.what;
