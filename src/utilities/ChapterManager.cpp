@@ -2,7 +2,12 @@
 // the saved-games chooser asks of it.
 #include "ChapterManager.h"
 
+#include "CVLua.h"
 #include "Log.h"
+#include "Paths.h"
+#include "RuntimeHelpers.h"
+
+#include <QFileInfo>
 
 // --- ChapterInfo ---------------------------------------------------------------------------
 
@@ -49,6 +54,51 @@ bool ChapterManager::canOpenURL(const QString& url)
 {
     const AppProbe& probe = appProbe();
     return probe && probe(url);
+}
+
+namespace {
+std::unique_ptr<ChapterManager>& sharedSlot()
+{
+    static std::unique_ptr<ChapterManager> shared;
+    return shared;
+}
+}  // namespace
+
+ChapterManager& ChapterManager::sharedManager()
+{
+    std::unique_ptr<ChapterManager>& shared = sharedSlot();
+    if (shared) return *shared;
+    const QString appChapterID = AppChapterID();
+    const QString path = catalogueFilePath(appChapterID);
+    if (path.isEmpty()) {
+        Log::error(QStringLiteral("No chapter catalogue Chapters-%1.lua in the bundle").arg(appChapterID));
+    } else {
+        try {
+            shared = loadFromFile(path, appChapterID);
+        } catch (const VhException& e) {
+            Log::error(QStringLiteral("Chapter catalogue %1 not read: %2").arg(path, e.reason()));
+        }
+    }
+    if (!shared) shared = std::make_unique<ChapterManager>();
+    return *shared;
+}
+
+void ChapterManager::reset() { sharedSlot().reset(); }
+
+QString ChapterManager::catalogueFilePath(const QString& appChapterID)
+{
+    const QString name = QStringLiteral("Chapters-%1").arg(appChapterID);
+    return appChapterID.isEmpty() || !IsPlainFileName(name) ? QString() : LuaFileURL(name);
+}
+
+std::unique_ptr<ChapterManager> ChapterManager::loadFromFile(const QString& path, const QString& appChapterID)
+{
+    const QVariant table = CVLua::loadFromURL(path);
+    const QString source = QFileInfo(path).fileName();
+    // An empty Lua table reads as an empty dictionary: a catalogue without chapters.
+    if (table.typeId() == QMetaType::QVariantMap && !table.toMap().isEmpty())
+        Log::error(QStringLiteral("%1: not a list of chapter records, no chapters read").arg(source));
+    return std::make_unique<ChapterManager>(table.toList(), appChapterID, source);
 }
 
 ChapterManager::ChapterManager(const QVariantList& records, const QString& appChapterID,

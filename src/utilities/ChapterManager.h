@@ -50,11 +50,25 @@ private:
 
 class ChapterManager {
 public:
+    // The shared catalogue, read from the main bundle's "Chapters-<AppChapter>.lua" on first
+    // use. A missing or broken file is logged and gives an empty catalogue.
+    static ChapterManager& sharedManager();
+    // Forgets the shared catalogue, so the next use reads the file again.
+    static void reset();
+
     // Whether another chapter's app answers a URL ("<scheme>://from/<chapter id>"). On this
     // platform the application shell installs the answer; until it does, no other app is there.
     using AppProbe = std::function<bool(const QString& url)>;
     static void setAppProbe(AppProbe probe);
     static bool canOpenURL(const QString& url);
+
+    // The catalogue file of `appChapterID` in the main bundle: "Chapters-<id>.lua"; empty when
+    // the id is not a plain name or the bundle has no such file.
+    static QString catalogueFilePath(const QString& appChapterID);
+    // Reads a catalogue file (a Lua file returning an array of records). Throws the Lua
+    // loader's exception when the file is missing or broken; bad records are logged and left
+    // out, bad keys logged and ignored.
+    static std::unique_ptr<ChapterManager> loadFromFile(const QString& path, const QString& appChapterID);
 
     ChapterManager() = default;
     // From the records of a catalogue; `source` names the file in log messages.

@@ -74,8 +74,7 @@ SaveManager::~SaveManager() = default;
 
 const ChapterManager& SaveManager::catalogue() const
 {
-    VH_ASSERT(m_catalogue, QStringLiteral("no chapter catalogue given"));
-    return *m_catalogue;
+    return m_catalogue ? *m_catalogue : ChapterManager::sharedManager();
 }
 
 // --- folders -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // writes, loads, lists, duplicates, renames and deletes slots.
 #pragma once
 
+#include "SaveLimits.h"
 #include "SavedGame.h"
 
 #include <QString>
@@ -12,11 +13,6 @@
 class ChapterManager;
 class SlotGame;
 class SlotGameLoader;
-
-// A slot's new name (chosen by the player) is one plain folder name of at most this many
-// characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name
-// may have on every file system we run on.
-inline constexpr int kMaxSlotNameLength = 60;
 
 class SaveManager {
 public:

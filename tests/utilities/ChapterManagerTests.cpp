@@ -1,6 +1,11 @@
+#include "Bundle.h"
+#include "CVLua.h"
 #include "ChapterManager.h"
+#include "PropertyList.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +108,88 @@ TEST(ChapterManager, BadRecordsAreLoggedWithTheFileAndRecord)
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->name().isEmpty()) << "a number is not a name";
     EXPECT_EQ(info->chapterDesc(), QStringLiteral("Lead the clan"));
+}
+
+// --- the catalogue file --------------------------------------------------------------------
+
+// Each test reads its files in a fresh Lua state.
+class ChapterCatalogueFile : public ::testing::Test {
+protected:
+    void SetUp() override { CVLua::resetForTesting(); }
+    void TearDown() override
+    {
+        CVLua::resetForTesting();
+        ChapterManager::reset();
+        Bundle::setMainBundlePath(QString());
+    }
+
+    // A bundle of the chapter "Galdric" whose catalogue file holds `catalogue`, made the main one.
+    void useBundleWithCatalogue(const QByteArray& catalogue)
+    {
+        ASSERT_TRUE(m_bundle.isValid());
+        ASSERT_TRUE(PropertyList::writeFile(m_bundle.filePath("Info.plist"),
+                                            QVariantMap{{"AppChapter", "Galdric"}, {"TutorialChapter", "Trainer"}}));
+        WriteFileBytes(m_bundle.filePath("Strict.lua"), "-- nothing to check\n");
+        WriteFileBytes(m_bundle.filePath("Chapters-Galdric.lua"), catalogue);
+        Bundle::setMainBundlePath(m_bundle.path());
+        ChapterManager::reset();
+    }
+
+    QTemporaryDir m_bundle;
+};
+
+TEST_F(ChapterCatalogueFile, TheSampleChapterIsInTheCatalogue)
+{
+    const QString path = QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua");
+    LogCapture log;
+    const auto catalogue = ChapterManager::loadFromFile(path, "Galdric");
+    ASSERT_EQ(catalogue->allChapters().size(), 1u);
+    const ChapterInfo& galdric = catalogue->allChapters().front();
+    EXPECT_EQ(galdric.chapterID(), QStringLiteral("Galdric"));
+    EXPECT_FALSE(galdric.name().isEmpty());
+    EXPECT_FALSE(galdric.chapterDesc().isEmpty());
+    EXPECT_FALSE(galdric.hidden());
+    EXPECT_FALSE(galdric.trainer());
+    EXPECT_FALSE(log.contains("Chapters-Galdric.lua:")) << "every key of the sample is a known one";
+}
+
+TEST_F(ChapterCatalogueFile, TheSharedCatalogueReadsTheAppChaptersFile)
+{
+    useBundleWithCatalogue(ReadFileBytes(QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua")));
+    EXPECT_EQ(ChapterManager::catalogueFilePath("Galdric"), QDir(m_bundle.path()).filePath("Chapters-Galdric.lua"));
+    ASSERT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().front().chapterID(), QStringLiteral("Galdric"));
+
+    // It stays until reset, then reads the file again.
+    WriteFileBytes(m_bundle.filePath("Chapters-Galdric.lua"),
+                   "return { { chapterID = \"Trainer\" }, { chapterID = \"Galdric\" } }\n");
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
+    ChapterManager::reset();
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 2u);
+}
+
+TEST_F(ChapterCatalogueFile, ABrokenOrMissingCatalogueIsLoggedAndEmpty)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;  // empty: no file
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"syntax error", "return { { chapterID = ", "Chapters-Galdric.lua"},
+        {"not a table", "return 12", "Chapters-Galdric.lua"},
+        {"records by name", "return { galdric = { chapterID = \"Galdric\" } }", "not a list of chapter records"},
+        {"missing", QByteArray(), "No chapter catalogue Chapters-Galdric.lua"},
+    };
+    for (const Case& c : cases) {
+        useBundleWithCatalogue(c.file);
+        if (c.file.isEmpty()) QFile::remove(m_bundle.filePath("Chapters-Galdric.lua"));
+        LogCapture log;
+        EXPECT_TRUE(ChapterManager::sharedManager().allChapters().empty()) << c.what;
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << c.what << ": " << log.lines().join('\n').toStdString();
+    }
+    // The loader itself raises its exception for the caller that reads a file directly.
+    EXPECT_THROW(ChapterManager::loadFromFile(m_bundle.filePath("Chapters-Missing.lua"), "Galdric"), LuaLoadException);
 }
 
 }  // namespace
