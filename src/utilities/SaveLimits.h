@@ -28,6 +28,10 @@ constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
 // Data tables nest a few levels deep; a deeper table is almost surely a table that holds
 // itself, which would otherwise recurse until the stack runs out.
 constexpr int kMaxLuaTableDepth = 64;
+// A data file only builds tables: a hundred million Lua instructions is far beyond any real one
+// and stops a file that loops for ever before the player notices a hang.
+constexpr int kMaxLuaInstructions = 100'000'000;
+constexpr int kLuaInstructionHookInterval = 10'000;
 
 // A slot's new name (chosen by the player) is one plain folder name of at most this many
 // characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name

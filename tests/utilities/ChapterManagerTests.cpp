@@ -143,13 +143,19 @@ TEST_F(ChapterCatalogueFile, TheSampleChapterIsInTheCatalogue)
     const QString path = QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua");
     LogCapture log;
     const auto catalogue = ChapterManager::loadFromFile(path, "Galdric");
-    ASSERT_EQ(catalogue->allChapters().size(), 1u);
-    const ChapterInfo& galdric = catalogue->allChapters().front();
-    EXPECT_EQ(galdric.chapterID(), QStringLiteral("Galdric"));
-    EXPECT_FALSE(galdric.name().isEmpty());
-    EXPECT_FALSE(galdric.chapterDesc().isEmpty());
-    EXPECT_FALSE(galdric.hidden());
-    EXPECT_FALSE(galdric.trainer());
+    ASSERT_EQ(catalogue->allChapters().size(), 2u);
+    const ChapterInfo* galdric = catalogue->infoForChapterID("Galdric");
+    ASSERT_NE(galdric, nullptr);
+    EXPECT_EQ(galdric->name(), QStringLiteral("The Saga of the Galdrings"));
+    EXPECT_FALSE(galdric->chapterDesc().isEmpty());
+    EXPECT_FALSE(galdric->hidden());
+    EXPECT_FALSE(galdric->trainer());
+    // The tutorial that the bundle names comes first.
+    const ChapterInfo& tutorial = catalogue->allChapters().front();
+    EXPECT_EQ(tutorial.chapterID(), Bundle(QStringLiteral(VARNHOL_CONTENT_DIR))
+                                        .objectForInfoDictionaryKey("TutorialChapter")
+                                        .toString());
+    EXPECT_TRUE(tutorial.trainer());
     EXPECT_FALSE(log.contains("Chapters-Galdric.lua:")) << "every key of the sample is a known one";
 }
 
@@ -157,15 +163,14 @@ TEST_F(ChapterCatalogueFile, TheSharedCatalogueReadsTheAppChaptersFile)
 {
     useBundleWithCatalogue(ReadFileBytes(QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua")));
     EXPECT_EQ(ChapterManager::catalogueFilePath("Galdric"), QDir(m_bundle.path()).filePath("Chapters-Galdric.lua"));
-    ASSERT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
-    EXPECT_EQ(ChapterManager::sharedManager().allChapters().front().chapterID(), QStringLiteral("Galdric"));
+    ASSERT_EQ(ChapterManager::sharedManager().allChapters().size(), 2u);
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().back().chapterID(), QStringLiteral("Galdric"));
 
     // It stays until reset, then reads the file again.
-    WriteFileBytes(m_bundle.filePath("Chapters-Galdric.lua"),
-                   "return { { chapterID = \"Trainer\" }, { chapterID = \"Galdric\" } }\n");
-    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
-    ChapterManager::reset();
+    WriteFileBytes(m_bundle.filePath("Chapters-Galdric.lua"), "return { { chapterID = \"Galdric\" } }\n");
     EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 2u);
+    ChapterManager::reset();
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
 }
 
 TEST_F(ChapterCatalogueFile, ABrokenOrMissingCatalogueIsLoggedAndEmpty)
