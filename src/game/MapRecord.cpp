@@ -2,30 +2,12 @@
 #include "MapRecord.h"
 
 #include "Assert.h"
+#include "DataRecord.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// A chain longer than this holds itself (or is a fault in the data).
-constexpr int kMaxProtoDepth = 32;
-
-bool IsNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString Joined(const QString& path, const QString& key) { return path.isEmpty() ? key : path + u'.' + key; }
 
@@ -38,26 +20,16 @@ MapRecord::MapRecord(const QVariantMap& record, QString file, QString path)
 
 QVariant MapRecord::valueFromProto(const QString& key) const
 {
-    const QVariantMap* record = &m_record;
-    QVariantMap proto;
-    for (int depth = 0; depth < kMaxProtoDepth; ++depth) {
-        const auto found = record->constFind(key);
-        if (found != record->cend()) return *found;
-        const auto next = record->constFind(QStringLiteral("_proto"));
-        if (next == record->cend()) return {};
-        if (next->typeId() != QMetaType::QVariantMap) fail(QStringLiteral("\"_proto\" is not a record"));
-        proto = next->toMap();
-        record = &proto;
-    }
-    fail(QStringLiteral("\"_proto\" chain longer than %1").arg(kMaxProtoDepth));
+    return ::valueFromProto(m_record, key);
 }
 
 double MapRecord::doubleFromProto(const QString& key, double fallback) const
 {
     const QVariant value = valueFromProto(key);
     if (!value.isValid()) return fallback;
-    if (!IsNumber(value)) fail(QStringLiteral("\"%1\" is not a number").arg(key));
-    const double number = value.toDouble();
+    bool ok = false;
+    const double number = DataDouble(value, &ok);
+    if (!ok) fail(QStringLiteral("\"%1\" is not a number").arg(key));
     if (!std::isfinite(number)) fail(QStringLiteral("\"%1\" is not a finite number").arg(key));
     return number;
 }

@@ -2,10 +2,12 @@
 // zones with their frames and settings, the special zones with their images, the neighbours.
 #include "WorldMap.h"
 
+#include "CVLua.h"
 #include "MapHex.h"
 #include "MapLimits.h"
 #include "MapRecord.h"
 #include "MapZone.h"
+#include "RuntimeHelpers.h"
 #include "ZoneShape.h"
 
 #include <QSet>
@@ -37,7 +39,26 @@ QString NameAt(const MapRecord& owner, const QVariantList& names, qsizetype i, c
     return name.toString();
 }
 
+// The table that the data file "<name>.lua" of the main bundle returns.
+QVariantMap LoadDataFile(const QString& name)
+{
+    const QString file = name + QStringLiteral(".lua");
+    const QString path = LuaFileURL(name);
+    if (path.isEmpty()) MapRecord::fail(file, QString(), QStringLiteral("no such data file in the bundle"));
+    const QVariant table = CVLua::loadFromURL(path);
+    if (table.typeId() != QMetaType::QVariantMap) MapRecord::fail(file, QString(), QStringLiteral("not a table of named entries"));
+    return table.toMap();
+}
+
 }  // namespace
+
+void WorldMap::loadZonesFor(const QString& dataID)
+{
+    const QString mapName = QStringLiteral("%1-Map").arg(dataID);
+    const QString zonesName = QStringLiteral("%1-Zones").arg(dataID);
+    loadZonesFrom(dataID, LoadDataFile(mapName), LoadDataFile(zonesName), mapName + QStringLiteral(".lua"),
+                  zonesName + QStringLiteral(".lua"));
+}
 
 void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, const QVariantMap& zonesData,
                              const QString& mapFile, const QString& zonesFile)
