@@ -56,8 +56,9 @@ void WorldMap::loadZonesFor(const QString& dataID)
 {
     const QString mapName = QStringLiteral("%1-Map").arg(dataID);
     const QString zonesName = QStringLiteral("%1-Zones").arg(dataID);
-    loadZonesFrom(dataID, LoadDataFile(mapName), LoadDataFile(zonesName), mapName + QStringLiteral(".lua"),
-                  zonesName + QStringLiteral(".lua"));
+    const QVariantMap mapData = LoadDataFile(mapName);
+    const QVariantMap zonesData = LoadDataFile(zonesName);
+    loadZonesFrom(dataID, mapData, zonesData, mapName + QStringLiteral(".lua"), zonesName + QStringLiteral(".lua"));
 }
 
 void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, const QVariantMap& zonesData,
@@ -107,7 +108,7 @@ void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, 
         zone->initializeFrom(settings, name);
         const MapRecord zoneSettings = settings.record(name);
         zone->setImageName(zoneSettings.stringFromProto(QStringLiteral("image")));
-        QSizeF size;
+        QSizeF size(0, 0);
         if (!zone->hasFlag(kZoneWithoutImage)) {
             const QSize imageSize = ZoneShape::imageSizeAt(ZoneShape::pathForImageName(zone->imageName()));
             if (imageSize.isValid()) size = imageSize;

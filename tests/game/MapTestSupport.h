@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Bundle.h"
+#include "TestSupport.h"
 #include "Dice.h"
 #include "MapHex.h"
 #include "MapServices.h"
@@ -74,7 +75,7 @@ QString FailureOf(F&& f)
 #define EXPECT_FAILURE_CONTAINS(statement, text)                                           \
     do {                                                                                  \
         const QString failure_ = FailureOf([&] { statement; });                           \
-        EXPECT_TRUE(failure_.contains(QStringLiteral(text))) << failure_.toStdString();   \
+        EXPECT_TRUE(failure_.contains(QString::fromUtf8(text))) << failure_.toStdString();   \
     } while (0)
 
 class MapTest : public ::testing::Test {
