@@ -1,6 +1,8 @@
 // The sample chapter's map and zones in content/: they load, their shapes and neighbours agree,
 // and a clan placed at home can reach its neighbours.
 #include "CVLua.h"
+#include "Chapter.h"
+#include "RuntimeHelpers.h"
 #include "MapTestSupport.h"
 
 #include <QSet>
@@ -15,7 +17,11 @@ protected:
         CVLua::resetForTesting();
         Bundle::setMainBundlePath(QStringLiteral(VARNHOL_CONTENT_DIR));
         SeedRandom(11, 0);
-        WorldMap::loadZonesFor(QStringLiteral("GD"));
+        // The chapter's own file names its data set through its base chapter.
+        const std::unique_ptr<Chapter> chapter = Chapter::initWithURL(LuaFileURL(QStringLiteral("Galdric")));
+        ASSERT_TRUE(chapter);
+        ASSERT_EQ(chapter->dataID(), QStringLiteral("GD"));
+        WorldMap::loadZonesFor(*chapter);
     }
     void TearDown() override
     {
