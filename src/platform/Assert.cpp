@@ -1,10 +1,15 @@
 #include "Assert.h"
 
+#include "CallStack.h"
+
 #include <QFileInfo>
 
 VhException::VhException(QString name, QString reason)
     : m_name(std::move(name)), m_reason(std::move(reason)),
-      m_what((m_name + QStringLiteral(": ") + m_reason).toUtf8()) {}
+      m_what((m_name + QStringLiteral(": ") + m_reason).toUtf8()),
+      m_callStack(CaptureCallStack()) {}
+
+QStringList VhException::callStackSymbols() const { return CallStackSymbols(m_callStack); }
 
 void VhAssertionFailed(const char* file, int line, const QString& message)
 {

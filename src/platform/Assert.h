@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <exception>
+#include <vector>
 
 // An exception that carries a name ("OpenForLoadException", "LoadVersionException" ...) and a reason.
 class VhException : public std::exception {
@@ -15,19 +17,24 @@ public:
     const QString& reason() const { return m_reason; }
     // "<name>: <reason>"
     const char* what() const noexcept override { return m_what.constData(); }
+    // The stack where the exception was made, one symbol line per frame (for crash reports).
+    QStringList callStackSymbols() const;
 
 private:
     QString m_name;
     QString m_reason;
     QByteArray m_what;
+    std::vector<void*> m_callStack;
 };
 
 // Declares a named exception type: VH_DECLARE_EXCEPTION(CookieException) gives
-// `class CookieException : public VhException` whose name() is "CookieException".
+// `class CookieException : public VhException` whose name() is "CookieException". Its
+// constructor keeps a frame of its own, so call stacks have the same shape in every build.
 #define VH_DECLARE_EXCEPTION(Name)                                                      \
     class Name : public VhException {                                                   \
     public:                                                                             \
-        explicit Name(const QString& reason) : VhException(QStringLiteral(#Name), reason) {} \
+        __attribute__((noinline)) explicit Name(const QString& reason)                 \
+            : VhException(QStringLiteral(#Name), reason) {}                             \
     };
 
 // A failed assertion or parameter check.

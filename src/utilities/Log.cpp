@@ -1,6 +1,351 @@
+// The trace and error channel: the debug log, the script log, first-error bookkeeping and the
+// console mirror.
 #include "Log.h"
 
-#include <QDebug>
+#include "Dispatch.h"
+#include "NotificationCenter.h"
+#include "Paths.h"
+#include "RuntimeHelpers.h"
 
-void Log::message(const QString& text) { qInfo().noquote() << text; }
-void Log::error(const QString& text) { qWarning().noquote() << text; }
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QThread>
+#include <cerrno>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcLog, "varnhol.log")
+
+namespace {
+
+// How many script names recentScripts keeps.
+constexpr int kRecentScriptCount = 5;
+
+struct LogState {
+    // The log belongs to the main thread, but the background queue's work may log too:
+    // one lock keeps the files and the bookkeeping whole.
+    std::recursive_mutex lock;
+    bool fileLogging = true;
+    bool consoleErrors = true;
+    bool toStdout = false;
+    FILE* debugLog = nullptr;
+    QString debugLogPath;
+    FILE* scriptLog = nullptr;
+    QString scriptLogPath;
+    QString firstError;
+    QString consoleContext;
+    QString recentScripts;
+    int scriptsLogged = 0;
+    std::function<void(FILE*)> enableDump;
+    std::function<void(bool)> setDumpFlags;
+};
+
+LogState& state()
+{
+    static LogState s;
+    return s;
+}
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+void writeText(FILE* file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file);
+}
+
+void closeFile(FILE*& file)
+{
+    if (file) std::fclose(file);
+    file = nullptr;
+}
+
+// Closes the debug log, telling the bytecode trace first so it never writes into a closed file.
+void closeDebugLog(LogState& s)
+{
+    if (!s.debugLog) return;
+    if (s.enableDump) s.enableDump(nullptr);
+    closeFile(s.debugLog);
+}
+
+void handToTrace(LogState& s)
+{
+    if (s.enableDump && s.debugLog) s.enableDump(s.debugLog);
+}
+
+// Opens the unit-test log when none is open and the test runner is running.
+void ensureUnitTestLog(LogState& s)
+{
+    if (!s.debugLog && RunningUnitTests()) Log::initializeForUnitTest();
+}
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void postErrorNotification(const QString& text)
+{
+    const QVariantMap userInfo{{QStringLiteral("text"), text}};
+    const QString name = QString::fromLatin1(kLogErrorNotification);
+    if (onMainThread()) {
+        NotificationCenter::defaultCenter().post(name, Log::notificationObject(), userInfo);
+    } else {
+        // Observers live on the main thread: deliver there.
+        DispatchMain([name, userInfo] {
+            NotificationCenter::defaultCenter().post(name, Log::notificationObject(), userInfo);
+        });
+    }
+}
+
+QString headerLine()
+{
+    const QString date = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddMMMyy HH:mm"));
+    return QStringLiteral("▶ %1 %2 %3 %4 %5")
+        .arg(MainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString(),
+             ShortVersionString(), DeviceModel(), SystemVersionString(), date);
+}
+
+}  // namespace
+
+const void* Log::notificationObject()
+{
+    static const char tag = 0;
+    return &tag;
+}
+
+void Log::logToFolder(const QString& folder)
+{
+    LogState& s = state();
+    {
+        Lock lock(s.lock);
+        closeDebugLog(s);
+        closeFile(s.scriptLog);
+        s.debugLogPath.clear();
+        s.scriptLogPath.clear();
+
+        const QDir dir(folder);
+        QString path = dir.filePath(QStringLiteral("debugLog.txt"));
+        s.debugLog = OpenFileAtURL(path, "a");
+        if (!s.debugLog) {
+            path = dir.filePath(QStringLiteral("DebugLog.txt"));
+            s.debugLog = OpenFileAtURL(path, "a");
+            if (s.debugLog) writeText(s.debugLog, QStringLiteral("\ncase mismatch\n\n"));
+        }
+        if (s.debugLog) {
+            s.debugLogPath = path;
+            handToTrace(s);
+            std::fseek(s.debugLog, 0, SEEK_END);
+            if (std::ftell(s.debugLog) != 0) writeText(s.debugLog, QStringLiteral("\n"));
+        }
+    }
+
+    message(headerLine());
+    if (VoiceOverRunning()) message(QStringLiteral("(VoiceOver on)"));
+
+    Lock lock(s.lock);
+    const QString scriptPath = QDir(folder).filePath(QStringLiteral("scriptLog.txt"));
+    int error = 0;
+    s.scriptLog = OpenFileAtURLWithError(scriptPath, "a", &error);
+    if (s.scriptLog)
+        s.scriptLogPath = scriptPath;
+    else
+        qCWarning(lcLog).noquote() << QStringLiteral("couldn’t logScriptsTo: %1, %2").arg(scriptPath).arg(error);
+    s.recentScripts = QStringLiteral("");
+    s.scriptsLogged = 0;
+}
+
+void Log::initializeForUnitTest()
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    closeDebugLog(s);
+    s.debugLogPath.clear();
+    const QString folder = PrivateTemporaryFolder();
+    if (folder.isEmpty()) return;
+    const QString path = QDir(folder).filePath(QStringLiteral("debugLog.txt"));
+    s.debugLog = OpenFileAtURL(path, "w");
+    if (!s.debugLog) return;
+    s.debugLogPath = path;
+    handToTrace(s);
+}
+
+void Log::close()
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    closeDebugLog(s);
+    closeFile(s.scriptLog);
+    s.debugLogPath.clear();
+    s.scriptLogPath.clear();
+}
+
+void Log::flush()
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    if (s.debugLog) std::fflush(s.debugLog);
+    if (s.scriptLog) std::fflush(s.scriptLog);
+}
+
+void Log::message(const QString& text)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    if (s.fileLogging) {
+        ensureUnitTestLog(s);
+        if (s.debugLog) {
+            writeText(s.debugLog, text);
+            std::fputc('\n', s.debugLog);
+        } else {
+            qCWarning(lcLog, "message: called but no log file!");
+        }
+    }
+    if (s.toStdout) {
+        writeText(stdout, text);
+        std::fputc('\n', stdout);
+    }
+}
+
+void Log::messagePartial(const QString& text)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    if (s.fileLogging) {
+        ensureUnitTestLog(s);
+        if (s.debugLog) writeText(s.debugLog, text);
+    }
+    if (s.toStdout) writeText(stdout, text);
+}
+
+void Log::error(const QString& text)
+{
+    LogState& s = state();
+    QString context;
+    bool consoleErrors;
+    {
+        Lock lock(s.lock);
+        if (s.firstError.isNull()) s.firstError = text.isNull() ? QStringLiteral("") : text;
+    }
+    postErrorNotification(text);
+    {
+        Lock lock(s.lock);
+        if (s.fileLogging) {
+            ensureUnitTestLog(s);
+            if (s.debugLog) {
+                writeText(s.debugLog, QStringLiteral("\nERROR: ") + text + QLatin1Char('\n'));
+                std::fflush(s.debugLog);
+            }
+        }
+        context = s.consoleContext;
+        consoleErrors = s.consoleErrors;
+    }
+    if (!consoleErrors) return;
+    if (!context.isNull())
+        qCCritical(lcLog).noquote() << QStringLiteral("ERROR %1: %2").arg(context, text);
+    else
+        qCCritical(lcLog).noquote() << QStringLiteral("ERROR: %1").arg(text);
+}
+
+void Log::script(const QString& name, const QString& when)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    if (s.scriptLog) writeText(s.scriptLog, when + QLatin1Char('\t') + name + QLatin1Char('\n'));
+    if (s.scriptsLogged == 0) {
+        s.recentScripts = name;
+    } else {
+        if (s.scriptsLogged >= kRecentScriptCount) {
+            const qsizetype end = s.recentScripts.indexOf(QLatin1Char('\n'));
+            s.recentScripts.remove(0, end < 0 ? s.recentScripts.size() : end + 1);
+        }
+        s.recentScripts += QLatin1Char('\n') + name;
+    }
+    ++s.scriptsLogged;
+}
+
+void Log::script(const QString& name, int when) { script(name, QString::number(when)); }
+
+void Log::restoreScripts()
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    if (s.scriptLog) writeText(s.scriptLog, QStringLiteral("\n\nRESTORE\n\n"));
+}
+
+void Log::userAction(const QString& action, int)
+{
+    message(QStringLiteral("⌘ %1").arg(action));
+}
+
+QString Log::recentScripts()
+{
+    Lock lock(state().lock);
+    return state().recentScripts;
+}
+
+QString Log::firstErrorMessage()
+{
+    Lock lock(state().lock);
+    return state().firstError;
+}
+
+void Log::resetError()
+{
+    Lock lock(state().lock);
+    state().firstError = QString();
+}
+
+FILE* Log::logFile()
+{
+    Lock lock(state().lock);
+    return state().debugLog;
+}
+
+QString Log::logFilePath()
+{
+    Lock lock(state().lock);
+    return state().debugLogPath;
+}
+
+QString Log::scriptLogFilePath()
+{
+    Lock lock(state().lock);
+    return state().scriptLogPath;
+}
+
+bool Log::logToFile(bool on)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    const bool previous = s.fileLogging;
+    s.fileLogging = on;
+    if (s.setDumpFlags) s.setDumpFlags(on);
+    return previous;
+}
+
+void Log::logToConsoleError(bool consoleErrors, bool messagesToStdout)
+{
+    Lock lock(state().lock);
+    state().consoleErrors = consoleErrors;
+    state().toStdout = messagesToStdout;
+}
+
+void Log::setContext(const QString& context)
+{
+    Lock lock(state().lock);
+    state().consoleContext = context;
+}
+
+void Log::setScriptDumpHooks(std::function<void(FILE*)> enableDump, std::function<void(bool)> setDumpFlags)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    s.enableDump = std::move(enableDump);
+    s.setDumpFlags = std::move(setDumpFlags);
+    handToTrace(s);
+    if (!s.fileLogging && s.setDumpFlags) s.setDumpFlags(false);
+}
