@@ -22,3 +22,31 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
+
+#include "Log.h"
+
+LogCapture::LogCapture()
+{
+    if (Log::logFilePath().isEmpty()) Log::initializeForUnitTest();
+    Log::flush();
+    m_path = Log::logFilePath();
+    m_start = QFileInfo(m_path).size();
+}
+
+QStringList LogCapture::lines() const
+{
+    Log::flush();
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(m_start)) return {};
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (!line.isEmpty()) out << line;
+    return out;
+}
+
+bool LogCapture::contains(const QString& fragment) const
+{
+    for (const QString& line : lines())
+        if (line.contains(fragment)) return true;
+    return false;
+}

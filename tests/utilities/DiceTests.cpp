@@ -2,6 +2,7 @@
 #include "AdditiveRandom.h"
 #include "Dice.h"
 #include "RandomSource.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,6 @@ protected:
     static constexpr quint32 kSeed = 9001;
 };
 
-// Collects the program's log lines while alive.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList& lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& text) { s_lines.append(text); }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 TEST_F(DiceTest, RollSidesIsOnePlusADrawBelowTheSides)
 {
