@@ -1,5 +1,5 @@
 #include "ResponseList.h"
-#include "LogCapture.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
