@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 // --- Word classes ------------------------------------------------------------------------
 // A word read as a token is classified by its top four bits: 0x0 a command or operator (the
@@ -312,7 +314,7 @@ inline constexpr ScriptInstruction kTable[] = {
                              {O::OpenParen, O::InlineString, O::Argument,
                               O::LastArgument},
                              kWordReenters),
-    Row("RecentlyRun", 0x0A0B, "", kNameOps),
+    Row("RecentlyRun", 0x0A0B, "", kNameOps, kVal),
     Row("SceneQueued", 0x0611, "", kNameOps, kVal),
     Row("SceneUsed", 0x0612, "", kNameOps, kVal),
     Row("SceneUsedOrQueued", 0x0613, "", kNameOps, kVal),
@@ -327,7 +329,7 @@ inline constexpr ScriptInstruction kTable[] = {
     // are written by forms of their own (responses 12 to 15 have none).
     Row("EraseAdvice", 0x0251, "", {}, kWordUnlisted),
     Row("BeginAdvice", 0x0253, "", {}, kWordUnlisted | kWordReenters),
-    Row("TimesUsed", 0x0A0A, "", kNameOps, kWordUnlisted),
+    Row("TimesUsed", 0x0A0A, "", kNameOps, kWordUnlisted | kVal),
     Range(nullptr, 0x022C, 0x022F, "NS", kResponseOps, 0),
     Range(nullptr, 0x023C, 0x023F, "", {}, 0),
     Range(nullptr, 0x024C, 0x024F, "", {}, 0),
@@ -403,6 +405,13 @@ constexpr const ScriptInstruction* ScriptInstructionFor(uint16_t word)
 
 // The row of a keyword (case-sensitive, first match); nullptr when no row has it.
 const ScriptInstruction* ScriptInstructionNamed(const char* keyword);
+
+// The number of words of the token at `position`: the word with its own operands (names,
+// numbers, targets, text references, a variable's attribute). The expressions among its
+// operands follow as tokens of their own. Positions past the buffer read as 0xFFFF. The
+// positions of the text records it refers to are added to `textRecords` when given.
+uint32_t ScriptInstructionLength(std::span<const uint16_t> words, uint32_t position,
+                                 std::vector<uint32_t>* textRecords = nullptr);
 
 static_assert(ScriptInstructionFor(0x0404)->keyword[0] == 'B', "a word is named by its first row");
 static_assert(ScriptInstructionFor(0x0801)->has(kWordNeverTraced));
