@@ -37,3 +37,15 @@ QStringList ScriptFunctionRegistry::selectors() const
     names.sort();
     return names;
 }
+
+const OSLValue& ScriptCall::argument(int index) const
+{
+    VH_ASSERT(index >= 0 && index < arguments.size(),
+              QStringLiteral("%1 needs argument %2 of %3").arg(selector).arg(index + 1).arg(arguments.size()));
+    return arguments[index];
+}
+
+OSLValue& ScriptCall::argument(int index)
+{
+    return const_cast<OSLValue&>(std::as_const(*this).argument(index));
+}

@@ -7,12 +7,34 @@
 // first time it is used.
 #pragma once
 
+#include "OSLValue.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class OSL;
-struct ScriptCall;
+
+// One call of a built-in: the name as the scene spells it, the selector formed from it, the
+// arguments (each a copy of what it evaluated to, so a built-in may keep or change them) and the
+// position at which a prompt resumes the scene.
+struct ScriptCall {
+    QString name;
+    QString selector;
+    QList<OSLValue> arguments;
+    // "function_%@:" called with three to five arguments, and "choose%@:pos:" with two, take
+    // their arguments as one array rather than one by one.
+    bool asArray = false;
+    quint32 resumePosition = 0;
+
+    int count() const { return int(arguments.size()); }
+    // Shared argument checks: a missing argument is an assertion that names the selector.
+    const OSLValue& argument(int index) const;
+    OSLValue& argument(int index);
+    QString stringArgument(int index) const { return argument(index).stringValue(); }
+    int32_t integerArgument(int index) const { return argument(index).integerValue(); }
+};
 
 // A built-in: reads its arguments from the call, leaves its result in the interpreter's `value`
 // (or suspends the scene, for a prompt).
