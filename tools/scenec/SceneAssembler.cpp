@@ -200,13 +200,16 @@ private:
         const SourceToken* first = in.peek();
         const SourceToken* second = in.peek(1);
 
-        // A label.
-        if (first->kind == SourceToken::Identifier && second && second->isPunct(":") && line.tokens.size() == 2) {
+        // A label, alone or before an instruction.
+        if (first->kind == SourceToken::Identifier && second && second->isPunct(":")) {
             if (ScriptInstructionNamed(first->text.toUtf8().constData()))
                 LineReader::fail(QStringLiteral("\"%1\" is a keyword, not a label").arg(first->text));
             if (!code.defineLabel(first->text)) LineReader::fail(QStringLiteral("label \"%1\" is defined twice").arg(first->text));
             scene.lastWasReturn = false;
-            return;
+            in.skip(2);
+            if (in.atEnd()) return;
+            first = in.peek();
+            second = in.peek(1);
         }
         scene.lastWasReturn = false;
 
@@ -244,6 +247,12 @@ private:
             return;
         }
 
+        // A name followed by a text, a number or another name reads as a misspelt instruction.
+        if (first->kind == SourceToken::Identifier && second != nullptr && !second->isPunct("(") &&
+            !second->isPunct(".") && second->kind != SourceToken::Punct &&
+            ScriptInstructionNamed(first->text.toUtf8().constData()) == nullptr &&
+            ScriptInstructionNamed(second->text.toUtf8().constData()) == nullptr)
+            LineReader::fail(QStringLiteral("unknown instruction \"%1\"").arg(first->text));
         const auto expression = ParseStatementExpression(in);
         in.expectEnd("the expression");
         emitter.emit(*expression);
@@ -352,6 +361,7 @@ private:
         out.codeLength = scene.code.finish(&errors);
         for (const auto& [line, message] : errors) error(line, message);
         out.scene.words = scene.code.words();
+        out.labels = scene.code.labels();
         if (out.scene.words.size() > size_t(LARGEST_SCENE))
             error(out.line, QStringLiteral("scene \"%1\" has %2 words; a scene holds at most %3")
                                 .arg(out.scene.name).arg(out.scene.words.size()).arg(LARGEST_SCENE));
