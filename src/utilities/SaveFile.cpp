@@ -1,0 +1,397 @@
+#include "SaveFile.h"
+
+#include "AtomicFile.h"
+#include "KeyValue.h"
+#include "Log.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Bytes gather in memory and go to the temporary file in pieces of this size.
+constexpr qsizetype kWriteChunkBytes = 64 * 1024;
+
+const char* containerName(int kind)
+{
+    static const char* const names[] = {"array", "set", "dictionary"};
+    return names[kind];
+}
+
+template <class T>
+T fromLittleEndian(const char* bytes)
+{
+    return qFromLittleEndian<T>(bytes);
+}
+
+}  // namespace
+
+SaveFile::SaveFile() = default;
+
+SaveFile::~SaveFile()
+{
+    discardSave();
+}
+
+qint64 SaveFile::position() const
+{
+    return m_writing ? m_flushed + m_buffer.size() : m_position;
+}
+
+// --- Opening and closing ------------------------------------------------------------------------
+
+void SaveFile::openForSaveTo(const QString& path)
+{
+    VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
+    m_url = path;
+    m_writer = std::make_unique<AtomicFileWriter>();
+    errno = 0;
+    if (!m_writer->open(path)) {
+        const int error = errno;
+        Log::error(QStringLiteral("openForSaveTo: %1 failed (%2) %3").arg(path).arg(error).arg(m_writer->errorString()));
+        m_writer.reset();
+        throw OpenForSaveException(QStringLiteral("Unable to open %1 (%2)").arg(path).arg(error));
+    }
+    m_writing = true;
+    m_saveVersion = kSaveVersion;
+    m_buffer.clear();
+    m_buffer.reserve(kWriteChunkBytes + 1024);
+    m_flushed = 0;
+    m_failure.clear();
+    outputInt32(kSaveCookie);
+    outputInt32(m_saveVersion);
+}
+
+void SaveFile::openForLoadFrom(const QString& path)
+{
+    VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
+    m_url = path;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw OpenForLoadException(QStringLiteral("Unable to open file for loading"));
+    if (info.size() > kMaxSaveFileBytes)
+        throw OpenForLoadException(QStringLiteral("Unable to open file for loading (%1 bytes is too large for a save)").arg(info.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw OpenForLoadException(QStringLiteral("Unable to open file for loading"));
+    m_data = file.readAll();
+    m_position = 0;
+    m_reading = true;
+    if (m_data.size() < 4 || fromLittleEndian<qint32>(m_data.constData()) != kSaveCookie) {
+        m_reading = false;
+        m_data.clear();
+        throw OpenForLoadException(QStringLiteral("Invalid cookie"));
+    }
+    m_position = 4;
+    m_loadVersion = readInt32();
+}
+
+void SaveFile::close()
+{
+    if (m_reading) {
+        m_reading = false;
+        m_data.clear();
+        m_position = 0;
+        return;
+    }
+    if (!m_writing) return;
+    if (m_failure.isEmpty()) {
+        try {
+            flush();
+        } catch (const SaveWriteException&) {
+        }
+    }
+    if (!m_failure.isEmpty()) {
+        const QString failure = m_failure;
+        discardSave();
+        throw SaveWriteException(QStringLiteral("save to %1 abandoned: %2").arg(m_url, failure));
+    }
+    const bool committed = m_writer->commit();
+    const QString error = m_writer->errorString();
+    m_writer.reset();
+    m_writing = false;
+    m_buffer.clear();
+    if (!committed) throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, error));
+}
+
+void SaveFile::cancel()
+{
+    if (m_reading) {
+        close();
+        return;
+    }
+    discardSave();
+}
+
+void SaveFile::discardSave()
+{
+    if (m_writer) m_writer->cancel();
+    m_writer.reset();
+    m_writing = false;
+    m_buffer.clear();
+    m_reading = false;
+    m_data.clear();
+}
+
+// --- Raw bytes ----------------------------------------------------------------------------------
+
+void SaveFile::requireWriting() const
+{
+    VH_ASSERT(m_writing, QStringLiteral("In write mode"));
+}
+
+void SaveFile::requireReading() const
+{
+    VH_ASSERT(m_reading, QStringLiteral("In read mode"));
+}
+
+void SaveFile::failSave(const QString& reason)
+{
+    if (m_failure.isEmpty()) m_failure = reason;
+    throw SaveLimitException(QStringLiteral("%1 (saving %2)").arg(reason, m_url));
+}
+
+void SaveFile::append(const void* bytes, qint64 count)
+{
+    requireWriting();
+    if (!m_failure.isEmpty()) throw SaveWriteException(QStringLiteral("save to %1 abandoned: %2").arg(m_url, m_failure));
+    m_buffer.append(static_cast<const char*>(bytes), qsizetype(count));
+    if (m_buffer.size() >= kWriteChunkBytes) flush();
+}
+
+void SaveFile::flush()
+{
+    if (m_buffer.isEmpty() || !m_failure.isEmpty()) return;
+    if (!m_writer->write(m_buffer.constData(), m_buffer.size())) {
+        m_failure = m_writer->errorString();
+        throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, m_failure));
+    }
+    m_flushed += m_buffer.size();
+    m_buffer.resize(0);
+}
+
+const char* SaveFile::takeBytes(qint64 count)
+{
+    requireReading();
+    VH_ASSERT(count >= 0, QStringLiteral("negative read size"));
+    if (count > m_data.size() - m_position)
+        throw EndOfFileException(QStringLiteral("Unexpected end of file %1: %2 bytes wanted at offset %3 of %4")
+                                     .arg(m_url)
+                                     .arg(count)
+                                     .arg(m_position)
+                                     .arg(m_data.size()));
+    const char* bytes = m_data.constData() + m_position;
+    m_position += count;
+    return bytes;
+}
+
+void SaveFile::take(void* bytes, qint64 count)
+{
+    const char* source = takeBytes(count);
+    if (count > 0) std::memcpy(bytes, source, size_t(count));
+}
+
+// --- Scalars ------------------------------------------------------------------------------------
+
+#define VH_SCALAR(Name, Type)                        \
+    void SaveFile::output##Name(Type value)          \
+    {                                                \
+        char bytes[sizeof(Type)];                    \
+        qToLittleEndian<Type>(value, bytes);         \
+        append(bytes, sizeof(Type));                 \
+    }                                                \
+    Type SaveFile::read##Name()                      \
+    {                                                \
+        char bytes[sizeof(Type)];                    \
+        take(bytes, sizeof(Type));                   \
+        return qFromLittleEndian<Type>(bytes);       \
+    }
+
+VH_SCALAR(Char, qint8)
+VH_SCALAR(Int32, qint32)
+VH_SCALAR(UInt32, quint32)
+VH_SCALAR(Int64, qint64)
+VH_SCALAR(Float, float)
+VH_SCALAR(Double, double)
+
+#undef VH_SCALAR
+
+void SaveFile::outputCount(quint64 count)
+{
+    requireWriting();
+    if (count > kMaxSavedCount)
+        failSave(QStringLiteral("count %1 is more than a save can hold (at most %2)").arg(count).arg(kMaxSavedCount));
+    outputInt32(qint32(count));
+}
+
+void SaveFile::unreadInt32()
+{
+    requireReading();
+    VH_ASSERT(m_position >= 8, QStringLiteral("no int32 to unread"));
+    m_position -= 4;
+}
+
+// --- Blocks -------------------------------------------------------------------------------------
+
+void SaveFile::outputBytes(qint64 count, const void* bytes)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    append(bytes, count);
+}
+
+void SaveFile::readBytesInto(qint64 count, void* buffer)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    take(buffer, count);
+}
+
+void SaveFile::outputInt32s(qint64 count, const qint32* values)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    for (qint64 i = 0; i < count; ++i) outputInt32(values[i]);
+}
+
+void SaveFile::readInt32sInto(qint64 count, qint32* buffer)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    take(buffer, count * qint64(sizeof(qint32)));
+    for (qint64 i = 0; i < count; ++i) buffer[i] = qFromLittleEndian(buffer[i]);
+}
+
+void SaveFile::outputDoubles(qint64 count, const double* values)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    for (qint64 i = 0; i < count; ++i) outputDouble(values[i]);
+}
+
+void SaveFile::readDoublesInto(qint64 count, double* buffer)
+{
+    VH_PARAMETER_ASSERT(count >= 0);
+    for (qint64 i = 0; i < count; ++i) buffer[i] = readDouble();
+}
+
+// --- Strings ------------------------------------------------------------------------------------
+
+void SaveFile::outputString(const QString& string)
+{
+    requireWriting();
+    if (string.isNull()) {
+        outputInt32(-1);
+        return;
+    }
+    QByteArray utf8 = string.toUtf8();
+    const qsizetype zero = utf8.indexOf('\0');
+    if (zero >= 0) utf8.truncate(zero);
+    if (utf8.size() > kMaxSavedStringBytes)
+        failSave(QStringLiteral("a string of %1 bytes is too long to save (at most %2): \"%3...\"")
+                     .arg(utf8.size())
+                     .arg(kMaxSavedStringBytes)
+                     .arg(string.left(40)));
+    outputInt32(qint32(utf8.size()));
+    append(utf8.constData(), utf8.size());
+}
+
+QString SaveFile::readString()
+{
+    const qint32 length = readInt32();
+    if (length == -1) return QString();
+    VH_ASSERT(length >= 0, QStringLiteral("string length < 0"));
+    VH_ASSERT(length <= kMaxSavedStringBytes, QStringLiteral("string length too long"));
+    const QByteArrayView bytes(takeBytes(length), length);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return QString();
+    if (text.isNull()) text = QStringLiteral("");  // the empty string, not nil
+    return text;
+}
+
+// --- Containers ---------------------------------------------------------------------------------
+
+void SaveFile::beginWrite(Container kind, std::optional<qsizetype> count, int keyCode, int valueCode)
+{
+    requireWriting();
+    if (kind == Container::Dictionary) {
+        VH_ASSERT(keyCode == kStringKey || keyCode == kInt32Key, QStringLiteral("valid key type"));
+        VH_ASSERT(valueCode == kStringValue || valueCode == kInt32Value, QStringLiteral("unknown value type"));
+    }
+    if (!count) {
+        outputInt32(-1);
+        return;
+    }
+    if (*count > kMaxSavedContainerCount)
+        failSave(QStringLiteral("a %1 of %2 elements is too large to save (at most %3)")
+                     .arg(QString::fromLatin1(containerName(int(kind))))
+                     .arg(*count)
+                     .arg(kMaxSavedContainerCount));
+    outputInt32(qint32(*count));
+}
+
+qint32 SaveFile::beginRead(Container kind, int keyCode, int valueCode)
+{
+    requireReading();
+    if (kind == Container::Dictionary)
+        VH_ASSERT(keyCode == kStringKey || keyCode == kInt32Key, QStringLiteral("valid key type"));
+    VH_ASSERT(valueCode == kStringValue || valueCode == kInt32Value, QStringLiteral("valid value type"));
+    const qint32 count = readInt32();
+    if (count == -1) return -1;
+    VH_ASSERT(count <= kMaxSavedContainerCount,
+              QStringLiteral("%1 size implausible").arg(QString::fromLatin1(containerName(int(kind)))));
+    return count < 0 ? 0 : count;
+}
+
+void SaveFile::outputArray(std::nullopt_t, int valueCode)
+{
+    VH_ASSERT(valueCode == kStringValue || valueCode == kInt32Value || valueCode == kPersistentObjectValue,
+              QStringLiteral("unknown value type"));
+    beginWrite(Container::Array, std::nullopt, kStringKey, valueCode);
+}
+
+void SaveFile::outputSet(std::nullopt_t, int valueCode)
+{
+    VH_ASSERT(valueCode == kStringValue || valueCode == kInt32Value, QStringLiteral("unknown value type"));
+    beginWrite(Container::Set, std::nullopt, kStringKey, valueCode);
+}
+
+void SaveFile::outputOrderedSet(std::nullopt_t, int valueCode)
+{
+    outputSet(std::nullopt, valueCode);
+}
+
+void SaveFile::outputDictionary(std::nullopt_t, int keyCode, int valueCode)
+{
+    beginWrite(Container::Dictionary, std::nullopt, keyCode, valueCode);
+}
+
+void SaveFile::writeElement(qint32 value, int code)
+{
+    VH_ASSERT(code == kInt32Value, QStringLiteral("element type does not match its type code"));
+    outputInt32(value);
+}
+
+void SaveFile::writeElement(const QString& value, int code)
+{
+    VH_ASSERT(code == kStringValue, QStringLiteral("element type does not match its type code"));
+    outputString(value);
+}
+
+void SaveFile::writeElement(const QVariant& value, int code)
+{
+    const int id = value.typeId();
+    const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray;
+    if ((code == kStringValue) != (isText || !value.isValid())) {
+        // The container's count is written already: this save can no longer be completed.
+        if (m_failure.isEmpty()) m_failure = QStringLiteral("a %1 in a container of type code %2").arg(QString::fromLatin1(value.typeName() ? value.typeName() : "nothing")).arg(code);
+        VH_ASSERT(false, QStringLiteral("element type does not match its type code"));
+    }
+    if (code == kStringValue) {
+        outputString(value.isValid() ? value.toString() : QString());
+        return;
+    }
+    QVariant number;
+    if (!ConvertForProperty(PropertyType::Int32, value, &number))
+        failSave(QStringLiteral("%1 is not an int32 and cannot be saved as one").arg(value.toString()));
+    outputInt32(qint32(number.toInt()));
+}

@@ -1,0 +1,30 @@
+// Limits of the data the foundation writes and reads: the save stream and the Lua data files,
+// each with the reason it has the value it has.
+#pragma once
+
+#include <QtGlobal>
+
+// The save file's first and last int32: the ASCII bytes "Qelt" in little-endian order.
+constexpr qint32 kSaveCookie = qint32(quint32('Q') | quint32('e') << 8 | quint32('l') << 16 | quint32('t') << 24);
+
+// Every save is written in this layout; readers branch on the version they find in a file.
+constexpr qint32 kSaveVersion = 17;
+
+// A string of 32768 bytes or more is refused by the reader as implausible ("string length too
+// long"), so the writer refuses it too: a save that can never be loaded is worse than none.
+constexpr qint32 kMaxSavedStringBytes = 32767;
+
+// A container count of 32767 or more is refused by the reader ("array size implausible" ...),
+// so at most 32766 elements can be written in an array, set or dictionary that the stream reads.
+constexpr qint32 kMaxSavedContainerCount = 32766;
+
+// A count is read back as an int32; a larger one would come back cut or negative.
+constexpr quint64 kMaxSavedCount = quint64(0x7fffffff);
+
+// A saved game is a few hundred kilobytes; a file beyond this is not a save, and reading it
+// whole into memory could exhaust it.
+constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
+
+// Data tables nest a few levels deep; a deeper table is almost surely a table that holds
+// itself, which would otherwise recurse until the stack runs out.
+constexpr int kMaxLuaTableDepth = 64;

@@ -1,0 +1,298 @@
+// Persistent objects: the generic record of booleans, int32s and strings by name, per version.
+#include "PersistentObject.h"
+#include "SaveFile.h"
+#include "TestSupport.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A mission with a layout that never changed.
+class TestMission : public PersistentObject {
+    VH_PROPERTIES(TestMission)
+public:
+    bool secret = false;
+    qint32 turns = 0;
+    qint32 danger = 0;
+    QString name = QStringLiteral("unnamed");
+    QString note;
+
+    QStringList booleanProperties() const override { return {QStringLiteral("secret")}; }
+    QStringList int32Properties() const override { return {QStringLiteral("turns"), QStringLiteral("danger")}; }
+    QStringList stringProperties() const override { return {QStringLiteral("name"), QStringLiteral("note")}; }
+};
+
+const PropertyTable& TestMission::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("secret", &TestMission::secret),
+        kv::field("turns", &TestMission::turns),
+        kv::field("danger", &TestMission::danger),
+        kv::field("name", &TestMission::name),
+        kv::field("note", &TestMission::note),
+    }};
+    return table;
+}
+
+// A mission to a clan, whose int32 list changed at version 10: before it the goods travelled
+// with the mission.
+class TestClanMission : public TestMission {
+    VH_PROPERTIES(TestClanMission)
+public:
+    qint32 clan = -1;
+    qint32 food = 0;
+    qint32 goods = 0;
+
+    QStringList int32PropertiesForVersion(qint32 version) const override
+    {
+        return TestMission::int32PropertiesForVersion(version) +
+               PropertiesForVersion({{"clan"}, {"food", 0, 10}, {"goods", 0, 10}}, version);
+    }
+};
+
+const PropertyTable& TestClanMission::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("clan", &TestClanMission::clan),
+        kv::field("food", &TestClanMission::food),
+        kv::field("goods", &TestClanMission::goods),
+    }, &TestMission::propertyTable()};
+    return table;
+}
+
+// Nothing to save.
+class TestEmpty : public PersistentObject {
+    VH_PROPERTIES(TestEmpty)
+};
+
+const PropertyTable& TestEmpty::propertyTable()
+{
+    static const PropertyTable table{{}};
+    return table;
+}
+
+// Lists a name its table lacks.
+class TestMisnamed : public TestMission {
+public:
+    QStringList stringPropertiesForVersion(qint32) const override { return {QStringLiteral("nmae")}; }
+};
+
+class PersistentObjectTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Save-1.vh"));
+
+    void save(const Persistable& object)
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        object.saveTo(file);
+        file.close();
+    }
+
+    // Reads the file into `object` with initFrom, checking that the record was read whole.
+    void load(Persistable& object)
+    {
+        SaveFile file;
+        file.openForLoadFrom(path);
+        object.initFrom(file);
+        EXPECT_EQ(file.position(), ReadFileBytes(path).size());
+    }
+
+    // The body of the file after the header.
+    QByteArray body() const { return ReadFileBytes(path).mid(8); }
+};
+
+}  // namespace
+
+TEST_F(PersistentObjectTest, TheRecordIsBooleansThenInt32sThenStringsInListOrder)
+{
+    TestMission m;
+    m.secret = true;
+    m.turns = 3;
+    m.danger = -2;
+    m.name = QStringLiteral("Ø");
+    m.note = QString();
+    save(m);
+    const QByteArray expected = QByteArray("\x01", 1) + QByteArray("\x03\0\0\0\xfe\xff\xff\xff", 8) +
+                                QByteArray("\x02\0\0\0\xc3\x98", 6) + QByteArray("\xff\xff\xff\xff", 4);
+    EXPECT_EQ(body().toHex(), expected.toHex());
+
+    TestMission back;
+    load(back);
+    EXPECT_TRUE(back.secret);
+    EXPECT_EQ(back.turns, 3);
+    EXPECT_EQ(back.danger, -2);
+    EXPECT_EQ(back.name, QStringLiteral("Ø"));
+    EXPECT_TRUE(back.note.isNull());
+}
+
+TEST_F(PersistentObjectTest, NilAndEmptyStringsStayApart)
+{
+    TestMission m;
+    m.name = QString();
+    m.note = QStringLiteral("");
+    save(m);
+    TestMission back;
+    back.note = QStringLiteral("something");
+    load(back);
+    EXPECT_TRUE(back.name.isNull()) << "nil comes back nil, not the initial name";
+    EXPECT_FALSE(back.note.isNull());
+    EXPECT_TRUE(back.note.isEmpty());
+}
+
+TEST_F(PersistentObjectTest, AnObjectWithEmptyListsWritesAndReadsNothing)
+{
+    save(TestEmpty());
+    EXPECT_TRUE(body().isEmpty());
+    TestEmpty back;
+    load(back);
+}
+
+TEST_F(PersistentObjectTest, ASubclassListFollowsItsSuperclassList)
+{
+    TestClanMission m;
+    m.turns = 1;
+    m.danger = 2;
+    m.clan = 7;
+    m.food = 99;  // not saved in version 17
+    save(m);
+    EXPECT_EQ(body().mid(1, 12).toHex(), QByteArray("\x01\0\0\0\x02\0\0\0\x07\0\0\0", 12).toHex());
+    TestClanMission back;
+    load(back);
+    EXPECT_EQ(back.clan, 7);
+    EXPECT_EQ(back.food, 0);
+}
+
+TEST_F(PersistentObjectTest, AnOlderFileIsReadWithItsOwnVersionsLists)
+{
+    // Version 9 of a clan mission: secret; turns, danger, clan, food, goods; name, note.
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        file.outputChar(0);
+        for (qint32 v : {4, 5, 6, 30, 40}) file.outputInt32(v);
+        file.outputString(QStringLiteral("old"));
+        file.outputString(QString());
+        file.close();
+    }
+    QByteArray bytes = ReadFileBytes(path);
+    qToLittleEndian<qint32>(9, bytes.data() + 4);
+    WriteFileBytes(path, bytes);
+
+    TestClanMission back;
+    load(back);
+    EXPECT_EQ(back.turns, 4);
+    EXPECT_EQ(back.danger, 5);
+    EXPECT_EQ(back.clan, 6);
+    EXPECT_EQ(back.food, 30);
+    EXPECT_EQ(back.goods, 40);
+    EXPECT_EQ(back.name, QStringLiteral("old"));
+
+    // The same object read from a version-17 file keeps the food it was made with.
+    TestClanMission current;
+    current.clan = 8;
+    save(current);
+    TestClanMission again;
+    again.food = 12;
+    load(again);
+    EXPECT_EQ(again.clan, 8);
+    EXPECT_EQ(again.food, 12);
+}
+
+TEST_F(PersistentObjectTest, PropertiesForVersionChoosesByRange)
+{
+    const auto list = [](qint32 v) {
+        return PropertiesForVersion({{"always"}, {"until10", 0, 10}, {"from9", 9}, {"only12", 12, 13}}, v);
+    };
+    EXPECT_EQ(list(8), (QStringList{"always", "until10"}));
+    EXPECT_EQ(list(9), (QStringList{"always", "until10", "from9"}));
+    EXPECT_EQ(list(10), (QStringList{"always", "from9"}));
+    EXPECT_EQ(list(12), (QStringList{"always", "from9", "only12"}));
+    EXPECT_EQ(list(17), (QStringList{"always", "from9"}));
+}
+
+namespace {
+// A boolean kept as a number, as some classes do.
+class TestCounterFlag : public PersistentObject {
+    VH_PROPERTIES(TestCounterFlag)
+public:
+    qint32 raids = 0;
+    QStringList booleanProperties() const override { return {QStringLiteral("raids")}; }
+};
+
+const PropertyTable& TestCounterFlag::propertyTable()
+{
+    static const PropertyTable table{{kv::field("raids", &TestCounterFlag::raids)}};
+    return table;
+}
+}  // namespace
+
+TEST_F(PersistentObjectTest, ABooleanHoldingAnyNonZeroNumberIsWrittenAsOne)
+{
+    for (qint32 raids : {5, -1, 1}) {
+        TestCounterFlag f;
+        f.raids = raids;
+        save(f);
+        EXPECT_EQ(body(), QByteArray("\x01", 1));
+        TestCounterFlag back;
+        load(back);
+        EXPECT_EQ(back.raids, 1);
+    }
+}
+
+TEST_F(PersistentObjectTest, AListedNameThatIsNoPropertyRaisesTheUnknownKeyException)
+{
+    TestMisnamed m;
+    SaveFile file;
+    file.openForSaveTo(path);
+    EXPECT_THROW(m.saveTo(file), NSUnknownKeyException);
+    file.cancel();
+
+    save(TestMission());
+    SaveFile in;
+    in.openForLoadFrom(path);
+    TestMisnamed back;
+    EXPECT_THROW(back.initFrom(in), NSUnknownKeyException);
+}
+
+TEST_F(PersistentObjectTest, ArraysOfObjectsAreReadBackByTheirOwner)
+{
+    std::vector<std::unique_ptr<TestMission>> missions;
+    for (int i = 0; i < 3; ++i) {
+        missions.push_back(std::make_unique<TestMission>());
+        missions.back()->turns = i * 10;
+        missions.back()->name = QStringLiteral("m%1").arg(i);
+    }
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        file.outputArray(missions, kPersistentObjectValue);
+        file.close();
+    }
+    SaveFile file;
+    file.openForLoadFrom(path);
+    const qint32 count = file.readInt32();
+    ASSERT_EQ(count, 3);
+    for (int i = 0; i < count; ++i) {
+        TestMission m;
+        m.initFrom(file);
+        EXPECT_EQ(m.turns, i * 10);
+        EXPECT_EQ(m.name, QStringLiteral("m%1").arg(i));
+    }
+}
+
+TEST_F(PersistentObjectTest, TheOptionalOperationsOfTheInterfaceRefuseWhenNotProvided)
+{
+    struct OnlySaves : Persistable {
+        void saveTo(SaveFile& f) const override { f.outputInt32(1); }
+    } object;
+    save(object);
+    SaveFile file;
+    file.openForLoadFrom(path);
+    EXPECT_THROW(object.initFrom(file), NSInternalInconsistencyException);
+    EXPECT_THROW(object.loadFrom(file), NSInternalInconsistencyException);
+}
