@@ -44,7 +44,7 @@ bool ConvertForProperty(PropertyType type, const QVariant& value, QVariant* out)
     switch (type) {
     case PropertyType::Bool:
         if (!numeric) return false;
-        *out = value.toBool();
+        *out = value.toDouble() != 0;  // any non-zero number, 0.5 included
         return true;
     case PropertyType::Int32: {
         if (!numeric) return false;

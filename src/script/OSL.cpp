@@ -7,6 +7,7 @@
 #include "KeyValue.h"
 #include "Log.h"
 #include "RunningUnitTests.h"
+#include "SaveFile.h"
 
 #include <algorithm>
 
@@ -271,4 +272,31 @@ int OSL::skillNumber(const QString& name)
     for (const SkillName& row : kSkillNameTable)
         if (name == QLatin1String(row.name)) return row.number;
     return 0;
+}
+
+// --- The store's record: the writer and the reader in the same order ------------------------
+
+void OSL::saveTo(SaveFile& file) const
+{
+    file.outputCount(quint64(m_globals->variables.size()));
+    for (auto it = m_globals->variables.cbegin(); it != m_globals->variables.cend(); ++it) {
+        file.outputString(it.key());
+        it.value()->saveTo(file);
+    }
+    file.outputArray(QList<QString>(m_globals->watchVariables), kStringValue);
+}
+
+void OSL::loadFrom(SaveFile& file)
+{
+    VH_ASSERT(m_globals != nullptr, QStringLiteral("_variables initialized"));
+    const qint32 count = file.readInt32();
+    for (qint32 i = 0; i < count; ++i) {
+        const QString name = file.readString().toLower();
+        OSLValue value = OSLValue::initFrom(file);
+        // The values made at the start (standard variables, the chapter's initial values) win.
+        if (!name.isEmpty() && !m_globals->variables.contains(name))
+            m_globals->variables.insert(name, OSLValue::shared(value));
+    }
+    const std::optional<QList<QString>> watch = file.readArrayWithValues<QString>(kStringValue);
+    m_globals->watchVariables = watch ? QStringList(*watch) : QStringList();
 }

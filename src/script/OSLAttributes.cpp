@@ -8,6 +8,7 @@
 #include "KeyValue.h"
 #include "Log.h"
 #include "OSLWorld.h"
+#include "TextPhrases.h"
 
 #include <QDebug>
 #include <cmath>
@@ -140,16 +141,6 @@ int32_t Int32Property(const KeyValueCoding& object, const QString& key)
 OSLValue TextValue(const QString& text) { return OSLValue::valueWithString(text.isNull() ? QStringLiteral("") : text); }
 
 OSLValue TextOrZero(const QString& text) { return text.isEmpty() ? OSLValue() : OSLValue::valueWithString(text); }
-
-// One text as itself, two as "A and B", more as "A, B, and C".
-// TODO(core merge): use listifyTexts of the utilities once they are on this branch.
-QString EnglishList(const QStringList& texts)
-{
-    VH_ASSERT(!texts.isEmpty(), QStringLiteral("must have at least one element"));
-    if (texts.size() == 1) return texts.first();
-    if (texts.size() == 2) return texts[0] + QStringLiteral(" and ") + texts[1];
-    return texts.mid(0, texts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(", and ") + texts.last();
-}
 
 }  // namespace
 
@@ -361,10 +352,10 @@ void OSL::loadList(const OSLValue& v, const QString& attribute)
     } else if (attribute == QLatin1String("commaNames") && v.baseType() == OSLValue::kPerson) {
         QStringList names;
         for (const KeyValueCoding* p : v.playerClanPersonArray()) names.append(TextProperty(*p, QStringLiteral("name")));
-        m_value = names.isEmpty() ? OSLValue() : TextValue(EnglishList(names));
+        m_value = names.isEmpty() ? OSLValue() : TextValue(listifyTexts(names));
     } else if (attribute == QLatin1String("commaNames") && v.baseType() == OSLValue::kDeity) {
         const QStringList names = v.deityNameArray();
-        m_value = names.isEmpty() ? OSLValue() : TextValue(EnglishList(names));
+        m_value = names.isEmpty() ? OSLValue() : TextValue(listifyTexts(names));
     } else if (attribute == QLatin1String("commaNames") || attribute == QLatin1String("commaPlurals")) {
         if (v.baseType() != OSLValue::kClan) {
             // Refused here rather than in clanArray: the scene goes on with zero.
@@ -375,7 +366,7 @@ void OSL::loadList(const OSLValue& v, const QString& attribute)
         const QString key = attribute == QLatin1String("commaPlurals") ? QStringLiteral("plural") : QStringLiteral("name");
         QStringList names;
         for (const KeyValueCoding* c : v.clanArray()) names.append(TextProperty(*c, key));
-        m_value = names.isEmpty() ? OSLValue() : TextValue(EnglishList(names));
+        m_value = names.isEmpty() ? OSLValue() : TextValue(listifyTexts(names));
     } else {
         m_value.erase();
         Log::error(QStringLiteral("Unknown .%1 for list variable").arg(attribute));

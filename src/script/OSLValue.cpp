@@ -3,9 +3,11 @@
 #include "OSLValue.h"
 
 #include "Assert.h"
+#include "Dice.h"
 #include "KeyValue.h"
 #include "Log.h"
 #include "OSLWorld.h"
+#include "SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,6 +390,14 @@ bool OSLValue::containsValue(const OSLValue& v) const
                                              .arg(description(), v.description()));
     if (isList()) return m_list && m_list->contains(v.m_integer);
     return m_integer == v.m_integer;
+}
+
+OSLValue OSLValue::randomElement() const
+{
+    VH_ASSERT(count() != 0, QStringLiteral("Random element from non-list(able)"));
+    if (!isList()) return *this;
+    const std::optional<OSLValue> element = valueAtIndex(unsigned(Dice::rollSides(count())));
+    return element ? *element : OSLValue();
 }
 
 // --- Texts ------------------------------------------------------------------------------
@@ -802,4 +812,35 @@ std::optional<OSLValue> OSLValue::currentData() const
     VH_ASSERT(isObjectOrList(), QStringLiteral("cannot get current iteration"));
     VH_ASSERT(m_currentIndex != 0, QStringLiteral("not iterating"));
     return valueAtIndex(unsigned(m_currentIndex));
+}
+
+// --- Saving: the writer and the reader in the same order ---------------------------------------
+
+void OSLValue::saveTo(SaveFile& file) const
+{
+    file.outputInt32(m_type);
+    file.outputInt32(m_fraction);
+    file.outputInt32(m_integer);
+    file.outputChar(m_isImmutable ? 1 : 0);
+    file.outputArray(m_list, kInt32Value);
+    file.outputString(m_string);
+}
+
+OSLValue OSLValue::initFrom(SaveFile& file)
+{
+    OSLValue v;
+    v.m_type = file.readInt32();
+    v.m_fraction = file.readInt32();
+    v.m_integer = file.readInt32();
+    v.m_isImmutable = file.readChar() != 0;
+    v.m_list = file.readArrayWithValues<qint32>(kInt32Value);
+    v.m_string = file.readString();
+    const int32_t base = v.m_type & ~kList;
+    const bool knownKind = base == kNumber || base == kString || base == kDeity || base == kClan ||
+                           base == kFederation || base == kPerson || base == kTreasure ||
+                           base == kFamily || base == kMyth;
+    VH_ASSERT(knownKind && (base >= kDeity || !(v.m_type & kList)),
+              QStringLiteral("saved script value has the unknown type %1").arg(v.m_type));
+    if (v.isList() && !v.m_list) v.m_list.emplace();
+    return v;
 }

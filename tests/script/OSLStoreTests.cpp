@@ -66,6 +66,7 @@ TEST(OSLStore, StoresThroughTheRegister)
 TEST(OSLStore, ImmutableGlobalsRefuseStores)
 {
     LogCapture log;
+    Log::resetError();
     OSL osl;
     OSLValuePtr constant = OSLValue::shared(OSLValue::valueWithInteger(40));
     constant->makeImmutable();
@@ -135,7 +136,7 @@ TEST(OSLStore, WatchedVariablesRunTheirChangeScenes)
     scenes.ran.clear();
     game.setInteger(3, QStringLiteral("Mood"));
     EXPECT_TRUE(scenes.ran.isEmpty());
-    EXPECT_TRUE(log.text().contains(QStringLiteral(" (watched variable unchanged)")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" (watched variable unchanged)")));
 
     // A store made inside a change scene runs no further change scene.
     scenes.body = [&scenes](OSL& nested) {

@@ -9,10 +9,13 @@
 #include "TestSupport.h"
 
 #include <QMap>
-#include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <memory>
+
+// Readable strings in test failures.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The text of the assertion that `f` fails, or an empty string when it fails none.
 template <class F>
@@ -60,6 +63,7 @@ public:
     QString name;
     QString plural;
     QString bonusExplanation;
+    QString penaltyExplanation;
     int chief = 0;
     int warLeader = 0;
     int federation = 0;
@@ -78,6 +82,7 @@ inline const PropertyTable& FakeClan::propertyTable()
         kv::field("name", &FakeClan::name),
         kv::field("plural", &FakeClan::plural),
         kv::field("bonusExplanation", &FakeClan::bonusExplanation),
+        kv::field("penaltyExplanation", &FakeClan::penaltyExplanation),
         kv::field("chief", &FakeClan::chief),
         kv::field("warLeader", &FakeClan::warLeader),
         kv::field("federation", &FakeClan::federation),
@@ -240,27 +245,4 @@ private:
         return it == map.end() ? nullptr : it->second.get();
     }
     OSLWorld* m_previous = nullptr;
-};
-
-// The debug log written to a temporary folder while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        Log::resetError();
-        Log::logToFolder(m_folder.path());
-    }
-    ~LogCapture()
-    {
-        Log::close();
-        Log::resetError();
-    }
-    QString text() const
-    {
-        Log::flush();
-        return QString::fromUtf8(ReadFileBytes(m_folder.filePath(QStringLiteral("debugLog.txt"))));
-    }
-
-private:
-    QTemporaryDir m_folder;
 };

@@ -296,3 +296,29 @@ TEST_F(PersistentObjectTest, TheOptionalOperationsOfTheInterfaceRefuseWhenNotPro
     EXPECT_THROW(object.initFrom(file), NSInternalInconsistencyException);
     EXPECT_THROW(object.loadFrom(file), NSInternalInconsistencyException);
 }
+
+namespace {
+class TestFraction : public PersistentObject {
+    VH_PROPERTIES(TestFraction)
+public:
+    double share = 0;
+    QStringList booleanProperties() const override { return {QStringLiteral("share")}; }
+};
+
+const PropertyTable& TestFraction::propertyTable()
+{
+    static const PropertyTable table{{kv::field("share", &TestFraction::share)}};
+    return table;
+}
+}  // namespace
+
+TEST_F(PersistentObjectTest, AFractionIsANonZeroNumberToo)
+{
+    TestFraction f;
+    f.share = 0.25;
+    save(f);
+    EXPECT_EQ(body(), QByteArray("\x01", 1));
+    QVariant converted;
+    ASSERT_TRUE(ConvertForProperty(PropertyType::Bool, 0.5, &converted));
+    EXPECT_TRUE(converted.toBool());
+}

@@ -1,0 +1,296 @@
+#include "CVLua.h"
+
+#include "Log.h"
+#include "SaveLimits.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QVariantList>
+#include <QVariantMap>
+#include <cmath>
+#include <lua.hpp>
+
+namespace {
+
+// Globals of the opened libraries that would let a data file reach files, load code that
+// escapes the checks below, or run anything but itself.
+const char* const kRemovedGlobals[] = {"dofile", "loadfile", "load", "loadstring", "require", "module"};
+
+struct LuaHolder {
+    lua_State* state = nullptr;
+    bool strict = false;  // "Strict.lua" has been run
+    ~LuaHolder() { close(); }
+    void close()
+    {
+        if (state) lua_close(state);
+        state = nullptr;
+        strict = false;
+    }
+};
+
+LuaHolder& holder()
+{
+    static LuaHolder h;
+    return h;
+}
+
+// Only reached by an unprotected error, which this file never makes.
+int LuaPanic(lua_State* L)
+{
+    const char* text = lua_tostring(L, -1);
+    Log::error(QStringLiteral("Lua panicked and quit: %1").arg(QString::fromUtf8(text ? text : "?")));
+    return 0;
+}
+
+int openDataLibraries(lua_State* L)
+{
+    static const luaL_Reg libraries[] = {
+        {"", luaopen_base},
+        {LUA_TABLIBNAME, luaopen_table},
+        {LUA_STRLIBNAME, luaopen_string},
+        {LUA_MATHLIBNAME, luaopen_math},
+    };
+    for (const luaL_Reg& lib : libraries) {
+        lua_pushcfunction(L, lib.func);
+        lua_pushstring(L, lib.name);
+        lua_call(L, 1, 0);
+    }
+    for (const char* name : kRemovedGlobals) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    return 0;
+}
+
+// The text of the value on top of the stack, for messages.
+QString topText(lua_State* L)
+{
+    if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) return QString::fromUtf8(lua_tostring(L, -1));
+    return QStringLiteral("(error object is a %1 value)").arg(QString::fromLatin1(lua_typename(L, lua_type(L, -1))));
+}
+
+// "%i" of a number key: its integer part, held to the int32 range.
+QString numberKey(lua_Number n)
+{
+    const double t = std::trunc(double(n));
+    const qint32 i = t >= 2147483647.0 ? 2147483647 : t <= -2147483648.0 ? qint32(-2147483647 - 1) : qint32(t);
+    return QString::number(i);
+}
+
+QString stringAt(lua_State* L, int index)
+{
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, index, &length);
+    return QString::fromUtf8(bytes, qsizetype(length));
+}
+
+struct Conversion {
+    bool tooDeep = false;
+};
+
+// Converts the table on top of the stack, leaving the stack as it was.
+QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
+{
+    static const QString method = QStringLiteral("internalRecursivelyLoadTable:index:");
+    if (!lua_istable(L, -1)) {
+        Log::error(QStringLiteral("\n\nERROR in %1: %2\n\n").arg(method, QStringLiteral("not a Lua table!")));
+        return QVariant();
+    }
+    if (depth > kMaxLuaTableDepth || !lua_checkstack(L, 4)) {
+        conversion.tooDeep = true;
+        return QVariant();
+    }
+    const bool arrayMode = lua_objlen(L, -1) > 0;
+    QVariantList array;
+    QVariantMap dictionary;
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        // The key is at -2 and the value at -1. Keys are never converted in place, so that
+        // lua_next can go on from them.
+        QString key;
+        const int keyType = lua_type(L, -2);
+        if (keyType == LUA_TNUMBER || (keyType == LUA_TSTRING && lua_isnumber(L, -2))) {
+            key = numberKey(lua_tonumber(L, -2));
+        } else if (keyType == LUA_TSTRING) {
+            key = stringAt(L, -2);
+        } else {
+            Log::error(QStringLiteral("\n\nERROR in %1: %2\n\n")
+                           .arg(method, QStringLiteral("key in table is neither string nor number!")));
+            lua_pop(L, 2);
+            break;
+        }
+        QVariant value;
+        switch (lua_type(L, -1)) {
+        case LUA_TBOOLEAN:
+            value = QVariant(lua_toboolean(L, -1) != 0);
+            break;
+        case LUA_TNUMBER:
+            value = QVariant(float(lua_tonumber(L, -1)));  // data numbers are single precision
+            break;
+        case LUA_TSTRING:
+            value = stringAt(L, -1);
+            break;
+        case LUA_TTABLE:
+            value = convertTable(L, depth + 1, conversion);
+            break;
+        case LUA_TFUNCTION:
+            break;
+        default:
+            Log::error(QStringLiteral("Unknown value type %1 in table ignored.").arg(lua_type(L, -1)));
+            break;
+        }
+        if (conversion.tooDeep) {
+            lua_pop(L, 2);
+            return QVariant();
+        }
+        if (value.isValid()) {
+            if (arrayMode) array.append(value);
+            else dictionary.insert(key, value);
+        }
+        lua_pop(L, 1);
+    }
+    return arrayMode ? QVariant(array) : QVariant(dictionary);
+}
+
+// One protected run of a chunk: loading, running, and converting its result.
+struct Run {
+    QByteArray chunk;
+    QByteArray chunkName;
+    bool convert = false;
+    bool ran = false;
+    bool returnedTable = false;
+    bool tooDeep = false;
+    QString error;
+    QVariant result;
+};
+
+int runProtected(lua_State* L)
+{
+    Run* run = static_cast<Run*>(lua_touserdata(L, 1));
+    lua_pop(L, 1);
+    int status = luaL_loadbuffer(L, run->chunk.constData(), size_t(run->chunk.size()), run->chunkName.constData());
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status != 0) {
+        run->error = topText(L);
+        return 0;
+    }
+    run->ran = true;
+    if (run->convert && lua_gettop(L) > 0 && lua_istable(L, -1)) {
+        run->returnedTable = true;
+        Conversion conversion;
+        run->result = convertTable(L, 0, conversion);
+        run->tooDeep = conversion.tooDeep;
+    }
+    return 0;  // whatever the file returned is dropped with this frame
+}
+
+// Runs the file at `path` in the state, protected; fills `run`.
+void runFile(const QString& path, Run& run)
+{
+    lua_State* L = CVLua::currentState();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        run.error = QStringLiteral("cannot open %1").arg(path);
+        return;
+    }
+    run.chunk = file.readAll();
+    if (run.chunk.startsWith(LUA_SIGNATURE[0])) {
+        run.error = QStringLiteral("%1: precompiled chunks are not data files").arg(path);
+        return;
+    }
+    if (run.chunk.startsWith('#')) run.chunk.prepend("--");  // a first line of "#!..." is skipped
+    run.chunkName = "@" + path.toUtf8();
+    if (lua_cpcall(L, runProtected, &run) != 0) {
+        // Only an error of Lua itself (out of memory) gets here.
+        run.error = topText(L);
+        lua_pop(L, 1);
+        run.ran = false;
+    }
+}
+
+}  // namespace
+
+lua_State* CVLua::currentState()
+{
+    LuaHolder& h = holder();
+    if (h.state) return h.state;
+    lua_State* L = luaL_newstate();
+    VH_ASSERT(L != nullptr, QStringLiteral("cannot create the Lua state"));
+    lua_atpanic(L, LuaPanic);
+    if (lua_cpcall(L, openDataLibraries, nullptr) != 0) {
+        const QString error = topText(L);
+        lua_close(L);
+        VH_ASSERT(false, QStringLiteral("cannot open the Lua libraries: %1").arg(error));
+    }
+    h.state = L;
+    return L;
+}
+
+bool CVLua::loadURL(const QString& path, QString* error)
+{
+    Run run;
+    runFile(path, run);
+    if (!run.ran) {
+        Log::error(QStringLiteral("Lua error: %1").arg(run.error));
+        if (error) *error = run.error;
+    }
+    return run.ran;
+}
+
+QVariant CVLua::loadFromURL(const QString& path)
+{
+    VH_ASSERT(!path.isEmpty(), QStringLiteral("Invalid parameter not satisfying: aURL != nil"));
+    LuaHolder& h = holder();
+    currentState();
+    if (!h.strict) {
+        loadURL(QFileInfo(path).dir().filePath(QStringLiteral("Strict.lua")));
+        h.strict = true;
+    }
+
+    Run run;
+    run.convert = true;
+    runFile(path, run);
+    QString text;
+    if (!run.ran) {
+        Log::error(QStringLiteral("Lua error: %1").arg(run.error));
+        text = run.error;
+        if (!text.contains(path)) text = QStringLiteral("%1: %2").arg(path, text);
+    } else if (!run.returnedTable) {
+        text = QStringLiteral("%1 not a Lua table").arg(path);
+    } else if (run.tooDeep) {
+        text = QStringLiteral("%1: tables nested more than %2 deep (does a table hold itself?)").arg(path).arg(kMaxLuaTableDepth);
+    }
+    if (text.isEmpty()) return run.result;
+
+    const qsizetype app = text.indexOf(QStringLiteral(".app/"));
+    if (app >= 0) text = text.mid(app + 5);
+    Log::error(QStringLiteral("\n\nERROR in %1\n\n").arg(text));
+    throw LuaLoadException(text);
+}
+
+QVariant CVLua::internalRecursivelyLoadTable(lua_State* state, int index)
+{
+    lua_pushvalue(state, index);
+    Conversion conversion;
+    QVariant result = convertTable(state, 0, conversion);
+    lua_pop(state, 1);
+    return conversion.tooDeep ? QVariant() : result;
+}
+
+void CVLua::garbageCollect()
+{
+    lua_State* L = holder().state;
+    if (!L) return;
+    // Protected: a finaliser in a data file may raise.
+    const auto collect = [](lua_State* state) -> int {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        return 0;
+    };
+    if (lua_cpcall(L, collect, nullptr) != 0) {
+        Log::error(QStringLiteral("Lua error: %1").arg(topText(L)));
+        lua_pop(L, 1);
+    }
+}
+
+void CVLua::resetForTesting() { holder().close(); }

@@ -1,0 +1,251 @@
+// The Lua data loader: the conversion rules, failures that name the file, "Strict.lua", and a
+// data file that tries to reach past its data.
+#include "CVLua.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+namespace {
+
+class CVLuaTest : public ::testing::Test {
+protected:
+    void SetUp() override { CVLua::resetForTesting(); }
+    void TearDown() override { CVLua::resetForTesting(); }
+
+    static QString fixture(const char* name) { return FixturePath(QStringLiteral("lua/%1").arg(QString::fromLatin1(name))); }
+    static QVariant load(const char* name) { return CVLua::loadFromURL(fixture(name)); }
+
+    // The reason of the exception that loading `path` raises.
+    static QString failureOf(const QString& path)
+    {
+        try {
+            CVLua::loadFromURL(path);
+        } catch (const LuaLoadException& e) {
+            EXPECT_EQ(e.name(), QStringLiteral("loadFromURL:"));
+            return e.reason();
+        }
+        return QStringLiteral("<no exception>");
+    }
+};
+
+}  // namespace
+
+// --- Conversion rules --------------------------------------------------------------------------
+
+TEST_F(CVLuaTest, ATableWithALengthIsAnArrayOfFloats)
+{
+    const QVariant v = load("array.lua");
+    ASSERT_EQ(v.typeId(), QMetaType::QVariantList);
+    const QVariantList list = v.toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].typeId(), QMetaType::Float);
+    EXPECT_EQ(list, (QVariantList{10.0f, 20.0f, 30.0f}));
+}
+
+TEST_F(CVLuaTest, OtherTablesAreDictionariesAndEmptyIsAnEmptyDictionary)
+{
+    const QVariant d = load("dictionary.lua");
+    ASSERT_EQ(d.typeId(), QMetaType::QVariantMap);
+    EXPECT_EQ(d.toMap(), (QVariantMap{{"a", 1.0f}}));
+    const QVariant e = load("empty.lua");
+    ASSERT_EQ(e.typeId(), QMetaType::QVariantMap);
+    EXPECT_TRUE(e.toMap().isEmpty());
+}
+
+TEST_F(CVLuaTest, ListItemsAndNamedKeysTogetherGiveAnArrayOfEveryValue)
+{
+    const QVariantList list = load("mixed.lua").toList();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0], QVariant(1.0f));
+    EXPECT_EQ(list[1], QVariant(2.0f));
+    EXPECT_EQ(list[2], QVariant(3.0f));
+}
+
+TEST_F(CVLuaTest, NumberKeysBecomeTheTextOfTheirIntegerPart)
+{
+    const QVariantMap m = load("number_keys.lua").toMap();
+    EXPECT_EQ(m.value("2").toString(), QStringLiteral("two"));
+    EXPECT_EQ(m.value("-1").toString(), QStringLiteral("minus one"));
+    EXPECT_EQ(m.value("7").toString(), QStringLiteral("seven"));
+    EXPECT_EQ(m.value("100").toString(), QStringLiteral("hundred"));
+    EXPECT_EQ(m.value("name").toString(), QStringLiteral("plain"));
+    EXPECT_EQ(m.size(), 5);
+}
+
+TEST_F(CVLuaTest, ANumberAndItsStringAreOneKey)
+{
+    const QVariantMap m = load("same_key.lua").toMap();
+    ASSERT_EQ(m.size(), 1);
+    EXPECT_TRUE(m.value("3") == QStringLiteral("number") || m.value("3") == QStringLiteral("string"));
+}
+
+TEST_F(CVLuaTest, BooleansAndFloats)
+{
+    const QVariantMap b = load("booleans.lua").toMap();
+    EXPECT_EQ(b.value("yes").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(b.value("yes").toBool());
+    EXPECT_FALSE(b.value("no").toBool());
+    EXPECT_EQ(b.value("list").toList(), (QVariantList{true, false}));
+
+    const QVariantMap f = load("floats.lua").toMap();
+    EXPECT_EQ(f.value("big").toFloat(), 16777216.0f);
+    EXPECT_EQ(double(f.value("big").toFloat()), 16777216.0) << "integers above 2^24 lose precision";
+    EXPECT_EQ(f.value("third").toFloat(), 1.0f / 3.0f);
+    EXPECT_EQ(f.value("negative").toFloat(), -2.5f);
+    EXPECT_EQ(f.value("whole").typeId(), QMetaType::Float);
+}
+
+TEST_F(CVLuaTest, FunctionsAndOtherValuesAreLeftOut)
+{
+    const QVariantMap m = load("functions.lua").toMap();
+    EXPECT_EQ(m.keys(), (QStringList{"keep", "nested"}));
+    EXPECT_EQ(m.value("nested").toList(), (QVariantList{QStringLiteral("kept")}));
+    const QVariantMap u = load("userdata.lua").toMap();
+    EXPECT_EQ(u.keys(), (QStringList{"ok"}));
+}
+
+TEST_F(CVLuaTest, ABadKeyEndsOnlyItsOwnTable)
+{
+    const QVariantMap m = load("bad_key.lua").toMap();
+    EXPECT_EQ(m.value("after"), QVariant(2.0f));
+    EXPECT_TRUE(m.value("inner").toMap().isEmpty());
+}
+
+TEST_F(CVLuaTest, GlobalsStayVisibleToLaterFiles)
+{
+    load("globals_a.lua");
+    EXPECT_EQ(load("globals_b.lua").toMap().value("value"), QVariant(42.0f));
+}
+
+TEST_F(CVLuaTest, AFirstLineOfHashBangIsSkipped)
+{
+    EXPECT_TRUE(load("shebang.lua").toMap().value("ok").toBool());
+}
+
+TEST_F(CVLuaTest, StrictRunsOnceFromTheFirstFilesFolder)
+{
+    load("array.lua");
+    load("dictionary.lua");
+    // A file of another folder does not run another Strict.lua.
+    QTemporaryDir other;
+    WriteFileBytes(other.filePath(QStringLiteral("Strict.lua")), "strictRuns = 100");
+    WriteFileBytes(other.filePath(QStringLiteral("runs.lua")), "return {runs = strictRuns}");
+    EXPECT_EQ(CVLua::loadFromURL(other.filePath(QStringLiteral("runs.lua"))).toMap().value("runs"), QVariant(1.0f));
+    const QString reason = failureOf(fixture("undeclared.lua"));
+    EXPECT_TRUE(reason.contains(QStringLiteral("variable 'misspeltName' is not declared"))) << reason.toStdString();
+}
+
+TEST_F(CVLuaTest, TheStateStaysBalancedOverManyLoads)
+{
+    lua_State* L = CVLua::currentState();
+    load("array.lua");
+    const int top = lua_gettop(L);
+    for (int i = 0; i < 50; ++i) {
+        load("proto.lua");
+        failureOf(fixture("runtime_error.lua"));
+        failureOf(fixture("not_table.lua"));
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+    CVLua::garbageCollect();
+}
+
+TEST_F(CVLuaTest, ATableOnTheStackConvertsInPlace)
+{
+    lua_State* L = CVLua::currentState();
+    const int top = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushstring(L, "v");
+    lua_setfield(L, -2, "k");
+    EXPECT_EQ(CVLua::internalRecursivelyLoadTable(L, -1).toMap(), (QVariantMap{{"k", QStringLiteral("v")}}));
+    lua_pushnumber(L, 3);
+    EXPECT_FALSE(CVLua::internalRecursivelyLoadTable(L, -1).isValid()) << "not a table";
+    lua_settop(L, top);
+}
+
+// --- Failures name the file --------------------------------------------------------------------
+
+TEST_F(CVLuaTest, FaultyFilesRaiseWithTheFileNameAndLuasMessage)
+{
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"syntax_error.lua", "unexpected symbol"},
+        {"runtime_error.lua", "the herd is lost"},
+        {"not_table.lua", "not a Lua table"},
+        {"nothing.lua", "not a Lua table"},
+        {"error_table.lua", "error object is a table value"},
+        {"cycle.lua", "nested more than"},
+        {"no_such_file.lua", "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString reason = failureOf(fixture(c.file));
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.file))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.message))) << reason.toStdString();
+    }
+    EXPECT_EQ(load("array.lua").toList().size(), 3) << "the state is usable after every failure";
+}
+
+TEST_F(CVLuaTest, AnEmptyPathIsAProgrammingError)
+{
+    EXPECT_THROW(CVLua::loadFromURL(QString()), NSInternalInconsistencyException);
+}
+
+// --- A data file is data only ------------------------------------------------------------------
+
+TEST_F(CVLuaTest, ADataFileCannotReachFilesTheSystemOrOtherCode)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("marker"));
+    const QString data = dir.filePath(QStringLiteral("data.lua"));
+    WriteFileBytes(dir.filePath(QStringLiteral("other.lua")), "return {}");
+    const QByteArray m = marker.toUtf8();
+    const QByteArray other = dir.filePath(QStringLiteral("other.lua")).toUtf8();
+    const QList<QByteArray> attacks{
+        "os.execute('touch " + m + "')",
+        "local f = io.open('" + m + "', 'w') f:write('x') f:close()",
+        "io.write('x')",
+        "dofile('" + other + "')",
+        "loadfile('" + other + "')()",
+        "require('os')",
+        "package.loadlib('libc.so.6', 'system')",
+        "debug.getinfo(1)",
+        "loadstring('return 1')()",
+        "load(function() return nil end)",
+        "getfenv(0).os.execute('touch " + m + "')",
+        "module('x')",
+    };
+    for (const QByteArray& attack : attacks) {
+        SCOPED_TRACE(attack.toStdString());
+        WriteFileBytes(data, attack + "\nreturn {done = true}\n");
+        const QString reason = failureOf(data);
+        EXPECT_TRUE(reason.contains(QStringLiteral("data.lua"))) << reason.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(marker));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "nothing new on disk";
+    }
+}
+
+TEST_F(CVLuaTest, APrecompiledChunkIsRefused)
+{
+    // Compile a chunk in a state of our own and dump its bytecode to a file.
+    lua_State* L = luaL_newstate();
+    ASSERT_EQ(luaL_loadstring(L, "return {compiled = true}"), 0);
+    QByteArray bytecode;
+    lua_dump(L,
+             [](lua_State*, const void* p, size_t size, void* out) -> int {
+                 static_cast<QByteArray*>(out)->append(static_cast<const char*>(p), qsizetype(size));
+                 return 0;
+             },
+             &bytecode);
+    lua_close(L);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("compiled.lua"));
+    WriteFileBytes(path, bytecode);
+    const QString reason = failureOf(path);
+    EXPECT_TRUE(reason.contains(QStringLiteral("precompiled"))) << reason.toStdString();
+}
