@@ -113,7 +113,6 @@ void AnnouncementChecker::checkForAnnouncement()
 
     m_currentlyChecking = true;
     QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxAnnouncementRedirects);
     QNetworkReply* reply = m_network->get(request);
@@ -132,7 +131,7 @@ void AnnouncementChecker::checkForAnnouncement()
         if (received > kMaxAnnouncementBytes)
             refuse(reply, QStringLiteral("the page is larger than %1 bytes").arg(kMaxAnnouncementBytes));
     });
-    // The transfer timeout ends a silent connection; this ends a slow one.
+    // Ends a silent connection and a slow one alike.
     QTimer::singleShot(m_timeoutMs, reply, [reply, ms = m_timeoutMs] {
         refuse(reply, QStringLiteral("no page within %1 ms").arg(ms));
     });

@@ -35,9 +35,9 @@ QString CVCloud::chapterSpecificKey(const QString& key) const
     return QStringLiteral("%1:%2").arg(m_currentChapter, key);
 }
 
-QString CVCloud::tutorialKey(const QString& tutorial, const QString& key)
+QString CVCloud::tutorial(const QString& tutorialID, const QString& key)
 {
-    return QStringLiteral("%1:%2").arg(tutorial, key);
+    return QStringLiteral("%1:%2").arg(tutorialID, key);
 }
 
 void CVCloud::incrementIntegerForChapterKey(const QString& key)

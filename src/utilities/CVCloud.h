@@ -47,8 +47,8 @@ public:
 
     // "<currentChapter>:<key>". currentChapter must be set.
     QString chapterSpecificKey(const QString& key) const;
-    // "<tutorial>:<key>".
-    static QString tutorialKey(const QString& tutorial, const QString& key);
+    // "<tutorial id>:<key>".
+    static QString tutorial(const QString& tutorialID, const QString& key);
 
     bool boolForChapterKey(const QString& key) const { return boolForKey(chapterSpecificKey(key)); }
     int integerForChapterKey(const QString& key) const { return integerForKey(chapterSpecificKey(key)); }
@@ -58,10 +58,10 @@ public:
     // Reads the chapter-specific integer and writes it back plus 1.
     void incrementIntegerForChapterKey(const QString& key);
 
-    bool boolForTutorial(const QString& tutorial, const QString& key) const { return boolForKey(tutorialKey(tutorial, key)); }
-    int integerForTutorial(const QString& tutorial, const QString& key) const { return integerForKey(tutorialKey(tutorial, key)); }
-    void setBoolForTutorial(bool value, const QString& tutorial, const QString& key) { setBool(value, tutorialKey(tutorial, key)); }
-    void setIntegerForTutorial(int value, const QString& tutorial, const QString& key) { setInteger(value, tutorialKey(tutorial, key)); }
+    bool boolForTutorial(const QString& tutorialID, const QString& key) const { return boolForKey(tutorial(tutorialID, key)); }
+    int integerForTutorial(const QString& tutorialID, const QString& key) const { return integerForKey(tutorial(tutorialID, key)); }
+    void setBoolForTutorialKey(bool value, const QString& tutorialID, const QString& key) { setBool(value, tutorial(tutorialID, key)); }
+    void setIntegerForTutorialKey(int value, const QString& tutorialID, const QString& key) { setInteger(value, tutorial(tutorialID, key)); }
 
     // Tests: drop the shared store so the next use reads its file afresh.
     static void resetSharedCloudManager();

@@ -165,12 +165,26 @@ struct Run {
     QVariant result;
 };
 
+// Counts the instructions a data file runs; past the budget it raises a Lua error.
+int g_instructionsLeft = 0;
+
+void instructionBudgetHook(lua_State* L, lua_Debug*)
+{
+    g_instructionsLeft -= kLuaInstructionHookInterval;
+    if (g_instructionsLeft <= 0) luaL_error(L, "the data file runs too long (more than %d instructions)", kMaxLuaInstructions);
+}
+
 int runProtected(lua_State* L)
 {
     Run* run = static_cast<Run*>(lua_touserdata(L, 1));
     lua_pop(L, 1);
     int status = luaL_loadbuffer(L, run->chunk.constData(), size_t(run->chunk.size()), run->chunkName.constData());
-    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    if (status == 0) {
+        g_instructionsLeft = kMaxLuaInstructions;
+        lua_sethook(L, instructionBudgetHook, LUA_MASKCOUNT, kLuaInstructionHookInterval);
+        status = lua_pcall(L, 0, LUA_MULTRET, 0);
+        lua_sethook(L, nullptr, 0, 0);
+    }
     if (status != 0) {
         run->error = topText(L);
         return 0;

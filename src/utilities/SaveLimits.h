@@ -28,3 +28,7 @@ constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
 // Data tables nest a few levels deep; a deeper table is almost surely a table that holds
 // itself, which would otherwise recurse until the stack runs out.
 constexpr int kMaxLuaTableDepth = 64;
+// A data file only builds tables: a hundred million Lua instructions is far beyond any real one
+// and stops a file that loops for ever before the player notices a hang.
+constexpr int kMaxLuaInstructions = 100'000'000;
+constexpr int kLuaInstructionHookInterval = 10'000;

@@ -105,12 +105,14 @@ bool InitSoundEngineWithBundle(const Bundle& bundle)
     if (path.isEmpty()) {
         Log::message(QStringLiteral("sound: the bundle %1 has no Sounds/SoundBank.plist; sound stays off")
                          .arg(bundle.bundlePath()));
+        g_startRequested = false;
         return false;
     }
     QString error;
     std::optional<SoundBank> bank = SoundBank::load(path, &error);
     if (!bank) {
         Log::error(QStringLiteral("sound stays off: %1").arg(error));
+        g_startRequested = false;
         return false;
     }
     Log::message(QStringLiteral("sound engine: %1 events from %2").arg(bank->size()).arg(path));

@@ -180,6 +180,7 @@ TEST_F(CVLuaTest, FaultyFilesRaiseWithTheFileNameAndLuasMessage)
         {"nothing.lua", "not a Lua table"},
         {"error_table.lua", "error object is a table value"},
         {"cycle.lua", "nested more than"},
+        {"endless.lua", "runs too long"},
         {"no_such_file.lua", "cannot open"},
     };
     for (const Case& c : cases) {

@@ -32,8 +32,8 @@ TEST_F(Cloud, CountersLiveUnderTheChapterAndTheKey)
     cloud.incrementIntegerForChapterKey(kCloudKeyPlays);
     EXPECT_EQ(cloud.integerForChapterKey(kCloudKeyPlays), 2);
     cloud.setBoolForChapterKey(true, "shownIntro");
-    cloud.setIntegerForTutorial(3, "Tutorial", "note7");
-    cloud.setBoolForTutorial(true, "Tutorial", "shown7");
+    cloud.setIntegerForTutorialKey(3, "Tutorial", "note7");
+    cloud.setBoolForTutorialKey(true, "Tutorial", "shown7");
     EXPECT_EQ(cloud.dictionaryRepresentation(),
               (QVariantMap{{"Sample:plays", 2}, {"Sample:shownIntro", true}, {"Tutorial:note7", 3},
                            {"Tutorial:shown7", true}}));

@@ -159,6 +159,14 @@ TEST_F(Sound, ABundleWithoutASoundBankLeavesSoundOffQuietly)
     PlayClickSound();
     EXPECT_TRUE(silent->calls().isEmpty());
     EXPECT_EQ(PendingMusic(), "SeaSeason") << "music asked for still waits; nothing plays it";
+
+    QTemporaryDir broken;
+    WriteFileBytes(broken.filePath("Sounds/SoundBank.plist"), "not a property list");
+    EXPECT_FALSE(InitSoundEngineWithBundle(Bundle(broken.path()))) << "an unreadable bank is no start either";
+    EXPECT_FALSE(SoundEngineReady());
+
+    EXPECT_TRUE(InitSoundEngineWithBundle(sampleBundle())) << "a later start with a bank works";
+    EXPECT_EQ(CurrentMusic(), "SeaSeason");
 }
 
 TEST_F(Sound, StartUpRegistersTheTwoObjectsAppliesTheVolumeAndStartsTheTick)
