@@ -98,11 +98,11 @@ void ScriptManager::load()
         scene.sceneOffset = uint32_t(ReadInt32(metadata, &ok2));
         if (!ok || !ok2) refuse(m_metadataPath, record(index) + QStringLiteral(": runs past the end of the file"));
         scene.name = ReadScriptString(metadata, &ok);
-        if (!ok) refuse(m_metadataPath, record(index) + QStringLiteral(": its name runs past the end of the file"));
+        if (!ok) refuse(m_metadataPath, record(index) + QStringLiteral(": its name is malformed or runs past the end of the file"));
         if (scene.name.isNull()) refuse(m_metadataPath, record(index) + QStringLiteral(": its name is not UTF-8 text"));
         const QString sceneLabel = QStringLiteral("scene ") + Quoted(scene.name);
         scene.tags = ReadScriptString(metadata, &ok);
-        if (!ok) refuse(m_metadataPath, sceneLabel + QStringLiteral(": its tags run past the end of the file"));
+        if (!ok) refuse(m_metadataPath, sceneLabel + QStringLiteral(": its tags are malformed or run past the end of the file"));
         if (scene.tags.isNull()) refuse(m_metadataPath, sceneLabel + QStringLiteral(": its tags are not UTF-8 text"));
         const qint64 next = metadata.pos();
 

@@ -352,6 +352,7 @@ private:
         out.codeLength = scene.code.finish(&errors);
         for (const auto& [line, message] : errors) error(line, message);
         out.scene.words = scene.code.words();
+        out.labels = scene.code.labels();
         if (out.scene.words.size() > size_t(LARGEST_SCENE))
             error(out.line, QStringLiteral("scene \"%1\" has %2 words; a scene holds at most %3")
                                 .arg(out.scene.name).arg(out.scene.words.size()).arg(LARGEST_SCENE));

@@ -16,6 +16,7 @@ struct AssembledScene {
     int line = 0;
     uint32_t codeLength = 0;       // words of code before the scene's text records
     uint32_t conditionLength = 0;  // likewise for the condition (0 when it has none)
+    QHash<QString, uint32_t> labels;  // label -> position
 };
 
 class SceneAssembler {

@@ -28,6 +28,7 @@ public:
     // A word that will hold the label's position; `line` names the use in errors.
     void emitTarget(const QString& label, int line);
 
+    const QHash<QString, uint32_t>& labels() const { return m_labels; }
     // False when the label is defined already.
     bool defineLabel(const QString& label);
 
