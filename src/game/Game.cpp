@@ -361,7 +361,7 @@ QString Game::chapterID() const { return m_chapter->chapterID(); }
 QString Game::dataID() const { return m_chapter->dataID(); }
 int Game::constant(const QString& name) const { return m_chapter->constant(name); }
 int Game::minimumLeaderCount() const { return m_chapter->minimumLeaderCount(); }
-bool Game::validDeity(int deity) const { return m_chapter->infoForDeity(deity) != nullptr; }
+bool Game::validDeity(int deity) const { return infoForDeity(deity) != nullptr; }
 
 QString Game::nameOfDeity(int deity, bool sentenceForm) const
 {
@@ -370,6 +370,48 @@ QString Game::nameOfDeity(int deity, bool sentenceForm) const
     if (sentenceForm && !info->alternateName.isNull()) return info->alternateName;
     return info->name;
 }
+
+QString Game::nameOfDeityInSentence(int deity) const
+{
+    return validDeity(deity) ? nameOfDeity(deity, true) : QString();
+}
+
+QString Game::descriptionOfDeity(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("descriptionOfDeity: No info for %1").arg(deity));
+    return info->text;
+}
+
+QString Game::runeForDeity(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("No deity info for %1").arg(deity));
+    return info->rune;
+}
+
+QString Game::runeForDeityBuild(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("No deity info for %1").arg(deity));
+    return info->buildRune();
+}
+
+QString Game::runeForSpirit(const QString& spirit) const
+{
+    const SpiritInfo* info = m_chapter->infoForSpirit(spirit);
+    VH_ASSERT(info != nullptr, QStringLiteral("No spirit info for %1").arg(spirit));
+    return info->rune;
+}
+
+const QMap<int32_t, DeityInfo>& Game::allDeities() const { return m_chapter->allDeities(); }
+const QMap<QString, SpiritInfo>& Game::allSpirits() const { return m_chapter->allSpirits(); }
+const DeityInfo* Game::infoForDeity(int deity) const { return m_chapter ? m_chapter->infoForDeity(deity) : nullptr; }
+const QVariantMap* Game::blessing(const QString& name) const { return m_chapter->blessing(name); }
+const QVariantMap* Game::blessingWithIndex(int index) const { return m_chapter->blessingWithIndex(index); }
+int Game::indexOfBlessing(const QString& name) const { return m_chapter->indexOfBlessing(name); }
+QList<QVariantMap> Game::magicForDeity(int deity, int screen) const { return m_chapter->magicForDeity(deity, screen); }
+QList<QVariantMap> Game::magicForSpirit(const QString& spirit) const { return m_chapter->magicForSpirit(spirit); }
 
 int Game::genderOfDeity(int deity) const
 {

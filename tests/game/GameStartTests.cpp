@@ -195,6 +195,15 @@ TEST_F(GameStartTest, ChapterQueriesAndTheSynopsis)
     EXPECT_EQ(game.nameOfDeity(deity.number), deity.name);
     EXPECT_FALSE(game.validDeity(9999));
     EXPECT_TRUE(AssertionOf([&] { game.nameOfDeity(9999); }).startsWith(QStringLiteral("nameOfDeity: No info for 9999")));
+    EXPECT_TRUE(game.nameOfDeityInSentence(9999).isNull());
+    EXPECT_EQ(game.nameOfDeityInSentence(deity.number), deity.alternateName.isNull() ? deity.name : deity.alternateName);
+    EXPECT_EQ(game.descriptionOfDeity(deity.number), deity.text);
+    EXPECT_EQ(game.runeForDeity(deity.number), deity.rune);
+    EXPECT_TRUE(AssertionOf([&] { game.runeForDeity(9999); }).startsWith(QStringLiteral("No deity info for 9999")));
+    EXPECT_TRUE(AssertionOf([&] { game.runeForSpirit(QStringLiteral("Nobody")); }).startsWith(QStringLiteral("No spirit info for Nobody")));
+    EXPECT_EQ(game.allDeities().size(), deities.size());
+    EXPECT_EQ(game.indexOfBlessing(QStringLiteral("no such blessing")), -1);
+    EXPECT_EQ(game.blessingWithIndex(-1), nullptr);
     EXPECT_EQ(game.title(), QStringLiteral("Varnhol"));
 
     EXPECT_EQ(game.synopsis(), QString());
