@@ -221,8 +221,10 @@ TEST(OSLStore, StandardVariablesAndResetListsComeFromTheDataFile)
     for (const QString& name : before + after) osl.setInteger(5, name);
     osl.resetVariablesBeforeInteractivity();
     for (const QString& name : before) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
-    for (const QString& name : after)
-        if (!before.contains(name)) EXPECT_EQ(osl.integerVariable(name), 5) << name.toStdString();
+    for (const QString& name : after) {
+        if (before.contains(name)) continue;
+        EXPECT_EQ(osl.integerVariable(name), 5) << name.toStdString();
+    }
     osl.resetVariablesAfterInteractivity();
     for (const QString& name : after) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
     Bundle::setMainBundlePath(QString());
