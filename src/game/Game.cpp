@@ -13,13 +13,17 @@
 #include "GameLimits.h"
 #include "InterpreterWorld.h"
 #include "Log.h"
+#include "MapServices.h"
+#include "MapZone.h"
 #include "MetricsVh.h"
 #include "OSL.h"
 #include "RandomPicks.h"
 #include "RandomSource.h"
 #include "RuntimeHelpers.h"
+#include "SaveManager.h"
 #include "ScriptManager.h"
 #include "ScriptVariableNames.h"
+#include "WorldMap.h"
 
 namespace {
 
@@ -34,6 +38,16 @@ std::unique_ptr<GameWorldServices> MakeWorldServices()
 }
 
 }  // namespace
+
+// What the hex grid and the zone map ask of the running game.
+class GameMapServices : public MapServices {
+public:
+    explicit GameMapServices(const Game& game) : m_game(game) {}
+    int chapterCode() const override { return m_game.chapterCode(); }
+
+private:
+    const Game& m_game;
+};
 
 const PropertyTable& Game::propertyTable()
 {
@@ -68,6 +82,7 @@ Game::Game() : m_world(MakeWorldServices()) {}
 
 Game::~Game()
 {
+    if (m_mapServices && &MapServices::current() == m_mapServices.get()) MapServices::install(nullptr);
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
 }
@@ -144,6 +159,8 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     Game& newGame = *g_sharedGame;
     OSLWorld::setCurrent(&newGame);
     InterpreterWorld::setCurrent(&newGame);
+    newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
+    MapServices::install(newGame.m_mapServices.get());
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
@@ -156,6 +173,7 @@ void Game::startNewGame(const QString& chapterID, int initialization)
 {
     // Treasures, the map and the clans.
     initializeTreasuresAndPool(true);
+    WorldMap::loadZonesFor(*m_chapter);
     initializeMapImportedFrom(nullptr);
     initializeClansAndGroupsWith({});
 
@@ -192,7 +210,9 @@ void Game::startNewGame(const QString& chapterID, int initialization)
         questionnaireCompleted();
     }
 
-    if (!RunningUnitTests()) {
+    if (RunningUnitTests()) {
+        m_saveSlot = SaveManager::sharedManager().makeDirectoryForQuickstart();
+    } else {
         cloud.setInteger(cloud.integerForKey(kCloudKeyPlays) + 1, kCloudKeyPlays);
         cloud.incrementIntegerForChapterKey(kCloudKeyPlays);
     }
@@ -244,6 +264,18 @@ void Game::setWorldServices(std::unique_ptr<GameWorldServices> services)
 }
 
 // --- Set-up steps ------------------------------------------------------------------------------
+
+void Game::initializeMapImportedFrom(Game* previous)
+{
+    moveTravellingStoneFrom(QPointF(-100, -100));
+}
+
+void Game::moveTravellingStoneFrom(const QPointF& point)
+{
+    WorldMap* map = WorldMap::sharedMap();
+    if (MapZone* wasHere = map->zoneWithName(QStringLiteral("WasHere"))) wasHere->setCenter(point);
+    if (MapZone* stone = map->zoneWithName(QStringLiteral("TravellingStone"))) stone->randomizeWithinRange();
+}
 
 void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems)
 {

@@ -21,6 +21,7 @@
 #include "ScriptTypes.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QHash>
 #include <QMap>
 #include <QVariantMap>
@@ -235,7 +236,11 @@ public:
     virtual void visit(KeyValueCoding* clan, int why) {}
     // Extended by the chapter's class.
     virtual void initializeTreasuresAndPool(bool initial) {}
-    virtual void initializeMapImportedFrom(Game* previous) {}
+    // Game's version moves the travelling stone from (-100, -100).
+    virtual void initializeMapImportedFrom(Game* previous);
+    // The zone "WasHere" takes the point as its centre and "TravellingStone" moves at random
+    // within its range.
+    void moveTravellingStoneFrom(const QPointF& point);
     virtual void initializeClansAndGroupsWith(const QHash<QString, int>& importedItems);
     virtual void outputOmenToSaga();
     virtual QString synopsis();
@@ -315,6 +320,7 @@ protected:
     std::unique_ptr<SceneQueue> m_queue;
     std::unique_ptr<ScriptManager> m_scripts;
     std::unique_ptr<GameWorldServices> m_world;
+    std::unique_ptr<class GameMapServices> m_mapServices;
     QueueItemPtr m_currentlyInteracting;
 
     int m_time = 0;

@@ -4,7 +4,10 @@
 #include "GaldricGame.h"
 #include "GameClassRegistry.h"
 #include "GameTestSupport.h"
+#include "MapServices.h"
+#include "MapZone.h"
 #include "OSL.h"
+#include "WorldMap.h"
 #include "ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,11 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_TRUE(world.clanName.isNull());
     EXPECT_EQ(Game::integerVariable(var_firstEver), 1);
     EXPECT_EQ(game.howInitialized(), 0);
+    // The chapter's zones are loaded and the travelling stone has left its old place.
+    ASSERT_NE(WorldMap::sharedMap()->zoneWithName(QStringLiteral("WasHere")), nullptr);
+    EXPECT_EQ(WorldMap::sharedMap()->zoneWithName(QStringLiteral("WasHere"))->center(), QPointF(-100, -100));
+    EXPECT_NE(WorldMap::sharedMap()->zoneWithName(QStringLiteral("TravellingStone")), nullptr);
+    EXPECT_EQ(MapServices::current().chapterCode(), 1);
 }
 
 TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
