@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThreadPool>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -53,6 +54,12 @@ void DispatchBackground(Block block)
 {
     VH_PARAMETER_ASSERT(block);
     backgroundPool().start(std::move(block));
+}
+
+bool IsMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 void DrainMainQueue(int maxWaitMs)

@@ -14,6 +14,10 @@ void DispatchMainAfter(double seconds, Block block);
 // at a time, in the order they were dispatched.
 void DispatchBackground(Block block);
 
+// Whether the caller runs on the main thread (the thread of the QCoreApplication). False when
+// there is no application object.
+bool IsMainThread();
+
 // For tests and the headless player: run the main queue until nothing is due (and no timer is
 // due within `maxWaitMs`), and wait until the background queue is empty.
 void DrainMainQueue(int maxWaitMs = 0);

@@ -4,8 +4,10 @@
 #include "OSL.h"
 
 #include "Assert.h"
+#include "CVLua.h"
 #include "KeyValue.h"
 #include "Log.h"
+#include "RuntimeHelpers.h"
 #include "RunningUnitTests.h"
 #include "SaveFile.h"
 
@@ -55,7 +57,46 @@ OSL::OSL(OSL* variablesFrom)
 
 OSL::~OSL() = default;
 
-void OSL::loadStandardVariables() {}
+void OSL::loadStandardVariables()
+{
+    const QString url = LuaFileURL(QStringLiteral("OSL"));
+    QVariant table;
+    if (!url.isEmpty()) {
+        try {
+            table = CVLua::loadFromURL(url);
+        } catch (const VhException& e) {
+            Log::error(e.reason());
+        }
+    }
+    if (table.typeId() != QMetaType::QVariantMap) {
+        Log::error(QStringLiteral("Error loading %1").arg(url.isEmpty() ? QStringLiteral("OSL.lua") : url));
+        return;
+    }
+    const std::pair<const char*, const char*> standard[] = {
+        {"¶", "\n\n"},
+        {"eol", "\n"},
+        {"br", "<br />"},
+    };
+    for (const auto& [name, text] : standard) {
+        OSLValuePtr v = OSLValue::shared(OSLValue::valueWithString(QString::fromUtf8(text)));
+        v->makeImmutable();
+        m_globals->variables.insert(QString::fromUtf8(name), v);
+    }
+    ResetLists& lists = TheResetLists();
+    if (lists.loaded) return;
+    const QVariantMap map = table.toMap();
+    auto names = [&map, &url](const char* key) {
+        QStringList out;
+        for (const QVariant& name : map.value(QString::fromLatin1(key)).toList()) {
+            if (name.typeId() == QMetaType::QString) out.append(name.toString());
+            else Log::error(QStringLiteral("%1: %2 holds a name that is not a text; ignored").arg(url, QLatin1String(key)));
+        }
+        return out;
+    };
+    lists.before = names("resetBeforeInteractivity");
+    lists.after = names("resetAfterInteractivity");
+    lists.loaded = true;
+}
 
 // --- Names -----------------------------------------------------------------------------------
 

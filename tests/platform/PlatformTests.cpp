@@ -262,6 +262,15 @@ TEST(Dispatch, BackgroundWorkCanHopBackToTheMainQueue)
     EXPECT_TRUE(ranOnMain);
 }
 
+TEST(Dispatch, KnowsWhetherItRunsOnTheMainThread)
+{
+    EXPECT_TRUE(IsMainThread());
+    bool onMainInBackground = true;
+    DispatchBackground([&] { onMainInBackground = IsMainThread(); });
+    WaitForBackgroundQueue();
+    EXPECT_FALSE(onMainInBackground);
+}
+
 // --- Key-value coding -----------------------------------------------------------------------
 
 namespace {

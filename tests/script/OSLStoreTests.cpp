@@ -1,8 +1,10 @@
 // The variable store: name rules, locals and shared globals, immutability, watched variables and
 // their change scenes, the skill names.
+#include "Bundle.h"
 #include "OSL.h"
 #include "ScriptTestSupport.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(OSLStore, NamesAreCaseInsensitiveAndReadingCreates)
@@ -21,7 +23,7 @@ TEST(OSLStore, NamesAreCaseInsensitiveAndReadingCreates)
     EXPECT_TRUE(osl.variableExists(QStringLiteral("harvestsize")));
     v->assignInteger(12);
     EXPECT_EQ(osl.integerVariable(QStringLiteral("HARVESTSIZE")), 12) << "a store through the returned object";
-    EXPECT_EQ(osl.allVariableNames(), QStringList{QStringLiteral("harvestsize")});
+    EXPECT_EQ(osl.allVariableNames(), (QStringList{"br", "eol", "harvestsize", "¶"})) << "sorted, with the standard ones";
     osl.removeVariable(QStringLiteral("HarvestSize"));
     EXPECT_FALSE(osl.variableExists(QStringLiteral("harvestsize")));
 }
@@ -200,4 +202,43 @@ TEST(OSLStore, SkillNames)
     int count = 0;
     OSL::skillNameTable(&count);
     EXPECT_EQ(count, 27);
+}
+
+TEST(OSLStore, StandardVariablesAndResetListsComeFromTheDataFile)
+{
+    Bundle::setMainBundlePath(QStringLiteral(VARNHOL_CONTENT_DIR));
+    OSL osl;
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("¶"))->string(), QStringLiteral("\n\n"));
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("EOL"))->string(), QStringLiteral("\n"));
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("br"))->string(), QStringLiteral("<br />"));
+    EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("eol"))->isImmutable());
+    EXPECT_TRUE(AssertionText([&] { osl.setInteger(1, QStringLiteral("br")); }).startsWith(QStringLiteral("attempt to change immutable br")));
+
+    const QStringList before = OSL::resetBeforeInteractivityNames();
+    const QStringList after = OSL::resetAfterInteractivityNames();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(after.isEmpty());
+    for (const QString& name : before + after) osl.setInteger(5, name);
+    osl.resetVariablesBeforeInteractivity();
+    for (const QString& name : before) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
+    for (const QString& name : after) {
+        if (before.contains(name)) continue;
+        EXPECT_EQ(osl.integerVariable(name), 5) << name.toStdString();
+    }
+    osl.resetVariablesAfterInteractivity();
+    for (const QString& name : after) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
+    Bundle::setMainBundlePath(QString());
+}
+
+TEST(OSLStore, AStoreWithoutItsDataFileStillWorks)
+{
+    QTemporaryDir empty;
+    Bundle::setMainBundlePath(empty.path());
+    LogCapture log;
+    OSL osl;
+    EXPECT_TRUE(log.contains(QStringLiteral("Error loading OSL.lua")));
+    EXPECT_FALSE(osl.variableExists(QStringLiteral("eol")));
+    osl.setInteger(3, QStringLiteral("herds"));
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("herds")), 3);
+    Bundle::setMainBundlePath(QString());
 }

@@ -1,0 +1,132 @@
+// Signing in, batching reports and resetting achievements over the local achievements store.
+#include "AchievementsVh.h"
+
+#include "Assert.h"
+#include "CVCloud.h"
+#include "FoundationLimits.h"
+#include "Log.h"
+#include "MetricsVh.h"
+#include "RunningUnitTests.h"
+
+#include <QTimer>
+#include <atomic>
+#include <cmath>
+
+namespace {
+std::atomic<bool> g_enabledUnderTests{false};
+}  // namespace
+
+AchievementsVh& AchievementsVh::sharedManager()
+{
+    static AchievementsVh manager;
+    return manager;
+}
+
+AchievementsVh::AchievementsVh(std::unique_ptr<AchievementStore> store)
+    : m_store(store ? std::move(store) : std::make_unique<AchievementStore>(AchievementStore::defaultPath())),
+      m_timerContext(std::make_unique<QObject>())
+{
+}
+
+AchievementsVh::~AchievementsVh() = default;
+
+void AchievementsVh::setEnabledUnderTests(bool enabled) { g_enabledUnderTests = enabled; }
+
+bool AchievementsVh::achievementsAreEnabled() const { return !RunningUnitTests() || g_enabledUnderTests; }
+
+void AchievementsVh::authenticateWithCompletion(const std::function<void()>& completion)
+{
+    if (!m_triedToAuthenticate && achievementsAreEnabled()) {
+        m_triedToAuthenticate = true;
+        // The local service always has its player signed in.
+        m_authenticationState = 1;
+        authenticatedPlayer(m_store->localPlayer());
+    }
+    if (completion) completion();
+}
+
+void AchievementsVh::authenticatedPlayer(const GamePlayer& player)
+{
+    MetricsVh::logAuthenticatedPlayer(player);
+    m_achievementsEarned = m_store->completedIdentifiers();
+}
+
+QString AchievementsVh::identifierForChapterAchievement(const QString& name) const
+{
+    VH_ASSERT(m_source && m_source->chapterAchievements().contains(name),
+              QStringLiteral("%1 not a chapter achievement").arg(name));
+    return QStringLiteral("%1.%2").arg(name, m_source->chapterID());
+}
+
+void AchievementsVh::reportAchievement(const QString& identifier, int percent)
+{
+    if (!achievementsAreEnabled() || !isAuthenticated()) return;
+    if (!m_toReport) {
+        m_toReport.emplace();
+        QTimer::singleShot(int(std::lround(kAchievementBatchDelay * 1000)), m_timerContext.get(),
+                           [this] { deferredReportAchievements(); });
+    }
+    m_toReport->insert(identifier, percent);
+    if (percent > 99 && !m_achievementsEarned.contains(identifier)) {
+        m_achievementsEarned << identifier;
+        MetricsVh::logEvent(QStringLiteral("AchievementAttained"), {{QStringLiteral("ID"), identifier}});
+    }
+}
+
+void AchievementsVh::reportChapterAchievement(const QString& name, int percent)
+{
+    reportAchievement(identifierForChapterAchievement(name), percent);
+}
+
+void AchievementsVh::deferredReportAchievements()
+{
+    if (!m_toReport) return;
+    QList<AchievementReport> reports;
+    for (auto it = m_toReport->begin(); it != m_toReport->end(); ++it) reports.append({it.key(), it.value()});
+    m_toReport.reset();
+    QString error;
+    if (!m_store->report(reports, &error)) {
+        QStringList ids;
+        for (const AchievementReport& r : reports) ids << QStringLiteral("%1 %2%").arg(r.identifier).arg(r.percent);
+        Log::message(QStringLiteral("reportAchievement: %1 failed %2").arg(ids.join(QStringLiteral(", ")), error));
+    }
+}
+
+void AchievementsVh::revealAchievement(const QString& identifier)
+{
+    if (!achievementsAreEnabled() || !isAuthenticated()) return;
+    QString error;
+    if (!m_store->report({{identifier, 0}}, &error))
+        Log::message(QStringLiteral("revealAchievement: %1 failed %2").arg(identifier, error));
+}
+
+void AchievementsVh::revealChapterAchievement(const QString& name)
+{
+    revealAchievement(identifierForChapterAchievement(name));
+}
+
+void AchievementsVh::setAllAchievementsToPercent(int percent)
+{
+    if (!m_source) return;
+    for (const QString& name : m_source->chapterAchievements()) reportChapterAchievement(name, percent);
+}
+
+void AchievementsVh::updateExploredForChapter()
+{
+    if (!m_source) return;
+    const int percent = m_source->percentExploredForAchievement();
+    if (percent > 0) reportChapterAchievement(QStringLiteral("Explored"), percent);
+}
+
+void AchievementsVh::resetAllAchievements()
+{
+    QString error = QStringLiteral("not signed in");
+    const bool reset = achievementsAreEnabled() && isAuthenticated() && m_store->reset(&error);
+    if (reset) {
+        m_achievementsEarned.clear();
+        MetricsVh::logEvent(QStringLiteral("ResetAchievements"));
+    } else {
+        Log::message(QStringLiteral("resetAllAchievements failed %1").arg(error));
+    }
+    CVCloud::sharedCloudManager().setIntegerForChapterKey(0, kCloudKeyAchievementVictories);
+}
