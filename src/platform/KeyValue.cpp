@@ -72,12 +72,52 @@ bool ConvertForProperty(PropertyType type, const QVariant& value, QVariant* out)
         if (id != QMetaType::QString && id != QMetaType::QByteArray && !value.isNull()) return false;
         *out = value.toString();
         return true;
+    case PropertyType::List:
+    case PropertyType::StringList: {
+        const bool emptyTable = (id == QMetaType::QVariantMap && value.toMap().isEmpty()) || value.isNull();
+        if (id != QMetaType::QVariantList && id != QMetaType::QStringList && !emptyTable) return false;
+        const QVariantList list = emptyTable ? QVariantList() : value.toList();
+        if (type == PropertyType::List) {
+            *out = list;
+            return true;
+        }
+        QStringList strings;
+        for (const QVariant& element : list) {
+            if (element.typeId() != QMetaType::QString) return false;
+            strings.append(element.toString());
+        }
+        *out = strings;
+        return true;
+    }
+    case PropertyType::Map: {
+        const bool emptyList = id == QMetaType::QVariantList && value.toList().isEmpty();
+        if (id != QMetaType::QVariantMap && !emptyList && !value.isNull()) return false;
+        *out = emptyList || value.isNull() ? QVariantMap() : value.toMap();
+        return true;
+    }
     case PropertyType::Variant:
         *out = value;
         return true;
     }
     return false;
 }
+
+namespace {
+
+const char* TypeName(PropertyType type)
+{
+    switch (type) {
+    case PropertyType::Bool: return "boolean";
+    case PropertyType::String: return "string";
+    case PropertyType::List: return "list";
+    case PropertyType::StringList: return "list of strings";
+    case PropertyType::Map: return "table of named entries";
+    case PropertyType::Variant: return "value";
+    default: return "number";
+    }
+}
+
+}  // namespace
 
 QVariant KeyValueCoding::valueForKey(const QString& key) const
 {
@@ -99,9 +139,7 @@ bool KeyValueCoding::trySetValueForKey(const QVariant& value, const QString& key
         if (error)
             *error = QStringLiteral("key %1 takes a %2, not %3")
                          .arg(key,
-                              QString::fromLatin1(p->type == PropertyType::String ? "string"
-                                                  : p->type == PropertyType::Bool ? "boolean"
-                                                                                  : "number"),
+                              QString::fromLatin1(TypeName(p->type)),
                               QString::fromLatin1(value.typeName() ? value.typeName() : "nothing"));
         return false;
     }

@@ -22,13 +22,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 #include <type_traits>
 #include <vector>
 
 class KeyValueCoding;
 
-enum class PropertyType { Bool, Int32, Int64, Double, String, Variant };
+// List: a QVariantList; StringList: a list of strings only; Map: a QVariantMap. Data files
+// give an empty table as an empty map, so the list types take an empty map as an empty list.
+enum class PropertyType { Bool, Int32, Int64, Double, String, List, StringList, Map, Variant };
 
 struct PropertyInfo {
     QString name;
@@ -94,6 +98,9 @@ constexpr PropertyType typeOf()
     else if constexpr (std::is_integral_v<T>) return PropertyType::Int64;
     else if constexpr (std::is_floating_point_v<T>) return PropertyType::Double;
     else if constexpr (std::is_same_v<T, QString>) return PropertyType::String;
+    else if constexpr (std::is_same_v<T, QStringList>) return PropertyType::StringList;
+    else if constexpr (std::is_same_v<T, QVariantList>) return PropertyType::List;
+    else if constexpr (std::is_same_v<T, QVariantMap>) return PropertyType::Map;
     else return PropertyType::Variant;
 }
 

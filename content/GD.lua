@@ -1,0 +1,140 @@
+-- The data set "GD": the world that every chapter of the Galdric sample game shares. A chapter
+-- file names it with baseChapter = "GD" and replaces whatever it must, key by key.
+local M, F = 77, 70   -- gender codes
+
+return {
+  chapterID = "GD",
+  name = "The Galdric lands",
+  baseFileName = "Galdric",
+  classForGame = "GaldricGame",
+  firstYear = 1120,
+  seasonYearStyle = 0,
+  interfaceStyle = 0,
+
+  -- Clans ------------------------------------------------------------------------------------
+  families = true,
+  defaultClanNames = { "Ashgrove", "Tallwater", "Redbank" },
+  -- Pairs of a name and its plural.
+  clanNames = {
+    "Brannings", "Branning folk",
+    "Corlings", "Corling folk",
+    "Amberfolk", "Amber folk",
+    "Hollins", "Hollin folk",
+    "Wetherby", "Wetherby folk",
+  },
+  alternateNames = {
+    "Stonecrofts", "Stonecroft folk",
+    "Ferrymen", "Ferry folk",
+  },
+  alternateNames2 = {},
+  clans = {
+    { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan" },
+    { name = ".clanNames", clanGroup = 1, osl = "neighbourClan" },
+    { name = ".clanNames", clanGroup = 1 },
+    { name = ".alternateNames", clanGroup = 2 },
+  },
+  clanInfo = {
+    Galdrings = { warriors = 40, commoners = 600, nobles = 90, thralls = 30 },
+  },
+  -- face, name, gender, face type, deity, best, second and worst skill
+  zygotes = {
+    { "FaceA01", "Ulfa", F, 1, 2, 5, 3, 7 },
+    { "FaceA02", "Berrin", M, 1, 1, 2, 1, 6 },
+    { "FaceA03", "Torvald", M, 2, 3, 6, 7, 4 },
+  },
+  zygotesOnRing = 2,
+  initialLeaderCount = 9,
+  minimumLeaderCount = 5,
+
+  -- World records, flat lists read in fixed strides ------------------------------------------
+  -- number, name ("name|name in a sentence"), presentation, largest temple, text, rune, gender
+  deities = {
+    1, "Varn|Varn the Thunderer", 1, 3, "Lord of the storm and of oaths.", "RuneDeityStorm", M,
+    2, "Esla", 1, 3, "Keeper of the hearth and the harvest.", "RuneDeityHearth", F,
+    3, "Orm", 2, 2, "The old one under the hills.", "RuneDeityHill", M,
+    4, "Ciria|Ciria of the Ways", 4, 2, "Guide of travellers and traders.", "RuneDeityRoad", F,
+  },
+  -- name, "<frequency>*<rune>" or a rune alone, info
+  spirits = {
+    "Bramblewife", "3*RuneSpiritBramble", 1,
+    "Old Stag", "RuneSpiritStag", 2,
+    "Hollow Mouth", "-1*RuneSpiritHollow", 3,
+  },
+  -- key, name, default and deepest knowledge, page, deity, icon, picture, position,
+  -- quest name, quest scene, quest summary, quest gender, quest skill, "calls for" words
+  myths = {
+    1, "How Varn Broke the Ice", 1, 3, "MythIce", 1, 1, "PicIce", 1,
+       "", "", "", 0, 0, "",
+    2, "The Hearth of Esla", 3, 3, "MythHearth", 2, 2, "PicHearth", 2,
+       "", "", "", 0, 0, "",
+    3, "", 0, 2, "MythLongWalk", 4, 3, "PicLongWalk", 3,
+       "The Long Walk", "quest_LongWalk", "Walk the road to the edge of the world.", F, 14,
+       "who can walk far",
+  },
+  -- name, page, deepest knowledge
+  lore = {
+    "Herb lore", "LoreHerbs", 3,
+    "Star lore", "LoreStars", 2,
+    "Horse lore", "LoreHorses", 3,
+  },
+  -- name, area number, explanation
+  sacredTimeMagic = {
+    "Harvest", 1, "Magic for the fields and the herds.",
+    "War", 2, "Magic for raids and the defence of the steading.",
+    "Peace", 3, "Magic for trade, mediation and goodwill.",
+  },
+  knownFor = {
+    { key = "generous", text = "generous gifts", value = 2 },
+    { key = "fierce", text = "fierce raids" },
+    { key = "wise", text = "wise judgements", value = 3 },
+  },
+
+  -- Rules data -------------------------------------------------------------------------------
+  magic = {
+    { key = "RainCall", name = "Rain Call", deity = 2, explanation = "Rain comes when the fields need it" },
+    { key = "HearthGuard", name = "Hearth Guard", deity = 2, sacrifice = true,
+      explanation = "The hearth keeps the sick warm" },
+    { key = "OathBinding", name = "Oath Binding", deity = 1, explanation = "Oaths sworn before Varn hold" },
+    { key = "StormArm", name = "Storm Arm", deity = 1, explanation = "Warriors strike like lightning" },
+    { key = "DeepRoots", name = "Deep Roots", deity = 3, explanation = "The hills hide the clan's herds" },
+    { key = "SafeRoad", name = "Safe Road", deity = 4, explanation = "Traders come home" },
+    { key = "CommonWard", name = "Common Ward", deity = 501, explanation = "The spirits stand with the clan" },
+    { key = "FoxCunning", name = "Fox Cunning", spirit = "Bramblewife", explanation = "Hunters find game" },
+  },
+  constants = {
+    maxTempleSize = 3,
+    shrineCost = 10,
+    feastCost = 20,
+    raidCooldown = 2,
+  },
+  initialValues = {
+    foodNeededPerTurn = 20,
+    foodProducedPerTurn = 10,
+    sagaTitle = "The Saga of the Galdrings",
+  },
+  mapDeltas = {
+    campOffset = { 12, -6 },
+    labelOffset = { 0, 14 },
+  },
+  exoticGoods = { "amber", "sea ivory", "southern glass" },
+  exploreHome = { "scene_ExploreFord", "scene_ExploreRidge", "scene_ExploreHome" },
+  shrines = { "RainCall", "OathBinding", "SafeRoad" },
+  fortData = {
+    { fort = 1, cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
+      destroy = "<c.name> burnt our palisade." },
+    { fort = 2, cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
+      destroy = "<c.name> breached our wall." },
+  },
+  treasuresToDrop = {},
+  scriptsToUnqueue = {},
+  spiritsToDrop = {},
+  yearsBeforeRepeatingRitual = 3,
+  yearsWithoutBargainLeadsToStress = 4,
+  yearsWithoutCaravanLeadsToStress = 5,
+  yearsWithoutEmissaryLeadsToDislike = 3,
+  yearsWithoutExplorationLeadsToThreat = 4,
+  yearsWithoutRaidsLeadsToDisrespect = 3,
+  yearsWithoutRitualsLeadsToDisfavor = 2,
+  endMusicLength = 60,
+  endPictureCount = 4,
+}

@@ -1,0 +1,244 @@
+// The variable store: name rules, locals and shared globals, immutability, watched variables and
+// their change scenes, the skill names.
+#include "Bundle.h"
+#include "OSL.h"
+#include "ScriptTestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(OSLStore, NamesAreCaseInsensitiveAndReadingCreates)
+{
+    OSL osl;
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("TRUE"))->integerValue(), 1);
+    EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("false"))->isZero());
+    EXPECT_FALSE(osl.variableExists(QStringLiteral("true")));
+
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("harvestSize")), 0);
+    EXPECT_FALSE(osl.variableExists(QStringLiteral("harvestsize"))) << "integerVariable creates nothing";
+    EXPECT_FALSE(osl.booleanVariable(QStringLiteral("harvestSize")));
+
+    const OSLValuePtr v = osl.objectForKeyedSubscript(QStringLiteral("HarvestSize"));
+    EXPECT_TRUE(v->isZero());
+    EXPECT_TRUE(osl.variableExists(QStringLiteral("harvestsize")));
+    v->assignInteger(12);
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("HARVESTSIZE")), 12) << "a store through the returned object";
+    EXPECT_EQ(osl.allVariableNames(), (QStringList{"br", "eol", "harvestsize", "¶"})) << "sorted, with the standard ones";
+    osl.removeVariable(QStringLiteral("HarvestSize"));
+    EXPECT_FALSE(osl.variableExists(QStringLiteral("harvestsize")));
+}
+
+TEST(OSLStore, OneCharacterNamesAreLocalsOfTheirInterpreter)
+{
+    EXPECT_TRUE(OSL::isLocalName(QStringLiteral("X")));
+    EXPECT_TRUE(OSL::isLocalName(QStringLiteral("z")));
+    EXPECT_FALSE(OSL::isLocalName(QStringLiteral("¶")));
+    EXPECT_FALSE(OSL::isLocalName(QStringLiteral("xy")));
+
+    OSL game;
+    OSL scene(&game);
+    scene.setInteger(5, QStringLiteral("X"));
+    EXPECT_EQ(scene.objectForKeyedSubscript(QStringLiteral("x"))->integerValue(), 5);
+    EXPECT_FALSE(scene.variableExists(QStringLiteral("x"))) << "locals are not globals";
+
+    scene.setInteger(9, QStringLiteral("sharedCount"));
+    EXPECT_EQ(game.integerVariable(QStringLiteral("sharedcount")), 9) << "nested interpreters share the globals";
+
+    OSL nextScene(&game);
+    EXPECT_TRUE(nextScene.objectForKeyedSubscript(QStringLiteral("x"))->isZero()) << "locals do not outlive their run";
+    scene.clearLocalVariables();
+    EXPECT_TRUE(scene.objectForKeyedSubscript(QStringLiteral("x"))->isZero());
+}
+
+TEST(OSLStore, StoresThroughTheRegister)
+{
+    OSL osl;
+    osl.value() = OSLValue::valueWithString(QStringLiteral("Wyrmsbane"));
+    const OSLValuePtr before = osl.objectForKeyedSubscript(QStringLiteral("hero"));
+    osl.setVariable(QStringLiteral("Hero"));
+    EXPECT_EQ(before->string(), QStringLiteral("Wyrmsbane")) << "the variable's own object takes the value";
+    osl.value().assignInteger(3);
+    EXPECT_EQ(before->string(), QStringLiteral("Wyrmsbane")) << "the register is not shared with the variable";
+
+    osl.setObject(OSLValue::shared(OSLValue::valueWithInteger(8)), QStringLiteral("hero"));
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("hero")), 8);
+    EXPECT_EQ(before->string(), QStringLiteral("Wyrmsbane")) << "setObject replaces the entry";
+}
+
+TEST(OSLStore, ImmutableGlobalsRefuseStores)
+{
+    LogCapture log;
+    Log::resetError();
+    OSL osl;
+    OSLValuePtr constant = OSLValue::shared(OSLValue::valueWithInteger(40));
+    constant->makeImmutable();
+    osl.setObject(constant, QStringLiteral("foodNeededPerTurn"));
+
+    EXPECT_TRUE(AssertionText([&] {
+                    osl.setObject(OSLValue::shared(OSLValue::valueWithInteger(1)), QStringLiteral("FoodNeededPerTurn"));
+                }).startsWith(QStringLiteral("attempt to change immutable FoodNeededPerTurn")));
+    EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("attempt to change immutable FoodNeededPerTurn"));
+    EXPECT_TRUE(AssertionText([&] { osl.setInteger(1, QStringLiteral("foodNeededPerTurn")); })
+                    .startsWith(QStringLiteral("attempt to change immutable")));
+    osl.value() = OSLValue::valueWithInteger(2);
+    EXPECT_TRUE(AssertionText([&] { osl.setVariable(QStringLiteral("foodneededperturn")); })
+                    .startsWith(QStringLiteral("attempt to change immutable OSLValue (40)")));
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("foodNeededPerTurn")), 40);
+}
+
+TEST(OSLStore, NextTestBonusCountsDown)
+{
+    OSL osl;
+    osl.setInteger(2, QStringLiteral("bonusCombat"));
+    EXPECT_EQ(osl.nextTestBonus(QStringLiteral("bonusCombat")), 1);
+    EXPECT_EQ(osl.nextTestBonus(QStringLiteral("bonusCombat")), 1);
+    EXPECT_EQ(osl.nextTestBonus(QStringLiteral("bonusCombat")), 0);
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("bonusCombat")), 0);
+}
+
+namespace {
+
+// Records the change scenes a store runs; the scenes themselves are played by `body`.
+class ChangeScenes {
+public:
+    explicit ChangeScenes(OSL& osl, QStringList existing) : m_existing(std::move(existing))
+    {
+        osl.setChangeSceneHooks({
+            [this](const QString& scene) { return m_existing.contains(scene); },
+            [this](OSL& runner, const QString& scene) {
+                OSL nested(&runner);
+                ran.append(scene);
+                newValues.append(nested.objectForKeyedSubscript(QStringLiteral("newValue"))->description());
+                nested.value() = OSLValue::valueWithInteger(-1);  // the scene uses its own register
+                runner.value() = OSLValue::valueWithInteger(-2);  // and may leave the caller's changed
+                if (body) body(nested);
+            },
+        });
+    }
+    QStringList ran;
+    QStringList newValues;
+    std::function<void(OSL&)> body;
+
+private:
+    QStringList m_existing;
+};
+
+}  // namespace
+
+TEST(OSLStore, WatchedVariablesRunTheirChangeScenes)
+{
+    LogCapture log;
+    OSL game;
+    ChangeScenes scenes(game, {QStringLiteral("fragment_moodWillChange"), QStringLiteral("fragment_moodDidChange")});
+    game.setWatchVariables({QStringLiteral("mood")});
+    game.setInteger(3, QStringLiteral("mood"));
+    EXPECT_EQ(scenes.ran, (QStringList{"fragment_moodWillChange", "fragment_moodDidChange"}));
+    EXPECT_EQ(scenes.newValues.first(), QStringLiteral("3")) << "\"newvalue\" holds the new value";
+
+    scenes.ran.clear();
+    game.setInteger(3, QStringLiteral("Mood"));
+    EXPECT_TRUE(scenes.ran.isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral(" (watched variable unchanged)")));
+
+    // A store made inside a change scene runs no further change scene.
+    scenes.body = [&scenes](OSL& nested) {
+        if (scenes.ran.last().endsWith(QLatin1String("WillChange"))) nested.setInteger(50, QStringLiteral("mood"));
+    };
+    OSL scene(&game);
+    scene.value() = OSLValue::valueWithInteger(7);
+    scene.setVariable(QStringLiteral("mood"));
+    EXPECT_EQ(scenes.ran, (QStringList{"fragment_moodWillChange", "fragment_moodDidChange"}));
+    EXPECT_EQ(scene.value().integerValue(), 7) << "the register holds what it held before the store";
+    EXPECT_EQ(game.integerVariable(QStringLiteral("mood")), 7);
+    EXPECT_FALSE(scene.runningChangeScript());
+}
+
+TEST(OSLStore, OnlyExistingScenesRunAndOnlyForWatchedNames)
+{
+    OSL game;
+    ChangeScenes scenes(game, {QStringLiteral("fragment_goldDidChange")});
+    game.setInteger(4, QStringLiteral("gold"));
+    EXPECT_TRUE(scenes.ran.isEmpty()) << "not watched";
+    game.setWatchVariables({QStringLiteral("gold")});
+    game.setObject(OSLValue::shared(OSLValue::valueWithInteger(5)), QStringLiteral("GOLD"));
+    EXPECT_EQ(scenes.ran, QStringList{QStringLiteral("fragment_goldDidChange")});
+    OSL nested(&game);
+    EXPECT_EQ(nested.watchVariables(), QStringList{QStringLiteral("gold")}) << "the watch list is shared";
+}
+
+TEST(OSLStore, AFailingChangeSceneLeavesTheStoreUsable)
+{
+    OSL game;
+    game.setChangeSceneHooks({[](const QString&) { return true; },
+                              [](OSL&, const QString&) { throw NSInvalidArgumentException(QStringLiteral("bad scene")); }});
+    game.setWatchVariables({QStringLiteral("omen")});
+    game.value() = OSLValue::valueWithInteger(11);
+    EXPECT_THROW(game.setInteger(1, QStringLiteral("omen")), NSInvalidArgumentException);
+    EXPECT_FALSE(game.runningChangeScript());
+    EXPECT_EQ(game.value().integerValue(), 11);
+}
+
+TEST(OSLStore, TestCountersMustStayPositiveUnderTheTestHost)
+{
+    OSL game;
+    game.setWatchVariables({QStringLiteral("nextcombattests")});
+    game.setInteger(2, QStringLiteral("nextCombatTests"));
+    EXPECT_TRUE(AssertionText([&] { game.setInteger(0, QStringLiteral("nextCombatTests")); })
+                    .startsWith(QStringLiteral("setting nextcombattests to non-positive 0")));
+    EXPECT_TRUE(AssertionText([&] {
+                    game.setObject(OSLValue::shared(OSLValue::valueWithString(QStringLiteral("x"))),
+                                   QStringLiteral("nextCombatTests"));
+                }).startsWith(QStringLiteral("setting nextcombattests to invalid x")));
+}
+
+TEST(OSLStore, SkillNames)
+{
+    EXPECT_EQ(OSL::nameOfSkill(25), QStringLiteral("Poetry"));
+    EXPECT_EQ(OSL::nameOfSkill(1), QStringLiteral("Bargaining"));
+    EXPECT_EQ(OSL::nameOfSkill(29), QStringLiteral("WedCultures"));
+    EXPECT_EQ(OSL::skillNumber(QStringLiteral("Singing")), 25);
+    EXPECT_EQ(OSL::skillNumber(QStringLiteral("singing")), 0) << "names match exactly";
+    EXPECT_TRUE(AssertionText([] { (void)OSL::nameOfSkill(8); }).startsWith(QStringLiteral("nameOfSkill invalid skill 8")));
+    int count = 0;
+    OSL::skillNameTable(&count);
+    EXPECT_EQ(count, 27);
+}
+
+TEST(OSLStore, StandardVariablesAndResetListsComeFromTheDataFile)
+{
+    Bundle::setMainBundlePath(QStringLiteral(VARNHOL_CONTENT_DIR));
+    OSL osl;
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("¶"))->string(), QStringLiteral("\n\n"));
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("EOL"))->string(), QStringLiteral("\n"));
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("br"))->string(), QStringLiteral("<br />"));
+    EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("eol"))->isImmutable());
+    EXPECT_TRUE(AssertionText([&] { osl.setInteger(1, QStringLiteral("br")); }).startsWith(QStringLiteral("attempt to change immutable br")));
+
+    const QStringList before = OSL::resetBeforeInteractivityNames();
+    const QStringList after = OSL::resetAfterInteractivityNames();
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_FALSE(after.isEmpty());
+    for (const QString& name : before + after) osl.setInteger(5, name);
+    osl.resetVariablesBeforeInteractivity();
+    for (const QString& name : before) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
+    for (const QString& name : after) {
+        if (before.contains(name)) continue;
+        EXPECT_EQ(osl.integerVariable(name), 5) << name.toStdString();
+    }
+    osl.resetVariablesAfterInteractivity();
+    for (const QString& name : after) EXPECT_EQ(osl.integerVariable(name), 0) << name.toStdString();
+    Bundle::setMainBundlePath(QString());
+}
+
+TEST(OSLStore, AStoreWithoutItsDataFileStillWorks)
+{
+    QTemporaryDir empty;
+    Bundle::setMainBundlePath(empty.path());
+    LogCapture log;
+    OSL osl;
+    EXPECT_TRUE(log.contains(QStringLiteral("Error loading OSL.lua")));
+    EXPECT_FALSE(osl.variableExists(QStringLiteral("eol")));
+    osl.setInteger(3, QStringLiteral("herds"));
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("herds")), 3);
+    Bundle::setMainBundlePath(QString());
+}
