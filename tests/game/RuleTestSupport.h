@@ -14,6 +14,9 @@
 #include <map>
 #include <memory>
 
+// Kept in a namespace of their own: other tests have fakes of the same names.
+namespace ruletest {
+
 class FakePerson : public PersonFacts {
 public:
     int m_index = 1;
@@ -189,3 +192,10 @@ inline QString SampleDataFile(const QString& name)
 {
     return QStringLiteral(VARNHOL_CONTENT_DIR "/GD-%1.lua").arg(name);
 }
+
+}  // namespace ruletest
+
+using ruletest::FakePerson;
+using ruletest::FakeRuleServices;
+using ruletest::RuleServicesFixture;
+using ruletest::SampleDataFile;
