@@ -35,3 +35,19 @@ inline constexpr int kDumpPointerLimit = 40000;
 // "Number" command with an int32 and a fraction.
 inline constexpr int kSmallLiteralMin = -2048;
 inline constexpr int kSmallLiteralMax = 2047;
+
+// How deep one interpreter's evaluation may nest in the program's own call stack: operands,
+// arguments, parentheses, "Not" and run levels each go one deeper. Scene content nests a
+// handful deep; a corrupt scene could nest thousands deep and overflow the stack, so deeper
+// nesting ends the scene with an error.
+inline constexpr int kMaxEvaluationNesting = 100;
+
+// Scenes run inside scenes (DoScript, DoFunction, the change scenes of watched variables).
+// Content nests a few deep; a scene that calls itself would recurse until the stack overflows,
+// so a deeper call ends the calling scene with an error.
+inline constexpr int kMaxNestedScenes = 16;
+
+// Placeholders expanded in one text. A random alternative may write text that holds the same
+// placeholder again (through a variable's value), which would repeat for ever; no real text
+// comes near this many.
+inline constexpr int kMaxPlaceholdersInText = 1000;
