@@ -5,7 +5,7 @@ local M, F = 77, 70   -- gender codes
 return {
   chapterID = "GD",
   name = "The Galdric lands",
-  baseFileName = "Galdric",
+  baseFileName = "GD-Galdric",
   classForGame = "GaldricGame",
   firstYear = 1120,
   seasonYearStyle = 0,

@@ -147,4 +147,169 @@ private:
     // === Interpreter ===========================================================================
     // Reserved for the bytecode interpreter, the expression evaluator, built-in dispatch and
     // placeholders: their methods and members are added below this line, nowhere else.
+public:
+    // --- Running bytecode (OSLInterpreter.cpp) --------------------------------------------
+    // The words being run: a scene's, a trigger condition's. Positions are word indices.
+    struct Words {
+        const quint16* data = nullptr;
+        quint32 size = 0;
+        Words() = default;
+        Words(const quint16* words, quint32 count) : data(words), size(count) {}
+        Words(const QList<quint16>& words) : data(words.constData()), size(quint32(words.size())) {}
+    };
+    // explodePos while running; any other value suspends the run there.
+    static constexpr quint32 kRunning = 0xFFFFFFFF;
+    // A run-stack slot marked by "Pop": the level below it is dropped with it.
+    static constexpr quint32 kPoppedSlot = 0xDEAD;
+
+    // Runs a scene from `pos` (its name is the reason of the level) and keeps `scene` as the
+    // running scene. Returns when the scene ends or suspends for the player.
+    void runBytecodesPosScene(Words words, quint32 pos, class RunningScene* scene);
+    // Runs one level with no caller: a condition, a response handler, a restart.
+    void runBytecodesPosWhy(Words words, quint32 pos, const QString& why);
+    // Resumes a suspended run, innermost level first.
+    void restart();
+    bool isStillRunning() const { return m_runDepth > 0; }
+    // Before a new run: drops the run state and the pending operator; with YES also the locals
+    // and the log's first error.
+    void newScriptResettingLocals(bool resetLocals);
+    // Runs a scene nested, on a nested interpreter; its "result" becomes `value`.
+    std::unique_ptr<class RunningScene> doScript(const QString& name);
+    // Replaces the running scene's words by another scene's; the run goes on at position 0.
+    quint32 gotoScript(const QString& name);
+    // A delay given in seasons (or in turns above 20000, or the rest of the year) in turns.
+    int32_t delayFromSeasons(const OSLValue& delay) const;
+    // When the running scene has result text to show first: suspends so that the whole
+    // assignment runs again after it, and answers YES.
+    bool checkForPendingTextFromPos(quint32 pos);
+    quint32 explodePos() const { return m_explodePos; }
+    void setExplodePos(quint32 pos) { m_explodePos = pos; }
+    // The truth of `value` after a condition run.
+    bool booleanResult() const { return m_value.booleanValue(); }
+    RunningScene* script() const { return m_script; }
+    const QString& sceneName() const { return m_sceneName; }
+    void setSceneName(const QString& name) { m_sceneName = name; }
+    QString description() const;
+    // The run stack, for tests and the debug console.
+    int runDepth() const { return m_runDepth; }
+    quint32 runStackSlot(int level) const { return m_runStack.value(level); }
+
+    // Executes one token read just before `pos`; answers the position after the command.
+    quint32 doCommand(quint16 token, quint32 pos);
+    // Operand readers: each reads at `pos` and advances it. A read past the scene's last word
+    // ends the scene with an error.
+    quint16 readToken(quint32& pos);
+    quint16 readUInt16(quint32& pos);
+    int16_t readInt16(quint32& pos);
+    int32_t readInt32(quint32& pos);
+    QString readTokenString(quint32& pos);
+    // A text reference; scene texts are expanded for placeholders as they are read.
+    QString readString(quint32& pos, bool replacePlaceholders);
+
+    // --- Expressions (OSLExpressions.cpp) -------------------------------------------------
+    // An operator token, or the completion of an operator whose right operand suspended.
+    quint32 startMath(quint16 op, quint32 pos);
+    quint32 startParen(quint32 pos);
+    quint32 getParameter(quint32 pos);
+    quint32 getParameterStart(quint32 pos, bool* isParen);
+    quint32 getParameterEnd(quint32 pos, bool isParen);
+    quint32 getParameterForTrigger(quint32 pos);
+    quint32 min(quint32 pos);
+    quint32 max(quint32 pos);
+    quint32 testedSkill(quint32 pos);
+    quint32 testOpposition(quint32 pos);
+    void clearCond();
+    int32_t determineTesteeForSkill(int skill);
+    int32_t testBestSkillOnRing(const QString& skill);
+    int32_t testModifier() const { return m_testModifier; }
+    int32_t testBumps() const { return m_testBumps; }
+
+    // --- Built-in calls (OSLDispatch.cpp) -------------------------------------------------
+    // Ends a prompt: the scene's pending choice is `what`, the screen is told, and the run
+    // suspends to resume at `pos`.
+    void choose(quint32 pos, int what);
+    void returnBoolean(bool b) { m_value.assignBoolean(b); }
+    void returnInteger(int32_t n) { m_value.assignInteger(n); }
+    void returnClan(const KeyValueCoding* clan);
+
+    // --- Placeholders (OSLPlaceholders.cpp) -----------------------------------------------
+    QString replacePlaceholdersIn(const QString& text);
+    QString replacePlaceholdersInLeftRight(const QString& text, QChar left, QChar right);
+    // Turns on, for the rest of the run, the test runner's check that number placeholders of
+    // locals are not zero.
+    static void testNonZeroInPlaceholder();
+
+private:
+    // A fault of the scene's words: ends the scene with an error naming it.
+    [[noreturn]] void fault(const QString& message) const;
+    void endRunAfterFault(const QString& message);
+    bool tracing() const { return m_tracing; }
+    void updateTracing();
+    void traceInstruction(quint32 pos) const;
+    class InterpreterWorld& world() const;
+    void setBuffer(Words words);
+    quint16 peekWord(quint32 pos) const;
+    void requireWords(quint32 pos, quint32 count) const;
+    QString readPackedString(quint32 pos, quint32 byteCount) const;
+
+    void runTopLevel(quint32 pos, const QString& why);
+    void runBytecodesPosLastPosWhy(quint32 pos, quint32 lastPos, const QString& why);
+    void popLevel();
+    void logLevelStart(quint32 pos, quint32 lastPos, const QString& why) const;
+    void restartLevels();
+    quint32 doOpcode(quint16 token, quint32 pos);
+    quint32 readVariableReference(quint16 token, quint32 pos);
+    quint32 branch(quint32 pos);
+    quint32 forEach(quint32 pos);
+    QString readLoopVariable(quint32& pos, const char* fault);
+    quint32 trigger(quint16 token, quint32 pos);
+    quint32 sendMission(quint32 pos);
+    quint32 addAdvice(quint32 pos);
+
+    void clearPendingMath();
+    void applyOperator(quint16 op, OSLValue& left, const QString& variable, const QString& attribute);
+    void assignOperator(quint16 op, const QString& variable, const QString& attribute);
+    void skillTest(const OSLValue& left);
+    int32_t dice(const OSLValue& left, const OSLValue& right);
+    quint32 executeOperators(quint32 pos, bool includeVersus);
+
+    quint32 callBuiltin(quint16 token, quint32 pos);
+    quint32 doFunction(quint16 token, quint32 pos);
+    quint32 missionReturnsAs(quint32 pos);
+    void dispatch(struct ScriptCall& call, bool logReturned);
+
+    QString expandPlaceholder(const QString& placeholder, bool* isVariable);
+    QString expandVariablePlaceholder(const QString& placeholder);
+
+    // The words being run.
+    const quint16* m_buffer = nullptr;
+    quint32 m_bufferCount = 0;
+    RunningScene* m_script = nullptr;  // not owned
+    QString m_sceneName;
+    static QList<quint32> emptyRunStack();  // kRunStackDepth slots
+    QList<quint32> m_runStack = emptyRunStack();
+    int m_runDepth = 0;
+    int m_levelSlot = 0;  // the run-stack slot of the level being executed
+    quint32 m_explodePos = kRunning;
+    quint32 m_equatePos = 0;
+    quint32 m_varPos = 0;
+    QString m_lastVariable;
+    QString m_lastAttribute;
+    quint32 m_pendingMakeChoiceWithAdvice = 0;
+    int m_nesting = 0;  // evaluation depth in the call stack (kMaxEvaluationNesting)
+    bool m_tracing = false;
+
+    // The operator whose right operand suspended the run, completed by restart.
+    bool m_mathPending = false;
+    QString m_mathStackVariable;
+    QString m_mathStackAttribute;
+    quint16 m_mathStackToken = 0;
+
+    // The next skill test.
+    QString m_testedSkill;
+    QString m_testOpposition;
+    int m_testee = 0;  // person index of the player clan, 0 for none
+    bool m_explicitTestee = false;
+    int32_t m_testModifier = 0;
+    int32_t m_testBumps = 0;
 };

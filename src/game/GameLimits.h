@@ -1,0 +1,20 @@
+// Limits of the game state, each with the reason it has the value it has.
+#pragma once
+
+// The random scene draws at most this many times from the weighted list before it gives up
+// for the turn. Scenes used more than three times are let in from the 20th draw on, so the
+// bound leaves every candidate many chances; without it a catalogue in which no candidate
+// passes would keep the turn from ever ending.
+inline constexpr int kRandomSceneMaxAttempts = 1000;
+
+// A rumour is drawn at most this many times again after a first draw whose condition fails.
+inline constexpr int kRandomRumorRetries = 101;
+
+// The opening scripts come before anything the set-up queued.
+inline constexpr int kFirstScriptDelay = -54321;
+inline constexpr int kImportScriptDelay = -4321;
+// The queue item that marks a scene shown outside the queue.
+inline constexpr int kOutsideQueueDelay = -7;
+
+// The cloud's highest year up to which a game counts as one of the player's first.
+inline constexpr int kFirstEverMaxYear = 14;

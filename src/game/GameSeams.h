@@ -1,0 +1,49 @@
+// What the game state asks of the parts of the world that stand apart from it: the player clan
+// and the other clans, the saga and the per-turn statistics. Each service has a neutral answer
+// here, which is what the game gets until the class that owns those rules installs its own
+// (Game::setWorldServices); tests install fakes the same way.
+#pragma once
+
+#include <QString>
+
+class Game;
+class KeyValueCoding;
+
+class GameWorldServices {
+public:
+    virtual ~GameWorldServices() = default;
+
+    // --- Clans --------------------------------------------------------------------------
+    // The clan registry by 1-based index (1 is the player clan); null when there is none.
+    virtual KeyValueCoding* clanWithIndex(int index) const { return nullptr; }
+    // Empties the clan registry (a start or a reset).
+    virtual void resetClans() {}
+    // Every clan's turn, in registry order (the player clan's first).
+    virtual void advanceAllClans(Game& game) {}
+
+    // --- The player clan ----------------------------------------------------------------
+    // Its own set-up, after the clans exist and before "code_Initial" runs.
+    virtual void startPlayerClan(Game& game) {}
+    // Takes a name (and the plural made from it) and re-points "ourClan".
+    virtual void namePlayerClan(const QString& name) {}
+    // The first rule step of a turn's preparation; may queue complaint scenes.
+    virtual void checkForComplaints() {}
+    // The inputs of the random scene's weights.
+    virtual bool weAreRidingHigh() const { return false; }
+    virtual int direness() const { return 0; }
+    virtual int troublesForBackstop() const { return 0; }
+    virtual bool populationIsTroubling() const { return false; }
+    // A blessing of that name is active (its level is above 0).
+    virtual bool blessingActive(const QString& blessing) const { return false; }
+    // The saga text of the current omen, for the year's end; empty when none.
+    virtual QString currentOmenSaga() const { return QString(); }
+    // The per-turn statistics line.
+    virtual void trackStatistics() {}
+
+    // --- The saga -----------------------------------------------------------------------
+    virtual void appendSaga(const QString& text, int year) {}
+    virtual void appendSagaBreak() {}
+    virtual void finishSagaEntry() {}
+    virtual void flushSaga() {}
+    virtual void closeSaga() {}
+};

@@ -1,0 +1,178 @@
+// Built-in call dispatch: the call words, how a name becomes the selector of the registry of
+// built-ins, the named prompts, scenes run as functions, "MissionReturnsAs", and the helpers
+// through which built-ins answer or wait for the player.
+#include "OSL.h"
+
+#include "InterpreterWorld.h"
+#include "Log.h"
+#include "OSLWorld.h"
+#include "RunningScene.h"
+#include "ScriptFunctionRegistry.h"
+#include "ScriptInstructions.h"
+#include "ScriptTypes.h"
+
+namespace {
+
+// Actions named "Do..." that take one argument and the resume position ("do%@:pos:").
+const QStringList& ActionNames()
+{
+    static const QStringList names{QStringLiteral("DoDefensiveBattle"), QStringLiteral("DoSpiritquest"),
+                                   QStringLiteral("DoHerdRaid"), QStringLiteral("DoHonorRaid"),
+                                   QStringLiteral("DoOffensiveBattle")};
+    return names;
+}
+
+// The prompts of three to five arguments that take their arguments one by one, with the
+// number of arguments each expects.
+struct NamedPrompt {
+    const char* name;
+    int arguments;
+    const char* selector;
+};
+constexpr NamedPrompt kNamedPrompts[] = {
+    {"ChooseLeader", 3, "chooseLeader:list:skill:pos:"},
+    {"ChooseNumber", 3, "chooseNumber:min:max:pos:"},
+    {"ChooseClans", 4, "chooseClans:list:min:max:pos:"},
+    {"ChooseTributeFrom", 3, "chooseTributeFrom:pos:"},
+};
+
+const QString kChoosePrefix = QStringLiteral("Choose");
+
+}  // namespace
+
+// --- Calls -----------------------------------------------------------------------------------
+
+quint32 OSL::callBuiltin(quint16 token, quint32 pos)
+{
+    const int argumentCount = token - kFirstCallWord;
+    ScriptCall call;
+    call.name = readTokenString(pos);
+    if (argumentCount == 1) {
+        pos = getParameter(pos);
+        call.arguments << OSLValue::valueWithValue(m_value);
+    } else if (argumentCount >= 2) {
+        bool isParen = false;
+        pos = getParameterStart(pos, &isParen);
+        call.arguments << OSLValue::valueWithValue(m_value);
+        for (int i = 1; i < argumentCount - 1; ++i) {
+            pos = getParameter(pos);
+            call.arguments << OSLValue::valueWithValue(m_value);
+        }
+        pos = getParameterEnd(pos, isParen);
+        call.arguments << OSLValue::valueWithValue(m_value);
+    }
+    call.resumePosition = pos;
+
+    const QString& name = call.name;
+    const bool prompt = name.startsWith(kChoosePrefix);
+    switch (argumentCount) {
+    case 0:
+        call.selector = QStringLiteral("function_%1").arg(name);
+        break;
+    case 1:
+        if (prompt)
+            call.selector = QStringLiteral("choose%1:pos:").arg(name.mid(kChoosePrefix.size()));
+        else if (ActionNames().contains(name))
+            call.selector = QStringLiteral("do%1:pos:").arg(name.mid(2));
+        else
+            call.selector = QStringLiteral("function_%1:").arg(name);
+        break;
+    case 2:
+        if (prompt) {
+            call.selector = QStringLiteral("choose%1:pos:").arg(name.mid(kChoosePrefix.size()));
+            call.asArray = true;
+        } else {
+            call.selector = QStringLiteral("function_%1:arg2:").arg(name);
+        }
+        break;
+    default: {
+        const NamedPrompt* named = nullptr;
+        for (const NamedPrompt& candidate : kNamedPrompts)
+            if (name == QLatin1String(candidate.name)) named = &candidate;
+        if (!named) {
+            call.selector = QStringLiteral("function_%1:").arg(name);
+            call.asArray = true;
+            break;
+        }
+        call.selector = QString::fromLatin1(named->selector);
+        if (argumentCount != named->arguments) {
+            // The call goes on as far as the arguments allow.
+            Log::error(QStringLiteral("%1 with the wrong number of arguments (%2) in %3")
+                           .arg(name)
+                           .arg(argumentCount)
+                           .arg(m_sceneName));
+        }
+        if (name == QLatin1String("ChooseTributeFrom")) {
+            call.asArray = true;
+        } else {
+            while (call.arguments.size() < named->arguments) call.arguments << OSLValue();
+            call.arguments.resize(named->arguments);
+        }
+        break;
+    }
+    }
+    dispatch(call, true);
+    return pos;
+}
+
+void OSL::dispatch(ScriptCall& call, bool logReturned)
+{
+    const ScriptFunction function = ScriptFunctionRegistry::shared().find(call.selector);
+    if (!function) {
+        Log::error(QStringLiteral("%1 calls the unknown built-in %2").arg(m_sceneName, call.selector));
+        m_value.erase();
+        return;
+    }
+    function(*this, call);
+    if (logReturned && m_explodePos == kRunning && m_tracing)
+        Log::messagePartial(QStringLiteral("   returned: %1").arg(m_value.description()));
+}
+
+quint32 OSL::doFunction(quint16 token, quint32 pos)
+{
+    const bool isParen = readUInt16(pos) == kOpenParenWord;
+    const QString name = readTokenString(pos);
+    if (token == kDoFunction2Word) {
+        pos = getParameter(pos);
+        objectForKeyedSubscript(QStringLiteral("argument"))->assignValue(m_value);
+        pos = getParameterEnd(pos, isParen);
+        objectForKeyedSubscript(QStringLiteral("argument2"))->assignValue(m_value);
+    } else {
+        pos = getParameterEnd(pos, isParen);
+        objectForKeyedSubscript(QStringLiteral("argument"))->assignValue(m_value);
+    }
+    doScript(name);
+    return pos;
+}
+
+quint32 OSL::missionReturnsAs(quint32 pos)
+{
+    const bool isParen = readUInt16(pos) == kOpenParenWord;
+    ScriptCall call;
+    call.name = QStringLiteral("MissionReturnsAs");
+    call.selector = QStringLiteral("function_MissionReturnsAs:clan:value:");
+    const QString scene = readTokenString(pos);
+    pos = getParameter(pos);
+    const OSLValue clan = m_value;
+    if (clan.type() != OSLValue::kClan && !clan.isZero())
+        fault(QStringLiteral("arg1 must be clan or 0 (is %1)").arg(clan.description()));
+    pos = getParameterEnd(pos, isParen);
+    if (!m_value.isNumber()) fault(QStringLiteral("arg2 must be numeric (is %1)").arg(m_value.description()));
+    call.arguments << OSLValue::valueWithString(scene) << clan << OSLValue::valueWithInteger(m_value.integerValue());
+    call.resumePosition = pos;
+    dispatch(call, false);
+    return pos;
+}
+
+// --- Answers ---------------------------------------------------------------------------------
+
+void OSL::choose(quint32 pos, int what)
+{
+    if (m_script) {
+        m_script->setWhatChoice(what);
+        m_script->sendResult(kNewChoice);
+    }
+    m_explodePos = pos;
+}
+
+void OSL::returnClan(const KeyValueCoding* clan) { m_value = OSLValue::valueWithClan(clan); }

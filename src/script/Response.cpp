@@ -1,0 +1,7 @@
+// One line the player may pick at a choice point of a scene.
+#include "Response.h"
+
+QString Response::description() const
+{
+    return QStringLiteral("%1 %2").arg(m_number).arg(m_text);
+}

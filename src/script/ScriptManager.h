@@ -1,0 +1,98 @@
+// The scene catalogue of a running game: opens the compiled scene files, checks that they
+// belong together, keeps one record per scene by name, reads a scene's words on demand and
+// keeps the tags that scripts add, remove or disable at run time.
+#pragma once
+
+#include "SceneMetadata.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QFile;
+class QIODevice;
+
+class ScriptManager {
+public:
+    // An empty catalogue with no files and no scenes (the catalogue of an earlier chapter
+    // whose save a new game imports).
+    ScriptManager();
+    // Opens both files for the catalogue's life and reads every record. A file that cannot be
+    // opened, a version or stamp that does not match, a bad record cookie, a word count outside
+    // 1 ... LARGEST_SCENE, or an offset or string past the end of a file throws
+    // SceneFileException naming the file and the record or scene.
+    ScriptManager(const QString& dataPath, const QString& metadataPath);
+    ~ScriptManager();
+    ScriptManager(const ScriptManager&) = delete;
+    ScriptManager& operator=(const ScriptManager&) = delete;
+
+    // The same as the constructor, but a refused file gives nullptr and the reason in `error`.
+    static std::unique_ptr<ScriptManager> open(const QString& dataPath, const QString& metadataPath,
+                                               QString* error = nullptr);
+
+    // --- Lookups ---
+    // metadataForNameReportError with `reportError` true.
+    SceneMetadata* metadataForName(const QString& name) { return metadataForNameReportError(name, true); }
+    // "scene_RANDOM" gives a fresh placeholder of type 1; otherwise the exact name, then (after
+    // logging when `reportError`, and not under unit tests) the first name that differs only
+    // in case; nullptr when none.
+    SceneMetadata* metadataForNameReportError(const QString& name, bool reportError);
+    bool scriptExists(const QString& name) { return metadataForNameReportError(name, false) != nullptr; }
+    // The words of a scene, read from the data file (what a running scene is made of). A name
+    // without a record is an assertion failure "scriptWithName: %@ does not exist".
+    std::vector<uint16_t> sceneWords(const QString& name);
+    // The scene's trigger word; the name must be exact ("scene %@ does not exist").
+    uint16_t triggerConditionForScene(const QString& name);
+    // The words of the scene's trigger condition: at most kConditionBufferWords, never past
+    // the end of the metadata file; empty when the trigger word is a special kind.
+    std::vector<uint16_t> conditionCodeForScene(const QString& name);
+
+    QStringList allSceneNames() const;  // file order
+    QStringList allScriptNamesSortedByIndex() const;
+    // The records in file order (one per name).
+    const std::vector<SceneMetadata>& scenes() const { return m_scenes; }
+
+    // --- Tags ---
+    // The static tags, then " + " and the dynamic tags when the scene has some; a null string
+    // (after an error in the log) for a name without a record. The name is case-sensitive.
+    QString tagsForName(const QString& name) const;
+    void addTag(const QString& tag, const QString& scene);     // addTag:toScene:
+    void removeTag(const QString& tag, const QString& scene);  // removeTag:fromScene:; "@*" removes all
+    void disableTag(const QString& tag);
+    void enableTag(const QString& tag);
+    bool isTagDisabled(const QString& tag) const;
+    QString disabledTagString() const;  // "Disabled: @a @b"
+
+    // Years before the scene may run again; 9 becomes 1 for "earlyrepeat" and 3 for "staple".
+    void mayRepeat(const QString& name, int32_t years);  // mayRepeat:inYears:
+
+    // --- Fields ---
+    QIODevice* scriptFile() const;    // the scene data file, open for reading (nullptr when empty)
+    QIODevice* metadataFile() const;  // the metadata file, likewise
+    QString scriptFilePath() const { return m_dataPath; }
+    QString metadataFilePath() const { return m_metadataPath; }
+    int64_t conditionCodesOffset() const { return m_conditionCodesOffset; }
+    int64_t triggerConditionBlockOffset() const { return m_triggerConditionBlockOffset; }
+    const QHash<QString, QString>& dynamicTags() const { return m_dynamicTags; }
+    const QStringList& disabledTags() const { return m_disabledTags; }
+
+private:
+    void load();
+    SceneMetadata* exactRecord(const QString& name);
+    const SceneMetadata* exactRecord(const QString& name) const;
+
+    QString m_dataPath;
+    QString m_metadataPath;
+    std::unique_ptr<QFile> m_scriptFile;
+    std::unique_ptr<QFile> m_metadataFile;
+    int64_t m_conditionCodesOffset = 0;
+    int64_t m_triggerConditionBlockOffset = 0;
+    std::vector<SceneMetadata> m_scenes;
+    QHash<QString, int> m_byName;
+    QHash<QString, int> m_byFoldedName;  // lower-cased name -> first record with it
+    SceneMetadata m_randomScene;         // the placeholder that "scene_RANDOM" gives
+    QHash<QString, QString> m_dynamicTags;
+    QStringList m_disabledTags;
+};

@@ -1,0 +1,429 @@
+// The scene assembler: scene headers, statements, instructions, and writing the files.
+#include "SceneAssembler.h"
+
+#include "AtomicFile.h"
+#include "SceneExpressions.h"
+#include "ScriptLimits.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace {
+const ScriptInstruction* StatementKeyword(LineReader& in, QString* keyword, size_t* tokens)
+{
+    // The longest keyword of up to three tokens ("Delete Response 1").
+    for (size_t count = 3; count >= 1; --count) {
+        QString text;
+        bool complete = true;
+        for (size_t i = 0; i < count; ++i) {
+            const SourceToken* token = in.peek(i);
+            if (token == nullptr || token->kind == SourceToken::String) {
+                complete = false;
+                break;
+            }
+            if (i > 0) text += QLatin1Char(' ');
+            text += token->text;
+        }
+        if (!complete) continue;
+        const ScriptInstruction* row = ScriptInstructionNamed(text.toUtf8().constData());
+        if (row == nullptr) continue;
+        if (row->has(kWordValue) || row->has(kWordOperator) || row->has(kWordGroup)) return nullptr;
+        *keyword = text;
+        *tokens = count;
+        return row;
+    }
+    return nullptr;
+}
+
+bool HasWord(const SourceLine& line, const char* word)
+{
+    for (const SourceToken& token : line.tokens)
+        if (token.isWord(word)) return true;
+    return false;
+}
+
+double IntegerOperand(LineReader& in, double low, double high, const QString& what)
+{
+    const SourceToken& token = in.next();
+    double value = 0;
+    if (token.kind == SourceToken::Punct && token.text == QLatin1String("-")) {
+        const SourceToken& number = in.next();
+        if (number.kind == SourceToken::Number) value = -number.number;
+        else LineReader::fail(QStringLiteral("expected %1 (a number)").arg(what));
+    } else if (token.kind == SourceToken::Number && token.integral) {
+        value = token.number;
+    } else {
+        LineReader::fail(QStringLiteral("expected %1 (a whole number), found \"%2\"").arg(what, token.text));
+    }
+    if (value < low || value > high)
+        LineReader::fail(QStringLiteral("%1 must be %2 ... %3, not %4").arg(what).arg(low).arg(high).arg(value));
+    return value;
+}
+
+QString TextOperand(LineReader& in, const QString& keyword)
+{
+    if (in.peek() == nullptr || in.peek()->kind != SourceToken::String)
+        LineReader::fail(QStringLiteral("%1 takes a text in double quotes").arg(keyword));
+    QString text;
+    while (in.peek() && in.peek()->kind == SourceToken::String) text += in.next().text;
+    return text;
+}
+
+QString TargetOperand(LineReader& in)
+{
+    const SourceToken& token = in.next();
+    if (token.isPunct("-")) return {};
+    if (token.kind != SourceToken::Identifier) LineReader::fail(QStringLiteral("expected a label or \"-\", found \"%1\"").arg(token.text));
+    return token.text;
+}
+}  // namespace
+
+// One source file being assembled.
+class SourceAssembly {
+public:
+    SourceAssembly(SceneAssembler& owner, const QString& file) : m_owner(owner), m_file(file) {}
+
+    void run(const std::vector<SourceLine>& lines)
+    {
+        for (const SourceLine& line : lines) {
+            try {
+                handle(line);
+            } catch (const SceneSyntaxError& e) {
+                error(line.line, e.message);
+            }
+        }
+        finishScene();
+    }
+
+private:
+    struct Scene {
+        AssembledScene out;
+        bool hasTrigger = false;
+        bool bodyStarted = false;
+        bool lastWasReturn = false;
+        SceneCode code;
+    };
+
+    void error(int line, const QString& message) { m_owner.m_errors.push_back({m_file, line, message}); }
+
+    void handle(const SourceLine& line)
+    {
+        LineReader in(line);
+        const SourceToken& first = line.tokens.front();
+        if (first.isWord("scene")) {
+            finishScene();
+            in.skip();
+            startScene(line, in.name("the scene's name"));
+            in.expectEnd("the scene's name");
+            return;
+        }
+        if (!m_scene) LineReader::fail(QStringLiteral("this line stands before the first \"scene\" line"));
+        Scene& scene = *m_scene;
+        const bool header = first.isWord("tags") || first.isWord("trigger") || first.isWord("condition");
+        if (header && scene.bodyStarted)
+            LineReader::fail(QStringLiteral("\"%1\" belongs to the scene's header, before its first instruction").arg(first.text));
+        if (first.isWord("tags")) {
+            QString tags = line.text.mid(4).trimmed();
+            if (tags.startsWith(u'"')) {
+                in.skip();
+                tags = TextOperand(in, QStringLiteral("tags"));
+                in.expectEnd("the tags");
+            } else {
+                tags = tags.simplified();
+            }
+            QString& all = scene.out.scene.tags;
+            all = all.isEmpty() ? tags : all + QLatin1Char(' ') + tags;
+            return;
+        }
+        if (first.isWord("trigger") || first.isWord("condition")) {
+            if (scene.hasTrigger) LineReader::fail(QStringLiteral("the scene has its trigger or condition already"));
+            scene.hasTrigger = true;
+            in.skip();
+            if (first.isWord("trigger")) readTrigger(in, scene);
+            else readCondition(in, line.line, scene);
+            return;
+        }
+        scene.bodyStarted = true;
+        statement(in, line, scene);
+    }
+
+    void startScene(const SourceLine& line, const QString& name)
+    {
+        m_scene = std::make_unique<Scene>();
+        m_scene->out.file = m_file;
+        m_scene->out.line = line.line;
+        m_scene->out.scene.name = name;
+        const QString here = QStringLiteral("%1:%2").arg(m_file).arg(line.line);
+        const auto previous = m_owner.m_sceneLocations.constFind(name);
+        if (previous != m_owner.m_sceneLocations.constEnd())
+            error(line.line, QStringLiteral("scene \"%1\" is defined already at %2").arg(name, *previous));
+        else
+            m_owner.m_sceneLocations.insert(name, here);
+    }
+
+    void readTrigger(LineReader& in, Scene& scene)
+    {
+        const SourceToken& token = in.next();
+        if (token.kind == SourceToken::Number && token.integral && token.number >= kFirstSpecialTrigger && token.number <= 0xFFFF) {
+            scene.out.scene.trigger = uint16_t(token.number);
+        } else if (const SceneTriggerKind* kind = SceneTriggerKindNamed(token.text); kind && token.kind == SourceToken::Identifier) {
+            scene.out.scene.trigger = kind->word;
+        } else {
+            QStringList names;
+            for (const SceneTriggerKind& kind : kSceneTriggerKinds) names << QLatin1String(kind.name);
+            LineReader::fail(QStringLiteral("unknown trigger \"%1\": use %2, or a number 0xFFF0 ... 0xFFFF")
+                                 .arg(token.text, names.join(QStringLiteral(", "))));
+        }
+        in.expectEnd("the trigger");
+    }
+
+    void readCondition(LineReader& in, int line, Scene& scene)
+    {
+        const auto expression = ParseExpression(in);
+        in.expectEnd("the condition");
+        SceneCode code;
+        ExpressionEmitter(code, line).emit(*expression);
+        code.emit(kReturnWord);
+        std::vector<std::pair<int, QString>> errors;
+        scene.out.conditionLength = code.finish(&errors);
+        if (code.position() > uint32_t(kConditionBufferWords))
+            LineReader::fail(QStringLiteral("the condition has %1 words; a condition holds at most %2")
+                                 .arg(code.position()).arg(kConditionBufferWords));
+        scene.out.scene.condition = code.words();
+    }
+
+    void statement(LineReader& in, const SourceLine& line, Scene& scene)
+    {
+        SceneCode& code = scene.code;
+        ExpressionEmitter emitter(code, line.line);
+        const SourceToken* first = in.peek();
+        const SourceToken* second = in.peek(1);
+
+        // A label.
+        if (first->kind == SourceToken::Identifier && second && second->isPunct(":") && line.tokens.size() == 2) {
+            if (ScriptInstructionNamed(first->text.toUtf8().constData()))
+                LineReader::fail(QStringLiteral("\"%1\" is a keyword, not a label").arg(first->text));
+            if (!code.defineLabel(first->text)) LineReader::fail(QStringLiteral("label \"%1\" is defined twice").arg(first->text));
+            scene.lastWasReturn = false;
+            return;
+        }
+        scene.lastWasReturn = false;
+
+        // If <condition> Then <target> [Else <target>]
+        if (first->isWord("If") && HasWord(line, "Then")) {
+            in.skip();
+            if (in.peek() && in.peek()->isWord("test")) skillTest(in, emitter, code);
+            else emitter.emit(*ParseStatementExpression(in));
+            const SourceToken& then = in.next();
+            if (!then.isWord("Then")) LineReader::fail(QStringLiteral("expected \"Then\" after the condition, found \"%1\"").arg(then.text));
+            const QString whenTrue = TargetOperand(in);
+            QString whenFalse;
+            if (in.peek() && in.peek()->isWord("Else")) {
+                in.skip();
+                whenFalse = TargetOperand(in);
+            }
+            in.expectEnd("the targets");
+            code.emit(kBranchWord);
+            code.emitTarget(whenTrue, line.line);
+            code.emitTarget(whenFalse, line.line);
+            return;
+        }
+        if (first->isWord("test")) {
+            skillTest(in, emitter, code);
+            in.expectEnd("the skill test");
+            return;
+        }
+
+        QString keyword;
+        size_t tokens = 0;
+        if (const ScriptInstruction* row = StatementKeyword(in, &keyword, &tokens)) {
+            in.skip(tokens);
+            instruction(in, line.line, *row, keyword, scene);
+            in.expectEnd(qPrintable(keyword));
+            return;
+        }
+
+        const auto expression = ParseStatementExpression(in);
+        in.expectEnd("the expression");
+        emitter.emit(*expression);
+    }
+
+    // test <skill> [<testee>] vs <opposition> <level>
+    void skillTest(LineReader& in, ExpressionEmitter& emitter, SceneCode& code)
+    {
+        in.skip();  // "test"
+        const QString skill = in.name("the tested skill");
+        std::unique_ptr<SceneExpr> testee;
+        if (!(in.peek() && (in.peek()->isWord("vs")))) testee = ParseUnary(in);
+        if (!(in.peek() && in.peek()->isWord("vs"))) LineReader::fail(QStringLiteral("a skill test needs \"vs\" and the opposition"));
+        in.skip();
+        if (in.peek() && in.peek()->isPunct(".") && !in.peek()->spaceBefore) in.skip();  // "vs."
+        const QString opposition = in.name("the opposition's name");
+        const auto level = ParseExpression(in);
+        code.emit(kTestSkillWord);
+        code.emitInlineString(skill);
+        if (testee) emitter.emitOptionalToken(*testee);
+        code.emit(kVersusWord);
+        code.emit(kTestOppositionWord);
+        code.emitInlineString(opposition);
+        emitter.emitArgument(*level);
+    }
+
+    void instruction(LineReader& in, int line, const ScriptInstruction& row, const QString& keyword, Scene& scene)
+    {
+        SceneCode& code = scene.code;
+        ExpressionEmitter emitter(code, line);
+        if (row.has(kWordNotProcessed))
+            LineReader::fail(QStringLiteral("\"%1\" is not run by the interpreter; use Text").arg(keyword));
+        using O = ScriptOperand;
+        code.emit(row.opcode);
+        scene.lastWasReturn = row.opcode == kReturnWord;
+
+        if (row.operands[0] == O::OpenParen) {  // SendMission name(...), MissionReturnsAs name(...)
+            const QString name = in.name("a name");
+            std::vector<std::unique_ptr<SceneExpr>> arguments;
+            in.expectPunct("(", "before the arguments");
+            if (!in.acceptPunct(")")) {
+                do {
+                    arguments.push_back(ParseExpression(in));
+                } while (in.acceptPunct(","));
+                in.expectPunct(")", "to close the arguments");
+            }
+            size_t wanted = 0;
+            for (O op : row.operands) wanted += (op == O::Argument || op == O::LastArgument) ? 1 : 0;
+            if (arguments.size() != wanted)
+                LineReader::fail(QStringLiteral("%1 takes %2 arguments, not %3").arg(keyword).arg(wanted).arg(arguments.size()));
+            code.emit(kOpenParenWord);
+            code.emitInlineString(name);
+            for (const auto& argument : arguments) emitter.emitArgument(*argument);
+            code.emit(kCloseParenWord);
+            return;
+        }
+        if (row.opcode == kTriggerWithWord) {  // the scene, the clan's and the value's variable names, the delay
+            code.emitInlineString(in.name("the scene to trigger"));
+            const bool clan = keyword.contains(QLatin1String("Clan"));
+            const bool value = keyword.contains(QLatin1String("Value"));
+            in.acceptPunct(",");
+            code.emitInlineString(clan ? in.name("the variable holding the clan") : QString());
+            if (clan) in.acceptPunct(",");
+            code.emitInlineString(value ? in.name("the variable holding the value") : QString());
+            if (value) in.acceptPunct(",");
+            emitter.emit(*ParseExpression(in));
+            return;
+        }
+
+        for (size_t i = 0; i < row.operandCount(); ++i) {
+            if (i > 0) in.acceptPunct(",");
+            const QString what = QStringLiteral("the operand of %1").arg(keyword);
+            switch (row.operands[i]) {
+            case O::Word: code.emit(uint16_t(IntegerOperand(in, 0, 0xFFFF, what))); break;
+            case O::Fraction: code.emit(uint16_t(IntegerOperand(in, 0, 0xFFFF, what))); break;
+            case O::Int16: code.emit(uint16_t(int32_t(IntegerOperand(in, -32768, 65535, what)))); break;
+            case O::Int32: code.emitInt32(int32_t(int64_t(IntegerOperand(in, -2147483648.0, 4294967295.0, what)))); break;
+            case O::Target: code.emitTarget(TargetOperand(in), line); break;
+            case O::InlineString: code.emitInlineString(in.name("a name")); break;
+            case O::TextRef: code.emitTextReference(TextOperand(in, keyword)); break;
+            case O::Token: emitter.emit(*ParseUnary(in)); break;
+            case O::TriggerArgument:
+                if (in.atEnd()) LineReader::fail(QStringLiteral("%1 needs a delay (in seasons)").arg(keyword));
+                emitter.emit(*ParseExpression(in));
+                break;
+            case O::LoopVariable: {
+                const SourceToken& token = in.next();
+                if (token.kind != SourceToken::Identifier) LineReader::fail(QStringLiteral("expected a variable, found \"%1\"").arg(token.text));
+                EmitLoopVariable(code, token.text);
+                break;
+            }
+            default: LineReader::fail(QStringLiteral("%1 cannot be written as an instruction").arg(keyword));
+            }
+        }
+    }
+
+    void finishScene()
+    {
+        if (!m_scene) return;
+        Scene& scene = *m_scene;
+        AssembledScene& out = scene.out;
+        if (!scene.hasTrigger)
+            error(out.line, QStringLiteral("scene \"%1\" has neither a \"trigger\" nor a \"condition\" line").arg(out.scene.name));
+        if (!scene.lastWasReturn) scene.code.emit(kReturnWord);
+        std::vector<std::pair<int, QString>> errors;
+        out.codeLength = scene.code.finish(&errors);
+        for (const auto& [line, message] : errors) error(line, message);
+        out.scene.words = scene.code.words();
+        out.labels = scene.code.labels();
+        if (out.scene.words.size() > size_t(LARGEST_SCENE))
+            error(out.line, QStringLiteral("scene \"%1\" has %2 words; a scene holds at most %3")
+                                .arg(out.scene.name).arg(out.scene.words.size()).arg(LARGEST_SCENE));
+        m_owner.m_scenes.push_back(std::move(out));
+        m_scene.reset();
+    }
+
+    SceneAssembler& m_owner;
+    QString m_file;
+    std::unique_ptr<Scene> m_scene;
+};
+
+void SceneAssembler::addSource(const QString& file, const QString& text)
+{
+    const std::vector<SourceLine> lines = LexSceneSource(file, text, &m_errors);
+    SourceAssembly(*this, file).run(lines);
+}
+
+bool SceneAssembler::addFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errors.push_back({path, 0, QStringLiteral("cannot read the file: ") + file.errorString()});
+        return false;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError()) {
+        m_errors.push_back({path, 0, QStringLiteral("the file is not UTF-8 text")});
+        return false;
+    }
+    addSource(path, text);
+    return true;
+}
+
+std::vector<CompiledScene> SceneAssembler::compiledScenes() const
+{
+    std::vector<CompiledScene> scenes;
+    scenes.reserve(m_scenes.size());
+    for (const AssembledScene& scene : m_scenes) scenes.push_back(scene.scene);
+    return scenes;
+}
+
+bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, int32_t stamp, QStringList* messages)
+{
+    SceneAssembler assembler;
+    for (const QString& source : sources) assembler.addFile(source);
+    if (assembler.hasErrors()) {
+        for (const SourceError& error : assembler.errors()) messages->append(error.toString());
+        return false;
+    }
+    SceneFileImages images;
+    QString error;
+    if (!WriteSceneFiles(assembler.compiledScenes(), stamp, &images, &error)) {
+        messages->append(outputBase + QStringLiteral(": ") + error);
+        return false;
+    }
+    AtomicFileWriter data;
+    AtomicFileWriter metadata;
+    const QString dataPath = outputBase + QStringLiteral(".data");
+    const QString metadataPath = outputBase + QStringLiteral(".metadata");
+    if (!data.open(dataPath) || !metadata.open(metadataPath) || !data.write(images.data) ||
+        !metadata.write(images.metadata)) {
+        messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
+                         (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
+        return false;
+    }
+    if (!data.commit() || !metadata.commit()) {
+        messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
+                         (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
+        return false;
+    }
+    return true;
+}

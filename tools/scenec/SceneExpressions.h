@@ -1,0 +1,87 @@
+// Expressions of the scene language: parsed by the interpreter's own precedence classes and
+// emitted in the order the interpreter reads them, parenthesised where its readers need it.
+#pragma once
+
+#include "SceneCode.h"
+#include "SceneSource.h"
+#include "ScriptInstructions.h"
+
+#include <memory>
+#include <vector>
+
+// A syntax error on the line being read.
+struct SceneSyntaxError {
+    QString message;
+};
+
+// The tokens of one line, read from the left.
+class LineReader {
+public:
+    explicit LineReader(const SourceLine& line) : m_line(line) {}
+    bool atEnd() const { return m_pos >= m_line.tokens.size(); }
+    const SourceToken* peek(size_t ahead = 0) const
+    {
+        return m_pos + ahead < m_line.tokens.size() ? &m_line.tokens[m_pos + ahead] : nullptr;
+    }
+    const SourceToken& next();
+    void skip(size_t count = 1) { m_pos += count; }
+    bool acceptPunct(const char* text);
+    void expectPunct(const char* text, const char* what);
+    void expectEnd(const char* after);
+    // A name: an identifier or a string.
+    QString name(const char* what);
+    int line() const { return m_line.line; }
+    [[noreturn]] static void fail(const QString& message) { throw SceneSyntaxError{message}; }
+
+private:
+    const SourceLine& m_line;
+    size_t m_pos = 0;
+};
+
+struct SceneExpr {
+    enum Kind { Number, Text, Variable, Call, Keyword, Not, Negate, Paren, Binary, Assign };
+    Kind kind = Number;
+    double number = 0;
+    bool integral = true;
+    int32_t integer = 0;     // an explicit "Number": its two parts
+    uint16_t fraction = 0;
+    bool exactNumber = false;
+    QString name;            // variable, call or keyword operand name; the text of a Text
+    QString attribute;       // a variable's attribute
+    const ScriptInstruction* row = nullptr;  // keyword or operator
+    std::vector<std::unique_ptr<SceneExpr>> children;
+};
+
+// An expression without assignment.
+std::unique_ptr<SceneExpr> ParseExpression(LineReader& in);
+// One command: a primary, or "Not" / "-" before one.
+std::unique_ptr<SceneExpr> ParseUnary(LineReader& in);
+// A statement's expression: an assignment "variable[.attribute] = expression" (or "+=", "-=",
+// "SetTo") or any expression.
+std::unique_ptr<SceneExpr> ParseStatementExpression(LineReader& in);
+// A variable as a statement operand (the ForEach variables): no attribute, not "ourClan".
+void EmitLoopVariable(SceneCode& code, const QString& name);
+
+class ExpressionEmitter {
+public:
+    explicit ExpressionEmitter(SceneCode& code, int line) : m_code(code), m_line(line) {}
+    // In reading order; as a statement or the first operand of a reader.
+    void emit(const SceneExpr& e);
+    // The right operand of an operator.
+    void emitOperand(const SceneExpr& e);
+    // An argument read as one word and its operators, or one parenthesised group.
+    void emitArgument(const SceneExpr& e);
+    // A parenthesised group.
+    void emitGroup(const SceneExpr& e);
+    // A skill test's testee.
+    void emitOptionalToken(const SceneExpr& e);
+    void emitNumber(double value, bool integral);
+
+    static uint16_t firstWord(const SceneExpr& e);
+
+private:
+    void emitVariable(const QString& name, const QString& attribute);
+    void emitWrapped(const SceneExpr& e);
+    SceneCode& m_code;
+    int m_line;
+};
