@@ -5,7 +5,7 @@ return {
   chapterCode = 1,
   name = "The Saga of the Galdrings",
   tutorial = false,
-  firstScript = "scene_FirstSpring",
+  firstScript = "intro_Founding",
   importScript = "scene_Homecoming",
   recapScript = "scene_Recap",
   startsWithProlog = true,

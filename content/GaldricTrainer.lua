@@ -5,7 +5,7 @@ return {
   chapterCode = 1,
   name = "Learning the Ways",
   tutorial = true,
-  firstScript = "scene_TrainerStart",
+  firstScript = "intro_Founding",
   recapScript = "scene_TrainerStart",
   startsWithProlog = false,
   achievements = {},

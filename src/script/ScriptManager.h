@@ -77,6 +77,9 @@ public:
     int64_t triggerConditionBlockOffset() const { return m_triggerConditionBlockOffset; }
     const QHash<QString, QString>& dynamicTags() const { return m_dynamicTags; }
     const QStringList& disabledTags() const { return m_disabledTags; }
+    // A saved game's run-time tags replace the catalogue's.
+    void setDynamicTags(const QHash<QString, QString>& tags) { m_dynamicTags = tags; }
+    void setDisabledTags(const QStringList& tags) { m_disabledTags = tags; }
 
 private:
     void load();

@@ -1,5 +1,5 @@
-// Limits of the data the foundation writes and reads: the save stream and the Lua data files,
-// each with the reason it has the value it has.
+// Limits of the data the foundation writes and reads: the save stream, the Lua data files and
+// the save folders, each with the reason it has the value it has.
 #pragma once
 
 #include <QtGlobal>
@@ -32,3 +32,8 @@ constexpr int kMaxLuaTableDepth = 64;
 // and stops a file that loops for ever before the player notices a hang.
 constexpr int kMaxLuaInstructions = 100'000'000;
 constexpr int kLuaInstructionHookInterval = 10'000;
+
+// A slot's new name (chosen by the player) is one plain folder name of at most this many
+// characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name
+// may have on every file system we run on.
+constexpr int kMaxSlotNameLength = 60;

@@ -200,13 +200,16 @@ private:
         const SourceToken* first = in.peek();
         const SourceToken* second = in.peek(1);
 
-        // A label.
-        if (first->kind == SourceToken::Identifier && second && second->isPunct(":") && line.tokens.size() == 2) {
+        // A label, alone or before an instruction.
+        if (first->kind == SourceToken::Identifier && second && second->isPunct(":")) {
             if (ScriptInstructionNamed(first->text.toUtf8().constData()))
                 LineReader::fail(QStringLiteral("\"%1\" is a keyword, not a label").arg(first->text));
             if (!code.defineLabel(first->text)) LineReader::fail(QStringLiteral("label \"%1\" is defined twice").arg(first->text));
             scene.lastWasReturn = false;
-            return;
+            in.skip(2);
+            if (in.atEnd()) return;
+            first = in.peek();
+            second = in.peek(1);
         }
         scene.lastWasReturn = false;
 
@@ -244,6 +247,12 @@ private:
             return;
         }
 
+        // A name followed by a text, a number or another name reads as a misspelt instruction.
+        if (first->kind == SourceToken::Identifier && second != nullptr && !second->isPunct("(") &&
+            !second->isPunct(".") && second->kind != SourceToken::Punct &&
+            ScriptInstructionNamed(first->text.toUtf8().constData()) == nullptr &&
+            ScriptInstructionNamed(second->text.toUtf8().constData()) == nullptr)
+            LineReader::fail(QStringLiteral("unknown instruction \"%1\"").arg(first->text));
         const auto expression = ParseStatementExpression(in);
         in.expectEnd("the expression");
         emitter.emit(*expression);

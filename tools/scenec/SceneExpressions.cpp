@@ -33,8 +33,11 @@ void LineReader::expectPunct(const char* text, const char* what)
 
 void LineReader::expectEnd(const char* after)
 {
-    if (const SourceToken* token = peek())
+    if (const SourceToken* token = peek()) {
+        if (token->kind == SourceToken::String)
+            fail(QStringLiteral("unexpected text \"%1\" after %2").arg(token->text, QLatin1String(after)));
         fail(QStringLiteral("unexpected \"%1\" after %2").arg(token->text, QLatin1String(after)));
+    }
 }
 
 QString LineReader::name(const char* what)

@@ -1,0 +1,8 @@
+// The chapter's game class.
+#include "GaldricGame.h"
+
+void GaldricGame::questionnaireCompleted()
+{
+    initializePeople();
+    advanceTurn();
+}

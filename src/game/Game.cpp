@@ -1,0 +1,384 @@
+// The game state: the singleton, the start of a new game, set-up, the calendar and the
+// queries that forward to the chapter.
+#include "Game.h"
+
+#include "RunningScene.h"
+
+#include "BlockScheduling.h"
+#include "CVCloud.h"
+#include "CVLua.h"
+#include "Chapter.h"
+#include "GameCalendar.h"
+#include "GameClassRegistry.h"
+#include "GameLimits.h"
+#include "InterpreterWorld.h"
+#include "Log.h"
+#include "MetricsVh.h"
+#include "OSL.h"
+#include "RandomPicks.h"
+#include "RandomSource.h"
+#include "RuntimeHelpers.h"
+#include "ScriptManager.h"
+#include "ScriptVariableNames.h"
+
+namespace {
+
+std::unique_ptr<Game> g_sharedGame;
+std::optional<quint32> g_seedForNextGame;
+Game::WorldServicesMaker g_worldServicesMaker;
+
+std::unique_ptr<GameWorldServices> MakeWorldServices()
+{
+    if (g_worldServicesMaker) return g_worldServicesMaker();
+    return std::make_unique<GameWorldServices>();
+}
+
+}  // namespace
+
+const PropertyTable& Game::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("lastTest", &Game::m_lastTest),
+        kv::field("playedToLoss", &Game::m_playedToLoss),
+        kv::field("playedToWin", &Game::m_playedToWin),
+        kv::field("currentDeity", &Game::m_currentDeity),
+        kv::field("currentMagicFilter", &Game::m_currentMagicFilter),
+        kv::field("currentScreen", &Game::m_currentScreen),
+        kv::field("lastPosition", &Game::m_lastPosition),
+        kv::field("missionsSent", &Game::m_missionsSent),
+        kv::field("time", &Game::m_time),
+        kv::field("winLose", &Game::m_winLose),
+        kv::field("passFail", &Game::m_passFail),
+        kv::field("playTime", &Game::m_playTime),
+        kv::field("restores", &Game::m_restores),
+        kv::field("totalTests", &Game::m_totalTests),
+        kv::field("totalWins", &Game::m_totalWins),
+        kv::field("currentRumor", &Game::m_currentRumor),
+        kv::field("currentSpirit", &Game::m_currentSpirit),
+        kv::field("lastHeroicCombat", &Game::m_lastHeroicCombat),
+        kv::field("lastPicture", &Game::m_lastPicture),
+        kv::field("lastRandomScene", &Game::m_lastRandomScene),
+        kv::field("startedFromChapterID", &Game::m_startedFromChapterID),
+        kv::field("defaultClanName", &Game::m_defaultClanName),
+    }};
+    return table;
+}
+
+Game::Game() : m_world(MakeWorldServices()) {}
+
+Game::~Game()
+{
+    if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
+    if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
+}
+
+// --- The singleton ---------------------------------------------------------------------------
+
+Game& Game::sharedGame()
+{
+    VH_ASSERT(g_sharedGame != nullptr, QStringLiteral("Did not call start"));
+    return *g_sharedGame;
+}
+
+bool Game::sharedGameExists()
+{
+    return g_sharedGame != nullptr;
+}
+
+Game* Game::sharedGamePointer()
+{
+    return g_sharedGame.get();
+}
+
+void Game::setSeedForNextGame(std::optional<quint32> seed)
+{
+    g_seedForNextGame = seed;
+}
+
+void Game::reset()
+{
+    if (g_sharedGame) {
+        g_sharedGame->closeFiles();
+        g_sharedGame->world().resetClans();
+    }
+    g_sharedGame.reset();
+}
+
+bool Game::isMorvain()
+{
+    return sharedGame().chapterCode() == 2;
+}
+
+Game& Game::startUnitTest()
+{
+    return startUnitTestWithChapterID(AppChapterID(), QString());
+}
+
+Game& Game::startUnitTestWithChapterID(const QString& chapterID, const QString& previousGame)
+{
+    return startWithChapterID(chapterID, QString(), previousGame, 100);
+}
+
+Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot, const QString& previousGame,
+                               int initialization)
+{
+    reset();
+    if (!saveSlot.isEmpty()) Log::logToFolder(saveSlot);
+    Log::message(QStringLiteral("\n‣ %1\n").arg(chapterID));
+    if (initialization != 0) Log::message(QStringLiteral("‣ %1\n").arg(initialization));
+    if (!previousGame.isEmpty()) {
+        // Taking over a clan from an earlier chapter's save needs the saved-game loader; until
+        // then the start goes on as a new game, as it does when that folder cannot be loaded.
+        Log::message(QStringLiteral("‣ not importing %1: saved games cannot be read yet").arg(previousGame));
+    }
+
+    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()));
+    VH_ASSERT(loaded != nullptr, QStringLiteral("Unable to load %1").arg(chapterID));
+    std::shared_ptr<Chapter> chapter(std::move(loaded));
+
+    std::unique_ptr<Game> game = MakeGameOfClass(chapter->classForGame());
+    VH_ASSERT(game != nullptr, QStringLiteral("Unknown game class \"%1\" named by chapter %2")
+                                   .arg(chapter->classForGame(), chapterID));
+    game->initWithChapter(chapter);
+    g_sharedGame = std::move(game);
+    Game& newGame = *g_sharedGame;
+    OSLWorld::setCurrent(&newGame);
+    InterpreterWorld::setCurrent(&newGame);
+    newGame.m_saveSlot = saveSlot;
+    newGame.m_howInitialized = initialization;
+    CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
+
+    newGame.startNewGame(chapterID, initialization);
+    return newGame;
+}
+
+void Game::startNewGame(const QString& chapterID, int initialization)
+{
+    // Treasures, the map and the clans.
+    initializeTreasuresAndPool(true);
+    initializeMapImportedFrom(nullptr);
+    initializeClansAndGroupsWith({});
+
+    // The player clan's own set-up, the clock and the opening code.
+    m_world->startPlayerClan(*this);
+    m_time = kNewGameTime;
+    runScript(QStringLiteral("code_Initial"));
+
+    CVCloud& cloud = CVCloud::sharedCloudManager();
+    const int maxYear = cloud.integerForChapterKey(kCloudKeyYear);
+    const int plays = cloud.integerForChapterKey(kCloudKeyPlays);
+    MetricsVh::logEvent(QStringLiteral("NewGame"),
+                        {{QStringLiteral("Chapter"), chapterID},
+                         {QStringLiteral("Plays"), plays},
+                         {QStringLiteral("Wins"), cloud.integerForChapterKey(kCloudKeyVictories)},
+                         {QStringLiteral("Losses"), cloud.integerForChapterKey(kCloudKeyLosses)},
+                         {QStringLiteral("MaxYear"), maxYear},
+                         {QStringLiteral("VoiceOver"), VoiceOverRunning() ? QStringLiteral("YES") : QStringLiteral("NO")}});
+    if (maxYear <= kFirstEverMaxYear && !m_chapter->isTrainer()) setVariableToInteger(var_firstEver, 1);
+
+    if (initialization == 0) {
+        queueScript(m_chapter->firstScript(), kFirstScriptDelay);
+    } else {
+        if (initialization == 2) {
+            const QVariantList zygotes = m_chapter->zygotes();
+            const QVariantList first = zygotes.isEmpty() ? QVariantList() : zygotes.first().toList();
+            m_world->namePlayerClan(first.isEmpty() ? QString() : first.first().toString());
+        } else {
+            m_world->namePlayerClan(QStringLiteral("Calbrin"));
+        }
+        if (scriptExists(QStringLiteral("fragment_TrackSaga")))
+            runScript(QStringLiteral("fragment_TrackSaga"));
+        m_world->finishSagaEntry();
+        questionnaireCompleted();
+    }
+
+    if (!RunningUnitTests()) {
+        cloud.setInteger(cloud.integerForKey(kCloudKeyPlays) + 1, kCloudKeyPlays);
+        cloud.incrementIntegerForChapterKey(kCloudKeyPlays);
+    }
+    RunBlockAfterDelay([] { CVLua::garbageCollect(); }, 0);
+}
+
+void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
+{
+    VH_PARAMETER_ASSERT(chapter != nullptr);
+    m_randomSeed = g_seedForNextGame ? *g_seedForNextGame : FreshRandomSeed();
+    SeedRandom(m_randomSeed, 0);
+    m_started = QDateTime::currentDateTimeUtc();
+
+    m_osl = std::make_unique<OSL>();
+    chapter->initializeOSLVariables(*m_osl);
+    VH_ASSERT(m_osl->integerVariable(QStringLiteral("foodNeededPerTurn")) == 20
+                  && m_osl->integerVariable(QStringLiteral("foodProducedPerTurn")) == 10,
+              QStringLiteral("OSL constant"));
+
+    m_queue = std::make_unique<SceneQueue>();
+    m_queue->setHost(this);
+    m_chapter = std::move(chapter);
+    m_currentDeity = 4;
+    m_currentMagicFilter = 0;
+    m_defaultClanName = randomElementOrNil(m_chapter->defaultClanNames());
+    m_startedFromChapterID = m_chapter->chapterID();
+
+    if (m_chapter->isCurrentOrTutorial())
+        m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
+    else
+        m_scripts = std::make_unique<ScriptManager>();
+
+    ScriptManager* scripts = m_scripts.get();
+    m_osl->setChangeSceneHooks(OSL::ChangeSceneHooks{
+        [scripts](const QString& scene) { return scripts->scriptExists(scene); },
+        [](OSL& osl, const QString& scene) { osl.doScript(scene); }});
+    m_time = 0;
+}
+
+void Game::setWorldServicesMaker(WorldServicesMaker maker)
+{
+    g_worldServicesMaker = std::move(maker);
+}
+
+void Game::setWorldServices(std::unique_ptr<GameWorldServices> services)
+{
+    VH_PARAMETER_ASSERT(services != nullptr);
+    m_world = std::move(services);
+}
+
+// --- Set-up steps ------------------------------------------------------------------------------
+
+void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems)
+{
+    // The clan registry makes the clans from the chapter's templates; until it exists only the
+    // chapter's own placement runs.
+    initializeClans();
+}
+
+// --- Calendar -----------------------------------------------------------------------------------
+
+int Game::year() const { return CalendarYear(m_time); }
+int Game::season() const { return CalendarSeason(m_time); }
+int Game::turnInYear() const { return CalendarTurnInYear(m_time); }
+QString Game::seasonName() const { return SeasonName(season()); }
+QString Game::shortSeasonName() const { return ShortSeasonName(season()); }
+QString Game::nextSeasonName() const { return NextSeasonName(season()); }
+QString Game::seasonNameDetailed() const { return SeasonNameDetailed(m_time); }
+
+QString Game::nameForSave() const
+{
+    if (year() == 0 && season() != kSacredTime) return QStringLiteral("Clan Lore");
+    return QStringLiteral("%1, %2").arg(yearName(), seasonNameDetailed());
+}
+
+QString Game::yearName() const
+{
+    return QString::number(m_chapter->firstYear() + year());
+}
+
+int Game::turnsUntilNext(int season) const
+{
+    return TurnsUntilNext(m_time, season);
+}
+
+int Game::cropsInTurn(int turn) const
+{
+    return CropsInTurn(turn, year() == m_osl->integerVariable(var_noSummer));
+}
+
+void Game::skipTime(int count, const QString& text)
+{
+    if (text.isNull()) {
+        m_time += count;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        m_time += 1;
+        m_world->appendSaga(text, year());
+        m_world->finishSagaEntry();
+    }
+}
+
+// --- Bookkeeping ------------------------------------------------------------------------------
+
+void Game::setRestores(int restores)
+{
+    // The statistics tracker records a restore when the count grows (with the tracker).
+    m_restores = restores;
+}
+
+int Game::difficulty() const
+{
+    return m_osl->integerVariable(var_difficultyLevel);
+}
+
+int Game::easiness() const
+{
+    const int d = difficulty();
+    return d == 0 ? 3 : 4 - d;
+}
+
+bool Game::canBeRestored() const
+{
+    const int restoreMax = m_osl->integerVariable(var_restoreMax);
+    if (restoreMax == 0) return true;
+    if (restoreMax < 0) return false;
+    return m_restores < restoreMax;
+}
+
+void Game::restoredWon(bool won, bool lost)
+{
+    setRestores(m_restores + 1);
+    m_playedToWin = won;
+    m_playedToLoss = lost;
+    m_randomSeed = FreshRandomSeed();
+    SeedRandom(m_randomSeed, 0);
+}
+
+void Game::setCurrentlyInteracting(QueueItemPtr item)
+{
+    m_currentlyInteracting = std::move(item);
+    if (m_currentlyInteracting && !m_currentlyInteracting->name().isEmpty())
+        setVariableToString(var_currentScene, m_currentlyInteracting->name());
+}
+
+void Game::setCurrentScene(const QString& name, int type)
+{
+    setCurrentlyInteracting(std::make_shared<QueueItem>(name, kQueueScene, kOutsideQueueDelay, 0));
+}
+
+void Game::flush()
+{
+    m_world->flushSaga();
+}
+
+void Game::closeFiles()
+{
+    m_world->closeSaga();
+    Log::close();
+}
+
+// --- Chapter queries --------------------------------------------------------------------------
+
+QString Game::chapterID() const { return m_chapter->chapterID(); }
+QString Game::dataID() const { return m_chapter->dataID(); }
+int Game::constant(const QString& name) const { return m_chapter->constant(name); }
+int Game::minimumLeaderCount() const { return m_chapter->minimumLeaderCount(); }
+bool Game::validDeity(int deity) const { return m_chapter->infoForDeity(deity) != nullptr; }
+
+QString Game::nameOfDeity(int deity, bool sentenceForm) const
+{
+    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    VH_ASSERT(info != nullptr, QStringLiteral("nameOfDeity: No info for %1").arg(deity));
+    if (sentenceForm && !info->alternateName.isNull()) return info->alternateName;
+    return info->name;
+}
+
+int Game::genderOfDeity(int deity) const
+{
+    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    VH_ASSERT(info != nullptr, QStringLiteral("genderOfDeity: No info for %1").arg(deity));
+    return info->gender;
+}
+
+QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const
+{
+    return person.valueForKey(QStringLiteral("name")).toString();
+}

@@ -1,0 +1,331 @@
+// The game-state singleton: the one object that holds the game being played. It owns the
+// script-variable store, the scene queue, the scene catalogue and the chapter definition, and
+// carries the calendar. Its topic files: Game.cpp (the class, the start and the chapter
+// queries), GameScriptRequests.cpp (the script-variable facade, queueing and running scripts,
+// the random scene and rumour, the variables report), GameTurn.cpp (the turn) and GameHooks.cpp
+// (the operations that the chapter's class replaces or extends).
+//
+// Game is abstract in practice: the chapter names the concrete class, which is created through
+// the registry of game classes (GameClassRegistry.h).
+#pragma once
+
+#include "GameSeams.h"
+#include "GameTypes.h"
+#include "InterpreterWorld.h"
+#include "OSLValue.h"
+#include "OSLWorld.h"
+#include "PersistentObject.h"
+#include "RunningScene.h"
+#include "SceneQueue.h"
+#include "ScriptTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Chapter;
+class KeyValueCoding;
+class OSL;
+class Script;
+class ScriptManager;
+
+class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost {
+    VH_PROPERTIES(Game)
+public:
+    // Made by the start (or the loader) through the registry; then initWithChapter.
+    Game();
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // --- The singleton ----------------------------------------------------------------------
+    // The running game; without one the assertion "Did not call start" fails.
+    static Game& sharedGame();
+    static bool sharedGameExists();
+    static Game* sharedGamePointer();
+    // Builds a new game of the chapter and makes it the singleton. `initialization`: 0 for a
+    // new game (the intro's questionnaire follows), 2 for the alternative start, anything else
+    // (unit tests pass 100) names the clan "Calbrin" and completes the questionnaire at once.
+    static Game& startWithChapterID(const QString& chapterID, const QString& saveSlot,
+                                    const QString& previousGame, int initialization);
+    // The app's own chapter, no slot, no previous game, code 100.
+    static Game& startUnitTest();
+    static Game& startUnitTestWithChapterID(const QString& chapterID, const QString& previousGame);
+    // Closes the game's files, drops the singleton and empties the clan registry.
+    static void reset();
+    // The running game's chapter code is 2 (the later chapter's rules).
+    static bool isMorvain();
+    // The seed the next game's random source starts from instead of a fresh one (the headless
+    // player and tests); std::nullopt for a fresh seed.
+    static void setSeedForNextGame(std::optional<quint32> seed);
+
+    // Sets up the new game: the random source, the variable store, the queue, the catalogue.
+    // The chapter's class extends it.
+    virtual void initWithChapter(std::shared_ptr<Chapter> chapter);
+
+    // --- Owned objects ----------------------------------------------------------------------
+    Chapter& chapter() const { return *m_chapter; }
+    OSL& osl() const { return *m_osl; }
+    SceneQueue& queue() const { return *m_queue; }
+    ScriptManager& scripts() const { return *m_scripts; }
+    // The queue item whose scene is on screen; null when the game may be saved.
+    const QueueItemPtr& currentlyInteracting() const { return m_currentlyInteracting; }
+    void setCurrentlyInteracting(QueueItemPtr item);
+    // Makes a queue item for a scene shown outside the queue (delay -7) the current one.
+    void setCurrentScene(const QString& name, int type);
+    bool isInSavableState() const { return !m_currentlyInteracting; }
+    GameWorldServices& world() const { return *m_world; }
+    void setWorldServices(std::unique_ptr<GameWorldServices> services);
+    // What makes the world services of every new game (the neutral ones when empty).
+    using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
+    static void setWorldServicesMaker(WorldServicesMaker maker);
+
+    // --- Calendar -----------------------------------------------------------------------------
+    int time() const { return m_time; }
+    void setTime(int time) { m_time = time; }
+    int year() const;
+    int season() const;
+    int turnInYear() const override;
+    QString seasonName() const;
+    QString shortSeasonName() const;
+    QString nextSeasonName() const;
+    QString seasonNameDetailed() const;
+    // "Clan Lore" in year 0 before Sacred Time, else "<year name>, <detailed season>".
+    QString nameForSave() const;
+    // The chapter's first year plus the game's year, as a number (rulers' names come later).
+    QString yearName() const;
+    // Turns until the next turn of that season.
+    int turnsUntilNext(int season) const;
+    // Crop shares harvested in that turn of the year.
+    int cropsInTurn(int turnInYear) const;
+    // Skips `count` turns; with a text, one saga line per turn.
+    void skipTime(int count, const QString& text);
+
+    // --- Bookkeeping ----------------------------------------------------------------------------
+    int winLose() const { return m_winLose; }
+    void setWinLose(int state) { m_winLose = state; }
+    bool didWin() const { return m_winLose == kGameWon; }
+    // Every negative final state is a loss.
+    bool didLose() const { return m_winLose < 0; }
+    int currentScreen() const { return m_currentScreen; }
+    void setCurrentScreen(int screen) { m_currentScreen = screen; }
+    int howInitialized() const { return m_howInitialized; }
+    int restores() const { return m_restores; }
+    void setRestores(int restores);
+    // The difficulty is the script variable "difficultyLevel"; easiness 4 - difficulty, or 3 at 0.
+    int difficulty() const;
+    int easiness() const;
+    QString title() const { return QStringLiteral("Varnhol"); }
+    bool canBeRestored() const;
+    void restoredWon(bool won, bool lost);
+    quint32 randomSeed() const { return m_randomSeed; }
+    const QString& saveSlot() const { return m_saveSlot; }
+    void setSaveSlot(const QString& folder) { m_saveSlot = folder; }
+    const QString& defaultClanName() const { return m_defaultClanName; }
+    const QString& startedFromChapterID() const { return m_startedFromChapterID; }
+    const QString& currentRumor() const { return m_currentRumor; }
+    const QString& lastRandomScene() const { return m_lastRandomScene; }
+    void setLastRandomScene(const QString& name) { m_lastRandomScene = name; }
+    QDateTime started() const { return m_started; }
+    bool doNotSave() const { return m_doNotSave; }
+    void setDoNotSave(bool on) { m_doNotSave = on; }
+    int timeOfLastCheck() const { return m_timeOfLastCheck; }
+    // Flushes the saga and the tracker; closeFiles also closes them and the log.
+    void flush();
+    void closeFiles();
+
+    // --- Chapter queries ------------------------------------------------------------------------
+    QString chapterID() const;
+    QString dataID() const;
+    int constant(const QString& name) const;
+    int minimumLeaderCount() const;
+    bool validDeity(int deity) const;
+    QString nameOfDeity(int deity, bool sentenceForm) const;
+
+    // --- The script-variable facade (on the running game's store) ---------------------------
+    // The value object itself; creates the variable; fails "Did not call start" without a game.
+    static OSLValuePtr variable(const QString& name);
+    // Without a game these give 0, NO or nil and the setters do nothing.
+    static int integerVariable(const QString& name);
+    static bool booleanVariable(const QString& name);
+    static QString stringVariable(const QString& name);
+    static KeyValueCoding* clanVariable(const QString& name);
+    static void setVariableToInteger(const QString& name, int value);
+    static void setVariableToString(const QString& name, const QString& value);
+    static void setVariableToClan(const QString& name, const KeyValueCoding* clan);
+    static void setVariableToPerson(const QString& name, const KeyValueCoding* person, int index);
+    // Stores a copy.
+    static void setVariableToValue(const QString& name, const OSLValue& value);
+    // Game text with its markup expanded, without logging to the log file.
+    static QString replacePlaceholdersIn(const QString& text);
+
+    // --- Script requests --------------------------------------------------------------------------
+    QueueItemPtr queueScript(const QString& name, int delay);
+    QueueItemPtr queueScript(const QString& name, int delay, const OSLValue& value);
+    QueueItemPtr queueUniqueScript(const QString& name, int delay);
+    // Runs the script at once on the game's store; answers the script that ran.
+    std::unique_ptr<RunningScene> runScript(const QString& name);
+    QString textFromRunningScript(const QString& name);
+    bool scriptExists(const QString& name) const;
+    bool scriptHasTag(const QString& name, const QString& tag) override;
+    bool isSafeToQueueScript(const QString& name) override;
+    void setVariablesForQueueItem(const QueueItem& item) override;
+    void addSagaBreak();
+    // The scene for the random placeholder; a null string when no candidate passes.
+    QString randomScene();
+    virtual QString randomRumor();
+    void checkForRumor();
+    QString leastRecentScript(const QStringList& names) const;
+    QString leastUsedScript(const QStringList& names) const;
+    // Writes "Variables.txt" into `folder` (this run's private temporary folder when empty) and
+    // answers its path; a null string when it cannot be written.
+    QString variablesForReport(const QString& folder = QString()) const;
+    // The disaster adjustment of the random scene's weights.
+    int disasterAdjustment() const;
+
+    // --- The turn --------------------------------------------------------------------------------
+    void aboutToAdvanceTurn();
+    virtual void advanceTurn();
+    void advanceYear();
+    bool randomSceneNeeded() const { return m_time % 2 == 1; }
+
+    // --- Hooks of the chapter's class (defaults here) ----------------------------------------------
+    virtual int chapterCode() const;
+    virtual void checkForRaids();
+    virtual void checkForWhenTriggers() {}
+    virtual bool checkForUntenableGame() { return false; }
+    virtual void initializeClans();
+    virtual void initializePeople();
+    virtual void questionnaireCompleted();
+    virtual QueueItemPtr returnedMission(const QueueItemPtr& item) { return item; }
+    virtual QString scriptFor(int purpose) { return QString(); }
+    virtual bool scriptIsStillValid(const QueueItem& item) { return true; }
+    virtual QString heroicCombatScene() { return QString(); }
+    virtual QString theirCombatRitual() { return QString(); }
+    virtual void proceedingToCombat() {}
+    virtual QString outcomeNameFor(int outcome) { return QString(); }
+    virtual QString eliteWarriorsCaption() { return QStringLiteral("Elite"); }
+    virtual QString regularWarriorsCaption() { return QStringLiteral("Regular"); }
+    virtual QString defaultSpirit() { return QString(); }
+    virtual int maxMagic(int screen) { return 2; }
+    virtual int culturesVisitedBy(int who) { return 0; }
+    virtual bool horsesAreNotEnoughFor(int count) { return true; }
+    virtual int percentExploredForAchievement() { return 0; }
+    virtual void visit(KeyValueCoding* clan, int why) {}
+    // Extended by the chapter's class.
+    virtual void initializeTreasuresAndPool(bool initial) {}
+    virtual void initializeMapImportedFrom(Game* previous) {}
+    virtual void initializeClansAndGroupsWith(const QHash<QString, int>& importedItems);
+    virtual void outputOmenToSaga();
+    virtual QString synopsis();
+    // Not replaced in this program.
+    void beginAdvice(OSL& osl) override {}
+    void endAdvice(OSL& osl) override {}
+    virtual void endScene() {}
+    virtual void scriptStarted(const QString& name, int type, const QString& tags) {}  // script:type:startedWith:
+    virtual int cheerAdjustment() { return 0; }
+    virtual int continuityAdjustment() { return 0; }
+    virtual QString fortDamage() { return QString(); }
+    virtual QString gameFunction(int which) { return QString(); }
+    virtual QString garbledAdviceFor(int seat) { return QString(); }
+    virtual void importZonesFromPreviousGame(Game* previous) {}
+    virtual bool linkWarriorSlidersFor(int screen) { return true; }
+    virtual void possibleRegaliaSite(int site) {}
+    virtual void queuePatches() {}
+    virtual QString ritualWhyNot(int ritual) { return QString(); }
+    virtual void finishLoad() {}
+    virtual double peopleGrowthRate() { return 0.075; }
+
+    // --- The world that script values consult -------------------------------------------------
+    QString nameOfDeity(int deity) const override { return nameOfDeity(deity, false); }
+    QString nameOfDeityInSentence(int deity) const override { return nameOfDeity(deity, true); }
+    int genderOfDeity(int deity) const override;
+    KeyValueCoding* clanWithIndex(int index) const override { return m_world->clanWithIndex(index); }
+    KeyValueCoding* playerClanPersonWithIndex(int index) const override { return nullptr; }
+    KeyValueCoding* treasureForKey(int key) const override { return nullptr; }
+    KeyValueCoding* lineageWithKey(int key) const override { return nullptr; }
+    KeyValueCoding* federationWithIndex(int index) const override { return nullptr; }
+    KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override { return nullptr; }
+    int musterFor(const KeyValueCoding& clan, int battleKind) const override { return 0; }
+    void replaceChiefWithGender(KeyValueCoding& clan, int gender) override {}
+    bool hasFeudWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
+    bool hasAllianceWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
+    KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override { return nullptr; }
+    QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override { return QString(); }
+
+    // --- What the interpreter asks of the game ---------------------------------------------------
+    std::optional<int> sceneType(const QString& name) const override;
+    std::unique_ptr<RunningScene> scriptWithName(const QString& name) override;
+    bool sceneUsed(const QString& name) override;
+    int timesUsed(const QString& name) override;
+    void mayRepeat(const QString& name, int years) override;
+    bool isInQueue(const QString& name) override { return m_queue->isInQueue(name); }
+    void queueScript(const QString& name, int delay, int clanIndex, const OSLValue* value) override;
+    void dequeueScript(const QString& name) override { m_queue->dequeueScript(name); }
+    // Skill tests and the council's ratings come with the persons and the skill test: until
+    // then no die is forced, every rating is 0 and nobody holds the best skill.
+    int forcedDieRoll() override { return 0; }
+    int testedSkillForPerson(const QString& skill, int personIndex) override { return 0; }
+    int bestSkill(int skill, int group) override { return 0; }
+    int bestPerson() override { return -1; }
+    bool test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
+              int modifier, const QString& sceneName, int* degree, bool passFail) override;
+    // Missions come with their own rules: until then a script's mission is logged and not sent.
+    void sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular) override;
+
+    // --- What the scene queue asks of the game ---------------------------------------------------
+    std::optional<SceneInfo> queueSceneInfo(const QString& name) override;
+    bool queueSceneHasTag(const QString& name, const QString& tag) override { return scriptHasTag(name, tag); }
+    void runQueuedCode(const QString& name, OSL& osl) override;
+    void runScriptNow(const QString& name) override { runScript(name); }
+    QString chooseRandomScene() override { return randomScene(); }
+    // Resolves a returning mission through the chapter's hook; the missions' own rules extend it.
+    QueueItemPtr missionReturns(const QueueItemPtr& item) override;
+    int queueTime() const override { return m_time; }
+
+protected:
+    // The start's steps, in order (Game.cpp).
+    void startNewGame(const QString& chapterID, int initialization);
+
+    std::shared_ptr<Chapter> m_chapter;
+    std::unique_ptr<OSL> m_osl;
+    std::unique_ptr<SceneQueue> m_queue;
+    std::unique_ptr<ScriptManager> m_scripts;
+    std::unique_ptr<GameWorldServices> m_world;
+    QueueItemPtr m_currentlyInteracting;
+
+    int m_time = 0;
+    int m_timeOfLastCheck = -1;
+    int m_winLose = kContinuing;
+    int m_currentScreen = 0;
+    int m_howInitialized = 0;
+    int m_restores = 0;
+    int m_playTime = 0;
+    int m_lastPosition = 0;
+    QString m_lastPicture;
+    int m_currentDeity = 4;
+    int m_currentMagicFilter = 0;
+    QString m_currentSpirit;
+    int m_missionsSent = 0;
+    quint32 m_randomSeed = 0;
+    QDateTime m_started;
+    QDateTime m_lastSave;
+    bool m_doNotSave = false;
+    bool m_playedToWin = false;
+    bool m_playedToLoss = false;
+    bool m_lastTest = false;
+    int m_passFail = 0;
+    int m_totalTests = 0;
+    int m_totalWins = 0;
+    QString m_defaultClanName;
+    QString m_startedFromChapterID;
+    QString m_currentRumor;
+    QString m_lastRandomScene;
+    QString m_lastHeroicCombat;
+    QString m_saveSlot;
+};

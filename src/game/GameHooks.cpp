@@ -1,0 +1,66 @@
+// The operations of the game state that the chapter's class replaces or extends: Game's
+// defaults. Those that only a chapter can supply fail an assertion here.
+#include "Game.h"
+
+#include "Assert.h"
+#include "OSL.h"
+#include "ScriptVariableNames.h"
+#include "TextPhrases.h"
+
+int Game::chapterCode() const
+{
+    VH_ASSERT(false, QStringLiteral("subclass must override"));
+    return 0;
+}
+
+void Game::checkForRaids()
+{
+    VH_ASSERT(false, QStringLiteral("Subclass must override checkForRaids"));
+}
+
+void Game::initializeClans()
+{
+    VH_ASSERT(false, QStringLiteral("Subclass must override initializeClans"));
+}
+
+void Game::initializePeople()
+{
+    VH_ASSERT(false, QStringLiteral("subclass must override"));
+}
+
+void Game::questionnaireCompleted()
+{
+    VH_ASSERT(false, QStringLiteral("subclass must override"));
+}
+
+void Game::outputOmenToSaga()
+{
+    const QString omen = m_world->currentOmenSaga();
+    if (!omen.isEmpty()) m_world->appendSaga(omen, year() + 1);
+}
+
+QString Game::synopsis()
+{
+    static const char* const kQuelmirSentences[] = {
+        nullptr,
+        "We kept our knowledge of Quelmir as a holy secret.",
+        "We spread the worship of Quelmir.",
+        "We opposed the Quelmir heresy.",
+        "We paid little mind to Quelmir.",
+        "We shared the Quelmir secret with anyone who gifted us.",
+        "We realized the truth about Quelmir.",
+        nullptr,
+        "We kept at a remove from Quelmir.",
+    };
+    QString text;
+    if (osl().variableExists(var_quelmir)) {
+        const int stance = integerVariable(var_quelmir);
+        if (stance >= 1 && stance <= 8 && kQuelmirSentences[stance])
+            appendStringAfterPadding(text, QString::fromUtf8(kQuelmirSentences[stance]));
+    }
+    if (osl().variableExists(QStringLiteral("ch1Summary"))) {
+        const QString summary = stringVariable(QStringLiteral("ch1Summary"));
+        if (!summary.isNull()) appendStringAfterPadding(text, summary);
+    }
+    return text;
+}

@@ -1,0 +1,57 @@
+// The turn: preparing it (complaints, raids, triggered scenes, due code, the random-scene
+// request), moving time on by one turn with every clan's turn, and the year's end.
+#include "Game.h"
+
+#include "RunningScene.h"
+
+#include "CVCloud.h"
+#include "GameCalendar.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "OSL.h"
+#include "SceneTriggers.h"
+#include "ScriptManager.h"
+
+inline constexpr char kUpdateUINotification[] = "kUpdateUINotification";
+
+void Game::aboutToAdvanceTurn()
+{
+    Log::message(QStringLiteral("\naboutToAdvanceTurn (from %1.%2)").arg(year()).arg(shortSeasonName()));
+    Log::flush();
+    if (m_timeOfLastCheck == m_time) {
+        Log::message(QStringLiteral("aboutToAdvanceTurn called again for same turn"));
+        return;
+    }
+    m_timeOfLastCheck = m_time;
+    m_world->checkForComplaints();
+    checkForRaids();
+    if (year() > 1) checkForWhenTriggers();
+    if (!randomSceneNeeded()) return;
+    VH_ASSERT(season() != kSacredTime, QStringLiteral("random scene in Sacred Time?"));
+    const QueueItemPtr runnable = m_queue->runnableItemAfterRunningAnyCodeWithOSL(*m_osl);
+    if (runnable && m_queue->isSceneOrRaid(*runnable)) return;
+    m_queue->queueScript(QString::fromLatin1(kRandomSceneName), 0);
+}
+
+void Game::advanceTurn()
+{
+    if (season() == kSacredTime) {
+        AdvanceSceneYear(*m_scripts);
+        advanceYear();
+    }
+    m_queue->advanceTurn();
+    m_time += 1;
+    if (year() >= 1 && turnInYear() % 2 == 1)
+        runScript(QStringLiteral("fragment_") + SeasonDescription(season()).mid(1));
+    m_world->advanceAllClans(*this);
+    if (season() == kSacredTime && year() > 0) m_currentRumor = randomRumor();
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), this);
+    m_world->trackStatistics();
+}
+
+void Game::advanceYear()
+{
+    outputOmenToSaga();
+    CVCloud& cloud = CVCloud::sharedCloudManager();
+    if (cloud.integerForChapterKey(kCloudKeyYear) < year()) cloud.setIntegerForChapterKey(year(), kCloudKeyYear);
+}

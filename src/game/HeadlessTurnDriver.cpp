@@ -1,0 +1,213 @@
+// The headless turn loop and scene player.
+#include "HeadlessTurnDriver.h"
+
+#include "Chapter.h"
+#include "Game.h"
+#include "Log.h"
+#include "NotificationCenter.h"
+#include "OSL.h"
+#include "Script.h"
+#include "ScriptManager.h"
+#include "ScriptVariableNames.h"
+
+#include <QSet>
+
+#include <memory>
+
+HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed) : m_game(game), m_chooser(chooserSeed) {}
+
+int HeadlessTurnDriver::pick(int low, int high)
+{
+    if (high <= low) return low;
+    return low + int(m_chooser.bounded(quint32(high - low + 1)));
+}
+
+void HeadlessTurnDriver::playTurns(int count)
+{
+    for (int i = 0; i < count; ++i) playTurn();
+}
+
+void HeadlessTurnDriver::playTurn()
+{
+    if (m_game.season() == kSacredTime) {
+        // Leaving the Sacred Time screen: the year's rumour, the turn, then what is due.
+        m_game.checkForRumor();
+        m_game.advanceTurn();
+        dispatchRunnableItems();
+        return;
+    }
+    m_game.aboutToAdvanceTurn();
+    dispatchRunnableItems();
+    m_game.advanceTurn();
+}
+
+int HeadlessTurnDriver::dispatchRunnableItems()
+{
+    int shown = 0;
+    for (int i = 0; i < kMaxDispatchesPerTurn; ++i) {
+        const QueueItemPtr item = m_game.queue().runnableItemConvertedToSceneWithOSL(m_game.osl());
+        if (!item) return shown;
+        dispatch(item);
+        ++shown;
+    }
+    Log::error(QStringLiteral("headless turn: still runnable after %1 dispatches").arg(kMaxDispatchesPerTurn));
+    return shown;
+}
+
+void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
+{
+    SceneQueue& queue = m_game.queue();
+    if (item->isRaid()) {
+        // Raids are fought by combat, which a game without a screen cannot play yet.
+        Log::message(QStringLiteral("headless turn: not fighting %1").arg(item->description()));
+        queue.dequeueItem(item);
+        return;
+    }
+    const int kind = item->type();
+    if ((kind == kQueueScene || kind == kQueueNews || kind == kQueueInteractiveNews) && !m_game.scriptIsStillValid(*item)) {
+        Log::message(QStringLiteral("NOT running %1, scriptIsStillValid failed!").arg(item->description()));
+        queue.dequeueScript(item->name());
+        return;
+    }
+    m_game.setVariablesForQueueItem(*item);
+    queue.dequeueScript(item->name());
+    m_game.setCurrentlyInteracting(item);
+    VH_ASSERT(kind != kQueueCode, QStringLiteral("code-only scripts are run by the queue"));
+    switch (kind) {
+    case kQueueScene:
+    case kQueueIntroduction:
+    case kQueueQuest:
+    case kQueueNews:
+    case kQueueInteractiveNews:
+    case kQueueBattleResults:
+        playScene(item->name());
+        break;
+    default:
+        Log::message(QStringLiteral("headless turn: nothing to show for %1").arg(item->description()));
+        m_game.setCurrentlyInteracting(nullptr);
+        break;
+    }
+}
+
+bool HeadlessTurnDriver::playScene(const QString& name)
+{
+    OSL& gameOsl = m_game.osl();
+    gameOsl.resetVariablesBeforeInteractivity();
+    const std::unique_ptr<Script> scene = Script::scriptWithName(m_game.scripts(), name);
+    OSL runner(&gameOsl);
+
+    QSet<int> messages;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(
+        QString::fromLatin1(kSendToCurrentScene),
+        [&messages](const Notification& n) { messages.insert(n.userInfo.value(QStringLiteral("message")).toInt()); },
+        scene.get());
+    struct Unobserve {
+        NotificationCenter& center;
+        NotificationCenter::Token token;
+        ~Unobserve() { center.removeObserver(token); }
+    } unobserve{center, token};
+
+    m_played.append(name);
+    scene->runWithOSL(runner);
+    for (int step = 0; step < kMaxInteractionsPerScene; ++step) {
+        const QSet<int> seen = messages;
+        messages.clear();
+        if (seen.contains(kSceneDone) || seen.contains(kSceneFinal) || seen.contains(kTriggerScript)) break;
+        if (scene->result() == kNewChoice) {
+            answerChoice(*scene);
+        } else if (scene->resultIsNestedBattle()) {
+            // No battle can be fought here: the chooser decides who won.
+            Game::setVariableToInteger(var_battleWinner, pick(0, 1) == 1 ? 1 : -1);
+            m_answers.append(QStringLiteral("%1: battle %2").arg(name).arg(Game::integerVariable(var_battleWinner)));
+            scene->setChoiceValue(-1);
+            scene->restart();
+        } else if (scene->result() == kShowTextOnly) {
+            scene->restart();
+        } else if (scene->responseCount() > 0) {
+            const int n = pick(1, scene->responseCount());
+            m_answers.append(QStringLiteral("%1: response %2").arg(name).arg(n));
+            scene->doResponse(n);
+        } else {
+            break;
+        }
+        if (step == kMaxInteractionsPerScene - 1) {
+            Log::error(QStringLiteral("headless turn: %1 did not end after %2 answers").arg(name).arg(kMaxInteractionsPerScene));
+            scene->completed();
+            return false;
+        }
+    }
+    scene->completed();
+    return true;
+}
+
+bool HeadlessTurnDriver::answerChoice(Script& scene)
+{
+    OSL& runner = *scene.scriptRunner();
+    const int kind = scene.whatChoice();
+    const QString label = QStringLiteral("%1: %2").arg(scene.name(), ScriptChoiceDescription(kind));
+    auto restartWith = [&](int v) {
+        m_answers.append(QStringLiteral("%1 %2").arg(label).arg(v));
+        scene.setChoiceValue(v);
+        scene.restart();
+    };
+    auto restartWithNothing = [&] {
+        m_answers.append(QStringLiteral("%1 none").arg(label));
+        runner.value().erase();
+        scene.restart();
+    };
+    const OSLValue list = scene.list();
+    const QList<int32_t> keys = list.isList() ? list.list() : (list.isObjectOrList() ? QList<int32_t>{list.integer()} : QList<int32_t>());
+
+    switch (kind) {
+    case kChooseOptions:
+        if (scene.responseCount() > 0) {
+            const int n = pick(1, scene.responseCount());
+            m_answers.append(QStringLiteral("%1 response %2").arg(label).arg(n));
+            scene.doResponse(n);
+        } else {
+            restartWith(0);
+        }
+        return true;
+    case kChooseYesNo:
+        restartWith(pick(0, 1));
+        return true;
+    case kChooseClans: {
+        QList<int> chosen;
+        for (int32_t key : keys)
+            if (pick(0, 1) == 1) chosen.append(key);
+        m_answers.append(QStringLiteral("%1 %2 clans").arg(label).arg(chosen.size()));
+        scene.setChoiceValues(chosen);
+        scene.restart();
+        return true;
+    }
+    case kChooseClan:
+    case kChooseDeity:
+    case kChooseDeityIncludingChaos:
+    case kChooseDeityList:
+    case kChooseLeader:
+    case kChooseTreasure:
+        if (keys.isEmpty()) {
+            restartWithNothing();
+        } else {
+            restartWith(keys.at(pick(0, int(keys.size()) - 1)));
+        }
+        return true;
+    case kChooseSpirit: {
+        const QStringList spirits = m_game.chapter().allSpirits().keys();
+        const QString spirit = spirits.isEmpty() ? QString() : spirits.at(pick(0, int(spirits.size()) - 1));
+        m_answers.append(QStringLiteral("%1 %2").arg(label, spirit));
+        scene.setChoiceString(spirit);
+        scene.restart();
+        return true;
+    }
+    case kChooseName:
+        m_answers.append(QStringLiteral("%1 %2").arg(label, m_game.defaultClanName()));
+        runner.value().assignValue(OSLValue::valueWithString(m_game.defaultClanName()));
+        scene.restart();
+        return true;
+    default:
+        restartWith(pick(scene.minValue(), scene.maxValue()));
+        return true;
+    }
+}

@@ -1,0 +1,52 @@
+// Plays a game without a screen: prepares each turn, dispatches every runnable queue entry
+// through its running scene, answers each response and choice with a seeded chooser, and moves
+// time on. It stands in for the turn loop and the scene screen (tests, benchmarks and the
+// headless player). The chooser draws from its own generator, so the rules' random source sees
+// the same draws whatever is chosen.
+#pragma once
+
+#include "QueueItem.h"
+
+#include <QRandomGenerator>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Game;
+class Script;
+
+class HeadlessTurnDriver {
+public:
+    // Limits that keep a broken scene from holding the driver for ever.
+    static constexpr int kMaxInteractionsPerScene = 200;
+    static constexpr int kMaxDispatchesPerTurn = 100;
+
+    HeadlessTurnDriver(Game& game, quint32 chooserSeed);
+
+    // One management turn: the game prepares the turn, every runnable entry is played, then
+    // time moves on by one turn. From Sacred Time the turn begins with the rumour instead of the
+    // preparation, as the Sacred Time screen's way out does.
+    void playTurn();
+    void playTurns(int count);
+    // Plays every entry that is runnable now; answers how many were shown.
+    int dispatchRunnableItems();
+    // Plays one scene to its end, from its first word; answers NO when it would not end.
+    bool playScene(const QString& name);
+
+    // What was played, in order: "<name>" per scene shown.
+    const QStringList& played() const { return m_played; }
+    // Each choice answered: "<scene>: <kind> <answer>".
+    const QStringList& answers() const { return m_answers; }
+    int scenesShown() const { return int(m_played.size()); }
+
+private:
+    void dispatch(const QueueItemPtr& item);
+    bool answerChoice(Script& scene);
+    int pick(int low, int high);  // low ... high, inclusive
+
+    Game& m_game;
+    QRandomGenerator m_chooser;
+    QStringList m_played;
+    QStringList m_answers;
+    int m_lastMessage = -1;
+};

@@ -1,0 +1,57 @@
+// What decides when a scene may be offered, beside the scene catalogue: trigger conditions run
+// against the game's variables, the weighted list the random scene is drawn from, selection by
+// tag and type, the per-scene use counters and repeat waits, and the catalogue's record in the
+// saved game.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class OSL;
+class SaveFile;
+class ScriptManager;
+
+// The game's state that weights the random list (filled by the game state).
+struct RandomSceneWeights {
+    // 0, a negative number, 100 (scenes tagged "@disaster" get no base entry), or above 1
+    // (a die of that many sides decides); 1 is refused.
+    int disaster = 0;
+    bool ridingHigh = false;
+    int cheerNeeded = 0;
+    int continuityNeeded = 0;
+    bool lowPopulation = false;
+};
+
+// Whether the scene may be offered now: no disabled tag, and its trigger condition holds when
+// run on `osl` (the game's interpreter). Special triggers: always YES; news YES only when news
+// is allowed and the scene is tagged "@rumor"; the others NO.
+bool CheckConditionForScene(ScriptManager& scripts, const QString& name, OSL& osl, bool newsOK = false);
+
+// The random list: each scene that may be drawn stands once per unit of weight, in catalogue
+// order. Reads "cataclysmIsRecent", "finalDoom", "firstEver" and "chaosThreat" from `osl`.
+QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int year,
+                                     const RandomSceneWeights& weights);
+
+// The scenes of that type (or the second type; -1 for any) whose static tags contain the tag
+// and not `notTag`, leaving out those waiting to repeat when `onlyFirstTime`.
+QStringList ScriptsWithTag(const ScriptManager& scripts, const QString& tag, const QString& notTag, int type,
+                           int orType, bool onlyFirstTime);
+// The rumours that have not run (or may run again).
+QStringList Rumors(const ScriptManager& scripts);
+
+// One more run of the scene at `turn`; an unknown name is the assertion "scene %@ exists".
+void UseScene(ScriptManager& scripts, const QString& name, int turn);
+// The readers log an error for a name that even the lookup ignoring case cannot find, and
+// answer NO or 0.
+bool SceneUsed(ScriptManager& scripts, const QString& name);
+int TimesUsed(ScriptManager& scripts, const QString& name);
+int LastRunOfScene(ScriptManager& scripts, const QString& name);
+// Each scene waiting to repeat waits a year less.
+void AdvanceSceneYear(ScriptManager& scripts);
+
+// The catalogue's record: the scene count, each scene's name, noRepeat, used and lastRun, the
+// disabled tags and the dynamic tags.
+void SaveSceneCatalogue(const ScriptManager& scripts, SaveFile& file);
+// Values of scenes the catalogue does not have, or of an earlier chapter's save, are dropped;
+// the tags replace the catalogue's in every case.
+void LoadSceneCatalogue(ScriptManager& scripts, SaveFile& file);

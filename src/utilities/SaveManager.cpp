@@ -1,0 +1,453 @@
+// The save folders: slots made, written, loaded, listed, copied, renamed and removed.
+#include "SaveManager.h"
+
+#include "AtomicFile.h"
+#include "ChapterManager.h"
+#include "Log.h"
+#include "Paths.h"
+#include "PropertyList.h"
+#include "RuntimeHelpers.h"
+#include "SlotGame.h"
+#include "UserDefaults.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+const QString kLastSaveKey = QStringLiteral("lastSave");
+const QString kTrainerCompletedKey = QStringLiteral("trainerCompleted");
+const QString kSnapshotName = QStringLiteral("Snapshot");
+const QString kSagaExtension = QStringLiteral("txt");
+
+QString slotName(int number) { return QStringLiteral("Slot%1").arg(number); }
+
+QString keptSaveName(int year) { return QStringLiteral("Save-%1").arg(year); }
+
+// Copies the folder `from` into the new folder `to`, hidden files included. Symbolic links are
+// not followed (a slot holds none of its own making).
+bool copyFolder(const QString& from, const QString& to, QString* error)
+{
+    if (!QDir().mkdir(to)) {
+        *error = QStringLiteral("cannot create %1").arg(to);
+        return false;
+    }
+    const QFileInfoList entries = QDir(from).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isSymLink()) {
+            Log::message(QStringLiteral("Not copying the link %1").arg(entry.filePath()));
+        } else if (entry.isDir()) {
+            if (!copyFolder(entry.filePath(), target, error)) return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            *error = QStringLiteral("cannot copy %1 to %2").arg(entry.filePath(), target);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SaveManager& SaveManager::sharedManager()
+{
+    static std::unique_ptr<SaveManager> shared =
+        std::make_unique<SaveManager>(DataFolder(), AppChapterID(), TutorialChapterID());
+    return *shared;
+}
+
+SaveManager::SaveManager(const QString& documentsDirectory, const QString& appChapterID,
+                         const QString& tutorialChapterID)
+    : m_root(QDir(documentsDirectory).absolutePath()),
+      m_appChapterID(appChapterID),
+      m_tutorialChapterID(tutorialChapterID)
+{
+}
+
+SaveManager::~SaveManager() = default;
+
+const ChapterManager& SaveManager::catalogue() const
+{
+    return m_catalogue ? *m_catalogue : ChapterManager::sharedManager();
+}
+
+// --- folders -------------------------------------------------------------------------------
+
+QString SaveManager::chapterDirectory(const QString& chapterID) const
+{
+    if (!IsPlainFileName(chapterID) || chapterID.startsWith(QLatin1Char('.'))) return {};
+    return QDir(m_root).filePath(chapterID);
+}
+
+QString SaveManager::nextFreeSlotPath(const QString& chapterFolder) const
+{
+    const QDir folder(chapterFolder);
+    for (int n = 1;; ++n) {
+        const QFileInfo slot(folder.filePath(slotName(n)));
+        if (!slot.exists() && !slot.isSymLink()) return slot.filePath();
+    }
+}
+
+QString SaveManager::makeDirectoryForNewGameWithChapterID(const QString& chapterID)
+{
+    const QString chapterFolder = chapterDirectory(chapterID);
+    if (chapterFolder.isEmpty() || !QDir().mkpath(chapterFolder)) {
+        Log::error(QStringLiteral("Cannot make a save folder for chapter %1").arg(chapterID));
+        return {};
+    }
+    // mkdir claims a number atomically: it fails when the entry already exists.
+    const QDir folder(chapterFolder);
+    for (int n = 1;; ++n) {
+        const QString name = slotName(n);
+        if (folder.mkdir(name)) return folder.filePath(name);
+        const QFileInfo existing(folder.filePath(name));
+        if (!existing.exists() && !existing.isSymLink()) {
+            Log::error(QStringLiteral("Cannot create the save folder %1").arg(existing.filePath()));
+            return {};
+        }
+    }
+}
+
+QString SaveManager::makeDirectoryForQuickstart()
+{
+    const QString chapterFolder = chapterDirectory(m_appChapterID);
+    if (chapterFolder.isEmpty()) {
+        Log::error(QStringLiteral("Cannot make the quick-start folder: no chapter"));
+        return {};
+    }
+    const QString slot = QDir(chapterFolder).filePath(slotName(0));
+    if (QFileInfo::exists(slot) && !QDir(slot).removeRecursively())
+        Log::error(QStringLiteral("Cannot empty the quick-start folder %1").arg(slot));
+    if (!QDir().mkpath(slot)) {
+        Log::error(QStringLiteral("Cannot create the quick-start folder %1").arg(slot));
+        return {};
+    }
+    return slot;
+}
+
+bool SaveManager::isSlotFolder(const QString& folder) const
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.fileName().startsWith(QLatin1Char('.'))) return false;
+    const QFileInfo chapter(info.absolutePath());
+    return !chapter.isSymLink() &&
+           QFileInfo(chapter.absolutePath()).canonicalFilePath() == QFileInfo(m_root).canonicalFilePath();
+}
+
+// --- saving --------------------------------------------------------------------------------
+
+QString SaveManager::slotOf(const SlotGame& game) const { return game.saveSlot(); }
+
+bool SaveManager::saveGame(SlotGame& game, SaveKind kind, QString* error)
+{
+    const QString slot = slotOf(game);
+    VH_ASSERT(!slot.isEmpty(), QStringLiteral("Game has known save slot"));
+    const QString base = kind == SaveKind::Kept ? keptSaveName(game.year()) : kSnapshotName;
+    m_lastSaveName = base;
+
+    const auto fail = [&](const QString& why) {
+        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(base, slot, why));
+        if (error) *error = why;
+        return false;
+    };
+    const auto failure = [](const QString& why, const AtomicFileWriter& writer) {
+        return !writer.errorString().isEmpty() ? writer.errorString()
+               : !why.isEmpty()                 ? why
+                                                : QStringLiteral("cannot write %1").arg(writer.path());
+    };
+    if (!QDir().mkpath(slot)) return fail(QStringLiteral("cannot create the folder"));
+    const QDir folder(slot);
+
+    // Both files are written whole to temporary files before either replaces its old file, so
+    // a failure in either leaves the slot's last save and its saga as they were.
+    AtomicFileWriter stream;
+    AtomicFileWriter saga;
+    QString why;
+    const bool writeStream = !game.doNotSave();
+    if (writeStream) {
+        if (!stream.open(folder.filePath(base + QLatin1Char('.') + extension())))
+            return fail(stream.errorString());
+        if (!game.writeSaveStream(stream, &why)) return fail(failure(why, stream));
+    }
+    if (!saga.open(folder.filePath(base + QLatin1Char('.') + kSagaExtension))) return fail(saga.errorString());
+    if (!game.writeSaga(saga, &why)) return fail(failure(why, saga));
+    if (writeStream && !stream.commit()) return fail(failure({}, stream));
+    if (!saga.commit()) return fail(failure({}, saga));
+
+    if (!RunningUnitTests()) UserDefaults::standardUserDefaults().setObject(slot, kLastSaveKey);
+
+    if (!PropertyList::writeFile(folder.filePath(saveInfoFileName()), SavedGame::saveInfoForGame(game), &why))
+        return fail(why);
+
+    if (game.didWin() && m_thumbnailSide > 0) {
+        const QImage thumbnail = game.lastPictureThumbnailOfSize(QSize(m_thumbnailSide, m_thumbnailSide));
+        if (!thumbnail.isNull()) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!thumbnail.save(&buffer, "PNG") ||
+                !WriteFileAtomically(folder.filePath(SavedGame::thumbnailFileName()), png, &why))
+                Log::error(QStringLiteral("Unable to write the thumbnail in %1: %2").arg(slot, why));
+        }
+    }
+
+    if (kind == SaveKind::Kept) game.flush();
+    return true;
+}
+
+// --- loading -------------------------------------------------------------------------------
+
+SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder, QString* error,
+                                     bool rebuildMap, bool log)
+{
+    // An import's flag lasts for its one load, however that load ends.
+    struct ClearWhenDone {
+        bool& flag;
+        ~ClearWhenDone() { flag = false; }
+    } clearFromPrevious{m_fromPrevious};
+
+    VH_ASSERT(m_loader, QStringLiteral("no game loader registered"));
+    if (!IsPlainFileName(name)) {
+        if (error) *error = QStringLiteral("Unable to read save file: %1 is not a save name").arg(name);
+        return nullptr;
+    }
+    QString why;
+    SlotGame* game = m_loader->loadFromSlot(folder, name + QLatin1Char('.') + extension(), &why, rebuildMap);
+    if (!game) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    const QDir slot(folder);
+    const QString fileName = name + QLatin1Char('.') + extension();
+    if (log) {
+        Log::logToFolder(folder);
+        Log::messagePartial(QStringLiteral("Loaded %1 from %2").arg(fileName, QFileInfo(folder).fileName()));
+    }
+    if (!m_fromPrevious) {
+        const QString sagaPath = slot.filePath(name + QLatin1Char('.') + kSagaExtension);
+        if (!game->loadSaga(sagaPath, &why))
+            Log::error(QStringLiteral("Unable to read the saga %1: %2").arg(sagaPath, why));
+    }
+    if (log) {
+        const QDateTime started = game->started().toLocalTime();
+        QString begun = QLocale::c().toString(started, QStringLiteral("ddMMMyy HH:mm"));
+        if (begun.isEmpty()) begun = started.isValid() ? started.toString() : QStringLiteral("(unknown)");
+        Log::messagePartial(QStringLiteral(" (begun %1)\n").arg(begun));
+    }
+    if (!m_fromPrevious && !RunningUnitTests()) game->queuePatches();
+    return game;
+}
+
+SlotGame* SaveManager::loadSnapshotFromDirectory(const QString& folder, QString* error, bool rebuildMap)
+{
+    return loadGameNamed(kSnapshotName, folder, error, rebuildMap, true);
+}
+
+SlotGame* SaveManager::loadPreviousFromDirectory(const QString& folder, QString* error)
+{
+    m_fromPrevious = true;
+    return loadGameNamed(kSnapshotName, folder, error, false, false);
+}
+
+// --- the files of a game's slot ------------------------------------------------------------
+
+QString SaveManager::snapshotSaveURLForGame(const SlotGame& game) const
+{
+    const QString slot = slotOf(game);
+    return slot.isEmpty() ? QString() : QDir(slot).filePath(kSnapshotName + QLatin1Char('.') + extension());
+}
+
+QString SaveManager::snapshotSagaURLForGame(const SlotGame& game) const
+{
+    const QString slot = slotOf(game);
+    return slot.isEmpty() ? QString() : QDir(slot).filePath(kSnapshotName + QLatin1Char('.') + kSagaExtension);
+}
+
+QString SaveManager::snapshotSaveInfoURLForGame(const SlotGame& game) const
+{
+    const QString slot = slotOf(game);
+    return slot.isEmpty() ? QString() : QDir(slot).filePath(saveInfoFileName());
+}
+
+QString SaveManager::recentSaveURLForGame(const SlotGame& game) const
+{
+    const QString slot = slotOf(game);
+    if (slot.isEmpty() || game.year() < 1) return {};
+    return QDir(slot).filePath(keptSaveName(game.year() - 1) + QLatin1Char('.') + extension());
+}
+
+QString SaveManager::recentSagaURLForGame(const SlotGame& game) const
+{
+    const QString slot = slotOf(game);
+    if (slot.isEmpty() || game.year() < 1) return {};
+    return QDir(slot).filePath(keptSaveName(game.year() - 1) + QLatin1Char('.') + kSagaExtension);
+}
+
+QString SaveManager::directoryOfLastSave() const
+{
+    return UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey);
+}
+
+std::unique_ptr<SavedGame> SaveManager::lastSavedGame() const
+{
+    const QString folder = directoryOfLastSave();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return nullptr;
+    return std::make_unique<SavedGame>(folder);
+}
+
+// --- listing -------------------------------------------------------------------------------
+
+std::vector<ChapterInfo> SaveManager::allChapters() const
+{
+    std::vector<ChapterInfo> chapters = catalogue().allChapters();
+    if (UserDefaults::standardUserDefaults().boolForKey(kTrainerCompletedKey) && !m_tutorialChapterID.isEmpty() &&
+        allSavedGamesForChapterID(m_tutorialChapterID).empty()) {
+        const auto tutorial = std::find_if(chapters.begin(), chapters.end(), [&](const ChapterInfo& info) {
+            return info.chapterID() == m_tutorialChapterID;
+        });
+        if (tutorial != chapters.end()) std::rotate(tutorial, tutorial + 1, chapters.end());
+    }
+    return chapters;
+}
+
+std::vector<SavedGame> SaveManager::allSavedGamesForChapterID(const QString& chapterID) const
+{
+    std::vector<SavedGame> games;
+    const QString chapterFolder = chapterDirectory(chapterID);
+    if (chapterFolder.isEmpty()) return games;
+    const QFileInfoList entries = QDir(chapterFolder).entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        SavedGame game(entry.filePath());
+        if (!game.isReadable())
+            Log::error(QStringLiteral("Saved game %1 left out: %2").arg(entry.filePath(), game.readError()));
+        else if (game.chapterID() != chapterID)
+            Log::error(QStringLiteral("Saved game %1 left out: it belongs to chapter %2, not %3")
+                           .arg(entry.filePath(), game.chapterID(), chapterID));
+        else
+            games.push_back(std::move(game));
+    }
+    return games;
+}
+
+bool SaveManager::atLeastOneSavedGame() const
+{
+    for (const ChapterInfo& chapter : allChapters())
+        if (!allSavedGamesForChapterID(chapter.chapterID()).empty()) return true;
+    return false;
+}
+
+std::vector<std::unique_ptr<BaseSavedGame>> SaveManager::savedGamesForSection(int section,
+                                                                            const QString& appChapterID) const
+{
+    const std::vector<ChapterInfo> chapters = allChapters();
+    VH_PARAMETER_ASSERT(section >= 0 && section < int(chapters.size()));
+    const ChapterInfo& chapter = chapters[size_t(section)];
+
+    struct Row {
+        SavedGame game;
+        QDateTime saved;
+    };
+    std::vector<Row> kept;
+    for (SavedGame& game : allSavedGamesForChapterID(chapter.chapterID())) {
+        const bool shown = game.chapterID() == m_tutorialChapterID || chapter.chapterID() == appChapterID ||
+                           (game.state() == 1 && catalogue().canOpenGamesFrom(game.chapterID(), appChapterID));
+        if (shown) {
+            const QDateTime saved = game.dateSaved();
+            kept.push_back({std::move(game), saved});
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Row& a, const Row& b) { return a.saved > b.saved; });
+
+    std::vector<std::unique_ptr<BaseSavedGame>> rows;
+    for (Row& row : kept) rows.push_back(std::make_unique<SavedGame>(std::move(row.game)));
+    rows.push_back(std::make_unique<StartableGame>(chapter));
+    return rows;
+}
+
+// --- deleting, copying, renaming -----------------------------------------------------------
+
+bool SaveManager::deleteSavedGame(const SavedGame& game)
+{
+    if (!isSlotFolder(game.folderURL())) {
+        Log::error(QStringLiteral("Not deleting %1: not a save slot").arg(game.folderURL()));
+        return false;
+    }
+    return QDir(game.folderURL()).removeRecursively();
+}
+
+bool SaveManager::deleteAllSavedGamesForChapterID(const QString& chapterID)
+{
+    const QString chapterFolder = chapterDirectory(chapterID);
+    if (chapterFolder.isEmpty()) return false;
+    bool removed = true;
+    const QFileInfoList entries = QDir(chapterFolder).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        const bool ok = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                            : QFile::remove(entry.filePath());
+        removed = removed && ok;
+    }
+    return removed;
+}
+
+bool SaveManager::duplicateSavedGame(const SavedGame& game)
+{
+    const QString from = game.folderURL();
+    if (!isSlotFolder(from)) {
+        Log::error(QStringLiteral("Not duplicating %1: not a save slot").arg(from));
+        return false;
+    }
+    // The copy is made in a hidden folder beside the slots and takes its slot name only once
+    // complete, so a failure never leaves a half-copied slot in the list.
+    const QString chapterFolder = QFileInfo(from).absolutePath();
+    QTemporaryDir staging(QDir(chapterFolder).filePath(QStringLiteral(".duplicate-XXXXXX")));
+    QString why;
+    const QString copy = QDir(staging.path()).filePath(QStringLiteral("slot"));
+    if (!staging.isValid() || !copyFolder(from, copy, &why)) {
+        Log::error(QStringLiteral("Unable to duplicate %1: %2").arg(from, staging.isValid() ? why : staging.errorString()));
+        return false;
+    }
+    for (;;) {
+        const QString target = nextFreeSlotPath(chapterFolder);
+        if (QDir().rename(copy, target)) return true;
+        if (!QFileInfo::exists(target)) {
+            Log::error(QStringLiteral("Unable to duplicate %1 as %2").arg(from, target));
+            return false;
+        }
+    }
+}
+
+bool SaveManager::isValidSlotName(const QString& name)
+{
+    if (!IsPlainFileName(name, kMaxSlotNameLength) || name.startsWith(QLatin1Char('.')) ||
+        name.trimmed().isEmpty())
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+bool SaveManager::renameSavedGame(const SavedGame& game, const QString& newName, QString* error)
+{
+    const auto refuse = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const QString from = game.folderURL();
+    if (!isValidSlotName(newName))
+        return refuse(QStringLiteral("\"%1\" is not a plain folder name of at most %2 characters")
+                          .arg(newName)
+                          .arg(kMaxSlotNameLength));
+    if (!isSlotFolder(from)) return refuse(QStringLiteral("%1 is not a save slot").arg(from));
+    const QFileInfo target(QDir(QFileInfo(from).absolutePath()).filePath(newName));
+    if (target.exists() || target.isSymLink()) return refuse(QStringLiteral("\"%1\" already exists").arg(newName));
+    if (!QDir().rename(from, target.filePath()))
+        return refuse(QStringLiteral("cannot rename %1 to \"%2\"").arg(from, newName));
+    if (directoryOfLastSave() == from) UserDefaults::standardUserDefaults().setObject(target.filePath(), kLastSaveKey);
+    return true;
+}

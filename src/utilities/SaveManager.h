@@ -1,0 +1,123 @@
+// The save folders: one folder per chapter under the save root, a "Slot<n>" folder per game in
+// it, and the files of a slot (saves, sagas, "saveInfo.plist", "Thumbnail.png", logs). Makes,
+// writes, loads, lists, duplicates, renames and deletes slots.
+#pragma once
+
+#include "SaveLimits.h"
+#include "SavedGame.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class ChapterManager;
+class SlotGame;
+class SlotGameLoader;
+
+class SaveManager {
+public:
+    enum class SaveKind { Snapshot, Kept };
+
+    // The one manager, on the data folder, for the bundle's chapter and tutorial.
+    static SaveManager& sharedManager();
+
+    SaveManager(const QString& documentsDirectory, const QString& appChapterID,
+                const QString& tutorialChapterID);
+    ~SaveManager();
+
+    // Reads games back from slots; the game state registers its loader (not owned).
+    void setGameLoader(SlotGameLoader* loader) { m_loader = loader; }
+    // The chapter catalogue asked by allChapters (not owned); the shared one when never set.
+    void setCatalogue(const ChapterManager* catalogue) { m_catalogue = catalogue; }
+    // The side of the square thumbnail written after a won game (the theme's
+    // "chooseGameThumbnail"); 0, the default, writes none.
+    void setThumbnailSide(int side) { m_thumbnailSide = side; }
+
+    const QString& documentsDirectory() const { return m_root; }
+    const QString& appChapterID() const { return m_appChapterID; }
+    const QString& tutorialChapterID() const { return m_tutorialChapterID; }
+    static QString extension() { return QStringLiteral("vh"); }
+    static QString saveInfoFileName() { return SavedGame::saveInfoFileName(); }
+
+    bool fromPrevious() const { return m_fromPrevious; }
+    // "Snapshot" or "Save-<year>": the base name of the last save written.
+    const QString& lastSaveName() const { return m_lastSaveName; }
+
+    // The chapter's folder under the save root; empty when the id is not a plain name.
+    QString chapterDirectory(const QString& chapterID) const;
+
+    // Creates the lowest free "Slot<n>" (n from 1) in the chapter's folder, making the folder
+    // as needed, and returns its path; empty (and logged) when it cannot.
+    QString makeDirectoryForNewGameWithChapterID(const QString& chapterID);
+    // Empties and recreates the app chapter's "Slot0"; its path, or empty (and logged).
+    QString makeDirectoryForQuickstart();
+
+    // Writes the game into its slot: the save stream and the saga as "Snapshot" or
+    // "Save-<year>" with the extensions "vh" and "txt", "saveInfo.plist", and after a won game
+    // "Thumbnail.png". Each file is written whole or not at all; on a failure the slot keeps its
+    // previous files, the failure is logged and false returned with the cause in `error`.
+    bool saveGame(SlotGame& game, SaveKind kind, QString* error = nullptr);
+
+    // Loads "<name>.vh" of a slot as the shared game (with its saga "<name>.txt" unless this is
+    // an import) and returns it; nullptr with the cause in `error` when it fails.
+    SlotGame* loadGameNamed(const QString& name, const QString& folder, QString* error, bool rebuildMap,
+                            bool log);
+    SlotGame* loadSnapshotFromDirectory(const QString& folder, QString* error, bool rebuildMap);
+    // Loads an earlier chapter's finished game to take over its clan: no saga, no map, no log.
+    SlotGame* loadPreviousFromDirectory(const QString& folder, QString* error);
+
+    QString snapshotSaveURLForGame(const SlotGame& game) const;
+    QString snapshotSagaURLForGame(const SlotGame& game) const;
+    QString snapshotSaveInfoURLForGame(const SlotGame& game) const;
+    // The last kept save ("Save-<year - 1>") and its saga; empty below year 1.
+    QString recentSaveURLForGame(const SlotGame& game) const;
+    QString recentSagaURLForGame(const SlotGame& game) const;
+
+    // The slot written last (the setting "lastSave"), and its record while it still exists.
+    QString directoryOfLastSave() const;
+    std::unique_ptr<SavedGame> lastSavedGame() const;
+
+    // The catalogue's chapters in order; once the trainer is completed and the tutorial has no
+    // saved game, the tutorial's chapter goes last.
+    std::vector<ChapterInfo> allChapters() const;
+    // A record for every slot folder of the chapter, in the file system's order. Hidden
+    // entries are passed over; a slot whose record cannot be read or belongs to another
+    // chapter is logged and left out.
+    std::vector<SavedGame> allSavedGamesForChapterID(const QString& chapterID) const;
+    bool atLeastOneSavedGame() const;
+    // The chooser's rows for section `section` (an index into allChapters): the chapter's
+    // saved games that this app shows, newest first, then the row that starts a new game.
+    std::vector<std::unique_ptr<BaseSavedGame>> savedGamesForSection(int section,
+                                                                    const QString& appChapterID) const;
+
+    // Removes the slot's folder; whether it is gone.
+    bool deleteSavedGame(const SavedGame& game);
+    // Removes every entry of the chapter's folder but hidden ones, keeping the folder.
+    bool deleteAllSavedGamesForChapterID(const QString& chapterID);
+    // Copies the whole slot to the next free "Slot<n>" of its chapter; whether it did.
+    bool duplicateSavedGame(const SavedGame& game);
+    // Renames the slot's folder within its chapter folder. `newName` must be one plain folder
+    // name (no separators, not "." or "..", not hidden, no control characters, at most
+    // kMaxSlotNameLength characters) that no entry of the chapter folder has yet. Whether the
+    // slot was renamed; when not, why in `error`.
+    bool renameSavedGame(const SavedGame& game, const QString& newName, QString* error = nullptr);
+
+    // Whether `name` may become a slot's folder name (the rules of renameSavedGame, less the
+    // check for an existing entry).
+    static bool isValidSlotName(const QString& name);
+
+private:
+    QString slotOf(const SlotGame& game) const;
+    QString nextFreeSlotPath(const QString& chapterFolder) const;
+    bool isSlotFolder(const QString& folder) const;
+    const ChapterManager& catalogue() const;
+
+    QString m_root;
+    QString m_appChapterID;
+    QString m_tutorialChapterID;
+    SlotGameLoader* m_loader = nullptr;
+    const ChapterManager* m_catalogue = nullptr;
+    int m_thumbnailSide = 0;
+    bool m_fromPrevious = false;
+    QString m_lastSaveName;
+};

@@ -1,0 +1,175 @@
+// Saved-game records: "saveInfo.plist" written from a game and read back through the records'
+// property tables, whose names are the file's keys.
+#include "SavedGame.h"
+
+#include "Bundle.h"
+#include "Log.h"
+#include "PropertyList.h"
+#include "SlotGame.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// --- BaseSavedGame -------------------------------------------------------------------------
+
+const PropertyTable& BaseSavedGame::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("chapter", &BaseSavedGame::m_chapterID),
+        kv::field("dataID", &BaseSavedGame::m_dataID),
+        kv::field("lastPosition", &BaseSavedGame::m_lastPosition),
+    }};
+    return table;
+}
+
+namespace {
+BaseSavedGame::SceneThumbnailProvider& thumbnailProvider()
+{
+    static BaseSavedGame::SceneThumbnailProvider provider;
+    return provider;
+}
+}  // namespace
+
+void BaseSavedGame::setSceneThumbnailProvider(SceneThumbnailProvider provider)
+{
+    thumbnailProvider() = std::move(provider);
+}
+
+QImage BaseSavedGame::sceneThumbnail(const QString& picture, const QString& dataID, int position,
+                                     const QSize& size)
+{
+    const SceneThumbnailProvider& provider = thumbnailProvider();
+    return provider ? provider(picture, dataID, position, size) : QImage();
+}
+
+// --- SavedGame -----------------------------------------------------------------------------
+
+const PropertyTable& SavedGame::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("clan", &SavedGame::m_clanName),
+        kv::field("years", &SavedGame::m_yearsPlayed),
+        kv::field("state", &SavedGame::m_state),
+        kv::field("time", &SavedGame::m_time),
+        kv::field("lastSave", &SavedGame::m_lastSave),
+        kv::field("lastPicture", &SavedGame::m_lastPicture),
+    }, &BaseSavedGame::propertyTable()};
+    return table;
+}
+
+QVariantMap SavedGame::saveInfoForGame(const SlotGame& game)
+{
+    SavedGame record;
+    record.setChapterID(game.chapterID());
+    record.setDataID(game.dataID());
+    record.setLastPosition(game.lastPosition());
+    record.m_clanName = game.playerClanName();
+    record.m_yearsPlayed = game.year();
+    record.m_state = game.winLose();
+    record.m_time = game.nameForSave();
+    record.m_lastSave = game.lastSave();
+    record.m_lastPicture = game.lastPicture();
+    return record.saveInfoDictionary();
+}
+
+QVariantMap SavedGame::saveInfoDictionary() const
+{
+    QVariantMap info;
+    for (const QString& key : properties().names()) {
+        const QVariant value = valueForKey(key);
+        const bool absent = !value.isValid() ||
+                            (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
+                            (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+        if (!absent) info.insert(key, value);
+    }
+    return info;
+}
+
+void SavedGame::applySaveInfo(const QVariantMap& info, const QString& source)
+{
+    m_readError.clear();
+    for (auto it = info.begin(); it != info.end(); ++it) {
+        QString why;
+        if (!trySetValueForKey(it.value(), it.key(), &why))
+            Log::error(QStringLiteral("%1: %2, ignored").arg(source, why));
+    }
+    if (chapterID().isEmpty()) m_readError = QStringLiteral("%1 names no chapter").arg(source);
+}
+
+SavedGame::SavedGame(const QString& folder) : m_folder(folder)
+{
+    const QString path = QDir(folder).filePath(saveInfoFileName());
+    if (!QFileInfo::exists(path)) {
+        m_readError = QStringLiteral("%1 is missing").arg(path);
+    } else {
+        QString why;
+        const QVariant root = PropertyList::readFile(path, &why);
+        if (root.typeId() == QMetaType::QVariantMap)
+            applySaveInfo(root.toMap(), path);
+        else
+            m_readError = root.isValid() ? QStringLiteral("%1 is not a dictionary").arg(path)
+                                         : QStringLiteral("%1 cannot be read: %2").arg(path, why);
+    }
+    if (!isReadable()) {
+        const QString readError = m_readError;
+        *this = SavedGame();
+        m_folder = folder;
+        m_readError = readError;
+        m_time = unknownSaveText();
+    }
+}
+
+QDateTime SavedGame::dateSaved() const
+{
+    if (m_lastSave.isValid()) return m_lastSave;
+    const QFileInfo folder(m_folder);
+    if (folder.exists()) return folder.lastModified();
+    Log::message(QStringLiteral("dateSaved could not determine, %1 does not exist").arg(m_folder));
+    return {};
+}
+
+QString SavedGame::description() const
+{
+    return QStringLiteral("%1/ %2").arg(QFileInfo(m_folder).fileName(), m_time);
+}
+
+SavedGameDetails SavedGame::detailsWithDate(const QString& dateText, const QString& appChapterID,
+                                            bool qaMode) const
+{
+    const QString status = m_state == 1   ? QStringLiteral("Won:")
+                           : m_state != 0 ? QStringLiteral("Lost:")
+                                          : QStringLiteral("Last played:");
+    SavedGameDetails details;
+    details.text = appChapterID == chapterID() ? QStringLiteral("%1\n%2 %3").arg(m_time, status, dateText)
+                                               : QStringLiteral("%1 %2").arg(status, dateText);
+    if (qaMode) details.qaNote = QStringLiteral(" %1").arg(QFileInfo(m_folder).fileName());
+    return details;
+}
+
+QImage SavedGame::thumbnailOfSize(const QSize& size) const
+{
+    if (m_state == 1) {
+        const QImage won(QDir(m_folder).filePath(thumbnailFileName()));
+        if (!won.isNull()) return won;
+    }
+    return sceneThumbnail(m_lastPicture, dataID(), lastPosition(), size);
+}
+
+// --- StartableGame -------------------------------------------------------------------------
+
+StartableGame::StartableGame(const ChapterInfo& info) : m_info(info)
+{
+    VH_ASSERT(!info.chapterID().isEmpty(), QStringLiteral("valid chapterID"));
+    setChapterID(info.chapterID());
+}
+
+QImage StartableGame::thumbnailOfSize(const QSize&) const
+{
+    if (m_info.picture().isEmpty()) return {};
+    const Bundle& bundle = Bundle::mainBundle();
+    for (const char* extension : {"png", "jpg"}) {
+        const QString path = bundle.pathForResource(m_info.picture(), QString::fromLatin1(extension));
+        if (!path.isEmpty()) return QImage(path);
+    }
+    return {};
+}

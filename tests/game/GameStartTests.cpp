@@ -1,0 +1,212 @@
+// Starting a game of the sample chapter, the singleton, the game classes, the calendar as the
+// game reads it, and the small rules of the game state (difficulty, restores, outcomes).
+#include "Chapter.h"
+#include "GaldricGame.h"
+#include "GameClassRegistry.h"
+#include "GameTestSupport.h"
+#include "OSL.h"
+#include "ScriptVariableNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString AssertionOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const NSInternalInconsistencyException& e) {
+        return e.reason();
+    }
+    return QString();
+}
+
+class GameStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
+    }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setWorldServicesMaker(nullptr);
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    RecordingWorld::State world;
+};
+
+TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    EXPECT_TRUE(Game::sharedGameExists());
+    EXPECT_EQ(&Game::sharedGame(), &game);
+    EXPECT_NE(dynamic_cast<GaldricGame*>(&game), nullptr);
+    EXPECT_EQ(game.chapterCode(), 1);
+    EXPECT_FALSE(Game::isMorvain());
+    EXPECT_EQ(game.time(), 9);
+    EXPECT_EQ(game.year(), 0);
+    EXPECT_EQ(game.turnInYear(), 10);
+    EXPECT_EQ(game.season(), kStormSeason);
+    EXPECT_EQ(game.seasonNameDetailed(), QStringLiteral("Late Storm Season"));
+    EXPECT_EQ(game.nameForSave(), QStringLiteral("Clan Lore"));
+    EXPECT_EQ(game.chapterID(), QStringLiteral("Galdric"));
+    EXPECT_EQ(game.startedFromChapterID(), QStringLiteral("Galdric"));
+    EXPECT_TRUE(game.chapter().defaultClanNames().contains(game.defaultClanName()));
+    // "code_Initial" ran: it sets the chapter's counters.
+    EXPECT_TRUE(game.osl().variableExists(QStringLiteral("seasonsSeen")));
+    EXPECT_EQ(world.startedPlayerClan, 1);
+    // Code 0: the opening scene is queued ahead of everything; the questionnaire is still to come.
+    ASSERT_EQ(game.queue().items().size(), 1);
+    EXPECT_EQ(game.queue().items().first()->name(), game.chapter().firstScript());
+    EXPECT_EQ(game.queue().items().first()->turnsLeft(), -54321);
+    EXPECT_TRUE(world.clanName.isNull());
+    EXPECT_EQ(Game::integerVariable(var_firstEver), 1);
+    EXPECT_EQ(game.howInitialized(), 0);
+}
+
+TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
+{
+    Game& game = Game::startUnitTest();
+    EXPECT_EQ(world.clanName, QStringLiteral("Calbrin"));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("sagaStarted")), 1);  // "fragment_TrackSaga"
+    EXPECT_GE(world.sagaEntriesFinished, 1);
+    // The chapter's questionnaire ends with one turn: to Sacred Time.
+    EXPECT_EQ(game.time(), 10);
+    EXPECT_EQ(game.howInitialized(), 100);
+    EXPECT_TRUE(game.queue().items().isEmpty());
+}
+
+TEST_F(GameStartTest, AStartReplacesTheGameBefore)
+{
+    Game& first = Game::startUnitTest();
+    Game::setVariableToInteger(QStringLiteral("marker"), 5);
+    Game& second = Game::startUnitTest();
+    EXPECT_EQ(&Game::sharedGame(), &second);
+    (void)first;
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("marker")), 0);
+    Game::reset();
+    EXPECT_FALSE(Game::sharedGameExists());
+    EXPECT_TRUE(AssertionOf([] { Game::sharedGame(); }).startsWith(QStringLiteral("Did not call start")));
+}
+
+TEST_F(GameStartTest, OnlyTheRegisteredGameClassesCanBeNamed)
+{
+    EXPECT_EQ(GameClassNames(), QStringList{QStringLiteral("GaldricGame")});
+    EXPECT_NE(MakeGameOfClass(QStringLiteral("GaldricGame")), nullptr);
+    EXPECT_EQ(MakeGameOfClass(QStringLiteral("Game")), nullptr);
+    EXPECT_EQ(MakeGameOfClass(QStringLiteral("QObject")), nullptr);
+
+    GameTestBundle bundle;
+    bundle.writeFile(QStringLiteral("Rogue.lua"),
+                     "return { baseChapter = \"GD\", chapterID = \"Rogue\", classForGame = \"QObject\" }\n");
+    const QString failure = AssertionOf([] { Game::startWithChapterID(QStringLiteral("Rogue"), QString(), QString(), 0); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Unknown game class \"QObject\" named by chapter Rogue"))) << failure.toStdString();
+    EXPECT_FALSE(Game::sharedGameExists());
+    EXPECT_TRUE(AssertionOf([] { Game::startWithChapterID(QStringLiteral("Nowhere"), QString(), QString(), 0); })
+                    .startsWith(QStringLiteral("Unable to load Nowhere")));
+}
+
+TEST_F(GameStartTest, AGameClassWithoutTheChapterHooksStopsInTheStart)
+{
+    struct Bare : Game {};
+    Bare bare;
+    EXPECT_TRUE(AssertionOf([&] { bare.initializeClans(); }).startsWith(QStringLiteral("Subclass must override initializeClans")));
+    EXPECT_TRUE(AssertionOf([&] { bare.checkForRaids(); }).startsWith(QStringLiteral("Subclass must override checkForRaids")));
+    EXPECT_TRUE(AssertionOf([&] { bare.chapterCode(); }).startsWith(QStringLiteral("subclass must override")));
+    EXPECT_EQ(bare.eliteWarriorsCaption(), QStringLiteral("Elite"));
+    EXPECT_EQ(bare.maxMagic(2), 2);
+    EXPECT_TRUE(bare.horsesAreNotEnoughFor(3));
+    EXPECT_DOUBLE_EQ(bare.peopleGrowthRate(), 0.075);
+}
+
+TEST_F(GameStartTest, TheCalendarOfTheGame)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    const int firstYear = game.chapter().firstYear();
+    game.setTime(10);
+    EXPECT_EQ(game.seasonName(), QStringLiteral("Sacred Time"));
+    EXPECT_EQ(game.seasonNameDetailed(), QStringLiteral("Sacred Time"));
+    EXPECT_EQ(game.shortSeasonName(), QStringLiteral("Sacred"));
+    EXPECT_EQ(game.nextSeasonName(), QStringLiteral("Sea Season"));
+    EXPECT_EQ(game.nameForSave(), QStringLiteral("%1, Sacred Time").arg(firstYear));
+    game.setTime(11);
+    EXPECT_EQ(game.year(), 1);
+    EXPECT_EQ(game.turnInYear(), 1);
+    EXPECT_EQ(game.seasonNameDetailed(), QStringLiteral("Early Sea Season"));
+    EXPECT_EQ(game.nameForSave(), QStringLiteral("%1, Early Sea Season").arg(firstYear + 1));
+    EXPECT_EQ(game.turnsUntilNext(kSeaSeason), 11);
+    EXPECT_EQ(game.turnsUntilNext(kSacredTime), 10);
+
+    Game::setVariableToInteger(var_noSummer, 1);
+    EXPECT_EQ(game.cropsInTurn(6), 2);
+    EXPECT_EQ(game.cropsInTurn(5), 0);
+    game.setTime(22);
+    EXPECT_EQ(game.cropsInTurn(6), 5);
+
+    game.skipTime(3, QString());
+    EXPECT_EQ(game.time(), 25);
+    game.skipTime(2, QStringLiteral("Nothing happened."));
+    EXPECT_EQ(game.time(), 27);
+    EXPECT_EQ(world.saga.size(), 2);
+}
+
+TEST_F(GameStartTest, DifficultyRestoresAndOutcomes)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    const int easiness[][2] = {{0, 3}, {1, 3}, {2, 2}, {3, 1}};
+    for (const auto& row : easiness) {
+        Game::setVariableToInteger(var_difficultyLevel, row[0]);
+        EXPECT_EQ(game.difficulty(), row[0]);
+        EXPECT_EQ(game.easiness(), row[1]) << row[0];
+    }
+
+    Game::setVariableToInteger(var_restoreMax, 0);
+    EXPECT_TRUE(game.canBeRestored());
+    Game::setVariableToInteger(var_restoreMax, -1);
+    EXPECT_FALSE(game.canBeRestored());
+    Game::setVariableToInteger(var_restoreMax, 1);
+    EXPECT_TRUE(game.canBeRestored());
+    const quint32 seed = game.randomSeed();
+    game.restoredWon(true, false);
+    EXPECT_EQ(game.restores(), 1);
+    EXPECT_FALSE(game.canBeRestored());
+    EXPECT_NE(game.randomSeed(), seed);
+
+    for (int state = kGameLostOoze; state <= kGameWon; ++state) {
+        game.setWinLose(state);
+        EXPECT_EQ(game.didWin(), state == kGameWon) << state;
+        EXPECT_EQ(game.didLose(), state < 0) << state;  // -6 to -8 are losses too
+    }
+    EXPECT_TRUE(game.isInSavableState());
+    game.setCurrentScene(QStringLiteral("scene_Feast"), 1);
+    EXPECT_FALSE(game.isInSavableState());
+    EXPECT_EQ(Game::stringVariable(var_currentScene), QStringLiteral("scene_Feast"));
+    EXPECT_EQ(game.currentlyInteracting()->turnsLeft(), -7);
+}
+
+TEST_F(GameStartTest, ChapterQueriesAndTheSynopsis)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    const auto& deities = game.chapter().allDeities();
+    ASSERT_FALSE(deities.isEmpty());
+    const DeityInfo& deity = deities.first();
+    EXPECT_TRUE(game.validDeity(deity.number));
+    EXPECT_EQ(game.nameOfDeity(deity.number), deity.name);
+    EXPECT_FALSE(game.validDeity(9999));
+    EXPECT_TRUE(AssertionOf([&] { game.nameOfDeity(9999); }).startsWith(QStringLiteral("nameOfDeity: No info for 9999")));
+    EXPECT_EQ(game.title(), QStringLiteral("Varnhol"));
+
+    EXPECT_EQ(game.synopsis(), QString());
+    Game::setVariableToInteger(var_quelmir, 2);
+    EXPECT_EQ(game.synopsis(), QStringLiteral("We spread the worship of Quelmir."));
+    for (int stance : {7, 9}) {
+        Game::setVariableToInteger(var_quelmir, stance);
+        EXPECT_EQ(game.synopsis(), QString()) << stance;
+    }
+    Game::setVariableToInteger(var_quelmir, 1);
+    Game::setVariableToString(QStringLiteral("ch1Summary"), QStringLiteral("We thrived."));
+    EXPECT_EQ(game.synopsis(), QStringLiteral("We kept our knowledge of Quelmir as a holy secret. We thrived."));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Test helpers for the game state: a copy of the sample chapter's bundle in a temporary folder
+// (made the main bundle while it lives) whose scene files can be compiled from the sample's
+// sources plus scenes of the test, and world services that record what the game asks of them.
+#pragma once
+
+#include "Bundle.h"
+#include "Game.h"
+#include "GameSeams.h"
+#include "SceneAssembler.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The sample chapter's scene sources.
+inline QStringList SampleSceneSources()
+{
+    QStringList sources;
+    QDirIterator it(QStringLiteral(VARNHOL_CONTENT_DIR "/scenes"), {QStringLiteral("*.scene")}, QDir::Files);
+    while (it.hasNext()) sources.append(it.next());
+    sources.sort();
+    return sources;
+}
+
+class GameTestBundle {
+public:
+    // A copy of the built sample bundle. `extraScenes` (scene-language text) is compiled with
+    // the sample's sources unless `withSample` is false.
+    explicit GameTestBundle(const QString& extraScenes = QString(), bool withSample = true)
+    {
+        const QDir built(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
+        QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = m_dir.filePath(built.relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        if (!extraScenes.isNull() || !withSample) compileScenes(extraScenes, withSample);
+        Bundle::setMainBundlePath(m_dir.path());
+    }
+    ~GameTestBundle()
+    {
+        Game::reset();
+        Bundle::setMainBundlePath(QString());
+    }
+    GameTestBundle(const GameTestBundle&) = delete;
+    GameTestBundle& operator=(const GameTestBundle&) = delete;
+
+    QString path() const { return m_dir.path(); }
+    void writeFile(const QString& name, const QByteArray& bytes) { WriteFileBytes(m_dir.filePath(name), bytes); }
+
+private:
+    void compileScenes(const QString& extraScenes, bool withSample)
+    {
+        QStringList sources = withSample ? SampleSceneSources() : QStringList();
+        if (!extraScenes.isEmpty()) {
+            const QString extra = m_dir.filePath(QStringLiteral("test.scene"));
+            WriteFileBytes(extra, extraScenes.toUtf8());
+            sources.append(extra);
+        }
+        QStringList messages;
+        const bool ok = CompileSceneFiles(sources, m_dir.filePath(QStringLiteral("GD-Galdric")), 1234, &messages);
+        EXPECT_TRUE(ok) << messages.join(QLatin1Char('\n')).toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// World services that answer as a test sets them and count what the game asks.
+class RecordingWorld : public GameWorldServices {
+public:
+    struct State {
+        QString clanName;
+        int startedPlayerClan = 0;
+        int complaintsChecked = 0;
+        int clanTurns = 0;
+        int sagaBreaks = 0;
+        int sagaEntriesFinished = 0;
+        QStringList saga;
+        bool ridingHigh = false;
+        int direness = 0;
+        int troubles = 0;
+        bool cattleWard = false;
+    };
+    explicit RecordingWorld(State* state) : m_state(state) {}
+
+    void startPlayerClan(Game&) override { ++m_state->startedPlayerClan; }
+    void namePlayerClan(const QString& name) override { m_state->clanName = name; }
+    void checkForComplaints() override { ++m_state->complaintsChecked; }
+    void advanceAllClans(Game&) override { ++m_state->clanTurns; }
+    bool weAreRidingHigh() const override { return m_state->ridingHigh; }
+    int direness() const override { return m_state->direness; }
+    int troublesForBackstop() const override { return m_state->troubles; }
+    bool blessingActive(const QString& blessing) const override
+    {
+        return m_state->cattleWard && blessing == QLatin1String("Cattle Ward");
+    }
+    void appendSaga(const QString& text, int year) override { m_state->saga.append(QStringLiteral("%1 %2").arg(year).arg(text)); }
+    void appendSagaBreak() override { ++m_state->sagaBreaks; }
+    void finishSagaEntry() override { ++m_state->sagaEntriesFinished; }
+
+private:
+    State* m_state;
+};
