@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class Chapter;
 class Clan;
 class MapZone;
 class SaveFile;
@@ -35,8 +36,10 @@ public:
     // Replaces the shared map (nullptr: an empty one on next use).
     static void setSharedMap(std::unique_ptr<WorldMap> map);
 
-    // Builds a new shared map from the data set's files "<dataID>-Map.lua" and
-    // "<dataID>-Zones.lua" in the main bundle, and sets up the hex grid from it.
+    // Builds a new shared map from the chapter's data files "Map" and "Zones" (urlForInfo:
+    // "<dataID>-Map.lua", "<dataID>-Zones.lua") and sets up the hex grid from it.
+    static void loadZonesFor(const Chapter& chapter);
+    // The same for a data set's files in the main bundle.
     static void loadZonesFor(const QString& dataID);
     // The same from the files' tables as the Lua loader returns them; `mapFile` and `zonesFile`
     // name the files in errors. On a fault in the data it fails naming the file and the record,

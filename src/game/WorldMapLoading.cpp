@@ -3,6 +3,7 @@
 #include "WorldMap.h"
 
 #include "CVLua.h"
+#include "Chapter.h"
 #include "MapHex.h"
 #include "MapLimits.h"
 #include "MapRecord.h"
@@ -39,26 +40,36 @@ QString NameAt(const MapRecord& owner, const QVariantList& names, qsizetype i, c
     return name.toString();
 }
 
-// The table that the data file "<name>.lua" of the main bundle returns.
-QVariantMap LoadDataFile(const QString& name)
+// The table that the data file at `path` returns; `file` names it in errors.
+QVariantMap LoadDataFile(const QString& path, const QString& file)
 {
-    const QString file = name + QStringLiteral(".lua");
-    const QString path = LuaFileURL(name);
     if (path.isEmpty()) MapRecord::fail(file, QString(), QStringLiteral("no such data file in the bundle"));
     const QVariant table = CVLua::loadFromURL(path);
     if (table.typeId() != QMetaType::QVariantMap) MapRecord::fail(file, QString(), QStringLiteral("not a table of named entries"));
     return table.toMap();
 }
 
+// Builds the map from the data set's two files, found by `find` from their names.
+template <class Find>
+void LoadZonesFromFiles(const QString& dataID, Find find)
+{
+    const QString mapFile = QStringLiteral("%1-Map.lua").arg(dataID);
+    const QString zonesFile = QStringLiteral("%1-Zones.lua").arg(dataID);
+    const QVariantMap mapData = LoadDataFile(find(QStringLiteral("Map")), mapFile);
+    const QVariantMap zonesData = LoadDataFile(find(QStringLiteral("Zones")), zonesFile);
+    WorldMap::loadZonesFrom(dataID, mapData, zonesData, mapFile, zonesFile);
+}
+
 }  // namespace
+
+void WorldMap::loadZonesFor(const Chapter& chapter)
+{
+    LoadZonesFromFiles(chapter.dataID(), [&chapter](const QString& name) { return chapter.urlForInfo(name); });
+}
 
 void WorldMap::loadZonesFor(const QString& dataID)
 {
-    const QString mapName = QStringLiteral("%1-Map").arg(dataID);
-    const QString zonesName = QStringLiteral("%1-Zones").arg(dataID);
-    const QVariantMap mapData = LoadDataFile(mapName);
-    const QVariantMap zonesData = LoadDataFile(zonesName);
-    loadZonesFrom(dataID, mapData, zonesData, mapName + QStringLiteral(".lua"), zonesName + QStringLiteral(".lua"));
+    LoadZonesFromFiles(dataID, [&dataID](const QString& name) { return LuaFileURL(QStringLiteral("%1-%2").arg(dataID, name)); });
 }
 
 void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, const QVariantMap& zonesData,

@@ -18,7 +18,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
+
+// Test failures show strings as text.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Clans as the map sees them: handles it compares and hands back, never looks into.
 inline Clan* ClanHandle(int n)

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-#include <ostream>
 
 // A fixture file under tests/fixtures.
 QString FixturePath(const QString& relative);
@@ -26,6 +25,3 @@ private:
     QString m_path;
     qint64 m_start = 0;
 };
-
-// Test failures show strings as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
