@@ -177,12 +177,15 @@ TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
     Game& game = start(7);
     HeadlessTurnDriver driver(game, 3);
     driver.playTurn();
+    // The chapter's opening script (the founding at the ford) comes first and is answered.
     ASSERT_FALSE(driver.played().isEmpty());
-    EXPECT_EQ(driver.played().first(), QStringLiteral("scene_FirstSpring"));
-    EXPECT_EQ(Game::integerVariable(QStringLiteral("fieldsPlanted")) + Game::integerVariable(QStringLiteral("herdsMoved")), 1);
+    EXPECT_EQ(driver.played().first(), game.chapter().firstScript());
+    EXPECT_EQ(driver.played().first(), QStringLiteral("intro_Founding"));
+    const int founding = Game::integerVariable(QStringLiteral("foundingValue"));
+    EXPECT_TRUE(founding >= 1 && founding <= 3) << founding;
     EXPECT_EQ(game.time(), 10);
     EXPECT_TRUE(game.isInSavableState());
-    EXPECT_TRUE(driver.answers().first().startsWith(QStringLiteral("scene_FirstSpring: ")));
+    EXPECT_TRUE(driver.answers().first().startsWith(QStringLiteral("intro_Founding: ")));
 }
 
 TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
