@@ -109,12 +109,12 @@ public:
             Lineage::reset();
             return;
         }
-        SeedRandom(m_game->randomSeed(), m_draws);
         SaveFile backup;
         backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
         backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()}});
         m_game->world().loadWorldFrom(backup, m_game->chapter());
         backup.close();
+        SeedRandom(m_game->randomSeed(), m_draws);
     }
 
 private:
@@ -311,7 +311,10 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         file.readString();  // nil
         if (chapter->isCurrentOrTutorial()) game->initializeTreasuresAndPool(false);
         game->loadFrom(file);
+        // Setting up the map draws from the random source; the saved draws are put back after it.
+        const quint32 draws = RandomDrawCount();
         game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
+        SeedRandom(game->m_randomSeed, draws);
         if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));
         game->finishLoad();
         file.close();
