@@ -20,6 +20,7 @@ quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
 bool HeadlessSession::playTurn()
 {
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
+    driver.setAnswersFirst(m_answersFirst);
     driver.playTurn();
     m_played += driver.played();
     m_answers += driver.answers();

@@ -15,6 +15,8 @@ public:
     // `manager` may be null: then nothing is saved.
     HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager);
 
+    // Every response and choice takes its first answer (else a seeded random one).
+    void setAnswersFirst(bool on) { m_answersFirst = on; }
     // Plays one turn and saves. False (and why in error()) when a save failed.
     bool playTurn();
     bool playTurns(int count);
@@ -39,6 +41,7 @@ private:
     SaveManager* m_manager;
     QStringList m_played;
     QStringList m_answers;
+    bool m_answersFirst = false;
     int m_snapshots = 0;
     int m_kept = 0;
     QString m_error;
