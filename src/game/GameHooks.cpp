@@ -36,7 +36,7 @@ void Game::questionnaireCompleted()
 void Game::outputOmenToSaga()
 {
     const QString omen = m_world->currentOmenSaga();
-    if (!omen.isEmpty()) m_world->appendSaga(omen, year() + 1);
+    if (!omen.isEmpty()) appendSaga(omen, year() + 1);
 }
 
 QString Game::synopsis()

@@ -44,3 +44,10 @@ void appendStringAfterPadding(QString& text, const QString& string)
     if (!text.isEmpty() && !text.endsWith(u'\n')) text += u' ';
     text += string;
 }
+
+QString indefiniteArticleFor(const QString& name, bool capitalized)
+{
+    const bool vowel = !name.isEmpty() && QStringLiteral("AEIOU").contains(name.at(0));
+    if (vowel) return capitalized ? QStringLiteral("An") : QStringLiteral("an");
+    return capitalized ? QStringLiteral("A") : QStringLiteral("a");
+}

@@ -59,3 +59,8 @@ void appendRelativeValue(QString& text, int value);
 
 // Appends the string, after one space unless the text is empty or ends with a line feed.
 void appendStringAfterPadding(QString& text, const QString& string);
+
+// The article before a proper name: "an" ("An" when capitalized) when the name begins with one
+// of the capital letters A, E, I, O, U, otherwise "a" ("A"). A small vowel does not count: the
+// names that begin with one are read with their first letter sounded apart.
+QString indefiniteArticleFor(const QString& name, bool capitalized);

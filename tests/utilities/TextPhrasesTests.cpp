@@ -122,3 +122,20 @@ TEST(TextPhrases, PaddedAppend)
 }
 
 } // namespace
+
+TEST(TextPhrases, ArticlesFollowACapitalVowelOnly)
+{
+    struct Case {
+        const char* name;
+        const char* article;
+        const char* capitalized;
+    };
+    const Case cases[] = {
+        {"Eskelings", "an", "An"}, {"Ulfar", "an", "An"}, {"eskelings", "a", "A"},
+        {"Branning", "a", "A"},    {"7th Clan", "a", "A"}, {"", "a", "A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(indefiniteArticleFor(QString::fromUtf8(c.name), false), QLatin1String(c.article)) << c.name;
+        EXPECT_EQ(indefiniteArticleFor(QString::fromUtf8(c.name), true), QLatin1String(c.capitalized)) << c.name;
+    }
+}

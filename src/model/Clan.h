@@ -1,0 +1,451 @@
+// One clan of the world (or a group of clans the rules treat as one), and the class-level
+// registry of every clan, counted from 1; clan 1 is the player's own clan, of a subclass that
+// overrides the operations marked "the player clan answers differently". This header declares
+// the whole class; its topic files are Clan.cpp (the registry, creation from the chapter's
+// template, the template's values, the names and the economy values), ClanDrift.cpp (how a
+// computer clan's values drift each turn), ClanPeople.cpp (people by estate and health,
+// cohorts, muster, the leaders' ratings and the resource levels) and ClanRecord.cpp (the saved
+// record).
+#pragma once
+
+#include "ClanTypes.h"
+#include "ModelLimits.h"
+#include "PersistentObject.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+class Person;
+class SaveFile;
+
+class Clan : public PersistentObject {
+    VH_PROPERTIES(Clan)
+public:
+    Clan();
+    ~Clan() override;
+    Clan(const Clan&) = delete;
+    Clan& operator=(const Clan&) = delete;
+
+    // --- The registry ---------------------------------------------------------------------------
+    // The clans in index order.
+    static QList<Clan*> allClans();
+    static int clanCount();
+    // The clan at that index; the index must be at least 1 ("aClanIndex > 0") and within the
+    // registry.
+    static Clan* clanWithIndex(int index);
+    // The clan at that index, or null when there is none (no assertion).
+    static Clan* clanWithIndexIfAny(int index);
+    static Clan* playerClan() { return clanWithIndex(1); }
+    // The player clan, or null while the registry is empty.
+    static Clan* playerClanIfAny() { return clanWithIndexIfAny(1); }
+    // A new clan of class C made from the chapter's template (a null plural takes the name).
+    template <class C = Clan>
+    static C* clanWithName(const QString& name, const QString& plural, const QVariantMap& blueprint);
+    static void reset();
+    // Every clan but the player clan: the count of clans less one, then each record.
+    static void saveAllTo(SaveFile& file);
+    // Reads that many records into new clans appended to the registry. The player clan is read
+    // first by the game, so the clans take their saved places again.
+    static void initializeFrom(SaveFile& file);
+    // Appends a clan the registry will own; answers it.
+    static Clan* adopt(std::unique_ptr<Clan> clan);
+
+    // --- Creation -------------------------------------------------------------------------------
+    // The designated initialiser, run once the clan is in the registry. The player clan runs it
+    // first and then sets its own fields.
+    virtual void initWithName(const QString& name, const QString& plural, const QVariantMap& blueprint);
+    // A new chief; the player clan has no such chief and returns at once.
+    virtual void makeBigCheeseWithGender(int gender);
+    virtual void replaceChiefWithGender(int gender);
+    // The first template of the list whose "osl" (else "templateName") is the name.
+    static std::optional<QVariantMap> templateWithName(const QString& name, const QVariantList& templates);
+
+    // --- Identity -------------------------------------------------------------------------------
+    virtual bool isPlayerClan() const { return false; }
+    bool isGroup() const { return m_clanGroup == clanGroup_Group; }
+    QString name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    QString plural() const { return m_plural; }
+    void setPlural(const QString& plural) { m_plural = plural; }
+    int index() const { return m_index; }
+    void setIndex(int index) { m_index = index; }
+    const QVariantMap& blueprint() const { return m_blueprint; }
+    void setBlueprint(const QVariantMap& blueprint) { m_blueprint = blueprint; }
+    int clanGroup() const { return m_clanGroup; }
+    void setClanGroup(int group) { m_clanGroup = group; }
+    int clanType() const { return m_clanType; }
+    int culture() const { return m_culture; }
+    void setCulture(int culture) { m_culture = culture; }
+    int mainDeity() const { return m_mainDeity; }
+    void setMainDeity(int deity) { m_mainDeity = deity; }
+    bool isActive() const { return m_active; }
+    void setActive(bool on) { m_active = on; }
+    bool isRaidableGroup() const { return m_raidable; }
+    void setRaidable(bool on) { m_raidable = on; }
+    bool initializing() const { return m_initializing; }
+    void setInitializing(bool on) { m_initializing = on; }
+    QString extraDesc() const { return m_extraDesc; }
+    void setExtraDesc(const QString& text) { m_extraDesc = text; }
+    QString enemy() const { return m_enemy; }
+    void setEnemy(const QString& text) { m_enemy = text; }
+    QString enemyPlural() const { return m_enemyPlural; }
+    void setEnemyPlural(const QString& text) { m_enemyPlural = text; }
+    int thrallAttitude() const { return m_thrallAttitude; }
+    void setThrallAttitude(int attitude) { m_thrallAttitude = attitude; }
+
+    // --- Values of the template -----------------------------------------------------------------
+    QString shortName() const;
+    QString council() const;
+    QString councilCap() const;
+    QString eliteName() const;
+    QString elitePlural() const;
+    QString regularName() const;
+    QString regularPlural() const;
+    QString missileType() const;
+    QString missileSingular() const;
+    QString terrify() const;
+    QString knownFor() const;
+    float auxiliaryFraction() const;
+    int fatigue() const;
+    int willParley() const;
+    bool hasChariots() const;
+    bool hasHorses() const;
+    bool compatibleWorship() const;
+    QString templateName() const;
+
+    // --- Names ----------------------------------------------------------------------------------
+    QString an() const;
+    QString anCap() const;
+    // The name, with the clan's stereotype once clans have stereotypes.
+    QString debugName() const;
+    QString debugDescription() const;
+
+    // --- The chief ------------------------------------------------------------------------------
+    Person* bigCheese() const { return m_bigCheese.get(); }
+    // The clan takes the chief (null for none).
+    void setBigCheese(std::unique_ptr<Person> chief);
+    int chiefDaring() const { return m_chiefDaring; }
+    void setChiefDaring(int v) { m_chiefDaring = v; }
+    int chiefGenerosity() const { return m_chiefGenerosity; }
+    void setChiefGenerosity(int v) { m_chiefGenerosity = v; }
+    int chiefGuile() const { return m_chiefGuile; }
+    void setChiefGuile(int v) { m_chiefGuile = v; }
+    int chiefPiety() const { return m_chiefPiety; }
+    void setChiefPiety(int v) { m_chiefPiety = v; }
+    int king() const { return m_king; }
+    // The player clan also records a change of ruler.
+    virtual void setKing(int king) { m_king = king; }
+    int recentCombat() const { return m_recentCombat; }
+    void setRecentCombat(int v) { m_recentCombat = v; }
+    int recentLeadership() const { return m_recentLeadership; }
+    void setRecentLeadership(int v) { m_recentLeadership = v; }
+    int recentMagic() const { return m_recentMagic; }
+    void setRecentMagic(int v) { m_recentMagic = v; }
+
+    // --- Economy --------------------------------------------------------------------------------
+    int goods() const { return m_goods; }
+    int herds() const { return m_herds; }
+    int horses() const { return m_horses; }
+    int magic() const { return m_magic; }
+    // Not below 0; the player clan keeps its books as well.
+    virtual void setGoods(int goods);
+    virtual void setHerds(int herds);
+    virtual void setHorses(int horses);
+    void setMagic(int magic) { m_magic = magic; }
+    virtual void addGoodsFromTrade(int goods);
+    int fortifications() const { return m_fortifications; }
+    void setFortifications(int bits) { m_fortifications = bits; }
+    int wealth() const { return m_goods + m_herds + m_horses; }
+    int cowEquivalent() const { return m_herds; }
+    int ovicapridEquivalent() const { return m_herds * 2; }
+    int tradableGoods() const;
+    int tradableHerds() const { return m_herds / 5; }
+    int tradableHorses() const { return m_horses / 9; }
+    int tradableFood() const;
+    // The drift rule of one value (ClanDrift.cpp).
+    int valueAdjustedTowards(int value, int towards, int base, int up, int down, const QString& plusKey,
+                             const QString& timesKey) const;
+    // A computer clan's values drift towards the player clan's; the player clan returns at once.
+    virtual void adjustValues();
+
+    // --- Religion -------------------------------------------------------------------------------
+    int blessingLevel(int index) const;
+    void setBlessingLevel(int index, int level);
+    // The level of the chapter's blessing of that name; -1 when the chapter has none.
+    int blessingLevelNamed(const QString& name) const;
+    bool blessingActive(const QString& name) const { return blessingLevelNamed(name) > 0; }
+    int sacredTimeMagic(int area) const;
+    void setSacredTimeMagic(int area, int points);
+    const QHash<int, int>& templeSize() const { return m_templeSize; }
+    int templeSizeFor(int deity) const { return m_templeSize.value(deity); }
+    void setTempleSizeFor(int deity, int size) { m_templeSize.insert(deity, size); }
+    const std::optional<QHash<int, int>>& templeHP() const { return m_templeHP; }
+    void setTempleHPFor(int deity, int points);
+
+    // --- Relations with the player clan ---------------------------------------------------------
+    int likesUs() const { return m_likesUs; }
+    virtual void setLikesUs(int v) { m_likesUs = v; }
+    int fearsUs() const { return m_fearsUs; }
+    virtual void setFearsUs(int v) { m_fearsUs = v; }
+    int slights() const { return m_slights; }
+    void setSlights(int v) { m_slights = qMax(0, v); }
+    int raidsUnanswered() const { return m_raidsUnanswered; }
+    void setRaidsUnanswered(int v) { m_raidsUnanswered = qMax(0, v); }
+    int scapegoat() const { return m_scapegoat; }
+    void setScapegoat(int v) { m_scapegoat = qMax(0, v); }
+    int kingship() const { return m_kingship; }
+    void setKingship(int v) { m_kingship = v; }
+    int chaos() const { return m_kingship; }
+    void setChaos(int v) { m_kingship = v; }
+    int ourClanCaptives() const { return m_ourClanCaptives; }
+    void setOurClanCaptives(int v) { m_ourClanCaptives = v; }
+    int tribe() const { return m_tribe; }
+    void setTribe(int tribe) { m_tribe = tribe; }
+    bool isRoyal() const { return m_royal; }
+    QString bonusExplanation() const { return m_bonusExplanation; }
+    void setBonusExplanation(const QString& t) { m_bonusExplanation = t; }
+    QString penaltyExplanation() const { return m_penaltyExplanation; }
+    void setPenaltyExplanation(const QString& t) { m_penaltyExplanation = t; }
+    QString whyRaiding() const { return m_whyRaiding; }
+    void setWhyRaiding(const QString& t) { m_whyRaiding = t; }
+
+    // --- Lands ----------------------------------------------------------------------------------
+    // The clan's zones by name, in order; null when it holds no list. (The zone map gives them
+    // their holder once it is wired to clans.)
+    const std::optional<QStringList>& zoneNames() const { return m_zoneNames; }
+    void setZoneNames(const std::optional<QStringList>& names) { m_zoneNames = names; }
+
+    // --- People by estate and health (ClanPeople.cpp) -------------------------------------------
+    int estateWithHealth(int estate, int health) const;
+    int commoners() const { return m_estates[estate_Commoners][health_Healthy]; }
+    int nobles() const;
+    int thralls() const { return m_estates[estate_Thralls][health_Healthy]; }
+    int warriors() const { return m_estates[estate_Warriors][health_Healthy]; }
+    int commonersWithHealth(int health) const { return estateWithHealth(estate_Commoners, health); }
+    int noblesWithHealth(int health) const;
+    int thrallsWithHealth(int health) const { return estateWithHealth(estate_Thralls, health); }
+    int warriorsWithHealth(int health) const { return estateWithHealth(estate_Warriors, health); }
+    // The count of one slot, for the record and tests.
+    int estateSlot(int estate, int slot) const { return m_estates[estate][slot]; }
+    void setEstateSlot(int estate, int slot, int count) { m_estates[estate][slot] = count; }
+    void setCommoners(int n);
+    void setNobles(int n);
+    void setThralls(int n);
+    virtual void setWarriors(int n);
+    int anonymousAdults() const;
+    int adults() const;
+    int babies() const { return m_cohorts[0]; }
+    int cohort(int year) const { return m_cohorts[year]; }
+    void setCohort(int year, int n) { m_cohorts[year] = n; }
+    int children() const;
+    int population() const { return adults() + children(); }
+    int sick() const { return sickAmong(kAnyone); }
+    int wounded() const { return woundedAmong(kAnyone); }
+    int sickAmong(int who) const;
+    int woundedAmong(int who) const;
+    void setAdults(int n);
+    virtual void addAdults(int n);
+    void setChildren(int n);
+    virtual void setBabies(int n);
+    virtual void addBabies(int n);
+    void changeHealth(int n, int from, int to);
+    void setSick(int n);
+    void setWounded(int n);
+    void healWounded(int n);
+    void killIncludingWarriors(int n, bool includingWarriors);
+    void killFromEstate(int estate);
+    void killSick(int n);
+    void sickenElite(int n);
+    void sickenRegular(int n);
+    void woundElite(int n);
+    void woundRegular(int n);
+    void sickenFromEstate(int estate);
+    void woundFromEstate(int estate);
+    virtual double babiesExpected() const;
+    // A yearly amount as one turn's share, with the rounding of a d2.
+    int ratePerTurn(double perYear) const;
+    // Saved with the clan; no rule uses it.
+    int localDeaths() const { return m_localDeaths; }
+    void setLocalDeaths(int n) { m_localDeaths = n; }
+
+    // --- Fighters -------------------------------------------------------------------------------
+    int musterFor(int battleKind) const;
+    int military() const;
+    int escortRegular() const;
+    int shortcallElite() const { return (warriors() + 1) / 2; }
+    int shortcallRegular() const;
+    int fyrdwomen() const;
+    bool mounted() const { return false; }
+
+    // --- Leaders (the player clan answers with its council and leaders) -------------------------
+    virtual int leadersWithHealth(int health) const;
+    virtual int chief() const { return 1; }
+    virtual int realChief() const { return chief(); }
+    // The clan's person with that index (a computer clan has only its chief, index 1).
+    virtual Person* personWithIndex(int index) const;
+    // The person with that index, or null when the clan has none (no assertion).
+    virtual Person* findPerson(int index) const;
+    Person* personWithVariable(const QString& name) const;
+    virtual int lawspeaker() const;
+    virtual int loremaster() const;
+    virtual int trader() const;
+    virtual int warLeader() const;
+    virtual int combatOfWarLeaderWithTags(const QString& tags);
+    virtual int warLeadership();
+    virtual int ritualMagicSkill();
+    int strategyOfWarLeaderWithTags(const QString& tags);
+    virtual bool healerIsOnRing() const { return true; }
+    virtual bool hasHeroFor(const QString&) const { return false; }
+
+    // --- Resource levels ------------------------------------------------------------------------
+    bool goodsAreScant() const { return m_goods < 32; }
+    bool goodsAreEnough() const { return m_goods >= 32 && m_goods <= 100; }
+    bool goodsAreSurplus() const { return m_goods > 100; }
+    bool herdsAreScant() const;
+    bool herdsAreSurplus() const;
+    bool herdsAreEnough() const { return !herdsAreScant() && !herdsAreSurplus(); }
+    bool horsesAreScant() const;
+    bool horsesAreSurplus() const;
+    bool horsesAreEnough() const { return !horsesAreScant() && !horsesAreSurplus(); }
+    bool warriorsAreScant() const;
+    bool warriorsAreSurplus() const;
+    bool warriorsAreEnough() const { return !warriorsAreScant() && !warriorsAreSurplus(); }
+    bool wealthIsScant() const;
+    bool wealthIsSurplus() const;
+    bool wealthIsEnough() const { return !wealthIsScant() && !wealthIsSurplus(); }
+    bool populationIsHigh() const;
+    bool fewChildren() const;
+    bool manyChildren() const;
+    QString herdsLevel() const;
+    QString horsesLevel() const;
+    int workerShortage() const;
+
+    // --- What only the player clan does (no-ops or empty answers here) ---------------------------
+    // A person's location changed (never while loading, nor to or from 22).
+    virtual void relocatedLeader(Person&) {}
+    // Empties a council seat.
+    virtual void vacateRing(int) {}
+    // A person of the clan has died; with `runPersonDied` the clan's death fragment runs.
+    virtual void killedLeaderRunPersonDied(int, bool) {}
+    // The clan's named people in the order they were added (a computer clan keeps none).
+    virtual QList<Person*> leaders() const { return {}; }
+    virtual int newPersonIndex() const;
+    virtual void addLeader(std::unique_ptr<Person> person);
+
+    // --- Saving (ClanRecord.cpp) ----------------------------------------------------------------
+    QStringList booleanProperties() const override;
+    QStringList int32PropertiesForVersion(qint32 version) const override;
+    QStringList stringPropertiesForVersion(qint32 version) const override;
+    void saveTo(SaveFile& file) const override;
+    // Reads a record into a clan that is already the registry's last; a record whose counts or
+    // indexes are out of range raises SavedRecordException naming the clan.
+    void initFrom(SaveFile& file) override;
+
+protected:
+    // The first values from the template; called by initWithName only.
+    virtual void initializeValues();
+    // "Saved clan <index> (<name>)", for the loader's messages.
+    QString recordName() const;
+
+private:
+    // One rating of a leader drawn when first asked for.
+    int drawnRating(int& stored, const char* key);
+    void checkLoadedRecord() const;
+
+    QString m_name;
+    QString m_plural;
+    int m_index = 0;
+    QVariantMap m_blueprint;
+    int m_clanGroup = clanGroup_Clan;
+    int m_clanType = 0;
+    int m_culture = 3;
+    int m_mainDeity = 0;
+    bool m_active = false;
+    bool m_raidable = true;
+    bool m_initializing = false;
+    QString m_extraDesc;
+    QString m_enemy;
+    QString m_enemyPlural;
+    int m_thrallAttitude = 0;
+
+    std::unique_ptr<Person> m_bigCheese;
+    int m_chiefDaring = 0;
+    int m_chiefGenerosity = 0;
+    int m_chiefGuile = 0;
+    int m_chiefPiety = 0;
+    int m_king = 0;
+    int m_recentCombat = 0;
+    int m_recentLeadership = 0;
+    int m_recentMagic = 0;
+
+    int m_goods = 0;
+    int m_herds = 0;
+    int m_horses = 0;
+    int m_magic = 0;
+    int m_fortifications = 0;
+
+    int m_estates[4][kHealthSlots] = {};
+    int m_cohorts[kCohortCount] = {};
+    int m_localDeaths = 0;
+
+    int m_blessings[kBlessingCount] = {};
+    int m_sacredTimeMagic[kSacredTimeMagicSlots] = {};
+    QHash<int, int> m_templeSize;
+    std::optional<QHash<int, int>> m_templeHP;
+
+    int m_likesUs = 0;
+    int m_fearsUs = 0;
+    int m_slights = 0;
+    int m_favorsOwedUs = 0;
+    int m_knowledge = 0;
+    bool m_haveAlliance = false;
+    bool m_haveFeud = false;
+    bool m_haveTrade = false;
+    bool m_isClose = false;
+    bool m_isNeighbor = false;
+    int m_tributeFood = 0;
+    int m_tributeGoods = 0;
+    int m_tributeHerds = 0;
+    int m_tributeHorses = 0;
+    int m_visitsByCaravan = 0;
+    int m_visitsByEmissary = 0;
+    int m_raidHistory = 0;
+    int m_raidsWon = 0;
+    int m_raidsLost = 0;
+    int m_raidsWeNeedToAnswer = 0;
+    int m_wins = 0;
+    int m_losses = 0;
+    int m_raidsUnanswered = 0;
+    int m_captivesHeldByUs = 0;
+    int m_ourClanCaptives = 0;
+    int m_bonusNextRaid = 0;
+    int m_penaltyNextRaid = 0;
+    int m_combatBonus = 0;
+    QString m_bonusExplanation;
+    QString m_penaltyExplanation;
+    QString m_whyRaiding;
+    int m_deal = 0;
+    int m_promise = 0;
+    int m_ritualSupport = 0;
+    int m_kingship = 0;
+    int m_scapegoat = 0;
+    bool m_royal = false;
+    int m_tribe = 0;
+
+    std::optional<QStringList> m_zoneNames;
+};
+
+template <class C>
+C* Clan::clanWithName(const QString& name, const QString& plural, const QVariantMap& blueprint)
+{
+    VH_PARAMETER_ASSERT(!name.isNull());
+    C* clan = static_cast<C*>(adopt(std::make_unique<C>()));
+    clan->initWithName(name, plural.isNull() ? name : plural, blueprint);
+    return clan;
+}

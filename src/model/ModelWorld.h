@@ -1,0 +1,69 @@
+// What clans, persons and nurseries ask of the game being played: the calendar, the script
+// variables, the chapter's deities and blessings, and the chapter's hooks (the nursery of a
+// clan, the people's growth rate, running a fragment for its text). The game state provides it
+// and installs it for as long as it lives; tests install a fake.
+#pragma once
+
+#include "OSLValue.h"
+
+#include <QString>
+
+class Clan;
+class Nursery;
+class Person;
+
+class ModelWorld {
+public:
+    virtual ~ModelWorld() = default;
+
+    // The world installed now; null when no game runs.
+    static ModelWorld* current();
+    // The world installed now; without one the assertion "Did not call start" fails.
+    static ModelWorld& shared();
+    static void setCurrent(ModelWorld* world);
+
+    // --- Calendar -----------------------------------------------------------------------------
+    virtual int time() const = 0;
+    // 1 ... 5 the seasons, 6 Sacred Time.
+    virtual int season() const = 0;
+    // 1 ... 11.
+    virtual int turnInYear() const = 0;
+    // The rules of this chapter (1) or of the later one (2).
+    virtual int chapterCode() const = 0;
+    bool isMorvain() const { return chapterCode() == 2; }
+
+    // --- Script variables ----------------------------------------------------------------------
+    // The variable's value object (created as 0 when missing).
+    virtual OSLValuePtr variable(const QString& name) = 0;
+    virtual int integerVariable(const QString& name) const = 0;
+    virtual bool booleanVariable(const QString& name) const = 0;
+    virtual void setVariableToPerson(const QString& name, const Person& person) = 0;
+
+    // --- The chapter ---------------------------------------------------------------------------
+    virtual QString nameOfDeity(int deity) const = 0;
+    // The "name" of the chapter's blessing at that index of its magic table; a null string past
+    // its end.
+    virtual QString blessingNameAtIndex(int index) const = 0;
+    // The index of the blessing of that name (or key); -1 when the chapter has none.
+    virtual int indexOfBlessing(const QString& name) const = 0;
+
+    // --- Hooks of the chapter's game class ----------------------------------------------------
+    // The nursery that makes the people of that clan; null when the chapter keeps none.
+    virtual Nursery* nurseryForClan(const Clan& clan) = 0;
+    // The share of the adults born in a year.
+    virtual double peopleGrowthRate() const = 0;
+    // Runs the script on the game's store and answers the text it produced.
+    virtual QString textFromRunningScript(const QString& name) = 0;
+    virtual QString garbledAdviceFor(int seat) = 0;
+
+    // --- Forgiving reads for code that may run without a game (texts, skill readers) --------------
+    // The variable's integer / truth, 0 / false without a world.
+    static int intVariable(const QString& name);
+    static bool boolVariable(const QString& name);
+    // The variable's value (a copy), zero without a world.
+    static OSLValue valueOfVariable(const QString& name);
+    // The chapter code, 1 (this chapter's rules) without a world.
+    static int currentChapterCode();
+    // The game's time, 0 without a world.
+    static int currentTime();
+};

@@ -1,0 +1,324 @@
+// The treasure table and its pools (loading, draws that hand each find once, merging, use),
+// the rulers and the names of the years.
+#include "RandomSource.h"
+#include "RuleTestSupport.h"
+#include "RulerList.h"
+#include "SaveFile.h"
+#include "TestSupport.h"
+#include "TreasureTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const VhException& exception) {
+        return exception.reason().toStdString();
+    }
+    return "no failure";
+}
+
+QVariantMap definition(int key, int pool, int value = 100, bool quasi = false)
+{
+    return {{QStringLiteral("key"), key},
+            {QStringLiteral("name"), QStringLiteral("Treasure %1").arg(key)},
+            {QStringLiteral("summary"), QStringLiteral("treasure %1").arg(key)},
+            {QStringLiteral("pool"), pool},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("quasiTreasure"), quasi}};
+}
+
+class TreasurePoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { SeedRandom(1234, 0); }
+    void TearDown() override { UnseedRandomForTesting(); }
+
+    TreasureTable& table() { return *m_services.fake().m_table; }
+    void load(const QVariantList& entries) { table().loadDefinitions(entries, QStringLiteral("GD-Treasure.lua")); }
+    QList<qint32> pool(int bit) { return table().treasuresInPool(bit).value_or(QList<qint32>{-99}); }
+
+    RuleServicesFixture m_services;
+};
+
+}  // namespace
+
+TEST_F(TreasurePoolTest, SampleTableFillsThePoolsAndKeepsTheFallbackOutOfThem)
+{
+    ASSERT_TRUE(table().initializeTreasuresAndPool(SampleDataFile(QStringLiteral("Treasure"))));
+    ASSERT_NE(table().treasureForKey(3), nullptr);
+    for (int bit : {1, 2, 8, 16}) EXPECT_FALSE(pool(bit).contains(3)) << bit;
+    EXPECT_EQ(pool(1), (QList<qint32>{1001, 1002, 1010, 1011}));
+    EXPECT_EQ(pool(2), (QList<qint32>{1002, 1003, 1005, 1008, 1012}));
+    EXPECT_EQ(pool(8), (QList<qint32>{1006}));
+    EXPECT_EQ(pool(16), (QList<qint32>{1007}));
+    EXPECT_EQ(table().treasureForName(QStringLiteral("Raven Banner"))->key(), 1004);
+    EXPECT_EQ(table().treasureForName(QStringLiteral("Nothing")), nullptr);
+    EXPECT_EQ(table().treasureForKey(77), nullptr);
+    EXPECT_NE(table().treasureForKey(1001), table().treasureForKey(1001));  // fresh on every call
+}
+
+TEST_F(TreasurePoolTest, FaultyFilesAndDuplicates)
+{
+    load({definition(1, 1)});
+    {
+        LogCapture log;
+        EXPECT_FALSE(table().initializeTreasuresAndPool(FixturePath(QStringLiteral("lua/syntax_error.lua"))));
+        EXPECT_TRUE(log.contains(QStringLiteral("Error loading syntax_error.lua")));
+    }
+    EXPECT_EQ(table().allTreasureDefinitions().size(), 1);  // kept as it was
+    EXPECT_EQ(pool(1), (QList<qint32>{1}));
+
+    EXPECT_NE(failureOf([&] { load({definition(1, 1), definition(1, 2)}); }).find("duplicate treasure key 1"),
+              std::string::npos);
+    QVariantMap sameName = definition(2, 0);
+    sameName.insert(QStringLiteral("name"), QStringLiteral("Treasure 1"));
+    EXPECT_NE(failureOf([&] { load({definition(1, 1), sameName}); }).find("duplicate treasure name Treasure 1"),
+              std::string::npos);
+    sameName.insert(QStringLiteral("quasiTreasure"), true);
+    load({definition(1, 1), sameName});
+    EXPECT_EQ(table().allTreasureDefinitions().size(), 2);
+    QVariantMap faulty = definition(5, 0);
+    faulty.insert(QStringLiteral("fn"), 50);
+    const std::string failure = failureOf([&] { load({definition(1, 1), faulty}); });
+    EXPECT_NE(failure.find("GD-Treasure.lua: treasure 2 (key 5): valid function"), std::string::npos) << failure;
+}
+
+TEST_F(TreasurePoolTest, DrawsFollowThePoolBits)
+{
+    load({definition(10, 3), definition(20, 4)});
+    EXPECT_EQ(pool(1), (QList<qint32>{10}));
+    EXPECT_EQ(pool(2), (QList<qint32>{10}));
+    EXPECT_FALSE(table().treasuresInPool(4).has_value());  // the plunder pool is not handed out
+
+    {
+        LogCapture log;
+        EXPECT_EQ(table().randomTreasureFromPool(2)->key(), 10);
+        EXPECT_TRUE(log.contains(QStringLiteral(" (kTradePool key 10)")));
+    }
+    EXPECT_TRUE(pool(2).isEmpty());
+    EXPECT_EQ(pool(1), (QList<qint32>{10}));  // still findable by exploring
+    EXPECT_EQ(table().randomTreasureFromPool(2), nullptr);
+    {
+        LogCapture log;
+        EXPECT_EQ(table().randomTreasureFromPool(3)->key(), 10);  // trade empty: exploration
+        EXPECT_TRUE(log.contains(QStringLiteral(" (kExplorationPool key 10)")));
+    }
+    EXPECT_EQ(table().randomTreasureFromPool(5), nullptr);  // not exactly 4
+    EXPECT_EQ(table().randomTreasureFromPool(4)->key(), 20);
+    EXPECT_EQ(table().randomTreasureFromPool(4), nullptr);
+    EXPECT_EQ(table().randomTreasureFromPool(0), nullptr);
+}
+
+TEST_F(TreasurePoolTest, EveryFindIsHandedOutOnce)
+{
+    QVariantList entries;
+    for (int key = 1; key <= 12; ++key) entries.append(definition(key, key % 2 ? 1 : 3));
+    load(entries);
+    QList<int> found;
+    while (TreasurePtr treasure = table().randomTreasureFromPool(1)) found.append(treasure->key());
+    std::sort(found.begin(), found.end());
+    QList<int> all;
+    for (int key = 1; key <= 12; ++key) all.append(key);
+    EXPECT_EQ(found, all);
+    // The keys that were also tradable left the trade pool only when traded, not when found.
+    EXPECT_EQ(pool(2).size(), 6);
+    while (table().randomTreasureFromPool(2)) {}
+    EXPECT_TRUE(pool(2).isEmpty());
+}
+
+TEST_F(TreasurePoolTest, PlunderRegaliaAndRelicDrawsLeaveTheOtherPools)
+{
+    load({definition(1, 1 | 2 | 4), definition(2, 8), definition(3, 16 | 1)});
+    EXPECT_EQ(table().randomTreasureFromPool(4)->key(), 1);
+    EXPECT_TRUE(pool(1).size() == 1 && pool(1).first() == 3);
+    EXPECT_TRUE(pool(2).isEmpty());
+    EXPECT_EQ(table().randomTreasureFromPool(8)->key(), 2);
+    EXPECT_EQ(table().randomTreasureFromPool(16)->key(), 3);
+    EXPECT_TRUE(pool(1).isEmpty());
+    EXPECT_EQ(table().randomTreasureFromPool(16), nullptr);
+}
+
+TEST_F(TreasurePoolTest, MergingRelicsIntoExploration)
+{
+    load({definition(1, 1), definition(2, 16), definition(3, 16)});
+    table().mergePool(16, 1);
+    EXPECT_EQ(pool(1), (QList<qint32>{1, 2, 3}));
+    EXPECT_TRUE(pool(16).isEmpty());
+    table().mergePool(16, 1);
+    EXPECT_EQ(pool(1), (QList<qint32>{1, 2, 3}));
+    EXPECT_NE(failureOf([&] { table().mergePool(8, 1); }).find("mergePool: invalid pool"), std::string::npos);
+    EXPECT_NE(failureOf([&] { table().mergePool(16, 2); }).find("mergePool: invalid pool"), std::string::npos);
+}
+
+TEST_F(TreasurePoolTest, CheapTreasuresAndRemovals)
+{
+    load({definition(1, 2, 300), definition(2, 2 | 4, 50), definition(3, 1, 40), definition(4, 0, 10, true)});
+    TreasurePtr cheap = table().randomTreasureWithValueUnder(100);
+    EXPECT_EQ(cheap->key(), 2);
+    EXPECT_EQ(pool(2), (QList<qint32>{1}));
+    EXPECT_EQ(table().randomTreasureFromPool(4), nullptr);  // left the plunder pool too
+    EXPECT_EQ(table().randomTreasureWithValueUnder(100)->key(), 3);  // trade has none: exploration
+    EXPECT_EQ(table().randomTreasureWithValueUnder(100), nullptr);
+    EXPECT_EQ(table().randomTreasureWithValueUnder(301)->key(), 1);
+
+    load({definition(1, 1 | 2 | 4 | 8 | 16), definition(2, 1)});
+    table().removeTreasureFromPools(1);
+    for (int bit : {1, 2, 8, 16}) EXPECT_FALSE(pool(bit).contains(1)) << bit;
+    EXPECT_EQ(table().randomTreasureFromPool(4), nullptr);
+    EXPECT_EQ(pool(1), (QList<qint32>{2}));
+}
+
+TEST_F(TreasurePoolTest, UsingATreasureWearsItOut)
+{
+    QVariantMap salve = definition(7, 0);
+    salve.insert(QStringLiteral("uses"), 2);
+    salve.insert(QStringLiteral("broken"), QStringLiteral("<clan> used the last salve."));
+    load({salve, definition(8, 0)});
+    FakeRuleServices& game = m_services.fake();
+    TreasurePtr jar = table().treasureForKey(7);
+    TreasurePtr plain = table().treasureForKey(8);
+    game.m_treasures = {jar, plain};
+    table().useTreasure(plain);
+    EXPECT_EQ(plain->count(), 1);
+    table().useTreasure(jar);
+    EXPECT_EQ(jar->count(), 1);
+    EXPECT_TRUE(game.m_queued.isEmpty());
+    table().useTreasure(jar);
+    EXPECT_EQ(jar->count(), 0);
+    ASSERT_EQ(game.m_queued.size(), 1);
+    EXPECT_EQ(game.m_queued[0].name, QStringLiteral("news_TreasureGone"));
+    EXPECT_EQ(game.m_queued[0].delay, 0);
+    EXPECT_EQ(game.m_queued[0].clan, -1);
+    EXPECT_EQ(game.m_queued[0].value.toString(), QStringLiteral("Galdrings used the last salve."));
+    EXPECT_EQ(game.m_lost, (QList<TreasurePtr>{jar}));
+}
+
+TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)
+{
+    load({definition(1, 1), definition(2, 2 | 4), definition(3, 8), definition(4, 16)});
+    table().randomTreasureFromPool(16);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pools.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        table().savePoolsTo(file);
+        file.close();
+    }
+    load({definition(1, 1), definition(2, 2 | 4), definition(3, 8), definition(4, 16)});
+    SaveFile file;
+    file.openForLoadFrom(path);
+    table().loadPoolsFrom(file);
+    file.close();
+    EXPECT_EQ(pool(1), (QList<qint32>{1}));
+    EXPECT_EQ(pool(2), (QList<qint32>{2}));
+    EXPECT_EQ(pool(8), (QList<qint32>{3}));
+    EXPECT_TRUE(pool(16).isEmpty());
+    EXPECT_EQ(table().randomTreasureFromPool(4)->key(), 2);
+}
+
+// --- Rulers and year names -------------------------------------------------------------------------
+
+class RulerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ulfa.m_index = 3;
+        berrin.m_index = 5;
+        berrin.m_name = QStringLiteral("Berrin");
+        game().m_people = {{3, &ulfa}, {5, &berrin}};
+    }
+    FakeRuleServices& game() { return m_services.fake(); }
+
+    RuleServicesFixture m_services;
+    FakePerson ulfa;
+    FakePerson berrin;
+    RulerList rulers;
+};
+
+TEST_F(RulerTest, RulersByOfficeYear)
+{
+    rulers.changeRuler(3, 1);
+    rulers.changeRuler(5, 6);
+    EXPECT_EQ(rulers.rulerInYear(0), -1);
+    EXPECT_EQ(rulers.rulerInYear(1), 3);
+    EXPECT_EQ(rulers.rulerInYear(5), 3);
+    EXPECT_EQ(rulers.rulerInYear(6), 5);
+    EXPECT_EQ(rulers.rulerInYear(40), 5);
+    EXPECT_EQ(rulers.rulerCount(), 2);
+    EXPECT_EQ(rulers.yearRulerGainedOffice(1), 1);
+    EXPECT_EQ(rulers.yearRulerGainedOffice(2), 6);
+    EXPECT_EQ(rulers.yearCurrentRulerGainedOffice(), 6);
+    EXPECT_EQ(rulers.nameOfRulerInYear(7), QStringLiteral("Berrin"));
+    EXPECT_EQ(rulers.nameOfRulerInYear(0), QString());
+
+    rulers.changeRuler(-1, 9);
+    EXPECT_EQ(rulers.rulerCount(), 2);
+    rulers.changeRuler(7, 0);  // a first council clears the list
+    EXPECT_EQ(rulers.rulerCount(), 1);
+    EXPECT_EQ(rulers.rulerInYear(0), 7);
+    EXPECT_EQ(RulerList().yearCurrentRulerGainedOffice(), 0);
+    EXPECT_NE(failureOf([&] { rulers.yearRulerGainedOffice(2); }).find("yearRulerGainedOffice"), std::string::npos);
+}
+
+TEST_F(RulerTest, YearNamesInBothStyles)
+{
+    rulers.changeRuler(3, 1);
+    rulers.changeRuler(5, 6);
+    game().m_year = 9;
+    EXPECT_EQ(rulers.nameOfYear(0), QStringLiteral("Ancient Lore"));
+    EXPECT_EQ(rulers.nameOfYear(8), QStringLiteral("1128"));
+    EXPECT_EQ(rulers.yearName(), QStringLiteral("1129"));
+    game().m_seasonYearStyle = 1;
+    EXPECT_EQ(rulers.nameOfYear(0), QStringLiteral("Ancient Lore"));
+    EXPECT_EQ(rulers.nameOfYear(8), QStringLiteral("Berrin 3"));
+    EXPECT_EQ(rulers.nameOfYear(6), QStringLiteral("Berrin 1"));
+    EXPECT_EQ(rulers.nameOfYear(5), QStringLiteral("Ulfa 5"));
+    EXPECT_EQ(rulers.yearName(), QStringLiteral("Berrin 4"));
+    game().m_year = 0;
+    EXPECT_EQ(rulers.yearName(), QStringLiteral("Berrin -5"));  // always the latest ruler
+    EXPECT_EQ(RulerList().nameOfYear(4), QStringLiteral("1124"));  // no ruler yet: counted
+}
+
+TEST_F(RulerTest, SagaPictures)
+{
+    rulers.changeRuler(3, 1);
+    rulers.changeRuler(5, 6);
+    game().m_numbers.insert(QStringLiteral("skyquake"), 3);
+    game().m_numbers.insert(QStringLiteral("starfall"), 3);
+    game().m_numbers.insert(QStringLiteral("makeryear"), 8);
+    game().m_numbers.insert(QStringLiteral("finalyear"), 10);
+    EXPECT_EQ(rulers.sagaImageForSection(0, 2), QString());
+    EXPECT_EQ(rulers.sagaImageForSection(1, 2), QStringLiteral("CraterSaga"));  // year 3, the first rule
+    EXPECT_EQ(rulers.sagaImageForSection(2, 2), QStringLiteral("ChaosSaga"));   // 6 + 2
+    EXPECT_EQ(rulers.sagaImageForSection(2, 5), QString());                      // final year, dawn unseen
+    game().m_usedScenes.insert(QStringLiteral("end_17Dawn"));
+    EXPECT_EQ(rulers.sagaImageForSection(2, 5), QStringLiteral("RuneDeity_Fire_"));
+    EXPECT_EQ(rulers.sagaImageForSection(2, 3), QString());                      // year 9
+}
+
+TEST_F(RulerTest, SavedRulersRoundTrip)
+{
+    rulers.changeRuler(3, 1);
+    rulers.changeRuler(5, 6);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rulers.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        rulers.saveTo(file);
+        file.close();
+    }
+    SaveFile file;
+    file.openForLoadFrom(path);
+    RulerList loaded;
+    loaded.changeRuler(9, 4);
+    loaded.loadFrom(file);
+    EXPECT_EQ(loaded.rulers(), rulers.rulers());
+}

@@ -1,0 +1,560 @@
+// Treasures: definitions and their checks, battle uses, who a treasure helps and by how much,
+// the texts, the lists (merging, removal, expiry) and the saved records.
+#include "CombatFacts.h"
+#include "RuleTestSupport.h"
+#include "SaveFile.h"
+#include "TestSupport.h"
+#include "Treasure.h"
+#include "TreasureList.h"
+#include "TreasureTable.h"
+#include "WorldModelLimits.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const VhException& exception) {
+        return exception.reason().toStdString();
+    }
+    return "no failure";
+}
+
+QVariantMap entry(std::initializer_list<std::pair<QString, QVariant>> fields)
+{
+    QVariantMap map{{QStringLiteral("key"), 2000}, {QStringLiteral("name"), QStringLiteral("Test Cup")},
+                    {QStringLiteral("summary"), QStringLiteral("a cup for tests")}};
+    for (const auto& [key, value] : fields) map.insert(key, value);
+    return map;
+}
+
+TreasurePtr treasureOf(std::initializer_list<std::pair<QString, QVariant>> fields)
+{
+    return Treasure::initWithDefinition(TreasureDefinition::initWithDictionary(entry(fields)));
+}
+
+QVariantMap modifiers(std::initializer_list<std::pair<QString, QVariant>> entries)
+{
+    QVariantMap map;
+    for (const auto& [key, value] : entries) map.insert(key, value);
+    return map;
+}
+
+class FakeCombat : public CombatFacts {
+public:
+    int m_type = 1, m_state = 0, m_winner = 0;
+    QString m_lastOption, m_usedOption;
+    bool m_defender = false;
+    QString m_option = QStringLiteral("charge");
+    int m_objective = 1, m_ourVP = 0, m_battleTreasure = 0;
+    int m_theirObjective = 2, m_theirVP = 0, m_culture = 3;
+    bool m_group = false, m_likesUs = false;
+    QString m_stereotype = QStringLiteral("raider");
+    int m_thralls = 0;
+
+    int type() const override { return m_type; }
+    int state() const override { return m_state; }
+    int winner() const override { return m_winner; }
+    bool playerLastOption(const QString& key) const override { return key == m_lastOption; }
+    bool playerUsedOption(const QString& key) const override { return key == m_usedOption; }
+    QString tagsForCombat() const override { return QString(); }
+    bool weAreDefender() const override { return m_defender; }
+    QString ourOptionKey() const override { return m_option; }
+    int ourObjective() const override { return m_objective; }
+    int ourVictoryPoints() const override { return m_ourVP; }
+    int ourBattleTreasure() const override { return m_battleTreasure; }
+    int theirObjective() const override { return m_theirObjective; }
+    int theirVictoryPoints() const override { return m_theirVP; }
+    int enemyCulture() const override { return m_culture; }
+    bool enemyIsGroup() const override { return m_group; }
+    bool enemyLikesUs() const override { return m_likesUs; }
+    bool enemyIsStereotype(const QString& s) const override { return s == m_stereotype; }
+    int enemyThrallAttitude() const override { return m_thralls; }
+};
+
+class TreasureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game().m_table->initializeTreasuresAndPool(SampleDataFile(QStringLiteral("Treasure"))));
+    }
+    FakeRuleServices& game() { return m_services.fake(); }
+    TreasurePtr sample(int key) { return game().m_table->treasureForKey(key); }
+
+    RuleServicesFixture m_services;
+};
+
+}  // namespace
+
+TEST_F(TreasureTest, DefinitionDefaultsAndChecks)
+{
+    const TreasureDefinitionPtr plain = TreasureDefinition::initWithDictionary(entry({}));
+    EXPECT_EQ(plain->value(), 100);
+    EXPECT_TRUE(plain->stealable());
+    EXPECT_TRUE(plain->thePrefix());
+    EXPECT_FALSE(plain->hasModifiers());
+    EXPECT_EQ(plain->description(), QStringLiteral("Test Cup"));
+    EXPECT_EQ(TreasureDefinition::initWithDictionary(entry({{"chosenLeader", true}}))->description(),
+              QStringLiteral("Test Cup chosenLeader"));
+    EXPECT_EQ(TreasureDefinition::initWithDictionary(entry({{"fn", 0}}))->fn(), 0);
+    EXPECT_EQ(TreasureDefinition::initWithDictionary(entry({{"fn", 120}}))->fn(), 120);
+    EXPECT_EQ(TreasureDefinition::initWithDictionary(entry({{"key", 1389}, {"uses", 2}}))->uses(), 2);
+
+    struct Case {
+        QVariant dictionary;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a cup"), "initWithDictionary: not dictionary a cup"},
+        {entry({{"name", QString()}}), "has name"},
+        {entry({{"summary", QString()}}), "has summary"},
+        {entry({{"fn", 50}}), "valid function"},
+        {entry({{"type", 100}}), "valid type"},
+        {entry({{"uses", 2}}), "2000 has broken with uses"},
+        {entry({{"colour", 2}}), "unknown key colour"},
+        {entry({{"value", QStringLiteral("lots")}}), "key value takes a number"},
+        {entry({{"battle", 3}}), "initWithDictionary: not dictionary 3"},
+        {entry({{"battle", QVariantMap{{QStringLiteral("speed"), 1}}}}), "battle: unknown key speed"},
+        {entry({{"modifiers", QVariantMap{{QStringLiteral("Combat"), QStringLiteral("x")}}}}), "modifier Combat is not a number"},
+        {entry({{"requires", QVariantList{1}}}), "key requires takes a list of texts"},
+        {entry({{"onWin", QVariantList{QStringLiteral("ANY")}}}), "key onWin takes [skill, change, amount]"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); }).find(c.failure),
+                  std::string::npos)
+            << c.failure << " / " << failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); });
+}
+
+TEST_F(TreasureTest, BattleUseCultureRule)
+{
+    struct Case {
+        int condition, culture;
+        bool matches;
+    };
+    const Case cases[] = {{0, 2, true},   {80, 4, true},  {80, 5, true},  {80, 3, false}, {90, 4, false},
+                          {90, 3, true},  {100, 3, true}, {100, 2, false}, {100, 1, false}, {7, 7, true},
+                          {7, 6, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BattleInfo::cultureMatches(c.condition, c.culture), c.matches) << c.condition << " " << c.culture;
+}
+
+TEST_F(TreasureTest, BattleUsePickabilityAndRelevance)
+{
+    FakeCombat combat;
+    TreasurePtr banner = sample(1004);  // attacker only, chosen for battle
+    EXPECT_TRUE(banner->isPickableFor(combat));
+    EXPECT_FALSE(banner->isRelevantFor(combat, false));  // not chosen
+    EXPECT_TRUE(banner->isRelevantFor(combat, true));
+    EXPECT_EQ(banner->ferocityForCombat(combat, true), 1);
+    combat.m_defender = true;
+    EXPECT_FALSE(banner->isPickableFor(combat));
+    EXPECT_FALSE(banner->isRelevantFor(combat, true));
+    EXPECT_EQ(banner->ferocityForCombat(combat, true), 0);
+    EXPECT_TRUE(sample(1001)->isPickableFor(combat));    // no battle use: pickable
+    EXPECT_FALSE(sample(1001)->isRelevantFor(combat, true));  // but never relevant
+
+    const auto battle = [](std::initializer_list<std::pair<QString, QVariant>> fields) {
+        QVariantMap map;
+        for (const auto& [key, value] : fields) map.insert(key, value);
+        return BattleInfo::initWithDictionary(map);
+    };
+    FakeCombat fight;
+    fight.m_state = 4;
+    fight.m_ourVP = 3;
+    fight.m_theirVP = 5;
+    EXPECT_TRUE(battle({{"engaged", true}, {"weAreLosing", true}, {"vpGreaterThan", 2}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"vpGreaterThan", 3}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"win", true}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"defender", true}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"bonusForOption", "ambush"}}).isRelevantFor(fight));
+    EXPECT_TRUE(battle({{"bonusForOption", "charge"}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"usedOption", "feint"}}).isRelevantFor(fight));
+    fight.m_usedOption = QStringLiteral("feint");
+    EXPECT_TRUE(battle({{"usedOption", "feint"}}).isRelevantFor(fight));
+    EXPECT_FALSE(battle({{"noGroup", true}}).isPickableFor([&] { FakeCombat g; g.m_group = true; return g; }()));
+    EXPECT_FALSE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(fight));  // no head foe
+    game().m_clanStereotypes.insert(QStringLiteral("headfoe"), QStringLiteral("raider"));
+    EXPECT_TRUE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(fight));
+    EXPECT_FALSE(battle({{"opponentStereotype", "trader"}}).isPickableFor(fight));
+    EXPECT_FALSE(battle({{"type", 2}}).isPickableFor(fight));
+}
+
+TEST_F(TreasureTest, WhoATreasureHelps)
+{
+    FakePerson ulfa;
+    ulfa.m_deity = 2;
+    ulfa.m_traits = {10};
+    FakePerson berrin;
+    berrin.m_index = 2;
+    berrin.m_name = QStringLiteral("Berrin");
+    berrin.m_gender = 'M';
+    berrin.m_deity = 1;
+
+    EXPECT_FALSE(treasureOf({{"chosenLeader", true}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"chosenLeader", true}})->givesBonusWhenUsedBy(&ulfa, true));
+    EXPECT_FALSE(treasureOf({{"gender", 'M'}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"gender", 'M'}})->givesBonusWhenUsedBy(nullptr, false));
+    EXPECT_TRUE(treasureOf({{"religion", 3}, {"religion2", 2}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_FALSE(treasureOf({{"religion", 3}})->givesBonusWhenUsedBy(&ulfa, false));
+    // A user named in the modifiers passes the gender and worship tests.
+    TreasurePtr named = treasureOf({{"religion", 3}, {"modifiers", modifiers({{"=Ulfa", 1}})}});
+    EXPECT_TRUE(named->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_FALSE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(nullptr, false));
+    EXPECT_FALSE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(&ulfa, false));
+    game().m_king = 1;
+    EXPECT_TRUE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"trait", 10}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_FALSE(treasureOf({{"trait", 11}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"trait", 11}})->givesBonusWhenUsedBy(nullptr, false));
+    // Special keys.
+    EXPECT_FALSE(treasureOf({{"key", 1355}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"key", 1355}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, true));
+    EXPECT_FALSE(treasureOf({{"key", 1356}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, true));
+    EXPECT_TRUE(treasureOf({{"key", 1557}, {"trait", 99}})->givesBonusWhenUsedBy(&berrin, false));
+    EXPECT_FALSE(treasureOf({{"key", 1557}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"key", 1597}, {"gender", 'F'}})->givesBonusWhenUsedBy(&berrin, false));
+
+    // Chief variables.
+    TreasurePtr chiefs = treasureOf({{"chief", QVariantList{QStringLiteral("hero1"), QStringLiteral("hero2")}}});
+    EXPECT_FALSE(chiefs->okForChief());
+    game().m_realChief = 2;
+    EXPECT_FALSE(chiefs->okForChief());
+    game().m_persons.insert(QStringLiteral("hero2"), 2);
+    EXPECT_TRUE(chiefs->okForChief());
+    EXPECT_TRUE(treasureOf({})->okForChief());
+}
+
+TEST_F(TreasureTest, SkillOppositionTagSeasonAndZoneBonuses)
+{
+    FakePerson ulfa;
+    TreasurePtr cup = treasureOf({{"modifiers", modifiers({{"Combat", 2}, {"ANY", 1}, {"Sea Season", 3},
+                                                           {"Combat in Sea Season", 4}, {"Chaos", 5},
+                                                           {"=Ulfa", 6}, {"@feast", 7}, {"@headfoe", 8},
+                                                           {"^Stonewold", 9}})}});
+    EXPECT_EQ(cup->bonusForSkill(QStringLiteral("Combat"), &ulfa, false, QString(), true), 3);
+    EXPECT_EQ(cup->bonusForSkill(QStringLiteral("Combat"), &ulfa, false, QString(), false), 2);
+    EXPECT_EQ(cup->bonusForSkill(QStringLiteral("Lore"), &ulfa, false, QString(), true), 1);
+    EXPECT_EQ(cup->bonusForSeason(QStringLiteral("Sea Season")), 3);
+    EXPECT_EQ(cup->bonusForSeason(QStringLiteral("Combat in Sea Season")), 4);
+    EXPECT_EQ(cup->bonusForTestVs(QStringLiteral("Chaos"), &ulfa, false, QString(), nullptr), 11);
+    EXPECT_EQ(cup->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QString(), nullptr), 5);
+    EXPECT_EQ(cup->bonusForTags(QStringLiteral("@feast @winter")), 7);
+    EXPECT_EQ(cup->bonusForTags(QStringLiteral("@Feast")), 0);  // tag keys are case-sensitive
+    EXPECT_EQ(cup->bonusForTags(QString()), 0);
+    game().m_strings.insert(QStringLiteral("headfoetag"), QStringLiteral("@corlings"));
+    EXPECT_EQ(cup->bonusForTags(QStringLiteral("@feast @corlings")), 15);
+    EXPECT_EQ(cup->bonusInZone(QStringLiteral("Stonewold")), 9);
+    EXPECT_EQ(cup->bonusInZone(QStringLiteral("Ashfen")), 0);
+
+    // Tag conditions of the skill bonus, ignoring case.
+    const QVariantMap combat = modifiers({{"Combat", 2}});
+    TreasurePtr excluded = treasureOf({{"modifiers", combat}, {"excludedTags", QVariantList{QStringLiteral("@night")}}});
+    EXPECT_EQ(excluded->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@Night"), false), 0);
+    EXPECT_EQ(excluded->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@day"), false), 2);
+    TreasurePtr required = treasureOf({{"modifiers", combat}, {"requires", QVariantList{QStringLiteral("@a"), QStringLiteral("@b")}}});
+    EXPECT_EQ(required->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@B"), false), 2);
+    EXPECT_EQ(required->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@c"), false), 0);
+    TreasurePtr all = treasureOf({{"modifiers", combat}, {"requiresAll", QVariantList{QStringLiteral("@a"), QStringLiteral("@b")}}});
+    EXPECT_EQ(all->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@a @b"), false), 2);
+    EXPECT_EQ(all->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QStringLiteral("@a"), false), 0);
+
+    // A variable must be 6 or more, for skills and oppositions alike.
+    TreasurePtr gated = treasureOf({{"modifiers", modifiers({{"Combat", 2}, {"Chaos", 1}})}, {"variable", QStringLiteral("shieldPower")}});
+    game().m_numbers.insert(QStringLiteral("shieldpower"), 5);
+    EXPECT_EQ(gated->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString(), false), 0);
+    EXPECT_EQ(gated->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QString(), nullptr), 0);
+    game().m_numbers.insert(QStringLiteral("shieldpower"), 6);
+    EXPECT_EQ(gated->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString(), false), 2);
+    EXPECT_EQ(gated->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QString(), nullptr), 1);
+
+    // The opposition bonus of a battle treasure counts only when chosen for the battle.
+    TreasurePtr banner = sample(1004);
+    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), nullptr), 0);
+    FakeCombat fight;
+    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), &fight), 0);
+    fight.m_battleTreasure = 1004;
+    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), &fight), 1);
+    TreasurePtr foe = treasureOf({{"modifiers", modifiers({{"Chaos", 2}})}, {"requires", QVariantList{QStringLiteral("@headfoe")}}});
+    EXPECT_EQ(foe->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QStringLiteral("@Corlings"), nullptr), 2);
+    EXPECT_EQ(foe->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QStringLiteral("@headfoe"), nullptr), 0);
+}
+
+TEST_F(TreasureTest, ConsequencesDiscountsAndWorship)
+{
+    TreasurePtr bones = sample(1008);  // onWin ANY q 1
+    EXPECT_TRUE(bones->consequencesForSkill(QStringLiteral("Lore"), QStringLiteral("Standard"), nullptr, false));
+    TreasurePtr losing = treasureOf({{"onLose", QVariantList{QStringLiteral("Magic"), QStringLiteral("magic"), 1}}});
+    EXPECT_TRUE(losing->consequencesForSkill(QStringLiteral("Magic"), QStringLiteral("Standard"), nullptr, false));
+    EXPECT_TRUE(losing->consequencesForSkill(QStringLiteral("Lore"), QStringLiteral("Magic"), nullptr, false));
+    EXPECT_FALSE(losing->consequencesForSkill(QStringLiteral("Lore"), QStringLiteral("Standard"), nullptr, false));
+    EXPECT_FALSE(treasureOf({})->consequencesForSkill(QStringLiteral("Lore"), QStringLiteral("Standard"), nullptr, false));
+
+    TreasurePtr comb = sample(1003);  // religion 2, no modifiers
+    EXPECT_EQ(comb->goodsDiscountFor(2), 2);
+    EXPECT_EQ(comb->worshipPointsFor(2), 5);
+    EXPECT_EQ(comb->goodsDiscountFor(1), 0);
+    EXPECT_EQ(sample(1007)->goodsDiscountFor(2), 0);  // has modifiers
+}
+
+TEST_F(TreasureTest, Texts)
+{
+    TreasurePtr stone = sample(1001);
+    EXPECT_EQ(stone->theName(), QStringLiteral("the Speaking Stone"));
+    EXPECT_EQ(sample(1008)->theName(), QStringLiteral("Lucky Knucklebones"));
+    EXPECT_EQ(stone->found(), QStringLiteral("a smooth grey stone that hums in the hand"));
+    EXPECT_EQ(sample(1002)->found(), sample(1002)->summary());
+
+    TreasurePtr hidden = treasureOf({{"preliminarySummary", QStringLiteral("a shield of <clan> make")},
+                                     {"found", QStringLiteral("a shield")}});
+    EXPECT_EQ(hidden->summary(), QStringLiteral("a shield of Galdrings make"));
+    EXPECT_EQ(hidden->found(), QStringLiteral("a shield of Galdrings make"));
+    game().m_usedScenes.insert(QStringLiteral("news_ShieldInfo"));
+    EXPECT_EQ(hidden->summary(), QStringLiteral("a cup for tests"));
+    EXPECT_EQ(hidden->found(), QStringLiteral("a shield"));
+
+    struct Case {
+        TreasurePtr treasure;
+        int count;
+        const char* parens;
+        const char* uses;
+        const char* description;
+    };
+    const Case cases[] = {
+        {treasureOf({}), 1, "A cup for tests", "a cup for tests", "Test Cup"},
+        {treasureOf({}), 3, "A cup for tests (3)", "a cup for tests", "Test Cup"},
+        {treasureOf({{"uses", 3}, {"broken", QStringLiteral("gone")}}), 3, "A cup for tests", "a cup for tests", "Test Cup"},
+        {treasureOf({{"showUses", true}}), 1, "A cup for tests (1 more use)", "A cup for tests (1 more use)", "Test Cup"},
+        {treasureOf({{"showUses", true}}), 4, "A cup for tests (4 more uses)", "A cup for tests (4 more uses)", "Test Cup × 4"},
+        {treasureOf({{"chooseForBattle", true}}), 1, "A cup for tests (use in battle)", "a cup for tests", "Test Cup"},
+        {treasureOf({{"chooseForBattle", true}}), 2, "A cup for tests (2; use in battle)", "a cup for tests", "Test Cup"},
+    };
+    for (const Case& c : cases) {
+        c.treasure->setCount(c.count);
+        EXPECT_EQ(c.treasure->summaryWithParens(), QString::fromUtf8(c.parens));
+        EXPECT_EQ(c.treasure->summaryWithUses(), QString::fromUtf8(c.uses));
+        EXPECT_EQ(c.treasure->description(), QString::fromUtf8(c.description));
+    }
+}
+
+TEST_F(TreasureTest, ListsMergeRemoveAndCount)
+{
+    TreasureList list;
+    EXPECT_NE(failureOf([&] { list.addTreasure(nullptr); }).find("addTreasure: nil"), std::string::npos);
+    EXPECT_NE(failureOf([&] { list.addTreasure(std::make_shared<Treasure>()); }).find("addTreasure: 0"),
+              std::string::npos);
+
+    list.addTreasure(sample(1001));
+    TreasurePtr more = sample(1001);
+    more->setCount(4);
+    list.addTreasure(more);
+    EXPECT_EQ(list.uniqueTreasures(), 1);
+    EXPECT_EQ(list.treasureForKey(1001)->count(), 5);
+    EXPECT_NE(list.treasureForKey(1001), more);  // the list holds its own copy
+
+    TreasurePtr rewarded = sample(1001);
+    rewarded->setReward(QStringLiteral("for the Corling peace"));
+    list.addTreasure(rewarded);
+    EXPECT_EQ(list.uniqueTreasures(), 2);
+    EXPECT_EQ(list.treasureForKey(1001)->count(), 5);  // still the first entry
+    EXPECT_TRUE(list.containsTreasure(*rewarded));
+    EXPECT_TRUE(list.containsTreasure(*sample(1001)));  // a receiver without reward matches any
+    EXPECT_FALSE(list.containsKey(1002));
+
+    TreasurePtr three = sample(1001);
+    three->setCount(3);
+    list.removeTreasure(three);
+    EXPECT_EQ(list.treasureForKey(1001)->count(), 2);
+    list.removeTreasure(three);  // 3 of 2: the entry goes, the rewarded copy stays
+    EXPECT_EQ(list.uniqueTreasures(), 1);
+    EXPECT_EQ(list.treasureForKey(1001)->reward(), QStringLiteral("for the Corling peace"));
+    list.removeTreasure(nullptr);
+    list.removeTreasure(sample(1002));
+    EXPECT_EQ(list.uniqueTreasures(), 1);
+
+    TreasureList counted;
+    TreasurePtr once = treasureOf({{"key", 1049}});
+    once->setCount(4);
+    counted.addTreasure(once);
+    TreasurePtr two = sample(1002);
+    two->setCount(2);
+    counted.addTreasure(two);
+    EXPECT_EQ(counted.totalTreasures(), 3);
+}
+
+TEST_F(TreasureTest, MergedCountsStopWhereALoadStops)
+{
+    TreasureList list;
+    TreasurePtr many = sample(1001);
+    many->setCount(kMaxTreasureCount - 1);
+    list.addTreasure(many);
+    list.addTreasure(sample(1001));
+    EXPECT_EQ(list.treasureForKey(1001)->count(), kMaxTreasureCount);
+    list.addTreasure(many);
+    EXPECT_EQ(list.treasureForKey(1001)->count(), kMaxTreasureCount);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        list.saveTo(file);
+        file.close();
+    }
+    SaveFile file;
+    file.openForLoadFrom(path);
+    TreasureList loaded;
+    loaded.initFrom(file);
+    EXPECT_EQ(loaded.treasureForKey(1001)->count(), kMaxTreasureCount);
+}
+
+TEST_F(TreasureTest, ExpiryAndQueries)
+{
+    TreasureList list;
+    TreasurePtr brief = sample(1002);
+    brief->setTurnsRemaining(1);
+    brief->setReward(QStringLiteral("a feast gift"));
+    list.addTreasure(brief);
+    TreasurePtr twoTurns = sample(1012);
+    twoTurns->setTurnsRemaining(2);
+    list.addTreasure(twoTurns);
+    list.addTreasure(sample(1007));
+    {
+        LogCapture log;
+        list.advanceTurn();
+        EXPECT_TRUE(log.contains(QStringLiteral("expiring Hunters' Horn (a feast gift)")));
+    }
+    EXPECT_FALSE(list.containsKey(1002));
+    EXPECT_TRUE(list.containsKey(1012));
+    {
+        LogCapture log;
+        list.advanceTurn();
+        EXPECT_TRUE(log.contains(QStringLiteral("expiring Guide Staff")));
+    }
+    for (int turn = 0; turn < 5; ++turn) list.advanceTurn();
+    EXPECT_TRUE(list.containsKey(1007));  // 0 never expires
+
+    list.addTreasure(sample(1004));
+    list.addTreasure(sample(1003));
+    list.addTreasure(sample(1012));
+    QStringList sorted;
+    for (const TreasurePtr& t : list.allTreasuresSorted()) sorted.append(t->name());
+    EXPECT_EQ(sorted, (QStringList{QStringLiteral("Amber Comb"), QStringLiteral("Bones of the First Mother"),
+                                   QStringLiteral("Guide Staff"), QStringLiteral("Raven Banner")}));
+    ASSERT_EQ(list.battleTreasures().size(), 1);
+    EXPECT_EQ(list.battleTreasures().first()->key(), 1004);
+    ASSERT_EQ(list.plunderableTreasuresWhen(3).size(), 1);
+    EXPECT_EQ(list.plunderableTreasuresWhen(3).first()->key(), 1012);
+    EXPECT_EQ(list.stealableTreasures().size(), 3);  // the bones are not stealable
+    EXPECT_EQ(list.mostValuableTreasure()->key(), 1007);
+    EXPECT_NE(list.randomTreasure(), nullptr);
+    list.reset();
+    EXPECT_EQ(list.randomTreasure(), nullptr);
+    EXPECT_EQ(list.mostValuableTreasure(), nullptr);
+}
+
+TEST_F(TreasureTest, MostValuableAmongEqualsAndNoneWithoutValue)
+{
+    TreasureList list;
+    list.addTreasure(treasureOf({{"key", 2001}, {"name", QStringLiteral("A")}, {"value", 300}}));
+    list.addTreasure(treasureOf({{"key", 2002}, {"name", QStringLiteral("B")}, {"value", 200}}));
+    list.addTreasure(treasureOf({{"key", 2003}, {"name", QStringLiteral("C")}, {"value", 300}}));
+    QSet<int> seen;
+    for (int draw = 0; draw < 40; ++draw) seen.insert(list.mostValuableTreasure()->key());
+    EXPECT_EQ(seen, (QSet<int>{2001, 2003}));
+
+    TreasureList worthless;
+    worthless.addTreasure(treasureOf({{"key", 2004}, {"value", 0}}));
+    EXPECT_EQ(worthless.mostValuableTreasure(), nullptr);
+}
+
+TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
+{
+    TreasureList list;
+    TreasurePtr salve = sample(1005);
+    salve->setCount(2);
+    salve->setPerson(4);
+    salve->setTurnsRemaining(6);
+    salve->setReward(QStringLiteral("for healing the bull"));
+    list.addTreasure(salve);
+    EXPECT_EQ(list.treasureForKey(1005)->person(), 0);  // the holder is not copied
+    list.treasureForKey(1005)->setPerson(4);
+    list.addTreasure(sample(1001));
+    list.addTreasure(sample(1012));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        list.saveTo(file);
+        file.close();
+    }
+    {
+        SaveFile file;
+        file.openForLoadFrom(path);
+        TreasureList loaded;
+        loaded.initFrom(file);
+        file.close();
+        ASSERT_EQ(loaded.uniqueTreasures(), 3);
+        const TreasurePtr back = loaded.allTreasures().first();
+        EXPECT_EQ(back->key(), 1005);
+        EXPECT_EQ(back->count(), 2);
+        EXPECT_EQ(back->person(), 4);
+        EXPECT_EQ(back->turnsRemaining(), 6);
+        EXPECT_EQ(back->reward(), QStringLiteral("for healing the bull"));
+        EXPECT_EQ(back->definition(), game().m_table->treasureDefinitionForKey(1005));
+    }
+    {
+        game().m_treasuresToDrop = {1001};
+        SaveFile file;
+        file.openForLoadFrom(path);
+        TreasureList loaded;
+        loaded.initFrom(file);
+        file.close();
+        EXPECT_EQ(loaded.uniqueTreasures(), 2);
+        EXPECT_FALSE(loaded.containsKey(1001));
+        EXPECT_TRUE(loaded.containsKey(1012));
+    }
+    {
+        SaveFile file;
+        file.openForLoadFrom(path);
+        file.setPreviousChapter(true);
+        TreasureList loaded;
+        loaded.initFrom(file);
+        file.close();
+        EXPECT_EQ(loaded.uniqueTreasures(), 3);
+        EXPECT_EQ(loaded.allTreasures().first()->definition(), nullptr);
+    }
+    game().m_treasuresToDrop.clear();
+    game().m_table->loadDefinitions({entry({{"key", 1001}, {"name", QStringLiteral("Speaking Stone")}})},
+                                    QStringLiteral("GD-Treasure.lua"));
+    SaveFile file;
+    file.openForLoadFrom(path);
+    TreasureList loaded;
+    EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("TreasureDefinition exists for 1005"), std::string::npos);
+}
+
+TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
+{
+    for (int count : {0, -1, kMaxTreasureCount + 1}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one.vh"));
+        {
+            TreasurePtr treasure = sample(1001);
+            treasure->setCount(count);
+            SaveFile file;
+            file.openForSaveTo(path);
+            treasure->saveTo(file);
+            file.close();
+        }
+        SaveFile file;
+        file.openForLoadFrom(path);
+        Treasure loaded;
+        EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("valid count"), std::string::npos) << count;
+    }
+}
