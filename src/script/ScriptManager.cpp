@@ -237,6 +237,9 @@ QIODevice* ScriptManager::metadataFile() const { return m_metadataFile.get(); }
 
 QString ScriptManager::tagsForName(const QString& name) const
 {
+    // The random placeholder is a scene of the catalogue without tags of its own, and no tag can
+    // be added to it; the queue asks for its tags while it waits to be resolved.
+    if (name == kRandomSceneName) return QLatin1String("");
     const SceneMetadata* scene = exactRecord(name);
     if (scene == nullptr) {
         Log::error(QStringLiteral("tagsForName: %1 does not exist (name is case-sensitive)").arg(name));

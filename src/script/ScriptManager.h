@@ -58,7 +58,8 @@ public:
 
     // --- Tags ---
     // The static tags, then " + " and the dynamic tags when the scene has some; a null string
-    // (after an error in the log) for a name without a record. The name is case-sensitive.
+    // (after an error in the log) for a name without a record. The name is case-sensitive. The
+    // random placeholder "scene_RANDOM" has the empty tags.
     QString tagsForName(const QString& name) const;
     void addTag(const QString& tag, const QString& scene);     // addTag:toScene:
     void removeTag(const QString& tag, const QString& scene);  // removeTag:fromScene:; "@*" removes all

@@ -12,6 +12,7 @@
 #include "ScriptManager.h"
 #include "ScriptVariableNames.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +78,28 @@ TEST_F(GameTurnTest, SacredTimeOfYearOneOpensWithItsScriptAndARumour)
     game->checkForRumor();
     EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("news_AmberTraders")));
     EXPECT_EQ(game->queue().earliestOccurrenceOf(QStringLiteral("news_AmberTraders"))->turnsLeft(), 0);
+}
+
+TEST_F(GameTurnTest, LaterSacredTimesNeverRunOutOfRumours)
+{
+    // Once the first rumour has been heard, the sample chapter's gossip comes round year after
+    // year; a deferred rumour waits four turns.
+    QSet<QString> heard;
+    for (int year = 1; year <= 6; ++year) {
+        game->setTime(year * 11 + 9);
+        game->advanceTurn();
+        ASSERT_FALSE(game->currentRumor().isEmpty()) << "year " << year;
+        heard.insert(game->currentRumor());
+        game->queue().clear();
+        game->checkForRumor();
+        const QueueItemPtr queued = game->queue().earliestOccurrenceOf(game->currentRumor());
+        ASSERT_TRUE(queued);
+        EXPECT_EQ(queued->turnsLeft(), game->currentRumor() == QStringLiteral("news_RaidersInTheHills") ? 4 : 0);
+        game->queue().clear();
+        game->advanceTurn();  // the year ends
+        game->runScript(game->currentRumor());
+    }
+    EXPECT_EQ(heard.size(), 3) << QStringList(heard.values()).join(' ').toStdString();
 }
 
 TEST_F(GameTurnTest, TheYearsEndRaisesTheHighestYearReached)

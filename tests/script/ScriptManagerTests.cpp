@@ -1,4 +1,5 @@
 // The scene catalogue: loading both files, refusing broken ones, lookups and run-time tags.
+#include "Log.h"
 #include "SceneAssembler.h"
 #include "SceneFiles.h"
 #include "ScriptLimits.h"
@@ -245,7 +246,12 @@ TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
     manager.removeTag("@*", "trigger_News");
     EXPECT_FALSE(manager.dynamicTags().contains("trigger_News"));
 
+    Log::resetError();
+    EXPECT_EQ(manager.tagsForName("scene_RANDOM"), "") << "the random placeholder has no tags";
+    EXPECT_FALSE(manager.tagsForName("scene_RANDOM").isNull());
+    EXPECT_TRUE(Log::firstErrorMessage().isNull()) << Log::firstErrorMessage().toStdString();
     EXPECT_TRUE(manager.tagsForName("nothing").isNull());
+    EXPECT_EQ(Log::firstErrorMessage(), "tagsForName: nothing does not exist (name is case-sensitive)");
     EXPECT_TRUE(manager.tagsForName("TRIGGER_NEWS").isNull()) << "tags are looked up by the exact name";
     EXPECT_THROW(manager.addTag("staple", "trigger_News"), NSInternalInconsistencyException);
     EXPECT_THROW(manager.addTag("@a b", "trigger_News"), NSInternalInconsistencyException);
@@ -314,7 +320,7 @@ TEST(SampleChapter, TheCompiledScenesHoldTheScriptsTheGameRuns)
         {"fragment_FireSeason", 0},   {"fragment_EarthSeason", 0}, {"fragment_DarkSeason", 0},
         {"fragment_StormSeason", 0},  {"fragment_SacredTime", 0},  {"fragment_PersonDied", 0},
         {"fragment_TempleChanged", 0}, {"intro_Founding", -14},    {"scene_ThinHarvest", 1},
-        {"news_AmberTraders", -2},
+        {"news_AmberTraders", -2},    {"news_HorseFair", -2},      {"news_RaidersInTheHills", -2},
     };
     for (const auto& [name, type] : expected) {
         const SceneMetadata* scene = manager.metadataForNameReportError(name, false);
