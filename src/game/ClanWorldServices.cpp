@@ -73,6 +73,15 @@ KeyValueCoding* ClanWorldServices::familyOfPerson(const KeyValueCoding& person) 
     return p ? p->family() : nullptr;
 }
 
+QString ClanWorldServices::detailedTextOfPerson(const KeyValueCoding& person) const
+{
+    const auto* p = dynamic_cast<const Person*>(&person);
+    if (!p) return QString();
+    constexpr qint64 card = Person::card_Name | Person::card_Age | Person::card_Gender | Person::card_Family |
+                            Person::card_Skills | Person::card_Deity | Person::card_Whereabouts | Person::card_Health;
+    return p->attributedTextFor(card).plainText();
+}
+
 bool ClanWorldServices::blessingActive(const QString& blessing) const
 {
     const Clan* player = Clan::playerClanIfAny();

@@ -26,6 +26,7 @@ public:
     void replaceChiefWithGender(KeyValueCoding& clan, int gender) override;
     KeyValueCoding* lineageWithKey(int key) const override;
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override;
     bool blessingActive(const QString& blessing) const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------

@@ -306,7 +306,10 @@ public:
         return m_world->familyOfPerson(person);
     }
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
-    QString detailedTextOfPerson(const KeyValueCoding& person) const override { return QString(); }
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override
+    {
+        return m_world->detailedTextOfPerson(person);
+    }
 
     // --- What the interpreter asks of the game ---------------------------------------------------
     std::optional<int> sceneType(const QString& name) const override;

@@ -45,6 +45,8 @@ public:
     virtual KeyValueCoding* lineageWithKey(int key) const { return nullptr; }
     // The person's family, or null.
     virtual KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const { return nullptr; }
+    // The plain text of the person's card (the debug console's person card).
+    virtual QString detailedTextOfPerson(const KeyValueCoding& person) const { return QString(); }
 
     // --- The player clan ----------------------------------------------------------------
     // Its own set-up, after the clans exist and before "code_Initial" runs.
