@@ -66,13 +66,14 @@ void SaveFile::openForSaveTo(const QString& path)
     outputInt32(m_saveVersion);
 }
 
-void SaveFile::openForSaveToMemory(const QString& name)
+void SaveFile::openForSaveToMemory(const QString& name, qint32 version)
 {
     VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
+    VH_PARAMETER_ASSERT(version >= 1 && version <= kSaveVersion);
     m_url = name;
     m_toMemory = true;
     m_writing = true;
-    m_saveVersion = kSaveVersion;
+    m_saveVersion = version;
     m_buffer.clear();
     m_savedBytes.clear();
     m_flushed = 0;

@@ -96,8 +96,9 @@ public:
     void openForLoadFrom(const QString& path);
     // A save held in memory (`name` for messages): savedBytes() gives the stream after close().
     // The game writes its stream this way into the file writer the save folders commit, and
-    // keeps the running world aside while another game loads.
-    void openForSaveToMemory(const QString& name);
+    // keeps the running world aside while another game loads. Tests write the layout of an
+    // older `version` to make the files an older release left behind.
+    void openForSaveToMemory(const QString& name, qint32 version = kSaveVersion);
     QByteArray savedBytes() const { return m_savedBytes; }
     // Reads a stream held in memory, as openForLoadFrom reads a file.
     void openForLoadFromBytes(const QByteArray& bytes, const QString& name);

@@ -1,6 +1,8 @@
 // Saved games: a round trip at year 3 and the turns after it, older versions through the
 // gates, refused files that leave the running game as it was, a save killed half-way, and the
 // save folders wired to the game.
+#include "GaldricGame.h"
+#include "Nursery.h"
 #include "AtomicFile.h"
 #include "Game.h"
 #include "GameSlot.h"
@@ -165,13 +167,13 @@ TEST_F(GamePersistenceTest, PropertyListsByVersion)
 
 namespace {
 
-// Rewrites a current save as a file of an older version: the game record's version-dependent
-// rows are cut out and the header's version changed.
+// Writes the running game as a file of an older version: the game record's rows by hand in the
+// older layout, every other record in the layout of that version.
 QByteArray olderVersionOf(Game& game, qint32 version)
 {
     // The record's fixed rows, written by hand in the older layout.
     SaveFile out;
-    out.openForSaveToMemory(QStringLiteral("old"));
+    out.openForSaveToMemory(QStringLiteral("old"), version);
     out.outputString(game.chapterID());
     out.outputString(game.summary());
     out.outputString(QString());
@@ -193,12 +195,15 @@ QByteArray olderVersionOf(Game& game, qint32 version)
     if (version >= 15) out.outputDictionary(std::nullopt, kStringKey, kInt32Value);
     out.outputInt32(0);
     out.outputInt32(-1);
+    // The chapter's own records follow the game's: its two nurseries.
+    if (const auto* galdric = dynamic_cast<const GaldricGame*>(&game)) {
+        galdric->saskaronNursery()->saveTo(out);
+        galdric->melkarinorNursery()->saveTo(out);
+    }
     game.world().saveWorldTo(out);
     out.outputInt32(kSaveCookie);
     out.close();
-    QByteArray bytes = out.savedBytes();
-    memcpy(bytes.data() + 4, &version, 4);
-    return bytes;
+    return out.savedBytes();
 }
 
 }  // namespace
