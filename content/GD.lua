@@ -137,7 +137,8 @@ return {
   },
   exoticGoods = { "amber", "sea ivory", "southern glass" },
   exploreHome = { "scene_ExploreFord", "scene_ExploreRidge", "scene_ExploreHome" },
-  shrines = { "RainCall", "OathBinding", "SafeRoad" },
+  -- the deities whose shrines count for the shrines achievement
+  shrines = { 1, 2, 4 },
   fortData = {
     { fort = 1, cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
       destroy = "<c.name> burnt our palisade." },

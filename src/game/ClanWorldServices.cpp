@@ -93,6 +93,28 @@ bool ClanWorldServices::blessingActive(const QString& blessing) const
     return player && player->blessingActive(blessing);
 }
 
+int ClanWorldServices::levelOfMagic(const QString& blessing) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->blessingLevelNamed(blessing) : -1;
+}
+
+int ClanWorldServices::templeSize(int deity) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->templeSizeFor(deity) : 0;
+}
+
+GameWorldServices::PlayerClanReport ClanWorldServices::playerClanReport() const
+{
+    PlayerClanReport report;
+    if (const Clan* player = Clan::playerClanIfAny()) {
+        report.goods = player->goods();
+        report.herds = player->herds();
+    }
+    return report;
+}
+
 // --- What the clans ask of the game ----------------------------------------------------------------
 
 int ClanWorldServices::time() const { return Game::sharedGame().time(); }

@@ -29,6 +29,10 @@ public:
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override;
     bool blessingActive(const QString& blessing) const override;
+    // The player clan as the game's reports read it.
+    int levelOfMagic(const QString& blessing) const override;
+    int templeSize(int deity) const override;
+    PlayerClanReport playerClanReport() const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------
     int time() const override;

@@ -92,6 +92,8 @@ Game::~Game()
     if (m_mapServices && &MapServices::current() == m_mapServices.get()) MapServices::install(nullptr);
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    if (achievements.chapterSource() == this) achievements.setChapterSource(nullptr);
 }
 
 // --- The singleton ---------------------------------------------------------------------------
@@ -176,6 +178,7 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
+    AchievementsVh::sharedManager().setChapterSource(&newGame);
 
     newGame.startNewGame(chapterID, initialization);
     return newGame;

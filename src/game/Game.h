@@ -2,13 +2,15 @@
 // script-variable store, the scene queue, the scene catalogue and the chapter definition, and
 // carries the calendar. Its topic files: Game.cpp (the class, the start and the chapter
 // queries), GameScriptRequests.cpp (the script-variable facade, queueing and running scripts,
-// the random scene and rumour, the variables report), GameTurn.cpp (the turn) and GameHooks.cpp
-// (the operations that the chapter's class replaces or extends).
+// the random scene and rumour, the variables report), GameTurn.cpp (the turn), GameHooks.cpp
+// (the operations that the chapter's class replaces or extends) and GameTexts.cpp (pictures,
+// end-of-game texts, reports and the chapter's achievements).
 //
 // Game is abstract in practice: the chapter names the concrete class, which is created through
 // the registry of game classes (GameClassRegistry.h).
 #pragma once
 
+#include "AchievementsVh.h"
 #include "GameSeams.h"
 #include "GameTypes.h"
 #include "LoreRecords.h"
@@ -22,7 +24,9 @@
 #include "ScriptTypes.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QHash>
 #include <QMap>
 #include <QVariantMap>
@@ -58,7 +62,11 @@ class OSL;
 class Script;
 class ScriptManager;
 
-class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost {
+class Game : public PersistentObject,
+             public OSLWorld,
+             public InterpreterWorld,
+             public SceneQueueHost,
+             public AchievementsChapterSource {
     VH_PROPERTIES(Game)
 public:
     // Made by the start (or the loader) through the registry; then initWithChapter.
@@ -207,7 +215,7 @@ public:
     SlotGame& slotGame();
 
     // --- Chapter queries ------------------------------------------------------------------------
-    QString chapterID() const;
+    QString chapterID() const override;
     QString dataID() const;
     int constant(const QString& name) const;
     int minimumLeaderCount() const;
@@ -227,6 +235,47 @@ public:
     int indexOfBlessing(const QString& name) const;
     QList<QVariantMap> magicForDeity(int deity, int screen) const;
     QList<QVariantMap> magicForSpirit(const QString& spirit) const;
+
+    // --- Pictures, texts, reports and achievements (GameTexts.cpp) ---------------------------
+    // The bundle's image of that name, else the image "<data set>/<name>", else
+    // "<data set>-Scenes/<name>.jpg"; a null image when none is found or decodes.
+    QImage chapterImageNamed(const QString& name) const;
+    // "Description: " and the name's text in the strings table "<data set>-Descriptions"; the
+    // table's "Missing" text when it has none.
+    QString descriptionOfImageNamed(const QString& name) const;
+    // The picture named by the variable "endGamePicture" when it is set, else "Icon-<data set>".
+    QImage endGameImage() const;
+    QImage outcomeImageFor(int outcome);
+    // The last scene picture drawn as a thumbnail (by the screens' thumbnail provider).
+    QImage lastPictureThumbnailOfSize(const QSize& size) const;
+    // Kind 2 the saga's subject, 1 the saga's closing words, 0 the short message for sharing,
+    // any other the caption; each by the game's win or loss. The chapter's class extends it.
+    virtual QString endGameMessageFor(int kind) const;
+    // What the share sheet offers: a text, then the path of the shareable saga file (left out
+    // when the file cannot be written).
+    QStringList sharableSagaItems();
+    // A food stock in words ("aFood >= 0").
+    static QString foodAsText(int food);
+    // The chapter's blessings that pertain to the screen, in index order; a special one only
+    // while the player clan does not hide it (level -10).
+    QList<QVariantMap> magicPertainingToScreen(int screen) const;
+    // The analytics parameters at the end of a game: "Year", "Restores", "MaxRestores",
+    // "Allies", "Feuds", "Goods", "Herds", "Mood", "NoCaravans", "NoEmissaries".
+    QVariantMap parametersForMetrics() const;
+    // Tells the tutorial that the saga was shown ("ShowSaga" while restores are unlimited,
+    // else "ShowSagaNoRestore").
+    void updateTutorial() const;
+    // The tutorial's ear for the game's actions; the user interface installs it.
+    using TutorialHandler = std::function<void(const QString& action)>;
+    static void setTutorialHandler(TutorialHandler handler);
+    // Each reports its percentage as a chapter achievement and answers it (0 when nothing is
+    // reported): "Mythographer" (myths learnt), "Shriner" (known shrine deities with a temple),
+    // "Learned" (myths and mysteries learnt).
+    int updateMythsAchievement();
+    int updateShrinesAchievement();
+    int updateMysteriesAchievement();
+    // AchievementsChapterSource: the names that the chapter's achievements may have.
+    QStringList chapterAchievements() const override;
 
     // --- The script-variable facade (on the running game's store) ---------------------------
     // The value object itself; creates the variable; fails "Did not call start" without a game.
@@ -296,7 +345,7 @@ public:
     virtual int maxMagic(int screen) { return 2; }
     virtual int culturesVisitedBy(int who) { return 0; }
     virtual bool horsesAreNotEnoughFor(int count) { return true; }
-    virtual int percentExploredForAchievement() { return 0; }
+    int percentExploredForAchievement() const override { return 0; }
     virtual void visit(KeyValueCoding* clan, int why) {}
     // Extended by the chapter's class.
     virtual void initializeTreasuresAndPool(bool initial) {}

@@ -344,6 +344,7 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
     Game& loaded = sharedGame();
     OSLWorld::setCurrent(&loaded);
     InterpreterWorld::setCurrent(&loaded);
+    AchievementsVh::sharedManager().setChapterSource(&loaded);
     if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
         MapServices::setNeedsRebuild();
         CVLua::garbageCollect();

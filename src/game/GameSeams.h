@@ -73,6 +73,27 @@ public:
     // The per-turn statistics line.
     virtual void trackStatistics() {}
 
+    // --- What the game's reports and achievements read of the player clan ------------------
+    // The blessing's level (by name or key): -10 hidden, -1 unknown, 0 known, above 0 active.
+    virtual int levelOfMagic(const QString& blessing) const { return -1; }
+    virtual bool deityKnown(int deity) const { return false; }
+    // The size of the player clan's temple to the deity (0 none, 1 shrine, 2 temple ...).
+    virtual int templeSize(int deity) const { return 0; }
+    // The myth is one the player clan can still learn.
+    virtual bool canLearnMyth(int myth) const { return false; }
+    virtual int mythsLearnableCount() const { return 0; }
+    // The numbers of the analytics event at the end of a game.
+    struct PlayerClanReport {
+        int allies = 0;        // clans allied with the player clan
+        int feuds = 0;         // clans feuding with it
+        int goods = 0;
+        int herds = 0;
+        int mood = 0;
+        int noCaravans = 0;    // clans never sent a caravan
+        int noEmissaries = 0;  // clans of compatible worship never sent an emissary
+    };
+    virtual PlayerClanReport playerClanReport() const { return {}; }
+
     // --- The saved world (GameWorldRecords.cpp) -----------------------------------------
     // The zone map, the hex grid, the families, the player clan, the other clans and a battle
     // in progress, in that order, from the registries.

@@ -21,6 +21,8 @@ bool GameSlot::doNotSave() const { return m_game.doNotSave(); }
 void GameSlot::flush() { m_game.flush(); }
 void GameSlot::queuePatches() { m_game.queuePatches(); }
 
+QImage GameSlot::lastPictureThumbnailOfSize(const QSize& size) const { return m_game.lastPictureThumbnailOfSize(size); }
+
 QString GameSlot::playerClanName() const
 {
     const Clan* player = Clan::playerClanIfAny();

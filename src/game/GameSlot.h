@@ -27,7 +27,7 @@ public:
     bool writeSaga(AtomicFileWriter& out, QString* error) override;
     bool loadSaga(const QString& path, QString* error) override;
     // Scene pictures are drawn by the screens; without them there is no thumbnail.
-    QImage lastPictureThumbnailOfSize(const QSize& size) const override { return QImage(); }
+    QImage lastPictureThumbnailOfSize(const QSize& size) const override;
     void flush() override;
     void queuePatches() override;
 

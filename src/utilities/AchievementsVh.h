@@ -37,6 +37,7 @@ public:
     bool achievementsAreEnabled() const;
 
     void setChapterSource(const AchievementsChapterSource* source) { m_source = source; }
+    const AchievementsChapterSource* chapterSource() const { return m_source; }
     AchievementStore& store() { return *m_store; }
 
     bool triedToAuthenticate() const { return m_triedToAuthenticate; }

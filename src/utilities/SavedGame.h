@@ -50,10 +50,11 @@ public:
     using SceneThumbnailProvider =
         std::function<QImage(const QString& picture, const QString& dataID, int position, const QSize& size)>;
     static void setSceneThumbnailProvider(SceneThumbnailProvider provider);
-
-protected:
+    // The provider's thumbnail; a null image without one.
     static QImage sceneThumbnail(const QString& picture, const QString& dataID, int position,
                                  const QSize& size);
+
+protected:
 
 private:
     QString m_chapterID;

@@ -54,3 +54,28 @@ QString stringWithSentenceCapitalization(const QString& string)
     const char32_t first = pair ? QChar::surrogateToUcs4(string.at(0), string.at(1)) : string.at(0).unicode();
     return QString::fromUcs4(std::u32string(1, QChar::toTitleCase(first)).c_str(), 1) + string.mid(pair ? 2 : 1);
 }
+
+QString stringWithFormat(const QString& format, const QStringList& objects)
+{
+    QString text;
+    text.reserve(format.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('%') && i + 1 < format.size()) {
+            const QChar kind = format.at(i + 1);
+            if (kind == QLatin1Char('@')) {
+                if (next < objects.size()) text += objects.at(next++);
+                ++i;
+                continue;
+            }
+            if (kind == QLatin1Char('%')) {
+                text += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}

@@ -35,3 +35,7 @@ QString stringByTruncatingAfter(const QString& string, qsizetype length);
 
 // The first character capitalised, the rest unchanged.
 QString stringWithSentenceCapitalization(const QString& string);
+
+// A format of the content's strings tables with its objects: each "%@" takes the next object
+// (nothing once they are used up) and "%%" gives "%"; any other text is kept as it is.
+QString stringWithFormat(const QString& format, const QStringList& objects);

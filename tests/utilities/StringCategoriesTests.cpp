@@ -83,6 +83,27 @@ TEST(StringCategories, SentenceCapitalizationTouchesOnlyTheFirstCharacter)
     EXPECT_EQ(stringWithSentenceCapitalization(deseret + u'a'), QString::fromUtf8("\xF0\x90\x90\x80") + u'a');
 }
 
+TEST(StringCategories, FormatsTakeTheirObjectsInOrder)
+{
+    const struct {
+        const char* format;
+        QStringList objects;
+        const char* text;
+    } cases[] = {
+        {"The %@ Saga", {"Galdring"}, "The Galdring Saga"},
+        {"%@ and %@", {"Varn", "Esla"}, "Varn and Esla"},
+        {"%@ and %@", {"Varn"}, "Varn and "},
+        {"100%% of %@", {"herds"}, "100% of herds"},
+        {"no objects", {"unused"}, "no objects"},
+        {"a lone %", {}, "a lone %"},
+        {"%d stays", {"x"}, "%d stays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(stringWithFormat(QString::fromUtf8(c.format), c.objects), QString::fromUtf8(c.text));
+    }
+}
+
 TEST(NumberCategories, IntegerViews)
 {
     const struct {

@@ -1,0 +1,364 @@
+// The game's pictures and texts: chapter pictures and descriptions, the end-of-game texts and
+// the saga for sharing, food in words, the blessings of a screen, the analytics parameters, the
+// tutorial's saga trigger and the chapter's achievements as the achievements store records them.
+#include "AchievementStore.h"
+#include "AchievementsVh.h"
+#include "BlessingRecord.h"
+#include "Clan.h"
+#include "ClanWorldServices.h"
+#include "Dispatch.h"
+#include "GameTestSupport.h"
+#include "Log.h"
+#include "Saga.h"
+#include "SavedGame.h"
+#include "SlotGame.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sample chapter with blessings for screens, a special one, one named "Mysteries", and
+// only the three achievements of the game state.
+const char kTextsChapter[] = R"(
+return {
+  baseChapter = "GD",
+  chapterID = "Galdric",
+  chapterCode = 1,
+  name = "Texts",
+  tutorial = false,
+  firstScript = "intro_Founding",
+  startsWithProlog = true,
+  achievements = { "Mythographer", "Shriner", "Learned" },
+  magic = {
+    { key = "RainCall", name = "Rain Call", deity = 2, screen = 2 },
+    { key = "Hidden", name = "Hidden Gift", deity = 3, screen = 2, special = true },
+    { key = "Shown", name = "Shown Gift", deity = 3, screen = 2, special = 1 },
+    { key = "Mysteries", name = "Mysteries", deity = 1, screen = 7 },
+    { name = "Safe Road", deity = 4 },
+  },
+}
+)";
+
+// The game's clans, with the player clan's facts answered as the test sets them.
+class TextsWorld : public ClanWorldServices {
+public:
+    struct State {
+        QHash<QString, int> magic;  // blessing id -> level (-1 when absent)
+        QSet<int> knownDeities;
+        QHash<int, int> temples;
+        QSet<int> learnableMyths;
+        PlayerClanReport report;
+    };
+    explicit TextsWorld(State* state) : m_state(state) {}
+
+    int levelOfMagic(const QString& blessing) const override { return m_state->magic.value(blessing, -1); }
+    bool deityKnown(int deity) const override { return m_state->knownDeities.contains(deity); }
+    int templeSize(int deity) const override { return m_state->temples.value(deity); }
+    bool canLearnMyth(int myth) const override { return m_state->learnableMyths.contains(myth); }
+    int mythsLearnableCount() const override { return int(m_state->learnableMyths.size()); }
+    PlayerClanReport playerClanReport() const override { return m_state->report; }
+
+private:
+    State* m_state;
+};
+
+class GameTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bundle.writeFile(QStringLiteral("Galdric.lua"), kTextsChapter);
+        Game::setWorldServicesMaker([this] { return std::make_unique<TextsWorld>(&world); });
+        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    }
+    void TearDown() override
+    {
+        Game::reset();
+        Clan::reset();
+        Game::setWorldServicesMaker(nullptr);
+        Game::setTutorialHandler(nullptr);
+    }
+
+    GameTestBundle bundle;
+    TextsWorld::State world;
+    Game* game = nullptr;
+};
+
+// The achievements store of the data folder, signed in and emptied, for as long as it lives.
+class RecordedAchievements {
+public:
+    RecordedAchievements()
+    {
+        AchievementsVh::setEnabledUnderTests(true);
+        AchievementsVh::sharedManager().authenticateWithCompletion({});
+        manager().deferredReportAchievements();  // a batch left open before goes first
+        QString error;
+        EXPECT_TRUE(manager().store().reset(&error)) << error.toStdString();
+    }
+    ~RecordedAchievements()
+    {
+        manager().deferredReportAchievements();
+        AchievementsVh::setEnabledUnderTests(false);
+    }
+    static AchievementsVh& manager() { return AchievementsVh::sharedManager(); }
+    // What the store holds once the open batch has been sent.
+    QMap<QString, int> recorded() const
+    {
+        manager().deferredReportAchievements();
+        return manager().store().progress();
+    }
+};
+
+}  // namespace
+
+TEST_F(GameTextsTest, ChapterPicturesAreFoundInTheirThreePlaces)
+{
+    const struct {
+        const char* name;
+        int width;  // 0: none
+    } cases[] = {
+        {"Icon-GD", 48},    // the bundle's own image
+        {"Founding", 64},   // "GD/Founding"
+        {"Harvest", 64},    // "GD-Scenes/Harvest.jpg"
+        {"Nowhere", 0},
+        {"", 0},
+        {"../Info", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = game->chapterImageNamed(QString::fromUtf8(c.name));
+        EXPECT_EQ(image.isNull(), c.width == 0);
+        if (c.width) EXPECT_EQ(image.width(), c.width);
+    }
+    EXPECT_EQ(game->outcomeImageFor(1).isNull(), true) << "the chapter names no outcome pictures";
+}
+
+TEST_F(GameTextsTest, DescriptionsComeFromTheDataSetsTable)
+{
+    EXPECT_EQ(game->descriptionOfImageNamed(QStringLiteral("Harvest")),
+              QStringLiteral("Description: Barley sheaves stand in a thin field under a grey sky."));
+    EXPECT_EQ(game->descriptionOfImageNamed(QStringLiteral("Founding")), QStringLiteral("No description."));
+}
+
+TEST_F(GameTextsTest, TheEndGamePictureIsTheVariablesOrTheIcon)
+{
+    EXPECT_EQ(game->endGameImage().width(), 48) << "the data set's icon";
+    Game::setVariableToString(QStringLiteral("endGamePicture"), QStringLiteral("Wolves"));
+    EXPECT_EQ(game->endGameImage().width(), 64);
+    Game::setVariableToString(QStringLiteral("endGamePicture"), QStringLiteral("NoSuchPicture"));
+    EXPECT_TRUE(game->endGameImage().isNull());
+}
+
+TEST_F(GameTextsTest, TheLastPictureIsDrawnByTheScreensThumbnailProvider)
+{
+    EXPECT_TRUE(game->lastPictureThumbnailOfSize(QSize(10, 10)).isNull()) << "no provider, no thumbnail";
+    QString asked;
+    BaseSavedGame::setSceneThumbnailProvider([&](const QString& picture, const QString& dataID, int, const QSize& size) {
+        asked = picture + QLatin1Char('/') + dataID;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    });
+    EXPECT_EQ(game->slotGame().lastPictureThumbnailOfSize(QSize(12, 8)).size(), QSize(12, 8));
+    EXPECT_EQ(asked, QStringLiteral("/GD"));
+    BaseSavedGame::setSceneThumbnailProvider(nullptr);
+}
+
+TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
+{
+    const struct {
+        int kind;
+        int winLose;
+        const char* text;
+    } cases[] = {
+        {2, kGameWon, "The Saga of the Galdrings"},
+        {2, kGameLostRival, "The Saga of the Galdrings"},
+        {1, kGameWon, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
+        {1, kGameLostRival, "So the clan came to its end, and only this saga remembers it."},
+        {0, kGameWon, "My clan's saga ended in glory."},
+        {0, kGameLost, "My clan's saga ended in sorrow."},
+        {5, kGameWon, "Your clan has won a place in the songs."},
+        {-1, kGameLostOoze, "Your clan is no more."},
+        {1, kContinuing, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", outcome " << c.winLose);
+        game->setWinLose(c.winLose);
+        EXPECT_EQ(game->endGameMessageFor(c.kind), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(GameTextsTest, TheSagaIsSharedWithItsTextAndFile)
+{
+    game->appendSaga(QStringLiteral("The clan crossed the ford."), 0);
+    QStringList items = game->sharableSagaItems();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0), QStringLiteral("The saga of my clan so far."));
+    QFile file(items.at(1));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The Galdrings Saga"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The clan crossed the ford."))) << text.toStdString();
+
+    game->setWinLose(kGameLostDisaster);
+    items = game->sharableSagaItems();
+    EXPECT_EQ(items.at(0), QStringLiteral("So the clan came to its end, and only this saga remembers it."));
+}
+
+TEST(GameTexts, FoodInWords)
+{
+    const struct {
+        int food;
+        const char* text;
+    } cases[] = {
+        {0, "no food"},
+        {1, "less than 2 weeks worth of food"},
+        {9, "less than 2 weeks worth of food"},
+        {10, "less than 4 weeks worth of food"},
+        {19, "less than 4 weeks worth of food"},
+        {20, "less than a season\u2019s worth of food"},
+        {39, "less than a season\u2019s worth of food"},
+        {40, "one season\u2019s worth of food"},
+        {79, "one season\u2019s worth of food"},
+        {80, "enough food for about 2 seasons"},
+        {119, "enough food for about 2 seasons"},
+        {200, "enough food for about 5 seasons"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.food);
+        EXPECT_EQ(Game::foodAsText(c.food), QString::fromUtf8(c.text));
+    }
+    try {
+        Game::foodAsText(-1);
+        ADD_FAILURE() << "a negative amount is refused";
+    } catch (const NSInternalInconsistencyException& e) {
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("aFood >= 0"))) << e.reason().toStdString();
+    }
+}
+
+TEST_F(GameTextsTest, TheBlessingsOfAScreenLeaveOutHiddenSpecialOnes)
+{
+    auto ids = [&](int screen) {
+        QStringList names;
+        for (const QVariantMap& blessing : game->magicPertainingToScreen(screen)) names.append(blessingID(blessing));
+        return names;
+    };
+    world.magic.insert(QStringLiteral("Hidden"), -10);
+    world.magic.insert(QStringLiteral("Shown"), 0);
+    EXPECT_EQ(ids(2), QStringList({"RainCall", "Shown"}));
+    world.magic.insert(QStringLiteral("Hidden"), -1);
+    EXPECT_EQ(ids(2), QStringList({"RainCall", "Hidden", "Shown"}));
+    EXPECT_EQ(ids(7), QStringList({"Mysteries"}));
+    EXPECT_EQ(ids(25), QStringList({"Safe Road"})) << "a blessing without a screen is the sacrifice screen's";
+    EXPECT_TRUE(ids(3).isEmpty());
+}
+
+TEST_F(GameTextsTest, MetricsParametersReadTheGameAndThePlayerClan)
+{
+    game->setTime(5 * 11 + 3);
+    game->setRestores(2);
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), 4);
+    world.report = {1, 2, 30, 40, -1, 3, 4};
+    const QVariantMap expected{
+        {"Year", 5},  {"Restores", 2}, {"MaxRestores", 4}, {"Allies", 1},     {"Feuds", 2},
+        {"Goods", 30}, {"Herds", 40},   {"Mood", -1},       {"NoCaravans", 3}, {"NoEmissaries", 4},
+    };
+    EXPECT_EQ(game->parametersForMetrics(), expected);
+}
+
+TEST_F(GameTextsTest, TheTutorialHearsWhetherRestoresAreLimited)
+{
+    QStringList heard;
+    game->updateTutorial();  // nobody listens: nothing happens
+    Game::setTutorialHandler([&](const QString& action) { heard.append(action); });
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), -1);
+    game->updateTutorial();
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), 0);
+    game->updateTutorial();
+    EXPECT_EQ(heard, QStringList({"ShowSaga", "ShowSagaNoRestore"}));
+}
+
+TEST_F(GameTextsTest, TheGameIsTheAchievementsChapterSource)
+{
+    EXPECT_EQ(AchievementsVh::sharedManager().chapterSource(), game);
+    EXPECT_EQ(AchievementsVh::sharedManager().identifierForChapterAchievement(QStringLiteral("Shriner")),
+              QStringLiteral("Shriner.Galdric"));
+    Game::reset();
+    EXPECT_EQ(AchievementsVh::sharedManager().chapterSource(), nullptr) << "a game that ends leaves no source behind";
+}
+
+TEST_F(GameTextsTest, ShrinesAchievementCountsKnownDeitiesWithATemple)
+{
+    RecordedAchievements achievements;
+    EXPECT_EQ(game->updateShrinesAchievement(), 0) << "no known deity: nothing reported";
+    EXPECT_TRUE(achievements.recorded().isEmpty());
+
+    world.knownDeities = {1, 2, 4, 3};  // 3 has no shrine in the chapter's list
+    world.temples = {{2, 1}, {3, 2}};
+    EXPECT_EQ(game->updateShrinesAchievement(), 33);
+    EXPECT_EQ(achievements.recorded().value(QStringLiteral("Shriner.Galdric")), 33);
+    world.temples.insert(1, 3);
+    world.temples.insert(4, 1);
+    EXPECT_EQ(game->updateShrinesAchievement(), 100);
+    EXPECT_EQ(achievements.recorded().value(QStringLiteral("Shriner.Galdric")), 100);
+}
+
+TEST_F(GameTextsTest, MythsAchievementCountsTheMythsLearnt)
+{
+    RecordedAchievements achievements;
+    // Myths 1 and 3 of the data set can be learnt deeper than their default; myth 2 cannot.
+    world.learnableMyths = {1, 3};
+    EXPECT_EQ(game->updateMythsAchievement(), 0);
+    world.learnableMyths = {3};
+    EXPECT_EQ(game->updateMythsAchievement(), 50);
+    EXPECT_EQ(achievements.recorded().value(QStringLiteral("Mythographer.Galdric")), 50);
+}
+
+TEST_F(GameTextsTest, MysteriesAchievementCountsMythsAndBlessingsLearnt)
+{
+    RecordedAchievements achievements;
+    // Two deepening myths and the two ordinary blessings (not the special ones, not
+    // "Mysteries"): four in all; still to learn: myth 1 and "Safe Road" at -1.
+    world.learnableMyths = {1};
+    world.magic = {{"RainCall", 0}, {"Safe Road", -1}, {"Hidden", -1}, {"Shown", -1}, {"Mysteries", -1}};
+    EXPECT_EQ(game->updateMysteriesAchievement(), 50);
+    EXPECT_EQ(achievements.recorded().value(QStringLiteral("Learned.Galdric")), 50);
+    world.learnableMyths.clear();
+    world.magic.insert(QStringLiteral("Safe Road"), 3);
+    EXPECT_EQ(game->updateMysteriesAchievement(), 100);
+}
+
+TEST(GameTextsTutorial, AChapterWithoutTheAchievementOnlyLogsTheMiss)
+{
+    GameTestBundle bundle;
+    TextsWorld::State world;
+    world.knownDeities = {1};
+    Game::setWorldServicesMaker([&] { return std::make_unique<TextsWorld>(&world); });
+    Game& game = Game::startWithChapterID(QStringLiteral("GaldricTrainer"), QString(), QString(), 0);
+    RecordedAchievements achievements;
+    Log::resetError();
+    EXPECT_EQ(game.updateShrinesAchievement(), 0);
+    EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("Shriner is not an achievement of chapter GaldricTrainer"));
+    EXPECT_TRUE(achievements.recorded().isEmpty());
+    Game::reset();
+    Game::setWorldServicesMaker(nullptr);
+}
+
+TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
+{
+    GameTestBundle bundle;
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    Clan* player = Clan::playerClanIfAny();
+    ASSERT_NE(player, nullptr);
+    player->setGoods(33);
+    player->setHerds(120);
+    const QVariantMap parameters = game.parametersForMetrics();
+    EXPECT_EQ(parameters.value(QStringLiteral("Goods")).toInt(), 33);
+    EXPECT_EQ(parameters.value(QStringLiteral("Herds")).toInt(), 120);
+    player->setTempleSizeFor(2, 1);
+    EXPECT_EQ(game.world().templeSize(2), 1);
+    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("RainCall")), player->blessingLevelNamed(QStringLiteral("RainCall")));
+    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("NoSuchBlessing")), -1);
+    Game::reset();
+}
