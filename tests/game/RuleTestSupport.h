@@ -17,10 +17,12 @@
 // Kept in a namespace of their own: other tests have fakes of the same names.
 namespace ruletest {
 
-// A person of the player clan with the given number, name, gender and deity.
+// A grown person of the player clan, at home, with the given number, name, gender and deity.
 inline std::unique_ptr<Person> MakePerson(int index, const QString& name, int gender = 'F', int deity = 0)
 {
-    return Person::initWithClan(1, name, gender, QStringLiteral("FaceA01"), 1, deity, index);
+    std::unique_ptr<Person> person = Person::initWithClan(1, name, gender, QStringLiteral("FaceA01"), 1, deity, index);
+    person->setAge(30);
+    return person;
 }
 
 // Services whose answers are plain members; the test keeps a pointer after installing it.
