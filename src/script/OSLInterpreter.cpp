@@ -41,6 +41,9 @@ const QString kOurClan = QStringLiteral("ourClan");
 // Scenes nested inside scenes, across every interpreter (kMaxNestedScenes).
 int g_nestedScenes = 0;
 
+// Tokens a run may execute; tests lower it.
+quint32 g_runBudget = kMaxTokensPerRun;
+
 // Counts one level of evaluation nesting for as long as it lives.
 class NestingGuard {
 public:
@@ -85,9 +88,16 @@ InterpreterWorld& OSL::world() const
 
 void OSL::setBuffer(Words words)
 {
+    m_wordNames.clear();
     m_buffer = words.data;
     m_bufferCount = words.data ? std::min<quint32>(words.size, quint32(LARGEST_SCENE)) : 0;
 }
+
+void OSL::setRunBudgetForTesting(quint32 tokens) { g_runBudget = tokens ? tokens : kMaxTokensPerRun; }
+
+void OSL::startRunBudget() { m_tokensLeft = g_runBudget; }
+
+quint32 OSL::tokensExecutedInRun() const { return g_runBudget - m_tokensLeft; }
 
 void OSL::updateTracing()
 {
@@ -136,6 +146,7 @@ void OSL::runBytecodesPosScene(Words words, quint32 pos, RunningScene* scene)
     if (scene) m_sceneName = scene->name();
     setBuffer(words);
     updateTracing();
+    startRunBudget();
     try {
         runBytecodesPosLastPosWhy(pos, 0, m_sceneName);
     } catch (const VhException& e) {
@@ -150,6 +161,7 @@ void OSL::runBytecodesPosWhy(Words words, quint32 pos, const QString& why)
 {
     setBuffer(words);
     updateTracing();
+    startRunBudget();
     try {
         runTopLevel(pos, why);
     } catch (const VhException& e) {
@@ -172,6 +184,7 @@ void OSL::restart()
         return;
     }
     updateTracing();
+    startRunBudget();
     m_explodePos = kRunning;
     try {
         restartLevels();
@@ -279,6 +292,7 @@ quint32 OSL::doCommand(quint16 token, quint32 pos)
     NestingGuard nesting(m_nesting);
     if (m_nesting > kMaxEvaluationNesting)
         fault(QStringLiteral("evaluation nested more than %1 deep at %2").arg(kMaxEvaluationNesting).arg(pos - 1));
+    if (m_tokensLeft-- == 0) fault(QStringLiteral("ran more than %1 tokens").arg(g_runBudget));
     traceInstruction(pos - 1);
 
     switch (WordClass(token)) {
@@ -298,26 +312,50 @@ quint32 OSL::doCommand(quint16 token, quint32 pos)
 
 quint32 OSL::readVariableReference(quint16 token, quint32 pos)
 {
-    QString name;
+    bool special = false;
     if (token == kNamedVariableWord) {
-        name = readTokenString(pos);
+        const WordName& name = readVariableName(pos);
+        m_lastVariable = name.lower;
+        special = name.special;
     } else if (token == kOurClanWord) {
-        name = kOurClan;
+        m_lastVariable = kOurClan;
     } else {
         const int letter = token & 0xFF;
         if (letter < 1 || letter > 26) fault(QStringLiteral("Single letter variable a-z (%1)").arg(token, 4, 16));
-        name = LocalName(letter);
+        m_lastVariable = LocalName(letter);
     }
-    m_lastVariable = name;
     m_lastAttribute.clear();
     if (pos < m_bufferCount && m_buffer[pos] == kAttributeWord) {
         ++pos;
         m_lastAttribute = readTokenString(pos);
-        loadVariable(name, m_lastAttribute, true);
+        loadVariable(m_lastVariable, m_lastAttribute, true);
+    } else if (const OSLValue* value = special ? nullptr : existingVariable(m_lastVariable.toLower())) {
+        m_value.assignValue(*value);
     } else {
-        m_value.assignValue(*objectForKeyedSubscript(name));
+        m_value.assignValue(*objectForKeyedSubscript(m_lastVariable));
     }
     return pos;
+}
+
+const OSL::WordName& OSL::readVariableName(quint32& pos)
+{
+    auto cached = m_wordNames.constFind(pos);
+    if (cached != m_wordNames.cend()) {
+        pos += 1 + (m_buffer[pos] + 1u) / 2;  // the string was read whole before
+        return *cached;
+    }
+    const quint32 at = pos;
+    WordName name;
+    name.lower = readTokenString(pos).toLower();
+    name.special = name.lower == QLatin1String("true") || name.lower == QLatin1String("false");
+    return *m_wordNames.insert(at, name);
+}
+
+OSLValue* OSL::existingVariable(const QString& lowerName)
+{
+    const QHash<QString, OSLValuePtr>& table = isLocalName(lowerName) ? m_localVariables : m_globals->variables;
+    const auto found = table.constFind(lowerName);
+    return found == table.cend() ? nullptr : found->get();
 }
 
 quint32 OSL::doOpcode(quint16 token, quint32 pos)
