@@ -57,6 +57,7 @@ const PropertyTable& Clan::propertyTable()
         kv::accessor("enemyPlural", &Clan::enemyPlural, &Clan::setEnemyPlural),
         kv::accessor("thrallAttitude", &Clan::thrallAttitude, &Clan::setThrallAttitude),
         kv::getter("isGroup", &Clan::isGroup),
+        kv::getter("isGoldenCity", &Clan::isGoldenCity),
         kv::getter("isPlayerClan", &Clan::isPlayerClan),
         kv::getter("shortName", &Clan::shortName),
         kv::getter("council", &Clan::council),
