@@ -1,0 +1,232 @@
+// The turn: preparing it, moving time on with the season's opening scripts and the year's end,
+// and a game played headless turn by turn, deterministic for one seed.
+#include "CVCloud.h"
+#include "Chapter.h"
+#include "GaldricGame.h"
+#include "GameTestSupport.h"
+#include "HeadlessTurnDriver.h"
+#include "NotificationCenter.h"
+#include "OSL.h"
+#include "RandomSource.h"
+#include "RuntimeHelpers.h"
+#include "ScriptManager.h"
+#include "ScriptVariableNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameTurnTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
+        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        game->queue().clear();
+    }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setWorldServicesMaker(nullptr);
+    }
+    int seasonsSeen() const { return Game::integerVariable(QStringLiteral("seasonsSeen")); }
+
+    RecordingWorld::State world;
+    Game* game = nullptr;
+};
+
+TEST_F(GameTurnTest, FromNineToTenToElevenTheSeasonsOpen)
+{
+    int updates = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("kUpdateUINotification"), [&](const Notification&) { ++updates; }, game);
+    const int seen = seasonsSeen();
+    SceneMetadata* waiting = game->scripts().metadataForName(QStringLiteral("scene_Feast"));
+    waiting->noRepeat = 2;
+
+    game->advanceTurn();  // Late Storm Season of year 0 to Sacred Time: no opening script in year 0
+    EXPECT_EQ(game->time(), 10);
+    EXPECT_EQ(seasonsSeen(), seen);
+    EXPECT_TRUE(game->currentRumor().isEmpty());
+    EXPECT_EQ(waiting->noRepeat, 2);
+    EXPECT_EQ(world.clanTurns, 1);
+
+    game->advanceTurn();  // the year ends, then Sea Season of year 1 opens
+    EXPECT_EQ(game->time(), 11);
+    EXPECT_EQ(waiting->noRepeat, 1);
+    EXPECT_EQ(seasonsSeen(), seen + 1);
+    EXPECT_EQ(Game::stringVariable(QStringLiteral("seasonName")), QStringLiteral("SeaSeason"));
+
+    game->advanceTurn();  // the second turn of a season opens nothing
+    EXPECT_EQ(seasonsSeen(), seen + 1);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(world.clanTurns, 3);
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(GameTurnTest, SacredTimeOfYearOneOpensWithItsScriptAndARumour)
+{
+    game->setTime(20);
+    game->queue().queueScript(QStringLiteral("scene_Feast"), 3);
+    game->advanceTurn();
+    EXPECT_EQ(game->time(), 21);
+    EXPECT_EQ(Game::stringVariable(QStringLiteral("seasonName")), QStringLiteral("SacredTime"));
+    EXPECT_EQ(game->currentRumor(), QStringLiteral("news_AmberTraders"));
+    EXPECT_EQ(game->queue().items().first()->turnsLeft(), 2);
+
+    game->checkForRumor();
+    EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("news_AmberTraders")));
+    EXPECT_EQ(game->queue().earliestOccurrenceOf(QStringLiteral("news_AmberTraders"))->turnsLeft(), 0);
+}
+
+TEST_F(GameTurnTest, TheYearsEndRaisesTheHighestYearReached)
+{
+    CVCloud& cloud = CVCloud::sharedCloudManager();
+    cloud.setIntegerForChapterKey(0, kCloudKeyYear);
+    game->setTime(32);  // Sacred Time of year 2
+    game->advanceTurn();
+    EXPECT_EQ(cloud.integerForChapterKey(kCloudKeyYear), 2);
+    game->setTime(10);  // a lower year leaves it
+    game->advanceTurn();
+    EXPECT_EQ(cloud.integerForChapterKey(kCloudKeyYear), 2);
+}
+
+TEST_F(GameTurnTest, PreparingATurnAsksForARandomSceneOnOddTurns)
+{
+    game->aboutToAdvanceTurn();  // time 9, nothing due
+    EXPECT_EQ(world.complaintsChecked, 1);
+    ASSERT_EQ(game->queue().items().size(), 1);
+    EXPECT_EQ(game->queue().items().first()->name(), QStringLiteral("scene_RANDOM"));
+    EXPECT_EQ(game->timeOfLastCheck(), 9);
+
+    LogCapture log;
+    game->aboutToAdvanceTurn();
+    EXPECT_TRUE(log.contains(QStringLiteral("aboutToAdvanceTurn called again for same turn")));
+    EXPECT_EQ(world.complaintsChecked, 1);
+    EXPECT_EQ(game->queue().items().size(), 1);
+}
+
+TEST_F(GameTurnTest, ADueSceneOrRaidTakesThePlaceOfTheRandomScene)
+{
+    struct Case {
+        const char* label;
+        std::function<void(SceneQueue&)> queue;
+        bool randomQueued;
+    };
+    const Case cases[] = {
+        {"raid", [](SceneQueue& q) { q.queueRaid(type_Raid, 0, 2, 1); }, false},
+        {"scene", [](SceneQueue& q) { q.queueScript(QStringLiteral("scene_Feast"), -1); }, false},
+        {"news", [](SceneQueue& q) { q.queueScript(QStringLiteral("news_FirstShoots"), 0); }, true},
+        {"later scene", [](SceneQueue& q) { q.queueScript(QStringLiteral("scene_Feast"), 2); }, true},
+    };
+    int time = 9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game->queue().clear();
+        game->setTime(time);
+        time += 2;
+        c.queue(game->queue());
+        game->aboutToAdvanceTurn();
+        EXPECT_EQ(game->queue().isInQueue(QStringLiteral("scene_RANDOM")), c.randomQueued);
+    }
+}
+
+TEST_F(GameTurnTest, EvenTurnsAndSacredTime)
+{
+    game->setTime(12);
+    game->aboutToAdvanceTurn();
+    EXPECT_TRUE(game->queue().items().isEmpty());
+    game->setTime(21);  // Sacred Time on an odd turn: the turn loop never prepares it
+    EXPECT_THROW(game->aboutToAdvanceTurn(), NSInternalInconsistencyException);
+}
+
+TEST(GameWhenTriggers, RunFromTheSecondYearOn)
+{
+    struct Counting : GaldricGame {
+        int whens = 0;
+        void checkForWhenTriggers() override { ++whens; }
+    };
+    Counting game;
+    game.initWithChapter(std::shared_ptr<Chapter>(Chapter::initWithURL(BundleResourceURL(QStringLiteral("Galdric"), QStringLiteral("lua")))));
+    game.setTime(12);  // year 1
+    game.aboutToAdvanceTurn();
+    EXPECT_EQ(game.whens, 0);
+    game.setTime(22);  // year 2
+    game.aboutToAdvanceTurn();
+    EXPECT_EQ(game.whens, 1);
+}
+
+// --- Headless play ---------------------------------------------------------------------------
+
+class HeadlessPlayTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    Game& start(quint32 seed)
+    {
+        Game::setSeedForNextGame(seed);
+        return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    }
+};
+
+TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
+{
+    Game& game = start(7);
+    HeadlessTurnDriver driver(game, 3);
+    driver.playTurn();
+    const QString opening = game.chapter().firstScript();
+    ASSERT_FALSE(driver.played().isEmpty());
+    EXPECT_EQ(driver.played().first(), opening);
+    EXPECT_GE(Game::integerVariable(QStringLiteral("foundingValue")), 1);  // one of its responses ran
+    EXPECT_EQ(game.time(), 10);
+    EXPECT_TRUE(game.isInSavableState());
+    ASSERT_FALSE(driver.answers().isEmpty());
+    EXPECT_TRUE(driver.answers().first().startsWith(opening + QStringLiteral(": ")));
+}
+
+TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
+{
+    Game& game = start(11);
+    HeadlessTurnDriver driver(game, 5);
+    LogCapture log;
+    driver.playTurns(2 * 11);
+    EXPECT_EQ(game.time(), 9 + 22);
+    // Six openings in year 1 (times 11 ... 21) and five in year 2 (22 ... 30).
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("seasonsSeen")), 11);
+    EXPECT_GE(driver.scenesShown(), 5);
+    EXPECT_TRUE(game.isInSavableState());
+    EXPECT_FALSE(log.contains(QStringLiteral("did not end")));
+    EXPECT_FALSE(log.contains(QStringLiteral("still runnable")));
+    // Random scenes came on odd turns and each of them was run.
+    int random = 0;
+    for (const QString& name : driver.played())
+        if (name != game.chapter().firstScript() && name != QLatin1String("news_FirstShoots")) ++random;
+    EXPECT_GE(random, 3);
+}
+
+TEST_F(HeadlessPlayTest, OneSeedPlaysTheSameGame)
+{
+    QStringList reports;
+    QList<quint32> draws;
+    QStringList played;
+    for (int run = 0; run < 2; ++run) {
+        Game& game = start(2024);
+        HeadlessTurnDriver driver(game, 99);
+        driver.playTurns(2 * 11);
+        QTemporaryDir dir;
+        reports.append(QString::fromUtf8(ReadFileBytes(game.variablesForReport(dir.path()))));
+        draws.append(RandomDrawCount());
+        played.append(driver.played().join(QLatin1Char(',')) + QLatin1Char('|') + driver.answers().join(QLatin1Char(',')));
+        Game::reset();
+    }
+    EXPECT_FALSE(reports.first().isEmpty());
+    EXPECT_EQ(reports.at(0), reports.at(1));
+    EXPECT_EQ(draws.at(0), draws.at(1));
+    EXPECT_GT(draws.at(0), 0u);
+    EXPECT_EQ(played.at(0), played.at(1));
+}
+
+}  // namespace
