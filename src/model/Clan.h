@@ -248,7 +248,8 @@ public:
     int ritualMagic() const;
     int diplomacyMagic() const;
     int warMagic() const;
-    // The level of a concern that weighs on the clan: 0 for a computer clan.
+    // The level of a concern that weighs on the clan: a computer clan has no concerns (0); the
+    // player clan answers from its own.
     virtual int levelOfConcern(int concernID) const { return 0; }
     // The treasures' bonus to a skill, with no user, chosen leader or tags.
     int treasureBonusForSkill(const QString& skill) const;
@@ -402,13 +403,9 @@ public:
     // Cures, healing, sickness, children's deaths, the blessings' countdown, the year's end at
     // Sacred Time, births, deaths and the drift of values; nothing for an inactive clan.
     virtual void advanceTurn();
-    // Sacred Time magic for health, less the weight of the concern on it.
-    int healthMagic() const { return m_sacredTimeMagic[6] - levelOfConcern(107); }
-    // A computer clan has no concerns and no omen; the player clan answers from its own.
-    virtual int levelOfConcern(int) const { return 0; }
+    // (healthMagic, levelOfConcern and hasTreasure: see Religion and Treasures above.)
+    // A computer clan has no omen; the player clan answers from its own.
     virtual bool omenIsOfConcern(int) const { return false; }
-    // A clan holds no treasures until treasure lists are wired to clans.
-    virtual bool hasTreasure(int) const { return false; }
 
     // --- What only the player clan does (no-ops or empty answers here) ---------------------------
     // A person's location changed (never while loading, nor to or from 22).
