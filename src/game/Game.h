@@ -17,8 +17,11 @@
 #include "OSLWorld.h"
 #include "PersistentObject.h"
 #include "RunningScene.h"
+#include "RulerList.h"
 #include "SceneQueue.h"
 #include "ScriptTypes.h"
+#include "SkillTests.h"
+#include "TreasureTable.h"
 
 #include <QDateTime>
 #include <QPointF>
@@ -39,7 +42,7 @@ class OSL;
 class Script;
 class ScriptManager;
 
-class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost {
+class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost, public SkillTests {
     VH_PROPERTIES(Game)
 public:
     // Made by the start (or the loader) through the registry; then initWithChapter.
@@ -102,8 +105,23 @@ public:
     QString seasonNameDetailed() const;
     // "Clan Lore" in year 0 before Sacred Time, else "<year name>, <detailed season>".
     QString nameForSave() const;
-    // The chapter's first year plus the game's year, as a number (rulers' names come later).
-    QString yearName() const;
+    // The current year's name: by the latest ruler in the chapter's ruler style, else the
+    // chapter's first year plus the game's year.
+    QString yearName() const { return m_rulers.yearName(); }
+    QString nameOfYear(int year) const { return m_rulers.nameOfYear(year); }
+
+    // --- Treasures, their pools and the rulers ----------------------------------------------------
+    TreasureTable& treasureTable() { return m_treasureTable; }
+    const TreasureTable& treasureTable() const { return m_treasureTable; }
+    RulerList& rulers() { return m_rulers; }
+    const RulerList& rulers() const { return m_rulers; }
+    // Draws from the pools; the chapter's class adds its fallbacks.
+    virtual TreasurePtr randomTreasureFromPool(int bits) { return m_treasureTable.randomTreasureFromPool(bits); }
+    virtual TreasurePtr randomTreasureWithValueUnder(int limit)
+    {
+        return m_treasureTable.randomTreasureWithValueUnder(limit);
+    }
+    void useTreasure(const TreasurePtr& treasure) { m_treasureTable.useTreasure(treasure); }
     // Turns until the next turn of that season.
     int turnsUntilNext(int season) const;
     // Crop shares harvested in that turn of the year.
@@ -237,7 +255,8 @@ public:
     virtual int percentExploredForAchievement() { return 0; }
     virtual void visit(KeyValueCoding* clan, int why) {}
     // Extended by the chapter's class.
-    virtual void initializeTreasuresAndPool(bool initial) {}
+    // Reads the chapter's treasure file into the table and its pools.
+    virtual void initializeTreasuresAndPool(bool initial);
     // Game's version moves the travelling stone from (-100, -100).
     virtual void initializeMapImportedFrom(Game* previous);
     // The zone "WasHere" takes the point as its centre and "TravellingStone" moves at random
@@ -284,7 +303,8 @@ public:
     {
         return m_world->playerClanPersonWithIndex(index);
     }
-    KeyValueCoding* treasureForKey(int key) const override { return nullptr; }
+    // The treasure of that key as scripts read it (one object per key for the game's life).
+    KeyValueCoding* treasureForKey(int key) const override;
     KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
     KeyValueCoding* federationWithIndex(int index) const override { return nullptr; }
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override
@@ -317,10 +337,10 @@ public:
     bool isInQueue(const QString& name) override { return m_queue->isInQueue(name); }
     void queueScript(const QString& name, int delay, int clanIndex, const OSLValue* value) override;
     void dequeueScript(const QString& name) override { m_queue->dequeueScript(name); }
-    // Skill tests and the council's ratings come with the persons and the skill test: until
-    // then no die is forced, every rating is 0 and nobody holds the best skill.
-    int forcedDieRoll() override { return 0; }
-    int testedSkillForPerson(const QString& skill, int personIndex) override { return 0; }
+    // The skill tests (SkillTests); the council's ratings come with the player clan: until then
+    // nobody holds the best skill.
+    int forcedDieRoll() override { return SkillTests::forcedDieRoll(); }
+    int testedSkillForPerson(const QString& skill, int personIndex) override;
     int bestSkill(int skill, int group) override { return 0; }
     int bestPerson() override { return -1; }
     bool test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
@@ -348,6 +368,7 @@ protected:
     std::unique_ptr<ScriptManager> m_scripts;
     std::unique_ptr<GameWorldServices> m_world;
     std::unique_ptr<class GameMapServices> m_mapServices;
+    class GameRuleServices* m_ruleServices = nullptr;  // installed with RuleServices, which owns it
     QueueItemPtr m_currentlyInteracting;
 
     int m_time = 0;
@@ -369,10 +390,9 @@ protected:
     bool m_doNotSave = false;
     bool m_playedToWin = false;
     bool m_playedToLoss = false;
-    bool m_lastTest = false;
-    int m_passFail = 0;
-    int m_totalTests = 0;
-    int m_totalWins = 0;
+    TreasureTable m_treasureTable;
+    RulerList m_rulers;
+    mutable QHash<int, TreasurePtr> m_scriptTreasures;
     QString m_defaultClanName;
     QString m_startedFromChapterID;
     QString m_currentRumor;
