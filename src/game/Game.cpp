@@ -26,8 +26,12 @@
 #include "RandomPicks.h"
 #include "RandomSource.h"
 #include "RuntimeHelpers.h"
+#include "GameSlot.h"
+#include "Saga.h"
 #include "SaveManager.h"
 #include "ScriptManager.h"
+#include "SkillTests.h"
+#include "TreasureTable.h"
 #include "ScriptVariableNames.h"
 #include "WorldMap.h"
 
@@ -145,6 +149,11 @@ void Game::reset()
     g_sharedGame.reset();
 }
 
+void Game::replaceSharedGame(std::unique_ptr<Game> game)
+{
+    g_sharedGame = std::move(game);
+}
+
 bool Game::isMorvain()
 {
     return sharedGame().chapterCode() == 2;
@@ -187,9 +196,7 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     InterpreterWorld::setCurrent(&newGame);
     newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
     MapServices::install(newGame.m_mapServices.get());
-    auto ruleServices = std::make_unique<GameRuleServices>(newGame);
-    newGame.m_ruleServices = ruleServices.get();
-    RuleServices::install(std::move(ruleServices));
+    newGame.installRuleServices();
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
@@ -239,7 +246,7 @@ void Game::startNewGame(const QString& chapterID, int initialization)
         }
         if (scriptExists(QStringLiteral("fragment_TrackSaga")))
             runScript(QStringLiteral("fragment_TrackSaga"));
-        m_world->finishSagaEntry();
+        finishSagaEntry();
         questionnaireCompleted();
     }
 
@@ -272,6 +279,8 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_currentMagicFilter = 0;
     m_defaultClanName = randomElementOrNil(m_chapter->defaultClanNames());
     m_startedFromChapterID = m_chapter->chapterID();
+    m_saga = std::make_unique<Saga>(*m_chapter);
+    m_treasureTable = std::make_unique<TreasureTable>();
 
     if (m_chapter->isCurrentOrTutorial())
         m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
@@ -413,8 +422,8 @@ void Game::skipTime(int count, const QString& text)
     }
     for (int i = 0; i < count; ++i) {
         m_time += 1;
-        m_world->appendSaga(text, year());
-        m_world->finishSagaEntry();
+        appendSaga(text, year());
+        finishSagaEntry();
     }
 }
 
@@ -468,13 +477,35 @@ void Game::setCurrentScene(const QString& name, int type)
 
 void Game::flush()
 {
+    if (m_saga) m_saga->flush();
     m_world->flushSaga();
 }
 
 void Game::closeFiles()
 {
+    if (m_saga) m_saga->close();
     m_world->closeSaga();
     Log::close();
+}
+
+// --- The saga ------------------------------------------------------------------------------------
+
+void Game::appendSaga(const QString& text, int year)
+{
+    if (m_saga) m_saga->append(text, year);
+    m_world->appendSaga(text, year);
+}
+
+void Game::appendSagaBreak()
+{
+    if (m_saga) m_saga->appendBreak();
+    m_world->appendSagaBreak();
+}
+
+void Game::finishSagaEntry()
+{
+    if (m_saga) m_saga->finishEntry();
+    m_world->finishSagaEntry();
 }
 
 // --- Chapter queries --------------------------------------------------------------------------
@@ -545,4 +576,11 @@ int Game::genderOfDeity(int deity) const
 QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const
 {
     return person.valueForKey(QStringLiteral("name")).toString();
+}
+
+void Game::installRuleServices()
+{
+    auto services = std::make_unique<GameRuleServices>(*this);
+    m_ruleServices = services.get();
+    RuleServices::install(std::move(services));
 }

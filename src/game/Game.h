@@ -16,8 +16,8 @@
 #include "OSLValue.h"
 #include "OSLWorld.h"
 #include "PersistentObject.h"
-#include "RunningScene.h"
 #include "RulerList.h"
+#include "RunningScene.h"
 #include "SceneQueue.h"
 #include "ScriptTypes.h"
 #include "SkillTests.h"
@@ -36,8 +36,24 @@
 
 class Chapter;
 class Clan;
+class GameSlot;
 class KeyValueCoding;
 class Nursery;
+class QueueMission;
+class Saga;
+class SaveFile;
+class SlotGame;
+
+// Why a saved game was not loaded: the description the player is shown (one of "Unable to read
+// save file: %@ (file format may have changed).", "%@ (data files may be inconsistent).",
+// "%@ (data files may be invalid).") and the exception behind it.
+struct GameLoadError {
+    QString domain = QStringLiteral("Varnhol");
+    int code = 1;
+    QString description;
+    QString exceptionName;
+    QString reason;
+};
 class OSL;
 class Script;
 class ScriptManager;
@@ -89,6 +105,9 @@ public:
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
     void setWorldServices(std::unique_ptr<GameWorldServices> services);
+    // Makes this game the one that answers the rules of concerns, treasures, skill tests, year
+    // names and advice (a start, a load, a failed load's return to the running game).
+    void installRuleServices();
     // What makes the world services of every new game (the neutral ones when empty).
     using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
     static void setWorldServicesMaker(WorldServicesMaker maker);
@@ -109,19 +128,6 @@ public:
     // chapter's first year plus the game's year.
     QString yearName() const { return m_rulers.yearName(); }
     QString nameOfYear(int year) const { return m_rulers.nameOfYear(year); }
-
-    // --- Treasures, their pools and the rulers ----------------------------------------------------
-    TreasureTable& treasureTable() { return m_treasureTable; }
-    const TreasureTable& treasureTable() const { return m_treasureTable; }
-    RulerList& rulers() { return m_rulers; }
-    const RulerList& rulers() const { return m_rulers; }
-    // Draws from the pools; the chapter's class adds its fallbacks.
-    virtual TreasurePtr randomTreasureFromPool(int bits) { return m_treasureTable.randomTreasureFromPool(bits); }
-    virtual TreasurePtr randomTreasureWithValueUnder(int limit)
-    {
-        return m_treasureTable.randomTreasureWithValueUnder(limit);
-    }
-    void useTreasure(const TreasurePtr& treasure) { m_treasureTable.useTreasure(treasure); }
     // Turns until the next turn of that season.
     int turnsUntilNext(int season) const;
     // Crop shares harvested in that turn of the year.
@@ -161,6 +167,57 @@ public:
     // Flushes the saga and the tracker; closeFiles also closes them and the log.
     void flush();
     void closeFiles();
+
+    // --- The saga -------------------------------------------------------------------------------
+    Saga& saga() const { return *m_saga; }
+    void appendSaga(const QString& text, int year);
+    void appendSagaBreak();
+    void finishSagaEntry();
+
+    // --- Rulers, treasures and their pools, tag modifiers, the current mission ----------------
+    RulerList& rulers() { return m_rulers; }
+    const RulerList& rulers() const { return m_rulers; }
+    TreasureTable& treasureTable() const { return *m_treasureTable; }
+    // The game runs the skill tests itself (its chapter's class extends their bonuses).
+    SkillTests& skillTests() const { return const_cast<Game&>(*this); }
+    // Draws from the pools; the chapter's class adds its fallbacks.
+    virtual TreasurePtr randomTreasureFromPool(int bits) { return m_treasureTable->randomTreasureFromPool(bits); }
+    virtual TreasurePtr randomTreasureWithValueUnder(int limit)
+    {
+        return m_treasureTable->randomTreasureWithValueUnder(limit);
+    }
+    void useTreasure(const TreasurePtr& treasure) { m_treasureTable->useTreasure(treasure); }
+    const std::shared_ptr<QueueMission>& currentMission() const { return m_currentMission; }
+    void setCurrentMission(std::shared_ptr<QueueMission> mission) { m_currentMission = std::move(mission); }
+    // Zone centres read from an earlier chapter's save (an import); empty otherwise.
+    const QHash<QString, QPointF>& movableZones() const { return m_movableZones; }
+
+    // --- Saving and loading (GamePersistence.cpp) ---------------------------------------------
+    // The game record's property lists for a file of that version.
+    QStringList booleanPropertiesForVersion(qint32 version) const override;
+    QStringList int32PropertiesForVersion(qint32 version) const override;
+    QStringList stringPropertiesForVersion(qint32 version) const override;
+    // The game record; the stream must be of the current version ("saving in version").
+    void saveTo(SaveFile& file) const override;
+    void loadFrom(SaveFile& file) override;
+    // The whole saved game, header to trailer; lastSave becomes now. Raises the stream's
+    // exceptions.
+    void writeSaveStream(SaveFile& file);
+    QByteArray saveStreamBytes();
+    // Writes the whole file at `path` (nothing when doNotSave is set). False, with the cause,
+    // when it could not be written; the old file is then untouched.
+    bool saveToURL(const QString& path, QString* error = nullptr);
+    // Reads a saved game into a new game built aside; only when the whole file was read does
+    // it become the shared game. On failure the running game, its files and the world's
+    // registries stay as they were, and `error` says why. Answers the new shared game or null.
+    static Game* loadFromSlot(const QString& folder, const QString& fileName, GameLoadError* error, bool rebuildMap);
+    // "<clan name>, <year name>, <season name>"; written with the save, never read back.
+    QString summary() const;
+    QDateTime lastSave() const { return m_lastSave; }
+    int lastPosition() const { return m_lastPosition; }
+    const QString& lastPicture() const { return m_lastPicture; }
+    // The game as the save folders see it (owned by the game).
+    SlotGame& slotGame();
 
     // --- Chapter queries ------------------------------------------------------------------------
     QString chapterID() const;
@@ -326,7 +383,10 @@ public:
         return m_world->familyOfPerson(person);
     }
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
-    QString detailedTextOfPerson(const KeyValueCoding& person) const override { return QString(); }
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override
+    {
+        return m_world->detailedTextOfPerson(person);
+    }
 
     // --- What the interpreter asks of the game ---------------------------------------------------
     std::optional<int> sceneType(const QString& name) const override;
@@ -359,6 +419,8 @@ public:
     int queueTime() const override { return m_time; }
 
 protected:
+    // Makes a loaded game the shared one, dropping the one before (Game.cpp).
+    static void replaceSharedGame(std::unique_ptr<Game> game);
     // The start's steps, in order (Game.cpp).
     void startNewGame(const QString& chapterID, int initialization);
 
@@ -390,8 +452,6 @@ protected:
     bool m_doNotSave = false;
     bool m_playedToWin = false;
     bool m_playedToLoss = false;
-    TreasureTable m_treasureTable;
-    RulerList m_rulers;
     mutable QHash<int, TreasurePtr> m_scriptTreasures;
     QString m_defaultClanName;
     QString m_startedFromChapterID;
@@ -399,4 +459,11 @@ protected:
     QString m_lastRandomScene;
     QString m_lastHeroicCombat;
     QString m_saveSlot;
+
+    std::unique_ptr<Saga> m_saga;
+    RulerList m_rulers;
+    std::unique_ptr<TreasureTable> m_treasureTable = std::make_unique<TreasureTable>();
+    std::shared_ptr<QueueMission> m_currentMission;
+    QHash<QString, QPointF> m_movableZones;
+    std::unique_ptr<GameSlot> m_slot;
 };

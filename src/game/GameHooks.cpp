@@ -50,7 +50,7 @@ Nursery* Game::nurseryForOutsider()
 void Game::outputOmenToSaga()
 {
     const QString omen = m_world->currentOmenSaga();
-    if (!omen.isEmpty()) m_world->appendSaga(omen, year() + 1);
+    if (!omen.isEmpty()) appendSaga(omen, year() + 1);
 }
 
 QString Game::synopsis()
@@ -88,14 +88,14 @@ void Game::initializeTreasuresAndPool(bool)
         Log::error(QStringLiteral("Error loading %1-Treasure.lua").arg(m_chapter->dataID()));
         return;
     }
-    m_treasureTable.initializeTreasuresAndPool(path);
+    m_treasureTable->initializeTreasuresAndPool(path);
     m_scriptTreasures.clear();
 }
 
 KeyValueCoding* Game::treasureForKey(int key) const
 {
     if (const TreasurePtr& held = m_scriptTreasures.value(key)) return held.get();
-    TreasurePtr treasure = m_treasureTable.treasureForKey(key);
+    TreasurePtr treasure = m_treasureTable->treasureForKey(key);
     if (!treasure) return nullptr;
     m_scriptTreasures.insert(key, treasure);
     return treasure.get();

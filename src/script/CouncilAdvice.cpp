@@ -2,7 +2,6 @@
 // choice of the best adviser in a skill, the stock lines and the log.
 #include "CouncilAdvice.h"
 
-#include "Dice.h"
 #include "Lineage.h"
 #include "Log.h"
 #include "OSL.h"
@@ -10,6 +9,8 @@
 #include "ResponseList.h"
 #include "RuleServices.h"
 #include "RunningUnitTests.h"
+
+#include <QRandomGenerator>
 
 namespace {
 
@@ -64,7 +65,7 @@ RuleServices& services() { return RuleServices::current(); }
 
 }  // namespace
 
-void CouncilAdvice::resetStockLinesForTesting() { g_stockLineCounter = 0; }
+void CouncilAdvice::resetStockLinesForTesting(int counter) { g_stockLineCounter = counter; }
 
 // --- Reading the scene's variables and the members ----------------------------------------------------
 
@@ -483,7 +484,9 @@ void CouncilAdvice::determineSecondaryAdvice(int pass)
 
 QString CouncilAdvice::nextStockLine() const
 {
-    g_stockLineCounter = g_stockLineCounter == 0 ? Dice::rollSides(kStockLineCount)
+    // The first line is picked outside the game's random source: which filler a seat says must
+    // not shift the draws of the rules, or a continued game would part from one played through.
+    g_stockLineCounter = g_stockLineCounter == 0 ? int(QRandomGenerator::global()->bounded(1, kStockLineCount + 1))
                                                  : g_stockLineCounter % kStockLineCount + 1;
     const QString line = QString::fromUtf8(kStockLines[g_stockLineCounter]);
     return g_stockLineCounter == 2 ? expand(line) : line;

@@ -41,8 +41,9 @@ public:
     // "%@ has multiple Storytelling".
     void validateAdvice(const QString& sceneName) const;
 
-    // Tests: the stock lines start again from a roll.
-    static void resetStockLinesForTesting();
+    // Tests: the stock-line counter (0: the next line is picked at random, outside the game's
+    // random source).
+    static void resetStockLinesForTesting(int counter = 0);
 
 private:
     bool isOpen(int seat) const { return !m_settled[seat]; }

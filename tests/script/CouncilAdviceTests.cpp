@@ -2,7 +2,6 @@
 // default and stock lines, garbling, expeditions and the recommended responses.
 #include "../game/RuleTestSupport.h"
 #include "CouncilAdvice.h"
-#include "Dice.h"
 #include "Lineage.h"
 #include "OSL.h"
 #include "RandomSource.h"
@@ -177,21 +176,25 @@ TEST_F(CouncilAdviceTest, OneDefaultRemarkPerDetermination)
 
 TEST_F(CouncilAdviceTest, StockLinesRotate)
 {
-    SeedRandom(8, 0);
-    const int first = Dice::rollSides(8);
-    SeedRandom(8, 0);
     const char* const lines[] = {"", "Whatever the rest of you decide.", "", "This is a tough one.",
                                  "I don’t have an opinion on this.", "I have nothing to add.", "I don’t know.",
                                  "I’m not sure about this.", "I have nothing to add."};
-    int counter = first;
+    CouncilAdvice::resetStockLinesForTesting(5);
+    int counter = 6;
     for (int round = 0; round < 2; ++round) {
         determine({remark('K', "Nobody says this.")});
         for (int seat = 1; seat <= 7; ++seat) {
             if (counter != 2) EXPECT_EQ(says(seat), QString::fromUtf8(lines[counter])) << "counter " << counter;
             else EXPECT_FALSE(says(seat).contains(QLatin1Char('<'))) << says(seat).toStdString();
-            counter = counter % 8 + 1;
+            counter = counter % 8 + 1;  // after line 8 comes line 1
         }
     }
+    // The first line of a run is picked without touching the game's random source.
+    CouncilAdvice::resetStockLinesForTesting();
+    const quint32 draws = RandomDrawCount();
+    determine({remark('K', "Nobody says this.")});
+    EXPECT_EQ(RandomDrawCount(), draws);
+    EXPECT_TRUE(isStockLine(says(1))) << says(1).toStdString();
 }
 
 TEST_F(CouncilAdviceTest, AnEmptyRemarkRepeatsTheOneBeforeIt)
