@@ -96,7 +96,19 @@ bool ClanWorldServices::blessingActive(const QString& blessing) const
 int ClanWorldServices::levelOfMagic(const QString& blessing) const
 {
     const Clan* player = Clan::playerClanIfAny();
-    return player ? player->blessingLevelNamed(blessing) : -1;
+    return player ? player->levelOfMagic(blessing) : -1;
+}
+
+bool ClanWorldServices::canLearnMyth(int myth) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->canLearnMyth(myth);
+}
+
+int ClanWorldServices::mythsLearnableCount() const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? int(player->mythsLearnable().size()) : 0;
 }
 
 int ClanWorldServices::templeSize(int deity) const
@@ -158,3 +170,9 @@ QString ClanWorldServices::textFromRunningScript(const QString& name)
 }
 
 QString ClanWorldServices::garbledAdviceFor(int seat) { return Game::sharedGame().garbledAdviceFor(seat); }
+
+const Chapter* ClanWorldServices::chapter() const
+{
+    const Game* game = Game::sharedGamePointer();
+    return game ? &game->chapter() : nullptr;
+}

@@ -32,6 +32,8 @@ public:
     // The player clan as the game's reports read it.
     int levelOfMagic(const QString& blessing) const override;
     int templeSize(int deity) const override;
+    bool canLearnMyth(int myth) const override;
+    int mythsLearnableCount() const override;
     PlayerClanReport playerClanReport() const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------
@@ -44,6 +46,7 @@ public:
     bool booleanVariable(const QString& name) const override;
     void setVariableToPerson(const QString& name, const Person& person) override;
     void setVariableToInteger(const QString& name, int value) override;
+    const Chapter* chapter() const override;
     QString nameOfDeity(int deity) const override;
     QString blessingNameAtIndex(int index) const override;
     int indexOfBlessing(const QString& name) const override;

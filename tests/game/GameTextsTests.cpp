@@ -358,7 +358,11 @@ TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
     EXPECT_EQ(parameters.value(QStringLiteral("Herds")).toInt(), 120);
     player->setTempleSizeFor(2, 1);
     EXPECT_EQ(game.world().templeSize(2), 1);
-    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("RainCall")), player->blessingLevelNamed(QStringLiteral("RainCall")));
-    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("NoSuchBlessing")), -1);
+    player->setMagic(QStringLiteral("RainCall"), 5);
+    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("RainCall")), 100) << "a blessing for some turns reads as 100";
+    player->setMagic(QStringLiteral("OathBinding"), -10);
+    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("OathBinding")), -10);
+    EXPECT_EQ(game.world().mythsLearnableCount(), int(player->mythsLearnable().size()));
+    for (int myth : {1, 2, 3}) EXPECT_EQ(game.world().canLearnMyth(myth), player->canLearnMyth(myth)) << myth;
     Game::reset();
 }
