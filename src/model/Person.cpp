@@ -371,7 +371,9 @@ void Person::setLocation(int location)
     if (Clan* player = Clan::playerClanIfAny()) player->relocatedLeader(*this);
 }
 
-void Person::setRep(int rep) { m_rep = qBound(kMinRep, rep, kMaxRep); }
+// A chief is made without a rating (0) and must read back so from a save; every rating given is
+// kept within its range.
+void Person::setRep(int rep) { m_rep = m_isLoading && rep == 0 ? 0 : qBound(kMinRep, rep, kMaxRep); }
 
 void Person::updateIndex(int index)
 {

@@ -1,6 +1,7 @@
 // Saved games: a round trip at year 3 and the turns after it, older versions through the
 // gates, refused files that leave the running game as it was, a save killed half-way, and the
 // save folders wired to the game.
+#include "Clan.h"
 #include "GaldricGame.h"
 #include "Nursery.h"
 #include "AtomicFile.h"
@@ -33,6 +34,7 @@ struct GameState {
     QString saga;
     QString catalogue;
     QByteArray grid;
+    QByteArray clans;
     int lineages = 0;
     quint32 draws = 0;
     int time = 0;
@@ -41,7 +43,19 @@ struct GameState {
 
 void PrintTo(const GameState& s, std::ostream* os)
 {
-    *os << "time " << s.time << ", draws " << s.draws << ", queue " << s.queue.toStdString();
+    *os << "time " << s.time << ", draws " << s.draws << ", clans " << s.clans.size() << " bytes, queue "
+        << s.queue.toStdString();
+}
+
+// The player clan's record and the other clans', as the save holds them.
+QByteArray clanRecords()
+{
+    SaveFile file;
+    file.openForSaveToMemory(QStringLiteral("clans"));
+    Clan::playerClan()->saveTo(file);
+    Clan::saveAllTo(file);
+    file.close();
+    return file.savedBytes();
 }
 
 GameState stateOf(Game& game, const QString& folder)
@@ -54,6 +68,7 @@ GameState stateOf(Game& game, const QString& folder)
     for (const SceneMetadata& scene : game.scripts().scenes())
         state.catalogue += QStringLiteral("%1 %2 %3 %4\n").arg(scene.name).arg(scene.used).arg(scene.lastRun).arg(scene.noRepeat);
     if (const auto grid = MapHex::grid()) state.grid = grid->stateBytes();
+    state.clans = clanRecords();
     state.lineages = Lineage::lineageCount();
     state.draws = RandomDrawCount();
     state.time = game.time();

@@ -69,6 +69,7 @@ TEST_F(ClanRecordTest, AClanReadsBackWhole)
     EXPECT_EQ(back->zoneNames(), (QStringList{QStringLiteral("Redwater"), QStringLiteral("Stag Hill")}));
     ASSERT_NE(back->bigCheese(), nullptr);
     EXPECT_EQ(back->bigCheese()->nickname(), QStringLiteral("the Grey"));
+    EXPECT_EQ(back->bigCheese()->rep(), 0) << "a chief made without a rating reads back without one";
     EXPECT_FALSE(back->initializing());
     EXPECT_TRUE(back->isActive());
 }
@@ -212,4 +213,58 @@ TEST_F(ClanRecordTest, ABadZoneCountIsRefusedBeforeAnyNameIsRead)
         SavedRecordException);
     file.close();
     QFile::remove(path);
+}
+
+TEST_F(ClanRecordTest, OlderFilesHoldWhatTheirVersionHad)
+{
+    // Version 16 keeps 128 blessing levels; 11 has no scapegoat and no temple hit points; 6 no
+    // reason for raiding; 3 no visits.
+    const struct {
+        qint32 version;
+        bool scapegoat;
+        bool templeHP;
+        bool whyRaiding;
+        bool visits;
+    } cases[] = {
+        {17, true, true, true, true},  {16, true, true, true, true},    {12, true, true, true, true},
+        {11, false, false, true, true}, {7, false, false, true, true}, {6, false, false, false, true},
+        {4, false, false, false, true}, {3, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Clan::reset();
+        makePlayerClan();
+        Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+        clan->setScapegoat(3);
+        clan->setTempleSizeFor(4, 2);
+        clan->setTempleHPFor(4, 9);
+        clan->setWhyRaiding(QStringLiteral("cattle"));
+        clan->setValueForKey(5, QStringLiteral("visitsByCaravan"));
+        clan->setValueForKey(6, QStringLiteral("visitsByEmissary"));
+        clan->setBlessingLevel(100, 7);
+        clan->setBlessingLevel(200, 12);
+        SaveFile out;
+        out.openForSaveToMemory(QStringLiteral("old clan"), c.version);
+        Clan::saveAllTo(out);
+        out.close();
+
+        Clan::reset();
+        makePlayerClan();
+        SaveFile in;
+        in.openForLoadFromBytes(out.savedBytes(), QStringLiteral("old clan"));
+        in.setInfo(info);
+        Clan::initializeFrom(in);
+        EXPECT_EQ(in.position(), out.savedBytes().size()) << "the reader takes what the writer wrote";
+        in.close();
+        const Clan* back = Clan::clanWithIndex(2);
+        EXPECT_EQ(back->scapegoat(), c.scapegoat ? 3 : 0);
+        EXPECT_EQ(back->templeHP().has_value(), c.templeHP);
+        EXPECT_EQ(back->templeSizeFor(4), 2);
+        EXPECT_EQ(back->whyRaiding(), c.whyRaiding ? QStringLiteral("cattle") : QString());
+        EXPECT_EQ(back->valueForKey(QStringLiteral("visitsByCaravan")).toInt(), c.visits ? 5 : 0);
+        EXPECT_EQ(back->valueForKey(QStringLiteral("visitsByEmissary")).toInt(), c.visits ? 6 : 0);
+        EXPECT_EQ(back->blessingLevel(100), 7);
+        EXPECT_EQ(back->blessingLevel(200), c.version >= kFullBlessingsSinceVersion ? 12 : -1)
+            << "levels past 128 are not in older files";
+    }
 }
