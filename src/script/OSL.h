@@ -9,8 +9,11 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KeyValueCoding;
 class SaveFile;
@@ -57,7 +60,7 @@ public:
     void resetVariablesAfterInteractivity();
     const QStringList& watchVariables() const;
     void setWatchVariables(const QStringList& names);
-    void clearLocalVariables() { m_localVariables.clear(); }
+    void clearLocalVariables();
 
     // The hooks are kept with the shared globals, so nested interpreters use them too.
     void setChangeSceneHooks(ChangeSceneHooks hooks);
@@ -123,7 +126,12 @@ private:
         QHash<QString, OSLValuePtr> variables;  // lower-case names
         QStringList watchVariables;             // lower-case names
         ChangeSceneHooks hooks;
+        // Counts the changes of which value object answers a name, in the globals and in the
+        // locals of every interpreter sharing them: an entry made, replaced or removed. The
+        // interpreter keeps resolved value objects only while it stays the same.
+        quint64 generation = 1;
     };
+    void entriesChanged() { ++m_globals->generation; }
 
     void loadStandardVariables();
     void setVariableAttribute(const QString& name, const QString& attribute);
@@ -263,14 +271,30 @@ private:
     void restartLevels();
     quint32 doOpcode(quint16 token, quint32 pos);
     quint32 readVariableReference(quint16 token, quint32 pos);
-    // A variable's name read from the words (kNamedVariableWord and an inline string), kept per
-    // position while the same words run: the name lower-cased, and whether the store answers it
-    // without a table entry ("true", "false").
-    struct WordName {
-        QString lower;
-        bool special = false;
+    // A variable as the words name it, resolved to the store's value object for as long as the
+    // store's entries stay the same. One site per name, kept as long as the interpreter, so
+    // the words being run, the last variable read and a pending assignment point to it.
+    struct VariableSite {
+        QString name;   // as the words give it (the trace shows it, the store is called with it)
+        QString lower;  // the store's key
+        bool special = false;  // "true" and "false": answered without a table entry
+        OSLValue* value = nullptr;  // valid while `generation` is the store's
+        quint64 generation = 0;
     };
-    const WordName& readVariableName(quint32& pos);
+    VariableSite* siteNamed(const QString& name);
+    VariableSite* localSite(int letter);
+    // The site of a named variable word (kNamedVariableWord and an inline string) at `pos`,
+    // read once per position while the same words run; advances `pos` past the string.
+    VariableSite* readVariableSite(quint32& pos);
+    // The value object of a variable that has an entry, or nullptr.
+    OSLValue* resolve(VariableSite& site)
+    {
+        if (site.generation != m_globals->generation) {
+            site.value = site.special ? nullptr : existingVariable(site.lower);
+            site.generation = m_globals->generation;
+        }
+        return site.value;
+    }
     // The value object of a variable that has an entry, or nullptr (the name lower-cased).
     OSLValue* existingVariable(const QString& lowerName);
     quint32 branch(quint32 pos);
@@ -281,8 +305,8 @@ private:
     quint32 addAdvice(quint32 pos);
 
     void clearPendingMath();
-    void applyOperator(quint16 op, OSLValue& left, const QString& variable, const QString& attribute);
-    void assignOperator(quint16 op, const QString& variable, const QString& attribute);
+    void applyOperator(quint16 op, OSLValue& left, VariableSite* variable, const QString& attribute);
+    void assignOperator(quint16 op, VariableSite* variable, const QString& attribute);
     void skillTest(const OSLValue& left);
     int32_t dice(const OSLValue& left, const OSLValue& right);
     quint32 executeOperators(quint32 pos, bool includeVersus);
@@ -298,7 +322,12 @@ private:
     // The words being run.
     const quint16* m_buffer = nullptr;
     quint32 m_bufferCount = 0;
-    QHash<quint32, WordName> m_wordNames;  // of the words being run
+    std::deque<VariableSite> m_sites;  // never moved while the interpreter lives
+    QHash<QString, VariableSite*> m_sitesByName;
+    std::array<VariableSite*, 26> m_localSites{};
+    VariableSite* m_ourClanSite = nullptr;
+    std::vector<VariableSite*> m_siteAt;  // by position of the words being run
+    std::vector<quint32> m_sitePositions;  // the positions set in m_siteAt
     RunningScene* m_script = nullptr;  // not owned
     QString m_sceneName;
     static QList<quint32> emptyRunStack();  // kRunStackDepth slots
@@ -308,7 +337,7 @@ private:
     quint32 m_explodePos = kRunning;
     quint32 m_equatePos = 0;
     quint32 m_varPos = 0;
-    QString m_lastVariable;
+    VariableSite* m_lastVariable = nullptr;
     QString m_lastAttribute;
     quint32 m_pendingMakeChoiceWithAdvice = 0;
     int m_nesting = 0;  // evaluation depth in the call stack (kMaxEvaluationNesting)
@@ -318,7 +347,7 @@ private:
 
     // The operator whose right operand suspended the run, completed by restart.
     bool m_mathPending = false;
-    QString m_mathStackVariable;
+    VariableSite* m_mathStackVariable = nullptr;
     QString m_mathStackAttribute;
     quint16 m_mathStackToken = 0;
 
