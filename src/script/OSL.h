@@ -5,6 +5,7 @@
 #pragma once
 
 #include "OSLValue.h"
+#include "ScriptInstructions.h"
 
 #include <QHash>
 #include <QString>
@@ -210,8 +211,22 @@ public:
     quint32 doCommand(quint16 token, quint32 pos);
     // Operand readers: each reads at `pos` and advances it. A read past the scene's last word
     // ends the scene with an error.
-    quint16 readToken(quint32& pos);
-    quint16 readUInt16(quint32& pos);
+    quint16 readToken(quint32& pos)
+    {
+        requireWords(pos, 1);
+        const quint16 word = m_buffer[pos];
+        if (WordClass(word) == kVariableClass)
+            m_varPos = pos;
+        else if (word == kAssignWord)
+            m_equatePos = m_varPos;
+        ++pos;
+        return word;
+    }
+    quint16 readUInt16(quint32& pos)
+    {
+        requireWords(pos, 1);
+        return m_buffer[pos++];
+    }
     int16_t readInt16(quint32& pos);
     int32_t readInt32(quint32& pos);
     QString readTokenString(quint32& pos);
@@ -257,11 +272,23 @@ private:
     void endRunAfterFault(const QString& message);
     bool tracing() const { return m_tracing; }
     void updateTracing();
-    void traceInstruction(quint32 pos) const;
+    void traceInstruction(quint32 pos) const
+    {
+        if (m_tracing) dumpInstruction(pos);
+    }
+    void dumpInstruction(quint32 pos) const;
     class InterpreterWorld& world() const;
     void setBuffer(Words words);
-    quint16 peekWord(quint32 pos) const;
-    void requireWords(quint32 pos, quint32 count) const;
+    quint16 peekWord(quint32 pos) const
+    {
+        requireWords(pos, 1);
+        return m_buffer[pos];
+    }
+    void requireWords(quint32 pos, quint32 count) const
+    {
+        if (pos >= m_bufferCount || count > m_bufferCount - pos) readPastTheEnd(pos);
+    }
+    [[noreturn]] void readPastTheEnd(quint32 pos) const;
     QString readPackedString(quint32 pos, quint32 byteCount) const;
 
     void runTopLevel(quint32 pos, const QString& why);

@@ -101,10 +101,7 @@ void OSL::updateTracing()
     m_tracing = ScriptDumpEnabled();
 }
 
-void OSL::traceInstruction(quint32 pos) const
-{
-    if (m_tracing) DumpScriptInstructionAt(ScriptWords(m_buffer, m_bufferCount), pos);
-}
+void OSL::dumpInstruction(quint32 pos) const { DumpScriptInstructionAt(ScriptWords(m_buffer, m_bufferCount), pos); }
 
 void OSL::fault(const QString& message) const { throw ScriptFaultException(message); }
 
@@ -769,34 +766,9 @@ bool OSL::checkForPendingTextFromPos(quint32 pos)
 
 // --- Operand readers -------------------------------------------------------------------------
 
-void OSL::requireWords(quint32 pos, quint32 count) const
+void OSL::readPastTheEnd(quint32 pos) const
 {
-    if (pos >= m_bufferCount || count > m_bufferCount - pos)
-        fault(QStringLiteral("read past the end of the scene at %1 (%2 words)").arg(pos).arg(m_bufferCount));
-}
-
-quint16 OSL::peekWord(quint32 pos) const
-{
-    requireWords(pos, 1);
-    return m_buffer[pos];
-}
-
-quint16 OSL::readToken(quint32& pos)
-{
-    requireWords(pos, 1);
-    const quint16 word = m_buffer[pos];
-    if (WordClass(word) == kVariableClass)
-        m_varPos = pos;
-    else if (word == kAssignWord)
-        m_equatePos = m_varPos;
-    ++pos;
-    return word;
-}
-
-quint16 OSL::readUInt16(quint32& pos)
-{
-    requireWords(pos, 1);
-    return m_buffer[pos++];
+    fault(QStringLiteral("read past the end of the scene at %1 (%2 words)").arg(pos).arg(m_bufferCount));
 }
 
 int16_t OSL::readInt16(quint32& pos) { return int16_t(readUInt16(pos)); }

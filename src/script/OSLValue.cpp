@@ -211,13 +211,6 @@ bool OSLValue::canBeInList() const
     }
 }
 
-bool OSLValue::booleanValue() const
-{
-    if (isList()) return count() != 0;
-    if (m_integer != 0 || m_fraction != 0) return true;
-    return !m_string.isEmpty();
-}
-
 int OSLValue::count() const
 {
     if (isNumber() || isString()) return 0;
@@ -494,40 +487,29 @@ bool OSLValue::isApproximatelyEqualTo(double x) const { return std::fabs(doubleV
 
 // --- Changing in place --------------------------------------------------------------------
 
-void OSLValue::checkMutable() const
+void OSLValue::refuseChange() const
 {
-    VH_ASSERT(!m_isImmutable, QStringLiteral("attempt to change immutable OSLValue (%1)").arg(description()));
+    VhAssertionFailed(__FILE__, __LINE__, QStringLiteral("attempt to change immutable OSLValue (%1)").arg(description()));
 }
 
 void OSLValue::setDouble(double d)
 {
     m_type = kNumber;
-    m_list.reset();
-    m_string = QString();
-    m_integer = SaturatedInt32(std::trunc(d));
+    clearListAndString();
+    m_integer = SaturatedInt32(d);  // truncates
     // The remainder is taken from the saturated integer part, so an infinite or huge value
     // gives the limit in both parts.
-    m_fraction = SaturatedInt32(std::trunc((d - double(m_integer)) * 65536.0));
+    m_fraction = SaturatedInt32((d - double(m_integer)) * 65536.0);
 }
 
-void OSLValue::copyFrom(const OSLValue& v)
+bool OSLValue::setIntegral(int64_t n)
 {
-    m_type = v.m_type;
-    m_fraction = v.m_fraction;
-    m_integer = v.m_integer;
-    m_list = v.m_list;
-    m_string = v.m_string;
-    m_currentIndex = 0;
-}
-
-void OSLValue::assignInteger(int32_t integer)
-{
-    checkMutable();
+    if (n < kInt32Min || n > kInt32Max) return false;
     m_type = kNumber;
-    m_integer = integer;
+    m_integer = int32_t(n);
     m_fraction = 0;
-    m_list.reset();
-    m_string = QString();
+    clearListAndString();
+    return true;
 }
 
 void OSLValue::assignBoolean(bool b) { assignInteger(b ? 1 : 0); }
@@ -555,21 +537,6 @@ void OSLValue::assignStringAndCount(const QString& string, int32_t count)
     m_integer = count;
 }
 
-void OSLValue::assignValue(const OSLValue& v)
-{
-    checkMutable();
-    copyFrom(v);
-}
-
-void OSLValue::erase()
-{
-    m_type = kNumber;
-    m_integer = 0;
-    m_fraction = 0;
-    m_list.reset();
-    m_string = QString();
-}
-
 void OSLValue::addValue(const OSLValue& v)
 {
     checkMutable();
@@ -579,6 +546,7 @@ void OSLValue::addValue(const OSLValue& v)
             return;
         }
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot add non-number %1 to number").arg(v.description()));
+        if (m_fraction == 0 && v.m_fraction == 0 && setIntegral(int64_t(m_integer) + v.m_integer)) return;
         setDouble(doubleValue() + v.doubleValue());
         return;
     }
@@ -639,6 +607,7 @@ void OSLValue::subtractValue(const OSLValue& v)
         if (isZero() && v.canBeInList()) return;  // removing from the empty list
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot subtract non-number %1 from number").arg(v.description()));
         checkMutable();
+        if (m_fraction == 0 && v.m_fraction == 0 && setIntegral(int64_t(m_integer) - v.m_integer)) return;
         setDouble(doubleValue() - v.doubleValue());
         return;
     }
@@ -683,6 +652,10 @@ void OSLValue::multiplyByDouble(double x)
 void OSLValue::multiplyByValue(const OSLValue& v)
 {
     VH_ASSERT(v.isNumber(), QStringLiteral("cannot multiply by a non-number %1").arg(v.description()));
+    if (isNumber() && m_fraction == 0 && v.m_fraction == 0) {
+        checkMutable();
+        if (setIntegral(int64_t(m_integer) * v.m_integer)) return;
+    }
     multiplyByDouble(v.doubleValue());
 }
 
