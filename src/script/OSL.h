@@ -204,6 +204,12 @@ public:
     quint32 runStackSlot(int level) const { return m_runStack.value(level); }
     // Tests lower the tokens a run may execute (kMaxTokensPerRun); 0 restores it.
     static void setRunBudgetForTesting(quint32 tokens);
+    // The number path (OSLNumberPath.cpp) takes a run of tokens once the run loop reaches its
+    // start a second time; tests switch it off, or on at the first time, to compare.
+    enum class NumberPath { Off, Normal, Eager };
+    static void setNumberPathForTesting(NumberPath path);
+    // Tokens the number path has taken since the program started.
+    static quint64 numberPathTokensForTesting();
     // Tokens executed by the latest run (the debug console and the benchmark show it).
     quint32 tokensExecutedInRun() const;
 
@@ -355,6 +361,47 @@ private:
     VariableSite* m_ourClanSite = nullptr;
     std::vector<VariableSite*> m_siteAt;  // by position of the words being run
     std::vector<quint32> m_sitePositions;  // the positions set in m_siteAt
+
+    // --- The number path (OSLNumberPath.cpp) ----------------------------------------------
+    // Tokens of the run loop that only read numbers from variables, reckon, and store numbers
+    // into variables that exist, compiled once per position into steps on plain numbers. The
+    // steps leave what the tokens one by one would leave; at the first value that is not a
+    // number (or a missing variable) they hand over to the run loop at the last token boundary.
+    struct NumberStep {
+        enum Kind : quint8 { Push, Read, Drop, Combine, Assign };
+        Kind kind = Push;
+        quint16 op = 0;            // Combine, Assign: the operator word
+        quint32 checkpoint = 0;    // Read, Assign: where to hand over
+        OSLNumber number;          // Push
+        VariableSite* site = nullptr;  // Read, Assign
+    };
+    // What the tokens up to a boundary have done besides the register and the stores.
+    struct NumberCheckpoint {
+        quint32 pos = 0;
+        quint32 tokens = 0;  // executed, each against the run's budget
+        int stack = 0;       // the register is the top value of this many
+        VariableSite* lastVariable = nullptr;  // the last variable read, when one was
+        qint64 varPos = -1;  // the readers' marks, when set
+        qint64 equatePos = -1;
+        bool clearedCond = false;  // a parenthesis
+        bool clearedMath = false;  // an operand read for an operator
+    };
+    struct NumberRun {
+        std::vector<NumberStep> steps;
+        std::vector<NumberCheckpoint> checkpoints;  // the start, then one after each token
+        int depth = 0;      // evaluation nesting below the run loop
+        int stackSize = 0;
+        bool assigns = false;
+    };
+    class NumberCompiler;
+    // Runs the number run starting at `pos`, if any; answers where the run loop goes on.
+    quint32 runNumbers(quint32 pos);
+    quint32 executeNumbers(const NumberRun& run);
+    quint32 handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack);
+    std::vector<qint32> m_numberRunAt;  // by position: 0 unseen, -1 seen, -2 none, n run n - 1
+    std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt
+    std::vector<NumberRun> m_numberRuns;
+    std::vector<OSLNumber> m_numberStack;
     RunningScene* m_script = nullptr;  // not owned
     QString m_sceneName;
     static QList<quint32> emptyRunStack();  // kRunStackDepth slots

@@ -82,6 +82,9 @@ void OSL::setBuffer(Words words)
 {
     for (quint32 at : m_sitePositions) m_siteAt[at] = nullptr;
     m_sitePositions.clear();
+    for (quint32 at : m_numberRunPositions) m_numberRunAt[at] = 0;
+    m_numberRunPositions.clear();
+    m_numberRuns.clear();
     m_buffer = words.data;
     m_bufferCount = words.data ? std::min<quint32>(words.size, quint32(LARGEST_SCENE)) : 0;
 }
@@ -240,6 +243,7 @@ void OSL::runBytecodesPosLastPosWhy(quint32 pos, quint32 lastPos, const QString&
     Restorer<int> levelSlot(m_levelSlot, slot);
 
     for (;;) {
+        if (!m_tracing) pos = runNumbers(pos);
         const quint16 token = readToken(pos);
         pos = doCommand(token, pos);
         if (m_explodePos != kRunning) {

@@ -19,23 +19,6 @@
 
 namespace {
 
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-
-// A double as an int32: truncated toward zero, beyond the range the nearest limit, NaN 0.
-int32_t SaturatedInt32(double d)
-{
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return kInt32Max;
-    if (d <= -2147483648.0) return kInt32Min;
-    return int32_t(d);
-}
-
-int32_t SaturatedInt32(int64_t n)
-{
-    return int32_t(std::clamp<int64_t>(n, kInt32Min, kInt32Max));
-}
-
 OSLWorld& World()
 {
     OSLWorld* world = OSLWorld::current();
@@ -492,25 +475,7 @@ void OSLValue::refuseChange() const
     VhAssertionFailed(__FILE__, __LINE__, QStringLiteral("attempt to change immutable OSLValue (%1)").arg(description()));
 }
 
-void OSLValue::setDouble(double d)
-{
-    m_type = kNumber;
-    clearListAndString();
-    m_integer = SaturatedInt32(d);  // truncates
-    // The remainder is taken from the saturated integer part, so an infinite or huge value
-    // gives the limit in both parts.
-    m_fraction = SaturatedInt32((d - double(m_integer)) * 65536.0);
-}
-
-bool OSLValue::setIntegral(int64_t n)
-{
-    if (n < kInt32Min || n > kInt32Max) return false;
-    m_type = kNumber;
-    m_integer = int32_t(n);
-    m_fraction = 0;
-    clearListAndString();
-    return true;
-}
+void OSLValue::setDouble(double d) { setNumber(OSLNumber::fromDouble(d)); }
 
 void OSLValue::assignBoolean(bool b) { assignInteger(b ? 1 : 0); }
 
@@ -546,8 +511,7 @@ void OSLValue::addValue(const OSLValue& v)
             return;
         }
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot add non-number %1 to number").arg(v.description()));
-        if (m_fraction == 0 && v.m_fraction == 0 && setIntegral(int64_t(m_integer) + v.m_integer)) return;
-        setDouble(doubleValue() + v.doubleValue());
+        setNumber(OSLNumber::sum(number(), v.number()));
         return;
     }
     if (isString()) {
@@ -607,8 +571,7 @@ void OSLValue::subtractValue(const OSLValue& v)
         if (isZero() && v.canBeInList()) return;  // removing from the empty list
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot subtract non-number %1 from number").arg(v.description()));
         checkMutable();
-        if (m_fraction == 0 && v.m_fraction == 0 && setIntegral(int64_t(m_integer) - v.m_integer)) return;
-        setDouble(doubleValue() - v.doubleValue());
+        setNumber(OSLNumber::difference(number(), v.number()));
         return;
     }
     VH_ASSERT(!isString(), QStringLiteral("cannot subtract from a string"));
@@ -640,7 +603,7 @@ void OSLValue::addInteger(int32_t n)
 {
     checkMutable();
     VH_ASSERT(isNumber(), QStringLiteral("cannot add to non-number"));
-    m_integer = SaturatedInt32(int64_t(m_integer) + n);
+    m_integer = OSLNumber::saturated(int64_t(m_integer) + n);
 }
 
 void OSLValue::multiplyByDouble(double x)
@@ -652,11 +615,9 @@ void OSLValue::multiplyByDouble(double x)
 void OSLValue::multiplyByValue(const OSLValue& v)
 {
     VH_ASSERT(v.isNumber(), QStringLiteral("cannot multiply by a non-number %1").arg(v.description()));
-    if (isNumber() && m_fraction == 0 && v.m_fraction == 0) {
-        checkMutable();
-        if (setIntegral(int64_t(m_integer) * v.m_integer)) return;
-    }
-    multiplyByDouble(v.doubleValue());
+    VH_ASSERT(isNumber(), QStringLiteral("cannot multiply a non-number %1").arg(description()));
+    checkMutable();
+    setNumber(OSLNumber::product(number(), v.number()));
 }
 
 void OSLValue::divideByDouble(double x)
@@ -668,14 +629,16 @@ void OSLValue::divideByDouble(double x)
 void OSLValue::divideByValue(const OSLValue& v)
 {
     VH_ASSERT(v.isNumber(), QStringLiteral("cannot divide by non-number %1").arg(v.description()));
-    divideByDouble(v.doubleValue());
+    VH_ASSERT(isNumber(), QStringLiteral("cannot divide non-number %1").arg(description()));
+    checkMutable();
+    setNumber(OSLNumber::quotient(number(), v.number()));
 }
 
 void OSLValue::negate()
 {
     VH_ASSERT(isNumber(), QStringLiteral("cannot negate a non-number %1").arg(description()));
     if (m_fraction != 0) assignDouble(-doubleValue());
-    else m_integer = SaturatedInt32(-int64_t(m_integer));
+    else m_integer = OSLNumber::saturated(-int64_t(m_integer));
 }
 
 void OSLValue::round()
@@ -683,10 +646,10 @@ void OSLValue::round()
     VH_ASSERT(isNumber(), QStringLiteral("cannot round non-number %1").arg(description()));
     if (m_integer >= 0 && m_fraction >= 0) {
         if ((m_fraction == 32768 && (m_integer & 1)) || m_fraction > 32768)
-            m_integer = SaturatedInt32(int64_t(m_integer) + 1);
+            m_integer = OSLNumber::saturated(int64_t(m_integer) + 1);
     } else {
         if ((m_fraction == -32768 && (m_integer & 1)) || m_fraction < -32768)
-            m_integer = SaturatedInt32(int64_t(m_integer) - 1);
+            m_integer = OSLNumber::saturated(int64_t(m_integer) - 1);
     }
     m_fraction = 0;
 }

@@ -3,6 +3,8 @@
 // arithmetic and list operations change the receiver in place.
 #pragma once
 
+#include "OSLNumber.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -199,9 +201,18 @@ private:
         if (!m_string.isNull()) m_string = QString();
     }
     void setDouble(double d);  // no immutability check
-    // An integral result that fits, stored exactly as setDouble would store it; false when it
-    // does not fit (setDouble saturates it).
-    bool setIntegral(int64_t n);
+    // The number path of the interpreter (OSL) reads and stores numbers as they are.
+    friend class OSL;
+    OSLNumber number() const { return {m_integer, m_fraction}; }
+    // A number and nothing else, as every number the arithmetic makes.
+    bool isPlainNumber() const { return m_type == kNumber && !m_list && m_string.isNull(); }
+    void setNumber(OSLNumber n)  // no immutability check
+    {
+        m_type = kNumber;
+        m_integer = n.integer;
+        m_fraction = n.fraction;
+        clearListAndString();
+    }
     void copyFrom(const OSLValue& v)  // assignValue without the check
     {
         m_type = v.m_type;
