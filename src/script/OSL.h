@@ -368,12 +368,13 @@ private:
     // steps leave what the tokens one by one would leave; at the first value that is not a
     // number (or a missing variable) they hand over to the run loop at the last token boundary.
     struct NumberStep {
-        enum Kind : quint8 { Push, Read, Drop, Combine, Assign };
+        enum Kind : quint8 { Push, Read, Drop, Combine, Assign, Branch };
         Kind kind = Push;
         quint16 op = 0;            // Combine, Assign: the operator word
         quint32 checkpoint = 0;    // Read, Assign: where to hand over
         OSLNumber number;          // Push
         VariableSite* site = nullptr;  // Read, Assign
+        quint32 jump[2] = {0, 0};  // Branch: where the run loop goes on when false, when true
     };
     // What the tokens up to a boundary have done besides the register and the stores.
     struct NumberCheckpoint {
@@ -394,9 +395,11 @@ private:
         bool assigns = false;
     };
     class NumberCompiler;
-    // Runs the number run starting at `pos`, if any; answers where the run loop goes on.
+    // Runs the number run starting at `pos`, if any, and the runs its branches go to; answers
+    // where the run loop goes on.
     quint32 runNumbers(quint32 pos);
-    quint32 executeNumbers(const NumberRun& run);
+    // Answers where the run loop goes on; `branched` when the run ended in its branch.
+    quint32 executeNumbers(const NumberRun& run, bool& branched);
     quint32 handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack);
     std::vector<qint32> m_numberRunAt;  // by position: 0 unseen, -1 seen, -2 none, n run n - 1
     std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt

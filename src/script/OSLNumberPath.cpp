@@ -3,8 +3,8 @@
 //
 // The compiler follows the run loop, doCommand, startMath and startParen word for word and
 // takes only what has no other effect: literals, "Number", TRUE and FALSE, variables read
-// without an attribute, parentheses, the operators that combine two numbers, and "=", "+=" and
-// "-=" as a whole token of the run loop. It records what those tokens leave behind (tokens
+// without an attribute, parentheses, the operators that combine two numbers, "=", "+=" and
+// "-=" as a whole token of the run loop, and a branch, which ends a run. It records what those tokens leave behind (tokens
 // counted, the last variable, the readers' marks, a cleared condition) at each token boundary.
 // The steps check at run time what the words cannot tell: that every variable exists and holds
 // a plain number, and that a store may change its variable; at the first that does not hold
@@ -83,6 +83,7 @@ public:
         m_now.pos = pos;
         m_run.checkpoints.push_back(m_now);
         for (;;) {
+            if (branch(pos)) break;
             const Saved saved = save();
             quint32 next = pos;
             quint16 word = 0;
@@ -118,6 +119,26 @@ private:
         m_run.depth = saved.depth;
         m_run.stackSize = saved.stackSize;
         m_run.assigns = saved.assigns;
+    }
+
+    // A branch on the register as a token of the run loop: the run ends with it.
+    bool branch(quint32 pos)
+    {
+        if (pos >= m_count || m_words[pos] != kBranchWord || m_stack < 1 || m_count - pos < 3) return false;
+        const quint32 after = pos + 3;
+        const quint16 whenTrue = m_words[pos + 1];
+        const quint16 whenFalse = m_words[pos + 2];
+        NumberStep step;
+        step.kind = NumberStep::Branch;
+        step.jump[1] = whenTrue == kNoTarget || whenTrue == pos + 2 ? after : whenTrue;
+        step.jump[0] = whenFalse == kNoTarget ? after : whenFalse;
+        ++m_now.tokens;
+        m_run.depth = std::max(m_run.depth, 1);
+        m_now.pos = after;  // the run goes on at step.jump
+        m_now.stack = m_stack;
+        emit(step, 0);
+        m_run.checkpoints.push_back(m_now);
+        return true;
     }
 
     void emit(NumberStep step, int stackChange)
@@ -283,31 +304,36 @@ private:
 
 quint32 OSL::runNumbers(quint32 pos)
 {
-    if (g_numberPath == NumberPath::Off || pos >= m_bufferCount) return pos;
+    if (g_numberPath == NumberPath::Off) return pos;
     if (m_numberRunAt.size() < m_bufferCount) m_numberRunAt.resize(m_bufferCount, 0);
-    qint32 at = m_numberRunAt[pos];
-    if (at == 0) {
-        m_numberRunPositions.push_back(pos);
-        at = -1;
-        if (g_numberPath != NumberPath::Eager) {
+    for (;;) {
+        if (pos >= m_bufferCount) return pos;
+        qint32 at = m_numberRunAt[pos];
+        if (at == 0) {
+            m_numberRunPositions.push_back(pos);
+            at = -1;
+            if (g_numberPath != NumberPath::Eager) {
+                m_numberRunAt[pos] = at;
+                return pos;
+            }
+        }
+        if (at == -1) {
+            NumberRun run;
+            at = -2;
+            if (NumberCompiler(*this, run).compile(pos)) {
+                m_numberRuns.push_back(std::move(run));
+                at = qint32(m_numberRuns.size());
+            }
             m_numberRunAt[pos] = at;
-            return pos;
         }
+        if (at < 0) return pos;
+        bool branched = false;
+        pos = executeNumbers(m_numberRuns[size_t(at - 1)], branched);
+        if (!branched) return pos;
     }
-    if (at == -1) {
-        NumberRun run;
-        at = -2;
-        if (NumberCompiler(*this, run).compile(pos)) {
-            m_numberRuns.push_back(std::move(run));
-            at = qint32(m_numberRuns.size());
-        }
-        m_numberRunAt[pos] = at;
-    }
-    if (at < 0) return pos;
-    return executeNumbers(m_numberRuns[size_t(at - 1)]);
 }
 
-quint32 OSL::executeNumbers(const NumberRun& run)
+quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
 {
     const NumberCheckpoint& start = run.checkpoints.front();
     if (m_mathPending || m_value.isImmutable() || m_tokensLeft < run.checkpoints.back().tokens ||
@@ -353,6 +379,11 @@ quint32 OSL::executeNumbers(const NumberRun& run)
             --top;
             break;
         }
+        case NumberStep::Branch:
+            // Last: branch() on the register, without its trace.
+            handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+            branched = true;
+            return step.jump[top[-1].isTrue() ? 1 : 0];
         }
     }
     return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);

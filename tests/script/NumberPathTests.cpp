@@ -84,7 +84,7 @@ QList<quint16> RandomToken(std::mt19937& random)
     static const int literals[] = {0, 1, 2, 3, -1, -3, 5, 2047, -2048};
     static const int32_t integers[] = {0, 1, -1, 7, 100000, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
     static const quint16 fractions[] = {0, 32768, 1, 65535};
-    switch (random() % 16) {
+    switch (random() % 17) {
     case 0: case 1: case 2:
         return {LiteralWord(literals[random() % std::size(literals)])};
     case 3: {
@@ -107,6 +107,11 @@ QList<quint16> RandomToken(std::mt19937& random)
         return {kOpenParenWord};
     case 14:
         return {kCloseParenWord};
+    case 15: {
+        // A branch anywhere into the first words, to itself, or on.
+        const auto target = [&random]() { return quint16(random() % 5 == 0 ? kNoTarget : random() % 24); };
+        return {kBranchWord, target(), target()};
+    }
     default:
         return {quint16(random() % 4 == 0 ? kNegateWord : kOpenParenWord)};
     }
@@ -117,6 +122,7 @@ QList<quint16> RandomToken(std::mt19937& random)
 TEST_F(NumberPathTest, RandomRunsLeaveWhatTheRunLoopLeaves)
 {
     std::mt19937 random(20240917);
+    OSL::setRunBudgetForTesting(300);  // branches back may loop
     const quint64 takenBefore = OSL::numberPathTokensForTesting();
     for (int round = 0; round < 4000; ++round) {
         QList<quint16> words;
