@@ -174,6 +174,21 @@ TEST_F(ClanTurnTest, AtSacredTimeEveryDieShowingOneMakesNoblesAndClearsTheRecent
     EXPECT_EQ(clan->sacredTimeMagic(10), 0);
 }
 
+TEST_F(ClanTurnTest, UnderASeedAboutThreeInAHundredNewAdultsAreNobles)
+{
+    world.setTurnInYear(11);
+    world.setInteger(QStringLiteral("dravethDead"), 1);  // deaths fall sick: the count stays
+    clan->setCohort(kCohortCount - 1, 10000);
+    const int nobles = clan->noblesWithHealth(health_Total);
+    const int adults = clan->adults();
+    clan->advanceTurn();
+    const int comeOfAge = 10000 - 60;  // 6 in 1000 children die first
+    EXPECT_EQ(clan->adults() - adults, comeOfAge);
+    const int newNobles = clan->noblesWithHealth(health_Total) - nobles;
+    EXPECT_GT(newNobles, comeOfAge * 3 / 100 - 70);
+    EXPECT_LT(newNobles, comeOfAge * 3 / 100 + 70);
+}
+
 TEST_F(ClanTurnTest, AnInactiveClanDoesNotDrift)
 {
     clan->setActive(false);
