@@ -13,13 +13,17 @@
 #include "GameLimits.h"
 #include "InterpreterWorld.h"
 #include "Log.h"
+#include "MapServices.h"
+#include "MapZone.h"
 #include "MetricsVh.h"
 #include "OSL.h"
 #include "RandomPicks.h"
 #include "RandomSource.h"
 #include "RuntimeHelpers.h"
+#include "SaveManager.h"
 #include "ScriptManager.h"
 #include "ScriptVariableNames.h"
+#include "WorldMap.h"
 
 namespace {
 
@@ -34,6 +38,16 @@ std::unique_ptr<GameWorldServices> MakeWorldServices()
 }
 
 }  // namespace
+
+// What the hex grid and the zone map ask of the running game.
+class GameMapServices : public MapServices {
+public:
+    explicit GameMapServices(const Game& game) : m_game(game) {}
+    int chapterCode() const override { return m_game.chapterCode(); }
+
+private:
+    const Game& m_game;
+};
 
 const PropertyTable& Game::propertyTable()
 {
@@ -68,6 +82,7 @@ Game::Game() : m_world(MakeWorldServices()) {}
 
 Game::~Game()
 {
+    if (m_mapServices && &MapServices::current() == m_mapServices.get()) MapServices::install(nullptr);
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
 }
@@ -144,6 +159,8 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     Game& newGame = *g_sharedGame;
     OSLWorld::setCurrent(&newGame);
     InterpreterWorld::setCurrent(&newGame);
+    newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
+    MapServices::install(newGame.m_mapServices.get());
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
@@ -156,6 +173,7 @@ void Game::startNewGame(const QString& chapterID, int initialization)
 {
     // Treasures, the map and the clans.
     initializeTreasuresAndPool(true);
+    WorldMap::loadZonesFor(*m_chapter);
     initializeMapImportedFrom(nullptr);
     initializeClansAndGroupsWith({});
 
@@ -192,7 +210,9 @@ void Game::startNewGame(const QString& chapterID, int initialization)
         questionnaireCompleted();
     }
 
-    if (!RunningUnitTests()) {
+    if (RunningUnitTests()) {
+        m_saveSlot = SaveManager::sharedManager().makeDirectoryForQuickstart();
+    } else {
         cloud.setInteger(cloud.integerForKey(kCloudKeyPlays) + 1, kCloudKeyPlays);
         cloud.incrementIntegerForChapterKey(kCloudKeyPlays);
     }
@@ -244,6 +264,18 @@ void Game::setWorldServices(std::unique_ptr<GameWorldServices> services)
 }
 
 // --- Set-up steps ------------------------------------------------------------------------------
+
+void Game::initializeMapImportedFrom(Game* previous)
+{
+    moveTravellingStoneFrom(QPointF(-100, -100));
+}
+
+void Game::moveTravellingStoneFrom(const QPointF& point)
+{
+    WorldMap* map = WorldMap::sharedMap();
+    if (MapZone* wasHere = map->zoneWithName(QStringLiteral("WasHere"))) wasHere->setCenter(point);
+    if (MapZone* stone = map->zoneWithName(QStringLiteral("TravellingStone"))) stone->randomizeWithinRange();
+}
 
 void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems)
 {
@@ -361,7 +393,7 @@ QString Game::chapterID() const { return m_chapter->chapterID(); }
 QString Game::dataID() const { return m_chapter->dataID(); }
 int Game::constant(const QString& name) const { return m_chapter->constant(name); }
 int Game::minimumLeaderCount() const { return m_chapter->minimumLeaderCount(); }
-bool Game::validDeity(int deity) const { return m_chapter->infoForDeity(deity) != nullptr; }
+bool Game::validDeity(int deity) const { return infoForDeity(deity) != nullptr; }
 
 QString Game::nameOfDeity(int deity, bool sentenceForm) const
 {
@@ -370,6 +402,48 @@ QString Game::nameOfDeity(int deity, bool sentenceForm) const
     if (sentenceForm && !info->alternateName.isNull()) return info->alternateName;
     return info->name;
 }
+
+QString Game::nameOfDeityInSentence(int deity) const
+{
+    return validDeity(deity) ? nameOfDeity(deity, true) : QString();
+}
+
+QString Game::descriptionOfDeity(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("descriptionOfDeity: No info for %1").arg(deity));
+    return info->text;
+}
+
+QString Game::runeForDeity(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("No deity info for %1").arg(deity));
+    return info->rune;
+}
+
+QString Game::runeForDeityBuild(int deity) const
+{
+    const DeityInfo* info = infoForDeity(deity);
+    VH_ASSERT(info != nullptr, QStringLiteral("No deity info for %1").arg(deity));
+    return info->buildRune();
+}
+
+QString Game::runeForSpirit(const QString& spirit) const
+{
+    const SpiritInfo* info = m_chapter->infoForSpirit(spirit);
+    VH_ASSERT(info != nullptr, QStringLiteral("No spirit info for %1").arg(spirit));
+    return info->rune;
+}
+
+const QMap<int32_t, DeityInfo>& Game::allDeities() const { return m_chapter->allDeities(); }
+const QMap<QString, SpiritInfo>& Game::allSpirits() const { return m_chapter->allSpirits(); }
+const DeityInfo* Game::infoForDeity(int deity) const { return m_chapter ? m_chapter->infoForDeity(deity) : nullptr; }
+const QVariantMap* Game::blessing(const QString& name) const { return m_chapter->blessing(name); }
+const QVariantMap* Game::blessingWithIndex(int index) const { return m_chapter->blessingWithIndex(index); }
+int Game::indexOfBlessing(const QString& name) const { return m_chapter->indexOfBlessing(name); }
+QList<QVariantMap> Game::magicForDeity(int deity, int screen) const { return m_chapter->magicForDeity(deity, screen); }
+QList<QVariantMap> Game::magicForSpirit(const QString& spirit) const { return m_chapter->magicForSpirit(spirit); }
 
 int Game::genderOfDeity(int deity) const
 {

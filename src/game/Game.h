@@ -11,6 +11,7 @@
 
 #include "GameSeams.h"
 #include "GameTypes.h"
+#include "LoreRecords.h"
 #include "InterpreterWorld.h"
 #include "OSLValue.h"
 #include "OSLWorld.h"
@@ -20,7 +21,10 @@
 #include "ScriptTypes.h"
 
 #include <QDateTime>
+#include <QPointF>
 #include <QHash>
+#include <QMap>
+#include <QVariantMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -144,7 +148,21 @@ public:
     int constant(const QString& name) const;
     int minimumLeaderCount() const;
     bool validDeity(int deity) const;
+    // The deity's alternate name in sentence form when it has one, else its name; a deity the
+    // chapter lacks is the assertion "nameOfDeity: No info for %d".
     QString nameOfDeity(int deity, bool sentenceForm) const;
+    QString descriptionOfDeity(int deity) const;
+    QString runeForDeity(int deity) const;
+    QString runeForDeityBuild(int deity) const;
+    QString runeForSpirit(const QString& spirit) const;
+    const QMap<int32_t, DeityInfo>& allDeities() const;
+    const QMap<QString, SpiritInfo>& allSpirits() const;
+    const DeityInfo* infoForDeity(int deity) const;
+    const QVariantMap* blessing(const QString& name) const;
+    const QVariantMap* blessingWithIndex(int index) const;
+    int indexOfBlessing(const QString& name) const;
+    QList<QVariantMap> magicForDeity(int deity, int screen) const;
+    QList<QVariantMap> magicForSpirit(const QString& spirit) const;
 
     // --- The script-variable facade (on the running game's store) ---------------------------
     // The value object itself; creates the variable; fails "Did not call start" without a game.
@@ -218,7 +236,11 @@ public:
     virtual void visit(KeyValueCoding* clan, int why) {}
     // Extended by the chapter's class.
     virtual void initializeTreasuresAndPool(bool initial) {}
-    virtual void initializeMapImportedFrom(Game* previous) {}
+    // Game's version moves the travelling stone from (-100, -100).
+    virtual void initializeMapImportedFrom(Game* previous);
+    // The zone "WasHere" takes the point as its centre and "TravellingStone" moves at random
+    // within its range.
+    void moveTravellingStoneFrom(const QPointF& point);
     virtual void initializeClansAndGroupsWith(const QHash<QString, int>& importedItems);
     virtual void outputOmenToSaga();
     virtual QString synopsis();
@@ -242,7 +264,8 @@ public:
 
     // --- The world that script values consult -------------------------------------------------
     QString nameOfDeity(int deity) const override { return nameOfDeity(deity, false); }
-    QString nameOfDeityInSentence(int deity) const override { return nameOfDeity(deity, true); }
+    // A null string for a deity the chapter lacks.
+    QString nameOfDeityInSentence(int deity) const override;
     int genderOfDeity(int deity) const override;
     KeyValueCoding* clanWithIndex(int index) const override { return m_world->clanWithIndex(index); }
     KeyValueCoding* playerClanPersonWithIndex(int index) const override { return nullptr; }
@@ -297,6 +320,7 @@ protected:
     std::unique_ptr<SceneQueue> m_queue;
     std::unique_ptr<ScriptManager> m_scripts;
     std::unique_ptr<GameWorldServices> m_world;
+    std::unique_ptr<class GameMapServices> m_mapServices;
     QueueItemPtr m_currentlyInteracting;
 
     int m_time = 0;

@@ -193,6 +193,8 @@ public:
     // The run stack, for tests and the debug console.
     int runDepth() const { return m_runDepth; }
     quint32 runStackSlot(int level) const { return m_runStack.value(level); }
+    // Tests lower the tokens a run may execute (kMaxTokensPerRun); 0 restores it.
+    static void setRunBudgetForTesting(quint32 tokens);
 
     // Executes one token read just before `pos`; answers the position after the command.
     quint32 doCommand(quint16 token, quint32 pos);
@@ -297,6 +299,8 @@ private:
     QString m_lastAttribute;
     quint32 m_pendingMakeChoiceWithAdvice = 0;
     int m_nesting = 0;  // evaluation depth in the call stack (kMaxEvaluationNesting)
+    quint32 m_tokensLeft = 0;  // of the present run (kMaxTokensPerRun)
+    void startRunBudget();
     bool m_tracing = false;
 
     // The operator whose right operand suspended the run, completed by restart.

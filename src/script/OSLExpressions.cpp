@@ -224,10 +224,8 @@ void OSL::assignOperator(quint16 op, const QString& variable, const QString& att
 int32_t OSL::dice(const OSLValue& left, const OSLValue& right)
 {
     const int forced = world().forcedDieRoll();
-    if (forced >= 1) {
-        if (left.integerValue() == 1) return 1;
-        return std::min(left.integerValue() * right.integerValue(), forced);
-    }
+    if (forced == 1) return left.integerValue();
+    if (forced > 1) return std::min(left.integerValue() * right.integerValue(), forced);
     return Dice::roll(left.integerValue(), right.integerValue());
 }
 
@@ -340,7 +338,8 @@ quint32 OSL::testedSkill(quint32 pos)
     const bool testeeGiven = next >= 0x1000 || (next >= 0x0600 && next <= 0x06FF) || next == kOpenParenWord ||
                              next == kClearCondWord;
     if (testeeGiven) {
-        pos = doCommand(readToken(pos), pos);
+        const quint16 testee = readToken(pos);
+        pos = doCommand(testee, pos);
         if (m_value.type() == OSLValue::kPerson) {
             const OSLWorld* values = OSLWorld::current();
             if (values && values->playerClanPersonWithIndex(m_value.integer())) {

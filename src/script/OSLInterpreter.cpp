@@ -41,6 +41,9 @@ const QString kOurClan = QStringLiteral("ourClan");
 // Scenes nested inside scenes, across every interpreter (kMaxNestedScenes).
 int g_nestedScenes = 0;
 
+// Tokens a run may execute; tests lower it.
+quint32 g_runBudget = kMaxTokensPerRun;
+
 // Counts one level of evaluation nesting for as long as it lives.
 class NestingGuard {
 public:
@@ -89,6 +92,10 @@ void OSL::setBuffer(Words words)
     m_bufferCount = words.data ? std::min<quint32>(words.size, quint32(LARGEST_SCENE)) : 0;
 }
 
+void OSL::setRunBudgetForTesting(quint32 tokens) { g_runBudget = tokens ? tokens : kMaxTokensPerRun; }
+
+void OSL::startRunBudget() { m_tokensLeft = g_runBudget; }
+
 void OSL::updateTracing()
 {
     // The bytecode trace writes into the debug log and follows its file logging; the
@@ -136,6 +143,7 @@ void OSL::runBytecodesPosScene(Words words, quint32 pos, RunningScene* scene)
     if (scene) m_sceneName = scene->name();
     setBuffer(words);
     updateTracing();
+    startRunBudget();
     try {
         runBytecodesPosLastPosWhy(pos, 0, m_sceneName);
     } catch (const VhException& e) {
@@ -150,6 +158,7 @@ void OSL::runBytecodesPosWhy(Words words, quint32 pos, const QString& why)
 {
     setBuffer(words);
     updateTracing();
+    startRunBudget();
     try {
         runTopLevel(pos, why);
     } catch (const VhException& e) {
@@ -172,6 +181,7 @@ void OSL::restart()
         return;
     }
     updateTracing();
+    startRunBudget();
     m_explodePos = kRunning;
     try {
         restartLevels();
@@ -279,6 +289,7 @@ quint32 OSL::doCommand(quint16 token, quint32 pos)
     NestingGuard nesting(m_nesting);
     if (m_nesting > kMaxEvaluationNesting)
         fault(QStringLiteral("evaluation nested more than %1 deep at %2").arg(kMaxEvaluationNesting).arg(pos - 1));
+    if (m_tokensLeft-- == 0) fault(QStringLiteral("ran more than %1 tokens").arg(g_runBudget));
     traceInstruction(pos - 1);
 
     switch (WordClass(token)) {

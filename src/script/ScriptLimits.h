@@ -51,3 +51,8 @@ inline constexpr int kMaxNestedScenes = 16;
 // placeholder again (through a variable's value), which would repeat for ever; no real text
 // comes near this many.
 inline constexpr int kMaxPlaceholdersInText = 1000;
+
+// Tokens one run may execute (a scene from its start, a response's code, a restart, a
+// condition). Scenes run a few thousand; a scene whose words jump back for ever would hang the
+// game, so a run past this ends its scene with an error.
+inline constexpr uint32_t kMaxTokensPerRun = 5000000;

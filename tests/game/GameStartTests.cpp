@@ -4,7 +4,10 @@
 #include "GaldricGame.h"
 #include "GameClassRegistry.h"
 #include "GameTestSupport.h"
+#include "MapServices.h"
+#include "MapZone.h"
 #include "OSL.h"
+#include "WorldMap.h"
 #include "ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,11 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_TRUE(world.clanName.isNull());
     EXPECT_EQ(Game::integerVariable(var_firstEver), 1);
     EXPECT_EQ(game.howInitialized(), 0);
+    // The chapter's zones are loaded and the travelling stone has left its old place.
+    ASSERT_NE(WorldMap::sharedMap()->zoneWithName(QStringLiteral("WasHere")), nullptr);
+    EXPECT_EQ(WorldMap::sharedMap()->zoneWithName(QStringLiteral("WasHere"))->center(), QPointF(-100, -100));
+    EXPECT_NE(WorldMap::sharedMap()->zoneWithName(QStringLiteral("TravellingStone")), nullptr);
+    EXPECT_EQ(MapServices::current().chapterCode(), 1);
 }
 
 TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
@@ -195,6 +203,15 @@ TEST_F(GameStartTest, ChapterQueriesAndTheSynopsis)
     EXPECT_EQ(game.nameOfDeity(deity.number), deity.name);
     EXPECT_FALSE(game.validDeity(9999));
     EXPECT_TRUE(AssertionOf([&] { game.nameOfDeity(9999); }).startsWith(QStringLiteral("nameOfDeity: No info for 9999")));
+    EXPECT_TRUE(game.nameOfDeityInSentence(9999).isNull());
+    EXPECT_EQ(game.nameOfDeityInSentence(deity.number), deity.alternateName.isNull() ? deity.name : deity.alternateName);
+    EXPECT_EQ(game.descriptionOfDeity(deity.number), deity.text);
+    EXPECT_EQ(game.runeForDeity(deity.number), deity.rune);
+    EXPECT_TRUE(AssertionOf([&] { game.runeForDeity(9999); }).startsWith(QStringLiteral("No deity info for 9999")));
+    EXPECT_TRUE(AssertionOf([&] { game.runeForSpirit(QStringLiteral("Nobody")); }).startsWith(QStringLiteral("No spirit info for Nobody")));
+    EXPECT_EQ(game.allDeities().size(), deities.size());
+    EXPECT_EQ(game.indexOfBlessing(QStringLiteral("no such blessing")), -1);
+    EXPECT_EQ(game.blessingWithIndex(-1), nullptr);
     EXPECT_EQ(game.title(), QStringLiteral("Varnhol"));
 
     EXPECT_EQ(game.synopsis(), QString());

@@ -177,12 +177,14 @@ TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
     Game& game = start(7);
     HeadlessTurnDriver driver(game, 3);
     driver.playTurn();
+    const QString opening = game.chapter().firstScript();
     ASSERT_FALSE(driver.played().isEmpty());
-    EXPECT_EQ(driver.played().first(), QStringLiteral("scene_FirstSpring"));
-    EXPECT_EQ(Game::integerVariable(QStringLiteral("fieldsPlanted")) + Game::integerVariable(QStringLiteral("herdsMoved")), 1);
+    EXPECT_EQ(driver.played().first(), opening);
+    EXPECT_GE(Game::integerVariable(QStringLiteral("foundingValue")), 1);  // one of its responses ran
     EXPECT_EQ(game.time(), 10);
     EXPECT_TRUE(game.isInSavableState());
-    EXPECT_TRUE(driver.answers().first().startsWith(QStringLiteral("scene_FirstSpring: ")));
+    ASSERT_FALSE(driver.answers().isEmpty());
+    EXPECT_TRUE(driver.answers().first().startsWith(opening + QStringLiteral(": ")));
 }
 
 TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
@@ -201,7 +203,7 @@ TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
     // Random scenes came on odd turns and each of them was run.
     int random = 0;
     for (const QString& name : driver.played())
-        if (name != QLatin1String("scene_FirstSpring") && name != QLatin1String("news_FirstShoots")) ++random;
+        if (name != game.chapter().firstScript() && name != QLatin1String("news_FirstShoots")) ++random;
     EXPECT_GE(random, 3);
 }
 

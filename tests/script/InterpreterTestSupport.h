@@ -115,10 +115,13 @@ public:
     void setPosition(int position) override { m_position = position; }
     void setSpeaker(int personIndex) override { speaker = personIndex; }
     QString text() const override { return m_text; }
+    // Pieces beginning with ",", "." or "”" are glued on; others get a space first.
     void appendText(const QString& text) override
     {
         if (text.isEmpty()) return;
-        if (!m_text.isEmpty()) m_text += QLatin1Char(' ');
+        const bool glued = text.startsWith(QLatin1Char(',')) || text.startsWith(QLatin1Char('.')) ||
+                           text.startsWith(QChar(0x201D));
+        if (!glued && !m_text.isEmpty() && !m_text.endsWith(QLatin1Char('\n'))) m_text += QLatin1Char(' ');
         m_text += text;
     }
     QString resultText() const override { return m_resultText; }

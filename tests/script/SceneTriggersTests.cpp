@@ -306,4 +306,36 @@ TEST_F(SceneTriggersTest, TheCatalogueRecordIsSavedAndRead)
     EXPECT_EQ(plain->used, 0);
 }
 
+TEST_F(SceneTriggersTest, ARecordOfVersionFiveHasNoLastRun)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        file.outputInt32(1);
+        file.outputString(QStringLiteral("scene_Plain"));
+        file.outputInt32(4);  // noRepeat
+        file.outputInt32(2);  // used; no lastRun before version 6
+        file.outputArray(QList<QString>(), kStringValue);
+        file.outputDictionary(QHash<QString, QString>(), kStringKey, kStringValue);
+        file.close();
+    }
+    QByteArray bytes = ReadFileBytes(path);
+    const qint32 version = 5;
+    bytes.replace(4, 4, reinterpret_cast<const char*>(&version), 4);  // the header's version, little-endian
+    WriteFileBytes(path, bytes);
+
+    SceneMetadata* plain = game->scripts().metadataForName(QStringLiteral("scene_Plain"));
+    plain->lastRun = 17;
+    SaveFile file;
+    file.openForLoadFrom(path);
+    ASSERT_EQ(file.loadVersion(), 5);
+    LoadSceneCatalogue(game->scripts(), file);
+    file.close();
+    EXPECT_EQ(plain->noRepeat, 4);
+    EXPECT_EQ(plain->used, 2);
+    EXPECT_EQ(plain->lastRun, 0);
+}
+
 }  // namespace

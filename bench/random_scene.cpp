@@ -1,0 +1,147 @@
+// The random scene over a generated catalogue of 3,000 scenes with mixed tags and conditions:
+// the time of one whole choice (the weighted list, the draws and the condition checks), beside
+// building the weighted list alone and one condition check, measured in the same run.
+#include "Bundle.h"
+#include "Game.h"
+#include "OSL.h"
+#include "RunningUnitTests.h"
+#include "SceneAssembler.h"
+#include "SceneTriggers.h"
+#include "ScriptManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kScenes = 3000;
+
+// Scene sources: every scene has a condition or is news, tags of every kind the weights read.
+QString GeneratedScenes()
+{
+    QString text;
+    for (int i = 0; i < kScenes; ++i) {
+        QStringList tags;
+        if (i % 7 == 0) tags << QStringLiteral("heavyrotation");
+        if (i % 13 == 0) tags << QStringLiteral("superheavyrotation");
+        if (i % 5 == 0) tags << QStringLiteral("@early");
+        if (i % 11 == 0) tags << QStringLiteral("@disaster");
+        if (i % 23 == 0) tags << QStringLiteral("@ridinghigh");
+        if (i % 29 == 0) tags << QStringLiteral("wandering");
+        const bool news = i % 17 == 0;
+        if (news) tags << QStringLiteral("randomscene");
+        text += QStringLiteral("scene %1_Bench%2\n").arg(news ? QStringLiteral("news") : QStringLiteral("scene")).arg(i);
+        if (!tags.isEmpty()) text += QStringLiteral("tags %1\n").arg(tags.join(QLatin1Char(' ')));
+        switch (i % 4) {
+        case 0: text += QStringLiteral("condition TRUE\n"); break;
+        case 1: text += QStringLiteral("condition benchValue >= %1\n").arg(i % 10); break;
+        case 2: text += QStringLiteral("condition benchFlag == 1 OR benchValue > 3\n"); break;
+        default: text += QStringLiteral("condition (benchValue * 2) - %1 > 0 AND benchFlag == 0\n").arg(i % 12); break;
+        }
+        text += QStringLiteral("    Text \"Scene %1.\"\n    benchRuns += 1\n    R\n").arg(i);
+    }
+    return text;
+}
+
+// A copy of the sample chapter's bundle whose scene files hold the sample's scenes and the
+// generated ones, with a game of it started.
+class BenchGame {
+public:
+    BenchGame()
+    {
+        const QDir built(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
+        QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = m_dir.filePath(built.relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        QStringList sources;
+        QDirIterator scenes(QStringLiteral(VARNHOL_CONTENT_DIR "/scenes"), {QStringLiteral("*.scene")}, QDir::Files);
+        while (scenes.hasNext()) sources << scenes.next();
+        const QString generated = m_dir.filePath(QStringLiteral("bench.scene"));
+        QFile out(generated);
+        if (out.open(QIODevice::WriteOnly)) out.write(GeneratedScenes().toUtf8());
+        out.close();
+        sources << generated;
+        QStringList messages;
+        if (!CompileSceneFiles(sources, m_dir.filePath(QStringLiteral("GD-Galdric")), 77, &messages))
+            qFatal("%s", qPrintable(messages.join(QLatin1Char('\n'))));
+        Bundle::setMainBundlePath(m_dir.path());
+
+        Game::setSeedForNextGame(1);
+        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        Game::setVariableToInteger(QStringLiteral("benchValue"), 5);
+        // A catalogue in play: some scenes wait to repeat, some ran often.
+        ScriptManager& scripts = game->scripts();
+        for (int i = 0; i < kScenes; ++i) {
+            SceneMetadata* scene = scripts.metadataForNameReportError(
+                QStringLiteral("%1_Bench%2").arg(i % 17 == 0 ? QStringLiteral("news") : QStringLiteral("scene")).arg(i), false);
+            if (i % 4 == 3) scene->noRepeat = 5;
+            if (i % 3 == 0) scene->used = 4;
+        }
+    }
+    ~BenchGame()
+    {
+        Game::reset();
+        Bundle::setMainBundlePath(QString());
+    }
+
+    Game* game = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+BenchGame& benchGame()
+{
+    static BenchGame bench;
+    return bench;
+}
+
+void BM_RandomSceneChoice(benchmark::State& state)
+{
+    Game& game = *benchGame().game;
+    for (auto _ : state) {
+        game.setLastRandomScene(QString());
+        benchmark::DoNotOptimize(game.randomScene());
+    }
+    state.SetLabel("one choice among 3,000 scenes");
+}
+
+void BM_WeightedListOnly(benchmark::State& state)
+{
+    Game& game = *benchGame().game;
+    RandomSceneWeights weights;
+    weights.ridingHigh = true;
+    for (auto _ : state) benchmark::DoNotOptimize(RandomSceneNamesAdjusted(game.scripts(), game.osl(), game.year(), weights));
+}
+
+void BM_OneConditionCheck(benchmark::State& state)
+{
+    Game& game = *benchGame().game;
+    const QString name = QStringLiteral("scene_Bench3");
+    for (auto _ : state) benchmark::DoNotOptimize(CheckConditionForScene(game.scripts(), name, game.osl()));
+}
+
+BENCHMARK(BM_RandomSceneChoice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WeightedListOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneConditionCheck)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("VARNHOL_HOME", QDir::temp().filePath(QStringLiteral("varnhol-bench-home")).toUtf8());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,239 @@
+// Built-in call dispatch: the selector each call form sends, the named prompts, unknown names,
+// scenes run as functions and "MissionReturnsAs".
+#include "InterpreterTestSupport.h"
+#include "ScriptFunctionRegistry.h"
+#include "ScriptTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint16 R = kReturnWord;
+constexpr quint16 Open = kOpenParenWord;
+constexpr quint16 Close = kCloseParenWord;
+
+quint16 L(int value) { return LiteralWord(value); }
+
+// Every call the stand-in built-ins received.
+QList<ScriptCall> g_calls;
+
+void Record(OSL& osl, ScriptCall& call)
+{
+    g_calls << call;
+    osl.returnInteger(call.count() * 100);
+}
+
+void RecordAndAsk(OSL& osl, ScriptCall& call)
+{
+    g_calls << call;
+    osl.choose(call.resumePosition, kChooseClan);
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+    DispatchTest() { g_calls.clear(); }
+    ~DispatchTest() override
+    {
+        for (const QString& selector : m_registered) ScriptFunctionRegistry::shared().replace(selector, nullptr);
+    }
+    void stand(const QString& selector, ScriptFunction function = &Record)
+    {
+        ScriptFunctionRegistry::shared().replace(selector, function);
+        m_registered << selector;
+    }
+    // A call word with a name and argument words, then R.
+    FakeScene& call(quint16 word, const QString& name, const QList<quint16>& arguments)
+    {
+        QList<quint16> words{word};
+        words << Bytecode::Packed(name) << arguments << R;
+        return run(words);
+    }
+    FakeScene& run(const QList<quint16>& words)
+    {
+        scene = std::make_unique<FakeScene>(QStringLiteral("scene_Test"), words);
+        scene->runWithOSL(osl);
+        return *scene;
+    }
+    QList<int> integers(const ScriptCall& c)
+    {
+        QList<int> out;
+        for (const OSLValue& v : c.arguments) out << v.integerValue();
+        return out;
+    }
+
+    FakeWorld world;
+    FakeGame game;
+    OSL osl;
+    LogCapture log;
+    std::unique_ptr<FakeScene> scene;
+    QStringList m_registered;
+};
+
+}  // namespace
+
+TEST_F(DispatchTest, EachCallFormSendsItsSelector)
+{
+    const struct {
+        quint16 word;
+        const char* name;
+        QList<quint16> arguments;
+        const char* selector;
+        bool asArray;
+    } cases[] = {
+        {0x0700, "ThisScene", {}, "function_ThisScene", false},
+        {0x0701, "EndGame", {L(1)}, "function_EndGame:", false},
+        {0x0702, "AccelerateTag", {L(1), L(2)}, "function_AccelerateTag:arg2:", false},
+        {0x0703, "Three", {L(1), L(2), L(3)}, "function_Three:", true},
+        {0x0704, "Four", {L(1), L(2), L(3), L(4)}, "function_Four:", true},
+        {0x0705, "Five", {L(1), L(2), L(3), L(4), L(5)}, "function_Five:", true},
+        {0x0701, "ChooseClan", {L(1)}, "chooseClan:pos:", false},
+        {0x0702, "ChooseDeity", {L(1), L(2)}, "chooseDeity:pos:", true},
+        {0x0701, "DoHerdRaid", {L(1)}, "doHerdRaid:pos:", false},
+        {0x0701, "DoSpiritquest", {L(1)}, "doSpiritquest:pos:", false},
+        {0x0701, "DoSomething", {L(1)}, "function_DoSomething:", false},
+        {0x0701, "ChooseLeader", {L(1)}, "chooseLeader:pos:", false},
+        {0x0703, "ChooseLeader", {L(1), L(2), L(3)}, "chooseLeader:list:skill:pos:", false},
+        {0x0703, "ChooseNumber", {L(1), L(2), L(3)}, "chooseNumber:min:max:pos:", false},
+        {0x0704, "ChooseClans", {L(1), L(2), L(3), L(4)}, "chooseClans:list:min:max:pos:", false},
+        {0x0703, "ChooseTributeFrom", {L(1), L(2), L(3)}, "chooseTributeFrom:pos:", true},
+    };
+    for (const auto& c : cases) {
+        g_calls.clear();
+        stand(QString::fromLatin1(c.selector));
+        const QList<quint16> words = [&] {
+            QList<quint16> w{c.word};
+            w << Bytecode::Packed(QString::fromLatin1(c.name)) << c.arguments;
+            return w;
+        }();
+        call(c.word, QString::fromLatin1(c.name), c.arguments);
+        ASSERT_EQ(g_calls.size(), 1) << c.selector;
+        const ScriptCall& received = g_calls[0];
+        EXPECT_EQ(received.selector, QString::fromLatin1(c.selector));
+        EXPECT_EQ(received.name, QString::fromLatin1(c.name));
+        EXPECT_EQ(received.asArray, c.asArray) << c.selector;
+        EXPECT_EQ(received.count(), c.arguments.size()) << c.selector;
+        for (int i = 0; i < received.count(); ++i) EXPECT_EQ(received.integerArgument(i), i + 1) << c.selector;
+        EXPECT_EQ(received.resumePosition, quint32(words.size())) << "right after the last operand";
+        EXPECT_EQ(osl.value().integerValue(), int(c.arguments.size()) * 100) << "the built-in's result";
+    }
+}
+
+TEST_F(DispatchTest, ArgumentsArriveAsCopies)
+{
+    stand(QStringLiteral("function_Spoil:"), [](OSL& osl, ScriptCall& call) { call.argument(0).assignInteger(99); });
+    osl.setObject(OSLValue::shared(OSLValue::valueWithInteger(5)), QStringLiteral("kept"));
+    QList<quint16> argument{kNamedVariableWord};
+    argument << Bytecode::Packed(QStringLiteral("kept"));
+    call(0x0701, QStringLiteral("Spoil"), argument);
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("kept"))->integerValue(), 5);
+    EXPECT_EQ(osl.value().integerValue(), 5) << "a built-in that sets nothing leaves the last argument";
+}
+
+TEST_F(DispatchTest, NamedPromptsWithTheWrongCountGoOnAsFarAsTheyCan)
+{
+    stand(QStringLiteral("chooseClans:list:min:max:pos:"));
+    stand(QStringLiteral("chooseLeader:list:skill:pos:"));
+    stand(QStringLiteral("chooseTributeFrom:pos:"));
+    call(0x0703, QStringLiteral("ChooseClans"), {L(1), L(2), L(3)});
+    call(0x0704, QStringLiteral("ChooseLeader"), {L(1), L(2), L(3), L(4)});
+    call(0x0704, QStringLiteral("ChooseTributeFrom"), {L(1), L(2), L(3), L(4)});
+    ASSERT_EQ(g_calls.size(), 3);
+    EXPECT_EQ(integers(g_calls[0]), QList<int>({1, 2, 3, 0})) << "ChooseClans with three: a maximum of 0";
+    EXPECT_EQ(integers(g_calls[1]), QList<int>({1, 2, 3})) << "the first three";
+    EXPECT_EQ(integers(g_calls[2]), QList<int>({1, 2, 3, 4})) << "the array of all";
+    EXPECT_TRUE(log.contains(QStringLiteral("ChooseClans with the wrong number of arguments (3) in scene_Test")));
+    EXPECT_TRUE(log.contains(QStringLiteral("ChooseLeader with the wrong number of arguments (4) in scene_Test")));
+    EXPECT_TRUE(log.contains(QStringLiteral("ChooseTributeFrom with the wrong number of arguments (4) in scene_Test")));
+}
+
+TEST_F(DispatchTest, AnUnknownBuiltInIsLoggedAndGivesZero)
+{
+    QList<quint16> words{0x4001, kAssignWord, 0x0701};
+    words << Bytecode::Packed(QStringLiteral("NoSuchThing")) << L(7) << 0x4002 << kAssignWord << L(3) << R;
+    run(words);
+    EXPECT_TRUE(log.contains(QStringLiteral("scene_Test calls the unknown built-in function_NoSuchThing:")));
+    EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("a"))->isZero());
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("b"))->integerValue(), 3) << "the scene went on";
+
+    call(0x0701, QStringLiteral("DoDefensiveBattle"), {L(1)});
+    EXPECT_TRUE(log.contains(QStringLiteral("the unknown built-in doDefensiveBattle:pos:")));
+    EXPECT_FALSE(osl.isStillRunning());
+}
+
+TEST_F(DispatchTest, APromptLogsNoResultAndSuspends)
+{
+    stand(QStringLiteral("chooseClan:pos:"), &RecordAndAsk);
+    stand(QStringLiteral("function_Answer"));
+    FakeScene& s = call(0x0701, QStringLiteral("ChooseClan"), {L(4)});
+    EXPECT_TRUE(osl.isStillRunning());
+    EXPECT_EQ(s.whatChoice, kChooseClan);
+    EXPECT_EQ(s.messages, QList<int>({kNewChoice}));
+    EXPECT_EQ(osl.runStackSlot(0), g_calls[0].resumePosition);
+    EXPECT_FALSE(log.contains(QStringLiteral("returned:")));
+
+    call(0x0700, QStringLiteral("Answer"), {});
+    EXPECT_TRUE(log.contains(QStringLiteral("   returned: 0")));
+}
+
+TEST_F(DispatchTest, DoFunctionRunsASceneWithItsArguments)
+{
+    // result = argument * 10 + argument2
+    Bytecode function;
+    function.variable(QStringLiteral("result")).words({kAssignWord}).variable(QStringLiteral("argument"));
+    function.words({0x0850, L(10), 0x0840}).variable(QStringLiteral("argument2")).words({R});
+    game.addScene(QStringLiteral("code_Combine"), function.build(), 0);
+
+    QList<quint16> words{0x4001, kAssignWord, kDoFunction2Word, Open};
+    words << Bytecode::Packed(QStringLiteral("code_Combine")) << L(3) << L(4) << Close << R;
+    run(words);
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("argument"))->integerValue(), 3);
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("argument2"))->integerValue(), 4);
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("a"))->integerValue(), 34);
+
+    QList<quint16> one{0x4002, kAssignWord, kDoFunctionWord, 0};
+    one << Bytecode::Packed(QStringLiteral("code_Combine")) << L(5) << R;
+    run(one);
+    EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("b"))->integerValue(), 54) << "argument2 is left as it was";
+}
+
+TEST_F(DispatchTest, MissionReturnsAsNeedsAClanAndANumber)
+{
+    stand(QStringLiteral("function_MissionReturnsAs:clan:value:"));
+    world.addClan(4, QStringLiteral("Corlings"), QStringLiteral("Corling folk"));
+    osl.setObject(OSLValue::shared(OSLValue::valueWithClan(world.clanWithIndex(4))), QStringLiteral("them"));
+    QList<quint16> words{0x0A05, Open};
+    words << Bytecode::Packed(QStringLiteral("scene_Back")) << kNamedVariableWord << Bytecode::Packed(QStringLiteral("them"))
+          << L(2) << Close << R;
+    run(words);
+    ASSERT_EQ(g_calls.size(), 1);
+    EXPECT_EQ(g_calls[0].stringArgument(0), QStringLiteral("scene_Back"));
+    EXPECT_EQ(g_calls[0].argument(1).integer(), 4);
+    EXPECT_EQ(g_calls[0].integerArgument(2), 2);
+    EXPECT_FALSE(log.contains(QStringLiteral("returned:")));
+
+    QList<quint16> zero{0x0A05, 0};
+    zero << Bytecode::Packed(QStringLiteral("scene_Back")) << L(0) << L(2) << R;
+    run(zero);
+    EXPECT_EQ(g_calls.size(), 2) << "zero stands for no clan";
+
+    QList<quint16> number{0x0A05, 0};
+    number << Bytecode::Packed(QStringLiteral("scene_Back")) << L(3) << L(2) << R;
+    run(number);
+    EXPECT_TRUE(log.contains(QStringLiteral("arg1 must be clan or 0 (is 3)")));
+    EXPECT_EQ(g_calls.size(), 2);
+}
+
+TEST(ScriptFunctionRegistry, SelectorsAreUniqueAndExact)
+{
+    ScriptFunctionRegistry registry;
+    registry.add(QStringLiteral("function_A"), &Record);
+    EXPECT_TRUE(registry.contains(QStringLiteral("function_A")));
+    EXPECT_FALSE(registry.contains(QStringLiteral("function_a")));
+    EXPECT_TRUE(AssertionText([&] { registry.add(QStringLiteral("function_A"), &Record); }).contains(QStringLiteral("registered twice")));
+    EXPECT_EQ(registry.replace(QStringLiteral("function_A"), nullptr), &Record);
+    EXPECT_EQ(registry.find(QStringLiteral("function_A")), nullptr);
+
+    ScriptCall call;
+    call.selector = QStringLiteral("function_B:");
+    EXPECT_TRUE(AssertionText([&] { call.argument(0); }).startsWith(QStringLiteral("function_B: needs argument 1 of 0")));
+}
