@@ -13,7 +13,7 @@
 #include "GameLimits.h"
 #include "InterpreterWorld.h"
 #include "Log.h"
-#include "MapServices.h"
+#include "ClanMapServices.h"
 #include "MapZone.h"
 #include "MetricsVh.h"
 #include "OSL.h"
@@ -39,8 +39,8 @@ std::unique_ptr<GameWorldServices> MakeWorldServices()
 
 }  // namespace
 
-// What the hex grid and the zone map ask of the running game.
-class GameMapServices : public MapServices {
+// What the hex grid and the zone map ask of the running game (the clans answer from the registry).
+class GameMapServices : public ClanMapServices {
 public:
     explicit GameMapServices(const Game& game) : m_game(game) {}
     int chapterCode() const override { return m_game.chapterCode(); }

@@ -168,12 +168,6 @@ void Game::runQueuedCode(const QString& name, OSL& osl)
     script->runWithOSL(osl);
 }
 
-QueueItemPtr Game::missionReturns(const QueueItemPtr& item)
-{
-    m_queue->dequeueItem(item);
-    return returnedMission(item);
-}
-
 // --- The random scene --------------------------------------------------------------------------
 
 int Game::disasterAdjustment() const
@@ -384,7 +378,3 @@ bool Game::test(const QString& skill, int rating, const QString& opposition, int
     return false;
 }
 
-void Game::sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular)
-{
-    Log::error(QStringLiteral("SendMission %1: missions are not available yet").arg(name));
-}

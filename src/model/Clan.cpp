@@ -108,8 +108,8 @@ const PropertyTable& Clan::propertyTable()
         kv::accessor("slights", &Clan::slights, &Clan::setSlights),
         kv::field("favorsOwedUs", &Clan::m_favorsOwedUs),
         kv::field("knowledge", &Clan::m_knowledge),
-        kv::field("haveAlliance", &Clan::m_haveAlliance),
-        kv::field("haveFeud", &Clan::m_haveFeud),
+        kv::accessor("haveAlliance", &Clan::haveAlliance, &Clan::setHaveAlliance),
+        kv::accessor("haveFeud", &Clan::haveFeud, &Clan::setHaveFeud),
         kv::field("haveTrade", &Clan::m_haveTrade),
         kv::field("isClose", &Clan::m_isClose),
         kv::field("isNeighbor", &Clan::m_isNeighbor),
@@ -117,8 +117,8 @@ const PropertyTable& Clan::propertyTable()
         kv::field("tributeGoods", &Clan::m_tributeGoods),
         kv::field("tributeHerds", &Clan::m_tributeHerds),
         kv::field("tributeHorses", &Clan::m_tributeHorses),
-        kv::field("visitsByCaravan", &Clan::m_visitsByCaravan),
-        kv::field("visitsByEmissary", &Clan::m_visitsByEmissary),
+        kv::accessor("visitsByCaravan", &Clan::visitsByCaravan, &Clan::setVisitsByCaravan),
+        kv::accessor("visitsByEmissary", &Clan::visitsByEmissary, &Clan::setVisitsByEmissary),
         kv::field("raidHistory", &Clan::m_raidHistory),
         kv::field("raidsWon", &Clan::m_raidsWon),
         kv::field("raidsLost", &Clan::m_raidsLost),
@@ -144,6 +144,20 @@ const PropertyTable& Clan::propertyTable()
         kv::getter("isRoyal", &Clan::isRoyal),
         kv::accessor("tribe", &Clan::tribe, &Clan::setTribe),
         kv::getter("federation", &Clan::tribe),
+        // Derived attitudes, stereotypes and lands (ClanRelations.cpp, ClanLands.cpp).
+        kv::getter("doesLikeUs", &Clan::doesLikeUs),
+        kv::getter("doesHateUs", &Clan::doesHateUs),
+        kv::getter("doesFearUs", &Clan::doesFearUs),
+        kv::getter("doesMockUs", &Clan::doesMockUs),
+        kv::getter("doesPayUsTribute", &Clan::doesPayUsTribute),
+        kv::getter("doesGetTributeFromUs", &Clan::doesGetTributeFromUs),
+        kv::getter("likePlusFear", &Clan::likePlusFear),
+        kv::getter("attitudeColor", &Clan::attitudeColor),
+        kv::getter("inOurTribe", &Clan::inOurTribe),
+        kv::getter("wasActive", &Clan::wasActive),
+        kv::getter("stereotype", &Clan::stereotype),
+        kv::getter("isOnRiver", &Clan::isOnRiver),
+        kv::getter("buildableFortifications", &Clan::buildableFortifications),
         kv::accessor("localDeaths", &Clan::localDeaths, &Clan::setLocalDeaths),
         // People.
         kv::accessor("commoners", &Clan::commoners, &Clan::setCommoners),
@@ -367,8 +381,11 @@ QString Clan::templateName() const
 
 QString Clan::an() const { return indefiniteArticleFor(m_name, false); }
 QString Clan::anCap() const { return indefiniteArticleFor(m_name, true); }
-// Clans gain stereotypes with their relations; until then the debug name is the name.
-QString Clan::debugName() const { return m_name; }
+QString Clan::debugName() const
+{
+    const QString kind = stereotype();
+    return kind.isNull() ? m_name : QStringLiteral("%1 (%2)").arg(m_name, kind);
+}
 QString Clan::debugDescription() const { return QStringLiteral("%1 [%2]").arg(debugName()).arg(m_index); }
 
 // --- Economy values --------------------------------------------------------------------------
