@@ -3,6 +3,7 @@
 // and for the player clan's own rules.
 #include "AffairsServices.h"
 
+#include "Chapter.h"
 #include "Clan.h"
 #include "Game.h"
 #include "Mission.h"
@@ -88,6 +89,18 @@ AffairsServices& AffairsServices::current()
 }
 
 void AffairsServices::install(std::unique_ptr<AffairsServices> services) { installed() = std::move(services); }
+
+QVariantList AffairsServices::fortData() const
+{
+    const Chapter* source = chapter();
+    return source ? source->fortData() : QVariantList();
+}
+
+QStringList AffairsServices::allBlessingNames() const
+{
+    const Chapter* source = chapter();
+    return source ? source->allBlessingNames() : QStringList();
+}
 
 void AffairsServices::setClanVariable(const QString& name, const Clan* clan)
 {

@@ -10,6 +10,8 @@
 #include "OSLValue.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 class Chapter;
@@ -39,6 +41,10 @@ public:
     virtual const Chapter* chapter() const { return nullptr; }
     // The game's scene queue; null without a game.
     virtual SceneQueue* sceneQueue() const { return nullptr; }
+    // The chapter's fortification works ("fort", "cost", "value" ...) and blessing names in the
+    // chapter's order; empty without a chapter.
+    virtual QVariantList fortData() const;
+    virtual QStringList allBlessingNames() const;
 
     // --- Script variables ------------------------------------------------------------------
     // A copy of the variable's value, zero when it does not exist.

@@ -4,14 +4,11 @@
 #include "Clan.h"
 
 #include "AffairsServices.h"
-#include "Chapter.h"
 #include "DataRecord.h"
 #include "Log.h"
 #include "MapZone.h"
 #include "RandomPicks.h"
 #include "WorldMap.h"
-
-#include <bit>
 
 namespace {
 
@@ -209,9 +206,7 @@ void Clan::obliterate()
 
 void Clan::buildFortification(int bit)
 {
-    const Chapter* chapter = AffairsServices::current().chapter();
-    const QVariantList works = chapter ? chapter->fortData() : QVariantList();
-    for (const QVariant& entry : works) {
+    for (const QVariant& entry : AffairsServices::current().fortData()) {
         const QVariantMap work = entry.toMap();
         if (int32FromProto(work, QStringLiteral("fort")) != bit) continue;
         int cost = int32FromProto(work, QStringLiteral("cost"));

@@ -5,7 +5,6 @@
 
 #include "AchievementsVh.h"
 #include "AffairsServices.h"
-#include "Chapter.h"
 #include "Log.h"
 #include "Person.h"
 #include "SceneQueue.h"
@@ -189,8 +188,7 @@ QString debuggingExplanation(const Clan& clan)
         else if (clan.military() > 1.2 * player->military())
             text += QStringLiteral("they are stronger");
     }
-    const Chapter* chapter = AffairsServices::current().chapter();
-    const QStringList blessings = chapter ? chapter->allBlessingNames() : QStringList();
+    const QStringList blessings = AffairsServices::current().allBlessingNames();
     bool first = true;
     for (int i = 0; i < blessings.size() && i < kBlessingCount; ++i) {
         if (clan.blessingLevel(i) < 1) continue;
