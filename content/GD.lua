@@ -2,6 +2,15 @@
 -- file names it with baseChapter = "GD" and replaces whatever it must, key by key.
 local M, F = 77, 70   -- gender codes
 
+-- What every clan template has unless it says otherwise.
+local clanBase = {
+  culture = 3, mainDeity = 1, raidable = 1,
+  goods = 60, herds = 450, horses = 120, commoners = 500, warriors = 15,
+  hasHorses = 1, maleChiefOdds = 70, magicAdd = 3,
+  missiles = "arrows", missile = "arrow", terrify = "war horns",
+  goodsMultiplier = 1, herdsMultiplier = 1, horsesMultiplier = 1, warriorsMultiplier = 1,
+}
+
 return {
   chapterID = "GD",
   name = "The Galdric lands",
@@ -27,11 +36,21 @@ return {
     "Ferrymen", "Ferry folk",
   },
   alternateNames2 = {},
+  -- Clan templates, the player's clan first. Each names itself with "osl" or "templateName"
+  -- (a saved clan finds its template again by that name) and takes what it lacks from
+  -- clanBase. Culture 3 is the Melkarinor people, cultures 4 to 6 the Saskaron of the Golden
+  -- City, whose people come from the second culture's nursery.
   clans = {
-    { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan" },
-    { name = ".clanNames", clanGroup = 1, osl = "neighbourClan" },
-    { name = ".clanNames", clanGroup = 1 },
-    { name = ".alternateNames", clanGroup = 2 },
+    { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", _proto = clanBase,
+      goods = 80, herds = 500, horses = 60, commoners = 600, warriors = 40 },
+    { name = ".clanNames", clanGroup = 1, osl = "neighbourClan", _proto = clanBase,
+      chiefDaring = { 2, 3 }, knownFor = "fierce" },
+    { name = ".clanNames", clanGroup = 1, templateName = "goldenHall", _proto = clanBase,
+      culture = 4, mainDeity = 4, goods = 110, horses = 30, hasHorses = 0, maleChiefOdds = 40,
+      council = "elders", missiles = "sling stones", missile = "sling stone", terrify = "drums",
+      goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 } },
+    { name = ".alternateNames", clanGroup = 2, templateName = "ferryGroup", _proto = clanBase,
+      raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5 },
   },
   clanInfo = {
     Galdrings = { warriors = 40, commoners = 600, nobles = 90, thralls = 30 },

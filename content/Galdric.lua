@@ -10,5 +10,5 @@ return {
   recapScript = "scene_Recap",
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
-  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete" },
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored" },
 }

@@ -1,8 +1,29 @@
 // The chapter's game class.
 #include "GaldricGame.h"
 
+#include "Clan.h"
+#include "Nursery.h"
+
+GaldricGame::GaldricGame() = default;
+
+GaldricGame::~GaldricGame() = default;
+
+void GaldricGame::initWithChapter(std::shared_ptr<Chapter> chapter)
+{
+    Game::initWithChapter(std::move(chapter));
+    m_saskaronNursery = Nursery::initWithChapter(this->chapter(), QStringLiteral("Saskaron"));
+    m_melkarinorNursery = Nursery::initWithChapter(this->chapter(), QStringLiteral("Melkarinor"));
+}
+
 void GaldricGame::questionnaireCompleted()
 {
     initializePeople();
     advanceTurn();
 }
+
+Nursery* GaldricGame::nurseryForClan(const Clan& clan)
+{
+    return clan.isGoldenCity() ? m_saskaronNursery.get() : m_melkarinorNursery.get();
+}
+
+Nursery* GaldricGame::nurseryForOutsider() { return m_melkarinorNursery.get(); }

@@ -1,12 +1,22 @@
-// The chapter's game class (chapter code 1). For now it supplies only what a game of the
-// sample chapter needs to start and play turn by turn; the chapter's own rules (its clans and
-// their placement, raids, missions, warnings, end texts) come with the chapter's rules.
+// The chapter's game class (chapter code 1). For now it supplies what a game of the sample
+// chapter needs to start and play turn by turn: its two cultures' nurseries and the hooks that
+// choose them. The chapter's own rules (the placement of its clans, raids, missions, warnings,
+// end texts) come with the chapter's rules.
 #pragma once
 
 #include "Game.h"
 
+#include <memory>
+
+class Nursery;
+
 class GaldricGame : public Game {
 public:
+    GaldricGame();
+    ~GaldricGame() override;
+
+    // Game's set-up, then the nurseries of the two cultures.
+    void initWithChapter(std::shared_ptr<Chapter> chapter) override;
     int chapterCode() const override { return 1; }
     // The neighbours' raids: none yet.
     void checkForRaids() override {}
@@ -15,4 +25,13 @@ public:
     void initializePeople() override {}
     // The questionnaire's end: the clan's people, then one turn.
     void questionnaireCompleted() override;
+    // The second culture's nursery for a clan of the Golden City, else the first culture's.
+    Nursery* nurseryForClan(const Clan& clan) override;
+    Nursery* nurseryForOutsider() override;
+    Nursery* saskaronNursery() const { return m_saskaronNursery.get(); }
+    Nursery* melkarinorNursery() const { return m_melkarinorNursery.get(); }
+
+private:
+    std::unique_ptr<Nursery> m_saskaronNursery;
+    std::unique_ptr<Nursery> m_melkarinorNursery;
 };

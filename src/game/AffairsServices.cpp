@@ -3,6 +3,7 @@
 // and for the player clan's own rules.
 #include "AffairsServices.h"
 
+#include "AchievementsVh.h"
 #include "Chapter.h"
 #include "Clan.h"
 #include "Game.h"
@@ -39,6 +40,12 @@ public:
     {
         if (game()) game()->runScript(name);
     }
+
+    void reportChapterAchievement(const QString& name, int percent) override
+    {
+        AchievementsVh::sharedManager().reportChapterAchievement(name, percent);
+    }
+    void updateExploredAchievement() override { AchievementsVh::sharedManager().updateExploredForChapter(); }
 
     void visit(Clan& clan, int why) override
     {

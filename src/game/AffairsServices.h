@@ -67,6 +67,11 @@ public:
     // Runs the script at once, synchronously.
     virtual void runScript(const QString& name) {}
 
+    // --- Achievements ------------------------------------------------------------------------
+    virtual void reportChapterAchievement(const QString& name, int percent) {}
+    // The explored share of the map, after a party revealed more of it.
+    virtual void updateExploredAchievement() {}
+
     // --- Hooks of the chapter's game class --------------------------------------------------
     // A clan had a visit of a caravan (-6) or an emissary (-5); the chapter reacts.
     virtual void visit(Clan& clan, int why) {}

@@ -8,6 +8,9 @@
 #include "CVCloud.h"
 #include "CVLua.h"
 #include "Chapter.h"
+#include "ClanWorldServices.h"
+#include "DataRecord.h"
+#include "Dice.h"
 #include "GameCalendar.h"
 #include "GameClassRegistry.h"
 #include "GameLimits.h"
@@ -34,7 +37,7 @@ Game::WorldServicesMaker g_worldServicesMaker;
 std::unique_ptr<GameWorldServices> MakeWorldServices()
 {
     if (g_worldServicesMaker) return g_worldServicesMaker();
-    return std::make_unique<GameWorldServices>();
+    return std::make_unique<ClanWorldServices>();
 }
 
 }  // namespace
@@ -279,9 +282,71 @@ void Game::moveTravellingStoneFrom(const QPointF& point)
 
 void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems)
 {
-    // The clan registry makes the clans from the chapter's templates; until it exists only the
-    // chapter's own placement runs.
+    Q_UNUSED(importedItems);
+    for (const QVariant& entry : m_chapter->clans()) {
+        const QVariantMap blueprint = entry.toMap();
+        KeyValueCoding* clan = nullptr;
+        if (int32FromProto(blueprint, QStringLiteral("clanGroup"), 1) != 0) {
+            QString name;
+            QString plural;
+            getNameAndPluralFromTemplate(&name, &plural, blueprint);
+            if (!name.isNull() || !plural.isNull()) clan = m_world->makeClan(name, plural, blueprint);
+        } else {
+            clan = initializePlayerClanWithTemplate(blueprint);
+        }
+        const QString variable = blueprint.value(QStringLiteral("osl")).toString();
+        if (clan && !variable.isEmpty()) {
+            OSLValue value = OSLValue::valueWithClan(clan);
+            value.makeImmutable();
+            m_osl->setObject(OSLValue::shared(value), variable);
+        }
+    }
     initializeClans();
+}
+
+KeyValueCoding* Game::initializePlayerClanWithTemplate(const QVariantMap& blueprint)
+{
+    return m_world->makePlayerClan(stringFromProto(blueprint, QStringLiteral("name")),
+                                   stringFromProto(blueprint, QStringLiteral("plural")), blueprint);
+}
+
+void Game::getNameAndPluralFromTemplate(QString* name, QString* plural, const QVariantMap& blueprint)
+{
+    const QString wanted = stringFromProto(blueprint, QStringLiteral("name"));
+    struct NameList {
+        const char* key;
+        QStringList (Chapter::*names)() const;
+        void (Chapter::*setNames)(const QStringList&);
+        QStringList (Chapter::*plurals)() const;
+        void (Chapter::*setPlurals)(const QStringList&);
+    };
+    static const NameList lists[] = {
+        {".clanNames", &Chapter::clanNames, &Chapter::setClanNames, &Chapter::clanPluralNames,
+         &Chapter::setClanPluralNames},
+        {".alternateNames", &Chapter::alternateNames, &Chapter::setAlternateNames, &Chapter::alternatePluralNames,
+         &Chapter::setAlternatePluralNames},
+        {".alternateNames2", &Chapter::alternateNames2, &Chapter::setAlternateNames2,
+         &Chapter::alternatePluralNames2, &Chapter::setAlternatePluralNames2},
+    };
+    for (const NameList& list : lists) {
+        if (wanted != QLatin1String(list.key)) continue;
+        Chapter& chapter = *m_chapter;
+        QStringList names = (chapter.*list.names)();
+        QStringList plurals = (chapter.*list.plurals)();
+        if (names.isEmpty() || plurals.size() != names.size()) return;
+        const qsizetype index = chapter.isTrainer() ? 0 : Dice::rollSides(int(names.size())) - 1;
+        *name = names.takeAt(index);
+        *plural = plurals.takeAt(index);
+        if (chapter.isTrainer() && !names.isEmpty()) {
+            names.removeFirst();
+            plurals.removeFirst();
+        }
+        (chapter.*list.setNames)(names);
+        (chapter.*list.setPlurals)(plurals);
+        return;
+    }
+    *name = wanted;
+    *plural = stringFromProto(blueprint, QStringLiteral("plural"));
 }
 
 // --- Calendar -----------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class ExplorationMission;
 class Mission;
 class TradeMission;
 class KeyValueCoding;
+class Nursery;
 class OSL;
 class Script;
 class ScriptManager;
@@ -246,6 +247,16 @@ public:
     // within its range.
     void moveTravellingStoneFrom(const QPointF& point);
     virtual void initializeClansAndGroupsWith(const QHash<QString, int>& importedItems);
+    // The player clan from the template of clan group 0, with the template's name and plural.
+    virtual KeyValueCoding* initializePlayerClanWithTemplate(const QVariantMap& blueprint);
+    // A computer clan's name and plural from its template: a pair taken from one of the
+    // chapter's name lists (".clanNames", ".alternateNames", ".alternateNames2"), else the
+    // template's own "name" and "plural".
+    void getNameAndPluralFromTemplate(QString* name, QString* plural, const QVariantMap& blueprint);
+    // The nursery that makes the people of a clan, and the one for outsiders; only a chapter
+    // can answer.
+    virtual Nursery* nurseryForClan(const Clan& clan);
+    virtual Nursery* nurseryForOutsider();
     virtual void outputOmenToSaga();
     virtual QString synopsis();
     // Not replaced in this program.
@@ -299,16 +310,31 @@ public:
     QString nameOfDeityInSentence(int deity) const override;
     int genderOfDeity(int deity) const override;
     KeyValueCoding* clanWithIndex(int index) const override { return m_world->clanWithIndex(index); }
-    KeyValueCoding* playerClanPersonWithIndex(int index) const override { return nullptr; }
+    KeyValueCoding* playerClanPersonWithIndex(int index) const override
+    {
+        return m_world->playerClanPersonWithIndex(index);
+    }
     KeyValueCoding* treasureForKey(int key) const override { return nullptr; }
-    KeyValueCoding* lineageWithKey(int key) const override { return nullptr; }
+    KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
     KeyValueCoding* federationWithIndex(int index) const override { return nullptr; }
-    KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override { return nullptr; }
-    int musterFor(const KeyValueCoding& clan, int battleKind) const override { return 0; }
-    void replaceChiefWithGender(KeyValueCoding& clan, int gender) override {}
+    KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override
+    {
+        return m_world->personOfClan(clan, index);
+    }
+    int musterFor(const KeyValueCoding& clan, int battleKind) const override
+    {
+        return m_world->musterFor(clan, battleKind);
+    }
+    void replaceChiefWithGender(KeyValueCoding& clan, int gender) override
+    {
+        m_world->replaceChiefWithGender(clan, gender);
+    }
     bool hasFeudWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
     bool hasAllianceWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
-    KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override { return nullptr; }
+    KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override
+    {
+        return m_world->familyOfPerson(person);
+    }
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override { return QString(); }
 

@@ -33,6 +33,18 @@ void Game::questionnaireCompleted()
     VH_ASSERT(false, QStringLiteral("subclass must override"));
 }
 
+Nursery* Game::nurseryForClan(const Clan&)
+{
+    VH_ASSERT(false, QStringLiteral("Subclass must override nurseryForClan:"));
+    return nullptr;
+}
+
+Nursery* Game::nurseryForOutsider()
+{
+    VH_ASSERT(false, QStringLiteral("Subclass must override nurseryForOutsider"));
+    return nullptr;
+}
+
 void Game::outputOmenToSaga()
 {
     const QString omen = m_world->currentOmenSaga();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class Game;
 class KeyValueCoding;
@@ -20,6 +21,30 @@ public:
     virtual void resetClans() {}
     // Every clan's turn, in registry order (the player clan's first).
     virtual void advanceAllClans(Game& game) {}
+    // Makes a computer clan from the chapter's template (null when the world keeps no clans).
+    virtual KeyValueCoding* makeClan(const QString& name, const QString& plural, const QVariantMap& blueprint)
+    {
+        return nullptr;
+    }
+    // Makes the player clan (clan 1) from its template (null when the world keeps no clans).
+    virtual KeyValueCoding* makePlayerClan(const QString& name, const QString& plural, const QVariantMap& blueprint)
+    {
+        return nullptr;
+    }
+    // The clan's person with that index, or null.
+    virtual KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const { return nullptr; }
+    // The player clan's person with that index, or null.
+    virtual KeyValueCoding* playerClanPersonWithIndex(int index) const { return nullptr; }
+    // The fighters a clan musters besides its warriors for a kind of battle.
+    virtual int musterFor(const KeyValueCoding& clan, int battleKind) const { return 0; }
+    // A clan's new chief (the player clan has none to replace).
+    virtual void replaceChiefWithGender(KeyValueCoding& clan, int gender) {}
+
+    // --- Families -----------------------------------------------------------------------
+    // The family with that key, or null.
+    virtual KeyValueCoding* lineageWithKey(int key) const { return nullptr; }
+    // The person's family, or null.
+    virtual KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const { return nullptr; }
 
     // --- The player clan ----------------------------------------------------------------
     // Its own set-up, after the clans exist and before "code_Initial" runs.

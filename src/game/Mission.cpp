@@ -2,7 +2,6 @@
 // texts common to all, the one current mission and the saved record.
 #include "Mission.h"
 
-#include "AchievementsVh.h"
 #include "AffairsServices.h"
 #include "Clan.h"
 #include "Log.h"
@@ -257,7 +256,7 @@ void Mission::revealToCenter()
 void Mission::revealExploration()
 {
     revealToCenter();
-    AchievementsVh::sharedManager().updateExploredForChapter();
+    services().updateExploredAchievement();
 }
 
 // --- Travel ---------------------------------------------------------------------------------------

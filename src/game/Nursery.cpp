@@ -3,6 +3,7 @@
 #include "Nursery.h"
 
 #include "CVLua.h"
+#include "Chapter.h"
 #include "Clan.h"
 #include "DataRecord.h"
 #include "Dice.h"
@@ -75,6 +76,11 @@ std::unique_ptr<Nursery> Nursery::initWithDataFile(const QString& path, const QS
             Log::error(QStringLiteral("%1: unknown key %2 ignored").arg(fileName, it.key()));
     }
     return nursery;
+}
+
+std::unique_ptr<Nursery> Nursery::initWithChapter(const Chapter& chapter, const QString& culture)
+{
+    return initWithDataFile(chapter.urlForInfo(culture), culture, chapter.chapterCode());
 }
 
 bool Nursery::applyDataKey(const QString& key, const QVariant& value)

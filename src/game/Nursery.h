@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class Chapter;
 class Clan;
 class Person;
 class SaveFile;
@@ -32,6 +33,8 @@ public:
 
     ~Nursery() override;
 
+    // The nursery of the culture whose data file is the chapter's file of that name.
+    static std::unique_ptr<Nursery> initWithChapter(const Chapter& chapter, const QString& culture);
     // The nursery of a culture read from its data file: null, after the console line
     // "Error loading <file name>", when the file cannot be read. Cultures other than "Saskaron"
     // make a plain nursery.

@@ -2,7 +2,6 @@
 // (exploring, foraging, capturing horses, searching for spirits) and the story party.
 #include "Mission.h"
 
-#include "AchievementsVh.h"
 #include "AffairsServices.h"
 #include "Clan.h"
 #include "MapHex.h"
@@ -137,7 +136,7 @@ void ExplorationMission::revealExploration()
         const HexPosition hex = MapHex::hexAtPoint(center());
         MapHex::exploreNeighborsOfRow(hex.row, hex.column, 5, kHexExplored);
     }
-    AchievementsVh::sharedManager().updateExploredForChapter();
+    services().updateExploredAchievement();
     if (isExploringAtHome()) return;
     AffairsServices& game = services();
     game.setIntegerVariable(QStringLiteral("explorationTickets"), game.integerVariable(QStringLiteral("explorationTickets")) + 1);

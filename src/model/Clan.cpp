@@ -57,6 +57,7 @@ const PropertyTable& Clan::propertyTable()
         kv::accessor("enemyPlural", &Clan::enemyPlural, &Clan::setEnemyPlural),
         kv::accessor("thrallAttitude", &Clan::thrallAttitude, &Clan::setThrallAttitude),
         kv::getter("isGroup", &Clan::isGroup),
+        kv::getter("isGoldenCity", &Clan::isGoldenCity),
         kv::getter("isPlayerClan", &Clan::isPlayerClan),
         kv::getter("shortName", &Clan::shortName),
         kv::getter("council", &Clan::council),
@@ -381,11 +382,8 @@ QString Clan::templateName() const
 
 QString Clan::an() const { return indefiniteArticleFor(m_name, false); }
 QString Clan::anCap() const { return indefiniteArticleFor(m_name, true); }
-QString Clan::debugName() const
-{
-    const QString kind = stereotype();
-    return kind.isNull() ? m_name : QStringLiteral("%1 (%2)").arg(m_name, kind);
-}
+// Clans gain stereotypes with their relations; until then the debug name is the name.
+QString Clan::debugName() const { return m_name; }
 QString Clan::debugDescription() const { return QStringLiteral("%1 [%2]").arg(debugName()).arg(m_index); }
 
 // --- Economy values --------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
     // --- Identity -------------------------------------------------------------------------------
     virtual bool isPlayerClan() const { return false; }
     bool isGroup() const { return m_clanGroup == clanGroup_Group; }
+    // The clans of the second culture (cultures 4, 5 and 6).
+    bool isGoldenCity() const { return m_culture >= 4 && m_culture <= 6; }
     QString name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }
     QString plural() const { return m_plural; }
@@ -428,6 +430,18 @@ public:
     QString herdsLevel() const;
     QString horsesLevel() const;
     int workerShortage() const;
+
+    // --- The clan's turn (ClanTurn.cpp) ----------------------------------------------------------
+    // Cures, healing, sickness, children's deaths, the blessings' countdown, the year's end at
+    // Sacred Time, births, deaths and the drift of values; nothing for an inactive clan.
+    virtual void advanceTurn();
+    // Sacred Time magic for health, less the weight of the concern on it.
+    int healthMagic() const { return m_sacredTimeMagic[6] - levelOfConcern(107); }
+    // A computer clan has no concerns and no omen; the player clan answers from its own.
+    virtual int levelOfConcern(int) const { return 0; }
+    virtual bool omenIsOfConcern(int) const { return false; }
+    // A clan holds no treasures until treasure lists are wired to clans.
+    virtual bool hasTreasure(int) const { return false; }
 
     // --- What only the player clan does (no-ops or empty answers here) ---------------------------
     // A person's location changed (never while loading, nor to or from 22).

@@ -122,7 +122,11 @@ void Clan::initFrom(SaveFile& file)
         throw SavedRecordException(
             QStringLiteral("%1: %2 treasures, but clans hold none yet").arg(recordName()).arg(treasures));
 
-    m_bigCheese = Person::personFrom(file);
+    try {
+        m_bigCheese = Person::personFrom(file);
+    } catch (const SavedRecordException& e) {
+        throw SavedRecordException(QStringLiteral("%1: %2").arg(recordName(), e.reason()));
+    }
     if (m_bigCheese && (m_bigCheese->clan() != m_index || m_bigCheese->index() != 1))
         throw SavedRecordException(QStringLiteral("%1: its chief is person %2 of clan %3")
                                        .arg(recordName())

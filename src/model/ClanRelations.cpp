@@ -3,7 +3,6 @@
 // explanation the player reads, and the stereotypes by which scenes single clans out.
 #include "Clan.h"
 
-#include "AchievementsVh.h"
 #include "AffairsServices.h"
 #include "Log.h"
 #include "Person.h"
@@ -53,7 +52,7 @@ void Clan::setHaveFeud(bool on)
         return;
     }
     if (!m_initializing) {
-        AchievementsVh::sharedManager().reportChapterAchievement(QStringLiteral("FeudEnder"), 100);
+        game.reportChapterAchievement(QStringLiteral("FeudEnder"), 100);
         if (game.scriptExists(QStringLiteral("function_FeudEnded"))) {
             game.setClanVariable(QStringLiteral("argument"), this);
             game.runScript(QStringLiteral("function_FeudEnded"));

@@ -38,6 +38,7 @@ public:
     virtual int integerVariable(const QString& name) const = 0;
     virtual bool booleanVariable(const QString& name) const = 0;
     virtual void setVariableToPerson(const QString& name, const Person& person) = 0;
+    virtual void setVariableToInteger(const QString& name, int value) = 0;
 
     // --- The chapter ---------------------------------------------------------------------------
     virtual QString nameOfDeity(int deity) const = 0;

@@ -195,6 +195,8 @@ public:
     quint32 runStackSlot(int level) const { return m_runStack.value(level); }
     // Tests lower the tokens a run may execute (kMaxTokensPerRun); 0 restores it.
     static void setRunBudgetForTesting(quint32 tokens);
+    // Tokens executed by the latest run (the debug console and the benchmark show it).
+    quint32 tokensExecutedInRun() const;
 
     // Executes one token read just before `pos`; answers the position after the command.
     quint32 doCommand(quint16 token, quint32 pos);
@@ -261,6 +263,16 @@ private:
     void restartLevels();
     quint32 doOpcode(quint16 token, quint32 pos);
     quint32 readVariableReference(quint16 token, quint32 pos);
+    // A variable's name read from the words (kNamedVariableWord and an inline string), kept per
+    // position while the same words run: the name lower-cased, and whether the store answers it
+    // without a table entry ("true", "false").
+    struct WordName {
+        QString lower;
+        bool special = false;
+    };
+    const WordName& readVariableName(quint32& pos);
+    // The value object of a variable that has an entry, or nullptr (the name lower-cased).
+    OSLValue* existingVariable(const QString& lowerName);
     quint32 branch(quint32 pos);
     quint32 forEach(quint32 pos);
     QString readLoopVariable(quint32& pos, const char* fault);
@@ -286,6 +298,7 @@ private:
     // The words being run.
     const quint16* m_buffer = nullptr;
     quint32 m_bufferCount = 0;
+    QHash<quint32, WordName> m_wordNames;  // of the words being run
     RunningScene* m_script = nullptr;  // not owned
     QString m_sceneName;
     static QList<quint32> emptyRunStack();  // kRunStackDepth slots

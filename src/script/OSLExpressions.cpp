@@ -73,8 +73,11 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
         op = m_mathStackToken;
         clearPendingMath();
     } else {
-        variable = m_lastVariable;
-        attribute = m_lastAttribute;
+        // Only an assignment needs its target after the right operand has been read.
+        if (IsAssignment(op)) {
+            variable = m_lastVariable;
+            attribute = m_lastAttribute;
+        }
         left = m_value;
         if (!IsOperatorWord(op)) {
             m_value.assignBoolean(left.booleanValue());
@@ -197,9 +200,17 @@ void OSL::applyOperator(quint16 op, OSLValue& left, const QString& variable, con
 void OSL::assignOperator(quint16 op, const QString& variable, const QString& attribute)
 {
     if (variable.isEmpty()) fault(QStringLiteral("assignment %1 without a variable").arg(op, 4, 16, QLatin1Char('0')));
+    // Without an attribute or a watched variable, a store is a plain copy into the variable.
+    OSLValue* plain = nullptr;
+    if (attribute.isEmpty() && m_globals->watchVariables.isEmpty() && variable != QLatin1String("true") &&
+        variable != QLatin1String("false"))
+        plain = existingVariable(variable.toLower());
     if (op != kAssignWord) {
         const OSLValue right = m_value;
-        loadVariable(variable, attribute, m_tracing);
+        if (plain && plain->isNumber() && !m_tracing)
+            m_value = *plain;
+        else
+            loadVariable(variable, attribute, m_tracing);
         const bool damped = attribute == QLatin1String("mood");
         if (op == kAddAssignWord) {
             if (damped)
@@ -213,7 +224,10 @@ void OSL::assignOperator(quint16 op, const QString& variable, const QString& att
                 m_value.subtractValue(right);
         }
     }
-    setVariable(variable, attribute);
+    if (plain)
+        plain->assignValue(m_value);
+    else
+        setVariable(variable, attribute);
     if (m_tracing) {
         Log::messagePartial(attribute.isEmpty()
                                 ? QStringLiteral("\n  %1 ← %2").arg(variable, m_value.description())

@@ -88,6 +88,7 @@ InterpreterWorld& OSL::world() const
 
 void OSL::setBuffer(Words words)
 {
+    m_wordNames.clear();
     m_buffer = words.data;
     m_bufferCount = words.data ? std::min<quint32>(words.size, quint32(LARGEST_SCENE)) : 0;
 }
@@ -95,6 +96,8 @@ void OSL::setBuffer(Words words)
 void OSL::setRunBudgetForTesting(quint32 tokens) { g_runBudget = tokens ? tokens : kMaxTokensPerRun; }
 
 void OSL::startRunBudget() { m_tokensLeft = g_runBudget; }
+
+quint32 OSL::tokensExecutedInRun() const { return g_runBudget - m_tokensLeft; }
 
 void OSL::updateTracing()
 {
@@ -309,26 +312,50 @@ quint32 OSL::doCommand(quint16 token, quint32 pos)
 
 quint32 OSL::readVariableReference(quint16 token, quint32 pos)
 {
-    QString name;
+    bool special = false;
     if (token == kNamedVariableWord) {
-        name = readTokenString(pos);
+        const WordName& name = readVariableName(pos);
+        m_lastVariable = name.lower;
+        special = name.special;
     } else if (token == kOurClanWord) {
-        name = kOurClan;
+        m_lastVariable = kOurClan;
     } else {
         const int letter = token & 0xFF;
         if (letter < 1 || letter > 26) fault(QStringLiteral("Single letter variable a-z (%1)").arg(token, 4, 16));
-        name = LocalName(letter);
+        m_lastVariable = LocalName(letter);
     }
-    m_lastVariable = name;
     m_lastAttribute.clear();
     if (pos < m_bufferCount && m_buffer[pos] == kAttributeWord) {
         ++pos;
         m_lastAttribute = readTokenString(pos);
-        loadVariable(name, m_lastAttribute, true);
+        loadVariable(m_lastVariable, m_lastAttribute, true);
+    } else if (const OSLValue* value = special ? nullptr : existingVariable(m_lastVariable.toLower())) {
+        m_value.assignValue(*value);
     } else {
-        m_value.assignValue(*objectForKeyedSubscript(name));
+        m_value.assignValue(*objectForKeyedSubscript(m_lastVariable));
     }
     return pos;
+}
+
+const OSL::WordName& OSL::readVariableName(quint32& pos)
+{
+    auto cached = m_wordNames.constFind(pos);
+    if (cached != m_wordNames.cend()) {
+        pos += 1 + (m_buffer[pos] + 1u) / 2;  // the string was read whole before
+        return *cached;
+    }
+    const quint32 at = pos;
+    WordName name;
+    name.lower = readTokenString(pos).toLower();
+    name.special = name.lower == QLatin1String("true") || name.lower == QLatin1String("false");
+    return *m_wordNames.insert(at, name);
+}
+
+OSLValue* OSL::existingVariable(const QString& lowerName)
+{
+    const QHash<QString, OSLValuePtr>& table = isLocalName(lowerName) ? m_localVariables : m_globals->variables;
+    const auto found = table.constFind(lowerName);
+    return found == table.cend() ? nullptr : found->get();
 }
 
 quint32 OSL::doOpcode(quint16 token, quint32 pos)

@@ -144,6 +144,10 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
+        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
+                                            QStringLiteral("Melkarinor"), 1);
+        ASSERT_NE(nursery, nullptr);
+        world.defaultNursery = nursery.get();
         MapHex::resetForTesting();
         WorldMap::setSharedMap(nullptr);
         MapServices::install(&clanMap);
@@ -211,6 +215,7 @@ protected:
         return names;
     }
 
+    std::unique_ptr<Nursery> nursery;
     FakeAffairs* affairs = nullptr;
     ClanMapServices clanMap;
     CatalogueHost catalogue;

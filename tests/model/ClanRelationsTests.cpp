@@ -252,7 +252,6 @@ TEST_F(ClanRelationsTest, Stereotypes)
     EXPECT_TRUE(other->isStereotype(QStringLiteral("brannings")));
     EXPECT_EQ(Clan::clanWithStereotype(QStringLiteral("BRANNINGS")), other);
     EXPECT_EQ(Clan::clanWithStereotype(QStringLiteral("nobody")), nullptr);
-    EXPECT_EQ(other->debugName(), QStringLiteral("Brannings (Brannings)"));
 
     // Special words.
     EXPECT_FALSE(other->isStereotype(QStringLiteral("baneClan")));

@@ -60,6 +60,7 @@ public:
     {
         osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&person, person.index())), name);
     }
+    void setVariableToInteger(const QString& name, int value) override { osl.setInteger(value, name); }
     QString nameOfDeity(int deity) const override { return deities.value(deity); }
     QString blessingNameAtIndex(int index) const override
     {

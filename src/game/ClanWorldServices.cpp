@@ -1,0 +1,124 @@
+// The clan registry behind the game, and the game behind the clans.
+#include "ClanWorldServices.h"
+
+#include "Chapter.h"
+#include "Clan.h"
+#include "Game.h"
+#include "InterimPlayerClan.h"
+#include "Lineage.h"
+#include "Person.h"
+
+ClanWorldServices::ClanWorldServices() { ModelWorld::setCurrent(this); }
+
+ClanWorldServices::~ClanWorldServices()
+{
+    if (ModelWorld::current() == this) ModelWorld::setCurrent(nullptr);
+}
+
+// --- What the game asks of the clans ---------------------------------------------------------------
+
+KeyValueCoding* ClanWorldServices::clanWithIndex(int index) const { return Clan::clanWithIndexIfAny(index); }
+
+void ClanWorldServices::resetClans() { Clan::reset(); }
+
+void ClanWorldServices::advanceAllClans(Game&)
+{
+    for (Clan* clan : Clan::allClans()) clan->advanceTurn();
+}
+
+KeyValueCoding* ClanWorldServices::makeClan(const QString& name, const QString& plural, const QVariantMap& blueprint)
+{
+    return Clan::clanWithName(name, plural, blueprint);
+}
+
+KeyValueCoding* ClanWorldServices::makePlayerClan(const QString& name, const QString& plural,
+                                                  const QVariantMap& blueprint)
+{
+    return Clan::clanWithName<InterimPlayerClan>(name, plural, blueprint);
+}
+
+void ClanWorldServices::namePlayerClan(const QString& name)
+{
+    if (auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClanIfAny())) player->setNameAndPlural(name);
+}
+
+KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const
+{
+    const auto* c = dynamic_cast<const Clan*>(&clan);
+    return c ? c->findPerson(index) : nullptr;
+}
+
+KeyValueCoding* ClanWorldServices::playerClanPersonWithIndex(int index) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->findPerson(index) : nullptr;
+}
+
+int ClanWorldServices::musterFor(const KeyValueCoding& clan, int battleKind) const
+{
+    const auto* c = dynamic_cast<const Clan*>(&clan);
+    return c ? c->musterFor(battleKind) : 0;
+}
+
+void ClanWorldServices::replaceChiefWithGender(KeyValueCoding& clan, int gender)
+{
+    if (auto* c = dynamic_cast<Clan*>(&clan)) c->replaceChiefWithGender(gender);
+}
+
+KeyValueCoding* ClanWorldServices::lineageWithKey(int key) const { return Lineage::lineageWithKey(key); }
+
+KeyValueCoding* ClanWorldServices::familyOfPerson(const KeyValueCoding& person) const
+{
+    const auto* p = dynamic_cast<const Person*>(&person);
+    return p ? p->family() : nullptr;
+}
+
+bool ClanWorldServices::blessingActive(const QString& blessing) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->blessingActive(blessing);
+}
+
+// --- What the clans ask of the game ----------------------------------------------------------------
+
+int ClanWorldServices::time() const { return Game::sharedGame().time(); }
+int ClanWorldServices::season() const { return Game::sharedGame().season(); }
+int ClanWorldServices::turnInYear() const { return Game::sharedGame().turnInYear(); }
+int ClanWorldServices::chapterCode() const { return Game::sharedGame().chapterCode(); }
+OSLValuePtr ClanWorldServices::variable(const QString& name) { return Game::variable(name); }
+int ClanWorldServices::integerVariable(const QString& name) const { return Game::integerVariable(name); }
+bool ClanWorldServices::booleanVariable(const QString& name) const { return Game::booleanVariable(name); }
+
+void ClanWorldServices::setVariableToPerson(const QString& name, const Person& person)
+{
+    Game::setVariableToPerson(name, &person, person.index());
+}
+
+void ClanWorldServices::setVariableToInteger(const QString& name, int value)
+{
+    Game::setVariableToInteger(name, value);
+}
+
+QString ClanWorldServices::nameOfDeity(int deity) const { return Game::sharedGame().nameOfDeity(deity, false); }
+
+QString ClanWorldServices::blessingNameAtIndex(int index) const
+{
+    const QVariantMap* blessing = Game::sharedGame().chapter().blessingWithIndex(index);
+    return blessing ? blessing->value(QStringLiteral("name")).toString() : QString();
+}
+
+int ClanWorldServices::indexOfBlessing(const QString& name) const
+{
+    return Game::sharedGame().chapter().indexOfBlessing(name);
+}
+
+Nursery* ClanWorldServices::nurseryForClan(const Clan& clan) { return Game::sharedGame().nurseryForClan(clan); }
+
+double ClanWorldServices::peopleGrowthRate() const { return Game::sharedGame().peopleGrowthRate(); }
+
+QString ClanWorldServices::textFromRunningScript(const QString& name)
+{
+    return Game::sharedGame().textFromRunningScript(name);
+}
+
+QString ClanWorldServices::garbledAdviceFor(int seat) { return Game::sharedGame().garbledAdviceFor(seat); }

@@ -1,0 +1,109 @@
+// The clans of a new game of the sample chapter: made from the chapter's templates with their
+// chiefs from the two cultures' nurseries, reached by scripts, and moved by the game's turn.
+#include "Chapter.h"
+#include "Clan.h"
+#include "GaldricGame.h"
+#include "Game.h"
+#include "InterimPlayerClan.h"
+#include "Lineage.h"
+#include "Nursery.h"
+#include "OSL.h"
+#include "Person.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameClansTest : public ::testing::Test {
+protected:
+    void SetUp() override { Game::setSeedForNextGame(77); }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+};
+
+}  // namespace
+
+TEST_F(GameClansTest, TheStartMakesEveryClanOfTheChapterWithItsChief)
+{
+    Game& game = Game::startUnitTest();
+    ASSERT_EQ(Clan::clanCount(), 4);
+    auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClan());
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->isPlayerClan());
+    EXPECT_EQ(player->name(), QStringLiteral("Calbrin"));
+    EXPECT_EQ(player->plural(), QStringLiteral("Calbrins"));
+    EXPECT_EQ(player->bigCheese(), nullptr);
+    EXPECT_EQ(player->goods(), 80);
+
+    auto* galdric = dynamic_cast<GaldricGame*>(&game);
+    ASSERT_NE(galdric, nullptr);
+    ASSERT_NE(galdric->melkarinorNursery(), nullptr);
+    ASSERT_NE(galdric->saskaronNursery(), nullptr);
+    EXPECT_EQ(Lineage::lineageCount(), 7);
+
+    const QStringList clanNames{QStringLiteral("Brannings"), QStringLiteral("Corlings"), QStringLiteral("Amberfolk"),
+                                QStringLiteral("Hollins"), QStringLiteral("Wetherby")};
+    for (int index : {2, 3}) {
+        const Clan* clan = Clan::clanWithIndex(index);
+        EXPECT_TRUE(clanNames.contains(clan->name())) << clan->name().toStdString();
+        ASSERT_NE(clan->bigCheese(), nullptr);
+        EXPECT_EQ(clan->leadersWithHealth(health_Total), 1);
+        const Nursery* nursery = clan->isGoldenCity() ? galdric->saskaronNursery() : galdric->melkarinorNursery();
+        const Person* chief = clan->bigCheese();
+        const NamePool& pool = chief->gender() == kFemale ? nursery->femaleNames() : nursery->maleNames();
+        EXPECT_TRUE(pool.contains(chief->name())) << chief->name().toStdString();
+        EXPECT_EQ(pool.unlockTurn(chief->name()), kNameHeld);
+    }
+    EXPECT_TRUE(Clan::clanWithIndex(3)->isGoldenCity());
+    const Clan* group = Clan::clanWithIndex(4);
+    EXPECT_TRUE(group->isGroup());
+    EXPECT_EQ(group->bigCheese(), nullptr);
+    EXPECT_FALSE(group->isRaidableGroup());
+
+    // The templates' "osl" names hold the clans.
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("neighbourClan")), Clan::clanWithIndex(2));
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("ourClan")), player);
+}
+
+TEST_F(GameClansTest, ScriptsReadTheClansAndTheirChiefs)
+{
+    Game& game = Game::startUnitTest();
+    OSL& osl = game.osl();
+    osl.loadVariable(QStringLiteral("neighbourClan"), QStringLiteral("name"), false);
+    EXPECT_EQ(osl.value().stringValue(), Clan::clanWithIndex(2)->name());
+    osl.loadVariable(QStringLiteral("neighbourClan"), QStringLiteral("chief"), false);
+    ASSERT_EQ(osl.value().type(), OSLValue::kPerson);
+    EXPECT_EQ(osl.value().stringValue(), Clan::clanWithIndex(2)->bigCheese()->name());
+    EXPECT_EQ(osl.lastGender(), Clan::clanWithIndex(2)->bigCheese()->gender());
+    osl.loadVariable(QStringLiteral("neighbourClan"), QStringLiteral("muster"), false);
+    EXPECT_EQ(osl.value().integerValue(), Clan::clanWithIndex(2)->musterFor(kDoDefensiveBattle));
+    osl.loadVariable(QStringLiteral("neighbourClan"), QStringLiteral("goods"), false);
+    EXPECT_EQ(osl.value().integerValue(), Clan::clanWithIndex(2)->goods());
+
+    osl.value() = OSLValue::valueWithInteger(333);
+    osl.setVariable(QStringLiteral("neighbourClan"), QStringLiteral("herds"));
+    EXPECT_EQ(Clan::clanWithIndex(2)->herds(), 333);
+
+    const QString oldChief = Clan::clanWithIndex(2)->bigCheese()->name();
+    osl.value() = OSLValue();
+    osl.setVariable(QStringLiteral("neighbourClan"), QStringLiteral("chief"));
+    auto* galdric = static_cast<GaldricGame*>(&game);
+    const NamePool& males = galdric->melkarinorNursery()->maleNames();
+    const NamePool& females = galdric->melkarinorNursery()->femaleNames();
+    // The old chief's name was held, so the new chief has another, and the old one is free again.
+    EXPECT_NE(Clan::clanWithIndex(2)->bigCheese()->name(), oldChief);
+    EXPECT_EQ(males.contains(oldChief) ? males.unlockTurn(oldChief) : females.unlockTurn(oldChief), 0);
+}
+
+TEST_F(GameClansTest, TheGamesTurnRunsEveryClansTurn)
+{
+    Game& game = Game::startUnitTest();
+    const int before = Clan::clanWithIndex(2)->children() + Clan::clanWithIndex(2)->adults();
+    for (int i = 0; i < 11; ++i) game.advanceTurn();
+    const Clan* clan = Clan::clanWithIndex(2);
+    EXPECT_NE(clan->children() + clan->adults(), before);
+    EXPECT_GT(clan->population(), 0);
+}

@@ -1,0 +1,215 @@
+// A clan's saved record: written and read back whole, the computer clans of the registry in
+// their places, and records whose counts or indexes are out of range refused with their name.
+#include "ModelTestSupport.h"
+
+namespace {
+
+class ClanRecordTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
+                                            QStringLiteral("Melkarinor"), 1);
+        world.defaultNursery = nursery.get();
+        makePlayerClan();
+    }
+
+    const QVariantMap hillTemplate = ClanTemplate(QStringLiteral("hill"), {{QStringLiteral("goods"), 90},
+                                                                            {QStringLiteral("council"), QStringLiteral("elders")}});
+    const QVariantMap info{{QStringLiteral("clans"), QVariantList{hillTemplate}}};
+    std::unique_ptr<Nursery> nursery;
+};
+
+// Writes the computer clans and reads them back into a registry holding a fresh player clan.
+std::function<void(SaveFile&)> SaveAll()
+{
+    return [](SaveFile& f) { Clan::saveAllTo(f); };
+}
+
+}  // namespace
+
+TEST_F(ClanRecordTest, AClanReadsBackWhole)
+{
+    Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QStringLiteral("Hollin folk"), hillTemplate);
+    clan->setLikesUs(7);
+    clan->setWhyRaiding(QStringLiteral("cattle"));
+    clan->setBlessingLevel(200, 12);
+    clan->setSacredTimeMagic(9, 3);
+    clan->setEstateSlot(estate_Thralls, health_Unused, 2);
+    clan->setEstateSlot(estate_Warriors, health_Wounded, 4);
+    clan->setTempleSizeFor(4, 2);
+    clan->setTempleHPFor(4, 9);
+    clan->setZoneNames(QStringList{QStringLiteral("Redwater"), QStringLiteral("Stag Hill")});
+    clan->bigCheese()->setNickname(QStringLiteral("the Grey"));
+    clan->setScapegoat(3);
+
+    roundTrip(SaveAll(),
+              [&](SaveFile& f) {
+                  Clan::reset();
+                  makePlayerClan();
+                  Clan::initializeFrom(f);
+              },
+              info);
+    ASSERT_EQ(Clan::clanCount(), 2);
+    Clan* back = Clan::clanWithIndex(2);
+    EXPECT_EQ(back->name(), QStringLiteral("Hollins"));
+    EXPECT_EQ(back->plural(), QStringLiteral("Hollin folk"));
+    EXPECT_EQ(back->likesUs(), 7);
+    EXPECT_EQ(back->scapegoat(), 3);
+    EXPECT_EQ(back->whyRaiding(), QStringLiteral("cattle"));
+    EXPECT_EQ(back->goods(), 90);
+    EXPECT_EQ(back->council(), QStringLiteral("elders"));
+    EXPECT_EQ(back->blessingLevel(200), 12);
+    EXPECT_EQ(back->sacredTimeMagic(9), 3);
+    EXPECT_EQ(back->thrallsWithHealth(health_Total), 2);
+    EXPECT_EQ(back->estateSlot(estate_Warriors, health_Wounded), 4);
+    EXPECT_EQ(back->templeSizeFor(4), 2);
+    EXPECT_EQ(back->templeHP()->value(4), 9);
+    EXPECT_EQ(back->zoneNames(), (QStringList{QStringLiteral("Redwater"), QStringLiteral("Stag Hill")}));
+    ASSERT_NE(back->bigCheese(), nullptr);
+    EXPECT_EQ(back->bigCheese()->nickname(), QStringLiteral("the Grey"));
+    EXPECT_FALSE(back->initializing());
+    EXPECT_TRUE(back->isActive());
+}
+
+TEST_F(ClanRecordTest, EveryCountSurvivesTheRoundTrip)
+{
+    Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+    QList<int> cohorts;
+    for (int year = 0; year < kCohortCount; ++year) cohorts.append(clan->cohort(year));
+    QList<int> slots;
+    for (int e = 0; e < 4; ++e)
+        for (int s = 0; s < kHealthSlots; ++s) slots.append(clan->estateSlot(e, s));
+    roundTrip(SaveAll(),
+              [&](SaveFile& f) {
+                  Clan::reset();
+                  makePlayerClan();
+                  Clan::initializeFrom(f);
+              },
+              info);
+    Clan* back = Clan::clanWithIndex(2);
+    for (int year = 0; year < kCohortCount; ++year) EXPECT_EQ(back->cohort(year), cohorts[year]) << year;
+    for (int e = 0; e < 4; ++e)
+        for (int s = 0; s < kHealthSlots; ++s) EXPECT_EQ(back->estateSlot(e, s), slots[e * kHealthSlots + s]);
+}
+
+TEST_F(ClanRecordTest, AGroupWithoutChiefOrZonesReadsBackWithoutThem)
+{
+    Clan::clanWithName(QStringLiteral("Ferrymen"), QString(),
+                       ClanTemplate(QStringLiteral("ferry"), {{QStringLiteral("clanGroup"), 2}}));
+    roundTrip(SaveAll(),
+              [&](SaveFile& f) {
+                  Clan::reset();
+                  makePlayerClan();
+                  Clan::initializeFrom(f);
+              });
+    Clan* back = Clan::clanWithIndex(2);
+    EXPECT_TRUE(back->isGroup());
+    EXPECT_EQ(back->bigCheese(), nullptr);
+    EXPECT_FALSE(back->zoneNames().has_value());
+    // The chapter's table has no template of that name any more: the clan keeps its defaults.
+    EXPECT_TRUE(back->blueprint().isEmpty());
+    EXPECT_EQ(back->council(), QStringLiteral("rulers"));
+}
+
+TEST_F(ClanRecordTest, AnEarlierChaptersZonesAreNotKept)
+{
+    Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+    clan->setZoneNames(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    roundTrip(SaveAll(),
+              [&](SaveFile& f) {
+                  Clan::reset();
+                  makePlayerClan();
+                  f.setPreviousChapter(true);
+                  Clan::initializeFrom(f);
+              });
+    EXPECT_EQ(Clan::clanWithIndex(2)->zoneNames(), QStringList());
+}
+
+TEST_F(ClanRecordTest, ACorruptClanIsRefusedWithItsName)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Clan&)> corrupt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cohort", [](Clan& c) { c.setCohort(4, -3); }, "cohort 4 counts -3"},
+        {"estate", [](Clan& c) { c.setEstateSlot(estate_Thralls, health_Sick, -1); }, "estate_Thralls in health state 2"},
+        {"index", [](Clan& c) { c.setIndex(9); }, "index 9 is not its place 2"},
+        {"group", [](Clan& c) { c.setClanGroup(7); }, "clanGroup 7 out of range"},
+        {"chief", [](Clan& c) { c.bigCheese()->setClan(5); }, "its chief is person 1 of clan 5"},
+        {"chief's seat", [](Clan& c) { c.bigCheese()->setRingPosition(12); }, "ringPosition 12 out of range"},
+    };
+    for (const Case& c : cases) {
+        Clan::reset();
+        makePlayerClan();
+        Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+        c.corrupt(*clan);
+        const QString path = QDir::temp().filePath(QStringLiteral("corrupt-clan.vh"));
+        {
+            SaveFile file;
+            file.openForSaveTo(path);
+            Clan::saveAllTo(file);
+            file.close();
+        }
+        Clan::reset();
+        makePlayerClan();
+        SaveFile file;
+        file.openForLoadFrom(path);
+        QString reason;
+        try {
+            Clan::initializeFrom(file);
+        } catch (const SavedRecordException& e) {
+            reason = e.reason();
+        }
+        file.close();
+        QFile::remove(path);
+        EXPECT_TRUE(reason.contains(QStringLiteral("Saved clan"))) << c.what << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.what << ": " << reason.toStdString();
+    }
+}
+
+TEST_F(ClanRecordTest, ABadZoneCountIsRefusedBeforeAnyNameIsRead)
+{
+    Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+    const QString path = QDir::temp().filePath(QStringLiteral("zones-clan.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        Clan::saveAllTo(file);
+        file.close();
+    }
+    // The zone count follows the count of clans, the property block and the blocks of counts.
+    QByteArray bytes = ReadFileBytes(path);
+    const QString probePath = QDir::temp().filePath(QStringLiteral("probe-clan.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(probePath);
+        Clan::clanWithIndex(2)->savePropertiesTo(file);
+        file.close();
+    }
+    const qsizetype zoneAt = ReadFileBytes(probePath).size() + 4 /* the count of clans */ +
+                             4 * (kBlessingCount + kCohortCount + 4 + 4 + kSacredTimeMagicSlots + 4 + 4);
+    QFile::remove(probePath);
+    const qint32 bad = -5;
+    bytes.replace(zoneAt, 4, reinterpret_cast<const char*>(&bad), 4);
+    WriteFileBytes(path, bytes);
+    Clan::reset();
+    makePlayerClan();
+    SaveFile file;
+    file.openForLoadFrom(path);
+    EXPECT_THROW(
+        {
+            try {
+                Clan::initializeFrom(file);
+            } catch (const SavedRecordException& e) {
+                EXPECT_TRUE(e.reason().contains(QStringLiteral("zone count -5"))) << e.reason().toStdString();
+                throw;
+            }
+        },
+        SavedRecordException);
+    file.close();
+    QFile::remove(path);
+}
