@@ -8,6 +8,7 @@
 #include "ClanMapServices.h"
 #include "MapHex.h"
 #include "MapZone.h"
+#include "OSLWorld.h"
 #include "Mission.h"
 #include "ModelTestSupport.h"
 #include "SceneQueue.h"
@@ -35,6 +36,31 @@ public:
     QString chooseRandomScene() override { return QString(); }
     QueueItemPtr missionReturns(const QueueItemPtr&) override { return nullptr; }
     int queueTime() const override { return 0; }
+};
+
+// What script values ask of the world: the clan registry's clans, nothing else.
+class ClanValueWorld : public OSLWorld {
+public:
+    QString nameOfDeity(int deity) const override { return QStringLiteral("Deity%1").arg(deity); }
+    QString nameOfDeityInSentence(int deity) const override { return nameOfDeity(deity); }
+    int genderOfDeity(int) const override { return 0; }
+    KeyValueCoding* clanWithIndex(int index) const override { return Clan::clanWithIndexIfAny(index); }
+    KeyValueCoding* playerClanPersonWithIndex(int index) const override
+    {
+        const Clan* player = Clan::playerClanIfAny();
+        return player ? player->findPerson(index) : nullptr;
+    }
+    KeyValueCoding* treasureForKey(int) const override { return nullptr; }
+    KeyValueCoding* lineageWithKey(int) const override { return nullptr; }
+    KeyValueCoding* federationWithIndex(int) const override { return nullptr; }
+    KeyValueCoding* personOfClan(const KeyValueCoding&, int) const override { return nullptr; }
+    int musterFor(const KeyValueCoding&, int) const override { return 0; }
+    void replaceChiefWithGender(KeyValueCoding&, int) override {}
+    bool hasFeudWithPlayerClan(const KeyValueCoding&) const override { return false; }
+    bool hasAllianceWithPlayerClan(const KeyValueCoding&) const override { return false; }
+    KeyValueCoding* familyOfPerson(const KeyValueCoding&) const override { return nullptr; }
+    QString advisorRelative(const KeyValueCoding&, bool, bool) const override { return QString(); }
+    QString detailedTextOfPerson(const KeyValueCoding&) const override { return QString(); }
 };
 
 // The game and the player clan's own rules, as the test sets them; it remembers what it is asked.
@@ -151,6 +177,8 @@ protected:
         MapHex::resetForTesting();
         WorldMap::setSharedMap(nullptr);
         MapServices::install(&clanMap);
+        previousValueWorld = OSLWorld::current();
+        OSLWorld::setCurrent(&valueWorld);
         auto fake = std::make_unique<FakeAffairs>(world.osl);
         affairs = fake.get();
         AffairsServices::install(std::move(fake));
@@ -162,6 +190,7 @@ protected:
     {
         Mission::noCurrentMission();
         AffairsServices::install(nullptr);
+        OSLWorld::setCurrent(previousValueWorld);
         MapServices::install(nullptr);
         WorldMap::setSharedMap(nullptr);
         MapHex::resetForTesting();
@@ -218,6 +247,8 @@ protected:
     std::unique_ptr<Nursery> nursery;
     FakeAffairs* affairs = nullptr;
     ClanMapServices clanMap;
+    ClanValueWorld valueWorld;
+    OSLWorld* previousValueWorld = nullptr;
     CatalogueHost catalogue;
     SceneQueue queue;
 };
