@@ -15,72 +15,6 @@
 
 namespace {
 
-// The services over the running game; every answer is the neutral one while no game runs.
-class GameAffairs final : public AffairsServices {
-public:
-    int time() const override { return game() ? game()->time() : 0; }
-    int season() const override { return game() ? game()->season() : 1; }
-    int chapterCode() const override { return game() ? game()->chapterCode() : 1; }
-    const Chapter* chapter() const override { return game() ? &game()->chapter() : nullptr; }
-    SceneQueue* sceneQueue() const override { return game() ? &game()->queue() : nullptr; }
-
-    OSLValue variable(const QString& name) const override
-    {
-        return game() ? OSLValue::valueWithValue(*Game::variable(name)) : OSLValue();
-    }
-    void setVariable(const QString& name, const OSLValue& value) override { Game::setVariableToValue(name, value); }
-    void removeVariable(const QString& name) override
-    {
-        if (game()) game()->osl().removeVariable(name);
-    }
-    QString replacePlaceholdersIn(const QString& text) const override { return Game::replacePlaceholdersIn(text); }
-
-    bool scriptExists(const QString& name) const override { return game() && game()->scriptExists(name); }
-    void runScript(const QString& name) override
-    {
-        if (game()) game()->runScript(name);
-    }
-
-    void reportChapterAchievement(const QString& name, int percent) override
-    {
-        AchievementsVh::sharedManager().reportChapterAchievement(name, percent);
-    }
-    void updateExploredAchievement() override { AchievementsVh::sharedManager().updateExploredForChapter(); }
-
-    void visit(Clan& clan, int why) override
-    {
-        if (game()) game()->visit(&clan, why);
-    }
-    QString resultsFromCaravan(const TradeMission& mission) const override
-    {
-        return game() ? game()->resultsFromCaravan(mission) : AffairsServices::resultsFromCaravan(mission);
-    }
-    int culturesVisitedBy(int why) const override { return game() ? game()->culturesVisitedBy(why) : 0; }
-    TreasurePtr treasureForKey(int key) const override
-    {
-        const TreasureTable* table = RuleServices::current().treasureTable();
-        return table ? table->treasureForKey(key) : nullptr;
-    }
-    int treasureBonusInZone(const QString& area) const override
-    {
-        int bonus = 0;
-        for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures())
-            if (treasure) bonus += treasure->bonusInZone(area);
-        return bonus;
-    }
-    bool hasTreasure(int key) const override { return RuleServices::current().hasTreasure(key); }
-    bool blessingActive(const QString& blessing) const override
-    {
-        const Clan* player = Clan::playerClanIfAny();
-        return player && player->blessingActive(blessing);
-    }
-    void loseTreasure(const TreasurePtr& treasure) override { RuleServices::current().loseTreasure(treasure); }
-    bool haveConcern(int concernID) const override { return RuleServices::current().levelOfConcern(concernID) > 0; }
-
-private:
-    static Game* game() { return Game::sharedGamePointer(); }
-};
-
 std::unique_ptr<AffairsServices>& installed()
 {
     static std::unique_ptr<AffairsServices> services;
@@ -135,3 +69,79 @@ ScopedAffairsServices::ScopedAffairsServices(std::unique_ptr<AffairsServices> se
 }
 
 ScopedAffairsServices::~ScopedAffairsServices() { AffairsServices::install(nullptr); }
+
+// --- The services over the running game ---------------------------------------------------------
+
+namespace {
+Game* game() { return Game::sharedGamePointer(); }
+}  // namespace
+
+int GameAffairs::time() const { return game() ? game()->time() : 0; }
+int GameAffairs::season() const { return game() ? game()->season() : 1; }
+int GameAffairs::chapterCode() const { return game() ? game()->chapterCode() : 1; }
+const Chapter* GameAffairs::chapter() const { return game() ? &game()->chapter() : nullptr; }
+SceneQueue* GameAffairs::sceneQueue() const { return game() ? &game()->queue() : nullptr; }
+
+OSLValue GameAffairs::variable(const QString& name) const
+{
+    return game() ? OSLValue::valueWithValue(*Game::variable(name)) : OSLValue();
+}
+
+void GameAffairs::setVariable(const QString& name, const OSLValue& value) { Game::setVariableToValue(name, value); }
+
+void GameAffairs::removeVariable(const QString& name)
+{
+    if (game()) game()->osl().removeVariable(name);
+}
+
+QString GameAffairs::replacePlaceholdersIn(const QString& text) const { return Game::replacePlaceholdersIn(text); }
+bool GameAffairs::scriptExists(const QString& name) const { return game() && game()->scriptExists(name); }
+
+void GameAffairs::runScript(const QString& name)
+{
+    if (game()) game()->runScript(name);
+}
+
+void GameAffairs::reportChapterAchievement(const QString& name, int percent)
+{
+    AchievementsVh::sharedManager().reportChapterAchievement(name, percent);
+}
+
+void GameAffairs::updateExploredAchievement() { AchievementsVh::sharedManager().updateExploredForChapter(); }
+
+void GameAffairs::visit(Clan& clan, int why)
+{
+    if (game()) game()->visit(&clan, why);
+}
+
+QString GameAffairs::resultsFromCaravan(const TradeMission& mission) const
+{
+    return game() ? game()->resultsFromCaravan(mission) : AffairsServices::resultsFromCaravan(mission);
+}
+
+int GameAffairs::culturesVisitedBy(int why) const { return game() ? game()->culturesVisitedBy(why) : 0; }
+
+TreasurePtr GameAffairs::treasureForKey(int key) const
+{
+    const TreasureTable* table = RuleServices::current().treasureTable();
+    return table ? table->treasureForKey(key) : nullptr;
+}
+
+int GameAffairs::treasureBonusInZone(const QString& area) const
+{
+    int bonus = 0;
+    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures())
+        if (treasure) bonus += treasure->bonusInZone(area);
+    return bonus;
+}
+
+bool GameAffairs::hasTreasure(int key) const { return RuleServices::current().hasTreasure(key); }
+
+bool GameAffairs::blessingActive(const QString& blessing) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->blessingActive(blessing);
+}
+
+void GameAffairs::loseTreasure(const TreasurePtr& treasure) { RuleServices::current().loseTreasure(treasure); }
+bool GameAffairs::haveConcern(int concernID) const { return RuleServices::current().levelOfConcern(concernID) > 0; }

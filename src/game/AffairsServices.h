@@ -133,6 +133,35 @@ public:
     virtual void cancelRaid() {}
 };
 
+// The services over the running game (installed by default): every answer is the neutral one
+// while no game runs; the player clan's own rules and combat keep their neutral answers. Tests
+// derive from it to stand in for those.
+class GameAffairs : public AffairsServices {
+public:
+    int time() const override;
+    int season() const override;
+    int chapterCode() const override;
+    const Chapter* chapter() const override;
+    SceneQueue* sceneQueue() const override;
+    OSLValue variable(const QString& name) const override;
+    void setVariable(const QString& name, const OSLValue& value) override;
+    void removeVariable(const QString& name) override;
+    QString replacePlaceholdersIn(const QString& text) const override;
+    bool scriptExists(const QString& name) const override;
+    void runScript(const QString& name) override;
+    void reportChapterAchievement(const QString& name, int percent) override;
+    void updateExploredAchievement() override;
+    void visit(Clan& clan, int why) override;
+    QString resultsFromCaravan(const TradeMission& mission) const override;
+    int culturesVisitedBy(int why) const override;
+    TreasurePtr treasureForKey(int key) const override;
+    int treasureBonusInZone(const QString& area) const override;
+    bool hasTreasure(int key) const override;
+    bool blessingActive(const QString& blessing) const override;
+    void loseTreasure(const TreasurePtr& treasure) override;
+    bool haveConcern(int concernID) const override;
+};
+
 // Installs services for a scope (tests) and puts the neutral ones back at its end.
 class ScopedAffairsServices {
 public:
