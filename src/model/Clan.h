@@ -317,6 +317,9 @@ public:
     QString descriptionWithZones() const;
     // Gives every listed zone this clan as holder (a clan read from a save).
     void claimListedZones();
+    // On the player clan: every clan's isNeighbor and isClose from its neighbouring and nearby
+    // clans (the player clan's own rule, kept here until the player clan's class exists).
+    void calculateNeighbors();
     // Removes the clan from play for good.
     void obliterate();
     // --- Fortifications ---

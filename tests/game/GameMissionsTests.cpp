@@ -95,6 +95,7 @@ protected:
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 100);
         AffairsServices::install(std::make_unique<PlayerRules>(&rules));
         player = Clan::playerClan();
+        for (Clan* clan : Clan::allClans()) clan->resetZones();  // in place of the sample's placement
         player->setZoneNames(QStringList{QStringLiteral("Varnhol")});
         player->claimListedZones();
         player->setWarriors(40);
