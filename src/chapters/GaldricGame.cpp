@@ -15,6 +15,20 @@ void GaldricGame::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_melkarinorNursery = Nursery::initWithChapter(this->chapter(), QStringLiteral("Melkarinor"));
 }
 
+void GaldricGame::saveTo(SaveFile& file) const
+{
+    Game::saveTo(file);
+    m_saskaronNursery->saveTo(file);
+    m_melkarinorNursery->saveTo(file);
+}
+
+void GaldricGame::loadFrom(SaveFile& file)
+{
+    Game::loadFrom(file);
+    m_saskaronNursery->loadFrom(file);
+    m_melkarinorNursery->loadFrom(file);
+}
+
 void GaldricGame::questionnaireCompleted()
 {
     initializePeople();

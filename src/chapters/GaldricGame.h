@@ -18,6 +18,9 @@ public:
     // Game's set-up, then the nurseries of the two cultures.
     void initWithChapter(std::shared_ptr<Chapter> chapter) override;
     int chapterCode() const override { return 1; }
+    // The game's record, then the nurseries: the second culture's first.
+    void saveTo(SaveFile& file) const override;
+    void loadFrom(SaveFile& file) override;
     // The neighbours' raids: none yet.
     void checkForRaids() override {}
     // Places the clans on the map from their templates' "startingZones" (and "zoneCount",

@@ -37,6 +37,11 @@ KeyValueCoding* ClanWorldServices::makePlayerClan(const QString& name, const QSt
     return Clan::clanWithName<InterimPlayerClan>(name, plural, blueprint);
 }
 
+std::unique_ptr<Clan> ClanWorldServices::newPlayerClanForLoading() const
+{
+    return std::make_unique<InterimPlayerClan>();
+}
+
 void ClanWorldServices::namePlayerClan(const QString& name)
 {
     if (auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClanIfAny())) player->setNameAndPlural(name);
@@ -71,6 +76,15 @@ KeyValueCoding* ClanWorldServices::familyOfPerson(const KeyValueCoding& person) 
 {
     const auto* p = dynamic_cast<const Person*>(&person);
     return p ? p->family() : nullptr;
+}
+
+QString ClanWorldServices::detailedTextOfPerson(const KeyValueCoding& person) const
+{
+    const auto* p = dynamic_cast<const Person*>(&person);
+    if (!p) return QString();
+    constexpr qint64 card = Person::card_Name | Person::card_Age | Person::card_Gender | Person::card_Family |
+                            Person::card_Skills | Person::card_Deity | Person::card_Whereabouts | Person::card_Health;
+    return p->attributedTextFor(card).plainText();
 }
 
 bool ClanWorldServices::blessingActive(const QString& blessing) const

@@ -20,12 +20,14 @@ public:
     KeyValueCoding* makeClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
     KeyValueCoding* makePlayerClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
     void namePlayerClan(const QString& name) override;
+    std::unique_ptr<Clan> newPlayerClanForLoading() const override;
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override;
     KeyValueCoding* playerClanPersonWithIndex(int index) const override;
     int musterFor(const KeyValueCoding& clan, int battleKind) const override;
     void replaceChiefWithGender(KeyValueCoding& clan, int gender) override;
     KeyValueCoding* lineageWithKey(int key) const override;
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override;
     bool blessingActive(const QString& blessing) const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------

@@ -23,8 +23,12 @@
 #include "RandomPicks.h"
 #include "RandomSource.h"
 #include "RuntimeHelpers.h"
+#include "GameSlot.h"
+#include "Saga.h"
 #include "SaveManager.h"
 #include "ScriptManager.h"
+#include "SkillTests.h"
+#include "TreasureTable.h"
 #include "ScriptVariableNames.h"
 #include "WorldMap.h"
 
@@ -122,6 +126,11 @@ void Game::reset()
     g_sharedGame.reset();
 }
 
+void Game::replaceSharedGame(std::unique_ptr<Game> game)
+{
+    g_sharedGame = std::move(game);
+}
+
 bool Game::isMorvain()
 {
     return sharedGame().chapterCode() == 2;
@@ -209,7 +218,7 @@ void Game::startNewGame(const QString& chapterID, int initialization)
         }
         if (scriptExists(QStringLiteral("fragment_TrackSaga")))
             runScript(QStringLiteral("fragment_TrackSaga"));
-        m_world->finishSagaEntry();
+        finishSagaEntry();
         questionnaireCompleted();
     }
 
@@ -242,6 +251,9 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_currentMagicFilter = 0;
     m_defaultClanName = randomElementOrNil(m_chapter->defaultClanNames());
     m_startedFromChapterID = m_chapter->chapterID();
+    m_saga = std::make_unique<Saga>(*m_chapter);
+    m_treasureTable = std::make_unique<TreasureTable>();
+    m_skillTests = std::make_unique<SkillTests>();
 
     if (m_chapter->isCurrentOrTutorial())
         m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
@@ -388,8 +400,8 @@ void Game::skipTime(int count, const QString& text)
     }
     for (int i = 0; i < count; ++i) {
         m_time += 1;
-        m_world->appendSaga(text, year());
-        m_world->finishSagaEntry();
+        appendSaga(text, year());
+        finishSagaEntry();
     }
 }
 
@@ -443,13 +455,35 @@ void Game::setCurrentScene(const QString& name, int type)
 
 void Game::flush()
 {
+    if (m_saga) m_saga->flush();
     m_world->flushSaga();
 }
 
 void Game::closeFiles()
 {
+    if (m_saga) m_saga->close();
     m_world->closeSaga();
     Log::close();
+}
+
+// --- The saga ------------------------------------------------------------------------------------
+
+void Game::appendSaga(const QString& text, int year)
+{
+    if (m_saga) m_saga->append(text, year);
+    m_world->appendSaga(text, year);
+}
+
+void Game::appendSagaBreak()
+{
+    if (m_saga) m_saga->appendBreak();
+    m_world->appendSagaBreak();
+}
+
+void Game::finishSagaEntry()
+{
+    if (m_saga) m_saga->finishEntry();
+    m_world->finishSagaEntry();
 }
 
 // --- Chapter queries --------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "OSLValue.h"
 #include "OSLWorld.h"
 #include "PersistentObject.h"
+#include "RulerList.h"
 #include "RunningScene.h"
 #include "SceneQueue.h"
 #include "ScriptTypes.h"
@@ -34,10 +35,28 @@
 class Chapter;
 class Clan;
 class ExplorationMission;
+class GameSlot;
 class Mission;
 class TradeMission;
 class KeyValueCoding;
 class Nursery;
+class QueueMission;
+class Saga;
+class SaveFile;
+class SkillTests;
+class SlotGame;
+class TreasureTable;
+
+// Why a saved game was not loaded: the description the player is shown (one of "Unable to read
+// save file: %@ (file format may have changed).", "%@ (data files may be inconsistent).",
+// "%@ (data files may be invalid).") and the exception behind it.
+struct GameLoadError {
+    QString domain = QStringLiteral("Varnhol");
+    int code = 1;
+    QString description;
+    QString exceptionName;
+    QString reason;
+};
 class OSL;
 class Script;
 class ScriptManager;
@@ -146,6 +165,49 @@ public:
     // Flushes the saga and the tracker; closeFiles also closes them and the log.
     void flush();
     void closeFiles();
+
+    // --- The saga -------------------------------------------------------------------------------
+    Saga& saga() const { return *m_saga; }
+    void appendSaga(const QString& text, int year);
+    void appendSagaBreak();
+    void finishSagaEntry();
+
+    // --- Rulers, treasures and their pools, tag modifiers, the current mission ----------------
+    RulerList& rulers() { return m_rulers; }
+    const RulerList& rulers() const { return m_rulers; }
+    TreasureTable& treasureTable() const { return *m_treasureTable; }
+    SkillTests& skillTests() const { return *m_skillTests; }
+    const std::shared_ptr<QueueMission>& currentMission() const { return m_currentMission; }
+    void setCurrentMission(std::shared_ptr<QueueMission> mission) { m_currentMission = std::move(mission); }
+    // Zone centres read from an earlier chapter's save (an import); empty otherwise.
+    const QHash<QString, QPointF>& movableZones() const { return m_movableZones; }
+
+    // --- Saving and loading (GamePersistence.cpp) ---------------------------------------------
+    // The game record's property lists for a file of that version.
+    QStringList booleanPropertiesForVersion(qint32 version) const override;
+    QStringList int32PropertiesForVersion(qint32 version) const override;
+    QStringList stringPropertiesForVersion(qint32 version) const override;
+    // The game record; the stream must be of the current version ("saving in version").
+    void saveTo(SaveFile& file) const override;
+    void loadFrom(SaveFile& file) override;
+    // The whole saved game, header to trailer; lastSave becomes now. Raises the stream's
+    // exceptions.
+    void writeSaveStream(SaveFile& file);
+    QByteArray saveStreamBytes();
+    // Writes the whole file at `path` (nothing when doNotSave is set). False, with the cause,
+    // when it could not be written; the old file is then untouched.
+    bool saveToURL(const QString& path, QString* error = nullptr);
+    // Reads a saved game into a new game built aside; only when the whole file was read does
+    // it become the shared game. On failure the running game, its files and the world's
+    // registries stay as they were, and `error` says why. Answers the new shared game or null.
+    static Game* loadFromSlot(const QString& folder, const QString& fileName, GameLoadError* error, bool rebuildMap);
+    // "<clan name>, <year name>, <season name>"; written with the save, never read back.
+    QString summary() const;
+    QDateTime lastSave() const { return m_lastSave; }
+    int lastPosition() const { return m_lastPosition; }
+    const QString& lastPicture() const { return m_lastPicture; }
+    // The game as the save folders see it (owned by the game).
+    SlotGame& slotGame();
 
     // --- Chapter queries ------------------------------------------------------------------------
     QString chapterID() const;
@@ -336,7 +398,10 @@ public:
         return m_world->familyOfPerson(person);
     }
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
-    QString detailedTextOfPerson(const KeyValueCoding& person) const override { return QString(); }
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override
+    {
+        return m_world->detailedTextOfPerson(person);
+    }
 
     // --- What the interpreter asks of the game ---------------------------------------------------
     std::optional<int> sceneType(const QString& name) const override;
@@ -369,6 +434,8 @@ public:
     int queueTime() const override { return m_time; }
 
 protected:
+    // Makes a loaded game the shared one, dropping the one before (Game.cpp).
+    static void replaceSharedGame(std::unique_ptr<Game> game);
     // The start's steps, in order (Game.cpp).
     void startNewGame(const QString& chapterID, int initialization);
 
@@ -409,4 +476,12 @@ protected:
     QString m_lastRandomScene;
     QString m_lastHeroicCombat;
     QString m_saveSlot;
+
+    std::unique_ptr<Saga> m_saga;
+    RulerList m_rulers;
+    std::unique_ptr<TreasureTable> m_treasureTable;
+    std::unique_ptr<SkillTests> m_skillTests;
+    std::shared_ptr<QueueMission> m_currentMission;
+    QHash<QString, QPointF> m_movableZones;
+    std::unique_ptr<GameSlot> m_slot;
 };

@@ -48,7 +48,7 @@ Nursery* Game::nurseryForOutsider()
 void Game::outputOmenToSaga()
 {
     const QString omen = m_world->currentOmenSaga();
-    if (!omen.isEmpty()) m_world->appendSaga(omen, year() + 1);
+    if (!omen.isEmpty()) appendSaga(omen, year() + 1);
 }
 
 QString Game::synopsis()

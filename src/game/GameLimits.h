@@ -1,6 +1,8 @@
 // Limits of the game state, each with the reason it has the value it has.
 #pragma once
 
+#include <QtGlobal>
+
 // The random scene draws at most this many times from the weighted list before it gives up
 // for the turn. Scenes used more than three times are let in from the 20th draw on, so the
 // bound leaves every candidate many chances; without it a catalogue in which no candidate
@@ -18,3 +20,11 @@ inline constexpr int kOutsideQueueDelay = -7;
 
 // The cloud's highest year up to which a game counts as one of the player's first.
 inline constexpr int kFirstEverMaxYear = 14;
+
+// A saved game replays its random source's draws on loading. A game at year 30 has made some
+// hundred thousand; a count beyond this is not a save's, and replaying it would hold the
+// player for minutes.
+inline constexpr quint32 kMaxReplayedDraws = 50'000'000;
+
+// Years of play a saved game may claim: the saga indexes 500 years of 11 turns.
+inline constexpr int kMaxSavedTime = 500 * 11;

@@ -152,7 +152,7 @@ void Game::addSagaBreak()
         setVariableToInteger(var_dontBreakSaga, 0);
         return;
     }
-    m_world->appendSagaBreak();
+    appendSagaBreak();
 }
 
 std::optional<SceneQueueHost::SceneInfo> Game::queueSceneInfo(const QString& name)

@@ -4,11 +4,17 @@
 // (Game::setWorldServices); tests install fakes the same way.
 #pragma once
 
+#include <QHash>
+#include <QPointF>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
+class Chapter;
+class Clan;
 class Game;
 class KeyValueCoding;
+class SaveFile;
 
 class GameWorldServices {
 public:
@@ -45,6 +51,8 @@ public:
     virtual KeyValueCoding* lineageWithKey(int key) const { return nullptr; }
     // The person's family, or null.
     virtual KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const { return nullptr; }
+    // The plain text of the person's card (the debug console's person card).
+    virtual QString detailedTextOfPerson(const KeyValueCoding& person) const { return QString(); }
 
     // --- The player clan ----------------------------------------------------------------
     // Its own set-up, after the clans exist and before "code_Initial" runs.
@@ -65,7 +73,17 @@ public:
     // The per-turn statistics line.
     virtual void trackStatistics() {}
 
-    // --- The saga -----------------------------------------------------------------------
+    // --- The saved world (GameWorldRecords.cpp) -----------------------------------------
+    // The zone map, the hex grid, the families, the player clan, the other clans and a battle
+    // in progress, in that order, from the registries.
+    virtual void saveWorldTo(SaveFile& file) const;
+    // Reads them back into the registries. A save of an earlier chapter gives only its movable
+    // zones' centres, which are answered; otherwise the answer is empty.
+    virtual QHash<QString, QPointF> loadWorldFrom(SaveFile& file, const Chapter& chapter);
+    // The player clan of a save being read: a new object of the player clan's class.
+    virtual std::unique_ptr<Clan> newPlayerClanForLoading() const;
+
+    // --- The saga (the game keeps it; these are told of every change) --------------------
     virtual void appendSaga(const QString& text, int year) {}
     virtual void appendSagaBreak() {}
     virtual void finishSagaEntry() {}

@@ -18,7 +18,7 @@ HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed) : m_game
 
 int HeadlessTurnDriver::pick(int low, int high)
 {
-    if (high <= low) return low;
+    if (high <= low || m_answersFirst) return low;
     return low + int(m_chooser.bounded(quint32(high - low + 1)));
 }
 

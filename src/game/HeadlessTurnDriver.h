@@ -27,6 +27,8 @@ public:
     // time moves on by one turn. From Sacred Time the turn begins with the rumour instead of the
     // preparation, as the Sacred Time screen's way out does.
     void playTurn();
+    // Every response and choice takes its first answer instead of a random one.
+    void setAnswersFirst(bool on) { m_answersFirst = on; }
     void playTurns(int count);
     // Plays every entry that is runnable now; answers how many were shown.
     int dispatchRunnableItems();
@@ -49,4 +51,5 @@ private:
     QStringList m_played;
     QStringList m_answers;
     int m_lastMessage = -1;
+    bool m_answersFirst = false;
 };

@@ -45,7 +45,8 @@ QString Clan::recordName() const { return QStringLiteral("Saved clan %1 (%2)").a
 void Clan::saveTo(SaveFile& file) const
 {
     PersistentObject::saveTo(file);
-    file.outputInt32s(kBlessingCount, m_blessings);
+    // Each version-gated row mirrors the reader below.
+    file.outputInt32s(file.saveVersion() >= kFullBlessingsSinceVersion ? kBlessingCount : kOldBlessingCount, m_blessings);
     file.outputInt32s(kCohortCount, m_cohorts);
     file.outputInt32s(kHealthSlots, m_estates[estate_Commoners]);
     file.outputInt32s(kHealthSlots, m_estates[estate_Nobles]);
@@ -61,7 +62,7 @@ void Clan::saveTo(SaveFile& file) const
     if (m_bigCheese) m_bigCheese->saveTo(file);
     else file.outputInt32(-1);
     file.outputDictionary(m_templeSize, kInt32Key, kInt32Value);
-    file.outputDictionary(m_templeHP, kInt32Key, kInt32Value);
+    if (file.saveVersion() >= 12) file.outputDictionary(m_templeHP, kInt32Key, kInt32Value);
 }
 
 void Clan::initFrom(SaveFile& file)

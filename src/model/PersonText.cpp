@@ -80,7 +80,8 @@ StyledText Person::attributedTextFor(qint64 mask) const
             text.appendPlainDescription(QLatin1String(kSkillLevels[qMin(int(m_skills[s]), 6)]));
         }
     }
-    if (mask & card_Deity) {
+    // A person without a deity (another clan's chief) has no deity line.
+    if ((mask & card_Deity) && m_deity != 0) {
         NewLine(text);
         if (m_deity != 502) {
             const bool past = isDead() && m_location != loc_MarriedOut && m_location != loc_Departed;

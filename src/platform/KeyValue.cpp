@@ -34,13 +34,33 @@ QStringList PropertyTable::names() const
     return out;
 }
 
+bool VariantIsNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ConvertForProperty(PropertyType type, const QVariant& value, QVariant* out)
 {
     const int id = value.typeId();
-    const bool numeric = id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong ||
-                         id == QMetaType::ULongLong || id == QMetaType::Double ||
-                         id == QMetaType::Float || id == QMetaType::Bool || id == QMetaType::Long ||
-                         id == QMetaType::Short;
+    const bool numeric = VariantIsNumber(value);
     switch (type) {
     case PropertyType::Bool:
         if (!numeric) return false;

@@ -59,6 +59,9 @@ private:
     const PropertyTable* m_parent;
 };
 
+// Whether the variant holds a number: an integer of any width, a floating-point number or a bool.
+bool VariantIsNumber(const QVariant& value);
+
 // Converts `value` for a property of `type`; false when it cannot be (a string for an int ...).
 // Numbers convert between themselves (a double for an int32 truncates toward zero); a bool
 // takes numbers (non-zero is true).

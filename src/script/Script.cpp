@@ -178,7 +178,7 @@ void Script::checkResult()
 void Script::completed()
 {
     Game& game = Game::sharedGame();
-    game.world().finishSagaEntry();
+    game.finishSagaEntry();
     game.setCurrentlyInteracting(nullptr);
     if (game.scriptHasTag(m_name, QStringLiteral("@keepCurrentMission")))
         Log::message(QStringLiteral("not clearing gCurrentMission"));
@@ -326,7 +326,7 @@ void Script::appendText(const QString& piece)
 void Script::appendSaga(const QString& text)
 {
     Game& game = Game::sharedGame();
-    game.world().appendSaga(text, game.year());
+    game.appendSaga(text, game.year());
 }
 
 void Script::deleteResponseLabeled(int label)

@@ -14,6 +14,8 @@
 class QFile;
 class QIODevice;
 
+class SaveFile;
+
 class ScriptManager {
 public:
     // An empty catalogue with no files and no scenes (the catalogue of an earlier chapter
@@ -77,6 +79,12 @@ public:
     int64_t triggerConditionBlockOffset() const { return m_triggerConditionBlockOffset; }
     const QHash<QString, QString>& dynamicTags() const { return m_dynamicTags; }
     const QStringList& disabledTags() const { return m_disabledTags; }
+    // The catalogue's record in a saved game (ScriptManagerRecord.cpp): every scene's name,
+    // noRepeat, used and lastRun, then the disabled tags and the dynamic tags. Reading gives the
+    // counters to the scenes of those names (not for an earlier chapter's save) and replaces the
+    // tags; a count out of range raises EndOfFileException naming the record.
+    void saveTo(SaveFile& file) const;
+    void loadFrom(SaveFile& file);
     // A saved game's run-time tags replace the catalogue's.
     void setDynamicTags(const QHash<QString, QString>& tags) { m_dynamicTags = tags; }
     void setDisabledTags(const QStringList& tags) { m_disabledTags = tags; }

@@ -1,5 +1,7 @@
 #include "DataRecord.h"
 
+#include "NumberCategories.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,24 +9,6 @@
 namespace {
 
 const QString kProto = QStringLiteral("_proto");
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::Short:
-    case QMetaType::Long:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isText(const QVariant& value)
 {

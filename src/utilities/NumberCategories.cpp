@@ -1,6 +1,8 @@
 // Integer views of QVariant numbers.
 #include "NumberCategories.h"
 
+#include "KeyValue.h"
+
 #include <cmath>
 #include <limits>
 
@@ -21,28 +23,7 @@ bool IsUnsigned(const QVariant& value)
 
 } // namespace
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& value) { return VariantIsNumber(value); }
 
 qint64 integerValue(const QVariant& value)
 {

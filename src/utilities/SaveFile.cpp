@@ -66,6 +66,34 @@ void SaveFile::openForSaveTo(const QString& path)
     outputInt32(m_saveVersion);
 }
 
+void SaveFile::openForSaveToMemory(const QString& name, qint32 version)
+{
+    VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
+    VH_PARAMETER_ASSERT(version >= 1 && version <= kSaveVersion);
+    m_url = name;
+    m_toMemory = true;
+    m_writing = true;
+    m_saveVersion = version;
+    m_buffer.clear();
+    m_savedBytes.clear();
+    m_flushed = 0;
+    m_failure.clear();
+    outputInt32(kSaveCookie);
+    outputInt32(m_saveVersion);
+}
+
+void SaveFile::openForLoadFromBytes(const QByteArray& bytes, const QString& name)
+{
+    VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
+    m_url = name;
+    if (bytes.size() < 4 || fromLittleEndian<qint32>(bytes.constData()) != kSaveCookie)
+        throw OpenForLoadException(QStringLiteral("Invalid cookie"));
+    m_data = bytes;
+    m_position = 4;
+    m_reading = true;
+    m_loadVersion = readInt32();
+}
+
 void SaveFile::openForLoadFrom(const QString& path)
 {
     VH_ASSERT(!m_reading && !m_writing, QStringLiteral("stream already open"));
@@ -97,6 +125,15 @@ void SaveFile::close()
         return;
     }
     if (!m_writing) return;
+    if (m_toMemory) {
+        const QString failure = m_failure;
+        m_savedBytes = failure.isEmpty() ? m_buffer : QByteArray();
+        m_buffer.clear();
+        m_writing = false;
+        m_toMemory = false;
+        if (!failure.isEmpty()) throw SaveWriteException(QStringLiteral("save to %1 abandoned: %2").arg(m_url, failure));
+        return;
+    }
     if (m_failure.isEmpty()) {
         try {
             flush();
@@ -127,6 +164,7 @@ void SaveFile::cancel()
 
 void SaveFile::discardSave()
 {
+    m_toMemory = false;
     if (m_writer) m_writer->cancel();
     m_writer.reset();
     m_writing = false;
@@ -163,7 +201,7 @@ void SaveFile::append(const void* bytes, qint64 count)
 
 void SaveFile::flush()
 {
-    if (m_buffer.isEmpty() || !m_failure.isEmpty()) return;
+    if (m_buffer.isEmpty() || !m_failure.isEmpty() || m_toMemory) return;
     if (!m_writer->write(m_buffer.constData(), m_buffer.size())) {
         m_failure = m_writer->errorString();
         throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, m_failure));

@@ -94,6 +94,14 @@ public:
     // Reads `path` and checks its cookie; its version goes to loadVersion().
     // Raises OpenForLoadException ("Unable to open file for loading", "Invalid cookie").
     void openForLoadFrom(const QString& path);
+    // A save held in memory (`name` for messages): savedBytes() gives the stream after close().
+    // The game writes its stream this way into the file writer the save folders commit, and
+    // keeps the running world aside while another game loads. Tests write the layout of an
+    // older `version` to make the files an older release left behind.
+    void openForSaveToMemory(const QString& name, qint32 version = kSaveVersion);
+    QByteArray savedBytes() const { return m_savedBytes; }
+    // Reads a stream held in memory, as openForLoadFrom reads a file.
+    void openForLoadFromBytes(const QByteArray& bytes, const QString& name);
     // Ends a load, or finishes a save by replacing the old file with the new one. A save that
     // failed on the way (a limit, a full disk) is discarded and SaveWriteException raised.
     void close();
@@ -230,6 +238,10 @@ private:
     QByteArray m_buffer;
     qint64 m_flushed = 0;
     QString m_failure;  // why the save was abandoned; empty while it is sound
+
+    // A save in memory: the whole stream once closed.
+    bool m_toMemory = false;
+    QByteArray m_savedBytes;
 
     // Reading: the whole file.
     QByteArray m_data;

@@ -83,6 +83,10 @@ TEST_F(GameClansTest, ScriptsReadTheClansAndTheirChiefs)
     osl.loadVariable(QStringLiteral("neighbourClan"), QStringLiteral("goods"), false);
     EXPECT_EQ(osl.value().integerValue(), Clan::clanWithIndex(2)->goods());
 
+    const Person* chief = Clan::clanWithIndex(2)->bigCheese();
+    EXPECT_TRUE(game.detailedTextOfPerson(*chief).startsWith(chief->name() + QStringLiteral(", age ")));
+    EXPECT_EQ(game.familyOfPerson(*chief), nullptr);
+
     osl.value() = OSLValue::valueWithInteger(333);
     osl.setVariable(QStringLiteral("neighbourClan"), QStringLiteral("herds"));
     EXPECT_EQ(Clan::clanWithIndex(2)->herds(), 333);
@@ -106,4 +110,30 @@ TEST_F(GameClansTest, TheGamesTurnRunsEveryClansTurn)
     const Clan* clan = Clan::clanWithIndex(2);
     EXPECT_NE(clan->children() + clan->adults(), before);
     EXPECT_GT(clan->population(), 0);
+}
+
+TEST_F(GameClansTest, ScriptsReachAPlayerClanPersonAndHerFamily)
+{
+    Game& game = Game::startUnitTest();
+    auto* galdric = static_cast<GaldricGame*>(&game);
+    const OSLValue woman = galdric->saskaronNursery()->addPersonNamed(QStringLiteral("Serelle"), 24, {});
+    OSL& osl = game.osl();
+    osl.setObject(OSLValue::shared(woman), QStringLiteral("bride"));
+    osl.loadVariable(QStringLiteral("bride"), QStringLiteral("age"), false);
+    EXPECT_EQ(osl.value().integerValue(), 24);
+    EXPECT_EQ(osl.lastGender(), kFemale);
+    osl.loadVariable(QStringLiteral("bride"), QStringLiteral("magic"), false);
+    EXPECT_DOUBLE_EQ(osl.value().doubleValue(),
+                     OSLValue::valueWithDouble(Clan::playerClan()->findPerson(woman.personIndex())->magic()).doubleValue());
+    osl.loadVariable(QStringLiteral("bride"), QStringLiteral("family"), false);
+    ASSERT_EQ(osl.value().type(), OSLValue::kFamily);
+    const Lineage* family = Clan::playerClan()->findPerson(woman.personIndex())->family();
+    EXPECT_EQ(osl.value().integerValue(), family->key());
+    osl.setObject(OSLValue::shared(osl.value()), QStringLiteral("kin"));
+    osl.loadVariable(QStringLiteral("kin"), QStringLiteral("plural"), false);
+    EXPECT_EQ(osl.value().stringValue(), family->plural());
+
+    osl.value() = OSLValue::valueWithInteger(26);
+    osl.setVariable(QStringLiteral("bride"), QStringLiteral("location"));
+    EXPECT_EQ(Clan::playerClan()->findPerson(woman.personIndex())->location(), loc_HomeOnScreen);
 }

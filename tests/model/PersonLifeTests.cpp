@@ -169,7 +169,8 @@ TEST_F(PersonLifeTest, DeathOfAgeAtSacredTimeAndAtOtherTurns)
         LogCapture log;
         EXPECT_EQ(person.advanceTurn(0, false, 1, c.immune, &hero), c.dies) << c.what;
         EXPECT_EQ(person.isDead(), c.dies) << c.what;
-        EXPECT_EQ(player->killed, c.dies ? QList<int>{person.index()} : QList<int>{}) << c.what;
+        if (c.dies) EXPECT_EQ(player->killed, QList<int>{person.index()}) << c.what;
+        else EXPECT_TRUE(player->killed.isEmpty()) << c.what;
         if (c.dies) {
             EXPECT_EQ(person.state(), state_GoneForGood) << c.what;
             EXPECT_TRUE(log.contains(c.turn == 11 ? QStringLiteral("Eskil dying of old age at")

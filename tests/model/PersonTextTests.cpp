@@ -43,6 +43,8 @@ TEST_F(PersonTextTest, CardSections)
     EXPECT_EQ(p->attributedTextFor(Person::card_Name | Person::card_Deity).plainText(), QStringLiteral("Halvard\nWorships: Varn"));
     p->setDeity(502);
     EXPECT_EQ(p->attributedTextFor(Person::card_Deity).runs(), (QList<StyledRun>{Plain(QStringLiteral("the Drum Spirit"))}));
+    p->setDeity(0);
+    EXPECT_TRUE(p->attributedTextFor(Person::card_Deity).isEmpty());
     p->setDeity(4);
     p->setState(state_GoneForGood);
     EXPECT_EQ(p->attributedTextFor(Person::card_Deity).plainText(), QStringLiteral("Worshiped: Varn"));

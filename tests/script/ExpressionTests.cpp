@@ -1,5 +1,6 @@
 // The expression evaluator: precedence, assignments, comparisons, parentheses and arguments,
 // the value functions, dice, and the skill test with its bumps and modifiers.
+#include "ScopedBuiltin.h"
 #include "InterpreterTestSupport.h"
 #include "ScriptFunctionRegistry.h"
 #include "ScriptTypes.h"
@@ -58,19 +59,6 @@ protected:
     std::unique_ptr<FakeScene> scene;
 };
 
-// A built-in registered for one test.
-class ScopedBuiltin {
-public:
-    ScopedBuiltin(const QString& selector, ScriptFunction function) : m_selector(selector)
-    {
-        m_previous = ScriptFunctionRegistry::shared().replace(selector, function);
-    }
-    ~ScopedBuiltin() { ScriptFunctionRegistry::shared().replace(m_selector, m_previous); }
-
-private:
-    QString m_selector;
-    ScriptFunction m_previous = nullptr;
-};
 
 int g_marks = 0;
 

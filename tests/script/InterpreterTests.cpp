@@ -1,5 +1,6 @@
 // The bytecode interpreter: word classes, commands, the run stack with suspension and restart,
 // triggers and delays, nested scenes, and the faults that end a scene without ending the game.
+#include "ScopedBuiltin.h"
 #include "InterpreterTestSupport.h"
 #include "ScriptFunctionRegistry.h"
 #include "ScriptLimits.h"
@@ -45,19 +46,6 @@ protected:
     std::unique_ptr<FakeScene> scene;
 };
 
-// A built-in registered for one test.
-class ScopedBuiltin {
-public:
-    ScopedBuiltin(const QString& selector, ScriptFunction function) : m_selector(selector)
-    {
-        m_previous = ScriptFunctionRegistry::shared().replace(selector, function);
-    }
-    ~ScopedBuiltin() { ScriptFunctionRegistry::shared().replace(m_selector, m_previous); }
-
-private:
-    QString m_selector;
-    ScriptFunction m_previous = nullptr;
-};
 
 }  // namespace
 

@@ -1,0 +1,358 @@
+// The saved game: the order of its records, the game record itself with its property lists by
+// version, writing the whole file, and reading one back into a game built aside, which becomes
+// the shared game only when the whole file was read.
+//
+// The file: header (cookie, version); the chapter id; the summary; a nil string; the game
+// record (and the chapter class's own records); the zone map; the hex grid; the families; the
+// player clan; the other clans; the battle flag; the cookie again.
+#include "Game.h"
+
+#include "CVCloud.h"
+#include "CVLua.h"
+#include "Chapter.h"
+#include "ChapterManager.h"
+#include "Clan.h"
+#include "Concern.h"
+#include "Lineage.h"
+#include "GameClassRegistry.h"
+#include "GameLimits.h"
+#include "GameSlot.h"
+#include "InterpreterWorld.h"
+#include "Log.h"
+#include "MapServices.h"
+#include "OSL.h"
+#include "OSLWorld.h"
+#include "Paths.h"
+#include "QueueItem.h"
+#include "QueueMission.h"
+#include "RandomSource.h"
+#include "RuntimeHelpers.h"
+#include "Saga.h"
+#include "SaveFile.h"
+#include "ScriptManager.h"
+#include "SkillTests.h"
+#include "TreasureTable.h"
+#include "Venture.h"
+
+#include <QDir>
+
+// Reading refused a file that is newer than this program.
+VH_DECLARE_EXCEPTION(LoadVersionException)
+// The chapter the file names is not one this program has.
+VH_DECLARE_EXCEPTION(ChapterLoadException)
+// A count or value of the game record is outside what a game can hold.
+VH_DECLARE_EXCEPTION(GameRecordException)
+
+namespace {
+
+// Record layout changes by version.
+constexpr qint32 kSeedSinceVersion = 9;
+constexpr qint32 kLastSaveSinceVersion = 7;
+constexpr qint32 kModifiersSinceVersion = 15;
+
+// Dates are seconds since 1 January 2001, 00:00 UTC.
+constexpr qint64 kReferenceDateSeconds = 978307200;
+
+double toReferenceSeconds(const QDateTime& date)
+{
+    if (!date.isValid()) return 0;
+    return double(date.toMSecsSinceEpoch()) / 1000.0 - double(kReferenceDateSeconds);
+}
+
+QDateTime fromReferenceSeconds(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64((seconds + double(kReferenceDateSeconds)) * 1000.0), Qt::UTC);
+}
+
+// A flag the record writes as 0 or 1.
+bool readFlag(SaveFile& file, const char* what)
+{
+    const qint32 flag = file.readInt32();
+    if (flag != 0 && flag != 1)
+        throw GameRecordException(QStringLiteral("%1: flag %2 is neither 0 nor 1").arg(QLatin1String(what)).arg(flag));
+    return flag == 1;
+}
+
+QString describe(const VhException& e)
+{
+    if (e.name() == QLatin1String("NSUnknownKeyException"))
+        return QStringLiteral("%1 (data files may be inconsistent).").arg(e.reason());
+    if (e.name() == QLatin1String("loadFromURL:")) return QStringLiteral("%1 (data files may be invalid).").arg(e.reason());
+    return QStringLiteral("Unable to read save file: %1 (file format may have changed).").arg(e.reason());
+}
+
+// What a load changes outside the new game object, kept so that a failed load can put the
+// running game's world back as it was.
+class RunningWorld {
+public:
+    RunningWorld()
+        : m_game(Game::sharedGamePointer()),
+          m_cloudChapter(CVCloud::sharedCloudManager().currentChapter()),
+          m_draws(RandomDrawCount())
+    {
+        if (!m_game) return;
+        SaveFile backup;
+        backup.openForSaveToMemory(QStringLiteral("the running game's world"));
+        m_game->world().saveWorldTo(backup);
+        backup.close();
+        m_world = backup.savedBytes();
+    }
+
+    void restore() const
+    {
+        OSLWorld::setCurrent(m_game);
+        InterpreterWorld::setCurrent(m_game);
+        CVCloud::sharedCloudManager().setCurrentChapter(m_cloudChapter);
+        if (!m_game) {
+            // No game ran before: nothing of the file's world stays behind.
+            Clan::reset();
+            Lineage::reset();
+            return;
+        }
+        SaveFile backup;
+        backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
+        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()}});
+        m_game->world().loadWorldFrom(backup, m_game->chapter());
+        backup.close();
+        SeedRandom(m_game->randomSeed(), m_draws);
+    }
+
+private:
+    Game* m_game;
+    QString m_cloudChapter;
+    quint32 m_draws;
+    QByteArray m_world;
+};
+
+}  // namespace
+
+// --- The game record ------------------------------------------------------------------------------
+
+QStringList Game::booleanPropertiesForVersion(qint32 version) const
+{
+    return PropertiesForVersion({{"lastTest"}, {"playedToLoss", 3}, {"playedToWin", 3}}, version);
+}
+
+QStringList Game::int32PropertiesForVersion(qint32 version) const
+{
+    return PropertiesForVersion({{"currentDeity", 2}, {"currentMagicFilter", 2}, {"currentScreen"}, {"lastPosition"},
+                                 {"missionsSent"}, {"time"}, {"winLose"}, {"passFail"}, {"playTime"}, {"restores"},
+                                 {"totalTests"}, {"totalWins"}},
+                                version);
+}
+
+QStringList Game::stringPropertiesForVersion(qint32 version) const
+{
+    return PropertiesForVersion({{"currentRumor"}, {"currentSpirit", 2}, {"lastHeroicCombat"}, {"lastPicture"},
+                                 {"lastRandomScene"}, {"startedFromChapterID"}, {"defaultClanName", 10}},
+                                version);
+}
+
+void Game::saveTo(SaveFile& file) const
+{
+    VH_ASSERT(file.saveVersion() == kSaveVersion, QStringLiteral("saving in version"));
+    savePropertiesTo(file);
+    file.outputUInt32(m_randomSeed);
+    file.outputUInt32(RandomDrawCount());
+    file.outputDouble(toReferenceSeconds(m_started));
+    file.outputDouble(toReferenceSeconds(m_lastSave));
+    m_osl->saveTo(file);
+    m_queue->saveTo(file);
+    m_rulers.saveTo(file);
+    m_scripts->saveTo(file);
+    m_treasureTable->savePoolsTo(file);
+    m_skillTests->saveModifiersTo(file);
+    if (m_currentlyInteracting) {
+        file.outputInt32(1);
+        m_currentlyInteracting->saveTo(file);
+    } else {
+        file.outputInt32(0);
+    }
+    if (m_currentMission) m_currentMission->saveTo(file);
+    else file.outputInt32(-1);
+}
+
+void Game::loadFrom(SaveFile& file)
+{
+    const qint32 version = file.loadVersion();
+    loadPropertiesFrom(file);
+    if (m_time < 0 || m_time > kMaxSavedTime)
+        throw GameRecordException(QStringLiteral("time %1 out of range").arg(m_time));
+    if (m_winLose < kGameLostOoze || m_winLose > kGameWon)
+        throw GameRecordException(QStringLiteral("winLose %1 out of range").arg(m_winLose));
+
+    quint32 seed = 0;
+    quint32 draws = 0;
+    if (version < kSeedSinceVersion) {
+        seed = FreshRandomSeed();
+    } else {
+        seed = file.readUInt32();
+        draws = file.readUInt32();
+        if (draws > kMaxReplayedDraws)
+            throw GameRecordException(QStringLiteral("random draw count %1 out of range").arg(draws));
+    }
+    m_randomSeed = seed;
+    SeedRandom(seed, draws);
+
+    m_started = fromReferenceSeconds(file.readDouble());
+    if (version >= kLastSaveSinceVersion) {
+        const double lastSave = file.readDouble();
+        if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave);
+    }
+    m_osl->loadFrom(file);
+    m_queue->loadFrom(file);
+    m_rulers.loadFrom(file);
+    m_scripts->loadFrom(file);
+    m_treasureTable->loadPoolsFrom(file);
+    if (version >= kModifiersSinceVersion) m_skillTests->loadModifiersFrom(file);
+    if (readFlag(file, "currentlyInteracting")) {
+        auto item = std::make_shared<QueueItem>();
+        item->initFrom(file);
+        setCurrentlyInteracting(std::move(item));
+    }
+    m_currentMission = QueueMission::missionFrom(file);
+}
+
+QString Game::summary() const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return QStringLiteral("%1, %2, %3").arg(player ? player->name() : QString(), yearName(), seasonName());
+}
+
+// --- Writing ---------------------------------------------------------------------------------------
+
+void Game::writeSaveStream(SaveFile& file)
+{
+    m_lastSave = QDateTime::currentDateTimeUtc();
+    file.outputString(chapterID());
+    file.outputString(summary());
+    file.outputString(QString());
+    saveTo(file);
+    m_world->saveWorldTo(file);
+    file.outputInt32(kSaveCookie);
+}
+
+QByteArray Game::saveStreamBytes()
+{
+    SaveFile file;
+    file.openForSaveToMemory(chapterID());
+    try {
+        writeSaveStream(file);
+    } catch (...) {
+        file.cancel();
+        throw;
+    }
+    file.close();
+    return file.savedBytes();
+}
+
+bool Game::saveToURL(const QString& path, QString* error)
+{
+    if (m_doNotSave) return true;
+    SaveFile file;
+    try {
+        file.openForSaveTo(path);
+        writeSaveStream(file);
+        file.close();
+        return true;
+    } catch (const VhException& e) {
+        file.cancel();
+        Log::error(QStringLiteral("Unable to save %1: %2").arg(path, e.reason()));
+        if (error) *error = e.reason();
+        return false;
+    }
+}
+
+// --- Reading ----------------------------------------------------------------------------------------
+
+Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoadError* error, bool rebuildMap)
+{
+    if (error) *error = GameLoadError();
+    const QString path = QDir(folder).filePath(fileName);
+    std::optional<RunningWorld> running;
+    std::unique_ptr<Game> game;
+    try {
+        running.emplace();
+        if (!IsPlainFileName(fileName)) throw OpenForLoadException(QStringLiteral("Unable to open file for loading"));
+        SaveFile file;
+        file.openForLoadFrom(path);
+        if (file.loadVersion() > kSaveVersion)
+            throw LoadVersionException(QStringLiteral("Unable to open file, version is too new"));
+
+        // Only a chapter that the catalogue lists (or this program's own) is looked up in the
+        // bundle, so a file cannot lead the loader to any other resource.
+        const QString chapterID = file.readString();
+        const bool known = IsPlainFileName(chapterID, 64) &&
+                           (chapterID == AppChapterID() || chapterID == TutorialChapterID() ||
+                            ChapterManager::sharedManager().infoForChapterID(chapterID) != nullptr);
+        std::unique_ptr<Chapter> loaded =
+            known ? Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension())) : nullptr;
+        if (!loaded) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
+        std::shared_ptr<Chapter> chapter(std::move(loaded));
+        file.setPreviousChapter(chapter->isPrevious());
+
+        if (chapter->isCurrentOrTutorial()) {
+            const QString concerns = chapter->urlForInfo(QStringLiteral("Concerns"));
+            if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
+            const QString ventures = chapter->urlForInfo(QStringLiteral("Ventures"));
+            if (!ventures.isEmpty()) Venture::loadVenturesFrom(ventures);
+        }
+
+        game = MakeGameOfClass(chapter->classForGame());
+        if (!game) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
+        game->initWithChapter(chapter);
+        game->m_saveSlot = folder;
+        // Values and scenes read from the file see the game being read.
+        OSLWorld::setCurrent(game.get());
+        InterpreterWorld::setCurrent(game.get());
+        file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
+
+        file.readString();  // the summary
+        file.readString();  // nil
+        if (chapter->isCurrentOrTutorial()) game->initializeTreasuresAndPool(false);
+        game->loadFrom(file);
+        // Setting up the map draws from the random source; the saved draws are put back after it.
+        const quint32 draws = RandomDrawCount();
+        game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
+        SeedRandom(game->m_randomSeed, draws);
+        if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));
+        game->finishLoad();
+        file.close();
+    } catch (const VhException& e) {
+        const QString description = describe(e);
+        if (error) {
+            error->description = description;
+            error->exceptionName = e.name();
+            error->reason = e.reason();
+        }
+        Log::message(QStringLiteral("Error loading %1\nEXCEPTION %2\n%3")
+                         .arg(folder, QString::fromUtf8(e.what()), e.callStackSymbols().join(QLatin1Char(' '))));
+        Log::error(QStringLiteral("Error loading %1\nEXCEPTION %2").arg(folder, QString::fromUtf8(e.what())));
+        game.reset();
+        try {
+            if (running) running->restore();
+        } catch (const VhException& again) {
+            Log::error(QStringLiteral("Could not restore the running game after a failed load: %1").arg(again.reason()));
+        }
+        return nullptr;
+    }
+
+    // The whole file was read: the new game replaces the running one.
+    CVCloud::sharedCloudManager().setCurrentChapter(game->chapterID());
+    if (Game* old = sharedGamePointer()) old->closeFiles();
+    replaceSharedGame(std::move(game));
+    Game& loaded = sharedGame();
+    OSLWorld::setCurrent(&loaded);
+    InterpreterWorld::setCurrent(&loaded);
+    if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
+        MapServices::setNeedsRebuild();
+        CVLua::garbageCollect();
+    }
+    return &loaded;
+}
+
+SlotGame& Game::slotGame()
+{
+    if (!m_slot) m_slot = std::make_unique<GameSlot>(*this);
+    return *m_slot;
+}

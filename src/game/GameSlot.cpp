@@ -1,0 +1,69 @@
+// The game's side of the save folders: a slot's facts, the stream and the saga, and the loader.
+#include "GameSlot.h"
+
+#include "AtomicFile.h"
+#include "Clan.h"
+#include "Game.h"
+#include "Saga.h"
+
+QString GameSlot::saveSlot() const { return m_game.saveSlot(); }
+QString GameSlot::chapterID() const { return m_game.chapterID(); }
+QString GameSlot::dataID() const { return m_game.dataID(); }
+QString GameSlot::lastPicture() const { return m_game.lastPicture(); }
+int GameSlot::lastPosition() const { return m_game.lastPosition(); }
+QDateTime GameSlot::lastSave() const { return m_game.lastSave(); }
+QDateTime GameSlot::started() const { return m_game.started(); }
+int GameSlot::winLose() const { return m_game.winLose(); }
+bool GameSlot::didWin() const { return m_game.didWin(); }
+QString GameSlot::nameForSave() const { return m_game.nameForSave(); }
+int GameSlot::year() const { return m_game.year(); }
+bool GameSlot::doNotSave() const { return m_game.doNotSave(); }
+void GameSlot::flush() { m_game.flush(); }
+void GameSlot::queuePatches() { m_game.queuePatches(); }
+
+QString GameSlot::playerClanName() const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->name() : QString();
+}
+
+bool GameSlot::writeSaveStream(AtomicFileWriter& out, QString* error)
+{
+    QByteArray bytes;
+    try {
+        bytes = m_game.saveStreamBytes();
+    } catch (const VhException& e) {
+        if (error) *error = e.reason();
+        return false;
+    }
+    if (out.write(bytes)) return true;
+    if (error) *error = out.errorString();
+    return false;
+}
+
+bool GameSlot::writeSaga(AtomicFileWriter& out, QString* error)
+{
+    return m_game.saga().writeTo(out, error);
+}
+
+bool GameSlot::loadSaga(const QString& path, QString* error)
+{
+    try {
+        if (m_game.saga().loadFromURL(path)) return true;
+        if (error) *error = QStringLiteral("%1 is not a saga file").arg(path);
+    } catch (const VhException& e) {
+        if (error) *error = e.reason();
+    }
+    return false;
+}
+
+SlotGame* GameSlotLoader::loadFromSlot(const QString& folder, const QString& fileName, QString* error, bool rebuildMap)
+{
+    GameLoadError why;
+    Game* game = Game::loadFromSlot(folder, fileName, &why, rebuildMap);
+    if (!game) {
+        if (error) *error = why.description;
+        return nullptr;
+    }
+    return &game->slotGame();
+}

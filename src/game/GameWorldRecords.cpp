@@ -1,0 +1,65 @@
+// The saved world that lives in class-level registries rather than in the game object: the zone
+// map, the hex grid, the families, the player clan, the other clans and a battle in progress.
+// The writer and the reader walk the same records in the same order.
+#include "GameSeams.h"
+
+#include "Assert.h"
+#include "Chapter.h"
+#include "Clan.h"
+#include "Lineage.h"
+#include "MapHex.h"
+#include "SaveFile.h"
+#include "WorldMap.h"
+
+namespace {
+
+// Written in the player clan's place by a game whose world has no clans. A clan record opens
+// with its boolean bytes (0 or 1 each), so its first int32 is never -1.
+constexpr qint32 kNoPlayerClan = -1;
+
+}  // namespace
+
+// A battle in progress cannot be kept yet: battles are fought to their end before the game
+// can be saved, so the flag is always 0 and any other value is refused.
+VH_DECLARE_EXCEPTION(SavedBattleException)
+
+void GameWorldServices::saveWorldTo(SaveFile& file) const
+{
+    WorldMap::sharedMap()->saveTo(file);
+    MapHex::saveTo(file);
+    Lineage::saveRegistryTo(file);
+    if (const Clan* player = Clan::playerClanIfAny()) player->saveTo(file);
+    else file.outputInt32(kNoPlayerClan);
+    Clan::saveAllTo(file);
+    file.outputInt32(0);  // no battle
+}
+
+QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const Chapter& chapter)
+{
+    QHash<QString, QPointF> movableZones;
+    if (chapter.isCurrentOrTutorial()) {
+        WorldMap::loadZonesFor(chapter);
+        WorldMap::sharedMap()->loadFrom(file);
+    } else {
+        movableZones = WorldMap::loadMovableZonesFrom(file);
+    }
+    MapHex::initializeFrom(file);
+    Lineage::initializeFrom(file);
+    Clan::reset();
+    if (file.readInt32() != kNoPlayerClan) {
+        file.unreadInt32();
+        Clan* player = Clan::adopt(newPlayerClanForLoading());
+        player->initFrom(file);
+        VH_ASSERT(Clan::playerClanIfAny() == player, QStringLiteral("not player clan"));
+    }
+    Clan::initializeFrom(file);
+    const qint32 battle = file.readInt32();
+    if (battle != 0)
+        throw SavedBattleException(QStringLiteral("a battle in progress (flag %1) cannot be read").arg(battle));
+    return movableZones;
+}
+
+std::unique_ptr<Clan> GameWorldServices::newPlayerClanForLoading() const
+{
+    return std::make_unique<Clan>();
+}

@@ -1,0 +1,62 @@
+// Headless play kept in a save slot: a driver per turn, the snapshot after it, a kept save at
+// Sacred Time.
+#include "HeadlessSession.h"
+
+#include "Game.h"
+#include "GameTypes.h"
+#include "HeadlessTurnDriver.h"
+#include "SaveManager.h"
+
+HeadlessSession::HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager)
+    : m_game(game), m_seed(chooserSeed), m_manager(manager)
+{
+}
+
+quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
+{
+    return seed ^ (quint32(time) * 2654435761u);
+}
+
+bool HeadlessSession::playTurn()
+{
+    HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
+    driver.setAnswersFirst(m_answersFirst);
+    driver.playTurn();
+    m_played += driver.played();
+    m_answers += driver.answers();
+    return save();
+}
+
+bool HeadlessSession::playTurns(int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!playTurn()) return false;
+    return true;
+}
+
+bool HeadlessSession::playYears(int years)
+{
+    const int until = m_game.year() + years;
+    while (m_game.year() < until && m_game.winLose() == 0)
+        if (!playTurn()) return false;
+    return true;
+}
+
+bool HeadlessSession::save()
+{
+    if (!m_manager || m_game.saveSlot().isEmpty() || !m_game.isInSavableState()) return true;
+    QString why;
+    if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Snapshot, &why)) {
+        m_error = QStringLiteral("Unable to save the snapshot: %1").arg(why);
+        return false;
+    }
+    ++m_snapshots;
+    if (m_game.season() == kSacredTime) {
+        if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Kept, &why)) {
+            m_error = QStringLiteral("Unable to save the year: %1").arg(why);
+            return false;
+        }
+        ++m_kept;
+    }
+    return true;
+}

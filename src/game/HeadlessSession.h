@@ -1,0 +1,48 @@
+// A game played without a screen and kept in a save slot as the game does: each turn is played
+// by a fresh headless driver whose chooser is seeded from the session's seed and the game time
+// (so a game continued from its save chooses exactly as one played straight through), the
+// snapshot is saved after each turn's interactions and a kept save at each Sacred Time.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Game;
+class SaveManager;
+
+class HeadlessSession {
+public:
+    // `manager` may be null: then nothing is saved.
+    HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager);
+
+    // Every response and choice takes its first answer (else a seeded random one).
+    void setAnswersFirst(bool on) { m_answersFirst = on; }
+    // Plays one turn and saves. False (and why in error()) when a save failed.
+    bool playTurn();
+    bool playTurns(int count);
+    // Plays whole years: turns until the year has grown by `years`.
+    bool playYears(int years);
+
+    // Every scene shown, in order, and every answer given.
+    const QStringList& played() const { return m_played; }
+    const QStringList& answers() const { return m_answers; }
+    int snapshotsSaved() const { return m_snapshots; }
+    int keptSaves() const { return m_kept; }
+    const QString& error() const { return m_error; }
+
+    // The chooser's seed for the turn that begins at `time`.
+    static quint32 chooserSeedForTurn(quint32 seed, int time);
+
+private:
+    bool save();
+
+    Game& m_game;
+    quint32 m_seed;
+    SaveManager* m_manager;
+    QStringList m_played;
+    QStringList m_answers;
+    bool m_answersFirst = false;
+    int m_snapshots = 0;
+    int m_kept = 0;
+    QString m_error;
+};

@@ -1,0 +1,326 @@
+// Saved games: a round trip at year 3 and the turns after it, older versions through the
+// gates, refused files that leave the running game as it was, a save killed half-way, and the
+// save folders wired to the game.
+#include "GaldricGame.h"
+#include "Nursery.h"
+#include "AtomicFile.h"
+#include "Game.h"
+#include "GameSlot.h"
+#include "GameTestSupport.h"
+#include "HeadlessSession.h"
+#include "Lineage.h"
+#include "MapHex.h"
+#include "OSL.h"
+#include "RandomSource.h"
+#include "Saga.h"
+#include "SaveFile.h"
+#include "SaveManager.h"
+#include "ScriptManager.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint32 kChooserSeed = 77;
+
+// Everything the tests compare between two games.
+struct GameState {
+    QString variables;
+    QString queue;
+    QString saga;
+    QString catalogue;
+    QByteArray grid;
+    int lineages = 0;
+    quint32 draws = 0;
+    int time = 0;
+    bool operator==(const GameState&) const = default;
+};
+
+void PrintTo(const GameState& s, std::ostream* os)
+{
+    *os << "time " << s.time << ", draws " << s.draws << ", queue " << s.queue.toStdString();
+}
+
+GameState stateOf(Game& game, const QString& folder)
+{
+    GameState state;
+    state.variables = QString::fromUtf8(ReadFileBytes(game.variablesForReport(folder)));
+    state.queue = game.queue().description();
+    game.saga().finishEntry();
+    state.saga = QString::fromUtf8(game.saga().fileContents());
+    for (const SceneMetadata& scene : game.scripts().scenes())
+        state.catalogue += QStringLiteral("%1 %2 %3 %4\n").arg(scene.name).arg(scene.used).arg(scene.lastRun).arg(scene.noRepeat);
+    if (const auto grid = MapHex::grid()) state.grid = grid->stateBytes();
+    state.lineages = Lineage::lineageCount();
+    state.draws = RandomDrawCount();
+    state.time = game.time();
+    return state;
+}
+
+class GamePersistenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_manager.setGameLoader(&m_loader); }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    }
+    Game& start(quint32 seed)
+    {
+        Game::setSeedForNextGame(seed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        game.setSaveSlot(m_slots.filePath(QStringLiteral("Slot1")));
+        QDir().mkpath(game.saveSlot());
+        return game;
+    }
+    // Plays until the year, saving as the game does.
+    void playToYear(Game& game, int year)
+    {
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        ASSERT_TRUE(session.playYears(year - game.year())) << session.error().toStdString();
+    }
+    Game* loadSnapshot(const QString& slot, QString* error = nullptr)
+    {
+        SlotGame* loaded = m_manager.loadSnapshotFromDirectory(slot, error, false);
+        return loaded ? &static_cast<GameSlot*>(loaded)->game() : nullptr;
+    }
+    QString snapshotPath(const Game& game) const { return QDir(game.saveSlot()).filePath(QStringLiteral("Snapshot.vh")); }
+
+    QTemporaryDir m_slots;
+    QTemporaryDir m_reports;
+    GameSlotLoader m_loader;
+    SaveManager m_manager{m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer")};
+};
+
+}  // namespace
+
+TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
+{
+    Game& game = start(31);
+    playToYear(game, 3);
+    const QString slot = game.saveSlot();
+    const GameState saved = stateOf(game, m_reports.path());
+    EXPECT_TRUE(QFile::exists(snapshotPath(game)));
+    EXPECT_TRUE(QFile::exists(QDir(slot).filePath(QStringLiteral("Save-2.vh"))));
+
+    // Straight on for 100 turns.
+    {
+        HeadlessSession session(game, kChooserSeed, nullptr);
+        ASSERT_TRUE(session.playTurns(100));
+    }
+    const GameState straight = stateOf(game, m_reports.path());
+
+    // The snapshot of year 3 loads as the game was, and plays the same 100 turns.
+    QString error;
+    Game* loaded = loadSnapshot(slot, &error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(loaded, &Game::sharedGame());
+    EXPECT_EQ(stateOf(*loaded, m_reports.path()), saved);
+    {
+        HeadlessSession session(*loaded, kChooserSeed, nullptr);
+        ASSERT_TRUE(session.playTurns(100));
+    }
+    EXPECT_EQ(stateOf(*loaded, m_reports.path()), straight);
+}
+
+TEST_F(GamePersistenceTest, SavedFileLayout)
+{
+    Game& game = start(5);
+    const QString path = m_slots.filePath(QStringLiteral("layout.vh"));
+    ASSERT_TRUE(game.saveToURL(path));
+    SaveFile file;
+    file.openForLoadFrom(path);
+    EXPECT_EQ(file.loadVersion(), kSaveVersion);
+    EXPECT_EQ(file.readString(), QStringLiteral("Galdric"));
+    EXPECT_EQ(file.readString(), game.summary());
+    EXPECT_TRUE(file.readString().isNull());
+    const QByteArray bytes = ReadFileBytes(path);
+    qint32 trailer = 0;
+    memcpy(&trailer, bytes.constData() + bytes.size() - 4, 4);
+    EXPECT_EQ(trailer, kSaveCookie);
+
+    game.setDoNotSave(true);
+    const QString none = m_slots.filePath(QStringLiteral("none.vh"));
+    EXPECT_TRUE(game.saveToURL(none));
+    EXPECT_FALSE(QFile::exists(none));
+}
+
+TEST_F(GamePersistenceTest, PropertyListsByVersion)
+{
+    Game& game = start(5);
+    struct Case {
+        qint32 version;
+        int booleans, ints, strings;
+    } cases[] = {{1, 1, 10, 5}, {2, 1, 12, 6}, {3, 3, 12, 6}, {9, 3, 12, 6}, {10, 3, 12, 7}, {17, 3, 12, 7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(game.booleanPropertiesForVersion(c.version).size(), c.booleans) << c.version;
+        EXPECT_EQ(game.int32PropertiesForVersion(c.version).size(), c.ints) << c.version;
+        EXPECT_EQ(game.stringPropertiesForVersion(c.version).size(), c.strings) << c.version;
+    }
+    EXPECT_EQ(game.int32PropertiesForVersion(1).first(), QStringLiteral("currentScreen"));
+    EXPECT_EQ(game.stringPropertiesForVersion(10).last(), QStringLiteral("defaultClanName"));
+}
+
+namespace {
+
+// Writes the running game as a file of an older version: the game record's rows by hand in the
+// older layout, every other record in the layout of that version.
+QByteArray olderVersionOf(Game& game, qint32 version)
+{
+    // The record's fixed rows, written by hand in the older layout.
+    SaveFile out;
+    out.openForSaveToMemory(QStringLiteral("old"), version);
+    out.outputString(game.chapterID());
+    out.outputString(game.summary());
+    out.outputString(QString());
+    // Properties for that version, read from the game by name.
+    for (const QString& name : game.booleanPropertiesForVersion(version)) out.outputChar(game.valueForKey(name).toBool());
+    for (const QString& name : game.int32PropertiesForVersion(version)) out.outputInt32(game.valueForKey(name).toInt());
+    for (const QString& name : game.stringPropertiesForVersion(version)) out.outputString(game.valueForKey(name).toString());
+    if (version >= 9) {
+        out.outputUInt32(game.randomSeed());
+        out.outputUInt32(RandomDrawCount());
+    }
+    out.outputDouble(100.0);
+    if (version >= 7) out.outputDouble(200.0);
+    game.osl().saveTo(out);
+    game.queue().saveTo(out);
+    game.rulers().saveTo(out);
+    game.scripts().saveTo(out);
+    for (int i = 0; i < (version >= 13 ? 5 : 3); ++i) out.outputArray(QList<qint32>(), kInt32Value);
+    if (version >= 15) out.outputDictionary(std::nullopt, kStringKey, kInt32Value);
+    out.outputInt32(0);
+    out.outputInt32(-1);
+    // The chapter's own records follow the game's: its two nurseries.
+    if (const auto* galdric = dynamic_cast<const GaldricGame*>(&game)) {
+        galdric->saskaronNursery()->saveTo(out);
+        galdric->melkarinorNursery()->saveTo(out);
+    }
+    game.world().saveWorldTo(out);
+    out.outputInt32(kSaveCookie);
+    out.close();
+    return out.savedBytes();
+}
+
+}  // namespace
+
+TEST_F(GamePersistenceTest, OlderVersionsLoadThroughTheGates)
+{
+    Game& game = start(9);
+    playToYear(game, 1);
+    const int time = game.time();
+    const QString variables = QString::fromUtf8(ReadFileBytes(game.variablesForReport(m_reports.path())));
+    struct Case {
+        qint32 version;
+        bool keepsSeed;
+        bool hasLastSave;
+    } cases[] = {{6, false, false}, {8, false, true}, {12, true, true}, {14, true, true}, {16, true, true}};
+    for (const Case& c : cases) {
+        const QString folder = m_slots.filePath(QStringLiteral("Old%1").arg(c.version));
+        QDir().mkpath(folder);
+        const quint32 seed = Game::sharedGame().randomSeed();
+        WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), olderVersionOf(Game::sharedGame(), c.version));
+        GameLoadError error;
+        Game* loaded = Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false);
+        ASSERT_NE(loaded, nullptr) << c.version << " " << error.description.toStdString();
+        EXPECT_EQ(loaded->time(), time) << c.version;
+        EXPECT_EQ(loaded->randomSeed() == seed, c.keepsSeed) << c.version;
+        if (!c.keepsSeed) EXPECT_EQ(RandomDrawCount(), 0u) << c.version;
+        EXPECT_EQ(loaded->lastSave().isValid(), c.hasLastSave) << c.version;
+        EXPECT_EQ(QString::fromUtf8(ReadFileBytes(loaded->variablesForReport(m_reports.path()))), variables) << c.version;
+    }
+}
+
+TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
+{
+    Game& game = start(13);
+    playToYear(game, 1);
+    const QString slot = game.saveSlot();
+    const QByteArray good = ReadFileBytes(snapshotPath(game));
+    const GameState before = stateOf(game, m_reports.path());
+
+    auto withChapter = [&](const QByteArray& chapter) {
+        SaveFile out;
+        out.openForSaveToMemory(QStringLiteral("chapter"));
+        out.outputString(QString::fromUtf8(chapter));
+        out.close();
+        QByteArray bytes = out.savedBytes();
+        // The rest of the good file after its chapter id.
+        const qint32 length = qint32(QByteArrayLiteral("Galdric").size());
+        return bytes + good.mid(8 + 4 + length);
+    };
+    QByteArray wrongCookie = good;
+    wrongCookie[wrongCookie.size() - 1] = 'x';
+    QByteArray newer = good;
+    const qint32 version = kSaveVersion + 1;
+    memcpy(newer.data() + 4, &version, 4);
+    QByteArray badTime = good;
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* exception;
+        const char* description;
+    } cases[] = {
+        {"truncated", good.left(good.size() / 2), "EndOfFileException", "Unable to read save file: "},
+        {"wrong cookie", wrongCookie, "CookieException", "Unable to read save file: Unexpected data in file (file format may have changed)."},
+        {"too new", newer, "LoadVersionException", "Unable to read save file: Unable to open file, version is too new"},
+        {"unknown chapter", withChapter("Elsewhere"), "ChapterLoadException", "Unable to load Chapter"},
+        {"chapter as a path", withChapter("../Galdric"), "ChapterLoadException", "Unable to load Chapter"},
+        {"not a save", QByteArray("hello"), "OpenForLoadException", "Invalid cookie"},
+    };
+    for (const Case& c : cases) {
+        const QString folder = m_slots.filePath(QStringLiteral("Bad"));
+        QDir().mkpath(folder);
+        WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), c.bytes);
+        GameLoadError error;
+        EXPECT_EQ(Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false), nullptr) << c.name;
+        EXPECT_EQ(error.domain, QStringLiteral("Varnhol"));
+        EXPECT_EQ(error.code, 1);
+        EXPECT_EQ(error.exceptionName, QString::fromLatin1(c.exception)) << c.name << ": " << error.description.toStdString();
+        EXPECT_TRUE(error.description.contains(QString::fromUtf8(c.description))) << c.name << ": " << error.description.toStdString();
+        EXPECT_EQ(&Game::sharedGame(), &game) << c.name;
+        EXPECT_EQ(stateOf(game, m_reports.path()), before) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(snapshotPath(game)), good);
+    EXPECT_EQ(QDir(slot).path(), game.saveSlot());
+}
+
+TEST_F(GamePersistenceTest, ASaveKilledHalfWayKeepsThePreviousSnapshot)
+{
+    Game& game = start(17);
+    playToYear(game, 1);
+    const QString slot = game.saveSlot();
+    const QByteArray previous = ReadFileBytes(snapshotPath(game));
+    const GameState saved = stateOf(game, m_reports.path());
+    ASSERT_FALSE(previous.isEmpty());
+
+    HeadlessSession more(game, kChooserSeed, nullptr);
+    ASSERT_TRUE(more.playTurns(3));
+    AtomicFileWriter::setFailAfterBytesForTesting(previous.size() / 2);
+    QString why;
+    EXPECT_FALSE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &why));
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    EXPECT_EQ(ReadFileBytes(snapshotPath(game)), previous);
+
+    Game* loaded = loadSnapshot(slot);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(stateOf(*loaded, m_reports.path()), saved);
+}
+
+TEST_F(GamePersistenceTest, TheSagaTravelsWithTheSave)
+{
+    Game& game = start(19);
+    playToYear(game, 2);
+    game.saga().finishEntry();
+    const QByteArray saga = game.saga().fileContents();
+    ASSERT_TRUE(saga.startsWith("0000\n"));
+    EXPECT_EQ(ReadFileBytes(QDir(game.saveSlot()).filePath(QStringLiteral("Snapshot.txt"))), saga);
+    Game* loaded = loadSnapshot(game.saveSlot());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->saga().fileContents(), saga);
+}

@@ -1,0 +1,267 @@
+// The saga's text file: appending and breaks, the year headers, loading with the year index
+// (years numbered by their headers' digits), reading a year, otherworld pieces, the shareable
+// copy and the saga screen's table.
+#include "AtomicFile.h"
+#include "Saga.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Saga makeSaga(int style = 0)
+{
+    return Saga(QStringLiteral("Galdric"), 1200, style);
+}
+
+}  // namespace
+
+TEST(Saga, FirstEntriesWriteTheHeadersOfYearZeroAndOne)
+{
+    Saga saga(QStringLiteral("Galdric"), 1200, 0);
+    saga.append(QStringLiteral("The clan gathered."), 0);
+    saga.finishEntry();
+    EXPECT_EQ(saga.fileContents(), QByteArray("0000\nThe clan gathered."));
+    saga.append(QStringLiteral("A hard winter."), 1);
+    saga.finishEntry();
+    EXPECT_EQ(saga.fileContents(), QByteArray("0000\nThe clan gathered.\n\n0001\nA hard winter."));
+    EXPECT_EQ(saga.lastYear(), 1);
+    EXPECT_EQ(saga.yearStart(1), 25);
+    EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nThe clan gathered."));
+    EXPECT_EQ(saga.sagaForYear(1), QStringLiteral("1201\nA hard winter."));
+}
+
+TEST(Saga, SpacesAndBreaksBetweenEntries)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Saga&)> steps;
+        const char* file;
+    } cases[] = {
+        {"two sentences", [](Saga& s) { s.append("One.", 0); s.append("Two.", 0); }, "0000\nOne. Two."},
+        {"break between", [](Saga& s) { s.append("One.", 0); s.appendBreak(); s.append("Two.", 0); }, "0000\nOne.\n\nTwo."},
+        {"break after break", [](Saga& s) { s.append("One.", 0); s.appendBreak(); s.appendBreak(); s.append("Two.", 0); },
+         "0000\nOne.\n\nTwo."},
+        {"break after a line end", [](Saga& s) { s.append("One.\n", 0); s.appendBreak(); s.append("Two.", 0); },
+         "0000\nOne.\n\nTwo."},
+        {"text ending in a space", [](Saga& s) { s.append("One. ", 0); s.append("Two.", 0); }, "0000\nOne. Two."},
+        {"break at the very start adds nothing", [](Saga& s) { s.appendBreak(); s.append("One.", 0); }, "0000\nOne."},
+        {"break after new-year text writes the header once",
+         [](Saga& s) { s.append("One.", 0); s.finishEntry(); s.append("Two.", 3); s.appendBreak(); },
+         "0000\nOne.\n\n0003\nTwo.\n\n"},
+        {"a first entry of a later year still opens with year 0", [](Saga& s) { s.append("Late.", 2); },
+         "0000\n\n\n0002\nLate."},
+        {"a first entry without a year", [](Saga& s) { s.append("Loose.", Saga::kNoYear); }, "0000\nLoose."},
+        {"an earlier year joins the last one written",
+         [](Saga& s) { s.append("A.", 0); s.append("B.", 2); s.append("C.", 1); }, "0000\nA.\n\n0002\nB. C."},
+    };
+    for (const Case& c : cases) {
+        Saga saga = Saga(QStringLiteral("Galdric"), 1200, 0);
+        c.steps(saga);
+        saga.finishEntry();
+        EXPECT_EQ(saga.fileContents(), QByteArray(c.file)) << c.name;
+    }
+}
+
+TEST(Saga, YearsOutsideTheIndexAreRefusedAndNothingIsWritten)
+{
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Start."), 0);
+    saga.append(QStringLiteral("Too far."), 500);
+    saga.append(QStringLiteral("Negative."), -3);
+    saga.finishEntry();
+    EXPECT_EQ(saga.fileContents(), QByteArray("0000\nStart."));
+    EXPECT_EQ(saga.lastYear(), 0);
+    EXPECT_EQ(saga.sagaForYear(500), QString());
+    EXPECT_EQ(saga.sagaForYear(-1), QString());
+    saga.append(QStringLiteral("Last."), 499);
+    saga.finishEntry();
+    EXPECT_EQ(saga.sagaForYear(499), QStringLiteral("1699\nLast."));
+}
+
+TEST(Saga, AYearWithoutTextStaysEmpty)
+{
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Zero."), 0);
+    saga.append(QStringLiteral("One."), 1);
+    saga.append(QStringLiteral("Three."), 3);
+    saga.finishEntry();
+    EXPECT_FALSE(saga.hasYear(2));
+    EXPECT_EQ(saga.sagaForYear(2), QString());
+    EXPECT_EQ(saga.sagaForYear(1), QStringLiteral("1201\nOne."));
+    EXPECT_EQ(saga.sagaForYear(3), QStringLiteral("1203\nThree."));
+    EXPECT_EQ(saga.lastYear(), 3);
+}
+
+TEST(Saga, LoadingIndexesYearsByTheirHeaders)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saga.txt");
+    WriteFileBytes(path, "0000\nLore.\n\n0001\nFirst.\n\n0003\nThird, and 1234 is no header.\n1234\nStill three.");
+    Saga saga = makeSaga();
+    ASSERT_TRUE(saga.loadFromURL(path));
+    EXPECT_EQ(saga.lastYear(), 3);
+    EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nLore."));
+    EXPECT_EQ(saga.sagaForYear(1), QStringLiteral("1201\nFirst."));
+    EXPECT_EQ(saga.sagaForYear(2), QString());
+    EXPECT_EQ(saga.sagaForYear(3), QStringLiteral("1203\nThird, and 1234 is no header.\n1234\nStill three."));
+    EXPECT_FALSE(saga.breakWasLast());
+    EXPECT_FALSE(saga.spaceWasLast());
+
+    // Appending goes on after the loaded text, in the loaded year or a new one.
+    saga.append(QStringLiteral("More."), 3);
+    saga.append(QStringLiteral("Four."), 4);
+    saga.finishEntry();
+    EXPECT_EQ(saga.sagaForYear(3), QStringLiteral("1203\nThird, and 1234 is no header.\n1234\nStill three. More."));
+    EXPECT_EQ(saga.sagaForYear(4), QStringLiteral("1204\nFour."));
+}
+
+TEST(Saga, SaveAndLoadRoundTrip)
+{
+    QTemporaryDir dir;
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Zero."), 0);
+    saga.appendBreak();
+    saga.append(QStringLiteral("Ünïcode *dream* text."), 2);
+    ASSERT_TRUE(saga.saveToURL(dir.filePath("copy.txt")));
+    Saga other = makeSaga();
+    ASSERT_TRUE(other.loadFromURL(dir.filePath("copy.txt")));
+    EXPECT_EQ(other.fileContents(), saga.fileContents());
+    for (int year = 0; year <= 2; ++year) EXPECT_EQ(other.sagaForYear(year), saga.sagaForYear(year)) << year;
+
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.open(dir.filePath("written.txt")));
+    ASSERT_TRUE(saga.writeTo(writer));
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(ReadFileBytes(dir.filePath("written.txt")), saga.fileContents());
+}
+
+TEST(Saga, LoadingRefusesForeignFilesAndKeepsTheSaga)
+{
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath("foreign.txt"), "Hello world\n");
+    WriteFileBytes(dir.filePath("short.txt"), "00");
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Kept."), 0);
+    saga.finishEntry();
+    EXPECT_FALSE(saga.loadFromURL(dir.filePath("missing.txt")));
+    EXPECT_FALSE(saga.loadFromURL(dir.filePath("foreign.txt")));
+    EXPECT_FALSE(saga.loadFromURL(dir.filePath("short.txt")));
+    EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nKept."));
+}
+
+TEST(Saga, LoadingAHeaderOnlyFile)
+{
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath("empty.txt"), "0000\n");
+    Saga saga = makeSaga();
+    ASSERT_TRUE(saga.loadFromURL(dir.filePath("empty.txt")));
+    EXPECT_EQ(saga.lastYear(), 0);
+    EXPECT_FALSE(saga.breakWasLast());
+    EXPECT_FALSE(saga.newlineWasLast());
+    EXPECT_FALSE(saga.spaceWasLast());
+    EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\n"));
+}
+
+TEST(Saga, LoadingIgnoresHeadersBeyondTheIndex)
+{
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath("big.txt"), "0000\nA\n\n0498\nB\n\n0600\nC\n\n9999\nD");
+    Saga saga = makeSaga();
+    ASSERT_TRUE(saga.loadFromURL(dir.filePath("big.txt")));
+    EXPECT_EQ(saga.lastYear(), 498);
+    EXPECT_EQ(saga.sagaForYear(498), QStringLiteral("1698\nB\n\n0600\nC\n\n9999\nD"));
+}
+
+TEST(Saga, OtherworldPieces)
+{
+    EXPECT_FALSE(Saga::attributedTextFor(QStringLiteral("Plain text.")).has_value());
+    const auto pieces = Saga::attributedTextFor(QStringLiteral("We went *into the hero plane*\n\nand back."));
+    ASSERT_TRUE(pieces.has_value());
+    const QList<SagaPiece> expected{{QStringLiteral("We went "), false},
+                                    {QStringLiteral("into the hero plane"), true},
+                                    {QStringLiteral("\nand back."), false}};
+    EXPECT_EQ(*pieces, expected);
+}
+
+TEST(Saga, ShareableCopyHasNoMarkers)
+{
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Zero."), 0);
+    saga.append(QStringLiteral("*Dream.*"), 1);
+    saga.appendBreak();
+    saga.append(QStringLiteral("Awake."), 1);
+    saga.append(QStringLiteral("Three."), 3);
+    const QString path = saga.urlOfSharableSagaWithPrefix(QStringLiteral("The Calbrin Saga"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Varnhol-Saga.txt"));
+    EXPECT_EQ(QString::fromUtf8(ReadFileBytes(path)),
+              QStringLiteral("The Calbrin Saga\n\n1200\nZero.\n\n\n1201\nDream.\n\nAwake.\n\n\n1203\nThree."));
+}
+
+TEST(Saga, EachSagaHasItsOwnWorkingFile)
+{
+    Saga first = makeSaga();
+    first.append(QStringLiteral("First."), 0);
+    first.finishEntry();
+    Saga second = makeSaga();
+    EXPECT_NE(first.url(), second.url());
+    EXPECT_EQ(first.sagaForYear(0), QStringLiteral("1200\nFirst."));
+    const QString url = second.url();
+    {
+        Saga gone = makeSaga();
+        EXPECT_TRUE(QFile::exists(gone.url()));
+    }
+    EXPECT_TRUE(QFile::exists(url));
+}
+
+namespace {
+
+class RulerCalendar : public SagaCalendar {
+public:
+    QString nameOfYear(int year) const override { return year == 9 ? QStringLiteral("Finale") : QStringLiteral("Y%1").arg(year); }
+    int currentYear() const override { return 9; }
+    int rulerCount() const override { return 2; }
+    int yearRulerGainedOffice(int ruler) const override { return ruler == 1 ? 1 : 6; }
+    QString nameOfRulerInYear(int year) const override { return year < 6 ? QStringLiteral("Arvid") : QStringLiteral("Brenna"); }
+    QString sagaImageForSection(int section, int row) const override { return section == 2 && row == 0 ? QStringLiteral("ChaosSaga") : QString(); }
+};
+
+}  // namespace
+
+TEST(Saga, TableOfPlainYears)
+{
+    Saga saga = makeSaga();
+    EXPECT_EQ(saga.numberOfRowsInSection(0), 0);
+    saga.append(QStringLiteral("A."), 0);
+    saga.append(QStringLiteral("B."), 2);
+    EXPECT_EQ(saga.numberOfSections(), 1);
+    EXPECT_EQ(saga.numberOfRowsInSection(0), 3);
+    EXPECT_EQ(saga.cellForRow(0, 2).text, QStringLiteral("1202"));
+    EXPECT_EQ(saga.titleForHeaderInSection(0), QString());
+}
+
+TEST(Saga, TableByRulers)
+{
+    RulerCalendar calendar;
+    Saga saga = makeSaga(1);
+    saga.setCalendar(&calendar);
+    saga.append(QStringLiteral("A."), 0);
+    EXPECT_EQ(saga.numberOfSections(), 1);
+    saga.append(QStringLiteral("B."), 9);
+    saga.finishEntry();
+    EXPECT_EQ(saga.numberOfSections(), 3);
+    EXPECT_EQ(saga.numberOfRowsInSection(0), 1);
+    EXPECT_EQ(saga.numberOfRowsInSection(1), 5);   // years 1 to 5
+    EXPECT_EQ(saga.numberOfRowsInSection(2), 4);   // years 6 to 9
+    EXPECT_EQ(saga.titleForHeaderInSection(1), QStringLiteral("Arvid"));
+    EXPECT_EQ(saga.titleForHeaderInSection(2), QStringLiteral("Brenna"));
+    EXPECT_EQ(saga.cellForRow(0, 0).text, QStringLiteral("Lore"));
+    EXPECT_EQ(saga.cellForRow(1, 0).text, QStringLiteral("1"));
+    EXPECT_EQ(saga.cellForRow(2, 0).text, QStringLiteral("1"));
+    EXPECT_EQ(saga.cellForRow(2, 0).image, QStringLiteral("ChaosSaga"));
+    EXPECT_EQ(saga.cellForRow(2, 3).text, QStringLiteral("Finale"));
+    EXPECT_EQ(saga.sagaForYear(9), QStringLiteral("Finale\nB."));
+}

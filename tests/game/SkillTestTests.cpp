@@ -1,0 +1,394 @@
+// Skill tests: the odds of tables B and P, the degree die, script bonuses, treasure bonuses and
+// consequences, tag modifiers, the test record and the debugging switches.
+#include "Dice.h"
+#include "RandomSource.h"
+#include "RuleTestSupport.h"
+#include "SaveFile.h"
+#include "SkillTestTables.h"
+#include "SkillTests.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+std::string failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const VhException& exception) {
+        return exception.reason().toStdString();
+    }
+    return "no failure";
+}
+
+QVariantMap treasureEntry(int key, std::initializer_list<std::pair<QString, QVariant>> fields)
+{
+    QVariantMap map{{QStringLiteral("key"), key}, {QStringLiteral("name"), QStringLiteral("Treasure %1").arg(key)},
+                    {QStringLiteral("summary"), QStringLiteral("treasure %1").arg(key)}};
+    for (const auto& [name, value] : fields) map.insert(name, value);
+    return map;
+}
+
+class SkillTestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SkillTests::resetDebuggingForTesting();
+        SeedRandom(77, 0);
+    }
+    void TearDown() override
+    {
+        SkillTests::resetDebuggingForTesting();
+        Dice::setDicePreference(0);
+        UnseedRandomForTesting();
+    }
+
+    FakeRuleServices& game() { return m_services.fake(); }
+
+    // The d100 roll that a test made right after reseeding with `seed` will draw.
+    static int rollAfterSeed(quint32 seed, int level)
+    {
+        SeedRandom(seed, 0);
+        Dice::rollSides(kDegreeDieSides[level]);
+        const int roll = Dice::d100();
+        SeedRandom(seed, 0);
+        return roll;
+    }
+    // A seed whose test roll is exactly `roll`.
+    static quint32 seedForRoll(int roll, int level)
+    {
+        for (quint32 seed = 1; seed < 200000; ++seed)
+            if (rollAfterSeed(seed, level) == roll) return seed;
+        ADD_FAILURE() << "no seed rolls " << roll;
+        return 0;
+    }
+
+    bool run(int rating, int level, int modifier = 0, const QString& skill = QStringLiteral("Lore"),
+             const QString& opposition = QStringLiteral("Standard"), PersonFacts* testee = nullptr, int options = 0,
+             const QString& scene = QString(), bool passFail = true)
+    {
+        return tests.test(skill, rating, opposition, level, testee, options, modifier, scene, &degree, passFail);
+    }
+    void giveTreasures(const QVariantList& entries)
+    {
+        game().m_table->loadDefinitions(entries, QStringLiteral("GD-Treasure.lua"));
+        for (const QVariant& entry : entries)
+            game().m_treasures.append(game().m_table->treasureForKey(entry.toMap().value(QStringLiteral("key")).toInt()));
+    }
+
+    RuleServicesFixture m_services;
+    SkillTests tests;
+    int degree = 0;
+};
+
+}  // namespace
+
+TEST_F(SkillTestTest, OddsFollowTableBForEveryRatingAndLevel)
+{
+    for (int rating = 0; rating <= 9; ++rating) {
+        for (int level = vs_Easy; level <= vs_Heroic; ++level) {
+            const int chance = rating < 1 ? -1 : kBaseChance[qMin(rating, 6)][level];
+            for (quint32 seed = 1; seed <= 25; ++seed) {
+                const int roll = rollAfterSeed(seed * 7919, level);
+                EXPECT_EQ(run(rating, level), rating >= 1 && roll <= chance)
+                    << "rating " << rating << " level " << level << " roll " << roll;
+                EXPECT_TRUE(degree >= 1 && degree <= kDegreeDieSides[level]);
+            }
+        }
+    }
+}
+
+TEST_F(SkillTestTest, ThresholdsAndModifierSteps)
+{
+    // Rating 3 against a standard opposition: 40 percent.
+    SeedRandom(seedForRoll(40, vs_Standard), 0);
+    EXPECT_TRUE(run(3, vs_Standard));
+    SeedRandom(seedForRoll(41, vs_Standard), 0);
+    EXPECT_FALSE(run(3, vs_Standard));
+    // +11 steps add 40 points, +10 add 39, -11 take 40 away.
+    struct Case {
+        int modifier;
+        int winsUpTo;
+    };
+    for (const Case& c : {Case{11, 80}, Case{10, 79}, Case{-11, 0}, Case{-1, 30}, Case{4, 64}}) {
+        if (c.winsUpTo >= 1) {
+            SeedRandom(seedForRoll(c.winsUpTo, vs_Standard), 0);
+            EXPECT_TRUE(run(3, vs_Standard, c.modifier)) << c.modifier;
+        }
+        SeedRandom(seedForRoll(c.winsUpTo + 1, vs_Standard), 0);
+        EXPECT_FALSE(run(3, vs_Standard, c.modifier)) << c.modifier;
+        EXPECT_EQ(tests.lastModifier(), c.modifier);
+        EXPECT_EQ(tests.lastRawModifier(), c.modifier);
+    }
+    // A rating of 9 reads the rating-6 row: 60 against heroic opposition.
+    SeedRandom(seedForRoll(60, vs_Heroic), 0);
+    EXPECT_TRUE(run(9, vs_Heroic));
+    SeedRandom(seedForRoll(61, vs_Heroic), 0);
+    EXPECT_FALSE(run(9, vs_Heroic));
+    EXPECT_NE(failureOf([&] { run(3, 0); }).find("anOpposition >= vs_Easy"), std::string::npos);
+    EXPECT_NE(failureOf([&] { run(3, vs_SIZE); }).find("anOpposition >= vs_Easy"), std::string::npos);
+}
+
+TEST_F(SkillTestTest, FailTestAndBumpNextCombatRound)
+{
+    Dice::setDicePreference(-1);  // every roll 1
+    game().m_numbers.insert(QStringLiteral("failtest"), 1);
+    EXPECT_FALSE(run(6, vs_Easy));
+    EXPECT_EQ(game().m_numbers.value(QStringLiteral("failtest")), 0);
+    EXPECT_TRUE(run(6, vs_Easy));
+
+    Dice::setDicePreference(0);
+    game().m_numbers.insert(QStringLiteral("bumpnextcombatround"), 1);  // 40 becomes 20
+    SeedRandom(seedForRoll(21, vs_Standard), 0);
+    EXPECT_FALSE(run(3, vs_Standard));
+    EXPECT_EQ(game().m_numbers.value(QStringLiteral("bumpnextcombatround")), 0);
+    SeedRandom(seedForRoll(21, vs_Standard), 0);
+    EXPECT_TRUE(run(3, vs_Standard));  // one test only
+    game().m_numbers.insert(QStringLiteral("bumpnextcombatround"), -2);  // 40 becomes 60
+    SeedRandom(seedForRoll(60, vs_Standard), 0);
+    EXPECT_TRUE(run(3, vs_Standard));
+}
+
+TEST_F(SkillTestTest, ScriptBonusesForNextTests)
+{
+    game().m_numbers.insert(QStringLiteral("bonusnextmagictests"), 2);
+    for (int expected : {1, 1, 0}) {
+        run(3, vs_Standard, 0, QStringLiteral("Magic"), QStringLiteral("Magic"));
+        EXPECT_EQ(tests.lastModifier(), expected);
+    }
+    EXPECT_EQ(game().m_numbers.value(QStringLiteral("bonusnextmagictests")), 0);
+
+    game().m_numbers.insert(QStringLiteral("penaltynextloretests"), 1);
+    game().m_numbers.insert(QStringLiteral("nextlorebonus"), 3);
+    EXPECT_EQ(tests.bonusForNext(QStringLiteral("Lore")), 2);
+    EXPECT_FALSE(game().variableExists(QStringLiteral("nextLoreBonus")));
+    EXPECT_EQ(tests.bonusForNext(QStringLiteral("Lore")), 0);
+
+    game().m_numbers.insert(QStringLiteral("bonusallcombattests"), -2);
+    {
+        LogCapture log;
+        EXPECT_EQ(tests.bonusForNext(QStringLiteral("Combat")), -2);
+        EXPECT_TRUE(log.contains(QStringLiteral("warning: bonusAllCombatTests is -2 which might be an error")));
+    }
+    game().m_numbers.insert(QStringLiteral("bonusallmagictests"), -2);
+    {
+        LogCapture log;
+        EXPECT_EQ(tests.bonusForNext(QStringLiteral("Magic")), -2);
+        EXPECT_FALSE(log.contains(QStringLiteral("might be an error")));
+    }
+    game().m_numbers.insert(QStringLiteral("nextdiplomacybonus"), -1);
+    EXPECT_NE(failureOf([&] { tests.bonusForNext(QStringLiteral("Diplomacy")); }).find("nextDiplomacyBonus is not positive"),
+              std::string::npos);
+}
+
+TEST_F(SkillTestTest, TreasureBonusesAreLoggedAndUseTheTreasure)
+{
+    giveTreasures({
+        treasureEntry(1, {{"modifiers", QVariantMap{{"Magic", 1}, {"Sea Season", 2}, {"Magic in Sea Season", 4}}}}),
+        treasureEntry(2, {{"modifiers", QVariantMap{{"Chaos", 8}, {"Chaos in Sea Season", 16}}}, {"uses", 2},
+                          {"broken", "gone"}}),
+        treasureEntry(3, {{"modifiers", QVariantMap{{"@feast", 32}}}}),
+    });
+    game().m_sceneTags.insert(QStringLiteral("scene_Feast"), QStringLiteral("@feast @night"));
+    LogCapture log;
+    run(3, vs_Standard, 0, QStringLiteral("Magic"), QStringLiteral("Chaos"), nullptr, 0, QStringLiteral("scene_Feast"));
+    EXPECT_EQ(tests.lastModifier(), 1 + 2 + 4 + 8 + 16 + 32);
+    EXPECT_EQ(tests.sceneName(), QStringLiteral("scene_Feast"));
+    EXPECT_EQ(tests.sceneTags(), QStringLiteral("@feast @night"));
+    for (const char* line : {" skill bonus from Treasure 1", " season bonus from Treasure 1",
+                             " skillAndSeason bonus from Treasure 1", "vs bonus from Treasure 2",
+                             "oppositionAndSeason bonus from Treasure 2", "tag bonus from Treasure 3",
+                             "bonusForTagsInScene @feast @night = 32"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
+    // Two bonuses of treasure 2 used both its uses: it broke.
+    EXPECT_EQ(game().m_lost.size(), 1);
+    EXPECT_EQ(game().m_lost.first()->key(), 2);
+    EXPECT_EQ(game().m_queued.first().name, QStringLiteral("news_TreasureGone"));
+}
+
+TEST_F(SkillTestTest, OppositionBonusesOfPersonsConcernsAndBlessings)
+{
+    FakePerson ulfa;
+    ulfa.m_bonuses = {{QStringLiteral("Fear"), 1},
+                      {QStringLiteral("@Combat_Ram"), 2},
+                      {QStringLiteral("TESTEE"), 4}};
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, false, QString()), 1);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, true, QStringLiteral("@Combat_Ram")), 7);
+    game().m_blessings.insert(QStringLiteral("Hope"));
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, false, QString()), 2);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Despair"), nullptr, false, QString()), 1);
+    game().m_blessings.insert(QStringLiteral("Smite Chaos"));
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Chaos"), nullptr, false, QString()), 1);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Buying"), nullptr, false, QString()), 0);
+    game().m_concerns = {{207, 2}, {206, 3}};
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Divine"), nullptr, false, QString()), -2);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Spirits"), nullptr, false, QString()), -3);
+    EXPECT_EQ(tests.percentVs(QStringLiteral("Spirits"), QString()), -20);
+    // Same skill and opposition: the opposition bonus is not added twice.
+    run(3, vs_Standard, 0, QStringLiteral("Divine"), QStringLiteral("Divine"));
+    EXPECT_EQ(tests.lastModifier(), 0);
+}
+
+TEST_F(SkillTestTest, TagModifiers)
+{
+    tests.addModifier(2, QStringLiteral("@feast"));
+    tests.addModifier(1, QStringLiteral("@night"));
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@feast")), 2);
+    game().m_sceneTags.insert(QStringLiteral("scene_Feast"), QStringLiteral("@feast @night"));
+    EXPECT_EQ(tests.bonusForTagsInScene(QStringLiteral("scene_Feast")), 3);
+    EXPECT_EQ(tests.bonusForTagsInScene(QStringLiteral("scene_Other")), 0);
+    tests.addModifier(-2, QStringLiteral("@feast"));
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@feast")), 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tags.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        tests.saveModifiersTo(file);
+        SkillTests().saveModifiersTo(file);
+        file.close();
+    }
+    SaveFile file;
+    file.openForLoadFrom(path);
+    SkillTests loaded;
+    loaded.loadModifiersFrom(file);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@night")), 1);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@feast")), 0);
+    loaded.loadModifiersFrom(file);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@night")), 0);
+    tests.resetAllModifiers();
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@night")), 0);
+}
+
+TEST_F(SkillTestTest, TreasureConsequencesChangeTheDegreeOrQueueScripts)
+{
+    giveTreasures({treasureEntry(1, {{"onWin", QVariantList{"ANY", "q", 2}}})});
+    SkillTests::forceTestDegree(10);  // a degree of 4 on the easy die
+    SkillTests::forceTestResult(1);
+    run(3, vs_Easy);
+    EXPECT_EQ(degree, 4);
+    degree = 3;
+    tests.consequencesOfTestResult(true, QStringLiteral("Lore"), QStringLiteral("Easy"), vs_Easy, nullptr, 0, &degree);
+    EXPECT_EQ(degree, 4);  // capped by the 4-sided die
+
+    game().m_treasures.clear();
+    giveTreasures({treasureEntry(2, {{"onWin", QVariantList{"ANY", "q", -5}}}),
+                   treasureEntry(3, {{"onLose", QVariantList{"Magic", "magic", 2}}}),
+                   treasureEntry(4, {{"onLose", QVariantList{"Magic", "food", 1}},
+                                     {"requires", QVariantList{"@ritual"}}})});
+    degree = 3;
+    tests.consequencesOfTestResult(true, QStringLiteral("Lore"), QStringLiteral("Easy"), vs_Easy, nullptr, 0, &degree);
+    EXPECT_EQ(degree, 3);
+    tests.consequencesOfTestResult(false, QStringLiteral("Magic"), QStringLiteral("Hard"), vs_Hard, nullptr, 0, &degree);
+    ASSERT_EQ(game().m_queued.size(), 1);  // treasure 4 needs a ritual scene
+    EXPECT_EQ(game().m_queued[0].name, QStringLiteral("code_ChangeMagic"));
+    EXPECT_EQ(game().m_queued[0].value.toInt(), 2);
+    EXPECT_EQ(game().m_queued[0].clan, -1);
+}
+
+TEST_F(SkillTestTest, RecordStreaksAndTheTrace)
+{
+    for (bool win : {true, true, false, false}) tests.trackTestResult(win);
+    EXPECT_EQ(tests.passFail(), -2);
+    EXPECT_EQ(tests.totalTests(), 4);
+    EXPECT_EQ(tests.totalWins(), 2);
+    EXPECT_FALSE(tests.lastTest());
+    SkillTests streak;
+    int expected[] = {1, 2, -1, -2, 1};
+    int i = 0;
+    for (bool win : {true, true, false, false, true}) {
+        streak.trackTestResult(win);
+        EXPECT_EQ(streak.passFail(), expected[i++]);
+    }
+    run(0, vs_Easy, 0, QStringLiteral("Lore"), QStringLiteral("Easy"), nullptr, 0, QString(), false);
+    EXPECT_EQ(tests.totalTests(), 4);  // without passFail nothing is tracked
+
+    SkillTests::setDebugQ(true);
+    run(3, vs_Standard, 2, QStringLiteral("Lore"), QStringLiteral("Standard"));
+    ASSERT_EQ(game().m_traces.size(), 1);
+    EXPECT_EQ(game().m_traces[0], QStringLiteral("Lore vs Standard modifier +2/+2 q=%1").arg(degree));
+}
+
+TEST_F(SkillTestTest, ForcedResultsAndDegrees)
+{
+    giveTreasures({treasureEntry(1, {{"modifiers", QVariantMap{{"Lore", 1}}}, {"uses", 3}, {"broken", "gone"},
+                                     {"onWin", QVariantList{"ANY", "boon", 1}}})});
+    tests.addModifier(5, QStringLiteral("@feast"));
+    SkillTests::forceTestResult(SkillTests::test_Win);
+    SkillTests::forceTestResult(SkillTests::test_Lose);
+    SkillTests::forceDieRoll(6);
+    SkillTests::forceDieRoll(2);
+    EXPECT_EQ(SkillTests::forceInfo(), QStringLiteral("W L 6 2"));
+    {
+        LogCapture log;
+        EXPECT_TRUE(run(0, vs_Standard));  // forced before the rating is looked at
+        EXPECT_TRUE(log.contains(QStringLiteral("forced win, q=%1").arg(degree)));
+    }
+    EXPECT_EQ(tests.totalTests(), 0);
+    // No bonus used the treasure, but the consequence ran and used it once.
+    EXPECT_EQ(game().m_queued.first().name, QStringLiteral("code_ChangeBoon"));
+    EXPECT_EQ(game().m_treasures.first()->count(), 2);
+    EXPECT_FALSE(run(6, vs_Easy));
+    EXPECT_EQ(SkillTests::forceInfo(), QStringLiteral("6 2"));
+    EXPECT_EQ(SkillTests::forcedDieRoll(), 6);
+    EXPECT_EQ(SkillTests::forcedDieRoll(), 2);
+    EXPECT_EQ(SkillTests::forcedDieRoll(), 0);
+    EXPECT_EQ(SkillTests::forceInfo(), QString());
+    SkillTests::forceTestResult(1);
+    SkillTests::forceTestResult(999);
+    EXPECT_EQ(SkillTests::forceInfo(), QString());
+    EXPECT_NE(failureOf([] { SkillTests::forceTestResult(2); }).find("aResult == test_Win || aResult == test_Lose"),
+              std::string::npos);
+
+    for (int forced : {1, 2}) {
+        SkillTests::forceTestDegree(forced);
+        run(3, vs_Heroic);
+        EXPECT_EQ(degree, forced);
+    }
+    SkillTests::forceTestDegree(10);
+    run(3, vs_Heroic);
+    EXPECT_EQ(degree, 6);
+}
+
+TEST_F(SkillTestTest, TrainerForcing)
+{
+    game().m_trainerForce = -1;
+    Dice::setDicePreference(-1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(run(6, vs_Easy));
+        EXPECT_TRUE(log.contains(QStringLiteral("forced -1 from Trainer, q=1")));
+    }
+    game().m_trainerForce = 1;
+    EXPECT_TRUE(run(0, vs_Heroic));
+    game().m_trainerForce = 0;  // no forcing: the test is rolled
+    EXPECT_TRUE(run(6, vs_Easy));
+    EXPECT_FALSE(run(0, vs_Easy));
+    EXPECT_EQ(tests.totalTests(), 2);
+}
+
+TEST_F(SkillTestTest, TestedSkillWordsAndChances)
+{
+    FakePerson ulfa;
+    ulfa.m_properties = {{QStringLiteral("lore"), 4}, {QStringLiteral("poetry"), 3}, {QStringLiteral("wedCultures"), 2}};
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("Lore"), &ulfa), 4);
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("custom"), &ulfa), 4);
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("SINGING"), &ulfa), 3);
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("wedcultures"), &ulfa), 2);
+    {
+        LogCapture log;
+        EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("juggling"), &ulfa), 0);
+        EXPECT_TRUE(log.contains(QStringLiteral("Unknown testedSkill: juggling")));
+    }
+    EXPECT_NE(failureOf([] { SkillTests::testedSkill(QStringLiteral("lore"), nullptr); }).find("aPerson != nil"),
+              std::string::npos);
+
+    game().m_constants.insert(QStringLiteral("raidChance"), 100);
+    EXPECT_TRUE(tests.randomPercent(QStringLiteral("raidChance")));
+    EXPECT_NE(failureOf([&] { tests.randomPercent(QStringLiteral("missing")); }).find("randomPercent: missing positive"),
+              std::string::npos);
+}
