@@ -21,6 +21,12 @@ std::unique_ptr<AffairsServices>& installed()
     return services;
 }
 
+std::shared_ptr<QueueMission>& missionSlot()
+{
+    static std::shared_ptr<QueueMission> mission;
+    return mission;
+}
+
 }  // namespace
 
 AffairsServices& AffairsServices::current()
@@ -30,6 +36,9 @@ AffairsServices& AffairsServices::current()
 }
 
 void AffairsServices::install(std::unique_ptr<AffairsServices> services) { installed() = std::move(services); }
+
+std::shared_ptr<QueueMission> AffairsServices::currentMission() const { return missionSlot(); }
+void AffairsServices::setCurrentMission(std::shared_ptr<QueueMission> mission) { missionSlot() = std::move(mission); }
 
 QVariantList AffairsServices::fortData() const
 {
@@ -81,6 +90,19 @@ int GameAffairs::season() const { return game() ? game()->season() : 1; }
 int GameAffairs::chapterCode() const { return game() ? game()->chapterCode() : 1; }
 const Chapter* GameAffairs::chapter() const { return game() ? &game()->chapter() : nullptr; }
 SceneQueue* GameAffairs::sceneQueue() const { return game() ? &game()->queue() : nullptr; }
+
+std::shared_ptr<QueueMission> GameAffairs::currentMission() const
+{
+    return game() ? game()->currentMission() : AffairsServices::currentMission();
+}
+
+void GameAffairs::setCurrentMission(std::shared_ptr<QueueMission> mission)
+{
+    if (game())
+        game()->setCurrentMission(std::move(mission));
+    else
+        AffairsServices::setCurrentMission(std::move(mission));
+}
 
 OSLValue GameAffairs::variable(const QString& name) const
 {

@@ -16,6 +16,7 @@
 
 class Chapter;
 class Clan;
+class QueueMission;
 class SceneQueue;
 class Treasure;
 class TradeMission;
@@ -41,6 +42,10 @@ public:
     virtual const Chapter* chapter() const { return nullptr; }
     // The game's scene queue; null without a game.
     virtual SceneQueue* sceneQueue() const { return nullptr; }
+    // The mission whose scene runs or is about to (the game keeps it with its record); without
+    // a game, one slot for the whole program.
+    virtual std::shared_ptr<QueueMission> currentMission() const;
+    virtual void setCurrentMission(std::shared_ptr<QueueMission> mission);
     // The chapter's fortification works ("fort", "cost", "value" ...) and blessing names in the
     // chapter's order; empty without a chapter.
     virtual QVariantList fortData() const;
@@ -143,6 +148,8 @@ public:
     int chapterCode() const override;
     const Chapter* chapter() const override;
     SceneQueue* sceneQueue() const override;
+    std::shared_ptr<QueueMission> currentMission() const override;
+    void setCurrentMission(std::shared_ptr<QueueMission> mission) override;
     OSLValue variable(const QString& name) const override;
     void setVariable(const QString& name, const OSLValue& value) override;
     void removeVariable(const QString& name) override;

@@ -58,6 +58,11 @@ Federation* Federation::federationWithIndex(int index)
     return list().at(size_t(index - 1)).get();
 }
 
+Federation* Federation::federationIfAny(int index)
+{
+    return index > 0 && size_t(index) <= list().size() ? list().at(size_t(index - 1)).get() : nullptr;
+}
+
 void Federation::reset() { list().clear(); }
 
 void Federation::saveTo(SaveFile& file) { file.outputCount(list().size()); }

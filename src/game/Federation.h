@@ -27,6 +27,8 @@ public:
     static QList<Federation*> allFederations();
     // The index must be at least 1 ("anIndex > 0") and within the list ("No federation list").
     static Federation* federationWithIndex(int index);
+    // The same, or null for an index outside the list (what script values ask).
+    static Federation* federationIfAny(int index);
     static void reset();
     // The number of federations, and nothing else.
     static void saveTo(SaveFile& file);

@@ -11,6 +11,7 @@
 #include "ClanWorldServices.h"
 #include "DataRecord.h"
 #include "Dice.h"
+#include "Federation.h"
 #include "GameCalendar.h"
 #include "GameClassRegistry.h"
 #include "GameLimits.h"
@@ -119,6 +120,8 @@ void Game::setSeedForNextGame(std::optional<quint32> seed)
 
 void Game::reset()
 {
+    // Federations are made by scripts and kept by no save: a game starts without them.
+    Federation::reset();
     if (g_sharedGame) {
         g_sharedGame->closeFiles();
         g_sharedGame->world().resetClans();

@@ -378,7 +378,8 @@ public:
     }
     KeyValueCoding* treasureForKey(int key) const override { return nullptr; }
     KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
-    KeyValueCoding* federationWithIndex(int index) const override { return nullptr; }
+    // The federation of that index (GameMissions.cpp); none in this chapter.
+    KeyValueCoding* federationWithIndex(int index) const override;
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override
     {
         return m_world->personOfClan(clan, index);

@@ -9,6 +9,7 @@
 #include "Clan.h"
 #include "DataRecord.h"
 #include "Dice.h"
+#include "Federation.h"
 #include "Log.h"
 #include "Mission.h"
 #include "NotificationCenter.h"
@@ -312,6 +313,8 @@ int Game::fortificationValueForAgainstFoe(const Clan& clan, int kind, const Clan
     }
     return kind == 0 ? value / 5 : value;
 }
+
+KeyValueCoding* Game::federationWithIndex(int index) const { return Federation::federationIfAny(index); }
 
 int Game::maxAllies()
 {

@@ -18,12 +18,6 @@
 
 namespace {
 
-MissionPtr& current()
-{
-    static MissionPtr mission;
-    return mission;
-}
-
 AffairsServices& services() { return AffairsServices::current(); }
 
 // The queue reads its missions' records through the mission classes.
@@ -66,19 +60,19 @@ Mission::~Mission() = default;
 
 // --- The current mission ------------------------------------------------------------------------
 
-MissionPtr Mission::currentMission() { return current(); }
-void Mission::setCurrentMission(MissionPtr mission) { current() = std::move(mission); }
-void Mission::noCurrentMission() { current().reset(); }
+MissionPtr Mission::currentMission() { return std::dynamic_pointer_cast<Mission>(services().currentMission()); }
+void Mission::setCurrentMission(MissionPtr mission) { services().setCurrentMission(std::move(mission)); }
+void Mission::noCurrentMission() { services().setCurrentMission(nullptr); }
 
 void Mission::saveCurrentMissionTo(SaveFile& file)
 {
-    if (current())
-        current()->saveTo(file);
+    if (const MissionPtr mission = currentMission())
+        mission->saveTo(file);
     else
         file.outputInt32(-1);
 }
 
-void Mission::loadCurrentMissionFrom(SaveFile& file) { current() = missionFrom(file); }
+void Mission::loadCurrentMissionFrom(SaveFile& file) { setCurrentMission(missionFrom(file)); }
 
 void Mission::installQueueReader()
 {

@@ -55,7 +55,7 @@ public:
     Mission(int goal, int leader, int elite, int regular, int mounts);
     ~Mission() override;
 
-    // --- The current mission ------------------------------------------------------------------
+    // --- The current mission (kept by the running game, saved with its record) ------------------
     static MissionPtr currentMission();
     static void setCurrentMission(MissionPtr mission);
     static void noCurrentMission();

@@ -4,6 +4,7 @@
 #include "AffairsServices.h"
 #include "Clan.h"
 #include "Dice.h"
+#include "Federation.h"
 #include "GameTestSupport.h"
 #include "MapZone.h"
 #include "Mission.h"
@@ -449,6 +450,22 @@ TEST_F(GameMissionsTest, FortificationsAndAllies)
     EXPECT_EQ(game->maxAllies(), 4);
     Game::setVariableToInteger(QStringLiteral("maxAlliesBase"), 5);
     EXPECT_EQ(game->maxAllies(), 6);
+}
+
+TEST_F(GameMissionsTest, TheGameKeepsTheCurrentMissionAndNoFederations)
+{
+    auto story = std::make_shared<ScriptMission>(goal_Story, leaderIndex, 0, 0, 0);
+    story->prepareToRun();
+    EXPECT_EQ(game->currentMission(), story);
+    EXPECT_EQ(Mission::currentMission(), story);
+    Mission::noCurrentMission();
+    EXPECT_EQ(game->currentMission(), nullptr);
+
+    Federation* tribe = Federation::initWithName(QStringLiteral("Wheelfolk"));
+    EXPECT_EQ(game->federationWithIndex(1), tribe);
+    EXPECT_EQ(game->federationWithIndex(2), nullptr);
+    Game::reset();
+    EXPECT_TRUE(Federation::allFederations().isEmpty());
 }
 
 TEST_F(GameMissionsTest, ATricksterMayBringTrouble)
