@@ -21,8 +21,9 @@ constexpr int kEmissaryVisit = -5;
 // The clan list in the variable holds the clan.
 bool listHolds(const QString& variable, const Clan& clan)
 {
+    // Anything but a clan or a clan list (a script's stray number) holds no clan.
     const OSLValue list = services().variable(variable);
-    return list.isNonZero() && list.containsValue(OSLValue::valueWithClan(&clan));
+    return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
 }
 
 }  // namespace

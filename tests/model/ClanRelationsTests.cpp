@@ -281,6 +281,8 @@ TEST_F(ClanRelationsTest, TribesOfScripts)
 {
     other->setCulture(3);
     EXPECT_FALSE(other->inOurTribe());
+    affairs->setIntegerVariable(QStringLiteral("tovikTribeClans"), 5);
+    EXPECT_FALSE(other->inOurTribe()) << "a number holds no clan";
     affairs->setVariable(QStringLiteral("tovikTribeClans"), OSLValue::valueWithClan(other));
     EXPECT_TRUE(other->inOurTribe());
     other->setActive(false);
