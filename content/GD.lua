@@ -117,14 +117,21 @@ return {
   },
 
   -- Rules data -------------------------------------------------------------------------------
+  -- A deity's blessings without "sacrifice" are the ones its temples grant, one for each size
+  -- of temple, lowest "priority" first; a deity needs as many of them as its largest temple.
   magic = {
-    { key = "RainCall", name = "Rain Call", deity = 2, explanation = "Rain comes when the fields need it" },
+    { key = "RainCall", name = "Rain Call", deity = 2, priority = 1, explanation = "Rain comes when the fields need it" },
     { key = "HearthGuard", name = "Hearth Guard", deity = 2, sacrifice = true,
       explanation = "The hearth keeps the sick warm" },
-    { key = "OathBinding", name = "Oath Binding", deity = 1, explanation = "Oaths sworn before Varn hold" },
-    { key = "StormArm", name = "Storm Arm", deity = 1, explanation = "Warriors strike like lightning" },
-    { key = "DeepRoots", name = "Deep Roots", deity = 3, explanation = "The hills hide the clan's herds" },
-    { key = "SafeRoad", name = "Safe Road", deity = 4, explanation = "Traders come home" },
+    { key = "FullGranary", name = "Full Granary", deity = 2, priority = 2, explanation = "Stored grain keeps through the winter" },
+    { key = "MothersMercy", name = "Mother's Mercy", deity = 2, priority = 3, explanation = "Mothers and babes come through the birthing" },
+    { key = "OathBinding", name = "Oath Binding", deity = 1, priority = 1, explanation = "Oaths sworn before Varn hold" },
+    { key = "StormArm", name = "Storm Arm", deity = 1, priority = 2, explanation = "Warriors strike like lightning" },
+    { key = "ThunderVoice", name = "Thunder Voice", deity = 1, priority = 3, explanation = "A chief's words carry over the din" },
+    { key = "DeepRoots", name = "Deep Roots", deity = 3, priority = 1, explanation = "The hills hide the clan's herds" },
+    { key = "StoneSkin", name = "Stone Skin", deity = 3, priority = 2, explanation = "Walls and hides turn the blow" },
+    { key = "SafeRoad", name = "Safe Road", deity = 4, priority = 1, explanation = "Traders come home" },
+    { key = "FairWeights", name = "Fair Weights", deity = 4, priority = 2, explanation = "No trader cheats the clan" },
     { key = "CommonWard", name = "Common Ward", deity = 501, explanation = "The spirits stand with the clan" },
     { key = "FoxCunning", name = "Fox Cunning", spirit = "Bramblewife", explanation = "Hunters find game" },
   },

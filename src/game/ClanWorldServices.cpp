@@ -136,3 +136,9 @@ QString ClanWorldServices::textFromRunningScript(const QString& name)
 }
 
 QString ClanWorldServices::garbledAdviceFor(int seat) { return Game::sharedGame().garbledAdviceFor(seat); }
+
+const Chapter* ClanWorldServices::chapter() const
+{
+    const Game* game = Game::sharedGamePointer();
+    return game ? &game->chapter() : nullptr;
+}

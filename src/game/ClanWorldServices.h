@@ -40,6 +40,7 @@ public:
     bool booleanVariable(const QString& name) const override;
     void setVariableToPerson(const QString& name, const Person& person) override;
     void setVariableToInteger(const QString& name, int value) override;
+    const Chapter* chapter() const override;
     QString nameOfDeity(int deity) const override;
     QString blessingNameAtIndex(int index) const override;
     int indexOfBlessing(const QString& name) const override;

@@ -2,6 +2,9 @@
 // queries that forward to the chapter.
 #include "Game.h"
 
+#include "Concern.h"
+#include "GameRuleServices.h"
+
 #include "RunningScene.h"
 
 #include "BlockScheduling.h"
@@ -57,10 +60,29 @@ private:
     const Game& m_game;
 };
 
+namespace {
+
+// The skill tests' record, saved with the game's own properties.
+PropertyInfo testRecordInt(const char* name, int (SkillTests::*get)() const, void (SkillTests::*set)(int))
+{
+    return PropertyInfo{QString::fromLatin1(name), PropertyType::Int32,
+                        [get](const KeyValueCoding& o) { return QVariant((static_cast<const Game&>(o).*get)()); },
+                        [set](KeyValueCoding& o, const QVariant& v) { (static_cast<Game&>(o).*set)(v.toInt()); }};
+}
+
+PropertyInfo testRecordBool(const char* name, bool (SkillTests::*get)() const, void (SkillTests::*set)(bool))
+{
+    return PropertyInfo{QString::fromLatin1(name), PropertyType::Bool,
+                        [get](const KeyValueCoding& o) { return QVariant((static_cast<const Game&>(o).*get)()); },
+                        [set](KeyValueCoding& o, const QVariant& v) { (static_cast<Game&>(o).*set)(v.toBool()); }};
+}
+
+}  // namespace
+
 const PropertyTable& Game::propertyTable()
 {
     static const PropertyTable table{{
-        kv::field("lastTest", &Game::m_lastTest),
+        testRecordBool("lastTest", &SkillTests::lastTest, &SkillTests::setLastTest),
         kv::field("playedToLoss", &Game::m_playedToLoss),
         kv::field("playedToWin", &Game::m_playedToWin),
         kv::field("currentDeity", &Game::m_currentDeity),
@@ -70,11 +92,11 @@ const PropertyTable& Game::propertyTable()
         kv::field("missionsSent", &Game::m_missionsSent),
         kv::field("time", &Game::m_time),
         kv::field("winLose", &Game::m_winLose),
-        kv::field("passFail", &Game::m_passFail),
+        testRecordInt("passFail", &SkillTests::passFail, &SkillTests::setPassFail),
         kv::field("playTime", &Game::m_playTime),
         kv::field("restores", &Game::m_restores),
-        kv::field("totalTests", &Game::m_totalTests),
-        kv::field("totalWins", &Game::m_totalWins),
+        testRecordInt("totalTests", &SkillTests::totalTests, &SkillTests::setTotalTests),
+        testRecordInt("totalWins", &SkillTests::totalWins, &SkillTests::setTotalWins),
         kv::field("currentRumor", &Game::m_currentRumor),
         kv::field("currentSpirit", &Game::m_currentSpirit),
         kv::field("lastHeroicCombat", &Game::m_lastHeroicCombat),
@@ -91,6 +113,7 @@ Game::Game() : m_world(MakeWorldServices()) {}
 Game::~Game()
 {
     if (m_mapServices && &MapServices::current() == m_mapServices.get()) MapServices::install(nullptr);
+    if (m_ruleServices && &RuleServices::current() == m_ruleServices) RuleServices::install(nullptr);
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
 }
@@ -176,9 +199,14 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     InterpreterWorld::setCurrent(&newGame);
     newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
     MapServices::install(newGame.m_mapServices.get());
+    newGame.installRuleServices();
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
+    if (newGame.m_chapter->isCurrentOrTutorial()) {
+        const QString concerns = newGame.m_chapter->urlForInfo(QStringLiteral("Concerns"));
+        if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
+    }
 
     newGame.startNewGame(chapterID, initialization);
     return newGame;
@@ -256,7 +284,6 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_startedFromChapterID = m_chapter->chapterID();
     m_saga = std::make_unique<Saga>(*m_chapter);
     m_treasureTable = std::make_unique<TreasureTable>();
-    m_skillTests = std::make_unique<SkillTests>();
 
     if (m_chapter->isCurrentOrTutorial())
         m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
@@ -378,11 +405,6 @@ QString Game::nameForSave() const
 {
     if (year() == 0 && season() != kSacredTime) return QStringLiteral("Clan Lore");
     return QStringLiteral("%1, %2").arg(yearName(), seasonNameDetailed());
-}
-
-QString Game::yearName() const
-{
-    return QString::number(m_chapter->firstYear() + year());
 }
 
 int Game::turnsUntilNext(int season) const
@@ -557,4 +579,11 @@ int Game::genderOfDeity(int deity) const
 QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const
 {
     return person.valueForKey(QStringLiteral("name")).toString();
+}
+
+void Game::installRuleServices()
+{
+    auto services = std::make_unique<GameRuleServices>(*this);
+    m_ruleServices = services.get();
+    RuleServices::install(std::move(services));
 }

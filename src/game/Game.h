@@ -20,6 +20,8 @@
 #include "RunningScene.h"
 #include "SceneQueue.h"
 #include "ScriptTypes.h"
+#include "SkillTests.h"
+#include "TreasureTable.h"
 
 #include <QDateTime>
 #include <QPointF>
@@ -43,9 +45,7 @@ class Nursery;
 class QueueMission;
 class Saga;
 class SaveFile;
-class SkillTests;
 class SlotGame;
-class TreasureTable;
 
 // Why a saved game was not loaded: the description the player is shown (one of "Unable to read
 // save file: %@ (file format may have changed).", "%@ (data files may be inconsistent).",
@@ -61,7 +61,7 @@ class OSL;
 class Script;
 class ScriptManager;
 
-class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost {
+class Game : public PersistentObject, public OSLWorld, public InterpreterWorld, public SceneQueueHost, public SkillTests {
     VH_PROPERTIES(Game)
 public:
     // Made by the start (or the loader) through the registry; then initWithChapter.
@@ -108,6 +108,9 @@ public:
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
     void setWorldServices(std::unique_ptr<GameWorldServices> services);
+    // Makes this game the one that answers the rules of concerns, treasures, skill tests, year
+    // names and advice (a start, a load, a failed load's return to the running game).
+    void installRuleServices();
     // What makes the world services of every new game (the neutral ones when empty).
     using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
     static void setWorldServicesMaker(WorldServicesMaker maker);
@@ -124,8 +127,10 @@ public:
     QString seasonNameDetailed() const;
     // "Clan Lore" in year 0 before Sacred Time, else "<year name>, <detailed season>".
     QString nameForSave() const;
-    // The chapter's first year plus the game's year, as a number (rulers' names come later).
-    QString yearName() const;
+    // The current year's name: by the latest ruler in the chapter's ruler style, else the
+    // chapter's first year plus the game's year.
+    QString yearName() const { return m_rulers.yearName(); }
+    QString nameOfYear(int year) const { return m_rulers.nameOfYear(year); }
     // Turns until the next turn of that season.
     int turnsUntilNext(int season) const;
     // Crop shares harvested in that turn of the year.
@@ -176,7 +181,15 @@ public:
     RulerList& rulers() { return m_rulers; }
     const RulerList& rulers() const { return m_rulers; }
     TreasureTable& treasureTable() const { return *m_treasureTable; }
-    SkillTests& skillTests() const { return *m_skillTests; }
+    // The game runs the skill tests itself (its chapter's class extends their bonuses).
+    SkillTests& skillTests() const { return const_cast<Game&>(*this); }
+    // Draws from the pools; the chapter's class adds its fallbacks.
+    virtual TreasurePtr randomTreasureFromPool(int bits) { return m_treasureTable->randomTreasureFromPool(bits); }
+    virtual TreasurePtr randomTreasureWithValueUnder(int limit)
+    {
+        return m_treasureTable->randomTreasureWithValueUnder(limit);
+    }
+    void useTreasure(const TreasurePtr& treasure) { m_treasureTable->useTreasure(treasure); }
     const std::shared_ptr<QueueMission>& currentMission() const { return m_currentMission; }
     void setCurrentMission(std::shared_ptr<QueueMission> mission) { m_currentMission = std::move(mission); }
     // Zone centres read from an earlier chapter's save (an import); empty otherwise.
@@ -302,7 +315,8 @@ public:
     virtual int percentExploredForAchievement() { return 0; }
     virtual void visit(KeyValueCoding* clan, int why) {}
     // Extended by the chapter's class.
-    virtual void initializeTreasuresAndPool(bool initial) {}
+    // Reads the chapter's treasure file into the table and its pools.
+    virtual void initializeTreasuresAndPool(bool initial);
     // Game's version moves the travelling stone from (-100, -100).
     virtual void initializeMapImportedFrom(Game* previous);
     // The zone "WasHere" takes the point as its centre and "TravellingStone" moves at random
@@ -376,7 +390,8 @@ public:
     {
         return m_world->playerClanPersonWithIndex(index);
     }
-    KeyValueCoding* treasureForKey(int key) const override { return nullptr; }
+    // The treasure of that key as scripts read it (one object per key for the game's life).
+    KeyValueCoding* treasureForKey(int key) const override;
     KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
     // The federation of that index (GameMissions.cpp); none in this chapter.
     KeyValueCoding* federationWithIndex(int index) const override;
@@ -413,10 +428,10 @@ public:
     bool isInQueue(const QString& name) override { return m_queue->isInQueue(name); }
     void queueScript(const QString& name, int delay, int clanIndex, const OSLValue* value) override;
     void dequeueScript(const QString& name) override { m_queue->dequeueScript(name); }
-    // Skill tests and the council's ratings come with the persons and the skill test: until
-    // then no die is forced, every rating is 0 and nobody holds the best skill.
-    int forcedDieRoll() override { return 0; }
-    int testedSkillForPerson(const QString& skill, int personIndex) override { return 0; }
+    // The skill tests (SkillTests); the council's ratings come with the player clan: until then
+    // nobody holds the best skill.
+    int forcedDieRoll() override { return SkillTests::forcedDieRoll(); }
+    int testedSkillForPerson(const QString& skill, int personIndex) override;
     int bestSkill(int skill, int group) override { return 0; }
     int bestPerson() override { return -1; }
     bool test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
@@ -446,6 +461,7 @@ protected:
     std::unique_ptr<ScriptManager> m_scripts;
     std::unique_ptr<GameWorldServices> m_world;
     std::unique_ptr<class GameMapServices> m_mapServices;
+    class GameRuleServices* m_ruleServices = nullptr;  // installed with RuleServices, which owns it
     QueueItemPtr m_currentlyInteracting;
 
     int m_time = 0;
@@ -467,10 +483,7 @@ protected:
     bool m_doNotSave = false;
     bool m_playedToWin = false;
     bool m_playedToLoss = false;
-    bool m_lastTest = false;
-    int m_passFail = 0;
-    int m_totalTests = 0;
-    int m_totalWins = 0;
+    mutable QHash<int, TreasurePtr> m_scriptTreasures;
     QString m_defaultClanName;
     QString m_startedFromChapterID;
     QString m_currentRumor;
@@ -480,8 +493,7 @@ protected:
 
     std::unique_ptr<Saga> m_saga;
     RulerList m_rulers;
-    std::unique_ptr<TreasureTable> m_treasureTable;
-    std::unique_ptr<SkillTests> m_skillTests;
+    std::unique_ptr<TreasureTable> m_treasureTable = std::make_unique<TreasureTable>();
     std::shared_ptr<QueueMission> m_currentMission;
     QHash<QString, QPointF> m_movableZones;
     std::unique_ptr<GameSlot> m_slot;

@@ -3,6 +3,8 @@
 #include "Game.h"
 
 #include "Assert.h"
+#include "Chapter.h"
+#include "Log.h"
 #include "OSL.h"
 #include "ScriptVariableNames.h"
 #include "TextPhrases.h"
@@ -75,4 +77,26 @@ QString Game::synopsis()
         if (!summary.isNull()) appendStringAfterPadding(text, summary);
     }
     return text;
+}
+
+// --- Treasures ------------------------------------------------------------------------------------
+
+void Game::initializeTreasuresAndPool(bool)
+{
+    const QString path = m_chapter->urlForInfo(QStringLiteral("Treasure"));
+    if (path.isEmpty()) {
+        Log::error(QStringLiteral("Error loading %1-Treasure.lua").arg(m_chapter->dataID()));
+        return;
+    }
+    m_treasureTable->initializeTreasuresAndPool(path);
+    m_scriptTreasures.clear();
+}
+
+KeyValueCoding* Game::treasureForKey(int key) const
+{
+    if (const TreasurePtr& held = m_scriptTreasures.value(key)) return held.get();
+    TreasurePtr treasure = m_treasureTable->treasureForKey(key);
+    if (!treasure) return nullptr;
+    m_scriptTreasures.insert(key, treasure);
+    return treasure.get();
 }

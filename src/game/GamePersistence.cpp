@@ -7,6 +7,8 @@
 // player clan; the other clans; the battle flag; the cookie again.
 #include "Game.h"
 
+#include "RuleServices.h"
+
 #include "CVCloud.h"
 #include "CVLua.h"
 #include "Chapter.h"
@@ -102,6 +104,8 @@ public:
     {
         OSLWorld::setCurrent(m_game);
         InterpreterWorld::setCurrent(m_game);
+        if (m_game) m_game->installRuleServices();
+        else RuleServices::install(nullptr);
         CVCloud::sharedCloudManager().setCurrentChapter(m_cloudChapter);
         if (!m_game) {
             // No game ran before: nothing of the file's world stays behind.
@@ -161,7 +165,7 @@ void Game::saveTo(SaveFile& file) const
     m_rulers.saveTo(file);
     m_scripts->saveTo(file);
     m_treasureTable->savePoolsTo(file);
-    m_skillTests->saveModifiersTo(file);
+    saveModifiersTo(file);
     if (m_currentlyInteracting) {
         file.outputInt32(1);
         m_currentlyInteracting->saveTo(file);
@@ -204,7 +208,7 @@ void Game::loadFrom(SaveFile& file)
     m_rulers.loadFrom(file);
     m_scripts->loadFrom(file);
     m_treasureTable->loadPoolsFrom(file);
-    if (version >= kModifiersSinceVersion) m_skillTests->loadModifiersFrom(file);
+    if (version >= kModifiersSinceVersion) loadModifiersFrom(file);
     if (readFlag(file, "currentlyInteracting")) {
         auto item = std::make_shared<QueueItem>();
         item->initFrom(file);
@@ -305,6 +309,7 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         // Values and scenes read from the file see the game being read.
         OSLWorld::setCurrent(game.get());
         InterpreterWorld::setCurrent(game.get());
+        game->installRuleServices();
         file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
 
         file.readString();  // the summary

@@ -3,6 +3,9 @@
 // rumour, the least recent and least used script, and the variables report.
 #include "Game.h"
 
+#include "Clan.h"
+#include "Person.h"
+
 #include "RunningScene.h"
 
 #include "Dice.h"
@@ -372,9 +375,16 @@ void Game::queueScript(const QString& name, int delay, int clanIndex, const OSLV
 bool Game::test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
                 int modifier, const QString& sceneName, int* degree, bool passFail)
 {
-    // The skill test comes with its own rules; until then every test is lost by one degree.
-    Log::message(QStringLiteral("skill test %1 vs %2 in %3: no skill tests yet, lost").arg(skill, opposition, sceneName));
-    if (degree) *degree = 1;
-    return false;
+    Clan* player = Clan::playerClanIfAny();
+    Person* testee = player && testeeIndex >= 1 ? player->findPerson(testeeIndex) : nullptr;
+    int ignored = 0;
+    return SkillTests::test(skill, rating, opposition, level, testee, options, modifier, sceneName,
+                            degree ? degree : &ignored, passFail);
+}
+
+int Game::testedSkillForPerson(const QString& skill, int personIndex)
+{
+    Clan* player = Clan::playerClanIfAny();
+    return SkillTests::testedSkill(skill, player && personIndex >= 1 ? player->findPerson(personIndex) : nullptr);
 }
 

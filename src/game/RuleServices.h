@@ -12,7 +12,7 @@
 #include <optional>
 
 class CombatFacts;
-class PersonFacts;
+class Person;
 class Treasure;
 class TreasureTable;
 using TreasurePtr = std::shared_ptr<Treasure>;
@@ -80,9 +80,9 @@ public:
 
     // --- The player clan -------------------------------------------------------------------
     // The person of that index (1 and up); null when there is none.
-    virtual PersonFacts* playerClanPerson(int index) const { return nullptr; }
+    virtual Person* playerClanPerson(int index) const { return nullptr; }
     // The member of a ring seat (1 ... 7); null when the seat is vacant.
-    virtual PersonFacts* ringMember(int seat) const { return nullptr; }
+    virtual Person* ringMember(int seat) const { return nullptr; }
     // The person index in the chief's seat, 0 when vacant.
     virtual int realChief() const { return 0; }
     // The person index of the clan's king, -1 for none.

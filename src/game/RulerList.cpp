@@ -2,7 +2,7 @@
 #include "RulerList.h"
 
 #include "Assert.h"
-#include "PersonFacts.h"
+#include "Person.h"
 #include "RuleServices.h"
 #include "SaveFile.h"
 
@@ -54,7 +54,7 @@ int RulerList::yearCurrentRulerGainedOffice() const { return m_rulers.isEmpty() 
 QString RulerList::nameOfRulerInYear(int year) const
 {
     const int index = rulerInYear(year);
-    const PersonFacts* person = index >= 1 ? services().playerClanPerson(index) : nullptr;
+    const Person* person = index >= 1 ? services().playerClanPerson(index) : nullptr;
     return person ? person->name() : QString();
 }
 

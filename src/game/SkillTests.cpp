@@ -6,7 +6,7 @@
 #include "CombatFacts.h"
 #include "Dice.h"
 #include "Log.h"
-#include "PersonFacts.h"
+#include "Person.h"
 #include "RuleServices.h"
 #include "SaveFile.h"
 #include "SkillTestTables.h"
@@ -90,7 +90,7 @@ QString capitalizedString(const QString& text)
 
 // --- The test ---------------------------------------------------------------------------------------
 
-bool SkillTests::test(const QString& skill, int rating, const QString& opposition, int level, PersonFacts* testee,
+bool SkillTests::test(const QString& skill, int rating, const QString& opposition, int level, Person* testee,
                       int options, int modifier, const QString& scene, int* degree, bool passFail)
 {
     const bool result =
@@ -110,7 +110,7 @@ QString SkillTests::tagsForScene(const QString& scene)
 }
 
 bool SkillTests::testInternal(const QString& skill, int rating, const QString& opposition, int level,
-                              PersonFacts* testee, int options, int modifier, const QString& scene, int* degree,
+                              Person* testee, int options, int modifier, const QString& scene, int* degree,
                               bool passFail)
 {
     VH_ASSERT(level >= vs_Easy && level <= vs_Heroic,
@@ -170,7 +170,7 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
 }
 
 void SkillTests::consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
-                                          PersonFacts* testee, int options, int* degree)
+                                          Person* testee, int options, int* degree)
 {
     VH_PARAMETER_ASSERT(degree != nullptr);
     const bool chosen = (options & 1) != 0;
@@ -235,7 +235,7 @@ int SkillTests::bonusForNext(const QString& name)
     return bonus;
 }
 
-int SkillTests::bonusForSkill(const QString& skill, PersonFacts* person, bool chosen, const QString& sceneTags)
+int SkillTests::bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags)
 {
     int bonus = bonusForNext(skill);
     const QString season = services().seasonName();
@@ -259,7 +259,7 @@ int SkillTests::bonusForSkill(const QString& skill, PersonFacts* person, bool ch
     return bonus;
 }
 
-int SkillTests::bonusVs(const QString& opposition, PersonFacts* person, bool chosen, const QString& sceneTags)
+int SkillTests::bonusVs(const QString& opposition, Person* person, bool chosen, const QString& sceneTags)
 {
     RuleServices& game = services();
     int bonus = bonusForNext(opposition);
@@ -324,12 +324,12 @@ bool SkillTests::randomPercent(const QString& constantName)
     return Dice::d100() <= percent;
 }
 
-int SkillTests::testedSkill(const QString& word, const PersonFacts* person)
+int SkillTests::testedSkill(const QString& word, const Person* person)
 {
     VH_ASSERT(person != nullptr, QStringLiteral("aPerson != nil"));
     for (const TestedSkill& skill : kTestedSkills)
         if (word.compare(QLatin1String(skill.word), Qt::CaseInsensitive) == 0)
-            return person->integerProperty(QLatin1String(skill.property));
+            return int(person->valueForKey(QLatin1String(skill.property)).toDouble());
     Log::error(QStringLiteral("Unknown testedSkill: %1").arg(word));
     return 0;
 }

@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-class PersonFacts;
+class Person;
 class SaveFile;
 
 class SkillTests {
@@ -23,26 +23,26 @@ public:
     // --- The test ------------------------------------------------------------------------------
     // Rolls the test and applies the treasures' consequences. `options` bit 0: the testee was
     // chosen. `degree` receives the degree of success. With `passFail` the record is updated.
-    bool test(const QString& skill, int rating, const QString& opposition, int level, PersonFacts* testee,
+    bool test(const QString& skill, int rating, const QString& opposition, int level, Person* testee,
               int options, int modifier, const QString& scene, int* degree, bool passFail);
     virtual bool testInternal(const QString& skill, int rating, const QString& opposition, int level,
-                              PersonFacts* testee, int options, int modifier, const QString& scene, int* degree,
+                              Person* testee, int options, int modifier, const QString& scene, int* degree,
                               bool passFail);
     virtual void consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
-                                          PersonFacts* testee, int options, int* degree);
+                                          Person* testee, int options, int* degree);
 
     // --- Bonuses ---------------------------------------------------------------------------------
     // The one-shot and standing script bonuses for a skill or opposition name.
     int bonusForNext(const QString& name);
-    virtual int bonusForSkill(const QString& skill, PersonFacts* person, bool chosen, const QString& sceneTags);
-    int bonusVs(const QString& opposition, PersonFacts* person, bool chosen, const QString& sceneTags);
+    virtual int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags);
+    int bonusVs(const QString& opposition, Person* person, bool chosen, const QString& sceneTags);
     virtual int bonusForTagsInScene(const QString& scene);
     // percent(bonusVs with no person, not chosen, those tags).
     int percentVs(const QString& opposition, const QString& sceneTags);
     // A d100 roll is at most the chapter constant ("randomPercent: %@ positive").
     bool randomPercent(const QString& constantName);
     // A person's rating for a skill word ("Unknown testedSkill: %@" and 0 for others).
-    static int testedSkill(const QString& word, const PersonFacts* person);
+    static int testedSkill(const QString& word, const Person* person);
 
     // --- Tag modifiers -------------------------------------------------------------------------------
     void addModifier(int amount, const QString& tag);

@@ -2,7 +2,7 @@
 #include "Treasure.h"
 
 #include "CombatFacts.h"
-#include "PersonFacts.h"
+#include "Person.h"
 #include "RuleServices.h"
 #include "SaveFile.h"
 #include "StringCategories.h"
@@ -158,7 +158,7 @@ bool Treasure::okForChief() const
     return false;
 }
 
-bool Treasure::givesBonusWhenUsedBy(const PersonFacts* user, bool chosen) const
+bool Treasure::givesBonusWhenUsedBy(const Person* user, bool chosen) const
 {
     const TreasureDefinition& d = def();
     if (d.chosenLeader() && !chosen) return false;
@@ -180,7 +180,7 @@ bool Treasure::givesBonusWhenUsedBy(const PersonFacts* user, bool chosen) const
     return user->hasTrait(d.trait());
 }
 
-int Treasure::bonusForSkill(const QString& skill, const PersonFacts* user, bool chosen, const QString& sceneTags,
+int Treasure::bonusForSkill(const QString& skill, const Person* user, bool chosen, const QString& sceneTags,
                             bool canBeANY) const
 {
     const TreasureDefinition& d = def();
@@ -219,7 +219,7 @@ int Treasure::bonusForTags(const QString& sceneTags) const
     return bonus;
 }
 
-int Treasure::bonusForTestVs(const QString& opposition, const PersonFacts* user, bool chosen,
+int Treasure::bonusForTestVs(const QString& opposition, const Person* user, bool chosen,
                              const QString& sceneTags, const CombatFacts* combat) const
 {
     const TreasureDefinition& d = def();
@@ -240,7 +240,7 @@ int Treasure::bonusForTestVs(const QString& opposition, const PersonFacts* user,
 
 int Treasure::bonusInZone(const QString& zone) const { return def().modifier(QStringLiteral("^") + zone); }
 
-bool Treasure::consequencesForSkill(const QString& skill, const QString& opposition, const PersonFacts* user,
+bool Treasure::consequencesForSkill(const QString& skill, const QString& opposition, const Person* user,
                                     bool chosen) const
 {
     if (!givesBonusWhenUsedBy(user, chosen) || !okForChief()) return false;

@@ -10,7 +10,7 @@
 #include <memory>
 
 class CombatFacts;
-class PersonFacts;
+class Person;
 class Treasure;
 using TreasurePtr = std::shared_ptr<Treasure>;
 
@@ -57,18 +57,18 @@ public:
     // --- Who it helps and by how much -----------------------------------------------------------
     // The definition names no chief variable, or the clan's chief is one of them.
     bool okForChief() const;
-    bool givesBonusWhenUsedBy(const PersonFacts* user, bool chosen) const;
-    int bonusForSkill(const QString& skill, const PersonFacts* user, bool chosen, const QString& sceneTags,
+    bool givesBonusWhenUsedBy(const Person* user, bool chosen) const;
+    int bonusForSkill(const QString& skill, const Person* user, bool chosen, const QString& sceneTags,
                       bool canBeANY) const;
     // The modifier keyed by the text (a season's name, "<skill> in <season>").
     int bonusForSeason(const QString& key) const;
     int bonusForTags(const QString& sceneTags) const;
-    int bonusForTestVs(const QString& opposition, const PersonFacts* user, bool chosen, const QString& sceneTags,
+    int bonusForTestVs(const QString& opposition, const Person* user, bool chosen, const QString& sceneTags,
                        const CombatFacts* combat) const;
     // The modifier keyed "^" and the zone's name.
     int bonusInZone(const QString& zone) const;
     // Its test consequences apply to a test of that skill against that opposition.
-    bool consequencesForSkill(const QString& skill, const QString& opposition, const PersonFacts* user,
+    bool consequencesForSkill(const QString& skill, const QString& opposition, const Person* user,
                               bool chosen) const;
     int goodsDiscountFor(int deity) const;
     int worshipPointsFor(int deity) const;

@@ -268,7 +268,7 @@ void Clan::initWithName(const QString& name, const QString& plural, const QVaria
     m_raidable = int32FromProto(blueprint, QStringLiteral("raidable"), 1) != 0;
     m_name = name;
     m_plural = plural;
-    // The clan's treasures: a list of its own once treasure lists exist.
+    m_treasures.reset();
     m_index = clanCount();
     m_templeSize.clear();
     initializeValues();
@@ -399,45 +399,6 @@ int Clan::tradableFood() const
 {
     const double multiplier = floatFromProto(m_blueprint, QStringLiteral("foodMultiplier"), 1.0f);
     return int(multiplier * 2.1 * 20);
-}
-
-// --- Religion --------------------------------------------------------------------------------
-
-int Clan::blessingLevel(int index) const
-{
-    VH_ASSERT(index >= 0 && index < kBlessingCount, QStringLiteral("blessing index %1").arg(index));
-    return m_blessings[index];
-}
-
-void Clan::setBlessingLevel(int index, int level)
-{
-    VH_ASSERT(index >= 0 && index < kBlessingCount, QStringLiteral("blessing index %1").arg(index));
-    m_blessings[index] = level;
-}
-
-int Clan::blessingLevelNamed(const QString& name) const
-{
-    const ModelWorld* world = ModelWorld::current();
-    const int index = world ? world->indexOfBlessing(name) : -1;
-    return index >= 0 && index < kBlessingCount ? m_blessings[index] : -1;
-}
-
-int Clan::sacredTimeMagic(int area) const
-{
-    VH_ASSERT(area >= 0 && area < kSacredTimeMagicSlots, QStringLiteral("Sacred Time area %1").arg(area));
-    return m_sacredTimeMagic[area];
-}
-
-void Clan::setSacredTimeMagic(int area, int points)
-{
-    VH_ASSERT(area >= 0 && area < kSacredTimeMagicSlots, QStringLiteral("Sacred Time area %1").arg(area));
-    m_sacredTimeMagic[area] = points;
-}
-
-void Clan::setTempleHPFor(int deity, int points)
-{
-    if (!m_templeHP) m_templeHP.emplace();
-    m_templeHP->insert(deity, points);
 }
 
 // --- What only the player clan does ----------------------------------------------------------

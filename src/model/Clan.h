@@ -4,14 +4,15 @@
 // the whole class; its topic files are Clan.cpp (the registry, creation from the chapter's
 // template, the template's values, the names and the economy values), ClanDrift.cpp (how a
 // computer clan's values drift each turn), ClanPeople.cpp (people by estate and health,
-// cohorts, muster, the leaders' ratings and the resource levels) and ClanRecord.cpp (the saved
-// record).
+// cohorts, muster, the leaders' ratings and the resource levels), ClanReligion.cpp (blessing
+// levels, temples, myths and the magic areas) and ClanRecord.cpp (the saved record).
 #pragma once
 
 #include "ClanTypes.h"
 #include "Fortifications.h"
 #include "ModelLimits.h"
 #include "PersistentObject.h"
+#include "TreasureList.h"
 
 #include <QHash>
 #include <QList>
@@ -179,19 +180,89 @@ public:
     // A computer clan's values drift towards the player clan's; the player clan returns at once.
     virtual void adjustValues();
 
-    // --- Religion -------------------------------------------------------------------------------
+    // --- Religion (ClanReligion.cpp) -------------------------------------------------------------
     int blessingLevel(int index) const;
     void setBlessingLevel(int index, int level);
     // The level of the chapter's blessing of that name; -1 when the chapter has none.
     int blessingLevelNamed(const QString& name) const;
-    bool blessingActive(const QString& name) const { return blessingLevelNamed(name) > 0; }
-    int sacredTimeMagic(int area) const;
-    void setSacredTimeMagic(int area, int points);
+    // The blessing (by name or key) is active: its level is above 0; NO for a name the chapter
+    // does not know.
+    bool blessingActive(const QString& name) const;
+    // Known: its level is 0 or more.
+    bool blessingKnown(const QString& name) const;
+    // The level of a blessing by name or key, 1 ... 99 read as 100 ("Unknown blessing %@").
+    virtual int levelOfMagic(const QString& name) const;
+    void setMagic(const QString& name, int level);
+    // The same for an entry of the chapter's blessing table.
+    int levelOfBlessing(const QVariantMap& blessing) const;
+    void setBlessing(const QVariantMap& blessing, int level);
+    // A blessing at level 99 or less becomes active for that many turns.
+    void trackTransientBlessing(const QString& name, int turns);
+    // The deity's blessings of level 0 or more among those the Magic screen (permanent) or the
+    // Sacrifice screen lists.
+    int blessingsKnownFor(int deity, bool permanent) const;
+    // The blessing a new or larger temple of the deity grants next; null when none.
+    QString nextBlessingFor(int deity, bool allowUnknown) const;
+
+    // Temples: sizes 0 none, 1 shrine, 2 temple, 3 great temple.
     const QHash<int, int>& templeSize() const { return m_templeSize; }
+    // The size of the deity's temple ("templeSize: %d deity not valid").
+    int templeSize(int deity) const;
     int templeSizeFor(int deity) const { return m_templeSize.value(deity); }
     void setTempleSizeFor(int deity, int size) { m_templeSize.insert(deity, size); }
+    // Builds, enlarges, shrinks or loses a temple, granting or taking its blessings; with
+    // `cost` an enlargement is paid for.
+    virtual void setTempleSize(int size, int deity, bool cost);
+    QList<int> templeDeities() const;
+    int largestTemple() const;
     const std::optional<QHash<int, int>>& templeHP() const { return m_templeHP; }
     void setTempleHPFor(int deity, int points);
+    int templeHitPoints(int deity) const;
+    // Cut to 0 ... maxTempleHP; at 0 the temple is lost.
+    void setTempleHitPoints(int points, int deity);
+    // The player clan's rule; a computer clan fails "maxTempleHP: for NPC".
+    virtual int maxTempleHP(int deity) const;
+    // 1 can; 0 cannot; -1 too poor; -2 not enough worship; -3 not enough known blessings.
+    virtual int canImproveTemple(int deity) const;
+    virtual int worshipPoints() const { return 55; }
+    virtual int worshipPointsUsed() const { return 5 * int(m_templeSize.size()); }
+    // Pays the goods and herds of building a temple of that size.
+    void expendCostsToBuild(int size);
+
+    // Myths (lists of myth keys in the order of the myths' sort names).
+    virtual int mythKnowledge(int myth) const;
+    const QHash<int, int>& mythKnowledgeTable() const { return m_mythKnowledge; }
+    void setMythKnowledgeTable(const QHash<int, int>& knowledge) { m_mythKnowledge = knowledge; }
+    bool canLearnMyth(int myth) const;
+    QList<int> mythsKnownPerformable(bool ritual) const;
+    QList<int> mythsLearnable() const;
+    QList<int> mythsNotKnown() const;
+
+    // Magic areas: the Sacred Time allotment of slots 0 ... 10, and the ten derived values.
+    int sacredTimeMagic(int area) const;
+    void setSacredTimeMagic(int area, int points);
+    int fieldsMagic() const;
+    int pasturesMagic() const;
+    int wildsMagic() const;
+    int craftsMagic() const;
+    int harmonyMagic() const;
+    int healthMagic() const;
+    int exploringMagic() const;
+    int ritualMagic() const;
+    int diplomacyMagic() const;
+    int warMagic() const;
+    // The level of a concern that weighs on the clan: a computer clan has no concerns (0); the
+    // player clan answers from its own.
+    virtual int levelOfConcern(int concernID) const { return 0; }
+    // The treasures' bonus to a skill, with no user, chosen leader or tags.
+    int treasureBonusForSkill(const QString& skill) const;
+
+    // --- Treasures --------------------------------------------------------------------------------
+    TreasureList& treasures() { return m_treasures; }
+    const TreasureList& treasures() const { return m_treasures; }
+    // The clan's treasures (the player clan adds its quasi-treasures after them).
+    virtual QList<TreasurePtr> combinedTreasures() const { return m_treasures.allTreasures(); }
+    virtual bool hasTreasure(int key) const { return m_treasures.containsKey(key); }
 
     // --- Relations with the player clan ---------------------------------------------------------
     int likesUs() const { return m_likesUs; }
@@ -438,13 +509,9 @@ public:
     // Cures, healing, sickness, children's deaths, the blessings' countdown, the year's end at
     // Sacred Time, births, deaths and the drift of values; nothing for an inactive clan.
     virtual void advanceTurn();
-    // Sacred Time magic for health, less the weight of the concern on it.
-    int healthMagic() const { return m_sacredTimeMagic[6] - levelOfConcern(107); }
-    // A computer clan has no concerns and no omen; the player clan answers from its own.
-    virtual int levelOfConcern(int) const { return 0; }
+    // (healthMagic, levelOfConcern and hasTreasure: see Religion and Treasures above.)
+    // A computer clan has no omen; the player clan answers from its own.
     virtual bool omenIsOfConcern(int) const { return false; }
-    // A clan holds no treasures until treasure lists are wired to clans.
-    virtual bool hasTreasure(int) const { return false; }
 
     // --- What only the player clan does (no-ops or empty answers here) ---------------------------
     // A person's location changed (never while loading, nor to or from 22).
@@ -518,6 +585,8 @@ private:
     int m_sacredTimeMagic[kSacredTimeMagicSlots] = {};
     QHash<int, int> m_templeSize;
     std::optional<QHash<int, int>> m_templeHP;
+    QHash<int, int> m_mythKnowledge;
+    TreasureList m_treasures;
 
     int m_likesUs = 0;
     int m_fearsUs = 0;

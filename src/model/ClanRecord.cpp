@@ -57,8 +57,7 @@ void Clan::saveTo(SaveFile& file) const
     file.outputCount(quint64(zones.size()));
     for (const QString& zone : zones) file.outputString(zone);
     file.outputString(templateName());
-    // The treasure list's record: a clan holds no treasures until treasure lists are wired.
-    file.outputCount(0);
+    m_treasures.saveTo(file);
     if (m_bigCheese) m_bigCheese->saveTo(file);
     else file.outputInt32(-1);
     file.outputDictionary(m_templeSize, kInt32Key, kInt32Value);
@@ -118,10 +117,11 @@ void Clan::initFrom(SaveFile& file)
     const auto blueprint = templateWithName(blueprintName, file.info().value(QStringLiteral("clans")).toList());
     m_blueprint = blueprint.value_or(QVariantMap());
 
-    const qint32 treasures = file.readInt32();
-    if (treasures != 0)
-        throw SavedRecordException(
-            QStringLiteral("%1: %2 treasures, but clans hold none yet").arg(recordName()).arg(treasures));
+    try {
+        m_treasures.initFrom(file);
+    } catch (const NSInternalInconsistencyException& e) {
+        throw SavedRecordException(QStringLiteral("%1: %2").arg(recordName(), e.reason()));
+    }
 
     try {
         m_bigCheese = Person::personFrom(file);

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class Chapter;
 class Clan;
 class Nursery;
 class Person;
@@ -41,6 +42,8 @@ public:
     virtual void setVariableToInteger(const QString& name, int value) = 0;
 
     // --- The chapter ---------------------------------------------------------------------------
+    // The chapter's definition (deities, blessings, myths); null when the world has none.
+    virtual const Chapter* chapter() const { return nullptr; }
     virtual QString nameOfDeity(int deity) const = 0;
     // The "name" of the chapter's blessing at that index of its magic table; a null string past
     // its end.

@@ -82,6 +82,7 @@ void OSL::loadStandardVariables()
         v->makeImmutable();
         m_globals->variables.insert(QString::fromUtf8(name), v);
     }
+    entriesChanged();
     ResetLists& lists = TheResetLists();
     if (lists.loaded) return;
     const QVariantMap map = table.toMap();
@@ -112,7 +113,10 @@ OSLValuePtr OSL::objectForKeyedSubscript(const QString& name)
     if (lower == QLatin1String("false")) return OSLValue::shared(OSLValue::value());
     QHash<QString, OSLValuePtr>& table = isLocalName(lower) ? m_localVariables : m_globals->variables;
     OSLValuePtr& slot = table[lower];
-    if (!slot) slot = std::make_shared<OSLValue>();
+    if (!slot) {
+        slot = std::make_shared<OSLValue>();
+        entriesChanged();
+    }
     return slot;
 }
 
@@ -130,6 +134,7 @@ void OSL::setObject(OSLValuePtr value, const QString& name)
     const QString lower = name.toLower();
     if (isLocalName(lower)) {
         m_localVariables.insert(lower, std::move(value));
+        entriesChanged();
         return;
     }
     const OSLValuePtr current = m_globals->variables.value(lower);
@@ -141,6 +146,7 @@ void OSL::setObject(OSLValuePtr value, const QString& name)
     const OSLValue old = current ? *current : OSLValue();
     willChange(lower, *value);
     m_globals->variables.insert(lower, std::move(value));
+    entriesChanged();
     didChange(lower, old);
 }
 
@@ -160,6 +166,7 @@ void OSL::setInteger(int32_t n, const QString& name)
     const OSLValue old = currentValueOf(lower);
     willChange(lower, *fresh);
     (isLocalName(lower) ? m_localVariables : m_globals->variables).insert(lower, fresh);
+    entriesChanged();
     didChange(lower, old);
 }
 
@@ -182,7 +189,17 @@ bool OSL::variableExists(const QString& name) const
     return m_globals->variables.contains(name.toLower());
 }
 
-void OSL::removeVariable(const QString& name) { m_globals->variables.remove(name.toLower()); }
+void OSL::removeVariable(const QString& name)
+{
+    m_globals->variables.remove(name.toLower());
+    entriesChanged();
+}
+
+void OSL::clearLocalVariables()
+{
+    m_localVariables.clear();
+    entriesChanged();
+}
 
 QStringList OSL::allVariableNames() const
 {
@@ -280,6 +297,7 @@ void OSL::willChange(const QString& name, const OSLValue& newValue)
     const ChangeSceneHooks& hooks = m_globals->hooks;
     if (!hooks.sceneExists || !hooks.runScene || !hooks.sceneExists(scene)) return;
     m_globals->variables.insert(QStringLiteral("newvalue"), OSLValue::shared(newValue));
+    entriesChanged();
     runChangeScene(scene);
 }
 
@@ -338,6 +356,7 @@ void OSL::loadFrom(SaveFile& file)
         if (!name.isEmpty() && !m_globals->variables.contains(name))
             m_globals->variables.insert(name, OSLValue::shared(value));
     }
+    entriesChanged();
     const std::optional<QList<QString>> watch = file.readArrayWithValues<QString>(kStringValue);
     m_globals->watchVariables = watch ? QStringList(*watch) : QStringList();
 }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include "OSLValue.h"
+#include "ScriptInstructions.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KeyValueCoding;
 class SaveFile;
@@ -57,7 +61,7 @@ public:
     void resetVariablesAfterInteractivity();
     const QStringList& watchVariables() const;
     void setWatchVariables(const QStringList& names);
-    void clearLocalVariables() { m_localVariables.clear(); }
+    void clearLocalVariables();
 
     // The hooks are kept with the shared globals, so nested interpreters use them too.
     void setChangeSceneHooks(ChangeSceneHooks hooks);
@@ -123,7 +127,12 @@ private:
         QHash<QString, OSLValuePtr> variables;  // lower-case names
         QStringList watchVariables;             // lower-case names
         ChangeSceneHooks hooks;
+        // Counts the changes of which value object answers a name, in the globals and in the
+        // locals of every interpreter sharing them: an entry made, replaced or removed. The
+        // interpreter keeps resolved value objects only while it stays the same.
+        quint64 generation = 1;
     };
+    void entriesChanged() { ++m_globals->generation; }
 
     void loadStandardVariables();
     void setVariableAttribute(const QString& name, const QString& attribute);
@@ -195,6 +204,12 @@ public:
     quint32 runStackSlot(int level) const { return m_runStack.value(level); }
     // Tests lower the tokens a run may execute (kMaxTokensPerRun); 0 restores it.
     static void setRunBudgetForTesting(quint32 tokens);
+    // The number path (OSLNumberPath.cpp) takes a run of tokens once the run loop reaches its
+    // start a second time; tests switch it off, or on at the first time, to compare.
+    enum class NumberPath { Off, Normal, Eager };
+    static void setNumberPathForTesting(NumberPath path);
+    // Tokens the number path has taken since the program started.
+    static quint64 numberPathTokensForTesting();
     // Tokens executed by the latest run (the debug console and the benchmark show it).
     quint32 tokensExecutedInRun() const;
 
@@ -202,8 +217,22 @@ public:
     quint32 doCommand(quint16 token, quint32 pos);
     // Operand readers: each reads at `pos` and advances it. A read past the scene's last word
     // ends the scene with an error.
-    quint16 readToken(quint32& pos);
-    quint16 readUInt16(quint32& pos);
+    quint16 readToken(quint32& pos)
+    {
+        requireWords(pos, 1);
+        const quint16 word = m_buffer[pos];
+        if (WordClass(word) == kVariableClass)
+            m_varPos = pos;
+        else if (word == kAssignWord)
+            m_equatePos = m_varPos;
+        ++pos;
+        return word;
+    }
+    quint16 readUInt16(quint32& pos)
+    {
+        requireWords(pos, 1);
+        return m_buffer[pos++];
+    }
     int16_t readInt16(quint32& pos);
     int32_t readInt32(quint32& pos);
     QString readTokenString(quint32& pos);
@@ -249,11 +278,23 @@ private:
     void endRunAfterFault(const QString& message);
     bool tracing() const { return m_tracing; }
     void updateTracing();
-    void traceInstruction(quint32 pos) const;
+    void traceInstruction(quint32 pos) const
+    {
+        if (m_tracing) dumpInstruction(pos);
+    }
+    void dumpInstruction(quint32 pos) const;
     class InterpreterWorld& world() const;
     void setBuffer(Words words);
-    quint16 peekWord(quint32 pos) const;
-    void requireWords(quint32 pos, quint32 count) const;
+    quint16 peekWord(quint32 pos) const
+    {
+        requireWords(pos, 1);
+        return m_buffer[pos];
+    }
+    void requireWords(quint32 pos, quint32 count) const
+    {
+        if (pos >= m_bufferCount || count > m_bufferCount - pos) readPastTheEnd(pos);
+    }
+    [[noreturn]] void readPastTheEnd(quint32 pos) const;
     QString readPackedString(quint32 pos, quint32 byteCount) const;
 
     void runTopLevel(quint32 pos, const QString& why);
@@ -263,14 +304,30 @@ private:
     void restartLevels();
     quint32 doOpcode(quint16 token, quint32 pos);
     quint32 readVariableReference(quint16 token, quint32 pos);
-    // A variable's name read from the words (kNamedVariableWord and an inline string), kept per
-    // position while the same words run: the name lower-cased, and whether the store answers it
-    // without a table entry ("true", "false").
-    struct WordName {
-        QString lower;
-        bool special = false;
+    // A variable as the words name it, resolved to the store's value object for as long as the
+    // store's entries stay the same. One site per name, kept as long as the interpreter, so
+    // the words being run, the last variable read and a pending assignment point to it.
+    struct VariableSite {
+        QString name;   // as the words give it (the trace shows it, the store is called with it)
+        QString lower;  // the store's key
+        bool special = false;  // "true" and "false": answered without a table entry
+        OSLValue* value = nullptr;  // valid while `generation` is the store's
+        quint64 generation = 0;
     };
-    const WordName& readVariableName(quint32& pos);
+    VariableSite* siteNamed(const QString& name);
+    VariableSite* localSite(int letter);
+    // The site of a named variable word (kNamedVariableWord and an inline string) at `pos`,
+    // read once per position while the same words run; advances `pos` past the string.
+    VariableSite* readVariableSite(quint32& pos);
+    // The value object of a variable that has an entry, or nullptr.
+    OSLValue* resolve(VariableSite& site)
+    {
+        if (site.generation != m_globals->generation) {
+            site.value = site.special ? nullptr : existingVariable(site.lower);
+            site.generation = m_globals->generation;
+        }
+        return site.value;
+    }
     // The value object of a variable that has an entry, or nullptr (the name lower-cased).
     OSLValue* existingVariable(const QString& lowerName);
     quint32 branch(quint32 pos);
@@ -281,8 +338,8 @@ private:
     quint32 addAdvice(quint32 pos);
 
     void clearPendingMath();
-    void applyOperator(quint16 op, OSLValue& left, const QString& variable, const QString& attribute);
-    void assignOperator(quint16 op, const QString& variable, const QString& attribute);
+    void applyOperator(quint16 op, OSLValue& left, VariableSite* variable, const QString& attribute);
+    void assignOperator(quint16 op, VariableSite* variable, const QString& attribute);
     void skillTest(const OSLValue& left);
     int32_t dice(const OSLValue& left, const OSLValue& right);
     quint32 executeOperators(quint32 pos, bool includeVersus);
@@ -298,7 +355,56 @@ private:
     // The words being run.
     const quint16* m_buffer = nullptr;
     quint32 m_bufferCount = 0;
-    QHash<quint32, WordName> m_wordNames;  // of the words being run
+    std::deque<VariableSite> m_sites;  // never moved while the interpreter lives
+    QHash<QString, VariableSite*> m_sitesByName;
+    std::array<VariableSite*, 26> m_localSites{};
+    VariableSite* m_ourClanSite = nullptr;
+    std::vector<VariableSite*> m_siteAt;  // by position of the words being run
+    std::vector<quint32> m_sitePositions;  // the positions set in m_siteAt
+
+    // --- The number path (OSLNumberPath.cpp) ----------------------------------------------
+    // Tokens of the run loop that only read numbers from variables, reckon, and store numbers
+    // into variables that exist, compiled once per position into steps on plain numbers. The
+    // steps leave what the tokens one by one would leave; at the first value that is not a
+    // number (or a missing variable) they hand over to the run loop at the last token boundary.
+    struct NumberStep {
+        enum Kind : quint8 { Push, Read, Drop, Combine, Assign, Branch };
+        Kind kind = Push;
+        quint16 op = 0;            // Combine, Assign: the operator word
+        quint32 checkpoint = 0;    // Read, Assign: where to hand over
+        OSLNumber number;          // Push
+        VariableSite* site = nullptr;  // Read, Assign
+        quint32 jump[2] = {0, 0};  // Branch: where the run loop goes on when false, when true
+    };
+    // What the tokens up to a boundary have done besides the register and the stores.
+    struct NumberCheckpoint {
+        quint32 pos = 0;
+        quint32 tokens = 0;  // executed, each against the run's budget
+        int stack = 0;       // the register is the top value of this many
+        VariableSite* lastVariable = nullptr;  // the last variable read, when one was
+        qint64 varPos = -1;  // the readers' marks, when set
+        qint64 equatePos = -1;
+        bool clearedCond = false;  // a parenthesis
+        bool clearedMath = false;  // an operand read for an operator
+    };
+    struct NumberRun {
+        std::vector<NumberStep> steps;
+        std::vector<NumberCheckpoint> checkpoints;  // the start, then one after each token
+        int depth = 0;      // evaluation nesting below the run loop
+        int stackSize = 0;
+        bool assigns = false;
+    };
+    class NumberCompiler;
+    // Runs the number run starting at `pos`, if any, and the runs its branches go to; answers
+    // where the run loop goes on.
+    quint32 runNumbers(quint32 pos);
+    // Answers where the run loop goes on; `branched` when the run ended in its branch.
+    quint32 executeNumbers(const NumberRun& run, bool& branched);
+    quint32 handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack);
+    std::vector<qint32> m_numberRunAt;  // by position: 0 unseen, -1 seen, -2 none, n run n - 1
+    std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt
+    std::vector<NumberRun> m_numberRuns;
+    std::vector<OSLNumber> m_numberStack;
     RunningScene* m_script = nullptr;  // not owned
     QString m_sceneName;
     static QList<quint32> emptyRunStack();  // kRunStackDepth slots
@@ -308,7 +414,7 @@ private:
     quint32 m_explodePos = kRunning;
     quint32 m_equatePos = 0;
     quint32 m_varPos = 0;
-    QString m_lastVariable;
+    VariableSite* m_lastVariable = nullptr;
     QString m_lastAttribute;
     quint32 m_pendingMakeChoiceWithAdvice = 0;
     int m_nesting = 0;  // evaluation depth in the call stack (kMaxEvaluationNesting)
@@ -318,7 +424,7 @@ private:
 
     // The operator whose right operand suspended the run, completed by restart.
     bool m_mathPending = false;
-    QString m_mathStackVariable;
+    VariableSite* m_mathStackVariable = nullptr;
     QString m_mathStackAttribute;
     quint16 m_mathStackToken = 0;
 

@@ -47,7 +47,7 @@ int BumpedLevel(int level, int bumps, QString* trace)
 void OSL::clearPendingMath()
 {
     m_mathPending = false;
-    m_mathStackVariable.clear();
+    m_mathStackVariable = nullptr;
     m_mathStackAttribute.clear();
     m_mathStackToken = 0;
 }
@@ -63,12 +63,12 @@ void OSL::clearCond()
 quint32 OSL::startMath(quint16 op, quint32 pos)
 {
     OSLValue left;
-    QString variable;
+    VariableSite* variable = nullptr;
     QString attribute;
     if (m_mathPending) {
         // Completing an operator whose right operand waited for the player: the answer is in
         // the register and the left operand is gone.
-        variable = std::move(m_mathStackVariable);
+        variable = m_mathStackVariable;
         attribute = std::move(m_mathStackAttribute);
         op = m_mathStackToken;
         clearPendingMath();
@@ -118,7 +118,7 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
     return pos;
 }
 
-void OSL::applyOperator(quint16 op, OSLValue& left, const QString& variable, const QString& attribute)
+void OSL::applyOperator(quint16 op, OSLValue& left, VariableSite* variable, const QString& attribute)
 {
     if (IsAssignment(op)) {
         assignOperator(op, variable, attribute);
@@ -197,14 +197,14 @@ void OSL::applyOperator(quint16 op, OSLValue& left, const QString& variable, con
     if (m_tracing) Log::messagePartial(QStringLiteral("\n  = %1").arg(m_value.description()));
 }
 
-void OSL::assignOperator(quint16 op, const QString& variable, const QString& attribute)
+void OSL::assignOperator(quint16 op, VariableSite* site, const QString& attribute)
 {
-    if (variable.isEmpty()) fault(QStringLiteral("assignment %1 without a variable").arg(op, 4, 16, QLatin1Char('0')));
+    if (!site || site->name.isEmpty()) fault(QStringLiteral("assignment %1 without a variable").arg(op, 4, 16, QLatin1Char('0')));
+    const QString& variable = site->name;
     // Without an attribute or a watched variable, a store is a plain copy into the variable.
     OSLValue* plain = nullptr;
-    if (attribute.isEmpty() && m_globals->watchVariables.isEmpty() && variable != QLatin1String("true") &&
-        variable != QLatin1String("false"))
-        plain = existingVariable(variable.toLower());
+    if (attribute.isEmpty() && m_globals->watchVariables.isEmpty())
+        plain = resolve(*site);
     if (op != kAssignWord) {
         const OSLValue right = m_value;
         if (plain && plain->isNumber() && !m_tracing)

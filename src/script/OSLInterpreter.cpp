@@ -26,15 +26,7 @@ namespace {
 VH_DECLARE_EXCEPTION(ScriptFaultException)
 
 // The locals "a" ... "z" by their low byte.
-const QString& LocalName(int letter)
-{
-    static const QStringList names = [] {
-        QStringList list;
-        for (char c = 'a'; c <= 'z'; ++c) list << QString(QLatin1Char(c));
-        return list;
-    }();
-    return names[letter - 1];
-}
+QString LocalName(int letter) { return QString(QLatin1Char(char('a' + letter - 1))); }
 
 const QString kOurClan = QStringLiteral("ourClan");
 
@@ -88,7 +80,11 @@ InterpreterWorld& OSL::world() const
 
 void OSL::setBuffer(Words words)
 {
-    m_wordNames.clear();
+    for (quint32 at : m_sitePositions) m_siteAt[at] = nullptr;
+    m_sitePositions.clear();
+    for (quint32 at : m_numberRunPositions) m_numberRunAt[at] = 0;
+    m_numberRunPositions.clear();
+    m_numberRuns.clear();
     m_buffer = words.data;
     m_bufferCount = words.data ? std::min<quint32>(words.size, quint32(LARGEST_SCENE)) : 0;
 }
@@ -108,10 +104,7 @@ void OSL::updateTracing()
     m_tracing = ScriptDumpEnabled();
 }
 
-void OSL::traceInstruction(quint32 pos) const
-{
-    if (m_tracing) DumpScriptInstructionAt(ScriptWords(m_buffer, m_bufferCount), pos);
-}
+void OSL::dumpInstruction(quint32 pos) const { DumpScriptInstructionAt(ScriptWords(m_buffer, m_bufferCount), pos); }
 
 void OSL::fault(const QString& message) const { throw ScriptFaultException(message); }
 
@@ -136,7 +129,7 @@ void OSL::newScriptResettingLocals(bool resetLocals)
     m_levelSlot = 0;
     m_equatePos = 0;
     m_varPos = 0;
-    m_lastVariable.clear();
+    m_lastVariable = nullptr;
     m_lastAttribute.clear();
 }
 
@@ -250,6 +243,7 @@ void OSL::runBytecodesPosLastPosWhy(quint32 pos, quint32 lastPos, const QString&
     Restorer<int> levelSlot(m_levelSlot, slot);
 
     for (;;) {
+        if (!m_tracing) pos = runNumbers(pos);
         const quint16 token = readToken(pos);
         pos = doCommand(token, pos);
         if (m_explodePos != kRunning) {
@@ -312,43 +306,65 @@ quint32 OSL::doCommand(quint16 token, quint32 pos)
 
 quint32 OSL::readVariableReference(quint16 token, quint32 pos)
 {
-    bool special = false;
+    VariableSite* site = nullptr;
     if (token == kNamedVariableWord) {
-        const WordName& name = readVariableName(pos);
-        m_lastVariable = name.lower;
-        special = name.special;
+        site = readVariableSite(pos);
     } else if (token == kOurClanWord) {
-        m_lastVariable = kOurClan;
+        if (!m_ourClanSite) m_ourClanSite = siteNamed(kOurClan);
+        site = m_ourClanSite;
     } else {
         const int letter = token & 0xFF;
         if (letter < 1 || letter > 26) fault(QStringLiteral("Single letter variable a-z (%1)").arg(token, 4, 16));
-        m_lastVariable = LocalName(letter);
+        site = localSite(letter);
     }
+    m_lastVariable = site;
     m_lastAttribute.clear();
     if (pos < m_bufferCount && m_buffer[pos] == kAttributeWord) {
         ++pos;
         m_lastAttribute = readTokenString(pos);
-        loadVariable(m_lastVariable, m_lastAttribute, true);
-    } else if (const OSLValue* value = special ? nullptr : existingVariable(m_lastVariable.toLower())) {
+        loadVariable(site->name, m_lastAttribute, true);
+    } else if (const OSLValue* value = resolve(*site)) {
         m_value.assignValue(*value);
     } else {
-        m_value.assignValue(*objectForKeyedSubscript(m_lastVariable));
+        m_value.assignValue(*objectForKeyedSubscript(site->name));
     }
     return pos;
 }
 
-const OSL::WordName& OSL::readVariableName(quint32& pos)
+OSL::VariableSite* OSL::siteNamed(const QString& name)
 {
-    auto cached = m_wordNames.constFind(pos);
-    if (cached != m_wordNames.cend()) {
-        pos += 1 + (m_buffer[pos] + 1u) / 2;  // the string was read whole before
-        return *cached;
+    VariableSite*& site = m_sitesByName[name];
+    if (!site) {
+        VariableSite& made = m_sites.emplace_back();
+        made.name = name;
+        made.lower = name.toLower();
+        made.special = made.lower == QLatin1String("true") || made.lower == QLatin1String("false");
+        site = &made;
+    }
+    return site;
+}
+
+OSL::VariableSite* OSL::localSite(int letter)
+{
+    VariableSite*& site = m_localSites[letter - 1];
+    if (!site) site = siteNamed(LocalName(letter));
+    return site;
+}
+
+OSL::VariableSite* OSL::readVariableSite(quint32& pos)
+{
+    if (pos < m_siteAt.size()) {
+        if (VariableSite* known = m_siteAt[pos]) {
+            pos += 1 + (m_buffer[pos] + 1u) / 2;  // the string was read whole before
+            return known;
+        }
     }
     const quint32 at = pos;
-    WordName name;
-    name.lower = readTokenString(pos).toLower();
-    name.special = name.lower == QLatin1String("true") || name.lower == QLatin1String("false");
-    return *m_wordNames.insert(at, name);
+    VariableSite* site = siteNamed(readTokenString(pos).toLower());
+    if (m_siteAt.size() < m_bufferCount) m_siteAt.resize(m_bufferCount, nullptr);
+    m_siteAt[at] = site;
+    m_sitePositions.push_back(at);
+    return site;
 }
 
 OSLValue* OSL::existingVariable(const QString& lowerName)
@@ -754,34 +770,9 @@ bool OSL::checkForPendingTextFromPos(quint32 pos)
 
 // --- Operand readers -------------------------------------------------------------------------
 
-void OSL::requireWords(quint32 pos, quint32 count) const
+void OSL::readPastTheEnd(quint32 pos) const
 {
-    if (pos >= m_bufferCount || count > m_bufferCount - pos)
-        fault(QStringLiteral("read past the end of the scene at %1 (%2 words)").arg(pos).arg(m_bufferCount));
-}
-
-quint16 OSL::peekWord(quint32 pos) const
-{
-    requireWords(pos, 1);
-    return m_buffer[pos];
-}
-
-quint16 OSL::readToken(quint32& pos)
-{
-    requireWords(pos, 1);
-    const quint16 word = m_buffer[pos];
-    if (WordClass(word) == kVariableClass)
-        m_varPos = pos;
-    else if (word == kAssignWord)
-        m_equatePos = m_varPos;
-    ++pos;
-    return word;
-}
-
-quint16 OSL::readUInt16(quint32& pos)
-{
-    requireWords(pos, 1);
-    return m_buffer[pos++];
+    fault(QStringLiteral("read past the end of the scene at %1 (%2 words)").arg(pos).arg(m_bufferCount));
 }
 
 int16_t OSL::readInt16(quint32& pos) { return int16_t(readUInt16(pos)); }

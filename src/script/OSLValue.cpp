@@ -19,23 +19,6 @@
 
 namespace {
 
-constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
-constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
-
-// A double as an int32: truncated toward zero, beyond the range the nearest limit, NaN 0.
-int32_t SaturatedInt32(double d)
-{
-    if (std::isnan(d)) return 0;
-    if (d >= 2147483647.0) return kInt32Max;
-    if (d <= -2147483648.0) return kInt32Min;
-    return int32_t(d);
-}
-
-int32_t SaturatedInt32(int64_t n)
-{
-    return int32_t(std::clamp<int64_t>(n, kInt32Min, kInt32Max));
-}
-
 OSLWorld& World()
 {
     OSLWorld* world = OSLWorld::current();
@@ -209,13 +192,6 @@ bool OSLValue::canBeInList() const
     default:
         return false;
     }
-}
-
-bool OSLValue::booleanValue() const
-{
-    if (isList()) return count() != 0;
-    if (m_integer != 0 || m_fraction != 0) return true;
-    return !m_string.isEmpty();
 }
 
 int OSLValue::count() const
@@ -494,41 +470,12 @@ bool OSLValue::isApproximatelyEqualTo(double x) const { return std::fabs(doubleV
 
 // --- Changing in place --------------------------------------------------------------------
 
-void OSLValue::checkMutable() const
+void OSLValue::refuseChange() const
 {
-    VH_ASSERT(!m_isImmutable, QStringLiteral("attempt to change immutable OSLValue (%1)").arg(description()));
+    VhAssertionFailed(__FILE__, __LINE__, QStringLiteral("attempt to change immutable OSLValue (%1)").arg(description()));
 }
 
-void OSLValue::setDouble(double d)
-{
-    m_type = kNumber;
-    m_list.reset();
-    m_string = QString();
-    m_integer = SaturatedInt32(std::trunc(d));
-    // The remainder is taken from the saturated integer part, so an infinite or huge value
-    // gives the limit in both parts.
-    m_fraction = SaturatedInt32(std::trunc((d - double(m_integer)) * 65536.0));
-}
-
-void OSLValue::copyFrom(const OSLValue& v)
-{
-    m_type = v.m_type;
-    m_fraction = v.m_fraction;
-    m_integer = v.m_integer;
-    m_list = v.m_list;
-    m_string = v.m_string;
-    m_currentIndex = 0;
-}
-
-void OSLValue::assignInteger(int32_t integer)
-{
-    checkMutable();
-    m_type = kNumber;
-    m_integer = integer;
-    m_fraction = 0;
-    m_list.reset();
-    m_string = QString();
-}
+void OSLValue::setDouble(double d) { setNumber(OSLNumber::fromDouble(d)); }
 
 void OSLValue::assignBoolean(bool b) { assignInteger(b ? 1 : 0); }
 
@@ -555,21 +502,6 @@ void OSLValue::assignStringAndCount(const QString& string, int32_t count)
     m_integer = count;
 }
 
-void OSLValue::assignValue(const OSLValue& v)
-{
-    checkMutable();
-    copyFrom(v);
-}
-
-void OSLValue::erase()
-{
-    m_type = kNumber;
-    m_integer = 0;
-    m_fraction = 0;
-    m_list.reset();
-    m_string = QString();
-}
-
 void OSLValue::addValue(const OSLValue& v)
 {
     checkMutable();
@@ -579,7 +511,7 @@ void OSLValue::addValue(const OSLValue& v)
             return;
         }
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot add non-number %1 to number").arg(v.description()));
-        setDouble(doubleValue() + v.doubleValue());
+        setNumber(OSLNumber::sum(number(), v.number()));
         return;
     }
     if (isString()) {
@@ -639,7 +571,7 @@ void OSLValue::subtractValue(const OSLValue& v)
         if (isZero() && v.canBeInList()) return;  // removing from the empty list
         VH_ASSERT(v.isNumber(), QStringLiteral("cannot subtract non-number %1 from number").arg(v.description()));
         checkMutable();
-        setDouble(doubleValue() - v.doubleValue());
+        setNumber(OSLNumber::difference(number(), v.number()));
         return;
     }
     VH_ASSERT(!isString(), QStringLiteral("cannot subtract from a string"));
@@ -671,7 +603,7 @@ void OSLValue::addInteger(int32_t n)
 {
     checkMutable();
     VH_ASSERT(isNumber(), QStringLiteral("cannot add to non-number"));
-    m_integer = SaturatedInt32(int64_t(m_integer) + n);
+    m_integer = OSLNumber::saturated(int64_t(m_integer) + n);
 }
 
 void OSLValue::multiplyByDouble(double x)
@@ -683,7 +615,9 @@ void OSLValue::multiplyByDouble(double x)
 void OSLValue::multiplyByValue(const OSLValue& v)
 {
     VH_ASSERT(v.isNumber(), QStringLiteral("cannot multiply by a non-number %1").arg(v.description()));
-    multiplyByDouble(v.doubleValue());
+    VH_ASSERT(isNumber(), QStringLiteral("cannot multiply a non-number %1").arg(description()));
+    checkMutable();
+    setNumber(OSLNumber::product(number(), v.number()));
 }
 
 void OSLValue::divideByDouble(double x)
@@ -695,14 +629,16 @@ void OSLValue::divideByDouble(double x)
 void OSLValue::divideByValue(const OSLValue& v)
 {
     VH_ASSERT(v.isNumber(), QStringLiteral("cannot divide by non-number %1").arg(v.description()));
-    divideByDouble(v.doubleValue());
+    VH_ASSERT(isNumber(), QStringLiteral("cannot divide non-number %1").arg(description()));
+    checkMutable();
+    setNumber(OSLNumber::quotient(number(), v.number()));
 }
 
 void OSLValue::negate()
 {
     VH_ASSERT(isNumber(), QStringLiteral("cannot negate a non-number %1").arg(description()));
     if (m_fraction != 0) assignDouble(-doubleValue());
-    else m_integer = SaturatedInt32(-int64_t(m_integer));
+    else m_integer = OSLNumber::saturated(-int64_t(m_integer));
 }
 
 void OSLValue::round()
@@ -710,10 +646,10 @@ void OSLValue::round()
     VH_ASSERT(isNumber(), QStringLiteral("cannot round non-number %1").arg(description()));
     if (m_integer >= 0 && m_fraction >= 0) {
         if ((m_fraction == 32768 && (m_integer & 1)) || m_fraction > 32768)
-            m_integer = SaturatedInt32(int64_t(m_integer) + 1);
+            m_integer = OSLNumber::saturated(int64_t(m_integer) + 1);
     } else {
         if ((m_fraction == -32768 && (m_integer & 1)) || m_fraction < -32768)
-            m_integer = SaturatedInt32(int64_t(m_integer) - 1);
+            m_integer = OSLNumber::saturated(int64_t(m_integer) - 1);
     }
     m_fraction = 0;
 }

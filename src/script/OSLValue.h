@@ -3,6 +3,8 @@
 // arithmetic and list operations change the receiver in place.
 #pragma once
 
+#include "OSLNumber.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -87,7 +89,12 @@ public:
     // --- Reading ------------------------------------------------------------------------
     int32_t integerValue() const { return m_integer; }
     double doubleValue() const { return m_integer + m_fraction / 65536.0; }
-    bool booleanValue() const;
+    bool booleanValue() const
+    {
+        if (isList()) return count() != 0;
+        if (m_integer != 0 || m_fraction != 0) return true;
+        return !m_string.isEmpty();
+    }
     int count() const;
     int32_t baseType() const { return m_type & ~kList; }
     char characterType() const;
@@ -124,13 +131,30 @@ public:
     bool operator==(const OSLValue& v) const { return isEqualToValue(v); }
 
     // --- Changing in place --------------------------------------------------------------
-    void assignInteger(int32_t integer);
+    void assignInteger(int32_t integer)
+    {
+        checkMutable();
+        m_type = kNumber;
+        m_integer = integer;
+        m_fraction = 0;
+        clearListAndString();
+    }
     void assignBoolean(bool b);
     void assignDouble(double d);
     void assignString(const QString& string);
     void assignStringAndCount(const QString& string, int32_t count);
-    void assignValue(const OSLValue& v);
-    void erase();
+    void assignValue(const OSLValue& v)
+    {
+        checkMutable();
+        copyFrom(v);
+    }
+    void erase()
+    {
+        m_type = kNumber;
+        m_integer = 0;
+        m_fraction = 0;
+        clearListAndString();
+    }
     void addValue(const OSLValue& v);
     void subtractValue(const OSLValue& v);
     void addInteger(int32_t n);
@@ -165,9 +189,39 @@ public:
     static OSLValue initFrom(SaveFile& file);
 
 private:
-    void checkMutable() const;
-    void setDouble(double d);                 // no immutability check
-    void copyFrom(const OSLValue& v);         // assignValue without the check
+    void checkMutable() const
+    {
+        if (m_isImmutable) refuseChange();
+    }
+    [[noreturn]] void refuseChange() const;
+    // Numbers are the common case: they carry no list and no string, so nothing is released.
+    void clearListAndString()
+    {
+        if (m_list) m_list.reset();
+        if (!m_string.isNull()) m_string = QString();
+    }
+    void setDouble(double d);  // no immutability check
+    // The number path of the interpreter (OSL) reads and stores numbers as they are.
+    friend class OSL;
+    OSLNumber number() const { return {m_integer, m_fraction}; }
+    // A number and nothing else, as every number the arithmetic makes.
+    bool isPlainNumber() const { return m_type == kNumber && !m_list && m_string.isNull(); }
+    void setNumber(OSLNumber n)  // no immutability check
+    {
+        m_type = kNumber;
+        m_integer = n.integer;
+        m_fraction = n.fraction;
+        clearListAndString();
+    }
+    void copyFrom(const OSLValue& v)  // assignValue without the check
+    {
+        m_type = v.m_type;
+        m_fraction = v.m_fraction;
+        m_integer = v.m_integer;
+        if (m_list || v.m_list) m_list = v.m_list;
+        if (!m_string.isNull() || !v.m_string.isNull()) m_string = v.m_string;
+        m_currentIndex = 0;
+    }
     void normalizeAfterRemoval();
     QList<int32_t> keys() const;              // a list's keys, or a single object's key
     std::optional<OSLValue> elementWithKey(int32_t key) const;

@@ -17,7 +17,6 @@ namespace {
 
 bool g_nestedUI = false;
 bool g_rethrow = false;
-Script::AdvicePlacement g_advicePlacement;
 
 constexpr int kTextBit = 1;
 constexpr int kResultTextBit = 2;
@@ -375,12 +374,7 @@ void Script::setVariable(const QString& name, int value)
 
 void Script::determineAdvice()
 {
-    if (g_advicePlacement) g_advicePlacement(*this);
-}
-
-void Script::setAdvicePlacement(AdvicePlacement placement)
-{
-    g_advicePlacement = std::move(placement);
+    if (m_scriptRunner) m_council.determineAdvice(m_advice, *m_scriptRunner, m_name);
 }
 
 QString Script::description() const

@@ -5,6 +5,7 @@
 // answers by calling it back (doResponse, setChoiceValue, restart, completed).
 #pragma once
 
+#include "CouncilAdvice.h"
 #include "OSLValue.h"
 #include "ResponseList.h"
 #include "RunningScene.h"
@@ -134,11 +135,13 @@ public:
     // setEraseBeforeAddingAdvice(true) replaces those before it.
     void addAdvice(const AdviceWords& advice) override;
     const QList<AdviceWords>& advice() const { return m_advice; }
-    // Places the advice for the seven seats. The council's rules install the placement; until
-    // they do, a scene shows no advice.
+    // Places the advice for the seven seats (with the scene's interpreter; none before it runs).
     void determineAdvice() override;
-    using AdvicePlacement = std::function<void(Script& scene)>;
-    static void setAdvicePlacement(AdvicePlacement placement);
+    const CouncilAdvice& council() const { return m_council; }
+    // The text of a seat (1 ... 7); null for none.
+    QString adviceForAdvisor(int seat) const { return m_council.adviceForAdvisor(seat); }
+    // The responses a seat (1 ... 7) recommends, as bits by active position.
+    qint32 suggestionsForAdvisor(int seat) const { return m_council.suggestionsForAdvisor(seat, m_responses); }
 
     // "<address> <name> (<type>)"
     QString description() const;
@@ -180,4 +183,5 @@ private:
     bool m_done = false;
     bool m_eraseBeforeAddingAdvice = false;
     QList<AdviceWords> m_advice;
+    CouncilAdvice m_council;
 };

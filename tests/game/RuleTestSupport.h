@@ -1,7 +1,7 @@
 // Fakes for the rules' tests: game services whose answers a test sets, and persons.
 #pragma once
 
-#include "PersonFacts.h"
+#include "Person.h"
 #include "RuleServices.h"
 #include "Treasure.h"
 #include "TreasureTable.h"
@@ -17,43 +17,13 @@
 // Kept in a namespace of their own: other tests have fakes of the same names.
 namespace ruletest {
 
-class FakePerson : public PersonFacts {
-public:
-    int m_index = 1;
-    QString m_name = QStringLiteral("Ulfa");
-    int m_deity = 0;
-    int m_gender = 'F';
-    int m_faction = 0;
-    QSet<int> m_traits;
-    double m_skills[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int m_family = 0;
-    bool m_available = true;
-    bool m_king = false;
-    QHash<QString, int> m_bonuses;
-    QHash<QString, int> m_properties;
-
-    int index() const override { return m_index; }
-    QString name() const override { return m_name; }
-    int deity() const override { return m_deity; }
-    int gender() const override { return m_gender; }
-    int faction() const override { return m_faction; }
-    bool hasTrait(int trait) const override { return m_traits.contains(trait); }
-    double skill(int number) const override { return number >= 1 && number <= 7 ? m_skills[number] : 0; }
-    int whatHighestSkill() const override
-    {
-        int best = 1;
-        for (int n = 2; n <= 7; ++n)
-            if (m_skills[n] > m_skills[best]) best = n;
-        return best;
-    }
-    int familyKey() const override { return m_family; }
-    bool isTrickster() const override { return m_deity == 11; }
-    bool isAvailableOrOnScreen() const override { return m_available; }
-    bool isKing() const override { return m_king; }
-    QString traitStringWithFeatured(bool) const override { return m_traits.isEmpty() ? QString() : QStringLiteral("Bold"); }
-    int bonusVs(const QString& key) override { return m_bonuses.value(key); }
-    int integerProperty(const QString& name) const override { return m_properties.value(name); }
-};
+// A grown person of the player clan, at home, with the given number, name, gender and deity.
+inline std::unique_ptr<Person> MakePerson(int index, const QString& name, int gender = 'F', int deity = 0)
+{
+    std::unique_ptr<Person> person = Person::initWithClan(1, name, gender, QStringLiteral("FaceA01"), 1, deity, index);
+    person->setAge(30);
+    return person;
+}
 
 // Services whose answers are plain members; the test keeps a pointer after installing it.
 class FakeRuleServices : public RuleServices {
@@ -84,8 +54,8 @@ public:
     int m_seasonYearStyle = 0;
     QVariantList m_treasuresToDrop;
     bool m_families = false;
-    std::map<int, FakePerson*> m_people;
-    FakePerson* m_ring[8] = {};
+    std::map<int, Person*> m_people;
+    Person* m_ring[8] = {};
     int m_realChief = 0;
     int m_king = -1;
     bool m_royal = false;
@@ -146,12 +116,12 @@ public:
     {
         m_persons.insert(to.toLower(), m_persons.value(from.toLower()));
     }
-    PersonFacts* playerClanPerson(int index) const override
+    Person* playerClanPerson(int index) const override
     {
         auto it = m_people.find(index);
         return it == m_people.end() ? nullptr : it->second;
     }
-    PersonFacts* ringMember(int seat) const override { return seat >= 1 && seat <= 7 ? m_ring[seat] : nullptr; }
+    Person* ringMember(int seat) const override { return seat >= 1 && seat <= 7 ? m_ring[seat] : nullptr; }
     int realChief() const override { return m_realChief; }
     int king() const override { return m_king; }
     bool isRoyal() const override { return m_royal; }
@@ -195,7 +165,7 @@ inline QString SampleDataFile(const QString& name)
 
 }  // namespace ruletest
 
-using ruletest::FakePerson;
+using ruletest::MakePerson;
 using ruletest::FakeRuleServices;
 using ruletest::RuleServicesFixture;
 using ruletest::SampleDataFile;

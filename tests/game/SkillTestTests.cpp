@@ -67,7 +67,7 @@ protected:
     }
 
     bool run(int rating, int level, int modifier = 0, const QString& skill = QStringLiteral("Lore"),
-             const QString& opposition = QStringLiteral("Standard"), PersonFacts* testee = nullptr, int options = 0,
+             const QString& opposition = QStringLiteral("Standard"), Person* testee = nullptr, int options = 0,
              const QString& scene = QString(), bool passFail = true)
     {
         return tests.test(skill, rating, opposition, level, testee, options, modifier, scene, &degree, passFail);
@@ -211,10 +211,11 @@ TEST_F(SkillTestTest, TreasureBonusesAreLoggedAndUseTheTreasure)
 
 TEST_F(SkillTestTest, OppositionBonusesOfPersonsConcernsAndBlessings)
 {
-    FakePerson ulfa;
-    ulfa.m_bonuses = {{QStringLiteral("Fear"), 1},
-                      {QStringLiteral("@Combat_Ram"), 2},
-                      {QStringLiteral("TESTEE"), 4}};
+    std::unique_ptr<Person> person = MakePerson(1, QStringLiteral("Ulfa"));
+    Person& ulfa = *person;
+    ulfa.addBonusVs(1, QStringLiteral("Fear"));
+    ulfa.addBonusVs(2, QStringLiteral("@Combat_Ram"));
+    ulfa.addBonusVs(4, QStringLiteral("TESTEE"));
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, false, QString()), 1);
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, true, QStringLiteral("@Combat_Ram")), 7);
     game().m_blessings.insert(QStringLiteral("Hope"));
@@ -373,12 +374,17 @@ TEST_F(SkillTestTest, TrainerForcing)
 
 TEST_F(SkillTestTest, TestedSkillWordsAndChances)
 {
-    FakePerson ulfa;
-    ulfa.m_properties = {{QStringLiteral("lore"), 4}, {QStringLiteral("poetry"), 3}, {QStringLiteral("wedCultures"), 2}};
+    std::unique_ptr<Person> person = MakePerson(1, QStringLiteral("Ulfa"));
+    Person& ulfa = *person;
+    ulfa.setLore(4.6);
+    ulfa.setDiplomacy(2.5);
+    ulfa.setMagic(5.2);
     EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("Lore"), &ulfa), 4);
     EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("custom"), &ulfa), 4);
-    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("SINGING"), &ulfa), 3);
-    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("wedcultures"), &ulfa), 2);
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("MAGIC"), &ulfa), 5);
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("SINGING"), &ulfa), int(ulfa.poetry()));
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("wedcultures"), &ulfa), int(ulfa.wedCultures()));
+    EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("diplomacy"), &ulfa), 2);
     {
         LogCapture log;
         EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("juggling"), &ulfa), 0);

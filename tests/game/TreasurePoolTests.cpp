@@ -227,18 +227,12 @@ TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)
 
 class RulerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ulfa.m_index = 3;
-        berrin.m_index = 5;
-        berrin.m_name = QStringLiteral("Berrin");
-        game().m_people = {{3, &ulfa}, {5, &berrin}};
-    }
+    void SetUp() override { game().m_people = {{3, ulfa.get()}, {5, berrin.get()}}; }
     FakeRuleServices& game() { return m_services.fake(); }
 
     RuleServicesFixture m_services;
-    FakePerson ulfa;
-    FakePerson berrin;
+    std::unique_ptr<Person> ulfa = MakePerson(3, QStringLiteral("Ulfa"));
+    std::unique_ptr<Person> berrin = MakePerson(5, QStringLiteral("Berrin"), 'M');
     RulerList rulers;
 };
 

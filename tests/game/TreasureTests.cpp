@@ -186,14 +186,11 @@ TEST_F(TreasureTest, BattleUsePickabilityAndRelevance)
 
 TEST_F(TreasureTest, WhoATreasureHelps)
 {
-    FakePerson ulfa;
-    ulfa.m_deity = 2;
-    ulfa.m_traits = {10};
-    FakePerson berrin;
-    berrin.m_index = 2;
-    berrin.m_name = QStringLiteral("Berrin");
-    berrin.m_gender = 'M';
-    berrin.m_deity = 1;
+    std::unique_ptr<Person> ulfaPerson = MakePerson(1, QStringLiteral("Ulfa"), 'F', 2);
+    ulfaPerson->addTrait(10);
+    std::unique_ptr<Person> berrinPerson = MakePerson(2, QStringLiteral("Berrin"), 'M', 1);
+    Person& ulfa = *ulfaPerson;
+    Person& berrin = *berrinPerson;
 
     EXPECT_FALSE(treasureOf({{"chosenLeader", true}})->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_TRUE(treasureOf({{"chosenLeader", true}})->givesBonusWhenUsedBy(&ulfa, true));
@@ -209,14 +206,14 @@ TEST_F(TreasureTest, WhoATreasureHelps)
     game().m_king = 1;
     EXPECT_TRUE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_TRUE(treasureOf({{"trait", 10}})->givesBonusWhenUsedBy(&ulfa, false));
-    EXPECT_FALSE(treasureOf({{"trait", 11}})->givesBonusWhenUsedBy(&ulfa, false));
-    EXPECT_TRUE(treasureOf({{"trait", 11}})->givesBonusWhenUsedBy(nullptr, false));
+    EXPECT_FALSE(treasureOf({{"trait", 12}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"trait", 12}})->givesBonusWhenUsedBy(nullptr, false));
     // Special keys.
-    EXPECT_FALSE(treasureOf({{"key", 1355}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, false));
-    EXPECT_TRUE(treasureOf({{"key", 1355}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, true));
-    EXPECT_FALSE(treasureOf({{"key", 1356}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, true));
-    EXPECT_TRUE(treasureOf({{"key", 1557}, {"trait", 99}})->givesBonusWhenUsedBy(&berrin, false));
-    EXPECT_FALSE(treasureOf({{"key", 1557}, {"trait", 99}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_FALSE(treasureOf({{"key", 1355}, {"trait", 50}})->givesBonusWhenUsedBy(&ulfa, false));
+    EXPECT_TRUE(treasureOf({{"key", 1355}, {"trait", 50}})->givesBonusWhenUsedBy(&ulfa, true));
+    EXPECT_FALSE(treasureOf({{"key", 1356}, {"trait", 50}})->givesBonusWhenUsedBy(&ulfa, true));
+    EXPECT_TRUE(treasureOf({{"key", 1557}, {"trait", 50}})->givesBonusWhenUsedBy(&berrin, false));
+    EXPECT_FALSE(treasureOf({{"key", 1557}, {"trait", 50}})->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_TRUE(treasureOf({{"key", 1597}, {"gender", 'F'}})->givesBonusWhenUsedBy(&berrin, false));
 
     // Chief variables.
@@ -231,7 +228,8 @@ TEST_F(TreasureTest, WhoATreasureHelps)
 
 TEST_F(TreasureTest, SkillOppositionTagSeasonAndZoneBonuses)
 {
-    FakePerson ulfa;
+    std::unique_ptr<Person> ulfaPerson = MakePerson(1, QStringLiteral("Ulfa"));
+    Person& ulfa = *ulfaPerson;
     TreasurePtr cup = treasureOf({{"modifiers", modifiers({{"Combat", 2}, {"ANY", 1}, {"Sea Season", 3},
                                                            {"Combat in Sea Season", 4}, {"Chaos", 5},
                                                            {"=Ulfa", 6}, {"@feast", 7}, {"@headfoe", 8},

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr quint16 R = kReturnWord;
@@ -101,6 +103,47 @@ TEST_F(ExpressionTest, AssignmentsStoreIntoTheVariableBeforeTheOperator)
     EXPECT_EQ(global(QStringLiteral("food")).integerValue(), 20);
     EXPECT_EQ(global(QStringLiteral("goods")).integerValue(), -4);
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("b"))->integerValue(), 19);
+}
+
+// What the built-in "Change" does to the store in the middle of a run.
+std::function<void(OSL&)> g_change;
+
+TEST_F(ExpressionTest, ReadsAndStoresFollowEntriesTheStoreReplacedDuringTheRun)
+{
+    ScopedBuiltin change(QStringLiteral("function_Change"), [](OSL& osl, ScriptCall&) {
+        g_change(osl);
+        osl.returnInteger(0);
+    });
+    const struct {
+        const char* what;
+        std::function<void(OSL&)> change;
+        int harvest;
+        int c;
+    } cases[] = {
+        {"nothing", [](OSL&) {}, 43, 5},
+        {"a new global object", [](OSL& osl) { osl.setObject(OSLValue::shared(OSLValue::valueWithInteger(100)), QStringLiteral("harvest")); }, 101, 5},
+        {"a new global number", [](OSL& osl) { osl.setInteger(100, QStringLiteral("Harvest")); }, 101, 5},
+        {"a removed global", [](OSL& osl) { osl.removeVariable(QStringLiteral("harvest")); }, 1, 5},
+        {"a new local number", [](OSL& osl) { osl.setInteger(9, QStringLiteral("b")); }, 43, 9},
+        {"cleared locals", [](OSL& osl) { osl.clearLocalVariables(); }, 43, 0},
+    };
+    Bytecode code;
+    code.variable(QStringLiteral("harvest")).words({Assign}).variable(QStringLiteral("harvest")).words({Plus, L(1)});
+    code.local('b').words({Assign, L(5), kFirstCallWord}).name(QStringLiteral("Change"));
+    code.variable(QStringLiteral("harvest")).words({Assign}).variable(QStringLiteral("HARVEST")).words({Plus, L(1)});
+    code.local('c').words({Assign}).local('b').words({R});
+    for (const auto& c : cases) {
+        setGlobal(QStringLiteral("harvest"), OSLValue::valueWithInteger(41));
+        const OSLValuePtr before = osl.objectForKeyedSubscript(QStringLiteral("harvest"));
+        g_change = c.change;
+        run(code.build());
+        EXPECT_EQ(global(QStringLiteral("harvest")).integerValue(), c.harvest) << c.what;
+        EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("c"))->integerValue(), c.c) << c.what;
+        if (c.harvest != 43) {
+            EXPECT_EQ(before->integerValue(), 42) << c.what << ": the replaced object stays as it was left";
+        }
+    }
+    g_change = nullptr;
 }
 
 TEST_F(ExpressionTest, MoodChangesAreDamped)

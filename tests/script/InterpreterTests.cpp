@@ -91,6 +91,18 @@ TEST_F(InterpreterTest, VariablesByLetterByNameAndTheClan)
     EXPECT_EQ(local('d').stringValue(), QStringLiteral("Ourfolk"));
 }
 
+TEST_F(InterpreterTest, OtherWordsReadTheirOwnNamesAtTheSamePositions)
+{
+    setGlobal(QStringLiteral("alpha"), OSLValue::valueWithInteger(1));
+    setGlobal(QStringLiteral("gamma"), OSLValue::valueWithInteger(3));
+    for (const auto& [name, value] : {std::pair{"alpha", 1}, std::pair{"gamma", 3}, std::pair{"alpha", 1}}) {
+        Bytecode code;
+        code.local('a').words({Assign}).variable(QString::fromLatin1(name)).words({R});
+        run(code);
+        EXPECT_EQ(integer('a'), value) << name;
+    }
+}
+
 TEST_F(InterpreterTest, AStringIsItsExpandedText)
 {
     setGlobal(QStringLiteral("count"), OSLValue::valueWithInteger(3));

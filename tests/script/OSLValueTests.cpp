@@ -136,6 +136,45 @@ TEST(OSLValueNumbers, ArithmeticAndItsRefusals)
     EXPECT_EQ(s.string(), QStringLiteral("tail"));
 }
 
+TEST(OSLValueNumbers, WholeNumbersGiveWhatTheirDoublesGiveUpToTheLimits)
+{
+    // Whole numbers are added, subtracted and multiplied exactly; whatever passes the limits
+    // saturates both parts as the double does.
+    enum Op { Add, Subtract, Multiply };
+    const struct {
+        Op op;
+        int32_t left;
+        int32_t right;
+    } cases[] = {
+        {Add, 40, 2},        {Add, kMax, 0},      {Add, kMax, 1},         {Add, kMin, -1},
+        {Add, kMax, kMax},   {Add, -7, 3},        {Subtract, kMin, 1},    {Subtract, kMax, -1},
+        {Subtract, 0, kMin}, {Subtract, 5, 9},    {Subtract, kMin, kMin}, {Multiply, 65536, 32768},
+        {Multiply, -65536, 32768}, {Multiply, 46341, 46341}, {Multiply, kMin, -1}, {Multiply, -3, 0},
+        {Multiply, kMax, kMax},    {Multiply, kMin, kMin},
+    };
+    for (const auto& c : cases) {
+        OSLValue v = OSLValue::valueWithInteger(c.left);
+        const OSLValue right = OSLValue::valueWithInteger(c.right);
+        double exact = 0;
+        switch (c.op) {
+        case Add: v.addValue(right); exact = double(c.left) + c.right; break;
+        case Subtract: v.subtractValue(right); exact = double(c.left) - c.right; break;
+        case Multiply: v.multiplyByValue(right); exact = double(c.left) * c.right; break;
+        }
+        const OSLValue expected = OSLValue::valueWithDouble(exact);
+        EXPECT_EQ(v.integer(), expected.integer()) << int(c.op) << " " << c.left << " " << c.right;
+        EXPECT_EQ(v.fraction(), expected.fraction()) << int(c.op) << " " << c.left << " " << c.right;
+        EXPECT_TRUE(v.isNumber());
+    }
+    OSLValue constant = OSLValue::valueWithInteger(2);
+    constant.makeImmutable();
+    EXPECT_TRUE(AssertionText([&] { constant.multiplyByValue(OSLValue::valueWithInteger(3)); })
+                    .startsWith(QStringLiteral("attempt to change immutable OSLValue (2)")));
+    EXPECT_TRUE(AssertionText([&] { constant.addValue(OSLValue::valueWithInteger(3)); })
+                    .startsWith(QStringLiteral("attempt to change immutable OSLValue (2)")));
+    EXPECT_EQ(constant.integer(), 2);
+}
+
 TEST(OSLValueNumbers, DampedChanges)
 {
     struct Case {

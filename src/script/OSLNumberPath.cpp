@@ -1,0 +1,408 @@
+// The interpreter's number path: tokens of the run loop that only read numbers, reckon with
+// them and store them, compiled once per position into steps on plain numbers.
+//
+// The compiler follows the run loop, doCommand, startMath and startParen word for word and
+// takes only what has no other effect: literals, "Number", TRUE and FALSE, variables read
+// without an attribute, parentheses, the operators that combine two numbers, "=", "+=" and
+// "-=" as a whole token of the run loop, and a branch, which ends a run. It records what those tokens leave behind (tokens
+// counted, the last variable, the readers' marks, a cleared condition) at each token boundary.
+// The steps check at run time what the words cannot tell: that every variable exists and holds
+// a plain number, and that a store may change its variable; at the first that does not hold
+// they hand over at the last boundary and the run loop carries on from there.
+#include "OSL.h"
+
+#include "ScriptInstructions.h"
+#include "ScriptLimits.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint16 kFalseWord = 0x0600;
+constexpr quint16 kTrueWord = 0x0601;
+constexpr quint16 kSubtractAssignWord = 0x0802;
+constexpr quint16 kAddAssignWord = 0x0803;
+
+// The number path's stack never grows past this; deeper expressions take the run loop.
+constexpr int kMaxNumberStack = 64;
+
+OSL::NumberPath g_numberPath = OSL::NumberPath::Normal;
+quint64 g_numberPathTokens = 0;
+
+bool IsAssignment(quint16 op) { return op == kAssignWord || op == kAddAssignWord || op == kSubtractAssignWord; }
+
+bool IsCombination(quint16 op)
+{
+    switch (op) {
+    case 0x0810: case 0x0811:                            // AND OR
+    case 0x0830: case 0x0831: case 0x0832: case 0x0833:  // == != > <
+    case 0x0834: case 0x0835:                            // >= <=
+    case 0x0840: case 0x0841: case 0x0850: case 0x0851:  // + - * /
+        return true;
+    default:
+        return false;
+    }
+}
+
+OSLNumber Truth(bool b) { return {b ? 1 : 0, 0}; }
+
+// What applyOperator leaves in the register for two plain numbers.
+OSLNumber Combine(quint16 op, OSLNumber left, OSLNumber right)
+{
+    switch (op) {
+    case 0x0810: return Truth(right.isTrue() && left.isTrue());
+    case 0x0811: return Truth(right.isTrue() || left.isTrue());
+    case 0x0830: return Truth(right == left);
+    case 0x0831: return Truth(!(right == left));
+    case 0x0832: return Truth(left.toDouble() > right.toDouble());
+    case 0x0833: return Truth(left.toDouble() < right.toDouble());
+    case 0x0834: return Truth(left.toDouble() >= right.toDouble());
+    case 0x0835: return Truth(left.toDouble() <= right.toDouble());
+    case 0x0840: return left.isZero() ? right : OSLNumber::sum(left, right);  // zero takes the other
+    case 0x0841: return OSLNumber::difference(left, right);
+    case 0x0850: return OSLNumber::product(right, left);  // the right operand is multiplied
+    default: return OSLNumber::quotient(left, right);      // 0x0851
+    }
+}
+
+}  // namespace
+
+void OSL::setNumberPathForTesting(NumberPath path) { g_numberPath = path; }
+
+quint64 OSL::numberPathTokensForTesting() { return g_numberPathTokens; }
+
+// --- The compiler ----------------------------------------------------------------------------
+
+class OSL::NumberCompiler {
+public:
+    NumberCompiler(OSL& osl, NumberRun& run) : m_osl(osl), m_words(osl.m_buffer), m_count(osl.m_bufferCount), m_run(run) {}
+
+    // As many whole tokens of the run loop from `pos` as the number path takes; false for none.
+    bool compile(quint32 pos)
+    {
+        m_now.pos = pos;
+        m_run.checkpoints.push_back(m_now);
+        for (;;) {
+            if (branch(pos)) break;
+            const Saved saved = save();
+            quint32 next = pos;
+            quint16 word = 0;
+            // The register of each token of the run loop stays on the stack below the next one's,
+            // so a hand-over finds it there.
+            if (!readToken(next, word) || !sequenceToken(word, next, 1, 0, false)) {
+                restore(saved);
+                break;
+            }
+            m_now.pos = next;
+            m_now.stack = m_stack;
+            m_run.checkpoints.push_back(m_now);
+            pos = next;
+        }
+        return m_run.checkpoints.size() > 1;
+    }
+
+private:
+    struct Saved {
+        size_t steps;
+        NumberCheckpoint now;
+        int stack;
+        int depth;
+        int stackSize;
+        bool assigns;
+    };
+    Saved save() const { return {m_run.steps.size(), m_now, m_stack, m_run.depth, m_run.stackSize, m_run.assigns}; }
+    void restore(const Saved& saved)
+    {
+        m_run.steps.resize(saved.steps);
+        m_now = saved.now;
+        m_stack = saved.stack;
+        m_run.depth = saved.depth;
+        m_run.stackSize = saved.stackSize;
+        m_run.assigns = saved.assigns;
+    }
+
+    // A branch on the register as a token of the run loop: the run ends with it.
+    bool branch(quint32 pos)
+    {
+        if (pos >= m_count || m_words[pos] != kBranchWord || m_stack < 1 || m_count - pos < 3) return false;
+        const quint32 after = pos + 3;
+        const quint16 whenTrue = m_words[pos + 1];
+        const quint16 whenFalse = m_words[pos + 2];
+        NumberStep step;
+        step.kind = NumberStep::Branch;
+        step.jump[1] = whenTrue == kNoTarget || whenTrue == pos + 2 ? after : whenTrue;
+        step.jump[0] = whenFalse == kNoTarget ? after : whenFalse;
+        ++m_now.tokens;
+        m_run.depth = std::max(m_run.depth, 1);
+        m_now.pos = after;  // the run goes on at step.jump
+        m_now.stack = m_stack;
+        emit(step, 0);
+        m_run.checkpoints.push_back(m_now);
+        return true;
+    }
+
+    void emit(NumberStep step, int stackChange)
+    {
+        step.checkpoint = quint32(m_run.checkpoints.size() - 1);
+        m_run.steps.push_back(step);
+        m_stack += stackChange;
+        m_run.stackSize = std::max(m_run.stackSize, m_stack);
+    }
+    bool push(OSLNumber number)
+    {
+        NumberStep step;
+        step.kind = NumberStep::Push;
+        step.number = number;
+        emit(step, 1);
+        return m_stack <= kMaxNumberStack;
+    }
+
+    // readToken: the marks a variable and an assignment leave.
+    bool readToken(quint32& pos, quint16& word)
+    {
+        if (pos >= m_count) return false;
+        word = m_words[pos];
+        if (WordClass(word) == kVariableClass) {
+            m_now.varPos = pos;
+        } else if (word == kAssignWord) {
+            if (m_now.varPos < 0) return false;  // the mark of a variable before the run
+            m_now.equatePos = m_now.varPos;
+        }
+        ++pos;
+        return true;
+    }
+
+    // A token of the run loop, or of a parenthesis: an operand replaces the register (the top
+    // value when above `base`; pushed over it unless `replace`), an operator takes it as its left.
+    bool sequenceToken(quint16 word, quint32& pos, int level, int base, bool replace)
+    {
+        if (IsOperatorWord(word)) {
+            if (m_stack <= base) return false;  // the register as the run found it
+            return command(word, pos, level);
+        }
+        if (replace && m_stack > base) {
+            NumberStep drop;
+            drop.kind = NumberStep::Drop;
+            emit(drop, -1);
+        }
+        return command(word, pos, level);
+    }
+
+    // doCommand at evaluation nesting `level` below the run loop.
+    bool command(quint16 token, quint32& pos, int level)
+    {
+        ++m_now.tokens;
+        m_run.depth = std::max(m_run.depth, level);
+        switch (WordClass(token)) {
+        case kLiteralClass:
+            return push({LiteralValue(token), 0});
+        case kVariableClass:
+            return variable(token, pos);
+        case kCommandClass:
+            if (token == kNumberWord) {
+                if (pos >= m_count || m_count - pos < 3) return false;
+                const int32_t integer = int32_t(quint32(m_words[pos]) | (quint32(m_words[pos + 1]) << 16));
+                const int32_t fraction = m_words[pos + 2];
+                pos += 3;
+                return push({integer, fraction});
+            }
+            if (token == kFalseWord || token == kTrueWord) return push({token == kTrueWord ? 1 : 0, 0});
+            if (token == kOpenParenWord) return paren(pos, level + 1);
+            if (IsOperatorWord(token)) return math(token, pos, level);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool variable(quint16 token, quint32& pos)
+    {
+        VariableSite* site = nullptr;
+        if (token == kNamedVariableWord) {
+            if (pos >= m_count || m_count - pos < 1 + (m_words[pos] + 1u) / 2) return false;
+            site = m_osl.readVariableSite(pos);
+        } else if (IsLocalVariableWord(token)) {
+            site = m_osl.localSite(token & 0xFF);
+        } else {
+            return false;  // "ourClan" holds a clan; other words are faults
+        }
+        if (site->special) return false;
+        if (pos < m_count && m_words[pos] == kAttributeWord) return false;
+        m_now.lastVariable = site;
+        NumberStep read;
+        read.kind = NumberStep::Read;
+        read.site = site;
+        emit(read, 1);
+        return m_stack <= kMaxNumberStack;
+    }
+
+    // startMath for an operator read at `pos - 1`; the left operand is on the stack.
+    bool math(quint16 op, quint32& pos, int level)
+    {
+        VariableSite* target = nullptr;
+        if (IsAssignment(op)) {
+            // Only as a token of the run loop, so a store ends a token.
+            if (level != 1) return false;
+            target = m_now.lastVariable;
+            if (!target || target->name.isEmpty()) return false;
+        }
+        quint16 operand = 0;
+        if (!readToken(pos, operand)) return false;
+        if (IsOperandWord(operand)) {
+            m_now.clearedMath = true;
+            if (!command(operand, pos, level + 1)) return false;
+        } else if (operand == kOpenParenWord) {
+            if (!paren(pos, level + 1)) return false;
+        } else {
+            return false;
+        }
+        for (;;) {
+            if (pos >= m_count) return false;
+            const quint16 next = m_words[pos];
+            if (!IsOperatorWord(next) || OperatorClass(next) <= OperatorClass(op)) break;
+            ++pos;
+            if (!math(next, pos, level)) return false;
+        }
+        NumberStep step;
+        step.op = op;
+        if (target) {
+            step.kind = NumberStep::Assign;
+            step.site = target;
+            m_run.assigns = true;
+        } else if (IsCombination(op)) {
+            step.kind = NumberStep::Combine;
+        } else {
+            return false;
+        }
+        emit(step, -1);
+        return true;
+    }
+
+    // startParen: clearCond, then tokens whose doCommand runs at `level`, up to ")".
+    bool paren(quint32& pos, int level)
+    {
+        m_now.clearedCond = true;
+        if (!push({0, 0})) return false;
+        const int base = m_stack - 1;
+        for (;;) {
+            quint16 word = 0;
+            if (!readToken(pos, word)) return false;
+            if (word == kCloseParenWord) return true;
+            if (!sequenceToken(word, pos, level, base, true)) return false;
+        }
+    }
+
+    OSL& m_osl;
+    const quint16* m_words;
+    quint32 m_count;
+    NumberRun& m_run;
+    NumberCheckpoint m_now;
+    int m_stack = 0;
+};
+
+// --- Running ---------------------------------------------------------------------------------
+
+quint32 OSL::runNumbers(quint32 pos)
+{
+    if (g_numberPath == NumberPath::Off) return pos;
+    if (m_numberRunAt.size() < m_bufferCount) m_numberRunAt.resize(m_bufferCount, 0);
+    for (;;) {
+        if (pos >= m_bufferCount) return pos;
+        qint32 at = m_numberRunAt[pos];
+        if (at == 0) {
+            m_numberRunPositions.push_back(pos);
+            at = -1;
+            if (g_numberPath != NumberPath::Eager) {
+                m_numberRunAt[pos] = at;
+                return pos;
+            }
+        }
+        if (at == -1) {
+            NumberRun run;
+            at = -2;
+            if (NumberCompiler(*this, run).compile(pos)) {
+                m_numberRuns.push_back(std::move(run));
+                at = qint32(m_numberRuns.size());
+            }
+            m_numberRunAt[pos] = at;
+        }
+        if (at < 0) return pos;
+        bool branched = false;
+        pos = executeNumbers(m_numberRuns[size_t(at - 1)], branched);
+        if (!branched) return pos;
+    }
+}
+
+quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
+{
+    const NumberCheckpoint& start = run.checkpoints.front();
+    if (m_mathPending || m_value.isImmutable() || m_tokensLeft < run.checkpoints.back().tokens ||
+        m_nesting + run.depth > kMaxEvaluationNesting || (run.assigns && !m_globals->watchVariables.isEmpty()))
+        return start.pos;
+    if (m_numberStack.size() < size_t(run.stackSize)) m_numberStack.resize(size_t(run.stackSize));
+    OSLNumber* const stack = m_numberStack.data();
+    OSLNumber* top = stack;  // one past the top
+    for (const NumberStep& step : run.steps) {
+        switch (step.kind) {
+        case NumberStep::Push:
+            *top++ = step.number;
+            break;
+        case NumberStep::Read: {
+            const OSLValue* value = resolve(*step.site);
+            if (!value || !value->isPlainNumber()) return handOverNumbers(run, step.checkpoint, stack);
+            *top++ = value->number();
+            break;
+        }
+        case NumberStep::Drop:
+            --top;
+            break;
+        case NumberStep::Combine:
+            top[-2] = Combine(step.op, top[-2], top[-1]);
+            --top;
+            break;
+        case NumberStep::Assign: {
+            // assignOperator's plain store: the variable exists and may change.
+            OSLValue* variable = resolve(*step.site);
+            if (!variable || variable->isImmutable()) return handOverNumbers(run, step.checkpoint, stack);
+            OSLNumber result = top[-1];
+            if (step.op != kAssignWord) {
+                if (!variable->isPlainNumber()) return handOverNumbers(run, step.checkpoint, stack);
+                const OSLNumber mine = variable->number();
+                if (step.op == kAddAssignWord)
+                    result = mine.isZero() ? result : OSLNumber::sum(mine, result);
+                else
+                    result = OSLNumber::difference(mine, result);
+            }
+            variable->setNumber(result);
+            variable->m_currentIndex = 0;
+            top[-2] = result;
+            --top;
+            break;
+        }
+        case NumberStep::Branch:
+            // Last: branch() on the register, without its trace.
+            handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+            branched = true;
+            return step.jump[top[-1].isTrue() ? 1 : 0];
+        }
+    }
+    return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+}
+
+quint32 OSL::handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack)
+{
+    const NumberCheckpoint& at = run.checkpoints[checkpoint];
+    if (checkpoint == 0) return at.pos;
+    m_value.setNumber(stack[at.stack - 1]);
+    m_tokensLeft -= at.tokens;
+    g_numberPathTokens += at.tokens;
+    if (at.lastVariable) {
+        m_lastVariable = at.lastVariable;
+        m_lastAttribute.clear();
+    }
+    if (at.varPos >= 0) m_varPos = quint32(at.varPos);
+    if (at.equatePos >= 0) m_equatePos = quint32(at.equatePos);
+    if (at.clearedCond) m_testModifier = 0;
+    if (at.clearedMath) clearPendingMath();
+    return at.pos;
+}
