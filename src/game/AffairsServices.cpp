@@ -165,5 +165,18 @@ bool GameAffairs::blessingActive(const QString& blessing) const
     return player && player->blessingActive(blessing);
 }
 
+// The clan's own list; the player clan's rules for quasi-treasures, shadows and totals come with
+// its class.
+void GameAffairs::gainTreasure(const TreasurePtr& treasure)
+{
+    if (Clan* player = Clan::playerClanIfAny()) player->treasures().addTreasure(treasure);
+}
+
 void GameAffairs::loseTreasure(const TreasurePtr& treasure) { RuleServices::current().loseTreasure(treasure); }
 bool GameAffairs::haveConcern(int concernID) const { return RuleServices::current().levelOfConcern(concernID) > 0; }
+
+bool GameAffairs::omenIsOfConcern(int omen) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->omenIsOfConcern(omen);
+}

@@ -165,8 +165,10 @@ public:
     int treasureBonusInZone(const QString& area) const override;
     bool hasTreasure(int key) const override;
     bool blessingActive(const QString& blessing) const override;
+    void gainTreasure(const TreasurePtr& treasure) override;
     void loseTreasure(const TreasurePtr& treasure) override;
     bool haveConcern(int concernID) const override;
+    bool omenIsOfConcern(int omen) const override;
 };
 
 // Installs services for a scope (tests) and puts the neutral ones back at its end.

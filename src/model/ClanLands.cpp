@@ -216,7 +216,7 @@ void Clan::obliterate()
     m_knowledge = 0;
     // Stored directly: no feud or alliance script runs for a clan that is gone.
     m_haveAlliance = m_haveFeud = m_haveTrade = false;
-    // Clans hold no treasure lists yet; the list is emptied here once they do.
+    m_treasures.reset();
 }
 
 // --- Fortifications ------------------------------------------------------------------------------------

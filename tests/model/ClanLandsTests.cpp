@@ -213,6 +213,7 @@ TEST_F(ClanLandsTest, ObliteratingTakesAClanOutOfPlay)
     EXPECT_EQ(gone->goods(), 0);
     EXPECT_EQ(gone->knowledge(), 0);
     EXPECT_EQ(gone->tributeHerds(), 0);
+    EXPECT_TRUE(gone->treasures().allTreasures().isEmpty());
 }
 
 TEST_F(ClanLandsTest, ALaterChapterKeepsTheLandsOfADestroyedClan)
