@@ -2,6 +2,11 @@
 -- file names it with baseChapter = "GD" and replaces whatever it must, key by key.
 local M, F = 77, 70   -- gender codes
 
+-- The zones around the Galdrings' valley where the neighbouring clans settle: each takes two
+-- of them (one named here and a free neighbour of it), again until the Galdrings have two
+-- neighbours.
+local clanZones = { "Oakridge", "Bearwatch", "Wolfden", "Barrowmoor", "Frostmere", "Southdale" }
+
 -- What every clan template has unless it says otherwise.
 local clanBase = {
   culture = 3, mainDeity = 1, raidable = 1,
@@ -42,15 +47,18 @@ return {
   -- City, whose people come from the second culture's nursery.
   clans = {
     { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", _proto = clanBase,
-      goods = 80, herds = 500, horses = 60, commoners = 600, warriors = 40 },
+      goods = 80, herds = 500, horses = 60, commoners = 600, warriors = 40,
+      startingZones = { "Elkwood", "Greyford" } },
     { name = ".clanNames", clanGroup = 1, osl = "neighbourClan", _proto = clanBase,
-      chiefDaring = { 2, 3 }, knownFor = "fierce" },
+      chiefDaring = { 2, 3 }, knownFor = "fierce", startingZones = clanZones },
     { name = ".clanNames", clanGroup = 1, templateName = "goldenHall", _proto = clanBase,
       culture = 4, mainDeity = 4, goods = 110, horses = 30, hasHorses = 0, maleChiefOdds = 40,
       council = "elders", missiles = "sling stones", missile = "sling stone", terrify = "drums",
-      goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 } },
+      goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 },
+      startingZones = clanZones },
     { name = ".alternateNames", clanGroup = 2, templateName = "ferryGroup", _proto = clanBase,
-      raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5 },
+      raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5,
+      startingZones = { "Fenmark", "Reedholm", "Southdale" }, zoneCount = 1 },
   },
   clanInfo = {
     Galdrings = { warriors = 40, commoners = 600, nobles = 90, thralls = 30 },

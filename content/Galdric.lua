@@ -10,6 +10,6 @@ return {
   recapScript = "scene_Recap",
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
-  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete",
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
                    "Mythographer", "Shriner", "Learned" },
 }

@@ -1,7 +1,7 @@
 // The chapter's game class (chapter code 1). For now it supplies what a game of the sample
 // chapter needs to start and play turn by turn: its two cultures' nurseries and the hooks that
-// choose them. The chapter's own rules (the placement of its clans, raids, missions, warnings,
-// end texts) come with the chapter's rules.
+// choose them, and the placement of its clans (GaldricClans.cpp). The chapter's own rules
+// (raids, missions, warnings, end texts) come with the chapter's rules.
 #pragma once
 
 #include "Game.h"
@@ -23,8 +23,10 @@ public:
     void loadFrom(SaveFile& file) override;
     // The neighbours' raids: none yet.
     void checkForRaids() override {}
-    // The chapter places no clans yet.
-    void initializeClans() override {}
+    // Places the clans on the map from their templates' "startingZones" (and "zoneCount",
+    // default 2): the player clan first, then every other active clan, again until the player
+    // clan has two neighbours; then the neighbours and what the clan knows of them.
+    void initializeClans() override;
     void initializePeople() override {}
     // The questionnaire's end: the clan's people, then one turn.
     void questionnaireCompleted() override;

@@ -14,12 +14,13 @@
 #include "ClanWorldServices.h"
 #include "DataRecord.h"
 #include "Dice.h"
+#include "Federation.h"
 #include "GameCalendar.h"
 #include "GameClassRegistry.h"
 #include "GameLimits.h"
 #include "InterpreterWorld.h"
 #include "Log.h"
-#include "MapServices.h"
+#include "ClanMapServices.h"
 #include "MapZone.h"
 #include "MetricsVh.h"
 #include "OSL.h"
@@ -49,8 +50,8 @@ std::unique_ptr<GameWorldServices> MakeWorldServices()
 
 }  // namespace
 
-// What the hex grid and the zone map ask of the running game.
-class GameMapServices : public MapServices {
+// What the hex grid and the zone map ask of the running game (the clans answer from the registry).
+class GameMapServices : public ClanMapServices {
 public:
     explicit GameMapServices(const Game& game) : m_game(game) {}
     int chapterCode() const override { return m_game.chapterCode(); }
@@ -144,6 +145,8 @@ void Game::setSeedForNextGame(std::optional<quint32> seed)
 
 void Game::reset()
 {
+    // Federations are made by scripts and kept by no save: a game starts without them.
+    Federation::reset();
     if (g_sharedGame) {
         g_sharedGame->closeFiles();
         g_sharedGame->world().resetClans();

@@ -40,7 +40,10 @@
 
 class Chapter;
 class Clan;
+class ExplorationMission;
 class GameSlot;
+class Mission;
+class TradeMission;
 class KeyValueCoding;
 class Nursery;
 class QueueMission;
@@ -400,6 +403,33 @@ public:
     virtual void finishLoad() {}
     virtual double peopleGrowthRate() { return 0.075; }
 
+    // === Missions and raids (GameMissions.cpp) ==================================================
+    // The count of missions sent; each sent mission takes the next count as its tag.
+    int missionsSent() const { return m_missionsSent; }
+    // Numbers the mission, works out when it reports, sends the party off and queues it.
+    void sendMission(const std::shared_ptr<Mission>& mission);
+    // The turns until the mission's report; may set its outcome and queue related missions.
+    int delayAfterReportingOnMission(Mission& mission);
+    // Whether bandits or a feud attack an exploring party; the chapter's class extends it.
+    virtual bool checkForForayInterruption(ExplorationMission& mission);
+    // The percent risk that an exploring party is lost; the chapter's class extends it.
+    virtual int riskOfMissionLoss(const Mission& mission);
+    bool tricksterTroubleForMission(const Mission& mission);
+    std::shared_ptr<ExplorationMission> explorationRelatedTo(const Mission& mission) const;
+    // Whether the clan helps in the player's raid; sets "helperElite" and "helperRegular".
+    bool determineRaidHelpersFromAlwaysAgree(Clan& clan, bool alwaysAgree);
+    // The battle of a raid on the player clan.
+    void prepareForRaid(const QueueItem& item);
+    // The raid itself when the player clan sees it coming, else the news of the herds lost.
+    QueueItemPtr processCattleRaid(const QueueItemPtr& item);
+    void cancelRaid();
+    // The worth of the clan's works against a kind of attack (0 plain / 5, 1 on foot, 2 mounted).
+    int fortificationValueForAgainstFoe(const Clan& clan, int kind, const Clan* foe) const;
+    int maxAllies();
+    // The text of a successful caravan's results; the chapter's class replaces it.
+    virtual QString resultsFromCaravan(const TradeMission& mission) { return QStringLiteral("subclass should override"); }
+    // === End of missions and raids ================================================================
+
     // --- The world that script values consult -------------------------------------------------
     QString nameOfDeity(int deity) const override { return nameOfDeity(deity, false); }
     // A null string for a deity the chapter lacks.
@@ -413,7 +443,8 @@ public:
     // The treasure of that key as scripts read it (one object per key for the game's life).
     KeyValueCoding* treasureForKey(int key) const override;
     KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
-    KeyValueCoding* federationWithIndex(int index) const override { return nullptr; }
+    // The federation of that index (GameMissions.cpp); none in this chapter.
+    KeyValueCoding* federationWithIndex(int index) const override;
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override
     {
         return m_world->personOfClan(clan, index);
@@ -455,7 +486,7 @@ public:
     int bestPerson() override { return -1; }
     bool test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
               int modifier, const QString& sceneName, int* degree, bool passFail) override;
-    // Missions come with their own rules: until then a script's mission is logged and not sent.
+    // A story party of the interpreter's mission command (GameMissions.cpp).
     void sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular) override;
 
     // --- What the scene queue asks of the game ---------------------------------------------------
@@ -464,7 +495,7 @@ public:
     void runQueuedCode(const QString& name, OSL& osl) override;
     void runScriptNow(const QString& name) override { runScript(name); }
     QString chooseRandomScene() override { return randomScene(); }
-    // Resolves a returning mission through the chapter's hook; the missions' own rules extend it.
+    // Turns a mission that comes due into what reports it (GameMissions.cpp).
     QueueItemPtr missionReturns(const QueueItemPtr& item) override;
     int queueTime() const override { return m_time; }
 

@@ -171,12 +171,6 @@ void Game::runQueuedCode(const QString& name, OSL& osl)
     script->runWithOSL(osl);
 }
 
-QueueItemPtr Game::missionReturns(const QueueItemPtr& item)
-{
-    m_queue->dequeueItem(item);
-    return returnedMission(item);
-}
-
 // --- The random scene --------------------------------------------------------------------------
 
 int Game::disasterAdjustment() const
@@ -394,7 +388,3 @@ int Game::testedSkillForPerson(const QString& skill, int personIndex)
     return SkillTests::testedSkill(skill, player && personIndex >= 1 ? player->findPerson(personIndex) : nullptr);
 }
 
-void Game::sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular)
-{
-    Log::error(QStringLiteral("SendMission %1: missions are not available yet").arg(name));
-}

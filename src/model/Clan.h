@@ -9,12 +9,14 @@
 #pragma once
 
 #include "ClanTypes.h"
+#include "Fortifications.h"
 #include "ModelLimits.h"
 #include "PersistentObject.h"
 #include "TreasureList.h"
 
 #include <QHash>
 #include <QList>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class MapZone;
 class Person;
 class SaveFile;
 
@@ -275,7 +278,8 @@ public:
     int kingship() const { return m_kingship; }
     void setKingship(int v) { m_kingship = v; }
     int chaos() const { return m_kingship; }
-    void setChaos(int v) { m_kingship = v; }
+    // Cut to 3 for a clan other than the player's, and to 0 below 0 (ClanRelations.cpp).
+    void setChaos(int v);
     int ourClanCaptives() const { return m_ourClanCaptives; }
     void setOurClanCaptives(int v) { m_ourClanCaptives = v; }
     int tribe() const { return m_tribe; }
@@ -293,6 +297,108 @@ public:
     // their holder once it is wired to clans.)
     const std::optional<QStringList>& zoneNames() const { return m_zoneNames; }
     void setZoneNames(const std::optional<QStringList>& names) { m_zoneNames = names; }
+
+    // === Relations and lands (ClanRelations.cpp, ClanLands.cpp) =================================
+    // The rules of a clan's standing towards the player clan and of its zones and defences.
+    // --- Relation fields with side effects or bounds ---
+    int favorsOwedUs() const { return m_favorsOwedUs; }
+    void setFavorsOwedUs(int v) { m_favorsOwedUs = v; }
+    int knowledge() const { return m_knowledge; }
+    void setKnowledge(int v) { m_knowledge = v; }
+    bool haveAlliance() const { return m_haveAlliance; }
+    // On a change: "function_AllianceStarted" or "function_AllianceEnded" runs (not while
+    // initializing).
+    void setHaveAlliance(bool on);
+    bool haveFeud() const { return m_haveFeud; }
+    // On a change: a feud ends alliance and trade and runs "function_FeudStarted"; its end runs
+    // "function_FeudEnded" or frees the captives, and clears the raids owed.
+    void setHaveFeud(bool on);
+    bool haveTrade() const { return m_haveTrade; }
+    void setHaveTrade(bool on) { m_haveTrade = on; }
+    bool isClose() const { return m_isClose; }
+    void setIsClose(bool on) { m_isClose = on; }
+    bool isNeighbor() const { return m_isNeighbor; }
+    void setIsNeighbor(bool on) { m_isNeighbor = on; }
+    int tributeFood() const { return m_tributeFood; }
+    void setTributeFood(int v) { m_tributeFood = v; }
+    int tributeGoods() const { return m_tributeGoods; }
+    void setTributeGoods(int v) { m_tributeGoods = v; }
+    int tributeHerds() const { return m_tributeHerds; }
+    void setTributeHerds(int v) { m_tributeHerds = v; }
+    int tributeHorses() const { return m_tributeHorses; }
+    void setTributeHorses(int v) { m_tributeHorses = v; }
+    int visitsByCaravan() const { return m_visitsByCaravan; }
+    // A higher count tells the game of a caravan's visit (not while initializing).
+    void setVisitsByCaravan(int n);
+    int visitsByEmissary() const { return m_visitsByEmissary; }
+    void setVisitsByEmissary(int n);
+    int raidHistory() const { return m_raidHistory; }
+    void setRaidHistory(int v) { m_raidHistory = v; }
+    int raidsWon() const { return m_raidsWon; }
+    void setRaidsWon(int v) { m_raidsWon = v; }
+    int raidsLost() const { return m_raidsLost; }
+    void setRaidsLost(int v) { m_raidsLost = v; }
+    int raidsWeNeedToAnswer() const { return m_raidsWeNeedToAnswer; }
+    void setRaidsWeNeedToAnswer(int v) { m_raidsWeNeedToAnswer = v; }
+    int captivesHeldByUs() const { return m_captivesHeldByUs; }
+    void setCaptivesHeldByUs(int v) { m_captivesHeldByUs = v; }
+    void setRoyal(bool on) { m_royal = on; }
+    // --- Derived attitudes ---
+    bool doesLikeUs() const;
+    bool doesHateUs() const;
+    bool doesFearUs() const { return m_fearsUs > 49; }
+    bool doesMockUs() const { return m_fearsUs < -49; }
+    bool doesPayUsTribute() const;
+    bool doesGetTributeFromUs() const;
+    int likePlusFear() const { return m_likesUs + m_fearsUs; }
+    // 0 feud, 4 allied, else 1 cool, 2 neutral, 3 warm; the player clan answers 6.
+    virtual int attitudeColor() const;
+    bool inOurTribe() const;
+    bool wasActive() const;
+    // --- Raids between this clan and the player clan (winner 1 the player clan, -1 this clan) ---
+    void trackRaidByPlayerWithWinner(int winner);
+    void trackRaidOnPlayerWithWinner(int winner);
+    // --- The explanation shown to the player (2), for debugging (4), or short ---
+    QString explanationWithDetail(int detail) const;
+    // Appends the text when the clan list in the variable holds this clan.
+    void appendExplanationToIfMemberOf(const QString& text, QString& explanation, const QString& variable) const;
+    // --- Stereotypes ---
+    // The template's "osl" without "Clan", else its template name; null for neither.
+    QString stereotype() const;
+    bool isStereotype(const QString& word) const;
+    static Clan* clanWithStereotype(const QString& word);
+    // Drops the script variable that the template names.
+    void updateStereotype();
+    // --- Zones ---
+    // The zones of the list on the shared map, in order (names the map lacks are left out).
+    QList<MapZone*> mapZones() const;
+    bool hasZoneList() const { return m_zoneNames.has_value(); }
+    // add:zonesFrom: n zones, one of the names and n - 1 free growable neighbours of it; NO
+    // after 100 failed tries.
+    bool addZonesFrom(qint64 count, const QStringList& names);
+    void annexZonesFromPermanently(Clan& other, bool permanently);
+    void cancelAnnexationFrom(const Clan& other);
+    void resetZones();
+    // Hands every zone to a bordering clan; the receivers, a clan again when receivers alternate.
+    QList<Clan*> distributeZonesToNeighbors();
+    QList<Clan*> neighboringClans() const;
+    QList<Clan*> nearbyClans() const;
+    QPointF center() const;
+    bool isOnRiver() const;
+    QString descriptionWithZones() const;
+    // Gives every listed zone this clan as holder (a clan read from a save).
+    void claimListedZones();
+    // On the player clan: every clan's isNeighbor and isClose from its neighbouring and nearby
+    // clans (the player clan's own rule, kept here until the player clan's class exists).
+    void calculateNeighbors();
+    // Removes the clan from play for good.
+    void obliterate();
+    // --- Fortifications ---
+    int buildableFortifications() const { return ~m_fortifications & kBuildableFortifications; }
+    // Builds the work and pays its cost in goods; the player clan adds rules of its own.
+    virtual void buildFortification(int bit);
+    void destroyFortifications(int count);
+    // === End of relations and lands =============================================================
 
     // --- People by estate and health (ClanPeople.cpp) -------------------------------------------
     int estateWithHealth(int estate, int health) const;

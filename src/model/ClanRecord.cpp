@@ -110,6 +110,8 @@ void Clan::initFrom(SaveFile& file)
             if (!file.previousChapter()) m_zoneNames->append(zone);
         }
     }
+    // The zones of the shared map learn their holder again (names the map lacks are skipped).
+    claimListedZones();
 
     const QString blueprintName = file.readString();
     const auto blueprint = templateWithName(blueprintName, file.info().value(QStringLiteral("clans")).toList());

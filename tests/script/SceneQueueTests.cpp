@@ -414,6 +414,7 @@ TEST_F(SceneQueueTest, AQueuedMissionNeedsTheMissionReader)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mission.vh"));
+    QueueMission::setReader({});  // the missions' classes install theirs when linked in
     queue.queueMission(type_TradeMission, std::make_shared<FakeMission>(type_TradeMission, 2), 3);
     {
         SaveFile file;

@@ -14,6 +14,9 @@
 #include <ostream>
 #include <memory>
 
+// Readable strings in test failures.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 // The text of the assertion that `f` fails, or an empty string when it fails none.
 template <class F>
 QString AssertionText(F&& f)

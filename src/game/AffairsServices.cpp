@@ -1,0 +1,182 @@
+// The installed affairs services, and the answers they give by default: those of the running
+// game (its calendar, variables, scripts, queue, chapter and hooks), neutral ones without a game
+// and for the player clan's own rules.
+#include "AffairsServices.h"
+
+#include "AchievementsVh.h"
+#include "Chapter.h"
+#include "Clan.h"
+#include "Game.h"
+#include "Mission.h"
+#include "OSL.h"
+#include "RuleServices.h"
+#include "Treasure.h"
+#include "TreasureTable.h"
+
+namespace {
+
+std::unique_ptr<AffairsServices>& installed()
+{
+    static std::unique_ptr<AffairsServices> services;
+    return services;
+}
+
+std::shared_ptr<QueueMission>& missionSlot()
+{
+    static std::shared_ptr<QueueMission> mission;
+    return mission;
+}
+
+}  // namespace
+
+AffairsServices& AffairsServices::current()
+{
+    static GameAffairs fromGame;
+    return installed() ? *installed() : fromGame;
+}
+
+void AffairsServices::install(std::unique_ptr<AffairsServices> services) { installed() = std::move(services); }
+
+std::shared_ptr<QueueMission> AffairsServices::currentMission() const { return missionSlot(); }
+void AffairsServices::setCurrentMission(std::shared_ptr<QueueMission> mission) { missionSlot() = std::move(mission); }
+
+QVariantList AffairsServices::fortData() const
+{
+    const Chapter* source = chapter();
+    return source ? source->fortData() : QVariantList();
+}
+
+QStringList AffairsServices::allBlessingNames() const
+{
+    const Chapter* source = chapter();
+    return source ? source->allBlessingNames() : QStringList();
+}
+
+void AffairsServices::setClanVariable(const QString& name, const Clan* clan)
+{
+    setVariable(name, clan ? OSLValue::valueWithClan(clan) : OSLValue());
+}
+
+Clan* AffairsServices::clanVariable(const QString& name) const
+{
+    const OSLValue value = variable(name);
+    if (!value.isClan() || value.isList()) return nullptr;
+    return Clan::clanWithIndexIfAny(value.clanIndex());
+}
+
+int AffairsServices::feudCount() const
+{
+    int count = 0;
+    for (const Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && clan->haveFeud()) ++count;
+    return count;
+}
+
+ScopedAffairsServices::ScopedAffairsServices(std::unique_ptr<AffairsServices> services)
+{
+    AffairsServices::install(std::move(services));
+}
+
+ScopedAffairsServices::~ScopedAffairsServices() { AffairsServices::install(nullptr); }
+
+// --- The services over the running game ---------------------------------------------------------
+
+namespace {
+Game* game() { return Game::sharedGamePointer(); }
+}  // namespace
+
+int GameAffairs::time() const { return game() ? game()->time() : 0; }
+int GameAffairs::season() const { return game() ? game()->season() : 1; }
+int GameAffairs::chapterCode() const { return game() ? game()->chapterCode() : 1; }
+const Chapter* GameAffairs::chapter() const { return game() ? &game()->chapter() : nullptr; }
+SceneQueue* GameAffairs::sceneQueue() const { return game() ? &game()->queue() : nullptr; }
+
+std::shared_ptr<QueueMission> GameAffairs::currentMission() const
+{
+    return game() ? game()->currentMission() : AffairsServices::currentMission();
+}
+
+void GameAffairs::setCurrentMission(std::shared_ptr<QueueMission> mission)
+{
+    if (game())
+        game()->setCurrentMission(std::move(mission));
+    else
+        AffairsServices::setCurrentMission(std::move(mission));
+}
+
+OSLValue GameAffairs::variable(const QString& name) const
+{
+    return game() ? OSLValue::valueWithValue(*Game::variable(name)) : OSLValue();
+}
+
+void GameAffairs::setVariable(const QString& name, const OSLValue& value) { Game::setVariableToValue(name, value); }
+
+void GameAffairs::removeVariable(const QString& name)
+{
+    if (game()) game()->osl().removeVariable(name);
+}
+
+QString GameAffairs::replacePlaceholdersIn(const QString& text) const { return Game::replacePlaceholdersIn(text); }
+bool GameAffairs::scriptExists(const QString& name) const { return game() && game()->scriptExists(name); }
+
+void GameAffairs::runScript(const QString& name)
+{
+    if (game()) game()->runScript(name);
+}
+
+void GameAffairs::reportChapterAchievement(const QString& name, int percent)
+{
+    AchievementsVh::sharedManager().reportChapterAchievement(name, percent);
+}
+
+void GameAffairs::updateExploredAchievement() { AchievementsVh::sharedManager().updateExploredForChapter(); }
+
+void GameAffairs::visit(Clan& clan, int why)
+{
+    if (game()) game()->visit(&clan, why);
+}
+
+QString GameAffairs::resultsFromCaravan(const TradeMission& mission) const
+{
+    return game() ? game()->resultsFromCaravan(mission) : AffairsServices::resultsFromCaravan(mission);
+}
+
+int GameAffairs::culturesVisitedBy(int why) const { return game() ? game()->culturesVisitedBy(why) : 0; }
+
+TreasurePtr GameAffairs::treasureForKey(int key) const
+{
+    const TreasureTable* table = RuleServices::current().treasureTable();
+    return table ? table->treasureForKey(key) : nullptr;
+}
+
+int GameAffairs::treasureBonusInZone(const QString& area) const
+{
+    int bonus = 0;
+    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures())
+        if (treasure) bonus += treasure->bonusInZone(area);
+    return bonus;
+}
+
+bool GameAffairs::hasTreasure(int key) const { return RuleServices::current().hasTreasure(key); }
+
+bool GameAffairs::blessingActive(const QString& blessing) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->blessingActive(blessing);
+}
+
+// The clan's own list; the player clan's rules for quasi-treasures, shadows and totals come with
+// its class.
+void GameAffairs::gainTreasure(const TreasurePtr& treasure)
+{
+    if (Clan* player = Clan::playerClanIfAny()) player->treasures().addTreasure(treasure);
+}
+
+void GameAffairs::loseTreasure(const TreasurePtr& treasure) { RuleServices::current().loseTreasure(treasure); }
+bool GameAffairs::haveConcern(int concernID) const { return RuleServices::current().levelOfConcern(concernID) > 0; }
+
+bool GameAffairs::omenIsOfConcern(int omen) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player && player->omenIsOfConcern(omen);
+}

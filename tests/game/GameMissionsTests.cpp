@@ -1,0 +1,482 @@
+// The game's side of missions and raids, on a game of the sample chapter: sending, report
+// delays (winter, rivers, losses, attacks), missions coming due, raid helpers, raids on the
+// player clan, fortification values and allies.
+#include "AffairsServices.h"
+#include "Clan.h"
+#include "Dice.h"
+#include "Federation.h"
+#include "GameTestSupport.h"
+#include "MapZone.h"
+#include "Mission.h"
+#include "Person.h"
+#include "RandomSource.h"
+#include "SaveFile.h"
+#include "WorldMap.h"
+
+namespace {
+
+// Scenes the missions' rules name beyond the sample's, compiled with them.
+const char kMissionScenes[] = R"(
+scene fragment_BlackEelCrossing
+trigger code
+    crossed = 1
+    result = "mission_Ford"
+    R
+
+scene fragment_DunmarBlackEelCrossing
+trigger code
+    crossed = 12
+    result = 0
+    R
+
+scene fragment_DunmarCrossing
+trigger code
+    crossed = 8
+    result = 0
+    R
+
+scene code_ShowSouthDunmara
+trigger code
+    R
+
+scene mission_Ford
+trigger named
+    Text "The ford was deep."
+    R
+
+scene mission_ExplorationBanditAttack
+trigger named
+    Text "Bandits!"
+    R
+
+scene mission_ExplorationFeudAttack
+trigger named
+    Text "Our foes!"
+    R
+
+scene mission_Tale
+trigger named
+    Text "A tale of the road."
+    R
+)";
+
+// The game's answers, with the player clan's own rules as a test sets them.
+class PlayerRules : public GameAffairs {
+public:
+    struct State {
+        QSet<QString> blessings;
+        QSet<int> concerns;
+        QSet<int> omens;
+        int magic = 0;
+        int feuds = 0;
+        bool detected = false;
+        QList<int> raids;
+    };
+    explicit PlayerRules(State* state) : s(state) {}
+    bool blessingActive(const QString& blessing) const override { return s->blessings.contains(blessing); }
+    bool haveConcern(int id) const override { return s->concerns.contains(id); }
+    bool omenIsOfConcern(int omen) const override { return s->omens.contains(omen); }
+    int exploringMagic() const override { return s->magic; }
+    int feudCount() const override { return s->feuds; }
+    bool isRaidDetected(int, int, int) const override { return s->detected; }
+    bool startRaid(int kind, Clan& raider, int objective) override
+    {
+        s->raids << kind << raider.index() << objective;
+        return true;
+    }
+    State* s;
+};
+
+class GameMissionsTest : public ::testing::Test {
+protected:
+    GameMissionsTest() : bundle(QString::fromLatin1(kMissionScenes)) {}
+
+    void SetUp() override
+    {
+        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 100);
+        AffairsServices::install(std::make_unique<PlayerRules>(&rules));
+        player = Clan::playerClan();
+        for (Clan* clan : Clan::allClans()) clan->resetZones();  // in place of the sample's placement
+        player->setZoneNames(QStringList{QStringLiteral("Varnhol")});
+        player->claimListedZones();
+        player->setWarriors(40);
+        player->setCommoners(300);
+        player->setHorses(30);
+        auto leader = Person::initWithClan(1, QStringLiteral("Tovar"), 'M', QStringLiteral("war1"), 0, 4, player->newPersonIndex());
+        leader->setAge(30);
+        leaderIndex = leader->index();
+        player->addLeader(std::move(leader));
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && !other) other = clan;
+        ASSERT_NE(other, nullptr);
+        other->setActive(true);
+        other->setZoneNames(QStringList{QStringLiteral("Oakridge")});
+        other->claimListedZones();
+        Game::setVariableToInteger(QStringLiteral("forceMission"), 1);
+        // Sea Season, year 2.
+        game->setTime(22);
+    }
+    void TearDown() override
+    {
+        Dice::setDicePreference(0);
+        Mission::noCurrentMission();
+        AffairsServices::install(nullptr);
+    }
+
+    // An exploring party to the centre of the zone.
+    std::shared_ptr<ExplorationMission> forayTo(const QString& zoneName, int goal = goal_Forage)
+    {
+        const MapZone* zone = WorldMap::sharedMap()->zoneWithName(zoneName);
+        auto foray = std::make_shared<ExplorationMission>(goal, leaderIndex, 4, 6, 10);
+        foray->setX(int(zone->center().x()));
+        foray->setY(int(zone->center().y()));
+        return foray;
+    }
+    QList<QueueItemPtr> missionItems() const
+    {
+        QList<QueueItemPtr> items;
+        for (const QueueItemPtr& item : game->queue().items())
+            if (item->isMission()) items.append(item);
+        return items;
+    }
+    // The first seed whose first d100 shows `roll`.
+    static quint32 seedRolling(int roll)
+    {
+        for (quint32 seed = 1;; ++seed) {
+            SeedRandom(seed, 0);
+            if (Dice::d100() == roll) return seed;
+        }
+    }
+
+    GameTestBundle bundle;
+    Game* game = nullptr;
+    PlayerRules::State rules;
+    Clan* player = nullptr;
+    Clan* other = nullptr;
+    int leaderIndex = 0;
+};
+
+TEST_F(GameMissionsTest, AForayDepartsReportsAtItsMidpointAndReturnsWithItsEscortAndLoot)
+{
+    auto foray = forayTo(QStringLiteral("Stormcliff"));
+    ASSERT_GT(foray->baseDelay(), 1);
+    game->sendMission(foray);
+    EXPECT_EQ(game->missionsSent(), 1);
+    EXPECT_EQ(foray->tag(), 1);
+    EXPECT_EQ(foray->outcome(), outcome_ReturnWithReport);
+    EXPECT_EQ(player->warriors(), 36);
+    EXPECT_EQ(player->commoners(), 294);
+    EXPECT_EQ(player->horses(), 20);
+
+    const QList<QueueItemPtr> queued = missionItems();
+    ASSERT_EQ(queued.size(), 2);
+    const auto midpoint = std::dynamic_pointer_cast<ExplorationMission>(queued.at(0)->mission());
+    ASSERT_NE(midpoint, nullptr);
+    EXPECT_EQ(midpoint->outcome(), outcome_Midpoint);
+    EXPECT_EQ(midpoint->tag(), 1);
+    EXPECT_EQ(queued.at(0)->turnsLeft(), (foray->baseDelay() + 1) / 2);
+    EXPECT_EQ(queued.at(1)->mission(), foray);
+    EXPECT_EQ(queued.at(1)->turnsLeft(), foray->baseDelay());
+    EXPECT_EQ(game->explorationRelatedTo(*midpoint), foray);
+
+    // The turns go by; the midpoint comes due first, then the return.
+    QList<int> outcomes;
+    for (int turn = 0; turn <= foray->baseDelay() && outcomes.size() < 2; ++turn) {
+        while (QueueItemPtr due = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
+            auto mission = std::dynamic_pointer_cast<Mission>(due->mission());
+            ASSERT_NE(mission, nullptr) << due->description().toStdString();
+            outcomes.append(mission->outcome());
+            if (mission->outcome() == outcome_ReturnWithReport) {
+                // The report scene hands over what the party found, and the party comes home.
+                mission->setFood(12);
+                mission->returnToPlayerClan();
+                mission->returnLoot();
+            }
+        }
+        game->queue().advanceTurn();
+    }
+    EXPECT_EQ(outcomes, (QList<int>{outcome_Midpoint, outcome_ReturnWithReport}));
+    EXPECT_TRUE(missionItems().isEmpty());
+    EXPECT_EQ(player->warriors(), 40);
+    EXPECT_EQ(player->commoners(), 300);
+    EXPECT_EQ(player->horses(), 30);
+    EXPECT_EQ(player->findPerson(leaderIndex)->location(), 0);
+}
+
+TEST_F(GameMissionsTest, WinterTurnsAPartyBackOnALowRoll)
+{
+    game->setTime(29);  // the Dark Season
+    ASSERT_EQ(game->season(), kDarkSeason);
+    struct Case {
+        int roll;
+        bool setBack;
+    };
+    for (const Case& c : {Case{20, true}, Case{21, false}}) {
+        auto foray = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+        SeedRandom(seedRolling(c.roll), 0);
+        const int delay = game->delayAfterReportingOnMission(*foray);
+        EXPECT_EQ(foray->outcome() == outcome_WinterSetback, c.setBack) << c.roll;
+        if (c.setBack) EXPECT_EQ(delay, 0);
+    }
+    // A hard winter's omen makes it likelier.
+    rules.omens.insert(751);
+    auto foray = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+    SeedRandom(seedRolling(70), 0);
+    game->delayAfterReportingOnMission(*foray);
+    EXPECT_EQ(foray->outcome(), outcome_WinterSetback);
+}
+
+TEST_F(GameMissionsTest, APartySetBackByWinterComesHomeWithItsNews)
+{
+    game->setTime(29);
+    Dice::setDicePreference(-1);  // every roll 1
+    auto foray = forayTo(QStringLiteral("Stormcliff"));
+    game->sendMission(foray);
+    EXPECT_EQ(foray->outcome(), outcome_WinterSetback);
+    ASSERT_EQ(missionItems().size(), 1);
+    EXPECT_EQ(player->warriors(), 36);
+    const QueueItemPtr news = game->missionReturns(missionItems().first());
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->name(), QStringLiteral("news_ForayInWinter"));
+    EXPECT_EQ(news->turnsLeft(), -1);
+    EXPECT_TRUE(missionItems().isEmpty());
+    EXPECT_EQ(player->warriors(), 40);
+}
+
+TEST_F(GameMissionsTest, LossRolls)
+{
+    Dice::setDicePreference(-1);  // a roll of 1 loses any party at risk
+    Game::setVariableToInteger(QStringLiteral("forceMission"), 0);
+    auto lost = forayTo(QStringLiteral("Stormcliff"));
+    EXPECT_EQ(game->delayAfterReportingOnMission(*lost), 11);
+    EXPECT_EQ(lost->outcome(), outcome_Lost);
+
+    Game::setVariableToInteger(QStringLiteral("forceMission"), 1);
+    auto kept = forayTo(QStringLiteral("Stormcliff"));
+    EXPECT_EQ(game->delayAfterReportingOnMission(*kept), kept->baseDelay());
+    EXPECT_EQ(kept->outcome(), outcome_ReturnWithReport);
+
+    Dice::setDicePreference(1);  // a roll of 100 loses no party ...
+    Game::setVariableToInteger(QStringLiteral("forceMission"), -1);  // ... unless it is forced
+    auto forced = forayTo(QStringLiteral("Stormcliff"));
+    EXPECT_EQ(game->delayAfterReportingOnMission(*forced), 11);
+
+    // A lost party's news names what it went for.
+    game->queue().clear();
+    game->queue().queueMission(type_ExplorationMission, forced, 0);
+    const QueueItemPtr news = game->missionReturns(missionItems().first());
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->name(), QStringLiteral("news_ExplorationLost"));
+    EXPECT_EQ(news->value()->stringValue(), QStringLiteral("forage to"));
+}
+
+TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
+{
+    auto foray = forayTo(QStringLiteral("Stormcliff"), goal_Explore);
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), 14);
+    player->findPerson(leaderIndex)->setDeity(6);
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), 12);
+    player->findPerson(leaderIndex)->setRingPosition(2);
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), 11);
+    rules.blessings.insert(QStringLiteral("Pathfinder"));
+    rules.magic = 1;
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), 11 - 7 - 5);
+    rules.concerns = {311, 312};
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 + 14);
+    rules.concerns = {312, 301, 302};
+    Game::setVariableToInteger(QStringLiteral("chaosThreat"), 9);
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 - 25 + 2 + 7 + 3);
+    auto home = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+    rules.concerns.clear();
+    EXPECT_EQ(game->riskOfMissionLoss(*home), 11 - 12 - 7 - 5);
+}
+
+TEST_F(GameMissionsTest, RiversOnTheWay)
+{
+    MapZone* ford = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Stormcliff"));
+    ford->setFlags(ford->flags() | 4);
+    auto foray = forayTo(QStringLiteral("Stormcliff"));
+    game->delayAfterReportingOnMission(*foray);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("crossed")), 1);
+    QStringList scripts;
+    for (const QueueItemPtr& item : missionItems()) {
+        auto mission = std::dynamic_pointer_cast<ScriptMission>(item->mission());
+        if (mission && mission->type() == type_ScriptMission) {
+            scripts << mission->scriptName();
+            EXPECT_EQ(item->turnsLeft(), 0) << "the Black Eel is crossed at once";
+        }
+    }
+    EXPECT_EQ(scripts, QStringList{QStringLiteral("mission_Ford")});
+
+    // Both rivers: their own fragment, and no view of the far south.
+    game->queue().clear();
+    ford->setFlags(ford->flags() | 8);
+    game->delayAfterReportingOnMission(*forayTo(QStringLiteral("Stormcliff")));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("crossed")), 12);
+    EXPECT_FALSE(game->queue().isInQueue(QStringLiteral("code_ShowSouthDunmara")));
+
+    // The Dunmar alone, south of it.
+    ford->setFlags((ford->flags() & ~4) | 8);
+    ford->setCenter(QPointF(ford->center().x(), 1000));
+    game->delayAfterReportingOnMission(*forayTo(QStringLiteral("Stormcliff")));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("crossed")), 8);
+    EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("code_ShowSouthDunmara")));
+}
+
+TEST_F(GameMissionsTest, BanditsAttackWhenTheyMust)
+{
+    Game::setVariableToInteger(QStringLiteral("forceBanditAttack"), 1);
+    auto foray = forayTo(QStringLiteral("Stormcliff"));
+    foray->setTag(7);
+    EXPECT_TRUE(game->checkForForayInterruption(*foray));
+    ASSERT_EQ(missionItems().size(), 1);
+    auto attack = std::dynamic_pointer_cast<ScriptMission>(missionItems().first()->mission());
+    EXPECT_EQ(attack->scriptName(), QStringLiteral("mission_ExplorationBanditAttack"));
+    EXPECT_EQ(attack->tag(), 7);
+    EXPECT_EQ(missionItems().first()->turnsLeft(), 0);
+
+    Game::setVariableToInteger(QStringLiteral("forceBanditAttack"), 0);
+    Dice::setDicePreference(1);
+    EXPECT_FALSE(game->checkForForayInterruption(*foray));
+}
+
+TEST_F(GameMissionsTest, AStoryPartyBecomesItsScene)
+{
+    game->sendMission(QStringLiteral("mission_Tale"), 2, leaderIndex, 3, 4);
+    EXPECT_EQ(game->missionsSent(), 0) << "story parties are not counted";
+    ASSERT_EQ(missionItems().size(), 1);
+    EXPECT_EQ(missionItems().first()->type(), type_StoryMission);
+    EXPECT_EQ(missionItems().first()->turnsLeft(), 2);
+    EXPECT_EQ(player->warriors(), 37);
+    const QueueItemPtr scene = game->missionReturns(missionItems().first());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), QStringLiteral("mission_Tale"));
+    EXPECT_EQ(scene->turnsLeft(), -1);
+    EXPECT_NE(Mission::currentMission(), nullptr);
+    EXPECT_EQ(player->warriors(), 40);
+    EXPECT_TRUE(missionItems().isEmpty());
+    EXPECT_THROW(game->missionReturns(std::make_shared<QueueItem>(QStringLiteral("x"), -8, 0)),
+                 NSInternalInconsistencyException);
+}
+
+TEST_F(GameMissionsTest, AQueueOfMissionsIsSavedAndRead)
+{
+    game->sendMission(forayTo(QStringLiteral("Stormcliff")));
+    auto caravan = std::make_shared<TradeMission>(goal_SellGoods, leaderIndex, 0, 0, 0);
+    caravan->setClan(other->index());
+    caravan->setCaravanSize(2);
+    game->sendMission(caravan);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("queue.vh"));
+    {
+        SaveFile file;
+        file.openForSaveTo(path);
+        game->queue().saveTo(file);
+        file.close();
+    }
+    SceneQueue read;
+    SaveFile file;
+    file.openForLoadFrom(path);
+    read.loadFrom(file);
+    file.close();
+    ASSERT_EQ(read.items().size(), game->queue().items().size());
+    for (int i = 0; i < read.items().size(); ++i)
+        EXPECT_EQ(read.items().at(i)->description(), game->queue().items().at(i)->description());
+    EXPECT_EQ(read.missionsWithTag(2).size(), 1);
+}
+
+TEST_F(GameMissionsTest, AlliesAnswerACallToRaid)
+{
+    Game::setVariableToValue(QStringLiteral("helperClan"), OSLValue::valueWithClan(other));
+    other->setWarriors(12);
+    // Sea Season: the planting keeps them home.
+    EXPECT_FALSE(game->determineRaidHelpersFromAlwaysAgree(*other, false));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperElite")), -1);
+    const QString refusal = Game::stringVariable(QStringLiteral("helperRegular"));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("The "))) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(QLatin1Char('<'))) << refusal.toStdString();
+
+    // Told to agree, they come: warriors less a d3, and their short call.
+    Dice::setDicePreference(-1);
+    const int favors = other->favorsOwedUs();
+    EXPECT_TRUE(game->determineRaidHelpersFromAlwaysAgree(*other, true));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperElite")), 11);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperRegular")), other->shortcallRegular());
+    EXPECT_EQ(other->favorsOwedUs(), favors - 1);
+    EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("code_FavorRepayment")));
+
+    // A fervent ally comes whatever the season, with more.
+    Game::setVariableToValue(QStringLiteral("ferventAlly"), OSLValue::valueWithClan(other));
+    EXPECT_TRUE(game->determineRaidHelpersFromAlwaysAgree(*other, false));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperElite")), 12);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperRegular")), other->shortcallRegular() + 10);
+
+    // A feud ends all help.
+    other->setHaveFeud(true);
+    EXPECT_FALSE(game->determineRaidHelpersFromAlwaysAgree(*other, false));
+    EXPECT_TRUE(Game::stringVariable(QStringLiteral("helperRegular")).contains(QStringLiteral("feud")));
+}
+
+TEST_F(GameMissionsTest, RaidsOnThePlayerClan)
+{
+    auto raid = std::make_shared<QueueItem>(QStringLiteral("queue_Raid"), type_CattleRaid, 0, other->index(),
+                                            OSLValue::valueWithInteger(3));
+    rules.detected = false;
+    const QueueItemPtr news = game->processCattleRaid(raid);
+    EXPECT_EQ(news->name(), QStringLiteral("news_HerdRaided"));
+    EXPECT_EQ(news->clan(), other->index());
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDetected")), -9);
+    rules.detected = true;
+    EXPECT_EQ(game->processCattleRaid(raid), raid);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDetected")), -9);
+
+    game->prepareForRaid(*raid);
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), other);
+    EXPECT_EQ(rules.raids, (QList<int>{type_CattleRaid, other->index(), 3}));
+}
+
+TEST_F(GameMissionsTest, FortificationsAndAllies)
+{
+    // The sample's works: 1 (value 5, on foot 10, mounted 5) and 2 (10, 25, 20).
+    other->setFortifications(1 | 2);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 0, player), 3);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 50);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 2, player), 40);
+    other->setFortifications(4);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 0);
+
+    EXPECT_EQ(game->maxAllies(), 3);
+    rules.blessings.insert(QStringLiteral("Oath"));
+    EXPECT_EQ(game->maxAllies(), 4);
+    Game::setVariableToInteger(QStringLiteral("maxAlliesBase"), 5);
+    EXPECT_EQ(game->maxAllies(), 6);
+}
+
+TEST_F(GameMissionsTest, TheGameKeepsTheCurrentMissionAndNoFederations)
+{
+    auto story = std::make_shared<ScriptMission>(goal_Story, leaderIndex, 0, 0, 0);
+    story->prepareToRun();
+    EXPECT_EQ(game->currentMission(), story);
+    EXPECT_EQ(Mission::currentMission(), story);
+    Mission::noCurrentMission();
+    EXPECT_EQ(game->currentMission(), nullptr);
+
+    Federation* tribe = Federation::initWithName(QStringLiteral("Wheelfolk"));
+    EXPECT_EQ(game->federationWithIndex(1), tribe);
+    EXPECT_EQ(game->federationWithIndex(2), nullptr);
+    Game::reset();
+    EXPECT_TRUE(Federation::allFederations().isEmpty());
+}
+
+TEST_F(GameMissionsTest, ATricksterMayBringTrouble)
+{
+    auto foray = forayTo(QStringLiteral("Stormcliff"));
+    Dice::setDicePreference(-1);
+    EXPECT_FALSE(game->tricksterTroubleForMission(*foray));
+    player->findPerson(leaderIndex)->setDeity(11);
+    EXPECT_TRUE(game->tricksterTroubleForMission(*foray));
+    Dice::setDicePreference(1);
+    EXPECT_FALSE(game->tricksterTroubleForMission(*foray));
+}
+
+}  // namespace
