@@ -1,6 +1,7 @@
 // The clan registry behind the game, and the game behind the clans.
 #include "ClanWorldServices.h"
 
+#include "AffairsServices.h"
 #include "Chapter.h"
 #include "Clan.h"
 #include "Game.h"
@@ -124,6 +125,9 @@ GameWorldServices::PlayerClanReport ClanWorldServices::playerClanReport() const
         report.goods = player->goods();
         report.herds = player->herds();
     }
+    for (const Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && clan->haveAlliance()) ++report.allies;
+    report.feuds = AffairsServices::current().feudCount();
     return report;
 }
 

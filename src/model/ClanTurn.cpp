@@ -1,10 +1,12 @@
 // A clan's turn: the people's health, births and deaths, the blessings' countdown, the year's
-// end at Sacred Time and the drift of a computer clan's values. The player clan's turn runs it
+// end at Sacred Time, the drift of a computer clan's values and, at Sacred Time, the
+// explanation of a few kinds of clan in the log. The player clan's turn runs it
 // early on; the steps that differ for the player clan ask it through isPlayerClan and the
 // operations it overrides. The dice are rolled in the order written.
 #include "Clan.h"
 
 #include "Dice.h"
+#include "Log.h"
 #include "ModelWorld.h"
 
 namespace {
@@ -104,6 +106,13 @@ void Clan::advanceTurn()
     }
 
     adjustValues();
-    // At Sacred Time the clans of three stereotypes write their explanation to the log, once
-    // clans have stereotypes.
+
+    // At Sacred Time the clans of three stereotypes write their detailed explanation to the log.
+    if (world.season() == 6) {
+        for (const char* word : {"explore", "furrow", "merrovi"}) {
+            if (!isStereotype(QLatin1String(word))) continue;
+            Log::message(explanationWithDetail(4));
+            break;
+        }
+    }
 }

@@ -353,9 +353,15 @@ TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
     ASSERT_NE(player, nullptr);
     player->setGoods(33);
     player->setHerds(120);
+    ASSERT_GE(Clan::clanCount(), 4);
+    Clan::clanWithIndex(2)->setHaveAlliance(true);
+    Clan::clanWithIndex(3)->setHaveFeud(true);
+    Clan::clanWithIndex(4)->setHaveFeud(true);
     const QVariantMap parameters = game.parametersForMetrics();
     EXPECT_EQ(parameters.value(QStringLiteral("Goods")).toInt(), 33);
     EXPECT_EQ(parameters.value(QStringLiteral("Herds")).toInt(), 120);
+    EXPECT_EQ(parameters.value(QStringLiteral("Allies")).toInt(), 1);
+    EXPECT_EQ(parameters.value(QStringLiteral("Feuds")).toInt(), 2);
     player->setTempleSizeFor(2, 1);
     EXPECT_EQ(game.world().templeSize(2), 1);
     player->setMagic(QStringLiteral("RainCall"), 5);

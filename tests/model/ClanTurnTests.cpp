@@ -189,6 +189,29 @@ TEST_F(ClanTurnTest, UnderASeedAboutThreeInAHundredNewAdultsAreNobles)
     EXPECT_LT(newNobles, comeOfAge * 3 / 100 + 70);
 }
 
+TEST_F(ClanTurnTest, AtSacredTimeExplorersFarmersAndMerroviExplainThemselvesInTheLog)
+{
+    const struct {
+        const char* osl;
+        int turnInYear;
+        bool logged;
+    } cases[] = {
+        {"exploreClan", 11, true}, {"furrowClan", 11, true}, {"merroviClan", 11, true},
+        {"exploreClan", 10, false}, {"hillClan", 11, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.osl << " in turn " << c.turnInYear);
+        Clan* other = Clan::clanWithName(QStringLiteral("Wetherby"), QString(), ClanTemplate(QString::fromLatin1(c.osl)));
+        world.setTurnInYear(c.turnInYear);
+        const QString explanation = other->explanationWithDetail(4);
+        ASSERT_FALSE(explanation.isEmpty());
+        LogCapture log;
+        other->advanceTurn();
+        EXPECT_EQ(log.contains(explanation.section(QLatin1Char('\n'), 0, 0)), c.logged) << explanation.toStdString();
+        other->setActive(false);
+    }
+}
+
 TEST_F(ClanTurnTest, AnInactiveClanDoesNotDrift)
 {
     clan->setActive(false);
