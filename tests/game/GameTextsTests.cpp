@@ -129,9 +129,11 @@ TEST_F(GameTextsTest, ChapterPicturesAreFoundInTheirThreePlaces)
         SCOPED_TRACE(c.name);
         const QImage image = game->chapterImageNamed(QString::fromUtf8(c.name));
         EXPECT_EQ(image.isNull(), c.width == 0);
-        if (c.width) EXPECT_EQ(image.width(), c.width);
+        if (c.width) {
+            EXPECT_EQ(image.width(), c.width);
+        }
     }
-    EXPECT_EQ(game->outcomeImageFor(1).isNull(), true) << "the chapter names no outcome pictures";
+    EXPECT_TRUE(game->outcomeImageFor(1).isNull()) << "the chapter names no outcome pictures";
 }
 
 TEST_F(GameTextsTest, DescriptionsComeFromTheDataSetsTable)
