@@ -72,6 +72,7 @@ void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
     m_game.setVariablesForQueueItem(*item);
     queue.dequeueScript(item->name());
     m_game.setCurrentlyInteracting(item);
+    Log::script(item->name(), m_game.time());
     VH_ASSERT(kind != kQueueCode, QStringLiteral("code-only scripts are run by the queue"));
     switch (kind) {
     case kQueueScene:

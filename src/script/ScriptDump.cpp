@@ -6,6 +6,7 @@
 namespace {
 struct DumpState {
     bool on = true;
+    bool wanted = true;
     uint16_t options = kDumpDefaultOptions;
     FILE* stream = nullptr;
     bool pendingParen = false;  // a call's first argument follows on the same line after "("
@@ -145,7 +146,7 @@ void DumpOperands(QString* text, ScriptWords words, uint32_t* position, const ch
 int DumpScriptInstruction(ScriptWords words, uint32_t position)
 {
     DumpState& s = State();
-    if (!s.on || s.stream == nullptr) return 0;
+    if (!ScriptDumpEnabled()) return 0;
     uint32_t pos = position;
     const uint16_t word = Read(words, pos++);
     const bool verbose = (s.options & kDumpVerbose) != 0;
@@ -251,7 +252,8 @@ void EnableScriptDump(FILE* stream)
 }
 
 void SetScriptDumpFlags(bool on) { State().on = on; }
-bool ScriptDumpEnabled() { return State().on && State().stream != nullptr; }
+bool ScriptDumpEnabled() { return State().wanted && State().on && State().stream != nullptr; }
+void SetScriptDumpWanted(bool wanted) { State().wanted = wanted; }
 void SetScriptDumpOptions(uint16_t options) { State().options = options; }
 uint16_t ScriptDumpOptions() { return State().options; }
 void SetScriptDumpTraitNames(QString (*traitName)(int)) { State().traitName = traitName; }

@@ -62,6 +62,10 @@ void EnableScriptDump(FILE* stream);
 // Turns the switch on or off (the log's file logging).
 void SetScriptDumpFlags(bool on);
 bool ScriptDumpEnabled();
+// Whether the program wants the trace at all (default yes). A program that keeps the debug log
+// for its messages and errors but not the word-by-word trace (the headless player without
+// --trace) turns this off; the log's own switches then leave the trace off.
+void SetScriptDumpWanted(bool wanted);
 
 void SetScriptDumpOptions(uint16_t options);
 uint16_t ScriptDumpOptions();

@@ -56,6 +56,13 @@ TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
     EXPECT_TRUE(result.out.contains(QStringLiteral("Saga:\n"))) << result.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/Snapshot.vh"))));
     EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/Save-1.vh"))));
+    // The slot's logs: the script log names each interaction, the debug log holds messages but
+    // no word-by-word trace unless --trace asks for it.
+    const QString scriptLog = QString::fromUtf8(ReadFileBytes(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/scriptLog.txt"))));
+    EXPECT_TRUE(scriptLog.contains(QStringLiteral("\tintro_Founding\n"))) << scriptLog.toStdString();
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/debugLog.txt"))));
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("aboutToAdvanceTurn"))) << debugLog.left(2000).toStdString();
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
 }
 
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)

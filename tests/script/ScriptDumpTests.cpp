@@ -79,6 +79,18 @@ TEST(ScriptDump, AnAssignmentTracesOneLinePerWord)
     EXPECT_EQ(capture.trace(words, {0, 1, 2, 3}).toStdString(), "\n: x\n: = \n: # 5\n: R ");
 }
 
+TEST(ScriptDump, AProgramThatDoesNotWantTheTraceKeepsItOffWhateverTheLogDoes)
+{
+    TraceCapture capture;  // the log's file is handed over and the switch is on
+    const std::vector<uint16_t> words{0x4018, 0x0800, 0x1005, 0x0400};
+    SetScriptDumpWanted(false);
+    SetScriptDumpFlags(true);  // what the log does when file logging turns on
+    EXPECT_FALSE(ScriptDumpEnabled());
+    EXPECT_TRUE(capture.trace(words, {0, 1}).isEmpty());
+    SetScriptDumpWanted(true);
+    EXPECT_EQ(capture.trace(words, {0, 1}).toStdString(), "\n: x\n: = ");
+}
+
 TEST(ScriptDump, ACallsFirstArgumentFollowsOnItsLine)
 {
     TraceCapture capture;

@@ -10,6 +10,7 @@
 #include "RuntimeHelpers.h"
 #include "Saga.h"
 #include "SaveManager.h"
+#include "ScriptDump.h"
 #include "ScriptManager.h"
 
 #include <QCommandLineParser>
@@ -108,7 +109,9 @@ int play(const Options& options)
     }
     const QString chapterID = AppChapterID();
     if (chapterID.isEmpty()) fail(QStringLiteral("the content folder names no chapter (Info.plist \"AppChapter\")"));
-    Log::logToFile(options.trace);
+    // The debug log keeps messages and errors; the word-by-word trace only when asked for.
+    Log::logToFile(true);
+    SetScriptDumpWanted(options.trace);
 
     SaveManager& manager = SaveManager::sharedManager();
     GameSlotLoader loader;
