@@ -23,16 +23,6 @@ QString writeLua(const QTemporaryDir& dir, const QString& name, const QByteArray
     return path;
 }
 
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
-
 class ConcernTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -89,8 +79,8 @@ TEST_F(ConcernTest, RefusedTemplatesNameTheFault)
     for (const Case& c : cases) {
         const QString path = writeLua(dir, QStringLiteral("GD-Concerns.lua"), c.lua);
         Concern::resetCatalogueForTesting();
-        EXPECT_NE(failureOf([&] { Concern::loadConcernsFrom(path); }).find(c.failure), std::string::npos)
-            << c.lua << " -> " << failureOf([&] { Concern::resetCatalogueForTesting(); Concern::loadConcernsFrom(path); });
+        const QString failure = FailureOf([&] { Concern::loadConcernsFrom(path); });
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.failure))) << c.lua << " -> " << failure.toStdString();
         EXPECT_EQ(Concern::templateCount(), 0) << c.lua;
     }
 }
@@ -131,10 +121,8 @@ TEST_F(ConcernTest, ConcernsAndOmensFromTemplates)
     EXPECT_EQ(Concern::concernWithID(concern_ChildrenBadOmen)->value(), kOmenBad);
     EXPECT_EQ(Concern::concernWithID(concern_MoraleStress)->value(), 0);
 
-    EXPECT_NE(failureOf([] { Concern::omenWithID(concern_MoraleStress); }).find("omenWithID: 102 template not omen"),
-              std::string::npos);
-    EXPECT_NE(failureOf([] { Concern::concernWithID(998); }).find("concernWithID: 998 had no template"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(Concern::omenWithID(concern_MoraleStress), "omenWithID: 102 template not omen");
+    EXPECT_FAILURE_CONTAINS(Concern::concernWithID(998), "concernWithID: 998 had no template");
 }
 
 TEST_F(ConcernTest, CancellationRule)
@@ -257,8 +245,7 @@ TEST_F(ConcernTest, WarningsAgeAndTraceForms)
     EXPECT_TRUE(warning->description().endsWith(QStringLiteral(" [low] p0 (ends 3)")));
     warning->ageWarning();
     EXPECT_EQ(warning->value(), -2);
-    EXPECT_NE(failureOf([] { Concern::concernWithID(concern_MoraleStress)->ageWarning(); }).find("Not a warning"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(Concern::concernWithID(concern_MoraleStress)->ageWarning(), "Not a warning");
 
     game().m_time = 0;
     EXPECT_EQ(Concern::omenWithID(concern_ChaosBadOmen)->description(),
@@ -332,6 +319,6 @@ TEST_F(ConcernTest, RecordsOfAnEarlierChapterAndUnknownIds)
     Concern first;
     first.initFrom(file);
     Concern second;
-    EXPECT_NE(failureOf([&] { second.initFrom(file); }).find("concernWithID: 998 had no template"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(second.initFrom(file), "concernWithID: 998 had no template");
     file.close();
 }

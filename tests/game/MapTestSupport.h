@@ -63,25 +63,6 @@ public:
     QPointF playerClanCenter() const override { return playerCenter; }
 };
 
-// The text of the failure that `f` raises, or "<no exception>".
-template <class Exception = VhException, class F>
-QString FailureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.reason();
-    }
-    return QStringLiteral("<no exception>");
-}
-
-// Expects `statement` to fail with a text holding `text`.
-#define EXPECT_FAILURE_CONTAINS(statement, text)                                           \
-    do {                                                                                  \
-        const QString failure_ = FailureOf([&] { statement; });                           \
-        EXPECT_TRUE(failure_.contains(QString::fromUtf8(text))) << failure_.toStdString();   \
-    } while (0)
-
 class MapTest : public ::testing::Test {
 protected:
     FakeMapServices services;

@@ -11,19 +11,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
 
 QVariantMap entry(std::initializer_list<std::pair<QString, QVariant>> fields)
 {
@@ -124,10 +113,10 @@ TEST_F(TreasureTest, DefinitionDefaultsAndChecks)
         {entry({{"requires", QVariantList{1}}}), "key requires takes a list of texts"},
         {entry({{"onWin", QVariantList{QStringLiteral("ANY")}}}), "key onWin takes [skill, change, amount]"},
     };
-    for (const Case& c : cases)
-        EXPECT_NE(failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); }).find(c.failure),
-                  std::string::npos)
-            << c.failure << " / " << failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); });
+    for (const Case& c : cases) {
+        const QString failure = FailureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); });
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.failure))) << c.failure << " / " << failure.toStdString();
+    }
 }
 
 TEST_F(TreasureTest, BattleUseCultureRule)
@@ -342,9 +331,8 @@ TEST_F(TreasureTest, Texts)
 TEST_F(TreasureTest, ListsMergeRemoveAndCount)
 {
     TreasureList list;
-    EXPECT_NE(failureOf([&] { list.addTreasure(nullptr); }).find("addTreasure: nil"), std::string::npos);
-    EXPECT_NE(failureOf([&] { list.addTreasure(std::make_shared<Treasure>()); }).find("addTreasure: 0"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(list.addTreasure(nullptr), "addTreasure: nil");
+    EXPECT_FAILURE_CONTAINS(list.addTreasure(std::make_shared<Treasure>()), "addTreasure: 0");
 
     list.addTreasure(sample(1001));
     TreasurePtr more = sample(1001);
@@ -534,7 +522,7 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
     SaveFile file;
     file.openForLoadFrom(path);
     TreasureList loaded;
-    EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("TreasureDefinition exists for 1005"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(loaded.initFrom(file), "TreasureDefinition exists for 1005");
 }
 
 TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
@@ -553,6 +541,7 @@ TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
         SaveFile file;
         file.openForLoadFrom(path);
         Treasure loaded;
-        EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("valid count"), std::string::npos) << count;
+        const QString failure = FailureOf([&] { loaded.initFrom(file); });
+        EXPECT_TRUE(failure.contains(QStringLiteral("valid count"))) << count << ": " << failure.toStdString();
     }
 }

@@ -217,7 +217,9 @@ TEST_F(SceneQueueTest, TheRandomPlaceholderBecomesTheChosenScene)
         EXPECT_EQ(item->name(), QString::fromLatin1(c.pick));
         EXPECT_EQ(item->type(), c.kind);
         EXPECT_EQ(item->value().has_value(), c.hasValue);
-        if (c.hasValue) EXPECT_TRUE(item->value()->isZero());
+        if (c.hasValue) {
+            EXPECT_TRUE(item->value()->isZero());
+        }
     }
 }
 
