@@ -4,6 +4,7 @@
 #include "GameTypes.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -268,12 +269,7 @@ TEST_F(ConcernTest, SavedRecordRoundTrips)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("concerns.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        for (const ConcernPtr& concern : saved) concern->saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { for (const ConcernPtr& concern : saved) concern->saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     for (const ConcernPtr& original : saved) {
@@ -293,15 +289,12 @@ TEST_F(ConcernTest, RecordsOfAnEarlierChapterAndUnknownIds)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("concerns.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         Concern::concernWithID(concern_MoraleStress, QString(), 2, 0)->saveTo(file);
         Concern stray;
         stray.setConcernID(998);
         stray.saveTo(file);
-        file.close();
-    }
+    });
     {
         SaveFile file;
         file.openForLoadFrom(path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Bundle.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "Dice.h"
 #include "MapHex.h"
@@ -110,12 +111,7 @@ protected:
                    bool previousChapter = false)
     {
         const QString path = QDir(bundleDir.path()).filePath(QStringLiteral("Snapshot.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            write(file);
-            file.close();
-        }
+        WriteSaveFile(path, write);
         SaveFile file;
         file.openForLoadFrom(path);
         file.setPreviousChapter(previousChapter);

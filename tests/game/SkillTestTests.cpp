@@ -4,6 +4,7 @@
 #include "RandomSource.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "SkillTestTables.h"
 #include "SkillTests.h"
 #include "TestSupport.h"
@@ -234,13 +235,10 @@ TEST_F(SkillTestTest, TagModifiers)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tags.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         tests.saveModifiersTo(file);
         SkillTests().saveModifiersTo(file);
-        file.close();
-    }
+    });
     SaveFile file;
     file.openForLoadFrom(path);
     SkillTests loaded;

@@ -4,6 +4,7 @@
 #include "RuleTestSupport.h"
 #include "RulerList.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "TreasureTable.h"
 
@@ -191,12 +192,7 @@ TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)
     table().randomTreasureFromPool(16);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pools.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        table().savePoolsTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { table().savePoolsTo(file); });
     load({definition(1, 1), definition(2, 2 | 4), definition(3, 8), definition(4, 16)});
     SaveFile file;
     file.openForLoadFrom(path);
@@ -289,12 +285,7 @@ TEST_F(RulerTest, SavedRulersRoundTrip)
     rulers.changeRuler(5, 6);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rulers.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        rulers.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { rulers.saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     RulerList loaded;

@@ -3,6 +3,7 @@
 #include "CombatFacts.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "Treasure.h"
 #include "TreasureList.h"
@@ -385,12 +386,7 @@ TEST_F(TreasureTest, MergedCountsStopWhereALoadStops)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        list.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { list.saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     TreasureList loaded;
@@ -474,12 +470,7 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        list.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { list.saveTo(file); });
     {
         SaveFile file;
         file.openForLoadFrom(path);
