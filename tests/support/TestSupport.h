@@ -7,12 +7,15 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <utility>
 
 // A fixture file under tests/fixtures.
 QString FixturePath(const QString& relative);
 QByteArray ReadFileBytes(const QString& path);
 void WriteFileBytes(const QString& path, const QByteArray& bytes);
+// Everything written to `file` so far, as UTF-8 text; the file stays open.
+QString ReadWrittenText(FILE* file);
 
 // The reason of the `Exception` that `f` raises, or `none` when it raises none.
 template <class Exception = VhException, class F>
