@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QThread>
 #include <cerrno>
 #include <mutex>
 
@@ -100,17 +99,11 @@ FILE* debugLogForWriting(LogState& s)
     return s.debugLog;
 }
 
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
-
 void postErrorNotification(const QString& text)
 {
     const QVariantMap userInfo{{QStringLiteral("text"), text}};
     const QString name = QString::fromLatin1(kLogErrorNotification);
-    if (onMainThread()) {
+    if (!QCoreApplication::instance() || IsMainThread()) {
         NotificationCenter::defaultCenter().post(name, Log::notificationObject(), userInfo);
     } else {
         // Observers live on the main thread: deliver there.
