@@ -1,5 +1,6 @@
 // Saving and loading a whole game of the sample chapter at year 30, beside a raw write and read
 // of the very same bytes in the same run. The counters report the file's size.
+#include "BenchMain.h"
 #include "Bundle.h"
 #include "Game.h"
 #include "HeadlessSession.h"
@@ -93,9 +94,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qputenv("VARNHOL_HOME", QDir(folder().path()).filePath(QStringLiteral("home")).toLocal8Bit());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool ran = RunBenchmarks(argc, argv);
     Game::reset();
-    benchmark::Shutdown();
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Interpreter speed: a scene of loops, arithmetic and variable reads run to its end, with the
 // trace off and on, beside the same loop in Lua 5.1 in the same run. Reports tokens per second.
+#include "BenchMain.h"
 #include "InterpreterWorld.h"
 #include "Log.h"
 #include "OSL.h"
@@ -115,8 +116,5 @@ BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // grid's bounded walk from all explored hexes at once, beside the neighbour-by-neighbour
 // recursive walk from each explored hex on the same bytes in the same run (checked to give the
 // same grid before anything is timed).
+#include "BenchMain.h"
 #include "HexGrid.h"
 #include "MapHex.h"
 #include "WorldMap.h"
@@ -116,9 +117,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     checkBothAgree();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv) ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // The random scene over a generated catalogue of 3,000 scenes with mixed tags and conditions:
 // the time of one whole choice (the weighted list, the draws and the condition checks), beside
 // building the weighted list alone and one condition check, measured in the same run.
+#include "BenchMain.h"
 #include "Bundle.h"
 #include "Game.h"
 #include "OSL.h"
+#include "../tests/support/SampleBundle.h"
 #include "RunningUnitTests.h"
 #include "SceneAssembler.h"
 #include "SceneTriggers.h"
@@ -11,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -53,17 +54,8 @@ class BenchGame {
 public:
     BenchGame()
     {
-        const QDir built(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
-        QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = m_dir.filePath(built.relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        QStringList sources;
-        QDirIterator scenes(QStringLiteral(VARNHOL_CONTENT_DIR "/scenes"), {QStringLiteral("*.scene")}, QDir::Files);
-        while (scenes.hasNext()) sources << scenes.next();
+        CopyBuiltSampleBundle(m_dir.path());
+        QStringList sources = SampleSceneSources();
         const QString generated = m_dir.filePath(QStringLiteral("bench.scene"));
         QFile out(generated);
         if (out.open(QIODevice::WriteOnly)) out.write(GeneratedScenes().toUtf8());
@@ -139,9 +131,5 @@ int main(int argc, char** argv)
 {
     qputenv("VARNHOL_HOME", QDir::temp().filePath(QStringLiteral("varnhol-bench-home")).toUtf8());
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Save stream throughput: one million mixed records written and read back through SaveFile,
 // beside a raw fwrite/fread of the very same bytes in the same run.
+#include "BenchMain.h"
 #include "SaveFile.h"
 
 #include <QByteArray>
@@ -127,9 +128,5 @@ BENCHMARK(BM_RawFread)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv) ? 0 : 1;
 }

@@ -39,20 +39,18 @@ bool AtomicFileWriter::write(const char* data, qint64 length)
 {
     if (!m_file || m_failed) return false;
     const qint64 limit = g_failAfterBytes.load();
-    if (limit >= 0 && m_written + length > limit) {
-        m_failed = true;
-        m_error = QStringLiteral("write to %1 failed: no space left on device").arg(m_path);
-        m_file->cancelWriting();
-        return false;
-    }
-    if (m_file->write(data, length) != length) {
-        m_failed = true;
-        m_error = QStringLiteral("write to %1 failed: %2").arg(m_path, m_file->errorString());
-        m_file->cancelWriting();
-        return false;
-    }
+    if (limit >= 0 && m_written + length > limit) return failWrite(QStringLiteral("no space left on device"));
+    if (m_file->write(data, length) != length) return failWrite(m_file->errorString());
     m_written += length;
     return true;
+}
+
+bool AtomicFileWriter::failWrite(const QString& why)
+{
+    m_failed = true;
+    m_error = QStringLiteral("write to %1 failed: %2").arg(m_path, why);
+    m_file->cancelWriting();
+    return false;
 }
 
 bool AtomicFileWriter::commit()

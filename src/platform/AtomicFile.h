@@ -30,6 +30,9 @@ public:
     static void setFailAfterBytesForTesting(qint64 bytes);
 
 private:
+    // Records a failed write and drops what was written; returns false.
+    bool failWrite(const QString& why);
+
     std::unique_ptr<QSaveFile> m_file;
     QString m_path;
     QString m_error;

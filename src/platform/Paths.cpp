@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <memory>
 
 namespace {
 QString ensured(const QString& path)
@@ -12,35 +11,24 @@ QString ensured(const QString& path)
     return path;
 }
 
-QString home()
+// `homeFolder` under VARNHOL_HOME when it is set, else "varnhol" in the desktop's `location`;
+// made when missing.
+QString folder(const QString& homeFolder, QStandardPaths::StandardLocation location)
 {
-    return qEnvironmentVariable("VARNHOL_HOME");
+    const QString home = qEnvironmentVariable("VARNHOL_HOME");
+    if (!home.isEmpty()) return ensured(QDir(home).filePath(homeFolder));
+    return ensured(QStandardPaths::writableLocation(location) + QStringLiteral("/varnhol"));
 }
 }  // namespace
 
-QString DataFolder()
-{
-    const QString h = home();
-    if (!h.isEmpty()) return ensured(QDir(h).filePath(QStringLiteral("Documents")));
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                   QStringLiteral("/varnhol"));
-}
+QString DataFolder() { return folder(QStringLiteral("Documents"), QStandardPaths::GenericDataLocation); }
 
-QString ConfigFolder()
-{
-    const QString h = home();
-    if (!h.isEmpty()) return ensured(QDir(h).filePath(QStringLiteral("Config")));
-    return ensured(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                   QStringLiteral("/varnhol"));
-}
+QString ConfigFolder() { return folder(QStringLiteral("Config"), QStandardPaths::GenericConfigLocation); }
 
 QString PrivateTemporaryFolder()
 {
-    static std::unique_ptr<QTemporaryDir> dir = [] {
-        auto d = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/varnhol-XXXXXX"));
-        return d;
-    }();
-    return dir->isValid() ? dir->path() : QString();
+    static const QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/varnhol-XXXXXX"));
+    return dir.isValid() ? dir.path() : QString();
 }
 
 bool IsPlainFileName(const QString& name, int maxLength)

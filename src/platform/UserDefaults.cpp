@@ -31,7 +31,7 @@ UserDefaults::UserDefaults(const QString& iniPath)
 
 void UserDefaults::registerDefaults(const QVariantMap& defaults)
 {
-    for (auto it = defaults.begin(); it != defaults.end(); ++it) m_defaults.insert(it.key(), it.value());
+    m_defaults.insert(defaults);
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const
@@ -54,14 +54,7 @@ bool UserDefaults::boolForKey(const QString& key) const
     return v.toBool();
 }
 
-int UserDefaults::integerForKey(const QString& key) const
-{
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? 1 : 0;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? int(d) : 0;
-}
+int UserDefaults::integerForKey(const QString& key) const { return int(doubleForKey(key)); }
 
 double UserDefaults::doubleForKey(const QString& key) const
 {

@@ -438,31 +438,24 @@ void CouncilAdvice::determineSecondaryAdvice(int pass)
             }
         }
     }
+    // Each seated member takes the first eligible remark that suits them and whose condition holds.
+    const auto assignFirstSuited = [&](const auto& suits) {
+        for (int seat = 0; seat < kMaxRing; ++seat) {
+            if (!isOpen(seat) || !m_ring[seat]) continue;
+            setAdvisorToRing(seat);
+            for (int i = 0; i < m_advice.size(); ++i) {
+                const Advice& advice = m_advice[i];
+                if (!eligible(advice) || !suits(advice, seat) || !ringMemberMeetsConditionFor(seat, &advice)) continue;
+                assignAdviceToRing(i, seat);
+                break;
+            }
+        }
+    };
     // Worship, then traits.
-    for (int seat = 0; seat < kMaxRing; ++seat) {
-        if (!isOpen(seat) || !m_ring[seat]) continue;
-        setAdvisorToRing(seat);
-        for (int i = 0; i < m_advice.size(); ++i) {
-            const Advice& advice = m_advice[i];
-            if (!advice.isReligion() || !eligible(advice) || advice.what != m_ring[seat]->deity() ||
-                !ringMemberMeetsConditionFor(seat, &advice))
-                continue;
-            assignAdviceToRing(i, seat);
-            break;
-        }
-    }
-    for (int seat = 0; seat < kMaxRing; ++seat) {
-        if (!isOpen(seat) || !m_ring[seat]) continue;
-        setAdvisorToRing(seat);
-        for (int i = 0; i < m_advice.size(); ++i) {
-            const Advice& advice = m_advice[i];
-            if (!advice.isTrait() || !eligible(advice) || !memberHasTrait(seat, advice.what) ||
-                !ringMemberMeetsConditionFor(seat, &advice))
-                continue;
-            assignAdviceToRing(i, seat);
-            break;
-        }
-    }
+    assignFirstSuited([&](const Advice& advice, int seat) {
+        return advice.isReligion() && advice.what == m_ring[seat]->deity();
+    });
+    assignFirstSuited([&](const Advice& advice, int seat) { return advice.isTrait() && memberHasTrait(seat, advice.what); });
     // Skills: the last remark whose level the member exceeds, raising the bar as it goes.
     for (int seat = 0; seat < kMaxRing; ++seat) {
         if (!isOpen(seat) || !m_ring[seat] || (firstPass && m_ring[seat]->isTrickster())) continue;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QThread>
 #include <cerrno>
 #include <mutex>
 
@@ -50,6 +49,15 @@ LogState& state()
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+// One field of the state, read under the lock.
+template <typename T>
+T lockedCopy(T LogState::*field)
+{
+    LogState& s = state();
+    Lock lock(s.lock);
+    return s.*field;
+}
+
 void writeText(FILE* file, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -65,9 +73,16 @@ void closeFile(FILE*& file)
 // Closes the debug log, telling the bytecode trace first so it never writes into a closed file.
 void closeDebugLog(LogState& s)
 {
-    if (!s.debugLog) return;
-    if (s.enableDump) s.enableDump(nullptr);
+    if (s.debugLog && s.enableDump) s.enableDump(nullptr);
     closeFile(s.debugLog);
+    s.debugLogPath.clear();
+}
+
+void closeLogs(LogState& s)
+{
+    closeDebugLog(s);
+    closeFile(s.scriptLog);
+    s.scriptLogPath.clear();
 }
 
 void handToTrace(LogState& s)
@@ -75,23 +90,20 @@ void handToTrace(LogState& s)
     if (s.enableDump && s.debugLog) s.enableDump(s.debugLog);
 }
 
-// Opens the unit-test log when none is open and the test runner is running.
-void ensureUnitTestLog(LogState& s)
+// The debug log to write to, or nullptr while file logging is off or no log is open. Under the
+// test runner a log is opened when none is.
+FILE* debugLogForWriting(LogState& s)
 {
+    if (!s.fileLogging) return nullptr;
     if (!s.debugLog && RunningUnitTests()) Log::initializeForUnitTest();
-}
-
-bool onMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
+    return s.debugLog;
 }
 
 void postErrorNotification(const QString& text)
 {
     const QVariantMap userInfo{{QStringLiteral("text"), text}};
     const QString name = QString::fromLatin1(kLogErrorNotification);
-    if (onMainThread()) {
+    if (!QCoreApplication::instance() || IsMainThread()) {
         NotificationCenter::defaultCenter().post(name, Log::notificationObject(), userInfo);
     } else {
         // Observers live on the main thread: deliver there.
@@ -122,10 +134,7 @@ void Log::logToFolder(const QString& folder)
     LogState& s = state();
     {
         Lock lock(s.lock);
-        closeDebugLog(s);
-        closeFile(s.scriptLog);
-        s.debugLogPath.clear();
-        s.scriptLogPath.clear();
+        closeLogs(s);
 
         const QDir dir(folder);
         QString path = dir.filePath(QStringLiteral("debugLog.txt"));
@@ -163,7 +172,6 @@ void Log::initializeForUnitTest()
     LogState& s = state();
     Lock lock(s.lock);
     closeDebugLog(s);
-    s.debugLogPath.clear();
     const QString folder = PrivateTemporaryFolder();
     if (folder.isEmpty()) return;
     const QString path = QDir(folder).filePath(QStringLiteral("debugLog.txt"));
@@ -177,10 +185,7 @@ void Log::close()
 {
     LogState& s = state();
     Lock lock(s.lock);
-    closeDebugLog(s);
-    closeFile(s.scriptLog);
-    s.debugLogPath.clear();
-    s.scriptLogPath.clear();
+    closeLogs(s);
 }
 
 void Log::flush()
@@ -195,14 +200,11 @@ void Log::message(const QString& text)
 {
     LogState& s = state();
     Lock lock(s.lock);
-    if (s.fileLogging) {
-        ensureUnitTestLog(s);
-        if (s.debugLog) {
-            writeText(s.debugLog, text);
-            std::fputc('\n', s.debugLog);
-        } else {
-            qCWarning(lcLog, "message: called but no log file!");
-        }
+    if (FILE* file = debugLogForWriting(s)) {
+        writeText(file, text);
+        std::fputc('\n', file);
+    } else if (s.fileLogging) {
+        qCWarning(lcLog, "message: called but no log file!");
     }
     if (s.toStdout) {
         writeText(stdout, text);
@@ -214,10 +216,7 @@ void Log::messagePartial(const QString& text)
 {
     LogState& s = state();
     Lock lock(s.lock);
-    if (s.fileLogging) {
-        ensureUnitTestLog(s);
-        if (s.debugLog) writeText(s.debugLog, text);
-    }
+    if (FILE* file = debugLogForWriting(s)) writeText(file, text);
     if (s.toStdout) writeText(stdout, text);
 }
 
@@ -233,12 +232,9 @@ void Log::error(const QString& text)
     postErrorNotification(text);
     {
         Lock lock(s.lock);
-        if (s.fileLogging) {
-            ensureUnitTestLog(s);
-            if (s.debugLog) {
-                writeText(s.debugLog, QStringLiteral("\nERROR: ") + text + QLatin1Char('\n'));
-                std::fflush(s.debugLog);
-            }
+        if (FILE* file = debugLogForWriting(s)) {
+            writeText(file, QStringLiteral("\nERROR: ") + text + QLatin1Char('\n'));
+            std::fflush(file);
         }
         context = s.consoleContext;
         consoleErrors = s.consoleErrors;
@@ -281,17 +277,9 @@ void Log::userAction(const QString& action, int)
     message(QStringLiteral("⌘ %1").arg(action));
 }
 
-QString Log::recentScripts()
-{
-    Lock lock(state().lock);
-    return state().recentScripts;
-}
+QString Log::recentScripts() { return lockedCopy(&LogState::recentScripts); }
 
-QString Log::firstErrorMessage()
-{
-    Lock lock(state().lock);
-    return state().firstError;
-}
+QString Log::firstErrorMessage() { return lockedCopy(&LogState::firstError); }
 
 void Log::resetError()
 {
@@ -299,23 +287,11 @@ void Log::resetError()
     state().firstError = QString();
 }
 
-FILE* Log::logFile()
-{
-    Lock lock(state().lock);
-    return state().debugLog;
-}
+FILE* Log::logFile() { return lockedCopy(&LogState::debugLog); }
 
-QString Log::logFilePath()
-{
-    Lock lock(state().lock);
-    return state().debugLogPath;
-}
+QString Log::logFilePath() { return lockedCopy(&LogState::debugLogPath); }
 
-QString Log::scriptLogFilePath()
-{
-    Lock lock(state().lock);
-    return state().scriptLogPath;
-}
+QString Log::scriptLogFilePath() { return lockedCopy(&LogState::scriptLogPath); }
 
 bool Log::logToFile(bool on)
 {

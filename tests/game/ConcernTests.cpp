@@ -4,6 +4,7 @@
 #include "GameTypes.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -21,16 +22,6 @@ QString writeLua(const QTemporaryDir& dir, const QString& name, const QByteArray
     const QString path = dir.filePath(name);
     WriteFileBytes(path, text);
     return path;
-}
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
 }
 
 class ConcernTest : public ::testing::Test {
@@ -89,8 +80,8 @@ TEST_F(ConcernTest, RefusedTemplatesNameTheFault)
     for (const Case& c : cases) {
         const QString path = writeLua(dir, QStringLiteral("GD-Concerns.lua"), c.lua);
         Concern::resetCatalogueForTesting();
-        EXPECT_NE(failureOf([&] { Concern::loadConcernsFrom(path); }).find(c.failure), std::string::npos)
-            << c.lua << " -> " << failureOf([&] { Concern::resetCatalogueForTesting(); Concern::loadConcernsFrom(path); });
+        const QString failure = FailureOf([&] { Concern::loadConcernsFrom(path); });
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.failure))) << c.lua << " -> " << failure.toStdString();
         EXPECT_EQ(Concern::templateCount(), 0) << c.lua;
     }
 }
@@ -131,10 +122,8 @@ TEST_F(ConcernTest, ConcernsAndOmensFromTemplates)
     EXPECT_EQ(Concern::concernWithID(concern_ChildrenBadOmen)->value(), kOmenBad);
     EXPECT_EQ(Concern::concernWithID(concern_MoraleStress)->value(), 0);
 
-    EXPECT_NE(failureOf([] { Concern::omenWithID(concern_MoraleStress); }).find("omenWithID: 102 template not omen"),
-              std::string::npos);
-    EXPECT_NE(failureOf([] { Concern::concernWithID(998); }).find("concernWithID: 998 had no template"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(Concern::omenWithID(concern_MoraleStress), "omenWithID: 102 template not omen");
+    EXPECT_FAILURE_CONTAINS(Concern::concernWithID(998), "concernWithID: 998 had no template");
 }
 
 TEST_F(ConcernTest, CancellationRule)
@@ -257,8 +246,7 @@ TEST_F(ConcernTest, WarningsAgeAndTraceForms)
     EXPECT_TRUE(warning->description().endsWith(QStringLiteral(" [low] p0 (ends 3)")));
     warning->ageWarning();
     EXPECT_EQ(warning->value(), -2);
-    EXPECT_NE(failureOf([] { Concern::concernWithID(concern_MoraleStress)->ageWarning(); }).find("Not a warning"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(Concern::concernWithID(concern_MoraleStress)->ageWarning(), "Not a warning");
 
     game().m_time = 0;
     EXPECT_EQ(Concern::omenWithID(concern_ChaosBadOmen)->description(),
@@ -281,12 +269,7 @@ TEST_F(ConcernTest, SavedRecordRoundTrips)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("concerns.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        for (const ConcernPtr& concern : saved) concern->saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { for (const ConcernPtr& concern : saved) concern->saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     for (const ConcernPtr& original : saved) {
@@ -306,15 +289,12 @@ TEST_F(ConcernTest, RecordsOfAnEarlierChapterAndUnknownIds)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("concerns.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         Concern::concernWithID(concern_MoraleStress, QString(), 2, 0)->saveTo(file);
         Concern stray;
         stray.setConcernID(998);
         stray.saveTo(file);
-        file.close();
-    }
+    });
     {
         SaveFile file;
         file.openForLoadFrom(path);
@@ -332,6 +312,6 @@ TEST_F(ConcernTest, RecordsOfAnEarlierChapterAndUnknownIds)
     Concern first;
     first.initFrom(file);
     Concern second;
-    EXPECT_NE(failureOf([&] { second.initFrom(file); }).find("concernWithID: 998 had no template"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(second.initFrom(file), "concernWithID: 998 had no template");
     file.close();
 }

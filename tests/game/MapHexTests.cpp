@@ -330,8 +330,9 @@ TEST_F(MapHexTest, WholeZonesRevealTheHexesUnderThem)
     // Nothing is revealed outside the zone's bounds, except the hexes whose rings reach in.
     for (qint32 row = 0; row < 20; ++row)
         for (qint32 column = 0; column < 20; ++column)
-            if (MapHex::isExploredRow(row, column))
+            if (MapHex::isExploredRow(row, column)) {
                 EXPECT_TRUE(MapRectsIntersect(MapHex::squareForRow(row, column), disc.bounds())) << row << "," << column;
+            }
 }
 
 // --- Accessibility ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Bundle.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "Dice.h"
 #include "MapHex.h"
@@ -22,8 +23,6 @@
 #include <gtest/gtest.h>
 
 // Test failures show strings as text.
-static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // Clans as the map sees them: handles it compares and hands back, never looks into.
 inline Clan* ClanHandle(int n)
 {
@@ -62,25 +61,6 @@ public:
     QString nameOfClan(const Clan* clan) const override { return names.value(clan); }
     QPointF playerClanCenter() const override { return playerCenter; }
 };
-
-// The text of the failure that `f` raises, or "<no exception>".
-template <class Exception = VhException, class F>
-QString FailureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.reason();
-    }
-    return QStringLiteral("<no exception>");
-}
-
-// Expects `statement` to fail with a text holding `text`.
-#define EXPECT_FAILURE_CONTAINS(statement, text)                                           \
-    do {                                                                                  \
-        const QString failure_ = FailureOf([&] { statement; });                           \
-        EXPECT_TRUE(failure_.contains(QString::fromUtf8(text))) << failure_.toStdString();   \
-    } while (0)
 
 class MapTest : public ::testing::Test {
 protected:
@@ -129,12 +109,7 @@ protected:
                    bool previousChapter = false)
     {
         const QString path = QDir(bundleDir.path()).filePath(QStringLiteral("Snapshot.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            write(file);
-            file.close();
-        }
+        WriteSaveFile(path, write);
         SaveFile file;
         file.openForLoadFrom(path);
         file.setPreviousChapter(previousChapter);

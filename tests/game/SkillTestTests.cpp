@@ -4,25 +4,15 @@
 #include "RandomSource.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "SkillTestTables.h"
 #include "SkillTests.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
 
 QVariantMap treasureEntry(int key, std::initializer_list<std::pair<QString, QVariant>> fields)
 {
@@ -128,8 +118,8 @@ TEST_F(SkillTestTest, ThresholdsAndModifierSteps)
     EXPECT_TRUE(run(9, vs_Heroic));
     SeedRandom(seedForRoll(61, vs_Heroic), 0);
     EXPECT_FALSE(run(9, vs_Heroic));
-    EXPECT_NE(failureOf([&] { run(3, 0); }).find("anOpposition >= vs_Easy"), std::string::npos);
-    EXPECT_NE(failureOf([&] { run(3, vs_SIZE); }).find("anOpposition >= vs_Easy"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(run(3, 0), "anOpposition >= vs_Easy");
+    EXPECT_FAILURE_CONTAINS(run(3, vs_SIZE), "anOpposition >= vs_Easy");
 }
 
 TEST_F(SkillTestTest, FailTestAndBumpNextCombatRound)
@@ -180,8 +170,7 @@ TEST_F(SkillTestTest, ScriptBonusesForNextTests)
         EXPECT_FALSE(log.contains(QStringLiteral("might be an error")));
     }
     game().m_numbers.insert(QStringLiteral("nextdiplomacybonus"), -1);
-    EXPECT_NE(failureOf([&] { tests.bonusForNext(QStringLiteral("Diplomacy")); }).find("nextDiplomacyBonus is not positive"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(tests.bonusForNext(QStringLiteral("Diplomacy")), "nextDiplomacyBonus is not positive");
 }
 
 TEST_F(SkillTestTest, TreasureBonusesAreLoggedAndUseTheTreasure)
@@ -246,13 +235,10 @@ TEST_F(SkillTestTest, TagModifiers)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tags.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         tests.saveModifiersTo(file);
         SkillTests().saveModifiersTo(file);
-        file.close();
-    }
+    });
     SaveFile file;
     file.openForLoadFrom(path);
     SkillTests loaded;
@@ -342,8 +328,7 @@ TEST_F(SkillTestTest, ForcedResultsAndDegrees)
     SkillTests::forceTestResult(1);
     SkillTests::forceTestResult(999);
     EXPECT_EQ(SkillTests::forceInfo(), QString());
-    EXPECT_NE(failureOf([] { SkillTests::forceTestResult(2); }).find("aResult == test_Win || aResult == test_Lose"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(SkillTests::forceTestResult(2), "aResult == test_Win || aResult == test_Lose");
 
     for (int forced : {1, 2}) {
         SkillTests::forceTestDegree(forced);
@@ -390,11 +375,9 @@ TEST_F(SkillTestTest, TestedSkillWordsAndChances)
         EXPECT_EQ(SkillTests::testedSkill(QStringLiteral("juggling"), &ulfa), 0);
         EXPECT_TRUE(log.contains(QStringLiteral("Unknown testedSkill: juggling")));
     }
-    EXPECT_NE(failureOf([] { SkillTests::testedSkill(QStringLiteral("lore"), nullptr); }).find("aPerson != nil"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(SkillTests::testedSkill(QStringLiteral("lore"), nullptr), "aPerson != nil");
 
     game().m_constants.insert(QStringLiteral("raidChance"), 100);
     EXPECT_TRUE(tests.randomPercent(QStringLiteral("raidChance")));
-    EXPECT_NE(failureOf([&] { tests.randomPercent(QStringLiteral("missing")); }).find("randomPercent: missing positive"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(tests.randomPercent(QStringLiteral("missing")), "randomPercent: missing positive");
 }

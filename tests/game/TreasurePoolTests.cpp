@@ -4,25 +4,15 @@
 #include "RuleTestSupport.h"
 #include "RulerList.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "TreasureTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
 
 QVariantMap definition(int key, int pool, int value = 100, bool quasi = false)
 {
@@ -74,19 +64,16 @@ TEST_F(TreasurePoolTest, FaultyFilesAndDuplicates)
     EXPECT_EQ(table().allTreasureDefinitions().size(), 1);  // kept as it was
     EXPECT_EQ(pool(1), (QList<qint32>{1}));
 
-    EXPECT_NE(failureOf([&] { load({definition(1, 1), definition(1, 2)}); }).find("duplicate treasure key 1"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(load({definition(1, 1), definition(1, 2)}), "duplicate treasure key 1");
     QVariantMap sameName = definition(2, 0);
     sameName.insert(QStringLiteral("name"), QStringLiteral("Treasure 1"));
-    EXPECT_NE(failureOf([&] { load({definition(1, 1), sameName}); }).find("duplicate treasure name Treasure 1"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(load({definition(1, 1), sameName}), "duplicate treasure name Treasure 1");
     sameName.insert(QStringLiteral("quasiTreasure"), true);
     load({definition(1, 1), sameName});
     EXPECT_EQ(table().allTreasureDefinitions().size(), 2);
     QVariantMap faulty = definition(5, 0);
     faulty.insert(QStringLiteral("fn"), 50);
-    const std::string failure = failureOf([&] { load({definition(1, 1), faulty}); });
-    EXPECT_NE(failure.find("GD-Treasure.lua: treasure 2 (key 5): valid function"), std::string::npos) << failure;
+    EXPECT_FAILURE_CONTAINS(load({definition(1, 1), faulty}), "GD-Treasure.lua: treasure 2 (key 5): valid function");
 }
 
 TEST_F(TreasurePoolTest, DrawsFollowThePoolBits)
@@ -152,8 +139,8 @@ TEST_F(TreasurePoolTest, MergingRelicsIntoExploration)
     EXPECT_TRUE(pool(16).isEmpty());
     table().mergePool(16, 1);
     EXPECT_EQ(pool(1), (QList<qint32>{1, 2, 3}));
-    EXPECT_NE(failureOf([&] { table().mergePool(8, 1); }).find("mergePool: invalid pool"), std::string::npos);
-    EXPECT_NE(failureOf([&] { table().mergePool(16, 2); }).find("mergePool: invalid pool"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(table().mergePool(8, 1), "mergePool: invalid pool");
+    EXPECT_FAILURE_CONTAINS(table().mergePool(16, 2), "mergePool: invalid pool");
 }
 
 TEST_F(TreasurePoolTest, CheapTreasuresAndRemovals)
@@ -205,12 +192,7 @@ TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)
     table().randomTreasureFromPool(16);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pools.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        table().savePoolsTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { table().savePoolsTo(file); });
     load({definition(1, 1), definition(2, 2 | 4), definition(3, 8), definition(4, 16)});
     SaveFile file;
     file.openForLoadFrom(path);
@@ -258,7 +240,7 @@ TEST_F(RulerTest, RulersByOfficeYear)
     EXPECT_EQ(rulers.rulerCount(), 1);
     EXPECT_EQ(rulers.rulerInYear(0), 7);
     EXPECT_EQ(RulerList().yearCurrentRulerGainedOffice(), 0);
-    EXPECT_NE(failureOf([&] { rulers.yearRulerGainedOffice(2); }).find("yearRulerGainedOffice"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(rulers.yearRulerGainedOffice(2), "yearRulerGainedOffice");
 }
 
 TEST_F(RulerTest, YearNamesInBothStyles)
@@ -303,12 +285,7 @@ TEST_F(RulerTest, SavedRulersRoundTrip)
     rulers.changeRuler(5, 6);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rulers.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        rulers.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { rulers.saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     RulerList loaded;

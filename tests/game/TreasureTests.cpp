@@ -3,6 +3,7 @@
 #include "CombatFacts.h"
 #include "RuleTestSupport.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "Treasure.h"
 #include "TreasureList.h"
@@ -11,19 +12,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
 
 QVariantMap entry(std::initializer_list<std::pair<QString, QVariant>> fields)
 {
@@ -124,10 +114,10 @@ TEST_F(TreasureTest, DefinitionDefaultsAndChecks)
         {entry({{"requires", QVariantList{1}}}), "key requires takes a list of texts"},
         {entry({{"onWin", QVariantList{QStringLiteral("ANY")}}}), "key onWin takes [skill, change, amount]"},
     };
-    for (const Case& c : cases)
-        EXPECT_NE(failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); }).find(c.failure),
-                  std::string::npos)
-            << c.failure << " / " << failureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); });
+    for (const Case& c : cases) {
+        const QString failure = FailureOf([&] { TreasureDefinition::initWithDictionary(c.dictionary); });
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.failure))) << c.failure << " / " << failure.toStdString();
+    }
 }
 
 TEST_F(TreasureTest, BattleUseCultureRule)
@@ -342,9 +332,8 @@ TEST_F(TreasureTest, Texts)
 TEST_F(TreasureTest, ListsMergeRemoveAndCount)
 {
     TreasureList list;
-    EXPECT_NE(failureOf([&] { list.addTreasure(nullptr); }).find("addTreasure: nil"), std::string::npos);
-    EXPECT_NE(failureOf([&] { list.addTreasure(std::make_shared<Treasure>()); }).find("addTreasure: 0"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(list.addTreasure(nullptr), "addTreasure: nil");
+    EXPECT_FAILURE_CONTAINS(list.addTreasure(std::make_shared<Treasure>()), "addTreasure: 0");
 
     list.addTreasure(sample(1001));
     TreasurePtr more = sample(1001);
@@ -397,12 +386,7 @@ TEST_F(TreasureTest, MergedCountsStopWhereALoadStops)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        list.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { list.saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     TreasureList loaded;
@@ -486,12 +470,7 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        list.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { list.saveTo(file); });
     {
         SaveFile file;
         file.openForLoadFrom(path);
@@ -534,7 +513,7 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
     SaveFile file;
     file.openForLoadFrom(path);
     TreasureList loaded;
-    EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("TreasureDefinition exists for 1005"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(loaded.initFrom(file), "TreasureDefinition exists for 1005");
 }
 
 TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
@@ -553,6 +532,7 @@ TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
         SaveFile file;
         file.openForLoadFrom(path);
         Treasure loaded;
-        EXPECT_NE(failureOf([&] { loaded.initFrom(file); }).find("valid count"), std::string::npos) << count;
+        const QString failure = FailureOf([&] { loaded.initFrom(file); });
+        EXPECT_TRUE(failure.contains(QStringLiteral("valid count"))) << count << ": " << failure.toStdString();
     }
 }

@@ -24,8 +24,6 @@
 #include <ostream>
 #include <vector>
 
-static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 // The text of the assertion that `f` fails, without the source file and line, or an empty
 // string when it fails none.
 template <class F>

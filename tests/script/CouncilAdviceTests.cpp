@@ -10,19 +10,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <functional>
 
 namespace {
-
-std::string failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const VhException& exception) {
-        return exception.reason().toStdString();
-    }
-    return "no failure";
-}
 
 AdviceWords remark(char type, const char* text, qint32 suggestions = 0, qint32 what = 0, qint16 value = 0,
                    qint16 condition = 0, bool priority = false)
@@ -93,8 +82,8 @@ TEST_F(CouncilAdviceTest, NoRemarksNoAdvice)
         EXPECT_TRUE(says(seat).isNull());
         EXPECT_EQ(council.suggestionsForAdvisor(seat, responses), 0);
     }
-    EXPECT_NE(failureOf([&] { council.adviceForAdvisor(0); }).find("anIndex >= 1 && anIndex <= kMaxRing"), std::string::npos);
-    EXPECT_NE(failureOf([&] { council.adviceForAdvisor(8); }).find("anIndex >= 1 && anIndex <= kMaxRing"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(council.adviceForAdvisor(0), "anIndex >= 1 && anIndex <= kMaxRing");
+    EXPECT_FAILURE_CONTAINS(council.adviceForAdvisor(8), "anIndex >= 1 && anIndex <= kMaxRing");
 }
 
 TEST_F(CouncilAdviceTest, RulesPlaceRemarksWithTheirSpeakers)
@@ -135,7 +124,7 @@ TEST_F(CouncilAdviceTest, SkillRemarksGoToTheBestAdviser)
     determine(remarks);
     EXPECT_EQ(says(2), QStringLiteral("Talk first."));  // 5.6 + 0.5 - 2 still reaches 4 in the first pass
     osl.setInteger(1, QStringLiteral("badAdvice"));
-    EXPECT_NE(failureOf([&] { determine(remarks); }).find("needs to be a penalty"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(determine(remarks), "needs to be a penalty");
 }
 
 TEST_F(CouncilAdviceTest, TheFirstSkillPassWantsTheMembersOwnBestSkill)
@@ -303,9 +292,8 @@ TEST_F(CouncilAdviceTest, Conditions)
     EXPECT_TRUE(meets(5, 0x40));         // outside family 3
     EXPECT_FALSE(meets(5, 0x10));
     member(5).assignFamily(nullptr);
-    EXPECT_NE(failureOf([&] { council.ringMemberMeetsConditionFor(7, &advice); }).find("anIndex >= 0 && anIndex < 7"),
-              std::string::npos);
-    EXPECT_NE(failureOf([&] { council.ringMemberMeetsConditionFor(0, nullptr); }).find("anAdvice != nil"), std::string::npos);
+    EXPECT_FAILURE_CONTAINS(council.ringMemberMeetsConditionFor(7, &advice), "anIndex >= 0 && anIndex < 7");
+    EXPECT_FAILURE_CONTAINS(council.ringMemberMeetsConditionFor(0, nullptr), "anAdvice != nil");
 }
 
 TEST_F(CouncilAdviceTest, AbsentMembersAndStorytelling)
@@ -317,8 +305,7 @@ TEST_F(CouncilAdviceTest, AbsentMembersAndStorytelling)
     int told = 0;
     for (int seat = 1; seat <= 7; ++seat) told += says(seat).contains(QLatin1String("tale"));
     EXPECT_EQ(told, 1);  // one storytelling remark per determination
-    EXPECT_NE(failureOf([&] { council.validateAdvice(QStringLiteral("scene_Test")); }).find("scene_Test has multiple Storytelling"),
-              std::string::npos);
+    EXPECT_FAILURE_CONTAINS(council.validateAdvice(QStringLiteral("scene_Test")), "scene_Test has multiple Storytelling");
 }
 
 TEST_F(CouncilAdviceTest, PriorityRemarksAndTheSilencedHero)

@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr quint16 R = kReturnWord;
-constexpr quint16 Open = kOpenParenWord;
-constexpr quint16 Close = kCloseParenWord;
+using namespace words;
 
 quint16 L(int value) { return LiteralWord(value); }
 

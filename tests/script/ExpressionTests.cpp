@@ -11,27 +11,7 @@
 
 namespace {
 
-constexpr quint16 R = kReturnWord;
-constexpr quint16 Assign = kAssignWord;
-constexpr quint16 AddAssign = 0x0803;
-constexpr quint16 SubtractAssign = 0x0802;
-constexpr quint16 And = 0x0810;
-constexpr quint16 Or = 0x0811;
-constexpr quint16 Equal = 0x0830;
-constexpr quint16 NotEqual = 0x0831;
-constexpr quint16 Greater = 0x0832;
-constexpr quint16 Less = 0x0833;
-constexpr quint16 AtLeast = 0x0834;
-constexpr quint16 AtMost = 0x0835;
-constexpr quint16 Bonus = 0x0836;
-constexpr quint16 Bump = 0x0837;
-constexpr quint16 Plus = 0x0840;
-constexpr quint16 Minus = 0x0841;
-constexpr quint16 Times = 0x0850;
-constexpr quint16 Divide = 0x0851;
-constexpr quint16 Dice = 0x0860;
-constexpr quint16 Open = kOpenParenWord;
-constexpr quint16 Close = kCloseParenWord;
+using namespace words;
 
 quint16 L(int value) { return LiteralWord(value); }
 

@@ -16,6 +16,37 @@
 #include <initializer_list>
 #include <optional>
 
+// The words the tests write by hand, named by what they do (`using namespace words;`).
+namespace words {
+inline constexpr quint16 NoOp = 0x0000;
+inline constexpr quint16 R = kReturnWord;
+inline constexpr quint16 Gosub = 0x0401;
+inline constexpr quint16 Pop = 0x0405;
+inline constexpr quint16 Open = kOpenParenWord;
+inline constexpr quint16 Close = kCloseParenWord;
+inline constexpr quint16 False = 0x0600;
+inline constexpr quint16 True = 0x0601;
+inline constexpr quint16 Assign = kAssignWord;
+inline constexpr quint16 SubtractAssign = 0x0802;
+inline constexpr quint16 AddAssign = 0x0803;
+inline constexpr quint16 And = 0x0810;
+inline constexpr quint16 Or = 0x0811;
+inline constexpr quint16 Equal = 0x0830;
+inline constexpr quint16 NotEqual = 0x0831;
+inline constexpr quint16 Greater = 0x0832;
+inline constexpr quint16 Less = 0x0833;
+inline constexpr quint16 AtLeast = 0x0834;
+inline constexpr quint16 AtMost = 0x0835;
+inline constexpr quint16 Bonus = 0x0836;
+inline constexpr quint16 Bump = 0x0837;
+inline constexpr quint16 Plus = 0x0840;
+inline constexpr quint16 Minus = 0x0841;
+inline constexpr quint16 Times = 0x0850;
+inline constexpr quint16 Divide = 0x0851;
+inline constexpr quint16 Dice = 0x0860;
+inline constexpr quint16 MakeChoice = 0x0A01;
+}  // namespace words
+
 // Bytecode written word by word; texts go into records after the code, as the assembler lays
 // them out.
 class Bytecode {

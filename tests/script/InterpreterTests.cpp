@@ -10,17 +10,7 @@
 
 namespace {
 
-constexpr quint16 R = kReturnWord;
-constexpr quint16 Assign = kAssignWord;
-constexpr quint16 Plus = 0x0840;
-constexpr quint16 Minus = 0x0841;
-constexpr quint16 Times = 0x0850;
-constexpr quint16 False = 0x0600;
-constexpr quint16 True = 0x0601;
-constexpr quint16 Gosub = 0x0401;
-constexpr quint16 MakeChoice = 0x0A01;
-constexpr quint16 Pop = 0x0405;
-constexpr quint16 NoOp = 0x0000;
+using namespace words;
 
 class InterpreterTest : public ::testing::Test {
 protected:

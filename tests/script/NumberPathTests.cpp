@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr quint16 R = kReturnWord;
+using namespace words;
 
 // The trace is off for the number path to run; errors are still remembered.
 class NumberPathTest : public ::testing::Test {

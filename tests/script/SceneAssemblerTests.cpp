@@ -45,14 +45,9 @@ QString TraceOf(std::span<const uint16_t> words)
     ResetScriptDump();
     ListSceneCode(file, words);
     ResetScriptDump();
-    std::fflush(file);
-    std::rewind(file);
-    QByteArray bytes;
-    char chunk[512];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, qsizetype(n));
+    const QString text = ReadWrittenText(file);
     std::fclose(file);
-    return QString::fromUtf8(bytes);
+    return text;
 }
 }  // namespace
 

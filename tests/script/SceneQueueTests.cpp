@@ -4,6 +4,7 @@
 #include "MissionTypes.h"
 #include "OSL.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "SceneQueue.h"
 #include "TestSupport.h"
 
@@ -217,7 +218,9 @@ TEST_F(SceneQueueTest, TheRandomPlaceholderBecomesTheChosenScene)
         EXPECT_EQ(item->name(), QString::fromLatin1(c.pick));
         EXPECT_EQ(item->type(), c.kind);
         EXPECT_EQ(item->value().has_value(), c.hasValue);
-        if (c.hasValue) EXPECT_TRUE(item->value()->isZero());
+        if (c.hasValue) {
+            EXPECT_TRUE(item->value()->isZero());
+        }
     }
 }
 
@@ -368,12 +371,7 @@ TEST_F(SceneQueueTest, SavedAndReadBack)
     queue.queueScript(QStringLiteral("scene_A"), 2, 3, OSLValue::valueWithString(QStringLiteral("hello")));
     queue.queueScript(QStringLiteral("news_N"), -1);
     queue.queueRaid(type_Raid, 4, 5, 9);
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        queue.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { queue.saveTo(file); });
     SceneQueue read;
     SaveFile file;
     file.openForLoadFrom(path);
@@ -393,12 +391,7 @@ TEST_F(SceneQueueTest, AnEntryWithoutMissionOrValueEndsInTwoMinusOnes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("item.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        QueueItem(QStringLiteral("ab"), 1, 2, 3).saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { QueueItem(QStringLiteral("ab"), 1, 2, 3).saveTo(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     EXPECT_EQ(file.readString(), QStringLiteral("ab"));
@@ -416,12 +409,7 @@ TEST_F(SceneQueueTest, AQueuedMissionNeedsTheMissionReader)
     const QString path = dir.filePath(QStringLiteral("mission.vh"));
     QueueMission::setReader({});  // the missions' classes install theirs when linked in
     queue.queueMission(type_TradeMission, std::make_shared<FakeMission>(type_TradeMission, 2), 3);
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        queue.saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { queue.saveTo(file); });
     SceneQueue read;
     SaveFile file;
     file.openForLoadFrom(path);

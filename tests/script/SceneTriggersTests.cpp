@@ -5,6 +5,7 @@
 #include "OSL.h"
 #include "RandomSource.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "SceneTriggers.h"
 #include "ScriptManager.h"
 #include "ScriptVariableNames.h"
@@ -274,12 +275,7 @@ TEST_F(SceneTriggersTest, TheCatalogueRecordIsSavedAndRead)
     scripts.addTag(QStringLiteral("@staple"), QStringLiteral("scene_Heavy"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("catalogue.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        SaveSceneCatalogue(scripts, file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { SaveSceneCatalogue(scripts, file); });
     plain->used = 0;
     plain->lastRun = 0;
     plain->noRepeat = 0;
@@ -310,17 +306,14 @@ TEST_F(SceneTriggersTest, ARecordOfVersionFiveHasNoLastRun)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         file.outputInt32(1);
         file.outputString(QStringLiteral("scene_Plain"));
         file.outputInt32(4);  // noRepeat
         file.outputInt32(2);  // used; no lastRun before version 6
         file.outputArray(QList<QString>(), kStringValue);
         file.outputDictionary(QHash<QString, QString>(), kStringKey, kStringValue);
-        file.close();
-    }
+    });
     QByteArray bytes = ReadFileBytes(path);
     const qint32 version = 5;
     bytes.replace(4, 4, reinterpret_cast<const char*>(&version), 4);  // the header's version, little-endian

@@ -1,5 +1,6 @@
 // The bytecode trace: what each word looks like in the debug log.
 #include "ScriptDump.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ public:
         ResetScriptDump();
         std::fclose(m_file);
     }
-    QString text()
-    {
-        std::fflush(m_file);
-        std::rewind(m_file);
-        QByteArray bytes;
-        char chunk[512];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, m_file)) > 0) bytes.append(chunk, qsizetype(n));
-        return QString::fromUtf8(bytes);
-    }
+    QString text() { return ReadWrittenText(m_file); }
     // Traces each position in turn and returns the whole text.
     QString trace(const std::vector<uint16_t>& words, std::initializer_list<uint32_t> positions)
     {

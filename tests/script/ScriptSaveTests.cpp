@@ -1,6 +1,7 @@
 // The save records of script values and of the variable store, written and read back.
 #include "OSL.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "ScriptTestSupport.h"
 
 #include <QTemporaryDir>
@@ -14,12 +15,7 @@ void RoundTrip(Save save, Load load)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("values.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        save(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { save(file); });
     SaveFile file;
     file.openForLoadFrom(path);
     load(file);

@@ -14,21 +14,6 @@
 #include <ostream>
 #include <memory>
 
-// Readable strings in test failures.
-static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-// The text of the assertion that `f` fails, or an empty string when it fails none.
-template <class F>
-QString AssertionText(F&& f)
-{
-    try {
-        f();
-    } catch (const NSInternalInconsistencyException& e) {
-        return e.reason();
-    }
-    return QString();
-}
-
 class FakePerson : public KeyValueCoding {
     VH_PROPERTIES(FakePerson)
 public:

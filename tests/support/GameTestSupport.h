@@ -6,24 +6,12 @@
 #include "Bundle.h"
 #include "Game.h"
 #include "GameSeams.h"
+#include "SampleBundle.h"
 #include "SceneAssembler.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// The sample chapter's scene sources.
-inline QStringList SampleSceneSources()
-{
-    QStringList sources;
-    QDirIterator it(QStringLiteral(VARNHOL_CONTENT_DIR "/scenes"), {QStringLiteral("*.scene")}, QDir::Files);
-    while (it.hasNext()) sources.append(it.next());
-    sources.sort();
-    return sources;
-}
 
 class GameTestBundle {
 public:
@@ -31,14 +19,7 @@ public:
     // the sample's sources unless `withSample` is false.
     explicit GameTestBundle(const QString& extraScenes = QString(), bool withSample = true)
     {
-        const QDir built(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
-        QDirIterator it(built.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = m_dir.filePath(built.relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
+        CopyBuiltSampleBundle(m_dir.path());
         if (!extraScenes.isNull() || !withSample) compileScenes(extraScenes, withSample);
         Bundle::setMainBundlePath(m_dir.path());
     }

@@ -23,6 +23,17 @@ void WriteFileBytes(const QString& path, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
+QString ReadWrittenText(FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    QByteArray bytes;
+    char chunk[512];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, qsizetype(n));
+    return QString::fromUtf8(bytes);
+}
+
 #include "Log.h"
 
 LogCapture::LogCapture()

@@ -1,6 +1,7 @@
 // Persistent objects: the generic record of booleans, int32s and strings by name, per version.
 #include "PersistentObject.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 
 #include <QtEndian>
@@ -87,10 +88,7 @@ protected:
 
     void save(const Persistable& object)
     {
-        SaveFile file;
-        file.openForSaveTo(path);
-        object.saveTo(file);
-        file.close();
+        WriteSaveFile(path, [&](SaveFile& file) { object.saveTo(file); });
     }
 
     // Reads the file into `object` with initFrom, checking that the record was read whole.
@@ -170,15 +168,12 @@ TEST_F(PersistentObjectTest, ASubclassListFollowsItsSuperclassList)
 TEST_F(PersistentObjectTest, AnOlderFileIsReadWithItsOwnVersionsLists)
 {
     // Version 9 of a clan mission: secret; turns, danger, clan, food, goods; name, note.
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         file.outputChar(0);
         for (qint32 v : {4, 5, 6, 30, 40}) file.outputInt32(v);
         file.outputString(QStringLiteral("old"));
         file.outputString(QString());
-        file.close();
-    }
+    });
     QByteArray bytes = ReadFileBytes(path);
     qToLittleEndian<qint32>(9, bytes.data() + 4);
     WriteFileBytes(path, bytes);
@@ -267,12 +262,7 @@ TEST_F(PersistentObjectTest, ArraysOfObjectsAreReadBackByTheirOwner)
         missions.back()->turns = i * 10;
         missions.back()->name = QStringLiteral("m%1").arg(i);
     }
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        file.outputArray(missions, kPersistentObjectValue);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { file.outputArray(missions, kPersistentObjectValue); });
     SaveFile file;
     file.openForLoadFrom(path);
     const qint32 count = file.readInt32();

@@ -2,6 +2,7 @@
 #include "AdditiveRandom.h"
 #include "Assert.h"
 #include "RandomPicks.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,6 @@ protected:
     static constexpr quint32 kSeed = 31337;
     AdditiveRandom reference{kSeed};
 };
-
-// Runs f and returns the message of the assertion it fails (empty when it does not).
-template <class F>
-QString AssertionMessage(F f)
-{
-    try {
-        f();
-    } catch (const NSInternalInconsistencyException& e) {
-        return e.reason();
-    }
-    return {};
-}
 
 TEST_F(RandomPicksTest, RandomElementTakesTheDrawnIndex)
 {
@@ -47,11 +36,11 @@ TEST_F(RandomPicksTest, RandomElementTakesTheDrawnIndex)
 
 TEST_F(RandomPicksTest, PicksFromTooShortListsFail)
 {
-    EXPECT_TRUE(AssertionMessage([] { randomElement(QVariantList()); })
+    EXPECT_TRUE(AssertionText([] { randomElement(QVariantList()); })
                     .startsWith(QStringLiteral("randomElement must have at least one element")));
-    EXPECT_TRUE(AssertionMessage([] { randomElementExcludingLast(QList<int>{1}); })
+    EXPECT_TRUE(AssertionText([] { randomElementExcludingLast(QList<int>{1}); })
                     .startsWith(QStringLiteral("must have at least two elements")));
-    EXPECT_TRUE(AssertionMessage([] { randomInt32(QVariantList()); })
+    EXPECT_TRUE(AssertionText([] { randomInt32(QVariantList()); })
                     .startsWith(QStringLiteral("randomElement must have at least one element")));
     EXPECT_EQ(RandomDrawCount(), 0u);
 }
@@ -90,7 +79,7 @@ TEST_F(RandomPicksTest, RandomElementsCollectsDistinctElementsInDrawOrder)
 
 TEST_F(RandomPicksTest, RandomElementsRefusesListsWithTooFewDifferentElements)
 {
-    EXPECT_TRUE(AssertionMessage([] { randomElements(QList<int>{1, 1, 2, 2}, 3); })
+    EXPECT_TRUE(AssertionText([] { randomElements(QList<int>{1, 1, 2, 2}, 3); })
                     .startsWith(QStringLiteral("randomElements needs 3 different elements")));
     EXPECT_EQ(RandomDrawCount(), 0u);
 }
@@ -127,7 +116,7 @@ TEST_F(RandomPicksTest, RandomNumbersAreCutToIntegers)
     EXPECT_EQ(randomInteger(QVariantList{qint64(0x100000005)}), qint64(0x100000005));
     EXPECT_EQ(randomInteger(QVariantList{-7.5}), -7);
     EXPECT_EQ(RandomDrawCount(), 5u);
-    EXPECT_TRUE(AssertionMessage([] { randomInt32(QVariantList{QStringLiteral("3")}); })
+    EXPECT_TRUE(AssertionText([] { randomInt32(QVariantList{QStringLiteral("3")}); })
                     .startsWith(QStringLiteral("not NSNumber")));
     EXPECT_EQ(RandomDrawCount(), 6u);
 }

@@ -55,18 +55,6 @@ protected:
     int filesInFolder() const { return int(QDir(dir.path()).entryList(QDir::Files).size()); }
 };
 
-// The exception's text, so a test can check which assertion fired.
-template <class Exception, class F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.reason();
-    }
-    return QStringLiteral("<no exception>");
-}
-
 }  // namespace
 
 // --- The file's bytes --------------------------------------------------------------------------
@@ -437,7 +425,7 @@ TEST_F(SaveFileTest, TheWriterRefusesWhatTheReaderWouldRefuseAndKeepsTheOldSave)
         f.outputInt32(1);
         EXPECT_THROW(write(f), SaveLimitException);
         EXPECT_THROW(f.outputInt32(2), SaveWriteException) << "nothing more is written to a failed save";
-        const QString reason = failureOf<SaveWriteException>([&] { f.close(); });
+        const QString reason = FailureOf<SaveWriteException>([&] { f.close(); });
         EXPECT_TRUE(reason.contains(QStringLiteral("abandoned"))) << reason.toStdString();
         EXPECT_EQ(ReadFileBytes(path), QByteArray("the good save"));
         EXPECT_EQ(filesInFolder(), 1) << "no temporary file is left";
@@ -460,7 +448,7 @@ TEST_F(SaveFileTest, TheReaderRefusesImplausibleSizesWithItsAssertions)
         writeRaw(body);
         SaveFile f;
         f.openForLoadFrom(path);
-        const QString reason = failureOf<NSInternalInconsistencyException>([&] { read(f); });
+        const QString reason = FailureOf<NSInternalInconsistencyException>([&] { read(f); });
         EXPECT_TRUE(reason.startsWith(QString::fromLatin1(message))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QStringLiteral("SaveFile"))) << "the assertion names its source file";
     }
@@ -473,7 +461,7 @@ TEST_F(SaveFileTest, ABadCookieIsRefusedBeforeAnythingElseIsRead)
     for (const QByteArray& bytes : {QByteArray("Qelx\x11\0\0\0", 8), QByteArray("tleQ\x11\0\0\0", 8), QByteArray("Qe"), QByteArray()}) {
         WriteFileBytes(path, bytes);
         SaveFile f;
-        EXPECT_EQ(failureOf<OpenForLoadException>([&] { f.openForLoadFrom(path); }), QStringLiteral("Invalid cookie"));
+        EXPECT_EQ(FailureOf<OpenForLoadException>([&] { f.openForLoadFrom(path); }), QStringLiteral("Invalid cookie"));
         EXPECT_FALSE(f.isReading());
     }
 }
@@ -481,9 +469,9 @@ TEST_F(SaveFileTest, ABadCookieIsRefusedBeforeAnythingElseIsRead)
 TEST_F(SaveFileTest, AMissingFileCannotBeOpenedForLoading)
 {
     SaveFile f;
-    EXPECT_EQ(failureOf<OpenForLoadException>([&] { f.openForLoadFrom(dir.filePath(QStringLiteral("none.vh"))); }),
+    EXPECT_EQ(FailureOf<OpenForLoadException>([&] { f.openForLoadFrom(dir.filePath(QStringLiteral("none.vh"))); }),
               QStringLiteral("Unable to open file for loading"));
-    EXPECT_EQ(failureOf<OpenForLoadException>([&] { f.openForLoadFrom(dir.path()); }),
+    EXPECT_EQ(FailureOf<OpenForLoadException>([&] { f.openForLoadFrom(dir.path()); }),
               QStringLiteral("Unable to open file for loading"));
 }
 
@@ -501,7 +489,7 @@ TEST_F(SaveFileTest, AReadPastTheEndRaisesAtOnce)
         WriteFileBytes(path, whole.left(cut));
         SaveFile f;
         f.openForLoadFrom(path);
-        const QString reason = failureOf<EndOfFileException>([&] {
+        const QString reason = FailureOf<EndOfFileException>([&] {
             f.readInt32();
             f.readString();
             f.readArrayWithValues(kInt32Value);
@@ -520,7 +508,7 @@ TEST_F(SaveFileTest, AFailedDiskWriteKeepsTheOldSave)
     AtomicFileWriter::setFailAfterBytesForTesting(100);
     SaveFile f;
     f.openForSaveTo(path);
-    const QString reason = failureOf<SaveWriteException>([&] {
+    const QString reason = FailureOf<SaveWriteException>([&] {
         for (int i = 0; i < 100000; ++i) f.outputInt32(i);
         f.close();
     });
@@ -564,24 +552,24 @@ TEST_F(SaveFileTest, AnUnwritablePlaceRaisesOpenForSaveTo)
 TEST_F(SaveFileTest, MisuseFailsTheNamedAssertions)
 {
     save([](SaveFile& f) {
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.readInt32(); }).startsWith(QStringLiteral("In read mode")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.outputArray(QList<qint32>{}, kStringKey); })
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.readInt32(); }).startsWith(QStringLiteral("In read mode")));
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.outputArray(QList<qint32>{}, kStringKey); })
                         .startsWith(QStringLiteral("unknown value type")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.outputSet(std::nullopt, kPersistentObjectValue); })
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.outputSet(std::nullopt, kPersistentObjectValue); })
                         .startsWith(QStringLiteral("unknown value type")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] {
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] {
                         f.outputDictionary(QHash<qint32, qint32>{}, kStringValue, kInt32Value);
                     }).startsWith(QStringLiteral("valid key type")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.outputArray(QList<qint32>{1}, kStringValue); })
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.outputArray(QList<qint32>{1}, kStringValue); })
                         .startsWith(QStringLiteral("element type does not match")));
     });
     SaveFile idle;
-    EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { idle.outputInt32(1); }).startsWith(QStringLiteral("In write mode")));
+    EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { idle.outputInt32(1); }).startsWith(QStringLiteral("In write mode")));
     load([](SaveFile& f) {
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.outputInt32(1); }).startsWith(QStringLiteral("In write mode")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] { f.readArrayWithValues(kPersistentObjectValue); })
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.outputInt32(1); }).startsWith(QStringLiteral("In write mode")));
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] { f.readArrayWithValues(kPersistentObjectValue); })
                         .startsWith(QStringLiteral("valid value type")));
-        EXPECT_TRUE(failureOf<NSInternalInconsistencyException>([&] {
+        EXPECT_TRUE(FailureOf<NSInternalInconsistencyException>([&] {
                         f.readDictionaryWithKeys<QString, qint32>(kInt32Value, kInt32Value);
                     }).startsWith(QStringLiteral("valid key type")));
     });

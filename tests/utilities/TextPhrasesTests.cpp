@@ -1,5 +1,6 @@
 // English lists of names and the appended phrases of game text.
 #include "Assert.h"
+#include "TestSupport.h"
 #include "TextPhrases.h"
 
 #include <gtest/gtest.h>
@@ -63,19 +64,11 @@ TEST(TextPhrases, ListsOfModelObjectsUseTheirNames)
 
 TEST(TextPhrases, EmptyListsFailTheirAssertions)
 {
-    const auto reason = [](auto f) {
-        try {
-            f();
-        } catch (const NSInternalInconsistencyException& e) {
-            return e.reason();
-        }
-        return QString();
-    };
-    EXPECT_TRUE(reason([] { listify(QStringList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
-    EXPECT_TRUE(reason([] { listify(QVariantList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
-    const QString plain = reason([] { listifyPeople(QList<FakePerson*>()); });
+    EXPECT_TRUE(AssertionText([] { listify(QStringList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
+    EXPECT_TRUE(AssertionText([] { listify(QVariantList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
+    const QString plain = AssertionText([] { listifyPeople(QList<FakePerson*>()); });
     EXPECT_TRUE(plain.startsWith(QStringLiteral("must have at least one element (")));
-    EXPECT_TRUE(reason([] { listifyClansPlural(QList<FakeClan*>(), true); }).startsWith(QStringLiteral("must have at least one element (")));
+    EXPECT_TRUE(AssertionText([] { listifyClansPlural(QList<FakeClan*>(), true); }).startsWith(QStringLiteral("must have at least one element (")));
 }
 
 TEST(TextPhrases, Plurals)
