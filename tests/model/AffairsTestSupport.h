@@ -170,10 +170,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                            QStringLiteral("Melkarinor"), 1);
-        ASSERT_NE(nursery, nullptr);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
         MapHex::resetForTesting();
         WorldMap::setSharedMap(nullptr);
         MapServices::install(&clanMap);
@@ -244,7 +241,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<Nursery> nursery;
     FakeAffairs* affairs = nullptr;
     ClanMapServices clanMap;
     ClanValueWorld valueWorld;

@@ -12,9 +12,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                            QStringLiteral("Melkarinor"), 1);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
         makePlayerClan();
         clan = Clan::clanWithName(QStringLiteral("Brannings"), QString(), ClanTemplate(QStringLiteral("brannings")));
         empty();
@@ -28,7 +26,6 @@ protected:
         for (int year = 0; year < kCohortCount; ++year) clan->setCohort(year, 0);
     }
 
-    std::unique_ptr<Nursery> nursery;
     Clan* clan = nullptr;
 };
 

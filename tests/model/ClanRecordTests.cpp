@@ -9,16 +9,13 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                            QStringLiteral("Melkarinor"), 1);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
         makePlayerClan();
     }
 
     const QVariantMap hillTemplate = ClanTemplate(QStringLiteral("hill"), {{QStringLiteral("goods"), 90},
                                                                             {QStringLiteral("council"), QStringLiteral("elders")}});
     const QVariantMap info{{QStringLiteral("clans"), QVariantList{hillTemplate}}};
-    std::unique_ptr<Nursery> nursery;
 };
 
 // Writes the computer clans and reads them back into a registry holding a fresh player clan.

@@ -7,29 +7,18 @@
 
 namespace {
 
-// A nursery of the fixture culture for the chiefs of computer clans.
-std::unique_ptr<Nursery> FixtureNursery()
-{
-    return Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                     QStringLiteral("Melkarinor"), 1);
-}
-
 class ClanTest : public ModelTest {
 protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = FixtureNursery();
-        ASSERT_NE(nursery, nullptr);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
     }
 
     Clan* makeClan(const QString& name, const QVariantMap& values = {})
     {
         return Clan::clanWithName(name, name + QStringLiteral(" folk"), ClanTemplate(name.toLower(), values));
     }
-
-    std::unique_ptr<Nursery> nursery;
 };
 
 }  // namespace

@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                            QStringLiteral("Melkarinor"), 1);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
         world.blessings = {QStringLiteral("Curing"), QStringLiteral("Healing"), QStringLiteral("Bless Children"),
                            QStringLiteral("Bless Youths")};
         world.setTurnInYear(5);
@@ -37,7 +35,6 @@ protected:
     }
     void activate(const QString& blessing) { clan->setBlessingLevel(int(world.blessings.indexOf(blessing)), 5); }
 
-    std::unique_ptr<Nursery> nursery;
     OmenClan* clan = nullptr;
 };
 

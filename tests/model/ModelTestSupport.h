@@ -181,7 +181,17 @@ protected:
         file.close();
     }
 
+    // The first culture's nursery of the test fixture, as the world's nursery for every clan.
+    void useFixtureNursery()
+    {
+        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
+                                            QStringLiteral("Melkarinor"), 1);
+        ASSERT_NE(nursery, nullptr);
+        world.defaultNursery = nursery.get();
+    }
+
     FakeModelWorld world;
+    std::unique_ptr<Nursery> nursery;
 
 private:
     QTemporaryDir m_dir;

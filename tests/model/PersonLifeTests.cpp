@@ -11,10 +11,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        nursery = Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")),
-                                            QStringLiteral("Melkarinor"), 1);
-        ASSERT_NE(nursery, nullptr);
-        world.defaultNursery = nursery.get();
+        useFixtureNursery();
         player = makePlayerClan({{QStringLiteral("mainDeity"), 4}});
     }
 
@@ -30,7 +27,6 @@ protected:
         return ref;
     }
 
-    std::unique_ptr<Nursery> nursery;
     CouncilClan* player = nullptr;
 };
 
