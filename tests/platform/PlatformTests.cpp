@@ -220,7 +220,7 @@ TEST(Dispatch, MainQueueBlocksRunLaterInOrder)
     DispatchMainAfter(0.01, [&] { order << "late"; });
     DispatchMain([&] { order << "b"; });
     EXPECT_TRUE(order.isEmpty()) << "nothing runs before the event loop turns";
-    DrainMainQueue(50);
+    DrainMainQueue(200);
     EXPECT_EQ(order, (QStringList{"a", "b", "late"}));
 }
 

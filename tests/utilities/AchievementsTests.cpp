@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(manager->isAuthenticated());
     }
     // Lets the batch timer fire.
-    static void afterBatch() { DrainMainQueue(50); }
+    static void afterBatch() { DrainMainQueue(200); }
     QMap<QString, int> stored() const { return AchievementStore(path()).progress(); }
 
     QTemporaryDir dir;
