@@ -163,14 +163,7 @@ protected:
     template <class Save, class Load>
     void roundTrip(Save save, Load load, const QVariantMap& info = {})
     {
-        const QString path = m_dir.filePath(QStringLiteral("model.vh"));
-        WriteSaveFile(path, save);
-        SaveFile file;
-        file.openForLoadFrom(path);
-        file.setInfo(info);
-        load(file);
-        EXPECT_EQ(file.position(), ReadFileBytes(path).size());
-        file.close();
+        RoundTripSaveFile(m_dir.filePath(QStringLiteral("model.vh")), save, load, info);
     }
 
     // The first culture's nursery of the test fixture, as the world's nursery for every clan.
