@@ -47,7 +47,9 @@ TEST_F(GaldricClansTest, EveryClanIsPlacedAndThePlayerClanHasNeighbours)
         for (const Clan* clan : Clan::allClans()) {
             if (clan->isPlayerClan()) continue;
             EXPECT_EQ(clan->isNeighbor(), neighbours.contains(clan)) << clan->name().toStdString();
-            if (clan->isNeighbor()) EXPECT_GE(clan->knowledge(), 1);
+            if (clan->isNeighbor()) {
+                EXPECT_GE(clan->knowledge(), 1);
+            }
         }
         EXPECT_GT(MapHex::totalExplored(), 0) << "the clan knows its own lands";
         Game::reset();

@@ -11,6 +11,7 @@
 #include "Person.h"
 #include "RandomSource.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "WorldMap.h"
 
 namespace {
@@ -216,7 +217,9 @@ TEST_F(GameMissionsTest, WinterTurnsAPartyBackOnALowRoll)
         SeedRandom(seedRolling(c.roll), 0);
         const int delay = game->delayAfterReportingOnMission(*foray);
         EXPECT_EQ(foray->outcome() == outcome_WinterSetback, c.setBack) << c.roll;
-        if (c.setBack) EXPECT_EQ(delay, 0);
+        if (c.setBack) {
+            EXPECT_EQ(delay, 0);
+        }
     }
     // A hard winter's omen makes it likelier.
     rules.omens.insert(751);
@@ -368,12 +371,7 @@ TEST_F(GameMissionsTest, AQueueOfMissionsIsSavedAndRead)
     game->sendMission(caravan);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("queue.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        game->queue().saveTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { game->queue().saveTo(file); });
     SceneQueue read;
     SaveFile file;
     file.openForLoadFrom(path);

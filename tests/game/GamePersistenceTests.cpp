@@ -244,7 +244,9 @@ TEST_F(GamePersistenceTest, OlderVersionsLoadThroughTheGates)
         ASSERT_NE(loaded, nullptr) << c.version << " " << error.description.toStdString();
         EXPECT_EQ(loaded->time(), time) << c.version;
         EXPECT_EQ(loaded->randomSeed() == seed, c.keepsSeed) << c.version;
-        if (!c.keepsSeed) EXPECT_EQ(RandomDrawCount(), 0u) << c.version;
+        if (!c.keepsSeed) {
+            EXPECT_EQ(RandomDrawCount(), 0u) << c.version;
+        }
         EXPECT_EQ(loaded->lastSave().isValid(), c.hasLastSave) << c.version;
         EXPECT_EQ(QString::fromUtf8(ReadFileBytes(loaded->variablesForReport(m_reports.path()))), variables) << c.version;
     }

@@ -14,16 +14,6 @@
 
 namespace {
 
-QString AssertionOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const NSInternalInconsistencyException& e) {
-        return e.reason();
-    }
-    return QString();
-}
-
 class GameStartTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,7 +85,7 @@ TEST_F(GameStartTest, AStartReplacesTheGameBefore)
     EXPECT_EQ(Game::integerVariable(QStringLiteral("marker")), 0);
     Game::reset();
     EXPECT_FALSE(Game::sharedGameExists());
-    EXPECT_TRUE(AssertionOf([] { Game::sharedGame(); }).startsWith(QStringLiteral("Did not call start")));
+    EXPECT_TRUE(AssertionText([] { Game::sharedGame(); }).startsWith(QStringLiteral("Did not call start")));
 }
 
 TEST_F(GameStartTest, OnlyTheRegisteredGameClassesCanBeNamed)
@@ -108,10 +98,10 @@ TEST_F(GameStartTest, OnlyTheRegisteredGameClassesCanBeNamed)
     GameTestBundle bundle;
     bundle.writeFile(QStringLiteral("Rogue.lua"),
                      "return { baseChapter = \"GD\", chapterID = \"Rogue\", classForGame = \"QObject\" }\n");
-    const QString failure = AssertionOf([] { Game::startWithChapterID(QStringLiteral("Rogue"), QString(), QString(), 0); });
+    const QString failure = AssertionText([] { Game::startWithChapterID(QStringLiteral("Rogue"), QString(), QString(), 0); });
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Unknown game class \"QObject\" named by chapter Rogue"))) << failure.toStdString();
     EXPECT_FALSE(Game::sharedGameExists());
-    EXPECT_TRUE(AssertionOf([] { Game::startWithChapterID(QStringLiteral("Nowhere"), QString(), QString(), 0); })
+    EXPECT_TRUE(AssertionText([] { Game::startWithChapterID(QStringLiteral("Nowhere"), QString(), QString(), 0); })
                     .startsWith(QStringLiteral("Unable to load Nowhere")));
 }
 
@@ -119,9 +109,9 @@ TEST_F(GameStartTest, AGameClassWithoutTheChapterHooksStopsInTheStart)
 {
     struct Bare : Game {};
     Bare bare;
-    EXPECT_TRUE(AssertionOf([&] { bare.initializeClans(); }).startsWith(QStringLiteral("Subclass must override initializeClans")));
-    EXPECT_TRUE(AssertionOf([&] { bare.checkForRaids(); }).startsWith(QStringLiteral("Subclass must override checkForRaids")));
-    EXPECT_TRUE(AssertionOf([&] { bare.chapterCode(); }).startsWith(QStringLiteral("subclass must override")));
+    EXPECT_TRUE(AssertionText([&] { bare.initializeClans(); }).startsWith(QStringLiteral("Subclass must override initializeClans")));
+    EXPECT_TRUE(AssertionText([&] { bare.checkForRaids(); }).startsWith(QStringLiteral("Subclass must override checkForRaids")));
+    EXPECT_TRUE(AssertionText([&] { bare.chapterCode(); }).startsWith(QStringLiteral("subclass must override")));
     EXPECT_EQ(bare.eliteWarriorsCaption(), QStringLiteral("Elite"));
     EXPECT_EQ(bare.maxMagic(2), 2);
     EXPECT_TRUE(bare.horsesAreNotEnoughFor(3));
@@ -202,13 +192,13 @@ TEST_F(GameStartTest, ChapterQueriesAndTheSynopsis)
     EXPECT_TRUE(game.validDeity(deity.number));
     EXPECT_EQ(game.nameOfDeity(deity.number), deity.name);
     EXPECT_FALSE(game.validDeity(9999));
-    EXPECT_TRUE(AssertionOf([&] { game.nameOfDeity(9999); }).startsWith(QStringLiteral("nameOfDeity: No info for 9999")));
+    EXPECT_TRUE(AssertionText([&] { game.nameOfDeity(9999); }).startsWith(QStringLiteral("nameOfDeity: No info for 9999")));
     EXPECT_TRUE(game.nameOfDeityInSentence(9999).isNull());
     EXPECT_EQ(game.nameOfDeityInSentence(deity.number), deity.alternateName.isNull() ? deity.name : deity.alternateName);
     EXPECT_EQ(game.descriptionOfDeity(deity.number), deity.text);
     EXPECT_EQ(game.runeForDeity(deity.number), deity.rune);
-    EXPECT_TRUE(AssertionOf([&] { game.runeForDeity(9999); }).startsWith(QStringLiteral("No deity info for 9999")));
-    EXPECT_TRUE(AssertionOf([&] { game.runeForSpirit(QStringLiteral("Nobody")); }).startsWith(QStringLiteral("No spirit info for Nobody")));
+    EXPECT_TRUE(AssertionText([&] { game.runeForDeity(9999); }).startsWith(QStringLiteral("No deity info for 9999")));
+    EXPECT_TRUE(AssertionText([&] { game.runeForSpirit(QStringLiteral("Nobody")); }).startsWith(QStringLiteral("No spirit info for Nobody")));
     EXPECT_EQ(game.allDeities().size(), deities.size());
     EXPECT_EQ(game.indexOfBlessing(QStringLiteral("no such blessing")), -1);
     EXPECT_EQ(game.blessingWithIndex(-1), nullptr);

@@ -231,12 +231,8 @@ TEST(GameTexts, FoodInWords)
         SCOPED_TRACE(c.food);
         EXPECT_EQ(Game::foodAsText(c.food), QString::fromUtf8(c.text));
     }
-    try {
-        Game::foodAsText(-1);
-        ADD_FAILURE() << "a negative amount is refused";
-    } catch (const NSInternalInconsistencyException& e) {
-        EXPECT_TRUE(e.reason().contains(QStringLiteral("aFood >= 0"))) << e.reason().toStdString();
-    }
+    const QString refusal = AssertionText([] { Game::foodAsText(-1); });
+    EXPECT_TRUE(refusal.contains(QStringLiteral("aFood >= 0"))) << "a negative amount is refused: " << refusal.toStdString();
 }
 
 TEST_F(GameTextsTest, TheBlessingsOfAScreenLeaveOutHiddenSpecialOnes)

@@ -1,5 +1,6 @@
 // The chapter's world records built from flat lists and dictionaries.
 #include "LoreRecords.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +86,7 @@ TEST(LoreRecords, KnownForFromADictionary)
         {QStringLiteral("value"), 3.0}});
     EXPECT_EQ(valued.value, 3);
 
-    auto failure = [](const QVariant& v) {
-        try {
-            KnownForInfo::initWithDictionary(v);
-        } catch (const NSInternalInconsistencyException& e) {
-            return e.reason();
-        }
-        return QString();
-    };
+    auto failure = [](const QVariant& v) { return AssertionText([&] { KnownForInfo::initWithDictionary(v); }); };
     EXPECT_TRUE(failure(QVariant(5)).startsWith(QStringLiteral("initWithDictionary: not dictionary 5")));
     EXPECT_TRUE(failure(QVariantMap{{QStringLiteral("text"), QStringLiteral("t")}}).startsWith(QStringLiteral("has key")));
     EXPECT_TRUE(failure(QVariantMap{{QStringLiteral("key"), QStringLiteral("k")}}).startsWith(QStringLiteral("has text")));

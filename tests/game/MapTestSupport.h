@@ -108,14 +108,8 @@ protected:
     void roundTrip(const std::function<void(SaveFile&)>& write, const std::function<void(SaveFile&)>& read,
                    bool previousChapter = false)
     {
-        const QString path = QDir(bundleDir.path()).filePath(QStringLiteral("Snapshot.vh"));
-        WriteSaveFile(path, write);
-        SaveFile file;
-        file.openForLoadFrom(path);
-        file.setPreviousChapter(previousChapter);
-        read(file);
-        EXPECT_EQ(file.position(), QFileInfo(path).size()) << "every byte written is read back";
-        file.close();
+        RoundTripSaveFile(QDir(bundleDir.path()).filePath(QStringLiteral("Snapshot.vh")), write, read, QVariantMap(),
+                          previousChapter);
     }
 
     // A rectangle zone (flag 0x400 added to `flags`) on the shared map.

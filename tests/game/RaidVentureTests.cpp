@@ -3,6 +3,7 @@
 #include "CVLua.h"
 #include "Raid.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 #include "Venture.h"
 
@@ -15,12 +16,7 @@ TEST(Raid, RecordIsItsEightIntegers)
     const QString path = dir.filePath("raid.vh");
     auto raid = Raid::raidWithClan(3, -4, 40, -1, 5);
     EXPECT_EQ(raid->description(QStringLiteral("Corlings")), QStringLiteral("Raid vs Corlings w=-1 in 40"));
-    {
-        SaveFile out;
-        out.openForSaveTo(path);
-        raid->saveTo(out);
-        out.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& out) { raid->saveTo(out); });
     SaveFile in;
     in.openForLoadFrom(path);
     QList<qint32> values;
@@ -110,12 +106,7 @@ TEST_F(VentureFiles, RefusedFiles)
     };
     for (const Case& c : cases) {
         Venture::resetForTesting();
-        try {
-            Venture::loadVenturesFrom(write("Bad.lua", c.lua));
-            ADD_FAILURE() << c.message;
-        } catch (const VhException& e) {
-            EXPECT_TRUE(e.reason().contains(QString::fromLatin1(c.message))) << e.reason().toStdString();
-        }
+        EXPECT_FAILURE_CONTAINS(Venture::loadVenturesFrom(write("Bad.lua", c.lua)), c.message);
     }
     EXPECT_THROW(Venture::loadVenturesFrom(write("Broken.lua", "return {")), LuaLoadException);
 }
@@ -138,12 +129,7 @@ TEST_F(VentureFiles, ActiveVentureRecord)
     active->leader = 7;
     EXPECT_TRUE(active->isFeast());
     EXPECT_EQ(active->description(QStringLiteral("Arvid")), QStringLiteral("ActiveVenture venture_Feast Arvid"));
-    {
-        SaveFile out;
-        out.openForSaveTo(path);
-        active->saveTo(out);
-        out.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& out) { active->saveTo(out); });
     for (bool previous : {false, true}) {
         SaveFile in;
         in.openForLoadFrom(path);

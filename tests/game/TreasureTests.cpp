@@ -11,6 +11,7 @@
 #include "WorldModelLimits.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -471,12 +472,17 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.vh"));
     WriteSaveFile(path, [&](SaveFile& file) { list.saveTo(file); });
-    {
+    // Reads the saved list, as one of an earlier chapter when `previousChapter`, and checks it.
+    auto readBack = [&](bool previousChapter, const std::function<void(const TreasureList&)>& check) {
         SaveFile file;
         file.openForLoadFrom(path);
+        if (previousChapter) file.setPreviousChapter(true);
         TreasureList loaded;
         loaded.initFrom(file);
         file.close();
+        check(loaded);
+    };
+    readBack(false, [&](const TreasureList& loaded) {
         ASSERT_EQ(loaded.uniqueTreasures(), 3);
         const TreasurePtr back = loaded.allTreasures().first();
         EXPECT_EQ(back->key(), 1005);
@@ -485,28 +491,17 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
         EXPECT_EQ(back->turnsRemaining(), 6);
         EXPECT_EQ(back->reward(), QStringLiteral("for healing the bull"));
         EXPECT_EQ(back->definition(), game().m_table->treasureDefinitionForKey(1005));
-    }
-    {
-        game().m_treasuresToDrop = {1001};
-        SaveFile file;
-        file.openForLoadFrom(path);
-        TreasureList loaded;
-        loaded.initFrom(file);
-        file.close();
+    });
+    game().m_treasuresToDrop = {1001};
+    readBack(false, [&](const TreasureList& loaded) {
         EXPECT_EQ(loaded.uniqueTreasures(), 2);
         EXPECT_FALSE(loaded.containsKey(1001));
         EXPECT_TRUE(loaded.containsKey(1012));
-    }
-    {
-        SaveFile file;
-        file.openForLoadFrom(path);
-        file.setPreviousChapter(true);
-        TreasureList loaded;
-        loaded.initFrom(file);
-        file.close();
+    });
+    readBack(true, [&](const TreasureList& loaded) {
         EXPECT_EQ(loaded.uniqueTreasures(), 3);
         EXPECT_EQ(loaded.allTreasures().first()->definition(), nullptr);
-    }
+    });
     game().m_treasuresToDrop.clear();
     game().m_table->loadDefinitions({entry({{"key", 1001}, {"name", QStringLiteral("Speaking Stone")}})},
                                     QStringLiteral("GD-Treasure.lua"));
@@ -521,14 +516,9 @@ TEST_F(TreasureTest, SavedCountOutsideItsRangeIsRefused)
     for (int count : {0, -1, kMaxTreasureCount + 1}) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("one.vh"));
-        {
-            TreasurePtr treasure = sample(1001);
-            treasure->setCount(count);
-            SaveFile file;
-            file.openForSaveTo(path);
-            treasure->saveTo(file);
-            file.close();
-        }
+        TreasurePtr treasure = sample(1001);
+        treasure->setCount(count);
+        WriteSaveFile(path, [&](SaveFile& file) { treasure->saveTo(file); });
         SaveFile file;
         file.openForLoadFrom(path);
         Treasure loaded;

@@ -280,20 +280,19 @@ TEST_F(ClanPeopleTest, ResourceLevels)
 
     clan->setWarriors(0);
     clan->setCommoners(99);  // 100 adults with the chief
-    clan->setHerds(89);
-    EXPECT_EQ(clan->herdsLevel(), QStringLiteral("scant"));
-    clan->setHerds(90);
-    EXPECT_EQ(clan->herdsLevel(), QStringLiteral("enough"));
-    clan->setHerds(150);
-    EXPECT_EQ(clan->herdsLevel(), QStringLiteral("surplus"));
-    clan->setHorses(19);
-    EXPECT_EQ(clan->horsesLevel(), QStringLiteral("scant"));
-    clan->setHorses(34);
-    EXPECT_EQ(clan->horsesLevel(), QStringLiteral("surplus"));
+    for (const auto& [herds, level] : {std::pair{89, "scant"}, std::pair{90, "enough"}, std::pair{150, "surplus"}}) {
+        clan->setHerds(herds);
+        EXPECT_EQ(clan->herdsLevel(), QString::fromLatin1(level)) << herds;
+    }
+    const auto horsesLevelAt = [&](int horses) {
+        clan->setHorses(horses);
+        return clan->horsesLevel();
+    };
+    EXPECT_EQ(horsesLevelAt(19), QStringLiteral("scant"));
+    EXPECT_EQ(horsesLevelAt(34), QStringLiteral("surplus"));
     clan->setCulture(4);
     EXPECT_EQ(clan->horsesLevel(), QStringLiteral("scant"));
-    clan->setHorses(111);
-    EXPECT_EQ(clan->horsesLevel(), QStringLiteral("surplus"));
+    EXPECT_EQ(horsesLevelAt(111), QStringLiteral("surplus"));
     clan->setGoods(60);
     EXPECT_TRUE(clan->wealthIsSurplus());
     clan->setHerds(10);

@@ -16,13 +16,21 @@ protected:
     const QVariantMap hillTemplate = ClanTemplate(QStringLiteral("hill"), {{QStringLiteral("goods"), 90},
                                                                             {QStringLiteral("council"), QStringLiteral("elders")}});
     const QVariantMap info{{QStringLiteral("clans"), QVariantList{hillTemplate}}};
-};
 
-// Writes the computer clans and reads them back into a registry holding a fresh player clan.
-std::function<void(SaveFile&)> SaveAll()
-{
-    return [](SaveFile& f) { Clan::saveAllTo(f); };
-}
+    // Writes the computer clans and reads them back into a registry holding a fresh player clan,
+    // as the clans of an earlier chapter when `previousChapter`.
+    void roundTripClans(const QVariantMap& fileInfo = {}, bool previousChapter = false)
+    {
+        roundTrip([](SaveFile& f) { Clan::saveAllTo(f); },
+                  [&](SaveFile& f) {
+                      Clan::reset();
+                      makePlayerClan();
+                      if (previousChapter) f.setPreviousChapter(true);
+                      Clan::initializeFrom(f);
+                  },
+                  fileInfo);
+    }
+};
 
 }  // namespace
 
@@ -41,13 +49,7 @@ TEST_F(ClanRecordTest, AClanReadsBackWhole)
     clan->bigCheese()->setNickname(QStringLiteral("the Grey"));
     clan->setScapegoat(3);
 
-    roundTrip(SaveAll(),
-              [&](SaveFile& f) {
-                  Clan::reset();
-                  makePlayerClan();
-                  Clan::initializeFrom(f);
-              },
-              info);
+    roundTripClans(info);
     ASSERT_EQ(Clan::clanCount(), 2);
     Clan* back = Clan::clanWithIndex(2);
     EXPECT_EQ(back->name(), QStringLiteral("Hollins"));
@@ -79,13 +81,7 @@ TEST_F(ClanRecordTest, EveryCountSurvivesTheRoundTrip)
     QList<int> slots;
     for (int e = 0; e < 4; ++e)
         for (int s = 0; s < kHealthSlots; ++s) slots.append(clan->estateSlot(e, s));
-    roundTrip(SaveAll(),
-              [&](SaveFile& f) {
-                  Clan::reset();
-                  makePlayerClan();
-                  Clan::initializeFrom(f);
-              },
-              info);
+    roundTripClans(info);
     Clan* back = Clan::clanWithIndex(2);
     for (int year = 0; year < kCohortCount; ++year) EXPECT_EQ(back->cohort(year), cohorts[year]) << year;
     for (int e = 0; e < 4; ++e)
@@ -96,12 +92,7 @@ TEST_F(ClanRecordTest, AGroupWithoutChiefOrZonesReadsBackWithoutThem)
 {
     Clan::clanWithName(QStringLiteral("Ferrymen"), QString(),
                        ClanTemplate(QStringLiteral("ferry"), {{QStringLiteral("clanGroup"), 2}}));
-    roundTrip(SaveAll(),
-              [&](SaveFile& f) {
-                  Clan::reset();
-                  makePlayerClan();
-                  Clan::initializeFrom(f);
-              });
+    roundTripClans();
     Clan* back = Clan::clanWithIndex(2);
     EXPECT_TRUE(back->isGroup());
     EXPECT_EQ(back->bigCheese(), nullptr);
@@ -115,13 +106,7 @@ TEST_F(ClanRecordTest, AnEarlierChaptersZonesAreNotKept)
 {
     Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
     clan->setZoneNames(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
-    roundTrip(SaveAll(),
-              [&](SaveFile& f) {
-                  Clan::reset();
-                  makePlayerClan();
-                  f.setPreviousChapter(true);
-                  Clan::initializeFrom(f);
-              });
+    roundTripClans({}, true);
     EXPECT_EQ(Clan::clanWithIndex(2)->zoneNames(), QStringList());
 }
 
@@ -146,22 +131,12 @@ TEST_F(ClanRecordTest, ACorruptClanIsRefusedWithItsName)
         Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
         c.corrupt(*clan);
         const QString path = QDir::temp().filePath(QStringLiteral("corrupt-clan.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            Clan::saveAllTo(file);
-            file.close();
-        }
+        WriteSaveFile(path, [&](SaveFile& file) { Clan::saveAllTo(file); });
         Clan::reset();
         makePlayerClan();
         SaveFile file;
         file.openForLoadFrom(path);
-        QString reason;
-        try {
-            Clan::initializeFrom(file);
-        } catch (const SavedRecordException& e) {
-            reason = e.reason();
-        }
+        const QString reason = FailureOf<SavedRecordException>([&] { Clan::initializeFrom(file); }, QString());
         file.close();
         QFile::remove(path);
         EXPECT_TRUE(reason.contains(QStringLiteral("Saved clan"))) << c.what << ": " << reason.toStdString();
@@ -173,21 +148,11 @@ TEST_F(ClanRecordTest, ABadZoneCountIsRefusedBeforeAnyNameIsRead)
 {
     Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
     const QString path = QDir::temp().filePath(QStringLiteral("zones-clan.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        Clan::saveAllTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { Clan::saveAllTo(file); });
     // The zone count follows the count of clans, the property block and the blocks of counts.
     QByteArray bytes = ReadFileBytes(path);
     const QString probePath = QDir::temp().filePath(QStringLiteral("probe-clan.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(probePath);
-        Clan::clanWithIndex(2)->savePropertiesTo(file);
-        file.close();
-    }
+    WriteSaveFile(probePath, [&](SaveFile& file) { Clan::clanWithIndex(2)->savePropertiesTo(file); });
     const qsizetype zoneAt = ReadFileBytes(probePath).size() + 4 /* the count of clans */ +
                              4 * (kBlessingCount + kCohortCount + 4 + 4 + kSacredTimeMagicSlots + 4 + 4);
     QFile::remove(probePath);
@@ -198,16 +163,8 @@ TEST_F(ClanRecordTest, ABadZoneCountIsRefusedBeforeAnyNameIsRead)
     makePlayerClan();
     SaveFile file;
     file.openForLoadFrom(path);
-    EXPECT_THROW(
-        {
-            try {
-                Clan::initializeFrom(file);
-            } catch (const SavedRecordException& e) {
-                EXPECT_TRUE(e.reason().contains(QStringLiteral("zone count -5"))) << e.reason().toStdString();
-                throw;
-            }
-        },
-        SavedRecordException);
+    const QString reason = FailureOf<SavedRecordException>([&] { Clan::initializeFrom(file); });
+    EXPECT_TRUE(reason.contains(QStringLiteral("zone count -5"))) << reason.toStdString();
     file.close();
     QFile::remove(path);
 }

@@ -264,12 +264,7 @@ TEST_F(ClanReligionTest, TheClansTreasuresTravelInItsRecord)
     EXPECT_TRUE(corlings->hasTreasure(1005));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clans.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
-        Clan::saveAllTo(file);
-        file.close();
-    }
+    WriteSaveFile(path, [&](SaveFile& file) { Clan::saveAllTo(file); });
     Clan::reset();
     Clan::clanWithName<TempleClan>(QStringLiteral("Calbrin"), QString(), ClanTemplate(QStringLiteral("ourClan")));
     SaveFile file;

@@ -57,13 +57,7 @@ TEST_F(LineageTest, ARecordOutOfPlaceIsRefusedAndTheRegistryKept)
     Lineage::lineageWithKey(2)->setKey(5);
     QString reason;
     roundTrip([](SaveFile& f) { Lineage::saveRegistryTo(f); },
-              [&](SaveFile& f) {
-                  try {
-                      Lineage::initializeFrom(f);
-                  } catch (const SavedRecordException& e) {
-                      reason = e.reason();
-                  }
-              });
+              [&](SaveFile& f) { reason = FailureOf<SavedRecordException>([&] { Lineage::initializeFrom(f); }, QString()); });
     EXPECT_TRUE(reason.contains(QStringLiteral("Saved family 2 (Coldwater)"))) << reason.toStdString();
     EXPECT_EQ(Lineage::lineageCount(), 2);
 }

@@ -63,20 +63,10 @@ protected:
     QString failureReading(const std::function<void(SaveFile&)>& write)
     {
         const QString path = dir.filePath(QStringLiteral("mission.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            write(file);
-            file.close();
-        }
+        WriteSaveFile(path, write);
         SaveFile file;
         file.openForLoadFrom(path);
-        QString failure;
-        try {
-            Mission::missionFrom(file);
-        } catch (const MissionRecordException& e) {
-            failure = e.reason();
-        }
+        const QString failure = FailureOf<MissionRecordException>([&] { Mission::missionFrom(file); }, QString());
         file.cancel();
         return failure;
     }
@@ -593,13 +583,10 @@ TEST_F(MissionTest, ACorruptSavedMissionIsRefusedNamingTheRecord)
 TEST_F(MissionTest, ATruncatedMissionRecordIsRefused)
 {
     const QString path = dir.filePath(QStringLiteral("truncated.vh"));
-    {
-        SaveFile file;
-        file.openForSaveTo(path);
+    WriteSaveFile(path, [&](SaveFile& file) {
         file.outputInt32(type_StoryMission);
         file.outputInt32(3);
-        file.close();
-    }
+    });
     SaveFile file;
     file.openForLoadFrom(path);
     EXPECT_THROW(Mission::missionFrom(file), EndOfFileException);

@@ -13,6 +13,7 @@
 #include "Person.h"
 #include "RandomSource.h"
 #include "SaveFile.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 
 #include <QMap>
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 // The text of the assertion that `f` fails, without the source file and line, or an empty
@@ -29,13 +31,8 @@
 template <class F>
 QString FailedAssertion(F&& f)
 {
-    try {
-        f();
-    } catch (const NSInternalInconsistencyException& e) {
-        QString reason = e.reason();
-        return reason.remove(QRegularExpression(QStringLiteral(" \\([^()]*:\\d+\\)$")));
-    }
-    return QString();
+    QString reason = AssertionText(std::forward<F>(f));
+    return reason.remove(QRegularExpression(QStringLiteral(" \\([^()]*:\\d+\\)$")));
 }
 
 class FakeModelWorld : public ModelWorld {
@@ -166,19 +163,7 @@ protected:
     template <class Save, class Load>
     void roundTrip(Save save, Load load, const QVariantMap& info = {})
     {
-        const QString path = m_dir.filePath(QStringLiteral("model.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            save(file);
-            file.close();
-        }
-        SaveFile file;
-        file.openForLoadFrom(path);
-        file.setInfo(info);
-        load(file);
-        EXPECT_EQ(file.position(), ReadFileBytes(path).size());
-        file.close();
+        RoundTripSaveFile(m_dir.filePath(QStringLiteral("model.vh")), save, load, info);
     }
 
     // The first culture's nursery of the test fixture, as the world's nursery for every clan.

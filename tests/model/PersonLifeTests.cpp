@@ -165,7 +165,9 @@ TEST_F(PersonLifeTest, DeathOfAgeAtSacredTimeAndAtOtherTurns)
         LogCapture log;
         EXPECT_EQ(person.advanceTurn(0, false, 1, c.immune, &hero), c.dies) << c.what;
         EXPECT_EQ(person.isDead(), c.dies) << c.what;
-        if (c.dies) EXPECT_EQ(player->killed, QList<int>{person.index()}) << c.what;
+        if (c.dies) {
+            EXPECT_EQ(player->killed, QList<int>{person.index()}) << c.what;
+        }
         else EXPECT_TRUE(player->killed.isEmpty()) << c.what;
         if (c.dies) {
             EXPECT_EQ(person.state(), state_GoneForGood) << c.what;

@@ -329,22 +329,12 @@ TEST_F(PersonTest, ACorruptRecordIsRefusedWithItsName)
         auto person = MakePerson({2, 2, 2, 2, 2, 2, 2});
         c.corrupt(*person);
         const QString path = QDir::temp().filePath(QStringLiteral("corrupt-person.vh"));
-        {
-            SaveFile file;
-            file.openForSaveTo(path);
-            person->saveTo(file);
-            file.close();
-        }
+        WriteSaveFile(path, [&](SaveFile& file) { person->saveTo(file); });
         if (QLatin1String(c.what) == QLatin1String("family")) Lineage::reset();
         SaveFile file;
         file.openForLoadFrom(path);
         Person back;
-        QString reason;
-        try {
-            back.initFrom(file);
-        } catch (const SavedRecordException& e) {
-            reason = e.reason();
-        }
+        const QString reason = FailureOf<SavedRecordException>([&] { back.initFrom(file); }, QString());
         file.close();
         QFile::remove(path);
         EXPECT_TRUE(reason.contains(QStringLiteral("Saved person"))) << c.what << ": " << reason.toStdString();
