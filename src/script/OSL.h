@@ -249,6 +249,8 @@ public:
     quint32 getParameterForTrigger(quint32 pos);
     quint32 min(quint32 pos);
     quint32 max(quint32 pos);
+    // The smaller (or larger) of the two arguments; `min` and `max` differ only in the test.
+    quint32 minOrMax(quint32 pos, bool wantMax);
     quint32 testedSkill(quint32 pos);
     quint32 testOpposition(quint32 pos);
     void clearCond();

@@ -313,23 +313,19 @@ quint32 OSL::getParameterEnd(quint32 pos, bool isParen)
     return pos;
 }
 
-quint32 OSL::min(quint32 pos)
-{
-    bool isParen = false;
-    pos = getParameterStart(pos, &isParen);
-    const OSLValue first = m_value;
-    pos = getParameterEnd(pos, isParen);
-    if (first.doubleValue() < m_value.doubleValue()) m_value = first;
-    return pos;
-}
+quint32 OSL::min(quint32 pos) { return minOrMax(pos, false); }
 
-quint32 OSL::max(quint32 pos)
+quint32 OSL::max(quint32 pos) { return minOrMax(pos, true); }
+
+quint32 OSL::minOrMax(quint32 pos, bool wantMax)
 {
     bool isParen = false;
     pos = getParameterStart(pos, &isParen);
     const OSLValue first = m_value;
     pos = getParameterEnd(pos, isParen);
-    if (first.doubleValue() > m_value.doubleValue()) m_value = first;
+    const double a = first.doubleValue();
+    const double b = m_value.doubleValue();
+    if (wantMax ? a > b : a < b) m_value = first;  // on a tie the second argument stays
     return pos;
 }
 

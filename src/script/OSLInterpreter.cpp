@@ -788,7 +788,7 @@ int32_t OSL::readInt32(quint32& pos)
 
 QString OSL::readPackedString(quint32 pos, quint32 byteCount) const
 {
-    requireWords(pos, (byteCount + 1) / 2);
+    requireWords(pos, PackedTextWords(byteCount));
     QByteArray bytes(qsizetype(byteCount), Qt::Uninitialized);
     for (quint32 i = 0; i < byteCount; ++i) {
         const quint16 word = m_buffer[pos + i / 2];
@@ -801,7 +801,7 @@ QString OSL::readTokenString(quint32& pos)
 {
     const quint16 byteCount = readUInt16(pos);
     QString text = readPackedString(pos, byteCount);
-    pos += (byteCount + 1u) / 2;
+    pos += PackedTextWords(byteCount);
     return text;
 }
 

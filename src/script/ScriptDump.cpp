@@ -57,7 +57,7 @@ QByteArray UnpackBytes(ScriptWords words, uint32_t start, int count)
 void DumpInlineText(QString* text, ScriptWords words, uint32_t* position)
 {
     const int length = Read(words, (*position)++);
-    const uint32_t wordCount = uint32_t(length + 1) / 2;
+    const uint32_t wordCount = PackedTextWords(uint32_t(length));
     // Never read past the buffer: a length that runs past it is cut at its end.
     const uint32_t available = *position < words.size() ? uint32_t(words.size()) - *position : 0;
     const int bytes = int(std::min(wordCount, available)) * 2;
@@ -69,7 +69,7 @@ void DumpPointerText(QString* text, ScriptWords words, uint32_t* position)
 {
     const uint32_t reference = Read(words, (*position)++);
     const uint32_t length = Read(words, reference);
-    const uint32_t end = reference + 1 + (length + 1) / 2;
+    const uint32_t end = reference + 1 + PackedTextWords(length);
     if (reference >= uint32_t(LARGEST_SCENE) || reference + length > uint32_t(kDumpPointerLimit) || end > words.size()) {
         *text = QStringLiteral("Pointer out of Bounds!");
         return;

@@ -3,8 +3,12 @@
 // "function_Foo:arg2:", "chooseClan:pos:", "doHerdRaid:pos:", "chooseLeader:list:skill:pos:" ...).
 //
 // Each topic file of built-ins has one registration function that adds its entries, one line
-// per built-in; ScriptFunctionTopics.cpp lists those functions, so the registry is complete the
-// first time it is used.
+// per built-in; ScriptFunctionTopics.cpp lists those functions and runs them the first time the
+// registry is used.
+//
+// NOT YET FILLED: no topic file exists yet, so the shared registry starts empty until the
+// function library is written. Until then every call of a built-in from a scene logs "calls the
+// unknown built-in" and gives an empty value; tests register their own stand-ins.
 #pragma once
 
 #include "OSLValue.h"

@@ -3,7 +3,8 @@
 
 namespace {
 
-// Filled as the built-ins arrive, one registration function per topic file.
+// Empty for now: the function library has no topic files yet, so no built-in is registered.
+// Each topic file, once written, adds its one registration function here.
 constexpr ScriptFunctionTopic kTopics[] = {
     nullptr,
 };

@@ -14,7 +14,7 @@ const ScriptInstruction* ScriptInstructionNamed(const char* keyword)
 uint32_t ScriptInstructionLength(std::span<const uint16_t> words, uint32_t position, std::vector<uint32_t>* textRecords)
 {
     auto read = [&](uint32_t p) -> uint16_t { return p < words.size() ? words[p] : 0xFFFF; };
-    auto skipString = [&](uint32_t p) { return p + 1 + (uint32_t(read(p)) + 1) / 2; };
+    auto skipString = [&](uint32_t p) { return p + 1 + PackedTextWords(read(p)); };
     const uint16_t word = read(position);
     uint32_t p = position + 1;
     if (IsVariableWord(word)) {

@@ -25,6 +25,10 @@ inline constexpr uint16_t kOurClanWord = 0x4444;        // "ourClan", the player
 
 inline constexpr uint16_t kNoTarget = 0xFFFF;  // a target word meaning "no target"
 
+// A packed text (an inline string or a text record) is a byte count n, then n bytes two to a
+// word, the first byte low: this many words follow the count.
+constexpr uint32_t PackedTextWords(uint32_t byteCount) { return (byteCount + 1) / 2; }
+
 // Words that the interpreter, the trace and the assembler treat by number.
 inline constexpr uint16_t kNoOpWord = 0x0000;
 inline constexpr uint16_t kResponseWord = 0x0220;          // + response number (0 ... 15)

@@ -216,6 +216,12 @@ TEST(SceneAssembler, ScenesAndConditionsStopAtTheirLimits)
     conditionTooLong.addSource("c.scene", condition(1024));
     ASSERT_TRUE(conditionTooLong.hasErrors());
     EXPECT_TRUE(conditionTooLong.errors().front().message.contains("at most 2048"));
+
+    // A name too long for its byte count is refused with the scene, never left out of the code.
+    SceneAssembler longName;
+    longName.addSource("long.scene", kHeader + QStringLiteral("UntriggerScene \"%1\"\n").arg(QString(0x10000, QLatin1Char('n'))));
+    ASSERT_TRUE(longName.hasErrors());
+    EXPECT_TRUE(longName.errors().front().message.contains("a scene holds at most 20000"));
 }
 
 TEST(SceneAssembler, WritesBothFilesWithOneStampOrNothing)

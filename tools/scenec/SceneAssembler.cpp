@@ -26,7 +26,7 @@ const ScriptInstruction* StatementKeyword(LineReader& in, QString* keyword, size
             text += token->text;
         }
         if (!complete) continue;
-        const ScriptInstruction* row = ScriptInstructionNamed(text.toUtf8().constData());
+        const ScriptInstruction* row = KeywordRow(text);
         if (row == nullptr) continue;
         if (row->has(kWordValue) || row->has(kWordOperator) || row->has(kWordGroup)) return nullptr;
         *keyword = text;
@@ -202,7 +202,7 @@ private:
 
         // A label, alone or before an instruction.
         if (first->kind == SourceToken::Identifier && second && second->isPunct(":")) {
-            if (ScriptInstructionNamed(first->text.toUtf8().constData()))
+            if (KeywordRow(first->text))
                 LineReader::fail(QStringLiteral("\"%1\" is a keyword, not a label").arg(first->text));
             if (!code.defineLabel(first->text)) LineReader::fail(QStringLiteral("label \"%1\" is defined twice").arg(first->text));
             scene.lastWasReturn = false;
@@ -250,8 +250,8 @@ private:
         // A name followed by a text, a number or another name reads as a misspelt instruction.
         if (first->kind == SourceToken::Identifier && second != nullptr && !second->isPunct("(") &&
             !second->isPunct(".") && second->kind != SourceToken::Punct &&
-            ScriptInstructionNamed(first->text.toUtf8().constData()) == nullptr &&
-            ScriptInstructionNamed(second->text.toUtf8().constData()) == nullptr)
+            KeywordRow(first->text) == nullptr &&
+            KeywordRow(second->text) == nullptr)
             LineReader::fail(QStringLiteral("unknown instruction \"%1\"").arg(first->text));
         const auto expression = ParseStatementExpression(in);
         in.expectEnd("the expression");

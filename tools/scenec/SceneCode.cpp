@@ -22,12 +22,10 @@ void SceneCode::emitInt32(int32_t value)
     emit(uint16_t(uint32_t(value) >> 16));
 }
 
-bool SceneCode::emitInlineString(const QString& text)
+void SceneCode::emitInlineString(const QString& text)
 {
     const std::vector<uint16_t> packed = PackText(text);
-    if (text.toUtf8().size() > 0xFFFF) return false;
     m_words.insert(m_words.end(), packed.begin(), packed.end());
-    return true;
 }
 
 void SceneCode::emitTextReference(const QString& text)

@@ -21,8 +21,10 @@ public:
 
     void emit(uint16_t word) { m_words.push_back(word); }
     void emitInt32(int32_t value);
-    // A byte count and the UTF-8 bytes two to a word, the first byte low; false when too long.
-    bool emitInlineString(const QString& text);
+    // A byte count and the UTF-8 bytes two to a word, the first byte low. A text too long for its
+    // count word (over 0xFFFF bytes) takes more words than a scene or condition may hold, so the
+    // assembler's length checks refuse it.
+    void emitInlineString(const QString& text);
     // A word that will hold the position of a text record with `text`.
     void emitTextReference(const QString& text);
     // A word that will hold the label's position; `line` names the use in errors.

@@ -49,6 +49,8 @@ QString LineReader::name(const char* what)
     return token->text;
 }
 
+const ScriptInstruction* KeywordRow(const QString& text) { return ScriptInstructionNamed(text.toUtf8().constData()); }
+
 // --- Parsing -----------------------------------------------------------------------------
 
 namespace {
@@ -65,7 +67,7 @@ ExprPtr Make(SceneExpr::Kind kind)
 const ScriptInstruction* OperatorRow(const SourceToken* token)
 {
     if (token == nullptr || token->kind == SourceToken::String || token->kind == SourceToken::Number) return nullptr;
-    const ScriptInstruction* row = ScriptInstructionNamed(token->text.toUtf8().constData());
+    const ScriptInstruction* row = KeywordRow(token->text);
     return (row != nullptr && row->has(kWordOperator) && row->opcode != kVersusWord) ? row : nullptr;
 }
 
@@ -73,8 +75,6 @@ bool IsNotWord(const SourceToken* token)
 {
     return token != nullptr && (token->isWord("Not") || token->isWord("NOT") || token->isPunct("!"));
 }
-
-const ScriptInstruction* KeywordRow(const QString& text) { return ScriptInstructionNamed(text.toUtf8().constData()); }
 
 QString ParseAttribute(LineReader& in)
 {

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+// The instruction table's row for a keyword of the source (ScriptInstructionNamed); nullptr
+// when no row has it.
+const ScriptInstruction* KeywordRow(const QString& text);
+
 // A syntax error on the line being read.
 struct SceneSyntaxError {
     QString message;

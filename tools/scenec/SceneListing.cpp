@@ -14,7 +14,7 @@ std::vector<uint32_t> SceneInstructionStarts(std::span<const uint16_t> words)
     uint32_t p = 0;
     while (p < words.size()) {
         if (records.count(p)) {  // a text record: its byte count, then the bytes
-            p += 1 + (uint32_t(words[p]) + 1) / 2;
+            p += 1 + PackedTextWords(words[p]);
             continue;
         }
         starts.push_back(p);
