@@ -17,7 +17,7 @@ class MapServices {
 public:
     virtual ~MapServices() = default;
 
-    // The game's chapter code (-[Game chapterCode]): 1 in this chapter; 2 selects the rules
+    // The game's chapter code (Game::chapterCode): 1 in this chapter; 2 selects the rules
     // of a later chapter.
     virtual int chapterCode() const { return 1; }
     // Every clan of the registry, in registry order.
@@ -37,7 +37,7 @@ public:
     // the default.
     static void install(MapServices* services);
 
-    // The map-image builder's request to rebuild (+[MapMaker setNeedsRebuild]), called on the
+    // The map-image builder's request to rebuild its image, called on the
     // main thread whenever a hex's state byte changes. Empty: nothing is told.
     static void setNeedsRebuildHandler(std::function<void()> handler);
     static void setNeedsRebuild();

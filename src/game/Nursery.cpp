@@ -40,8 +40,6 @@ QList<qint32> AllIndices(size_t count)
     return indices;
 }
 
-bool IsWoman(char gender) { return gender == 'F' || gender == 'f'; }
-
 }  // namespace
 
 Nursery::Nursery(const NurseryTables& tables, int chapterCode) : m_chapterCode(chapterCode), m_tables(&tables)
@@ -105,7 +103,7 @@ void Nursery::initializePerson(Person& person, int mainMaleDeity, bool canBeTric
     person.setAge(16 + Dice::rollSides(6));
     const NurseryFace& face = m_tables->faces[size_t(faceIndexForGender(0, canBeTrickster))];
     if (face.type == face_Shaman) person.setGender(Dice::rollSides(2) == 1 ? kMale : kFemale);
-    else person.setGender(IsWoman(face.gender) ? kFemale : kMale);
+    else person.setGender(face.isWoman() ? kFemale : kMale);
     person.setName(person.gender() == kFemale ? randomFemaleNameLocked(true) : randomMaleNameLocked(true));
     VH_ASSERT(face.image && *face.image, QStringLiteral("face name exists"));
     person.setBaseFace(QString::fromLatin1(face.image));
@@ -164,7 +162,7 @@ void Nursery::assignPersonalityTraitsTo(Person& person, const QSet<int>* excludi
 
 void Nursery::fixReligionFor(Person& person, const NurseryFace& face, int mainMaleDeity)
 {
-    const bool man = !IsWoman(face.gender);
+    const bool man = !face.isWoman();
     const int deity = person.deity();
     switch (face.type) {
     case face_Crafter:

@@ -10,6 +10,8 @@ struct NurseryFace {
     char gender;        // 'M' or 'F'
     const char* image;  // the portrait's base name
     int type;           // FaceType
+
+    bool isWoman() const { return gender == 'F' || gender == 'f'; }
 };
 
 struct ReligionSkillSet {

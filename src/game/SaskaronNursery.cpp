@@ -40,7 +40,7 @@ void SaskaronNursery::setFamilies(const QStringList& namesAndPlurals)
 
 void SaskaronNursery::fixReligionFor(Person& person, const NurseryFace& face, int)
 {
-    const bool woman = face.gender == 'F' || face.gender == 'f';
+    const bool woman = face.isWoman();
     const int deity = person.deity();
     if (face.type == face_Warrior && woman) person.setDeity(105);
     else if (face.type == face_Hunter && woman) person.setDeity(104);

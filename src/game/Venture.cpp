@@ -44,8 +44,8 @@ void Venture::loadVenturesFrom(const QString& path)
         const QVariantMap record = entry.toMap();
         for (auto it = record.cbegin(); it != record.cend(); ++it) {
             QString error;
-            if (!venture->trySetValueForKey(it.value(), it.key(), &error))
-                VH_ASSERT(false, QStringLiteral("%1: venture record: %2").arg(path, error));
+            VH_ASSERT(venture->trySetValueForKey(it.value(), it.key(), &error),
+                      QStringLiteral("%1: venture record: %2").arg(path, error));
         }
         VH_ASSERT(venture->m_skill != 0, QStringLiteral("Invalid skill in %1").arg(venture->m_ventureID));
         for (const auto& other : loaded)

@@ -382,7 +382,7 @@ QString Clan::templateName() const
 
 QString Clan::an() const { return indefiniteArticleFor(m_name, false); }
 QString Clan::anCap() const { return indefiniteArticleFor(m_name, true); }
-// Clans gain stereotypes with their relations; until then the debug name is the name.
+// A stand-in: the name alone, without the stereotype (see Clan.h).
 QString Clan::debugName() const { return m_name; }
 QString Clan::debugDescription() const { return QStringLiteral("%1 [%2]").arg(debugName()).arg(m_index); }
 

@@ -128,7 +128,8 @@ public:
     // --- Names ----------------------------------------------------------------------------------
     QString an() const;
     QString anCap() const;
-    // The name, with the clan's stereotype once clans have stereotypes.
+    // A neutral stand-in: the name alone. The debug name is meant to add the clan's stereotype
+    // ("name (stereotype)"); that is not written yet, though stereotype() now exists.
     QString debugName() const;
     QString debugDescription() const;
 

@@ -5,6 +5,7 @@
 
 #include "DataRecord.h"
 #include "Dice.h"
+#include "GameTypes.h"
 #include "Log.h"
 #include "ModelWorld.h"
 
@@ -48,7 +49,7 @@ void Clan::adjustValues()
     const QString horsesKey = QStringLiteral("horsesMultiplier");
     const QString warriorsKey = QStringLiteral("warriorsMultiplier");
 
-    if (world.season() == 6) {
+    if (world.season() == kSacredTime) {
         for (int area : {9, 10}) m_sacredTimeMagic[area] = qMax(0, Dice::rollSides(4) - Dice::rollSides(2));
         m_magic = int32FromProto(m_blueprint, QStringLiteral("magicAdd")) - Dice::rollSides(4) + 4;
         if (m_chiefPiety == 3) ++m_magic;
@@ -110,7 +111,7 @@ void Clan::adjustValues()
     }
 
     // The raid roll: most turns the clan tends itself; sometimes someone else raided it.
-    const int threshold = world.season() == 2 ? 5 : world.season() == 5 ? 2 : 1;
+    const int threshold = world.season() == kFireSeason ? 5 : world.season() == kStormSeason ? 2 : 1;
     if (Dice::rollSides(20) > threshold) {
         if (wounded() > 20) {
             const int healed = qMin(wounded(), m_goods);

@@ -61,7 +61,7 @@ void Clan::saveTo(SaveFile& file) const
     if (m_bigCheese) m_bigCheese->saveTo(file);
     else file.outputInt32(-1);
     file.outputDictionary(m_templeSize, kInt32Key, kInt32Value);
-    if (file.saveVersion() >= 12) file.outputDictionary(m_templeHP, kInt32Key, kInt32Value);
+    if (file.saveVersion() >= kTempleHitPointsSinceVersion) file.outputDictionary(m_templeHP, kInt32Key, kInt32Value);
 }
 
 void Clan::initFrom(SaveFile& file)
@@ -137,7 +137,8 @@ void Clan::initFrom(SaveFile& file)
     m_templeSize.clear();
     if (auto sizes = file.readDictionaryWithKeys<qint32, qint32>(kInt32Key, kInt32Value)) m_templeSize = *sizes;
     m_templeHP.reset();
-    if (file.loadVersion() >= 12) m_templeHP = file.readDictionaryWithKeys<qint32, qint32>(kInt32Key, kInt32Value);
+    if (file.loadVersion() >= kTempleHitPointsSinceVersion)
+        m_templeHP = file.readDictionaryWithKeys<qint32, qint32>(kInt32Key, kInt32Value);
     m_initializing = false;
 }
 

@@ -6,6 +6,7 @@
 #include "Clan.h"
 
 #include "Dice.h"
+#include "GameTypes.h"
 #include "Log.h"
 #include "ModelWorld.h"
 
@@ -77,7 +78,7 @@ void Clan::advanceTurn()
         if (level >= 1 && level <= 99) --level;
 
     // The year's end: the oldest children come of age.
-    if (world.season() == 6) {
+    if (world.season() == kSacredTime) {
         for (int area = 1; area < kSacredTimeMagicSlots; ++area) m_sacredTimeMagic[area] = 0;
         addAdults(m_cohorts[kCohortCount - 1]);
         for (int year = kCohortCount - 1; year > 0; --year) m_cohorts[year] = m_cohorts[year - 1];
@@ -108,7 +109,7 @@ void Clan::advanceTurn()
     adjustValues();
 
     // At Sacred Time the clans of three stereotypes write their detailed explanation to the log.
-    if (world.season() == 6) {
+    if (world.season() == kSacredTime) {
         for (const char* word : {"explore", "furrow", "merrovi"}) {
             if (!isStereotype(QLatin1String(word))) continue;
             Log::message(explanationWithDetail(4));

@@ -41,6 +41,8 @@ constexpr int kBlessingCount = 255;
 // Saves before version 17 held only the first 128 blessing levels.
 constexpr int kOldBlessingCount = 128;
 constexpr qint32 kFullBlessingsSinceVersion = 17;
+// Saves before version 12 held no temple hit points.
+constexpr qint32 kTempleHitPointsSinceVersion = 12;
 constexpr int kSacredTimeMagicSlots = 11;
 
 // A clan group counts 2, a clan 1, the player clan's template 0.

@@ -4,6 +4,7 @@
 
 #include "Clan.h"
 #include "Dice.h"
+#include "GameTypes.h"
 #include "Log.h"
 #include "ModelLimits.h"
 #include "ModelWorld.h"
@@ -180,7 +181,7 @@ bool Person::advanceTurn(int famousEvent, bool instructionMagic, int multiplier,
     VH_ASSERT(m_clan == 1, QStringLiteral("advanceTurnWithFamousEvent: is only for PC"));
     if (nowHero) *nowHero = false;
     ModelWorld& world = ModelWorld::shared();
-    if (world.season() == 6) {
+    if (world.season() == kSacredTime) {
         ageOneYear(famousEvent, instructionMagic, multiplier);
         if (isHome() && !immune && m_age > 60 + Dice::rollSides(37)) {
             Log::message(QStringLiteral("%1 dying of old age at %2").arg(m_name).arg(m_age));
