@@ -197,11 +197,7 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     game->initWithChapter(chapter);
     g_sharedGame = std::move(game);
     Game& newGame = *g_sharedGame;
-    OSLWorld::setCurrent(&newGame);
-    InterpreterWorld::setCurrent(&newGame);
-    newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
-    MapServices::install(newGame.m_mapServices.get());
-    newGame.installRuleServices();
+    newGame.installServices();
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
@@ -584,8 +580,12 @@ QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool ca
     return person.valueForKey(QStringLiteral("name")).toString();
 }
 
-void Game::installRuleServices()
+void Game::installServices()
 {
+    OSLWorld::setCurrent(this);
+    InterpreterWorld::setCurrent(this);
+    if (!m_mapServices) m_mapServices = std::make_unique<GameMapServices>(*this);
+    MapServices::install(m_mapServices.get());
     auto services = std::make_unique<GameRuleServices>(*this);
     m_ruleServices = services.get();
     RuleServices::install(std::move(services));

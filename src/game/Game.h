@@ -117,9 +117,10 @@ public:
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
     void setWorldServices(std::unique_ptr<GameWorldServices> services);
-    // Makes this game the one that answers the rules of concerns, treasures, skill tests, year
-    // names and advice (a start, a load, a failed load's return to the running game).
-    void installRuleServices();
+    // Makes this game the one the script values, the interpreter, the map and the rules of
+    // concerns, treasures, skill tests, year names and advice ask (a start, a load, a failed
+    // load's return to the running game).
+    void installServices();
     // What makes the world services of every new game (the neutral ones when empty).
     using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
     static void setWorldServicesMaker(WorldServicesMaker maker);

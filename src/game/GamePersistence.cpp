@@ -102,10 +102,14 @@ public:
 
     void restore() const
     {
-        OSLWorld::setCurrent(m_game);
-        InterpreterWorld::setCurrent(m_game);
-        if (m_game) m_game->installRuleServices();
-        else RuleServices::install(nullptr);
+        if (m_game) {
+            m_game->installServices();
+        } else {
+            OSLWorld::setCurrent(nullptr);
+            InterpreterWorld::setCurrent(nullptr);
+            MapServices::install(nullptr);
+            RuleServices::install(nullptr);
+        }
         CVCloud::sharedCloudManager().setCurrentChapter(m_cloudChapter);
         if (!m_game) {
             // No game ran before: nothing of the file's world stays behind.
@@ -306,10 +310,8 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         if (!game) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
         game->initWithChapter(chapter);
         game->m_saveSlot = folder;
-        // Values and scenes read from the file see the game being read.
-        OSLWorld::setCurrent(game.get());
-        InterpreterWorld::setCurrent(game.get());
-        game->installRuleServices();
+        // Values, scenes and the map read from the file see the game being read.
+        game->installServices();
         file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
 
         file.readString();  // the summary
@@ -347,8 +349,6 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
     if (Game* old = sharedGamePointer()) old->closeFiles();
     replaceSharedGame(std::move(game));
     Game& loaded = sharedGame();
-    OSLWorld::setCurrent(&loaded);
-    InterpreterWorld::setCurrent(&loaded);
     AchievementsVh::sharedManager().setChapterSource(&loaded);
     if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
         MapServices::setNeedsRebuild();
