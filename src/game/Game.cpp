@@ -520,7 +520,7 @@ bool Game::validDeity(int deity) const { return infoForDeity(deity) != nullptr; 
 
 QString Game::nameOfDeity(int deity, bool sentenceForm) const
 {
-    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    const DeityInfo* info = infoForDeity(deity);
     VH_ASSERT(info != nullptr, QStringLiteral("nameOfDeity: No info for %1").arg(deity));
     if (sentenceForm && !info->alternateName.isNull()) return info->alternateName;
     return info->name;
@@ -570,7 +570,7 @@ QList<QVariantMap> Game::magicForSpirit(const QString& spirit) const { return m_
 
 int Game::genderOfDeity(int deity) const
 {
-    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    const DeityInfo* info = infoForDeity(deity);
     VH_ASSERT(info != nullptr, QStringLiteral("genderOfDeity: No info for %1").arg(deity));
     return info->gender;
 }

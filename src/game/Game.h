@@ -51,6 +51,10 @@ class Saga;
 class SaveFile;
 class SlotGame;
 
+// Posted by the game (as sender) when what the screens show has changed: a turn has passed, a
+// mission has left.
+inline constexpr char kUpdateUINotification[] = "kUpdateUINotification";
+
 // Why a saved game was not loaded: the description the player is shown (one of "Unable to read
 // save file: %@ (file format may have changed).", "%@ (data files may be inconsistent).",
 // "%@ (data files may be invalid).") and the exception behind it.
