@@ -433,7 +433,6 @@ void Game::skipTime(int count, const QString& text)
 
 void Game::setRestores(int restores)
 {
-    // The statistics tracker records a restore when the count grows (with the tracker).
     m_restores = restores;
 }
 

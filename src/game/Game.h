@@ -116,7 +116,8 @@ public:
     // The queue item whose scene is on screen; null when the game may be saved.
     const QueueItemPtr& currentlyInteracting() const { return m_currentlyInteracting; }
     void setCurrentlyInteracting(QueueItemPtr item);
-    // Makes a queue item for a scene shown outside the queue (delay -7) the current one.
+    // Makes a queue item for a scene shown outside the queue (delay -7) the current one; the item
+    // is always of the scene kind, whatever `type` says.
     void setCurrentScene(const QString& name, int type);
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
@@ -162,6 +163,7 @@ public:
     void setCurrentScreen(int screen) { m_currentScreen = screen; }
     int howInitialized() const { return m_howInitialized; }
     int restores() const { return m_restores; }
+    // Only counts for now: the restore is not yet told to a statistics tracker (none exists).
     void setRestores(int restores);
     // The difficulty is the script variable "difficultyLevel"; easiness 4 - difficulty, or 3 at 0.
     int difficulty() const;
@@ -468,6 +470,8 @@ public:
     {
         return m_world->familyOfPerson(person);
     }
+    // A neutral stand-in: the person's name, whatever `direct` and `capitalized` ask, until the
+    // advisors' kinship wording exists.
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override
     {
