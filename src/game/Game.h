@@ -232,6 +232,8 @@ public:
     static Game* loadFromSlot(const QString& folder, const QString& fileName, GameLoadError* error, bool rebuildMap);
     // "<clan name>, <year name>, <season name>"; written with the save, never read back.
     QString summary() const;
+    // The player clan's name; empty while there is no player clan.
+    QString playerClanName() const;
     QDateTime lastSave() const { return m_lastSave; }
     int lastPosition() const { return m_lastPosition; }
     const QString& lastPicture() const { return m_lastPicture; }

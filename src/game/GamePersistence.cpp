@@ -223,8 +223,7 @@ void Game::loadFrom(SaveFile& file)
 
 QString Game::summary() const
 {
-    const Clan* player = Clan::playerClanIfAny();
-    return QStringLiteral("%1, %2, %3").arg(player ? player->name() : QString(), yearName(), seasonName());
+    return QStringLiteral("%1, %2, %3").arg(playerClanName(), yearName(), seasonName());
 }
 
 // --- Writing ---------------------------------------------------------------------------------------
