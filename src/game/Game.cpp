@@ -33,6 +33,7 @@
 #include "ScriptManager.h"
 #include "SkillTests.h"
 #include "TreasureTable.h"
+#include "Venture.h"
 #include "ScriptVariableNames.h"
 #include "WorldMap.h"
 
@@ -202,10 +203,7 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
     AchievementsVh::sharedManager().setChapterSource(&newGame);
-    if (newGame.m_chapter->isCurrentOrTutorial()) {
-        const QString concerns = newGame.m_chapter->urlForInfo(QStringLiteral("Concerns"));
-        if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
-    }
+    loadRuleTablesOf(*newGame.m_chapter);
 
     newGame.startNewGame(chapterID, initialization);
     return newGame;
@@ -577,6 +575,15 @@ int Game::genderOfDeity(int deity) const
 QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const
 {
     return person.valueForKey(QStringLiteral("name")).toString();
+}
+
+void Game::loadRuleTablesOf(const Chapter& chapter)
+{
+    if (!chapter.isCurrentOrTutorial()) return;
+    const QString concerns = chapter.urlForInfo(QStringLiteral("Concerns"));
+    if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
+    const QString ventures = chapter.urlForInfo(QStringLiteral("Ventures"));
+    if (!ventures.isEmpty()) Venture::loadVenturesFrom(ventures);
 }
 
 void Game::installServices()

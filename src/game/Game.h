@@ -122,6 +122,9 @@ public:
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
     void setWorldServices(std::unique_ptr<GameWorldServices> services);
+    // Reads the chapter's concern and venture tables (a chapter of this program only), for a
+    // start and a load alike.
+    static void loadRuleTablesOf(const Chapter& chapter);
     // Makes this game the one the script values, the interpreter, the map and the rules of
     // concerns, treasures, skill tests, year names and advice ask (a start, a load, a failed
     // load's return to the running game).

@@ -14,7 +14,6 @@
 #include "Chapter.h"
 #include "ChapterManager.h"
 #include "Clan.h"
-#include "Concern.h"
 #include "Lineage.h"
 #include "GameClassRegistry.h"
 #include "GameLimits.h"
@@ -34,7 +33,6 @@
 #include "ScriptManager.h"
 #include "SkillTests.h"
 #include "TreasureTable.h"
-#include "Venture.h"
 
 #include <QDir>
 
@@ -298,12 +296,7 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         std::shared_ptr<Chapter> chapter(std::move(loaded));
         file.setPreviousChapter(chapter->isPrevious());
 
-        if (chapter->isCurrentOrTutorial()) {
-            const QString concerns = chapter->urlForInfo(QStringLiteral("Concerns"));
-            if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
-            const QString ventures = chapter->urlForInfo(QStringLiteral("Ventures"));
-            if (!ventures.isEmpty()) Venture::loadVenturesFrom(ventures);
-        }
+        loadRuleTablesOf(*chapter);
 
         game = MakeGameOfClass(chapter->classForGame());
         if (!game) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
