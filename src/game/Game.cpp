@@ -33,6 +33,7 @@
 #include "ScriptManager.h"
 #include "SkillTests.h"
 #include "TreasureTable.h"
+#include "Venture.h"
 #include "ScriptVariableNames.h"
 #include "WorldMap.h"
 
@@ -197,19 +198,12 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     game->initWithChapter(chapter);
     g_sharedGame = std::move(game);
     Game& newGame = *g_sharedGame;
-    OSLWorld::setCurrent(&newGame);
-    InterpreterWorld::setCurrent(&newGame);
-    newGame.m_mapServices = std::make_unique<GameMapServices>(newGame);
-    MapServices::install(newGame.m_mapServices.get());
-    newGame.installRuleServices();
+    newGame.installServices();
     newGame.m_saveSlot = saveSlot;
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
     AchievementsVh::sharedManager().setChapterSource(&newGame);
-    if (newGame.m_chapter->isCurrentOrTutorial()) {
-        const QString concerns = newGame.m_chapter->urlForInfo(QStringLiteral("Concerns"));
-        if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
-    }
+    loadRuleTablesOf(*newGame.m_chapter);
 
     newGame.startNewGame(chapterID, initialization);
     return newGame;
@@ -437,7 +431,6 @@ void Game::skipTime(int count, const QString& text)
 
 void Game::setRestores(int restores)
 {
-    // The statistics tracker records a restore when the count grows (with the tracker).
     m_restores = restores;
 }
 
@@ -524,7 +517,7 @@ bool Game::validDeity(int deity) const { return infoForDeity(deity) != nullptr; 
 
 QString Game::nameOfDeity(int deity, bool sentenceForm) const
 {
-    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    const DeityInfo* info = infoForDeity(deity);
     VH_ASSERT(info != nullptr, QStringLiteral("nameOfDeity: No info for %1").arg(deity));
     if (sentenceForm && !info->alternateName.isNull()) return info->alternateName;
     return info->name;
@@ -574,7 +567,7 @@ QList<QVariantMap> Game::magicForSpirit(const QString& spirit) const { return m_
 
 int Game::genderOfDeity(int deity) const
 {
-    const DeityInfo* info = m_chapter ? m_chapter->infoForDeity(deity) : nullptr;
+    const DeityInfo* info = infoForDeity(deity);
     VH_ASSERT(info != nullptr, QStringLiteral("genderOfDeity: No info for %1").arg(deity));
     return info->gender;
 }
@@ -584,8 +577,21 @@ QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool ca
     return person.valueForKey(QStringLiteral("name")).toString();
 }
 
-void Game::installRuleServices()
+void Game::loadRuleTablesOf(const Chapter& chapter)
 {
+    if (!chapter.isCurrentOrTutorial()) return;
+    const QString concerns = chapter.urlForInfo(QStringLiteral("Concerns"));
+    if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
+    const QString ventures = chapter.urlForInfo(QStringLiteral("Ventures"));
+    if (!ventures.isEmpty()) Venture::loadVenturesFrom(ventures);
+}
+
+void Game::installServices()
+{
+    OSLWorld::setCurrent(this);
+    InterpreterWorld::setCurrent(this);
+    if (!m_mapServices) m_mapServices = std::make_unique<GameMapServices>(*this);
+    MapServices::install(m_mapServices.get());
     auto services = std::make_unique<GameRuleServices>(*this);
     m_ruleServices = services.get();
     RuleServices::install(std::move(services));

@@ -51,6 +51,10 @@ class Saga;
 class SaveFile;
 class SlotGame;
 
+// Posted by the game (as sender) when what the screens show has changed: a turn has passed, a
+// mission has left.
+inline constexpr char kUpdateUINotification[] = "kUpdateUINotification";
+
 // Why a saved game was not loaded: the description the player is shown (one of "Unable to read
 // save file: %@ (file format may have changed).", "%@ (data files may be inconsistent).",
 // "%@ (data files may be invalid).") and the exception behind it.
@@ -112,14 +116,19 @@ public:
     // The queue item whose scene is on screen; null when the game may be saved.
     const QueueItemPtr& currentlyInteracting() const { return m_currentlyInteracting; }
     void setCurrentlyInteracting(QueueItemPtr item);
-    // Makes a queue item for a scene shown outside the queue (delay -7) the current one.
+    // Makes a queue item for a scene shown outside the queue (delay -7) the current one; the item
+    // is always of the scene kind, whatever `type` says.
     void setCurrentScene(const QString& name, int type);
     bool isInSavableState() const { return !m_currentlyInteracting; }
     GameWorldServices& world() const { return *m_world; }
     void setWorldServices(std::unique_ptr<GameWorldServices> services);
-    // Makes this game the one that answers the rules of concerns, treasures, skill tests, year
-    // names and advice (a start, a load, a failed load's return to the running game).
-    void installRuleServices();
+    // Reads the chapter's concern and venture tables (a chapter of this program only), for a
+    // start and a load alike.
+    static void loadRuleTablesOf(const Chapter& chapter);
+    // Makes this game the one the script values, the interpreter, the map and the rules of
+    // concerns, treasures, skill tests, year names and advice ask (a start, a load, a failed
+    // load's return to the running game).
+    void installServices();
     // What makes the world services of every new game (the neutral ones when empty).
     using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
     static void setWorldServicesMaker(WorldServicesMaker maker);
@@ -157,6 +166,7 @@ public:
     void setCurrentScreen(int screen) { m_currentScreen = screen; }
     int howInitialized() const { return m_howInitialized; }
     int restores() const { return m_restores; }
+    // Only counts for now: the restore is not yet told to a statistics tracker (none exists).
     void setRestores(int restores);
     // The difficulty is the script variable "difficultyLevel"; easiness 4 - difficulty, or 3 at 0.
     int difficulty() const;
@@ -225,6 +235,8 @@ public:
     static Game* loadFromSlot(const QString& folder, const QString& fileName, GameLoadError* error, bool rebuildMap);
     // "<clan name>, <year name>, <season name>"; written with the save, never read back.
     QString summary() const;
+    // The player clan's name; empty while there is no player clan.
+    QString playerClanName() const;
     QDateTime lastSave() const { return m_lastSave; }
     int lastPosition() const { return m_lastPosition; }
     const QString& lastPicture() const { return m_lastPicture; }
@@ -463,6 +475,8 @@ public:
     {
         return m_world->familyOfPerson(person);
     }
+    // A neutral stand-in: the person's name, whatever `direct` and `capitalized` ask, until the
+    // advisors' kinship wording exists.
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override
     {

@@ -67,7 +67,7 @@ void Game::sendMission(const std::shared_ptr<Mission>& mission)
     const int delay = delayAfterReportingOnMission(*mission);
     mission->departFromPlayerClan();
     m_queue->queueMission(mission->type(), mission, delay);
-    NotificationCenter::defaultCenter().post(QStringLiteral("kUpdateUINotification"), this);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), this);
 }
 
 void Game::sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular)

@@ -14,7 +14,6 @@
 #include "Chapter.h"
 #include "ChapterManager.h"
 #include "Clan.h"
-#include "Concern.h"
 #include "Lineage.h"
 #include "GameClassRegistry.h"
 #include "GameLimits.h"
@@ -34,7 +33,6 @@
 #include "ScriptManager.h"
 #include "SkillTests.h"
 #include "TreasureTable.h"
-#include "Venture.h"
 
 #include <QDir>
 
@@ -102,10 +100,14 @@ public:
 
     void restore() const
     {
-        OSLWorld::setCurrent(m_game);
-        InterpreterWorld::setCurrent(m_game);
-        if (m_game) m_game->installRuleServices();
-        else RuleServices::install(nullptr);
+        if (m_game) {
+            m_game->installServices();
+        } else {
+            OSLWorld::setCurrent(nullptr);
+            InterpreterWorld::setCurrent(nullptr);
+            MapServices::install(nullptr);
+            RuleServices::install(nullptr);
+        }
         CVCloud::sharedCloudManager().setCurrentChapter(m_cloudChapter);
         if (!m_game) {
             // No game ran before: nothing of the file's world stays behind.
@@ -219,8 +221,7 @@ void Game::loadFrom(SaveFile& file)
 
 QString Game::summary() const
 {
-    const Clan* player = Clan::playerClanIfAny();
-    return QStringLiteral("%1, %2, %3").arg(player ? player->name() : QString(), yearName(), seasonName());
+    return QStringLiteral("%1, %2, %3").arg(playerClanName(), yearName(), seasonName());
 }
 
 // --- Writing ---------------------------------------------------------------------------------------
@@ -295,21 +296,14 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         std::shared_ptr<Chapter> chapter(std::move(loaded));
         file.setPreviousChapter(chapter->isPrevious());
 
-        if (chapter->isCurrentOrTutorial()) {
-            const QString concerns = chapter->urlForInfo(QStringLiteral("Concerns"));
-            if (!concerns.isEmpty()) Concern::loadConcernsFrom(concerns);
-            const QString ventures = chapter->urlForInfo(QStringLiteral("Ventures"));
-            if (!ventures.isEmpty()) Venture::loadVenturesFrom(ventures);
-        }
+        loadRuleTablesOf(*chapter);
 
         game = MakeGameOfClass(chapter->classForGame());
         if (!game) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
         game->initWithChapter(chapter);
         game->m_saveSlot = folder;
-        // Values and scenes read from the file see the game being read.
-        OSLWorld::setCurrent(game.get());
-        InterpreterWorld::setCurrent(game.get());
-        game->installRuleServices();
+        // Values, scenes and the map read from the file see the game being read.
+        game->installServices();
         file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
 
         file.readString();  // the summary
@@ -347,8 +341,6 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
     if (Game* old = sharedGamePointer()) old->closeFiles();
     replaceSharedGame(std::move(game));
     Game& loaded = sharedGame();
-    OSLWorld::setCurrent(&loaded);
-    InterpreterWorld::setCurrent(&loaded);
     AchievementsVh::sharedManager().setChapterSource(&loaded);
     if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
         MapServices::setNeedsRebuild();

@@ -2,7 +2,6 @@
 #include "GameSlot.h"
 
 #include "AtomicFile.h"
-#include "Clan.h"
 #include "Game.h"
 #include "Saga.h"
 
@@ -23,11 +22,7 @@ void GameSlot::queuePatches() { m_game.queuePatches(); }
 
 QImage GameSlot::lastPictureThumbnailOfSize(const QSize& size) const { return m_game.lastPictureThumbnailOfSize(size); }
 
-QString GameSlot::playerClanName() const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->name() : QString();
-}
+QString GameSlot::playerClanName() const { return m_game.playerClanName(); }
 
 bool GameSlot::writeSaveStream(AtomicFileWriter& out, QString* error)
 {

@@ -38,12 +38,6 @@ QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
     return path.isEmpty() ? QImage() : QImage(path);
 }
 
-QString PlayerClanName()
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->name() : QString();
-}
-
 // The end-of-game texts by kind, for a loss and for a win.
 struct EndGameKeys {
     int kind;
@@ -121,10 +115,16 @@ QImage Game::lastPictureThumbnailOfSize(const QSize& size) const
 
 // --- Texts -----------------------------------------------------------------------------------
 
+QString Game::playerClanName() const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->name() : QString();
+}
+
 QString Game::endGameMessageFor(int kind) const
 {
     if (kind == 2)
-        return stringWithFormat(LocalizedGameText(QStringLiteral("GenericSagaSubjectFormat")), {PlayerClanName()});
+        return stringWithFormat(LocalizedGameText(QStringLiteral("GenericSagaSubjectFormat")), {playerClanName()});
     EndGameKeys keys = kEndGameCaption;
     for (const EndGameKeys& entry : kEndGameKeys)
         if (entry.kind == kind) keys = entry;
@@ -135,7 +135,7 @@ QStringList Game::sharableSagaItems()
 {
     QStringList items{m_winLose != kContinuing ? endGameMessageFor(1)
                                                : LocalizedGameText(QStringLiteral("GenericShareSaga"))};
-    const QString path = m_saga->urlOfSharableSagaWithPrefix(QStringLiteral("The %1 Saga").arg(PlayerClanName()));
+    const QString path = m_saga->urlOfSharableSagaWithPrefix(QStringLiteral("The %1 Saga").arg(playerClanName()));
     if (path.isEmpty()) Log::error(QStringLiteral("sharableSagaItems: the saga could not be written for sharing"));
     else items.append(path);
     return items;

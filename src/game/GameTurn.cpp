@@ -12,8 +12,6 @@
 #include "SceneTriggers.h"
 #include "ScriptManager.h"
 
-inline constexpr char kUpdateUINotification[] = "kUpdateUINotification";
-
 void Game::aboutToAdvanceTurn()
 {
     Log::message(QStringLiteral("\naboutToAdvanceTurn (from %1.%2)").arg(year()).arg(shortSeasonName()));

@@ -11,6 +11,7 @@
 #include "HeadlessSession.h"
 #include "Lineage.h"
 #include "MapHex.h"
+#include "MapServices.h"
 #include "OSL.h"
 #include "RandomSource.h"
 #include "Saga.h"
@@ -135,6 +136,9 @@ TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
     ASSERT_NE(loaded, nullptr) << error.toStdString();
     EXPECT_EQ(loaded, &Game::sharedGame());
     EXPECT_EQ(stateOf(*loaded, m_reports.path()), saved);
+    // The map asks the loaded game about its clans.
+    EXPECT_FALSE(MapServices::current().allClans().isEmpty());
+    EXPECT_EQ(MapServices::current().allClans(), Clan::allClans());
     {
         HeadlessSession session(*loaded, kChooserSeed, nullptr);
         ASSERT_TRUE(session.playTurns(100));

@@ -9,6 +9,7 @@
 #include "OSL.h"
 #include "WorldMap.h"
 #include "ScriptVariableNames.h"
+#include "Venture.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_EQ(WorldMap::sharedMap()->zoneWithName(QStringLiteral("WasHere"))->center(), QPointF(-100, -100));
     EXPECT_NE(WorldMap::sharedMap()->zoneWithName(QStringLiteral("TravellingStone")), nullptr);
     EXPECT_EQ(MapServices::current().chapterCode(), 1);
+    // The chapter's ventures are read at a start as at a load.
+    EXPECT_FALSE(Venture::allVentures().empty());
 }
 
 TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)

@@ -117,9 +117,12 @@ int play(const Options& options)
     GameSlotLoader loader;
     manager.setGameLoader(&loader);
 
+    const auto slotFolder = [&](int slot) {
+        return QDir(manager.chapterDirectory(chapterID)).filePath(QStringLiteral("Slot%1").arg(slot));
+    };
     Game* game = nullptr;
     if (options.load >= 0) {
-        const QString folder = QDir(manager.chapterDirectory(chapterID)).filePath(QStringLiteral("Slot%1").arg(options.load));
+        const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder));
         QString error;
         SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
@@ -128,7 +131,7 @@ int play(const Options& options)
     } else {
         QString folder;
         if (options.slot > 0) {
-            folder = QDir(manager.chapterDirectory(chapterID)).filePath(QStringLiteral("Slot%1").arg(options.slot));
+            folder = slotFolder(options.slot);
             if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder));
         } else {
             folder = manager.makeDirectoryForNewGameWithChapterID(chapterID);
@@ -155,7 +158,7 @@ int play(const Options& options)
             fail(QStringLiteral("cannot write the variables to %1").arg(options.dumpVariables));
     }
 
-    game->saga().finishEntry();
+    game->finishSagaEntry();
     QString saga;
     for (int year = game->saga().lastYear(); year >= 0 && saga.isEmpty(); --year) saga = game->saga().textOfYear(year);
     std::printf("Chapter %s, slot %s\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()));
