@@ -1,11 +1,11 @@
 // Saving and loading a whole game of the sample chapter at year 30, beside a raw write and read
 // of the very same bytes in the same run. The counters report the file's size.
 #include "BenchMain.h"
-#include "Bundle.h"
-#include "Game.h"
-#include "HeadlessSession.h"
-#include "RunningUnitTests.h"
-#include "SaveFile.h"
+#include "platform/Bundle.h"
+#include "game/Game.h"
+#include "game/HeadlessSession.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Interpreter speed: a scene of loops, arithmetic and variable reads run to its end, with the
 // trace off and on, beside the same loop in Lua 5.1 in the same run. Reports tokens per second.
 #include "BenchMain.h"
-#include "InterpreterWorld.h"
-#include "Log.h"
-#include "OSL.h"
-#include "SceneAssembler.h"
+#include "script/InterpreterWorld.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "scenec/SceneAssembler.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 // recursive walk from each explored hex on the same bytes in the same run (checked to give the
 // same grid before anything is timed).
 #include "BenchMain.h"
-#include "HexGrid.h"
-#include "MapHex.h"
-#include "WorldMap.h"
+#include "map/HexGrid.h"
+#include "map/MapHex.h"
+#include "map/WorldMap.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

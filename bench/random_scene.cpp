@@ -2,14 +2,14 @@
 // the time of one whole choice (the weighted list, the draws and the condition checks), beside
 // building the weighted list alone and one condition check, measured in the same run.
 #include "BenchMain.h"
-#include "Bundle.h"
-#include "Game.h"
-#include "OSL.h"
-#include "../tests/support/SampleBundle.h"
-#include "RunningUnitTests.h"
-#include "SceneAssembler.h"
-#include "SceneTriggers.h"
-#include "ScriptManager.h"
+#include "platform/Bundle.h"
+#include "game/Game.h"
+#include "script/OSL.h"
+#include "SampleBundle.h"
+#include "platform/RunningUnitTests.h"
+#include "scenec/SceneAssembler.h"
+#include "script/SceneTriggers.h"
+#include "script/ScriptManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

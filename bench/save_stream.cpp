@@ -1,7 +1,7 @@
 // Save stream throughput: one million mixed records written and read back through SaveFile,
 // beside a raw fwrite/fread of the very same bytes in the same run.
 #include "BenchMain.h"
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

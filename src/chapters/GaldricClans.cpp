@@ -1,12 +1,12 @@
 // Where the sample chapter's clans live: each takes its first zones from the names its template
 // lists, the player clan first, and the others are placed again until the player clan has two
 // neighbours; then the clan learns who its neighbours are.
-#include "GaldricGame.h"
+#include "chapters/GaldricGame.h"
 
-#include "Clan.h"
-#include "DataRecord.h"
-#include "Log.h"
-#include "MapHex.h"
+#include "model/Clan.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Log.h"
+#include "map/MapHex.h"
 
 namespace {
 

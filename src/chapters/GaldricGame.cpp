@@ -1,8 +1,8 @@
 // The chapter's game class.
-#include "GaldricGame.h"
+#include "chapters/GaldricGame.h"
 
-#include "Clan.h"
-#include "Nursery.h"
+#include "model/Clan.h"
+#include "model/Nursery.h"
 
 GaldricGame::GaldricGame() = default;
 

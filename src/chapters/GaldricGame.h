@@ -4,7 +4,7 @@
 // (raids, missions, warnings, end texts) come with the chapter's rules.
 #pragma once
 
-#include "Game.h"
+#include "game/Game.h"
 
 #include <memory>
 

@@ -1,17 +1,17 @@
 // The installed affairs services, and the answers they give by default: those of the running
 // game (its calendar, variables, scripts, queue, chapter and hooks), neutral ones without a game
 // and for the player clan's own rules.
-#include "AffairsServices.h"
+#include "game/AffairsServices.h"
 
-#include "AchievementsVh.h"
-#include "Chapter.h"
-#include "Clan.h"
-#include "Game.h"
-#include "Mission.h"
-#include "OSL.h"
-#include "RuleServices.h"
-#include "Treasure.h"
-#include "TreasureTable.h"
+#include "utilities/AchievementsVh.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "game/Game.h"
+#include "game/Mission.h"
+#include "script/OSL.h"
+#include "game/RuleServices.h"
+#include "game/Treasure.h"
+#include "game/TreasureTable.h"
 
 namespace {
 

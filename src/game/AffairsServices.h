@@ -7,7 +7,7 @@
 // those rules exist. Tests install fakes.
 #pragma once
 
-#include "OSLValue.h"
+#include "script/OSLValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // A treasure's battle use: loading, pickability and relevance.
-#include "BattleInfo.h"
+#include "game/BattleInfo.h"
 
-#include "CombatFacts.h"
-#include "RuleServices.h"
+#include "game/CombatFacts.h"
+#include "game/RuleServices.h"
 
 #include <QVariantMap>
 

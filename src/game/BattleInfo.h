@@ -3,7 +3,7 @@
 // "battle" dictionary of the treasure's definition; read-only afterwards.
 #pragma once
 
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <QString>
 #include <QVariant>

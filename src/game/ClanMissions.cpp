@@ -1,11 +1,11 @@
 // Missions to another clan: the emissary with its gifts and the caravan with its loads.
-#include "Mission.h"
+#include "game/Mission.h"
 
-#include "AffairsServices.h"
-#include "Clan.h"
-#include "Log.h"
-#include "MapHex.h"
-#include "Person.h"
+#include "game/AffairsServices.h"
+#include "model/Clan.h"
+#include "utilities/Log.h"
+#include "map/MapHex.h"
+#include "model/Person.h"
 
 #include <iterator>
 

@@ -1,13 +1,13 @@
 // The clan registry behind the game, and the game behind the clans.
-#include "ClanWorldServices.h"
+#include "game/ClanWorldServices.h"
 
-#include "AffairsServices.h"
-#include "Chapter.h"
-#include "Clan.h"
-#include "Game.h"
-#include "InterimPlayerClan.h"
-#include "Lineage.h"
-#include "Person.h"
+#include "game/AffairsServices.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "game/Game.h"
+#include "model/InterimPlayerClan.h"
+#include "model/Lineage.h"
+#include "model/Person.h"
 
 ClanWorldServices::ClanWorldServices() { ModelWorld::setCurrent(this); }
 

@@ -5,8 +5,8 @@
 // long as it lives.
 #pragma once
 
-#include "GameSeams.h"
-#include "ModelWorld.h"
+#include "game/GameSeams.h"
+#include "model/ModelWorld.h"
 
 class ClanWorldServices : public GameWorldServices, public ModelWorld {
 public:

@@ -1,11 +1,11 @@
 // Concerns: the template catalogue, the constructors, the rules, the texts and the record.
-#include "Concern.h"
+#include "game/Concern.h"
 
-#include "CVLua.h"
-#include "RuleServices.h"
-#include "RunningUnitTests.h"
-#include "SaveFile.h"
-#include "StringCategories.h"
+#include "utilities/CVLua.h"
+#include "game/RuleServices.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SaveFile.h"
+#include "utilities/StringCategories.h"
 
 #include <QFileInfo>
 #include <vector>

@@ -5,8 +5,8 @@
 // two concerns cancel out, and the saved record.
 #pragma once
 
-#include "ConcernTypes.h"
-#include "PersistentObject.h"
+#include "game/ConcernTypes.h"
+#include "utilities/PersistentObject.h"
 
 #include <QList>
 #include <QString>

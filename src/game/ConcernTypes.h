@@ -1,7 +1,7 @@
 // The named enums of concerns and omens: which concern, what kind it is, and how an omen leans.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // Concerns, warnings and omens by number; the hundreds tell the area a concern belongs to.
 VH_NAMED_ENUM(ConcernID,

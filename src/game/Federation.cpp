@@ -1,10 +1,10 @@
 // Federations: the class-level list, joining and leaving, and the royal clan.
-#include "Federation.h"
+#include "game/Federation.h"
 
-#include "AffairsServices.h"
-#include "Clan.h"
-#include "Log.h"
-#include "SaveFile.h"
+#include "game/AffairsServices.h"
+#include "model/Clan.h"
+#include "utilities/Log.h"
+#include "utilities/SaveFile.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // `royal`. The game's save keeps no federations: the list's record is a bare count.
 #pragma once
 
-#include "KeyValue.h"
-#include "OSLValue.h"
+#include "platform/KeyValue.h"
+#include "script/OSLValue.h"
 
 #include <QList>
 #include <QString>

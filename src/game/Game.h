@@ -10,20 +10,20 @@
 // the registry of game classes (GameClassRegistry.h).
 #pragma once
 
-#include "AchievementsVh.h"
-#include "GameSeams.h"
-#include "GameTypes.h"
-#include "LoreRecords.h"
-#include "InterpreterWorld.h"
-#include "OSLValue.h"
-#include "OSLWorld.h"
-#include "PersistentObject.h"
-#include "RulerList.h"
-#include "RunningScene.h"
-#include "SceneQueue.h"
-#include "ScriptTypes.h"
-#include "SkillTests.h"
-#include "TreasureTable.h"
+#include "utilities/AchievementsVh.h"
+#include "game/GameSeams.h"
+#include "game/GameTypes.h"
+#include "game/LoreRecords.h"
+#include "script/InterpreterWorld.h"
+#include "script/OSLValue.h"
+#include "script/OSLWorld.h"
+#include "utilities/PersistentObject.h"
+#include "game/RulerList.h"
+#include "script/RunningScene.h"
+#include "script/SceneQueue.h"
+#include "script/ScriptTypes.h"
+#include "game/SkillTests.h"
+#include "game/TreasureTable.h"
 
 #include <QDateTime>
 #include <QImage>

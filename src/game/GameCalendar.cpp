@@ -1,5 +1,5 @@
 // The calendar's arithmetic and the season name tables.
-#include "GameCalendar.h"
+#include "game/GameCalendar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // shared by the game state, the scene queue and the script built-ins.
 #pragma once
 
-#include "GameTypes.h"
+#include "game/GameTypes.h"
 
 #include <QString>
 

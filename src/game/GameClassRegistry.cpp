@@ -1,7 +1,7 @@
 // The table of game classes.
-#include "GameClassRegistry.h"
+#include "game/GameClassRegistry.h"
 
-#include "GaldricGame.h"
+#include "chapters/GaldricGame.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The operations of the game state that the chapter's class replaces or extends: Game's
 // defaults. Those that only a chapter can supply fail an assertion here.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Assert.h"
-#include "Chapter.h"
-#include "Log.h"
-#include "OSL.h"
-#include "ScriptVariableNames.h"
-#include "TextPhrases.h"
+#include "platform/Assert.h"
+#include "script/Chapter.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "game/ScriptVariableNames.h"
+#include "utilities/TextPhrases.h"
 
 int Game::chapterCode() const
 {

@@ -2,18 +2,18 @@
 // are due (winter, rivers, losses, attacks on the way), turning a mission that comes due into
 // the scene that reports it, allies' help in the player's raids, raids on the player clan, and
 // the worth of a clan's fortifications.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "AffairsServices.h"
-#include "Chapter.h"
-#include "Clan.h"
-#include "DataRecord.h"
-#include "Dice.h"
-#include "Federation.h"
-#include "Log.h"
-#include "Mission.h"
-#include "NotificationCenter.h"
-#include "Person.h"
+#include "game/AffairsServices.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Dice.h"
+#include "game/Federation.h"
+#include "utilities/Log.h"
+#include "game/Mission.h"
+#include "platform/NotificationCenter.h"
+#include "model/Person.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The running game behind the rules of concerns, treasures, skill tests, year names and advice.
-#include "GameRuleServices.h"
+#include "game/GameRuleServices.h"
 
-#include "Chapter.h"
-#include "Clan.h"
-#include "Game.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "Person.h"
-#include "ScriptManager.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "game/Game.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "model/Person.h"
+#include "script/ScriptManager.h"
 
 namespace {
 

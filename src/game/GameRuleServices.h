@@ -3,7 +3,7 @@
 // clan. Each new game installs one for as long as it lives.
 #pragma once
 
-#include "RuleServices.h"
+#include "game/RuleServices.h"
 
 class Clan;
 class Game;

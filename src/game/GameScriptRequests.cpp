@@ -1,24 +1,24 @@
 // The game's side of the scene machinery: the class-level facade over the script variables,
 // queueing and running scripts, handing a queue item to the variables, the random scene and
 // rumour, the least recent and least used script, and the variables report.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "Clan.h"
-#include "Person.h"
+#include "model/Clan.h"
+#include "model/Person.h"
 
-#include "RunningScene.h"
+#include "script/RunningScene.h"
 
-#include "Dice.h"
-#include "GameLimits.h"
-#include "Log.h"
-#include "OSL.h"
-#include "Paths.h"
-#include "RandomPicks.h"
-#include "RuntimeHelpers.h"
-#include "SceneTriggers.h"
-#include "Script.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "utilities/Dice.h"
+#include "game/GameLimits.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "platform/Paths.h"
+#include "utilities/RandomPicks.h"
+#include "utilities/RuntimeHelpers.h"
+#include "script/SceneTriggers.h"
+#include "script/Script.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <QDir>
 #include <algorithm>

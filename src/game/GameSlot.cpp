@@ -1,9 +1,9 @@
 // The game's side of the save folders: a slot's facts, the stream and the saga, and the loader.
-#include "GameSlot.h"
+#include "game/GameSlot.h"
 
-#include "AtomicFile.h"
-#include "Game.h"
-#include "Saga.h"
+#include "platform/AtomicFile.h"
+#include "game/Game.h"
+#include "game/Saga.h"
 
 QString GameSlot::saveSlot() const { return m_game.saveSlot(); }
 QString GameSlot::chapterID() const { return m_game.chapterID(); }

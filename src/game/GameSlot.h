@@ -2,7 +2,7 @@
 // writers and readers of the game's save stream and saga. Owned by its game.
 #pragma once
 
-#include "SlotGame.h"
+#include "utilities/SlotGame.h"
 
 class Game;
 

@@ -3,18 +3,18 @@
 // blessings of a screen, the analytics parameters at a game's end, the tutorial's saga trigger
 // and the progress of the chapter's achievements. They read the chapter's resources and the
 // player clan and change nothing in the world.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "BlessingRecord.h"
-#include "Chapter.h"
-#include "Clan.h"
-#include "DataRecord.h"
-#include "Log.h"
-#include "OSL.h"
-#include "RuntimeHelpers.h"
-#include "Saga.h"
-#include "SavedGame.h"
-#include "StringCategories.h"
+#include "utilities/BlessingRecord.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "utilities/RuntimeHelpers.h"
+#include "game/Saga.h"
+#include "utilities/SavedGame.h"
+#include "utilities/StringCategories.h"
 
 #include <QFileInfo>
 

@@ -1,16 +1,16 @@
 // The turn: preparing it (complaints, raids, triggered scenes, due code, the random-scene
 // request), moving time on by one turn with every clan's turn, and the year's end.
-#include "Game.h"
+#include "game/Game.h"
 
-#include "RunningScene.h"
+#include "script/RunningScene.h"
 
-#include "CVCloud.h"
-#include "GameCalendar.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "SceneTriggers.h"
-#include "ScriptManager.h"
+#include "utilities/CVCloud.h"
+#include "game/GameCalendar.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "script/SceneTriggers.h"
+#include "script/ScriptManager.h"
 
 void Game::aboutToAdvanceTurn()
 {

@@ -1,7 +1,7 @@
 // The game state's named enums: the seasons of the year and the numbers of the screens.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // The seasons of a year; the script opening each season is "fragment_" plus the name less its
 // first character ("fragment_SeaSeason").

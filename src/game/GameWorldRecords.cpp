@@ -1,15 +1,15 @@
 // The saved world that lives in class-level registries rather than in the game object: the zone
 // map, the hex grid, the families, the player clan, the other clans and a battle in progress.
 // The writer and the reader walk the same records in the same order.
-#include "GameSeams.h"
+#include "game/GameSeams.h"
 
-#include "Assert.h"
-#include "Chapter.h"
-#include "Clan.h"
-#include "Lineage.h"
-#include "MapHex.h"
-#include "SaveFile.h"
-#include "WorldMap.h"
+#include "platform/Assert.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "model/Lineage.h"
+#include "map/MapHex.h"
+#include "utilities/SaveFile.h"
+#include "map/WorldMap.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Headless play kept in a save slot: a driver per turn, the snapshot after it, a kept save at
 // Sacred Time.
-#include "HeadlessSession.h"
+#include "game/HeadlessSession.h"
 
-#include "Game.h"
-#include "GameTypes.h"
-#include "HeadlessTurnDriver.h"
-#include "SaveManager.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "utilities/SaveManager.h"
 
 HeadlessSession::HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager)
     : m_game(game), m_seed(chooserSeed), m_manager(manager)

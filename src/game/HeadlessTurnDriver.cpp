@@ -1,14 +1,14 @@
 // The headless turn loop and scene player.
-#include "HeadlessTurnDriver.h"
+#include "game/HeadlessTurnDriver.h"
 
-#include "Chapter.h"
-#include "Game.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "Script.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "script/Chapter.h"
+#include "game/Game.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "script/Script.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <QSet>
 

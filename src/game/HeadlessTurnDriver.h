@@ -5,7 +5,7 @@
 // the same draws whatever is chosen.
 #pragma once
 
-#include "QueueItem.h"
+#include "script/QueueItem.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -1,9 +1,9 @@
 // Building the chapter's world records from the flat lists of its data file.
-#include "LoreRecords.h"
+#include "game/LoreRecords.h"
 
-#include "Assert.h"
-#include "DataRecord.h"
-#include "Log.h"
+#include "platform/Assert.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Log.h"
 
 // --- Reading flat lists ------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // builds them from the flat lists of its data file; none of them is saved.
 #pragma once
 
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <QString>
 #include <QVariantList>

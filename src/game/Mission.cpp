@@ -1,18 +1,18 @@
 // The base of every mission: its fields, the party leaving and coming home, the variables and
 // texts common to all, the one current mission and the saved record.
-#include "Mission.h"
+#include "game/Mission.h"
 
-#include "AffairsServices.h"
-#include "Clan.h"
-#include "Log.h"
-#include "MapHex.h"
-#include "MapZone.h"
-#include "NotificationCenter.h"
-#include "Person.h"
-#include "SaveFile.h"
-#include "SceneQueue.h"
-#include "Treasure.h"
-#include "WorldMap.h"
+#include "game/AffairsServices.h"
+#include "model/Clan.h"
+#include "utilities/Log.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "platform/NotificationCenter.h"
+#include "model/Person.h"
+#include "utilities/SaveFile.h"
+#include "script/SceneQueue.h"
+#include "game/Treasure.h"
+#include "map/WorldMap.h"
 
 #include <cmath>
 

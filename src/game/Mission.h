@@ -8,10 +8,10 @@
 // ScriptMissions.cpp the subclasses.
 #pragma once
 
-#include "MissionTypes.h"
-#include "PersistentObject.h"
-#include "QueueKinds.h"
-#include "QueueMission.h"
+#include "game/MissionTypes.h"
+#include "utilities/PersistentObject.h"
+#include "script/QueueKinds.h"
+#include "script/QueueMission.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,7 +1,7 @@
 // The named enums of missions: what a mission sets out to do and how it ends.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // A mission's goal. Trade goals are bits; goals away from home are negative, those at home
 // below -99. A mission's description names its goal without "goal_".

@@ -1,5 +1,5 @@
 // Raid records: their property table (the whole record on the save stream) and description.
-#include "Raid.h"
+#include "game/Raid.h"
 
 const PropertyTable& Raid::propertyTable()
 {

@@ -3,7 +3,7 @@
 // made and raids made on it), newest first, and saves them with itself.
 #pragma once
 
-#include "PersistentObject.h"
+#include "utilities/PersistentObject.h"
 
 #include <QString>
 #include <memory>

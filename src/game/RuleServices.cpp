@@ -1,5 +1,5 @@
 // The installed rule services and the neutral ones.
-#include "RuleServices.h"
+#include "game/RuleServices.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Rulers, year names and the saga's pictures.
-#include "RulerList.h"
+#include "game/RulerList.h"
 
-#include "Assert.h"
-#include "Person.h"
-#include "RuleServices.h"
-#include "SaveFile.h"
+#include "platform/Assert.h"
+#include "model/Person.h"
+#include "game/RuleServices.h"
+#include "utilities/SaveFile.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The saga's text file: appending, paragraph breaks, writing out, loading with its year index,
 // reading a year, the otherworld pieces, the shareable copy and the saga screen's table.
-#include "Saga.h"
+#include "game/Saga.h"
 
-#include "AtomicFile.h"
-#include "Chapter.h"
-#include "Paths.h"
+#include "platform/AtomicFile.h"
+#include "script/Chapter.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QLoggingCategory>

@@ -8,7 +8,7 @@
 // "*" is told in the Otherworld.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QFile>
 #include <QList>

@@ -1,12 +1,12 @@
 // Missions that end in a named scene: the plain script mission, the foray to a point of the map
 // (exploring, foraging, capturing horses, searching for spirits) and the story party.
-#include "Mission.h"
+#include "game/Mission.h"
 
-#include "AffairsServices.h"
-#include "Clan.h"
-#include "MapHex.h"
-#include "MapZone.h"
-#include "WorldMap.h"
+#include "game/AffairsServices.h"
+#include "model/Clan.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The list of the shared script-variable names, made from the one table.
-#include "ScriptVariableNames.h"
+#include "game/ScriptVariableNames.h"
 
 QStringList SharedScriptVariableNames()
 {

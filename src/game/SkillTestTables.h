@@ -3,7 +3,7 @@
 // tested rating and opposition level (B).
 #pragma once
 
-#include "ScriptTypes.h"
+#include "script/ScriptTypes.h"
 
 // D: sides of the degree-of-success die by opposition level; slot 0 is never read.
 inline constexpr int kDegreeDieSides[vs_SIZE] = {0, 4, 4, 4, 5, 6};

@@ -1,17 +1,17 @@
 // The skill test: the roll, the bonuses, the treasures' consequences, the record, the tag
 // modifiers and the debugging switches.
-#include "SkillTests.h"
+#include "game/SkillTests.h"
 
-#include "Assert.h"
-#include "CombatFacts.h"
-#include "Dice.h"
-#include "Log.h"
-#include "Person.h"
-#include "RuleServices.h"
-#include "SaveFile.h"
-#include "SkillTestTables.h"
-#include "Treasure.h"
-#include "TreasureTable.h"
+#include "platform/Assert.h"
+#include "game/CombatFacts.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+#include "model/Person.h"
+#include "game/RuleServices.h"
+#include "utilities/SaveFile.h"
+#include "game/SkillTestTables.h"
+#include "game/Treasure.h"
+#include "game/TreasureTable.h"
 
 #include <QStringList>
 

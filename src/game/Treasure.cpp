@@ -1,13 +1,13 @@
 // Owned treasures: eligibility, bonuses, texts and the saved record.
-#include "Treasure.h"
+#include "game/Treasure.h"
 
-#include "CombatFacts.h"
-#include "Person.h"
-#include "RuleServices.h"
-#include "SaveFile.h"
-#include "StringCategories.h"
-#include "TreasureTable.h"
-#include "WorldModelLimits.h"
+#include "game/CombatFacts.h"
+#include "model/Person.h"
+#include "game/RuleServices.h"
+#include "utilities/SaveFile.h"
+#include "utilities/StringCategories.h"
+#include "game/TreasureTable.h"
+#include "game/WorldModelLimits.h"
 
 namespace {
 

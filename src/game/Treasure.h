@@ -3,8 +3,8 @@
 // whom a treasure helps and by how much, its texts and its saved record.
 #pragma once
 
-#include "PersistentObject.h"
-#include "TreasureDefinition.h"
+#include "utilities/PersistentObject.h"
+#include "game/TreasureDefinition.h"
 
 #include <QString>
 #include <memory>

@@ -1,5 +1,5 @@
 // Treasure definitions: the fields by name, their loading and checks.
-#include "TreasureDefinition.h"
+#include "game/TreasureDefinition.h"
 
 #include <QVariantMap>
 

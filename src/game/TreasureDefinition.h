@@ -3,8 +3,8 @@
 // its battle use and the scripts it brings. Filled once from a dictionary; read-only after.
 #pragma once
 
-#include "BattleInfo.h"
-#include "KeyValue.h"
+#include "game/BattleInfo.h"
+#include "platform/KeyValue.h"
 
 #include <QHash>
 #include <QString>

@@ -1,10 +1,10 @@
 // Treasure lists: merging, removal, expiry, the queries and the saved form.
-#include "TreasureList.h"
+#include "game/TreasureList.h"
 
-#include "Log.h"
-#include "RandomPicks.h"
-#include "SaveFile.h"
-#include "WorldModelLimits.h"
+#include "utilities/Log.h"
+#include "utilities/RandomPicks.h"
+#include "utilities/SaveFile.h"
+#include "game/WorldModelLimits.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // count), except that a copy carrying a reward is an entry of its own.
 #pragma once
 
-#include "PersistentObject.h"
-#include "Treasure.h"
+#include "utilities/PersistentObject.h"
+#include "game/Treasure.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 // The treasure table and its pools: loading, lookups, draws, merging and the saved rows.
-#include "TreasureTable.h"
+#include "game/TreasureTable.h"
 
-#include "CVLua.h"
-#include "Log.h"
-#include "RandomPicks.h"
-#include "RuleServices.h"
-#include "SaveFile.h"
+#include "utilities/CVLua.h"
+#include "utilities/Log.h"
+#include "utilities/RandomPicks.h"
+#include "game/RuleServices.h"
+#include "utilities/SaveFile.h"
 
 #include <QFileInfo>
 

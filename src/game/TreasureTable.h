@@ -3,8 +3,8 @@
 // drawn, so that each treasure of a pool is found at most once.
 #pragma once
 
-#include "Treasure.h"
-#include "TreasureDefinition.h"
+#include "game/Treasure.h"
+#include "game/TreasureDefinition.h"
 
 #include <QList>
 #include <QString>

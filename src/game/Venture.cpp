@@ -1,10 +1,10 @@
 // Venture definitions (their data file and lookup) and the active ventures' save record.
-#include "Venture.h"
+#include "game/Venture.h"
 
-#include "CVLua.h"
-#include "RunningUnitTests.h"
-#include "SaveFile.h"
-#include "StringCategories.h"
+#include "utilities/CVLua.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SaveFile.h"
+#include "utilities/StringCategories.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // player clan. Definitions are never saved: a loaded game finds them again by id.
 #pragma once
 
-#include "KeyValue.h"
-#include "PersistentObject.h"
+#include "platform/KeyValue.h"
+#include "utilities/PersistentObject.h"
 
 #include <QString>
 #include <QVariantMap>

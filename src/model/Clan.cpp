@@ -1,16 +1,16 @@
 // Clans: the registry, creation from the chapter's template, the template's values, the names,
 // the chief and the economy values.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "DataRecord.h"
-#include "Dice.h"
-#include "Log.h"
-#include "ModelWorld.h"
-#include "Nursery.h"
-#include "Person.h"
-#include "RandomPicks.h"
-#include "StringCategories.h"
-#include "TextPhrases.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+#include "model/ModelWorld.h"
+#include "model/Nursery.h"
+#include "model/Person.h"
+#include "utilities/RandomPicks.h"
+#include "utilities/StringCategories.h"
+#include "utilities/TextPhrases.h"
 
 #include <vector>
 

@@ -8,11 +8,11 @@
 // levels, temples, myths and the magic areas) and ClanRecord.cpp (the saved record).
 #pragma once
 
-#include "ClanTypes.h"
-#include "Fortifications.h"
-#include "ModelLimits.h"
-#include "PersistentObject.h"
-#include "TreasureList.h"
+#include "model/ClanTypes.h"
+#include "model/Fortifications.h"
+#include "model/ModelLimits.h"
+#include "utilities/PersistentObject.h"
+#include "game/TreasureList.h"
 
 #include <QHash>
 #include <QList>

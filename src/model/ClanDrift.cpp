@@ -1,13 +1,13 @@
 // How a computer clan's values move in its turn: the drift of one value towards a target, and
 // the turn's drift of every value, its yearly surprise and the raid roll. The dice are rolled
 // in the order written; a replayed game depends on that order.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "DataRecord.h"
-#include "Dice.h"
-#include "GameTypes.h"
-#include "Log.h"
-#include "ModelWorld.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Dice.h"
+#include "game/GameTypes.h"
+#include "utilities/Log.h"
+#include "model/ModelWorld.h"
 
 #include <cmath>
 

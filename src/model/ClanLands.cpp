@@ -1,14 +1,14 @@
 // A clan's lands and defences: the zones it holds on the world map (given at the set-up, passed
 // on by annexation and distribution, released when the clan leaves play), the clans around it,
 // and the building and destruction of its fortification works.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "AffairsServices.h"
-#include "DataRecord.h"
-#include "Log.h"
-#include "MapZone.h"
-#include "RandomPicks.h"
-#include "WorldMap.h"
+#include "game/AffairsServices.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Log.h"
+#include "map/MapZone.h"
+#include "utilities/RandomPicks.h"
+#include "map/WorldMap.h"
 
 namespace {
 

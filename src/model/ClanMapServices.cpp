@@ -1,7 +1,7 @@
 // The clan registry seen from the map.
-#include "ClanMapServices.h"
+#include "model/ClanMapServices.h"
 
-#include "Clan.h"
+#include "model/Clan.h"
 
 QList<Clan*> ClanMapServices::allClans() const { return Clan::allClans(); }
 

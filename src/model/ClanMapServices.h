@@ -3,7 +3,7 @@
 // it; tests of the lands install it alone.
 #pragma once
 
-#include "MapServices.h"
+#include "map/MapServices.h"
 
 class ClanMapServices : public MapServices {
 public:

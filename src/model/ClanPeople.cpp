@@ -1,15 +1,15 @@
 // A clan's people: the estates by health state, the cohorts of children, moving people between
 // health states, deaths and births, the fighters a clan can muster, the leaders' ratings of a
 // computer clan and the resource levels.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "DataRecord.h"
-#include "Dice.h"
-#include "Log.h"
-#include "ModelWorld.h"
-#include "Person.h"
-#include "RandomPicks.h"
-#include "ScriptTypes.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+#include "model/ModelWorld.h"
+#include "model/Person.h"
+#include "utilities/RandomPicks.h"
+#include "script/ScriptTypes.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // A clan's saved record and the class-level writing and reading of the computer clans. The
 // writer and the reader walk the record's items in the same order.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "Person.h"
-#include "SaveFile.h"
+#include "model/Person.h"
+#include "utilities/SaveFile.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A clan's standing towards the player clan: the attitudes derived from its scores, what starting
 // or ending a feud or an alliance sets off, the record of raids between the two clans, the
 // explanation the player reads, and the stereotypes by which scenes single clans out.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "AffairsServices.h"
-#include "Log.h"
-#include "Person.h"
-#include "SceneQueue.h"
+#include "game/AffairsServices.h"
+#include "utilities/Log.h"
+#include "model/Person.h"
+#include "script/SceneQueue.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // A clan's religion: the level of each blessing (those that come and go with a temple
 // included), temple sizes, hit points and costs, whether a temple can be improved, myth
 // knowledge and the lists built from it, and the ten magic areas.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "BlessingRecord.h"
-#include "Chapter.h"
-#include "ConcernTypes.h"
-#include "DataRecord.h"
-#include "ModelWorld.h"
-#include "Treasure.h"
+#include "utilities/BlessingRecord.h"
+#include "script/Chapter.h"
+#include "game/ConcernTypes.h"
+#include "utilities/DataRecord.h"
+#include "model/ModelWorld.h"
+#include "game/Treasure.h"
 
 #include <algorithm>
 

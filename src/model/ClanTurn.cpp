@@ -3,12 +3,12 @@
 // explanation of a few kinds of clan in the log. The player clan's turn runs it
 // early on; the steps that differ for the player clan ask it through isPlayerClan and the
 // operations it overrides. The dice are rolled in the order written.
-#include "Clan.h"
+#include "model/Clan.h"
 
-#include "Dice.h"
-#include "GameTypes.h"
-#include "Log.h"
-#include "ModelWorld.h"
+#include "utilities/Dice.h"
+#include "game/GameTypes.h"
+#include "utilities/Log.h"
+#include "model/ModelWorld.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // counted. Saves and scripts use these numbers, so none may change.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // A clan's four estates, each counted by health state.
 VH_NAMED_ENUM(Estate, estate_Commoners = 0, estate_Nobles, estate_Thralls, estate_Warriors)

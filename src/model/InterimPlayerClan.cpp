@@ -1,8 +1,8 @@
 // The player clan's stand-in: its people and its name.
-#include "InterimPlayerClan.h"
+#include "model/InterimPlayerClan.h"
 
-#include "ModelWorld.h"
-#include "Person.h"
+#include "model/ModelWorld.h"
+#include "model/Person.h"
 
 QList<Person*> InterimPlayerClan::leaders() const
 {

@@ -4,7 +4,7 @@
 // the player clan's class replaces this one.
 #pragma once
 
-#include "Clan.h"
+#include "model/Clan.h"
 
 #include <vector>
 

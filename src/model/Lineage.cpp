@@ -1,10 +1,10 @@
 // Families and their registry: adding, finding by key, the random family, the saved registry.
-#include "Lineage.h"
+#include "model/Lineage.h"
 
-#include "ModelLimits.h"
-#include "RandomPicks.h"
-#include "SaveFile.h"
-#include "TextPhrases.h"
+#include "model/ModelLimits.h"
+#include "utilities/RandomPicks.h"
+#include "utilities/SaveFile.h"
+#include "utilities/TextPhrases.h"
 
 namespace {
 

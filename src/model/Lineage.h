@@ -3,7 +3,7 @@
 // saves name a family by that number, its key.
 #pragma once
 
-#include "PersistentObject.h"
+#include "utilities/PersistentObject.h"
 
 #include <QList>
 #include <QString>

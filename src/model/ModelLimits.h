@@ -2,7 +2,7 @@
 // reason, and the exception a loader raises when a saved record breaks one of them.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // The installed world of the model's records.
-#include "ModelWorld.h"
+#include "model/ModelWorld.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 namespace {
 ModelWorld* g_world = nullptr;

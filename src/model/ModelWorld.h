@@ -4,7 +4,7 @@
 // and installs it for as long as it lives; tests install a fake.
 #pragma once
 
-#include "OSLValue.h"
+#include "script/OSLValue.h"
 
 #include <QString>
 

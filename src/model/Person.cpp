@@ -1,14 +1,14 @@
 // A person's record: the property table, skills and derived skills, traits, test bonuses,
 // predicates, the status setters with their side effects, and the save form.
-#include "Person.h"
+#include "model/Person.h"
 
-#include "Clan.h"
-#include "Lineage.h"
-#include "ModelLimits.h"
-#include "ModelWorld.h"
-#include "RandomPicks.h"
-#include "RunningUnitTests.h"
-#include "SaveFile.h"
+#include "model/Clan.h"
+#include "model/Lineage.h"
+#include "model/ModelLimits.h"
+#include "model/ModelWorld.h"
+#include "utilities/RandomPicks.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SaveFile.h"
 
 #include <QtMath>
 #include <cmath>

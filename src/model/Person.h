@@ -6,10 +6,10 @@
 // reorganising statement and the portrait name).
 #pragma once
 
-#include "PersistentObject.h"
-#include "PersonTraits.h"
-#include "PersonTypes.h"
-#include "StyledText.h"
+#include "utilities/PersistentObject.h"
+#include "model/PersonTraits.h"
+#include "model/PersonTypes.h"
+#include "utilities/StyledText.h"
 
 #include <QMap>
 #include <QString>

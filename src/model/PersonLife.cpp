@@ -1,14 +1,14 @@
 // A person's life: the three constructors, the yearly growth of skills, the player-clan
 // person's turn with its countdowns and death by age, dying and coming back.
-#include "Person.h"
+#include "model/Person.h"
 
-#include "Clan.h"
-#include "Dice.h"
-#include "GameTypes.h"
-#include "Log.h"
-#include "ModelLimits.h"
-#include "ModelWorld.h"
-#include "Nursery.h"
+#include "model/Clan.h"
+#include "utilities/Dice.h"
+#include "game/GameTypes.h"
+#include "utilities/Log.h"
+#include "model/ModelLimits.h"
+#include "model/ModelWorld.h"
+#include "model/Nursery.h"
 
 namespace {
 

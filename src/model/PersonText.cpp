@@ -1,12 +1,12 @@
 // A person as text and as a portrait: the card text, the trait list, the debug line, the
 // statement on reorganising the council and the portrait's image name.
-#include "Person.h"
+#include "model/Person.h"
 
-#include "Lineage.h"
-#include "Log.h"
-#include "ModelLimits.h"
-#include "ModelWorld.h"
-#include "OSL.h"
+#include "model/Lineage.h"
+#include "utilities/Log.h"
+#include "model/ModelLimits.h"
+#include "model/ModelWorld.h"
+#include "script/OSL.h"
 
 namespace {
 

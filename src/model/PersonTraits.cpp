@@ -1,8 +1,8 @@
 // Trait names, read once from the enum's declaration.
-#include "PersonTraits.h"
+#include "model/PersonTraits.h"
 
-#include "Assert.h"
-#include "ModelLimits.h"
+#include "platform/Assert.h"
+#include "model/ModelLimits.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // the names they are shown by.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 #include <QString>
 #include <QtGlobal>

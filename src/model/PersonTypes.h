@@ -2,7 +2,7 @@
 // occupations. Scripts and saves use these numbers, so none may change.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // Base skills 1 ... 7 and the derived skills that `Person::skill` computes.
 VH_NAMED_ENUM(SkillNumber,

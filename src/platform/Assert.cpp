@@ -1,6 +1,6 @@
-#include "Assert.h"
+#include "platform/Assert.h"
 
-#include "CallStack.h"
+#include "platform/CallStack.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 // Capturing call stacks with backtrace() and naming their frames with dladdr().
-#include "CallStack.h"
+#include "platform/CallStack.h"
 
 #include <QFileInfo>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Dispatch.h"
+#include "platform/Dispatch.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <cmath>
 

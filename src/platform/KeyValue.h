@@ -16,7 +16,7 @@
 //   }
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "NotificationCenter.h"
+#include "platform/NotificationCenter.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "RunningUnitTests.h"
+#include "platform/RunningUnitTests.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 // Advice remarks: made from the advice command's operands, their rules and trace form.
-#include "Advice.h"
+#include "script/Advice.h"
 
 Advice::Advice(const AdviceWords& words)
     : priority(words.priority),

@@ -3,7 +3,7 @@
 // expedition leader, anybody), a condition on the member and the responses it recommends.
 #pragma once
 
-#include "RunningScene.h"
+#include "script/RunningScene.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,15 +1,15 @@
 // Loading a chapter definition from its Lua data file and answering the engine's questions of it.
-#include "Chapter.h"
+#include "script/Chapter.h"
 
-#include "Assert.h"
-#include "BlessingRecord.h"
-#include "CVLua.h"
-#include "DataRecord.h"
-#include "Log.h"
-#include "OSL.h"
-#include "Paths.h"
-#include "RandomPicks.h"
-#include "RuntimeHelpers.h"
+#include "platform/Assert.h"
+#include "utilities/BlessingRecord.h"
+#include "utilities/CVLua.h"
+#include "utilities/DataRecord.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "platform/Paths.h"
+#include "utilities/RandomPicks.h"
+#include "utilities/RuntimeHelpers.h"
 
 #include <QFileInfo>
 

@@ -5,8 +5,8 @@
 // table does not know is logged with the file's name and ignored.
 #pragma once
 
-#include "KeyValue.h"
-#include "LoreRecords.h"
+#include "platform/KeyValue.h"
+#include "game/LoreRecords.h"
 
 #include <QHash>
 #include <QList>

@@ -1,14 +1,14 @@
 // The determination of the council's advice, step by step, with its condition test, the
 // choice of the best adviser in a skill, the stock lines and the log.
-#include "CouncilAdvice.h"
+#include "script/CouncilAdvice.h"
 
-#include "Lineage.h"
-#include "Log.h"
-#include "OSL.h"
-#include "Person.h"
-#include "ResponseList.h"
-#include "RuleServices.h"
-#include "RunningUnitTests.h"
+#include "model/Lineage.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "model/Person.h"
+#include "script/ResponseList.h"
+#include "game/RuleServices.h"
+#include "platform/RunningUnitTests.h"
 
 #include <QRandomGenerator>
 

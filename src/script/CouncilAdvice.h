@@ -4,8 +4,8 @@
 // determines it at the end of every run.
 #pragma once
 
-#include "Advice.h"
-#include "ModelLimits.h"
+#include "script/Advice.h"
+#include "model/ModelLimits.h"
 
 #include <QList>
 #include <QString>

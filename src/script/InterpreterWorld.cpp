@@ -1,5 +1,5 @@
 // The game that the interpreter consults, installed by the game state.
-#include "InterpreterWorld.h"
+#include "script/InterpreterWorld.h"
 
 namespace {
 InterpreterWorld* g_interpreterWorld = nullptr;

@@ -1,15 +1,15 @@
 // The variable store of the interpreter: global variables shared by every nested interpreter,
 // the one-letter locals of a scene run, the standard variables and reset lists of the data
 // file "OSL", watched variables and their change scenes, the skill names and the store's record.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "Assert.h"
-#include "CVLua.h"
-#include "KeyValue.h"
-#include "Log.h"
-#include "RuntimeHelpers.h"
-#include "RunningUnitTests.h"
-#include "SaveFile.h"
+#include "platform/Assert.h"
+#include "utilities/CVLua.h"
+#include "platform/KeyValue.h"
+#include "utilities/Log.h"
+#include "utilities/RuntimeHelpers.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SaveFile.h"
 
 #include <algorithm>
 

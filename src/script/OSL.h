@@ -4,8 +4,8 @@
 // OSLAttributes.cpp (a variable's attributes, "var.attr") and the interpreter's own files.
 #pragma once
 
-#include "OSLValue.h"
-#include "ScriptInstructions.h"
+#include "script/OSLValue.h"
+#include "script/ScriptInstructions.h"
 
 #include <QHash>
 #include <QString>

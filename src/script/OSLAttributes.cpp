@@ -2,13 +2,13 @@
 // and number context they leave for text placeholders, and storing the register into them.
 // Each kind of object has one table of the attributes it treats specially; any other name is
 // the object's own property, reached through its property table.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "Assert.h"
-#include "KeyValue.h"
-#include "Log.h"
-#include "OSLWorld.h"
-#include "TextPhrases.h"
+#include "platform/Assert.h"
+#include "platform/KeyValue.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
+#include "utilities/TextPhrases.h"
 
 #include <QDebug>
 #include <cmath>

@@ -1,15 +1,15 @@
 // Built-in call dispatch: the call words, how a name becomes the selector of the registry of
 // built-ins, the named prompts, scenes run as functions, "MissionReturnsAs", and the helpers
 // through which built-ins answer or wait for the player.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "InterpreterWorld.h"
-#include "Log.h"
-#include "OSLWorld.h"
-#include "RunningScene.h"
-#include "ScriptFunctionRegistry.h"
-#include "ScriptInstructions.h"
-#include "ScriptTypes.h"
+#include "script/InterpreterWorld.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
+#include "script/RunningScene.h"
+#include "script/ScriptFunctionRegistry.h"
+#include "script/ScriptInstructions.h"
+#include "script/ScriptTypes.h"
 
 namespace {
 

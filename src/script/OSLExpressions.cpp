@@ -1,16 +1,16 @@
 // The expression evaluator: operators with their precedence classes resolved as the words are
 // read, parentheses, the argument readers, the small value functions (negate, count, round,
 // truncate, min, max), dice and the skill test with its opposition, modifier and bumps.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "Dice.h"
-#include "InterpreterWorld.h"
-#include "Log.h"
-#include "OSLWorld.h"
-#include "RunningScene.h"
-#include "ScriptDump.h"
-#include "ScriptInstructions.h"
-#include "ScriptTypes.h"
+#include "utilities/Dice.h"
+#include "script/InterpreterWorld.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
+#include "script/RunningScene.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptInstructions.h"
+#include "script/ScriptTypes.h"
 
 #include <algorithm>
 

@@ -4,18 +4,18 @@
 // Every read is bounded by the words actually given; a read past them, an unknown word class, a
 // run stack past its ten levels or nesting past kMaxEvaluationNesting is a fault of the scene:
 // the scene ends with an error in the log and the game goes on.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "Assert.h"
-#include "InterpreterWorld.h"
-#include "Log.h"
-#include "OSLWorld.h"
-#include "RunningScene.h"
-#include "RunningUnitTests.h"
-#include "ScriptDump.h"
-#include "ScriptInstructions.h"
-#include "ScriptLimits.h"
-#include "ScriptTypes.h"
+#include "platform/Assert.h"
+#include "script/InterpreterWorld.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
+#include "script/RunningScene.h"
+#include "platform/RunningUnitTests.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptInstructions.h"
+#include "script/ScriptLimits.h"
+#include "script/ScriptTypes.h"
 
 #include <QStringView>
 #include <cmath>

@@ -9,10 +9,10 @@
 // The steps check at run time what the words cannot tell: that every variable exists and holds
 // a plain number, and that a store may change its variable; at the first that does not hold
 // they hand over at the last boundary and the run loop carries on from there.
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "ScriptInstructions.h"
-#include "ScriptLimits.h"
+#include "script/ScriptInstructions.h"
+#include "script/ScriptLimits.h"
 
 #include <algorithm>
 

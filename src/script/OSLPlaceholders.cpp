@@ -1,13 +1,13 @@
 // Game text placeholders: "<var>" and "<var.attr>" values, "~" and "~~" number words, "#"
 // singular and plural forms, the gendered pairs, and random alternatives whose picked part is
 // expanded again with "{" and "}".
-#include "OSL.h"
+#include "script/OSL.h"
 
-#include "Assert.h"
-#include "Dice.h"
-#include "Log.h"
-#include "RunningUnitTests.h"
-#include "ScriptLimits.h"
+#include "platform/Assert.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+#include "platform/RunningUnitTests.h"
+#include "script/ScriptLimits.h"
 
 #include <limits>
 

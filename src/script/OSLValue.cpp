@@ -1,13 +1,13 @@
 // Script values: numbers, strings, objects by key and lists of keys, with their arithmetic,
 // list algebra, comparisons, iteration and texts.
-#include "OSLValue.h"
+#include "script/OSLValue.h"
 
-#include "Assert.h"
-#include "Dice.h"
-#include "KeyValue.h"
-#include "Log.h"
-#include "OSLWorld.h"
-#include "SaveFile.h"
+#include "platform/Assert.h"
+#include "utilities/Dice.h"
+#include "platform/KeyValue.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
+#include "utilities/SaveFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // arithmetic and list operations change the receiver in place.
 #pragma once
 
-#include "OSLNumber.h"
+#include "script/OSLNumber.h"
 
 #include <QList>
 #include <QString>

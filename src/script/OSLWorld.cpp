@@ -1,5 +1,5 @@
 // The world that script values consult, installed by the game state.
-#include "OSLWorld.h"
+#include "script/OSLWorld.h"
 
 namespace {
 OSLWorld* g_world = nullptr;

@@ -1,7 +1,7 @@
 // A queue entry's texts and its record in the saved game.
-#include "QueueItem.h"
+#include "script/QueueItem.h"
 
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 QueueItem::QueueItem(QString name, int type, int turnsLeft, int clan, std::optional<OSLValue> value,
                      std::shared_ptr<QueueMission> mission)

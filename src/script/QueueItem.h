@@ -2,10 +2,10 @@
 // away, or the results of a battle, with the turns left until it is due.
 #pragma once
 
-#include "OSLValue.h"
-#include "PersistentObject.h"
-#include "QueueKinds.h"
-#include "QueueMission.h"
+#include "script/OSLValue.h"
+#include "utilities/PersistentObject.h"
+#include "script/QueueKinds.h"
+#include "script/QueueMission.h"
 
 #include <QString>
 #include <memory>

@@ -3,7 +3,7 @@
 // type codes of their save form, so the numbers are part of the saved game.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 VH_NAMED_ENUM(QueueKind,
     kQueueScene = 1, kQueueCode = 0, kQueueUnknownTrigger = -1, kQueueNews = -2,

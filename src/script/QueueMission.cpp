@@ -1,7 +1,7 @@
 // Reading a queued mission's record through the reader the missions' class installs.
-#include "QueueMission.h"
+#include "script/QueueMission.h"
 
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 namespace {
 QueueMission::Reader& reader()

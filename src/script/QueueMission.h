@@ -3,7 +3,7 @@
 // exists no mission is ever queued, and a saved queue that holds one cannot be read.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QString>
 #include <functional>

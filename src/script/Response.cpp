@@ -1,5 +1,5 @@
 // One line the player may pick at a choice point of a scene.
-#include "Response.h"
+#include "script/Response.h"
 
 QString Response::description() const
 {

@@ -1,7 +1,7 @@
 // The responses of a scene's current choice and their saved copy.
-#include "ResponseList.h"
+#include "script/ResponseList.h"
 
-#include "Log.h"
+#include "utilities/Log.h"
 
 void ResponseList::addResponse(Item response)
 {

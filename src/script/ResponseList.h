@@ -5,7 +5,7 @@
 // shares the Response objects with the list, so switching one off shows in both.
 #pragma once
 
-#include "Response.h"
+#include "script/Response.h"
 
 #include <QList>
 #include <memory>

@@ -4,7 +4,7 @@
 // commands that fill a scene do nothing.
 #pragma once
 
-#include "Response.h"
+#include "script/Response.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // The compiled scene files: field readers, trigger kinds and the writer of both files.
-#include "SceneFiles.h"
+#include "script/SceneFiles.h"
 
-#include "Log.h"
-#include "ScriptLimits.h"
+#include "utilities/Log.h"
+#include "script/ScriptLimits.h"
 
 #include <QIODevice>
 #include <QStringDecoder>

@@ -11,7 +11,7 @@
 // number is little-endian.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // The description of a scene record, as the debug console lists it.
-#include "SceneMetadata.h"
+#include "script/SceneMetadata.h"
 
 QString SceneMetadata::description() const
 {

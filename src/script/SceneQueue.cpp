@@ -1,12 +1,12 @@
 // The scene queue: queueing, the choice of the next entry, running code on the way, converting
 // the random placeholder and returning missions, and the queue's record in the saved game.
-#include "SceneQueue.h"
+#include "script/SceneQueue.h"
 
-#include "Assert.h"
-#include "GameCalendar.h"
-#include "Log.h"
-#include "MissionTypes.h"
-#include "SaveFile.h"
+#include "platform/Assert.h"
+#include "game/GameCalendar.h"
+#include "utilities/Log.h"
+#include "game/MissionTypes.h"
+#include "utilities/SaveFile.h"
 
 #include <algorithm>
 

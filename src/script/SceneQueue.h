@@ -5,8 +5,8 @@
 // placeholder into a real scene and a returning mission into what it brings.
 #pragma once
 
-#include "PersistentObject.h"
-#include "QueueItem.h"
+#include "utilities/PersistentObject.h"
+#include "script/QueueItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,15 +1,15 @@
 // Trigger conditions, the weighted random list, selection by tag, use counters and the
 // catalogue's record in the saved game.
-#include "SceneTriggers.h"
+#include "script/SceneTriggers.h"
 
-#include "Assert.h"
-#include "Dice.h"
-#include "ErrorContext.h"
-#include "Log.h"
-#include "OSL.h"
-#include "SaveFile.h"
-#include "ScriptLimits.h"
-#include "ScriptManager.h"
+#include "platform/Assert.h"
+#include "utilities/Dice.h"
+#include "utilities/ErrorContext.h"
+#include "utilities/Log.h"
+#include "script/OSL.h"
+#include "utilities/SaveFile.h"
+#include "script/ScriptLimits.h"
+#include "script/ScriptManager.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The running scene: its run, the answers that resume it, the scene channel and its texts.
-#include "Script.h"
+#include "script/Script.h"
 
-#include "Assert.h"
-#include "ErrorContext.h"
-#include "Game.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "SceneTriggers.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
-#include "StringCategories.h"
-#include "TextPhrases.h"
+#include "platform/Assert.h"
+#include "utilities/ErrorContext.h"
+#include "game/Game.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "script/SceneTriggers.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
+#include "utilities/StringCategories.h"
+#include "utilities/TextPhrases.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 // answers by calling it back (doResponse, setChoiceValue, restart, completed).
 #pragma once
 
-#include "CouncilAdvice.h"
-#include "OSLValue.h"
-#include "ResponseList.h"
-#include "RunningScene.h"
-#include "ScriptTypes.h"
+#include "script/CouncilAdvice.h"
+#include "script/OSLValue.h"
+#include "script/ResponseList.h"
+#include "script/RunningScene.h"
+#include "script/ScriptTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // The bytecode trace: one readable line (or line fragment) per executed word.
-#include "ScriptDump.h"
+#include "script/ScriptDump.h"
 
-#include "ScriptLimits.h"
+#include "script/ScriptLimits.h"
 
 namespace {
 struct DumpState {

@@ -3,7 +3,7 @@
 // switch, options word, output stream, layout flags) is process-wide; main thread only.
 #pragma once
 
-#include "ScriptInstructions.h"
+#include "script/ScriptInstructions.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 // The one registry of built-in functions, keyed by selector text.
-#include "ScriptFunctionRegistry.h"
+#include "script/ScriptFunctionRegistry.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 // The registration functions of the topic files (ScriptFunctionTopics.cpp).
 void RegisterScriptFunctionTopics(ScriptFunctionRegistry& registry);

@@ -11,7 +11,7 @@
 // unknown built-in" and gives an empty value; tests register their own stand-ins.
 #pragma once
 
-#include "OSLValue.h"
+#include "script/OSLValue.h"
 
 #include <QHash>
 #include <QList>

@@ -1,5 +1,5 @@
 // The list of topic files that add built-in functions to the registry: one line per topic.
-#include "ScriptFunctionRegistry.h"
+#include "script/ScriptFunctionRegistry.h"
 
 namespace {
 

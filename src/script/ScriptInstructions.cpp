@@ -1,5 +1,5 @@
 // Keyword lookup over the table of the bytecode's words.
-#include "ScriptInstructions.h"
+#include "script/ScriptInstructions.h"
 
 #include <cstring>
 

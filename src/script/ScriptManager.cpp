@@ -1,11 +1,11 @@
 // The scene catalogue: loading and checking both scene files, lookups and run-time tags.
-#include "ScriptManager.h"
+#include "script/ScriptManager.h"
 
-#include "Assert.h"
-#include "Log.h"
-#include "RunningUnitTests.h"
-#include "SceneFiles.h"
-#include "ScriptLimits.h"
+#include "platform/Assert.h"
+#include "utilities/Log.h"
+#include "platform/RunningUnitTests.h"
+#include "script/SceneFiles.h"
+#include "script/ScriptLimits.h"
 
 #include <QFile>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // keeps the tags that scripts add, remove or disable at run time.
 #pragma once
 
-#include "SceneMetadata.h"
+#include "script/SceneMetadata.h"
 
 #include <QHash>
 #include <QString>

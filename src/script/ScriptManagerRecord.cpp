@@ -1,8 +1,8 @@
 // The scene catalogue's record in a saved game: each scene's run counters, then the disabled
 // and the dynamic tags. The writer and the reader walk it in the same order.
-#include "ScriptManager.h"
+#include "script/ScriptManager.h"
 
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ends, and the opposition levels of skill tests.
 #pragma once
 
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 // What a running scene tells the scene screen on the scene channel ("message").
 VH_NAMED_ENUM(ScriptResult,

@@ -1,8 +1,8 @@
 // The local achievements file: {"<identifier>": {"percent": n, "date": "<ISO time>"}, ...}.
-#include "AchievementStore.h"
+#include "utilities/AchievementStore.h"
 
-#include "JsonObjectFile.h"
-#include "Paths.h"
+#include "utilities/JsonObjectFile.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QDir>

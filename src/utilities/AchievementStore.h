@@ -4,7 +4,7 @@
 // achievements view lists what it holds. Main thread only.
 #pragma once
 
-#include "MetricsVh.h"
+#include "utilities/MetricsVh.h"
 
 #include <QList>
 #include <QMap>

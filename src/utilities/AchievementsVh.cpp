@@ -1,12 +1,12 @@
 // Signing in, batching reports and resetting achievements over the local achievements store.
-#include "AchievementsVh.h"
+#include "utilities/AchievementsVh.h"
 
-#include "Assert.h"
-#include "CVCloud.h"
-#include "FoundationLimits.h"
-#include "Log.h"
-#include "MetricsVh.h"
-#include "RunningUnitTests.h"
+#include "platform/Assert.h"
+#include "utilities/CVCloud.h"
+#include "utilities/FoundationLimits.h"
+#include "utilities/Log.h"
+#include "utilities/MetricsVh.h"
+#include "platform/RunningUnitTests.h"
 
 #include <QTimer>
 #include <atomic>

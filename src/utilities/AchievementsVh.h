@@ -4,7 +4,7 @@
 // "<name>.<chapter id>". Off under the test runner unless a test turns them on. Main thread only.
 #pragma once
 
-#include "AchievementStore.h"
+#include "utilities/AchievementStore.h"
 
 #include <QMap>
 #include <QObject>

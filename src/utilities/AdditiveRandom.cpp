@@ -1,6 +1,6 @@
 // The srandom/random generator: a table of 31 words filled by the 16807 multiplicative
 // generator, then r[i] = r[i-31] + r[i-3] (mod 2^32), each output being the sum shifted right by 1.
-#include "AdditiveRandom.h"
+#include "utilities/AdditiveRandom.h"
 
 void AdditiveRandom::seed(quint32 seedValue)
 {

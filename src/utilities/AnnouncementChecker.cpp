@@ -1,13 +1,13 @@
 // Fetching the announcement page with QtNetwork and reading its two meta tags.
-#include "AnnouncementChecker.h"
+#include "utilities/AnnouncementChecker.h"
 
-#include "Bundle.h"
-#include "Dispatch.h"
-#include "FoundationLimits.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "RunningUnitTests.h"
-#include "UserDefaults.h"
+#include "platform/Bundle.h"
+#include "platform/Dispatch.h"
+#include "utilities/FoundationLimits.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/RunningUnitTests.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -1,7 +1,7 @@
-#include "BlessingRecord.h"
+#include "utilities/BlessingRecord.h"
 
-#include "Assert.h"
-#include "DataRecord.h"
+#include "platform/Assert.h"
+#include "utilities/DataRecord.h"
 
 namespace {
 

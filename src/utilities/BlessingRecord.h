@@ -2,7 +2,7 @@
 // "name", "explanation", "deity", "spirit" and "screen".
 #pragma once
 
-#include "StyledText.h"
+#include "utilities/StyledText.h"
 
 #include <QString>
 #include <QVariantMap>

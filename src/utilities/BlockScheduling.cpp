@@ -1,7 +1,7 @@
 // Block scheduling on the main queue and the background queue.
-#include "BlockScheduling.h"
+#include "utilities/BlockScheduling.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 void RunBlockAfterDelay(Block block, double seconds)
 {

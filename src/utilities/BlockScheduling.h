@@ -2,7 +2,7 @@
 // background queue ("CVBlock.backgroundQueue").
 #pragma once
 
-#include "Dispatch.h"
+#include "platform/Dispatch.h"
 
 // A negative delay runs `block` at once, on the caller's thread, before returning. Otherwise the
 // block runs on the main queue after `seconds` (0: at the next turn of the main event loop,

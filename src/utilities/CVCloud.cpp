@@ -1,10 +1,10 @@
 // The cloud store's composed operations (chapter and tutorial keys) and the shared store.
-#include "CVCloud.h"
+#include "utilities/CVCloud.h"
 
-#include "Assert.h"
-#include "CVLocalCloud.h"
-#include "NotificationCenter.h"
-#include "Paths.h"
+#include "platform/Assert.h"
+#include "utilities/CVLocalCloud.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <limits>

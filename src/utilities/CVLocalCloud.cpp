@@ -1,13 +1,13 @@
 // The cloud store kept in a JSON file: booleans as JSON booleans, integers as JSON numbers
 // (64-bit on disk, 32-bit through the interface).
-#include "CVLocalCloud.h"
+#include "utilities/CVLocalCloud.h"
 
-#include "Assert.h"
-#include "Dispatch.h"
-#include "FoundationLimits.h"
-#include "JsonObjectFile.h"
-#include "Log.h"
-#include "NotificationCenter.h"
+#include "platform/Assert.h"
+#include "platform/Dispatch.h"
+#include "utilities/FoundationLimits.h"
+#include "utilities/JsonObjectFile.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
 
 #include <QFileInfo>
 #include <QJsonValue>

@@ -3,7 +3,7 @@
 // program wrote it), it is read again and kCloudDidChangeExternallyNotification is posted.
 #pragma once
 
-#include "CVCloud.h"
+#include "utilities/CVCloud.h"
 
 #include <QDateTime>
 #include <QJsonObject>

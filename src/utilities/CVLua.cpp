@@ -1,7 +1,7 @@
-#include "CVLua.h"
+#include "utilities/CVLua.h"
 
-#include "Log.h"
-#include "SaveLimits.h"
+#include "utilities/Log.h"
+#include "utilities/SaveLimits.h"
 
 #include <QFile>
 #include <QDir>

@@ -8,7 +8,7 @@
 // Lua is protected, so a faulty file raises an exception and never ends the process.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QString>
 #include <QVariant>

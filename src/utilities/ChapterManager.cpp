@@ -1,11 +1,11 @@
 // The chapter catalogue: its entries from the records of "Chapters-<id>.lua", and the answers
 // the saved-games chooser asks of it.
-#include "ChapterManager.h"
+#include "utilities/ChapterManager.h"
 
-#include "CVLua.h"
-#include "Log.h"
-#include "Paths.h"
-#include "RuntimeHelpers.h"
+#include "utilities/CVLua.h"
+#include "utilities/Log.h"
+#include "platform/Paths.h"
+#include "utilities/RuntimeHelpers.h"
 
 #include <QFileInfo>
 

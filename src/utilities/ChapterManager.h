@@ -3,7 +3,7 @@
 // app is installed.
 #pragma once
 
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "DataRecord.h"
+#include "utilities/DataRecord.h"
 
-#include "NumberCategories.h"
+#include "utilities/NumberCategories.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Die rolls over the seeded random source, and the debugging preference that fixes them.
-#include "Dice.h"
+#include "utilities/Dice.h"
 
-#include "Log.h"
-#include "RandomSource.h"
+#include "utilities/Log.h"
+#include "utilities/RandomSource.h"
 
 #include <limits>
 

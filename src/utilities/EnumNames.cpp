@@ -1,5 +1,5 @@
 // Parsing of enum declaration texts into (name, value) lists and value -> name tables.
-#include "EnumNames.h"
+#include "utilities/EnumNames.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // The two-slot error context and the trimming of call stacks for crash reports.
-#include "ErrorContext.h"
+#include "utilities/ErrorContext.h"
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QRegularExpression>
 

@@ -1,9 +1,9 @@
 // Reading, writing and setting aside the program's small JSON store files.
-#include "JsonObjectFile.h"
+#include "utilities/JsonObjectFile.h"
 
-#include "AtomicFile.h"
-#include "FoundationLimits.h"
-#include "Log.h"
+#include "platform/AtomicFile.h"
+#include "utilities/FoundationLimits.h"
+#include "utilities/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The trace and error channel: the debug log, the script log, first-error bookkeeping and the
 // console mirror.
-#include "Log.h"
+#include "utilities/Log.h"
 
-#include "Dispatch.h"
-#include "NotificationCenter.h"
-#include "Paths.h"
-#include "RuntimeHelpers.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "utilities/RuntimeHelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The usage-events facade: the reporting calls do nothing.
-#include "MetricsVh.h"
+#include "utilities/MetricsVh.h"
 
-#include "RunningUnitTests.h"
+#include "platform/RunningUnitTests.h"
 
 namespace {
 bool g_tracking = false;

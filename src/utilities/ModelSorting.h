@@ -3,7 +3,7 @@
 // named accessors, sorts stably and returns the list.
 #pragma once
 
-#include "NumberCategories.h"
+#include "utilities/NumberCategories.h"
 
 #include <QString>
 #include <QVariant>

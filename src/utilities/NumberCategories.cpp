@@ -1,7 +1,7 @@
 // Integer views of QVariant numbers.
-#include "NumberCategories.h"
+#include "utilities/NumberCategories.h"
 
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <cmath>
 #include <limits>

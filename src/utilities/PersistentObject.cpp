@@ -1,6 +1,6 @@
-#include "PersistentObject.h"
+#include "utilities/PersistentObject.h"
 
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 #include <cmath>
 

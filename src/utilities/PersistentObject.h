@@ -3,7 +3,7 @@
 // table, with the lists of names chosen per save version.
 #pragma once
 
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <QStringList>
 #include <initializer_list>

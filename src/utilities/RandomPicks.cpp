@@ -1,7 +1,7 @@
 // The random picks of lists of numbers.
-#include "RandomPicks.h"
+#include "utilities/RandomPicks.h"
 
-#include "NumberCategories.h"
+#include "utilities/NumberCategories.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The number of draws each makes is part of its contract: a replayed game must draw the same.
 #pragma once
 
-#include "Assert.h"
-#include "RandomSource.h"
+#include "platform/Assert.h"
+#include "utilities/RandomSource.h"
 
 #include <QList>
 #include <QVariant>

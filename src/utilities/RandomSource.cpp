@@ -1,9 +1,9 @@
 // The process-wide seeded random source and its draw count.
-#include "RandomSource.h"
+#include "utilities/RandomSource.h"
 
-#include "AdditiveRandom.h"
-#include "Assert.h"
-#include "RunningUnitTests.h"
+#include "utilities/AdditiveRandom.h"
+#include "platform/Assert.h"
+#include "platform/RunningUnitTests.h"
 
 #include <QRandomGenerator>
 

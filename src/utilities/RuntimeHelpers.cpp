@@ -1,7 +1,7 @@
 // Facts about the running program, bundle lookups, file opening and the run-wide flags.
-#include "RuntimeHelpers.h"
+#include "utilities/RuntimeHelpers.h"
 
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QFile>
 #include <cerrno>

@@ -3,8 +3,8 @@
 // problem-report button). No game state lives here.
 #pragma once
 
-#include "Bundle.h"
-#include "RunningUnitTests.h"
+#include "platform/Bundle.h"
+#include "platform/RunningUnitTests.h"
 
 #include <QString>
 #include <cstdio>

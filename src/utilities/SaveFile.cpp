@@ -1,8 +1,8 @@
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
-#include "AtomicFile.h"
-#include "KeyValue.h"
-#include "Log.h"
+#include "platform/AtomicFile.h"
+#include "platform/KeyValue.h"
+#include "utilities/Log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 // and refuse any read past its end.
 #pragma once
 
-#include "Assert.h"
-#include "SaveLimits.h"
+#include "platform/Assert.h"
+#include "utilities/SaveLimits.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,14 +1,14 @@
 // The save folders: slots made, written, loaded, listed, copied, renamed and removed.
-#include "SaveManager.h"
+#include "utilities/SaveManager.h"
 
-#include "AtomicFile.h"
-#include "ChapterManager.h"
-#include "Log.h"
-#include "Paths.h"
-#include "PropertyList.h"
-#include "RuntimeHelpers.h"
-#include "SlotGame.h"
-#include "UserDefaults.h"
+#include "platform/AtomicFile.h"
+#include "utilities/ChapterManager.h"
+#include "utilities/Log.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/SlotGame.h"
+#include "platform/UserDefaults.h"
 
 #include <QBuffer>
 #include <QDir>

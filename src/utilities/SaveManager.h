@@ -3,8 +3,8 @@
 // writes, loads, lists, duplicates, renames and deletes slots.
 #pragma once
 
-#include "SaveLimits.h"
-#include "SavedGame.h"
+#include "utilities/SaveLimits.h"
+#include "utilities/SavedGame.h"
 
 #include <QString>
 #include <memory>

@@ -1,11 +1,11 @@
 // Saved-game records: "saveInfo.plist" written from a game and read back through the records'
 // property tables, whose names are the file's keys.
-#include "SavedGame.h"
+#include "utilities/SavedGame.h"
 
-#include "Bundle.h"
-#include "Log.h"
-#include "PropertyList.h"
-#include "SlotGame.h"
+#include "platform/Bundle.h"
+#include "utilities/Log.h"
+#include "platform/PropertyList.h"
+#include "utilities/SlotGame.h"
 
 #include <QDir>
 #include <QFileInfo>

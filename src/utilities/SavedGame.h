@@ -2,8 +2,8 @@
 // writer of that file, beside its reader), and the row that starts a new game of a chapter.
 #pragma once
 
-#include "ChapterManager.h"
-#include "KeyValue.h"
+#include "utilities/ChapterManager.h"
+#include "platform/KeyValue.h"
 
 #include <QDateTime>
 #include <QImage>

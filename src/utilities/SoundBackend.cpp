@@ -1,7 +1,7 @@
 // The silent backend's record of calls.
-#include "SoundBackend.h"
+#include "utilities/SoundBackend.h"
 
-#include "FoundationLimits.h"
+#include "utilities/FoundationLimits.h"
 
 void SilentSoundBackend::record(const QString& line)
 {

@@ -3,7 +3,7 @@
 // audio, and the engine's default). The audio-device backend lives with the user interface.
 #pragma once
 
-#include "SoundBank.h"
+#include "utilities/SoundBank.h"
 
 #include <QString>
 #include <QStringList>

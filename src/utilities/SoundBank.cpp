@@ -1,9 +1,9 @@
 // Loading the sound bank's event table from its property list.
-#include "SoundBank.h"
+#include "utilities/SoundBank.h"
 
-#include "Log.h"
-#include "Paths.h"
-#include "PropertyList.h"
+#include "utilities/Log.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // String tests, trims and reshapings.
-#include "StringCategories.h"
+#include "utilities/StringCategories.h"
 
 #include <string>
 

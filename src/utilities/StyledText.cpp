@@ -1,4 +1,4 @@
-#include "StyledText.h"
+#include "utilities/StyledText.h"
 
 void StyledText::append(const QString& text, TextStyle style)
 {

@@ -1,5 +1,5 @@
 // English lists of names and the small phrases appended to game text.
-#include "TextPhrases.h"
+#include "utilities/TextPhrases.h"
 
 QString listifyTexts(const QStringList& texts)
 {

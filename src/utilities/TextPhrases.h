@@ -2,7 +2,7 @@
 // and padded appends.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QList>
 #include <QString>

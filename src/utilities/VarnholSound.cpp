@@ -1,14 +1,14 @@
 // The music rules and the sound engine's start-up over WwiseHelper.
-#include "VarnholSound.h"
+#include "utilities/VarnholSound.h"
 
-#include "Assert.h"
-#include "Bundle.h"
-#include "Dispatch.h"
-#include "Log.h"
-#include "RunningUnitTests.h"
-#include "SoundBank.h"
-#include "UserDefaults.h"
-#include "WwiseHelper.h"
+#include "platform/Assert.h"
+#include "platform/Bundle.h"
+#include "platform/Dispatch.h"
+#include "utilities/Log.h"
+#include "platform/RunningUnitTests.h"
+#include "utilities/SoundBank.h"
+#include "platform/UserDefaults.h"
+#include "utilities/WwiseHelper.h"
 
 #include <atomic>
 #include <utility>

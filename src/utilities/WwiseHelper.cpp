@@ -1,10 +1,10 @@
 // The sound engine layer over a SoundBackend.
-#include "WwiseHelper.h"
+#include "utilities/WwiseHelper.h"
 
-#include "Assert.h"
-#include "Dispatch.h"
-#include "FoundationLimits.h"
-#include "Log.h"
+#include "platform/Assert.h"
+#include "platform/Dispatch.h"
+#include "utilities/FoundationLimits.h"
+#include "utilities/Log.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -5,8 +5,8 @@
 // interface installs it. Main thread only.
 #pragma once
 
-#include "SoundBackend.h"
-#include "SoundBank.h"
+#include "utilities/SoundBackend.h"
+#include "utilities/SoundBank.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
 // The sample chapter's clans take their places on the map with the player clan among neighbours.
-#include "Clan.h"
+#include "model/Clan.h"
 #include "GameTestSupport.h"
-#include "MapHex.h"
-#include "MapZone.h"
-#include "WorldMap.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
 
 namespace {
 

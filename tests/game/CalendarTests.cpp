@@ -1,6 +1,6 @@
 // The calendar: years, seasons and turns from the time, season names, waits until a season,
 // crops, and waits counted in seasons.
-#include "GameCalendar.h"
+#include "game/GameCalendar.h"
 
 #include <gtest/gtest.h>
 

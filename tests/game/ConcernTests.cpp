@@ -1,9 +1,9 @@
 // Concerns: the template catalogue, making concerns and omens, cancellation, priority, texts,
 // the trace form and the saved record.
-#include "Concern.h"
-#include "GameTypes.h"
+#include "game/Concern.h"
+#include "game/GameTypes.h"
 #include "RuleTestSupport.h"
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
 

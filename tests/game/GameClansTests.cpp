@@ -1,14 +1,14 @@
 // The clans of a new game of the sample chapter: made from the chapter's templates with their
 // chiefs from the two cultures' nurseries, reached by scripts, and moved by the game's turn.
-#include "Chapter.h"
-#include "Clan.h"
-#include "GaldricGame.h"
-#include "Game.h"
-#include "InterimPlayerClan.h"
-#include "Lineage.h"
-#include "Nursery.h"
-#include "OSL.h"
-#include "Person.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "chapters/GaldricGame.h"
+#include "game/Game.h"
+#include "model/InterimPlayerClan.h"
+#include "model/Lineage.h"
+#include "model/Nursery.h"
+#include "script/OSL.h"
+#include "model/Person.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The game's side of missions and raids, on a game of the sample chapter: sending, report
 // delays (winter, rivers, losses, attacks), missions coming due, raid helpers, raids on the
 // player clan, fortification values and allies.
-#include "AffairsServices.h"
-#include "Clan.h"
-#include "Dice.h"
-#include "Federation.h"
+#include "game/AffairsServices.h"
+#include "model/Clan.h"
+#include "utilities/Dice.h"
+#include "game/Federation.h"
 #include "GameTestSupport.h"
-#include "MapZone.h"
-#include "Mission.h"
-#include "Person.h"
-#include "RandomSource.h"
-#include "SaveFile.h"
+#include "map/MapZone.h"
+#include "game/Mission.h"
+#include "model/Person.h"
+#include "utilities/RandomSource.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
-#include "WorldMap.h"
+#include "map/WorldMap.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The rules of concerns, treasures, skill tests, year names and religion inside a running game
 // of the sample chapter: what the start loads and what the game answers.
-#include "Chapter.h"
-#include "Clan.h"
-#include "Concern.h"
-#include "Game.h"
-#include "OSL.h"
-#include "RuleServices.h"
-#include "TreasureTable.h"
+#include "script/Chapter.h"
+#include "model/Clan.h"
+#include "game/Concern.h"
+#include "game/Game.h"
+#include "script/OSL.h"
+#include "game/RuleServices.h"
+#include "game/TreasureTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The script-variable facade, queue items handed to the variables, saga breaks, the least
 // recent and least used script, and the variables report.
 #include "GameTestSupport.h"
-#include "OSL.h"
-#include "Paths.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "script/OSL.h"
+#include "platform/Paths.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

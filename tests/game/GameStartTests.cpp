@@ -1,15 +1,15 @@
 // Starting a game of the sample chapter, the singleton, the game classes, the calendar as the
 // game reads it, and the small rules of the game state (difficulty, restores, outcomes).
-#include "Chapter.h"
-#include "GaldricGame.h"
-#include "GameClassRegistry.h"
+#include "script/Chapter.h"
+#include "chapters/GaldricGame.h"
+#include "game/GameClassRegistry.h"
 #include "GameTestSupport.h"
-#include "MapServices.h"
-#include "MapZone.h"
-#include "OSL.h"
-#include "WorldMap.h"
-#include "ScriptVariableNames.h"
-#include "Venture.h"
+#include "map/MapServices.h"
+#include "map/MapZone.h"
+#include "script/OSL.h"
+#include "map/WorldMap.h"
+#include "game/ScriptVariableNames.h"
+#include "game/Venture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The game's pictures and texts: chapter pictures and descriptions, the end-of-game texts and
 // the saga for sharing, food in words, the blessings of a screen, the analytics parameters, the
 // tutorial's saga trigger and the chapter's achievements as the achievements store records them.
-#include "AchievementStore.h"
-#include "AchievementsVh.h"
-#include "BlessingRecord.h"
-#include "Clan.h"
-#include "ClanWorldServices.h"
-#include "Dispatch.h"
+#include "utilities/AchievementStore.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/BlessingRecord.h"
+#include "model/Clan.h"
+#include "game/ClanWorldServices.h"
+#include "platform/Dispatch.h"
 #include "GameTestSupport.h"
-#include "Log.h"
-#include "Saga.h"
-#include "SavedGame.h"
-#include "SlotGame.h"
+#include "utilities/Log.h"
+#include "game/Saga.h"
+#include "utilities/SavedGame.h"
+#include "utilities/SlotGame.h"
 
 #include <QFile>
 #include <QSet>

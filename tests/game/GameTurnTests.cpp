@@ -1,16 +1,16 @@
 // The turn: preparing it, moving time on with the season's opening scripts and the year's end,
 // and a game played headless turn by turn, deterministic for one seed.
-#include "CVCloud.h"
-#include "Chapter.h"
-#include "GaldricGame.h"
+#include "utilities/CVCloud.h"
+#include "script/Chapter.h"
+#include "chapters/GaldricGame.h"
 #include "GameTestSupport.h"
-#include "HeadlessTurnDriver.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "RandomSource.h"
-#include "RuntimeHelpers.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "game/HeadlessTurnDriver.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "utilities/RandomSource.h"
+#include "utilities/RuntimeHelpers.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Raid records on the save stream; venture definitions from their data file, their lookup and
 // refusals; active ventures on the save stream, from this chapter's and an earlier one's save.
-#include "CVLua.h"
-#include "Raid.h"
-#include "SaveFile.h"
+#include "utilities/CVLua.h"
+#include "game/Raid.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
-#include "Venture.h"
+#include "game/Venture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The saga's text file: appending and breaks, the year headers, loading with the year index
 // (years numbered by their headers' digits), reading a year, otherworld pieces, the shareable
 // copy and the saga screen's table.
-#include "AtomicFile.h"
-#include "Saga.h"
+#include "platform/AtomicFile.h"
+#include "game/Saga.h"
 #include "TestSupport.h"
 
 #include <QDir>

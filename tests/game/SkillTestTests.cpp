@@ -1,12 +1,12 @@
 // Skill tests: the odds of tables B and P, the degree die, script bonuses, treasure bonuses and
 // consequences, tag modifiers, the test record and the debugging switches.
-#include "Dice.h"
-#include "RandomSource.h"
+#include "utilities/Dice.h"
+#include "utilities/RandomSource.h"
 #include "RuleTestSupport.h"
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
-#include "SkillTestTables.h"
-#include "SkillTests.h"
+#include "game/SkillTestTables.h"
+#include "game/SkillTests.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>

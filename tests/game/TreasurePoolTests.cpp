@@ -1,12 +1,12 @@
 // The treasure table and its pools (loading, draws that hand each find once, merging, use),
 // the rulers and the names of the years.
-#include "RandomSource.h"
+#include "utilities/RandomSource.h"
 #include "RuleTestSupport.h"
-#include "RulerList.h"
-#include "SaveFile.h"
+#include "game/RulerList.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
-#include "TreasureTable.h"
+#include "game/TreasureTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

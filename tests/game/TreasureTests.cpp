@@ -1,14 +1,14 @@
 // Treasures: definitions and their checks, battle uses, who a treasure helps and by how much,
 // the texts, the lists (merging, removal, expiry) and the saved records.
-#include "CombatFacts.h"
+#include "game/CombatFacts.h"
 #include "RuleTestSupport.h"
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
-#include "Treasure.h"
-#include "TreasureList.h"
-#include "TreasureTable.h"
-#include "WorldModelLimits.h"
+#include "game/Treasure.h"
+#include "game/TreasureList.h"
+#include "game/TreasureTable.h"
+#include "game/WorldModelLimits.h"
 
 #include <QTemporaryDir>
 #include <functional>

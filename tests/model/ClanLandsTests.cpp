@@ -1,7 +1,7 @@
 // A clan's zones (placement, annexation, distribution, release), the clans around it, leaving
 // play, and fortification works.
 #include "AffairsTestSupport.h"
-#include "Mission.h"
+#include "game/Mission.h"
 
 using ClanLandsTest = AffairsTest;
 

@@ -2,8 +2,8 @@
 // births, muster, the leaders' ratings and the resource levels; and the clan's turn.
 #include "ModelTestSupport.h"
 
-#include "Log.h"
-#include "ScriptTypes.h"
+#include "utilities/Log.h"
+#include "script/ScriptTypes.h"
 
 namespace {
 

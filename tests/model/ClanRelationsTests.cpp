@@ -1,7 +1,7 @@
 // A clan's standing towards the player clan: derived attitudes, feud and alliance side effects,
 // visits, raid bookkeeping, chaos, the explanation and stereotypes.
 #include "AffairsTestSupport.h"
-#include "Mission.h"
+#include "game/Mission.h"
 
 class ClanRelationsTest : public AffairsTest {
 protected:

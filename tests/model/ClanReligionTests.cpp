@@ -1,12 +1,12 @@
 // A clan's religion: blessing levels, temples with their sizes, costs, hit points and the
 // blessings they grant and take, myths, the magic areas, and the clan's treasures in its record.
-#include "../game/RuleTestSupport.h"
-#include "Bundle.h"
-#include "CVLua.h"
-#include "Chapter.h"
+#include "RuleTestSupport.h"
+#include "platform/Bundle.h"
+#include "utilities/CVLua.h"
+#include "script/Chapter.h"
 #include "ModelTestSupport.h"
-#include "RuntimeHelpers.h"
-#include "TreasureTable.h"
+#include "utilities/RuntimeHelpers.h"
+#include "game/TreasureTable.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // and a computer clan's turn of values.
 #include "ModelTestSupport.h"
 
-#include "InterimPlayerClan.h"
-#include "Log.h"
+#include "model/InterimPlayerClan.h"
+#include "utilities/Log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // countdowns and death by age, dying and coming back.
 #include "ModelTestSupport.h"
 
-#include "Log.h"
+#include "utilities/Log.h"
 
 namespace {
 

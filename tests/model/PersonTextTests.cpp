@@ -2,7 +2,7 @@
 // statement on reorganising the council and the portrait names.
 #include "ModelTestSupport.h"
 
-#include "Log.h"
+#include "utilities/Log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Lists and tables as property types: the checks that data files meet.
-#include "KeyValue.h"
+#include "platform/KeyValue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The chapter definition: base chapters, the key table and its refusals, name lists, blessings,
 // constants and deltas, initial script values, and the sample chapter in content/.
-#include "BlessingRecord.h"
-#include "Bundle.h"
-#include "CVLua.h"
-#include "Chapter.h"
-#include "OSL.h"
-#include "PropertyList.h"
-#include "RandomSource.h"
-#include "RuntimeHelpers.h"
+#include "utilities/BlessingRecord.h"
+#include "platform/Bundle.h"
+#include "utilities/CVLua.h"
+#include "script/Chapter.h"
+#include "script/OSL.h"
+#include "platform/PropertyList.h"
+#include "utilities/RandomSource.h"
+#include "utilities/RuntimeHelpers.h"
 #include "ScriptTestSupport.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // Council advice: which seat says which remark, by rule and condition, the skill passes, the
 // default and stock lines, garbling, expeditions and the recommended responses.
-#include "../game/RuleTestSupport.h"
-#include "CouncilAdvice.h"
-#include "Lineage.h"
-#include "OSL.h"
-#include "RandomSource.h"
-#include "ResponseList.h"
-#include "RunningUnitTests.h"
+#include "RuleTestSupport.h"
+#include "script/CouncilAdvice.h"
+#include "model/Lineage.h"
+#include "script/OSL.h"
+#include "utilities/RandomSource.h"
+#include "script/ResponseList.h"
+#include "platform/RunningUnitTests.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

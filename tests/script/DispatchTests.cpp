@@ -1,8 +1,8 @@
 // Built-in call dispatch: the selector each call form sends, the named prompts, unknown names,
 // scenes run as functions and "MissionReturnsAs".
 #include "InterpreterTestSupport.h"
-#include "ScriptFunctionRegistry.h"
-#include "ScriptTypes.h"
+#include "script/ScriptFunctionRegistry.h"
+#include "script/ScriptTypes.h"
 
 #include <gtest/gtest.h>
 

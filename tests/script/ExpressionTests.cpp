@@ -2,8 +2,8 @@
 // the value functions, dice, and the skill test with its bumps and modifiers.
 #include "ScopedBuiltin.h"
 #include "InterpreterTestSupport.h"
-#include "ScriptFunctionRegistry.h"
-#include "ScriptTypes.h"
+#include "script/ScriptFunctionRegistry.h"
+#include "script/ScriptTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // runner against the expectations written beside them; and the same scenes with their words
 // corrupted at random, which must end in logged errors and never bring the program down.
 #include "InterpreterTestSupport.h"
-#include "RandomSource.h"
-#include "ScriptManager.h"
+#include "utilities/RandomSource.h"
+#include "script/ScriptManager.h"
 
 #include <QFile>
 #include <QRegularExpression>

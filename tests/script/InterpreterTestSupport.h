@@ -3,11 +3,11 @@
 // bytecode written word by word.
 #pragma once
 
-#include "InterpreterWorld.h"
-#include "OSL.h"
-#include "ResponseList.h"
-#include "RunningScene.h"
-#include "ScriptInstructions.h"
+#include "script/InterpreterWorld.h"
+#include "script/OSL.h"
+#include "script/ResponseList.h"
+#include "script/RunningScene.h"
+#include "script/ScriptInstructions.h"
 #include "ScriptTestSupport.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 // triggers and delays, nested scenes, and the faults that end a scene without ending the game.
 #include "ScopedBuiltin.h"
 #include "InterpreterTestSupport.h"
-#include "ScriptFunctionRegistry.h"
-#include "ScriptLimits.h"
-#include "ScriptTypes.h"
+#include "script/ScriptFunctionRegistry.h"
+#include "script/ScriptLimits.h"
+#include "script/ScriptTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // (with words the path leaves to the run loop mixed in) leave the same store, register, token
 // count and errors with the path as without it.
 #include "InterpreterTestSupport.h"
-#include "Log.h"
-#include "ScriptLimits.h"
+#include "utilities/Log.h"
+#include "script/ScriptLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Attributes of script variables: reading them into the register with the gender and number
 // context, and storing the register into them.
-#include "OSL.h"
+#include "script/OSL.h"
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

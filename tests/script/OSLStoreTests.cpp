@@ -1,7 +1,7 @@
 // The variable store: name rules, locals and shared globals, immutability, watched variables and
 // their change scenes, the skill names.
-#include "Bundle.h"
-#include "OSL.h"
+#include "platform/Bundle.h"
+#include "script/OSL.h"
 #include "ScriptTestSupport.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Script values: fixed-point numbers, rounding and saturation, damped changes, list algebra,
 // equality, iteration and texts.
-#include "OSLValue.h"
+#include "script/OSLValue.h"
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Game text placeholders: values and attributes, number words, plurals, gendered pairs and
 // random alternatives, and the faults of the markup.
 #include "InterpreterTestSupport.h"
-#include "RandomSource.h"
+#include "utilities/RandomSource.h"
 
 #include <gtest/gtest.h>
 

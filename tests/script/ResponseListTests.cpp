@@ -1,4 +1,4 @@
-#include "ResponseList.h"
+#include "script/ResponseList.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

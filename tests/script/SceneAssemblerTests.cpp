@@ -1,10 +1,10 @@
 // The scene assembler: the words it lays out, the errors it reports, and the round trip
 // through the compiled files and the trace.
-#include "SceneAssembler.h"
-#include "SceneListing.h"
-#include "ScriptDump.h"
-#include "ScriptLimits.h"
-#include "ScriptManager.h"
+#include "scenec/SceneAssembler.h"
+#include "scenec/SceneListing.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptLimits.h"
+#include "script/ScriptManager.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The compiled scene files: field readers, the writer's layout and the trigger kinds.
-#include "SceneFiles.h"
-#include "ScriptLimits.h"
+#include "script/SceneFiles.h"
+#include "script/ScriptLimits.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

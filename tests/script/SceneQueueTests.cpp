@@ -1,11 +1,11 @@
 // The scene queue against a small fake game: queueing and the refusal of unknown scenes, the
 // tie rules of the next entry, delays, code-only scripts run on the way, the random placeholder,
 // returning missions, raids and the queue's record in a saved game.
-#include "MissionTypes.h"
-#include "OSL.h"
-#include "SaveFile.h"
+#include "game/MissionTypes.h"
+#include "script/OSL.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
-#include "SceneQueue.h"
+#include "script/SceneQueue.h"
 #include "TestSupport.h"
 
 #include <QMap>

@@ -1,14 +1,14 @@
 // Trigger conditions, the weights of the random list, the random scene and rumour, selection by
 // tag, use counters and repeat waits, and the catalogue's record in a saved game.
 #include "GameTestSupport.h"
-#include "HeadlessTurnDriver.h"
-#include "OSL.h"
-#include "RandomSource.h"
-#include "SaveFile.h"
+#include "game/HeadlessTurnDriver.h"
+#include "script/OSL.h"
+#include "utilities/RandomSource.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
-#include "SceneTriggers.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "script/SceneTriggers.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
 

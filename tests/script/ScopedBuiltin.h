@@ -1,7 +1,7 @@
 // A built-in function registered for one test, the previous entry restored afterwards.
 #pragma once
 
-#include "ScriptFunctionRegistry.h"
+#include "script/ScriptFunctionRegistry.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The bytecode trace: what each word looks like in the debug log.
-#include "ScriptDump.h"
+#include "script/ScriptDump.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "ScriptInstructions.h"
-#include "ScriptLimits.h"
+#include "script/ScriptInstructions.h"
+#include "script/ScriptLimits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The scene catalogue: loading both files, refusing broken ones, lookups and run-time tags.
-#include "Log.h"
-#include "SceneAssembler.h"
-#include "SceneFiles.h"
-#include "ScriptLimits.h"
-#include "ScriptManager.h"
-#include "RunningUnitTests.h"
+#include "utilities/Log.h"
+#include "scenec/SceneAssembler.h"
+#include "script/SceneFiles.h"
+#include "script/ScriptLimits.h"
+#include "script/ScriptManager.h"
+#include "platform/RunningUnitTests.h"
 #include "TestSupport.h"
 
 #include <QDir>

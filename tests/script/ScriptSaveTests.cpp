@@ -1,6 +1,6 @@
 // The save records of script values and of the variable store, written and read back.
-#include "OSL.h"
-#include "SaveFile.h"
+#include "script/OSL.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "ScriptTestSupport.h"
 

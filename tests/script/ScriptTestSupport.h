@@ -2,10 +2,10 @@
 // lineages that script values can name, a capture of the debug log, and assertion texts.
 #pragma once
 
-#include "Assert.h"
-#include "KeyValue.h"
-#include "Log.h"
-#include "OSLWorld.h"
+#include "platform/Assert.h"
+#include "platform/KeyValue.h"
+#include "utilities/Log.h"
+#include "script/OSLWorld.h"
 #include "TestSupport.h"
 
 #include <QMap>

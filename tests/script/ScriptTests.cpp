@@ -1,12 +1,12 @@
 // The running scene: a scene played to its end through responses and a prompt on the scene
 // channel, how text is added, what answers become, and the faults of a wrong answer.
 #include "GameTestSupport.h"
-#include "NotificationCenter.h"
-#include "OSL.h"
-#include "Script.h"
-#include "ScriptFunctionRegistry.h"
-#include "ScriptManager.h"
-#include "ScriptVariableNames.h"
+#include "platform/NotificationCenter.h"
+#include "script/OSL.h"
+#include "script/Script.h"
+#include "script/ScriptFunctionRegistry.h"
+#include "script/ScriptManager.h"
+#include "game/ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // sources plus scenes of the test, and world services that record what the game asks of them.
 #pragma once
 
-#include "Bundle.h"
-#include "Game.h"
-#include "GameSeams.h"
+#include "platform/Bundle.h"
+#include "game/Game.h"
+#include "game/GameSeams.h"
 #include "SampleBundle.h"
-#include "SceneAssembler.h"
+#include "scenec/SceneAssembler.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>

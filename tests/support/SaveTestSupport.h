@@ -1,7 +1,7 @@
 // Save files in tests: writing one whose body a test gives, and a round trip through one.
 #pragma once
 
-#include "SaveFile.h"
+#include "utilities/SaveFile.h"
 
 #include <QFileInfo>
 #include <QString>

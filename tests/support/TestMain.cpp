@@ -1,7 +1,7 @@
 // The test runner's main: a headless application object for the main queue, the unit-test
 // switch, and a private home folder so no test touches the player's files.
-#include "RunningUnitTests.h"
-#include "UserDefaults.h"
+#include "platform/RunningUnitTests.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -34,7 +34,7 @@ QString ReadWrittenText(FILE* file)
     return QString::fromUtf8(bytes);
 }
 
-#include "Log.h"
+#include "utilities/Log.h"
 
 LogCapture::LogCapture()
 {

@@ -1,7 +1,7 @@
 // Small helpers shared by the engine's tests.
 #pragma once
 
-#include "Assert.h"
+#include "platform/Assert.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 // The UI test runner's main: a widget application on the offscreen platform.
-#include "RunningUnitTests.h"
-#include "UserDefaults.h"
+#include "platform/RunningUnitTests.h"
+#include "platform/UserDefaults.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The audio-device sound backend: what each game object holds after events, volumes, stops and
 // suspension, and how the sound layer treats it on a machine without audio output.
-#include "Dispatch.h"
-#include "QtSoundBackend.h"
-#include "SoundBank.h"
-#include "VarnholSound.h"
-#include "WwiseHelper.h"
+#include "platform/Dispatch.h"
+#include "ui/sound/QtSoundBackend.h"
+#include "utilities/SoundBank.h"
+#include "utilities/VarnholSound.h"
+#include "utilities/WwiseHelper.h"
 #include "TestSupport.h"
 
 #include <QMediaDevices>

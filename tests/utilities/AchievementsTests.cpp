@@ -1,11 +1,11 @@
 // Achievements: sign-in, batched reports, the chapter's identifiers, reveal and reset, over the
 // local achievements store.
-#include "AchievementStore.h"
-#include "AchievementsVh.h"
-#include "Assert.h"
-#include "CVCloud.h"
-#include "Dispatch.h"
-#include "MetricsVh.h"
+#include "utilities/AchievementStore.h"
+#include "utilities/AchievementsVh.h"
+#include "platform/Assert.h"
+#include "utilities/CVCloud.h"
+#include "platform/Dispatch.h"
+#include "utilities/MetricsVh.h"
 #include "TestSupport.h"
 
 #include <QDir>

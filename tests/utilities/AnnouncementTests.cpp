@@ -1,10 +1,10 @@
 // The announcement check against a small HTTP server on 127.0.0.1 run by the test itself, and
 // the reading of the page's two meta tags.
-#include "AnnouncementChecker.h"
-#include "Bundle.h"
-#include "Dispatch.h"
-#include "NotificationCenter.h"
-#include "UserDefaults.h"
+#include "utilities/AnnouncementChecker.h"
+#include "platform/Bundle.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "TestSupport.h"
 
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
 // Blocks run later on the main queue, at once, or on the serial background queue.
-#include "BlockScheduling.h"
+#include "utilities/BlockScheduling.h"
 
 #include <QCoreApplication>
 #include <QMutex>

@@ -1,6 +1,6 @@
 // The Lua data loader: the conversion rules, failures that name the file, "Strict.lua", and a
 // data file that tries to reach past its data.
-#include "CVLua.h"
+#include "utilities/CVLua.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "Bundle.h"
-#include "CVLua.h"
-#include "ChapterManager.h"
-#include "PropertyList.h"
+#include "platform/Bundle.h"
+#include "utilities/CVLua.h"
+#include "utilities/ChapterManager.h"
+#include "platform/PropertyList.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The cloud key-value store: chapter and tutorial keys, counters, the file behind the local
 // store, changes made by another program, and files it must not trust.
-#include "Assert.h"
-#include "CVCloud.h"
-#include "CVLocalCloud.h"
-#include "Dispatch.h"
-#include "NotificationCenter.h"
+#include "platform/Assert.h"
+#include "utilities/CVCloud.h"
+#include "utilities/CVLocalCloud.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
 #include "TestSupport.h"
 
 #include <QDir>

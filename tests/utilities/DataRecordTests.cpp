@@ -1,8 +1,8 @@
 // Typed readers of data records along their "_proto" chains, blessing records and the styled
 // text they build.
-#include "BlessingRecord.h"
-#include "CVLua.h"
-#include "DataRecord.h"
+#include "utilities/BlessingRecord.h"
+#include "utilities/CVLua.h"
+#include "utilities/DataRecord.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Dice over the seeded source: ranges, the draws each roll makes, the preference and the warning.
-#include "AdditiveRandom.h"
-#include "Dice.h"
-#include "RandomSource.h"
+#include "utilities/AdditiveRandom.h"
+#include "utilities/Dice.h"
+#include "utilities/RandomSource.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The enum-name mechanism: parsing declaration texts, the value -> name tables, the describing
 // functions, and the named enums of the engine, whose parsed texts must agree with the compiler.
-#include "ConcernTypes.h"
-#include "EnumNames.h"
-#include "GameTypes.h"
-#include "MissionTypes.h"
-#include "ScriptTypes.h"
+#include "game/ConcernTypes.h"
+#include "utilities/EnumNames.h"
+#include "game/GameTypes.h"
+#include "game/MissionTypes.h"
+#include "script/ScriptTypes.h"
 
 #include <gtest/gtest.h>
 

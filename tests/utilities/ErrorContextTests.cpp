@@ -1,6 +1,6 @@
 // The two-slot error context and the crash line of a call stack.
-#include "Assert.h"
-#include "ErrorContext.h"
+#include "platform/Assert.h"
+#include "utilities/ErrorContext.h"
 
 #include <gtest/gtest.h>
 

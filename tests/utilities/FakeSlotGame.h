@@ -2,9 +2,9 @@
 // of given bytes, and a loader that reads them back from a slot.
 #pragma once
 
-#include "AtomicFile.h"
-#include "SaveManager.h"
-#include "SlotGame.h"
+#include "platform/AtomicFile.h"
+#include "utilities/SaveManager.h"
+#include "utilities/SlotGame.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The debug and script logs, first-error bookkeeping, the error notification and the console mirror.
-#include "BlockScheduling.h"
-#include "Log.h"
-#include "NotificationCenter.h"
-#include "Paths.h"
-#include "RuntimeHelpers.h"
+#include "utilities/BlockScheduling.h"
+#include "utilities/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "utilities/RuntimeHelpers.h"
 #include "ScopedTestBundle.h"
 #include "TestSupport.h"
 

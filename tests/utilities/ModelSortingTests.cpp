@@ -1,6 +1,6 @@
 // Sorting model objects for screens, and adding to lists without duplicates.
-#include "ListCategories.h"
-#include "ModelSorting.h"
+#include "utilities/ListCategories.h"
+#include "utilities/ModelSorting.h"
 
 #include <gtest/gtest.h>
 

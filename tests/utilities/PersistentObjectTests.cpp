@@ -1,6 +1,6 @@
 // Persistent objects: the generic record of booleans, int32s and strings by name, per version.
-#include "PersistentObject.h"
-#include "SaveFile.h"
+#include "utilities/PersistentObject.h"
+#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
 

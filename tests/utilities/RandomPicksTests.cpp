@@ -1,7 +1,7 @@
 // Random picks from lists and the shuffle: which elements they give and how many draws they make.
-#include "AdditiveRandom.h"
-#include "Assert.h"
-#include "RandomPicks.h"
+#include "utilities/AdditiveRandom.h"
+#include "platform/Assert.h"
+#include "utilities/RandomPicks.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The seeded random source: the generator's known outputs, replay by seed and draw count, and
 // the unseeded start.
-#include "AdditiveRandom.h"
-#include "Assert.h"
-#include "RandomSource.h"
+#include "utilities/AdditiveRandom.h"
+#include "platform/Assert.h"
+#include "utilities/RandomSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Facts about the running program, bundle lookups, file opening and the run-wide flags.
-#include "RuntimeHelpers.h"
+#include "utilities/RuntimeHelpers.h"
 #include "ScopedTestBundle.h"
 #include "TestSupport.h"
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The save stream: byte layout, round trips, the reader's limits mirrored by the writer, and
 // damaged files.
-#include "AtomicFile.h"
-#include "SaveFile.h"
+#include "platform/AtomicFile.h"
+#include "utilities/SaveFile.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "ChapterManager.h"
+#include "utilities/ChapterManager.h"
 #include "FakeSlotGame.h"
-#include "Log.h"
-#include "Paths.h"
-#include "PropertyList.h"
-#include "SaveManager.h"
+#include "utilities/Log.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "utilities/SaveManager.h"
 #include "TestSupport.h"
-#include "UserDefaults.h"
+#include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "FakeSlotGame.h"
-#include "Paths.h"
-#include "PropertyList.h"
-#include "SavedGame.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "utilities/SavedGame.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // A small chapter bundle in a temporary folder, made the main bundle while it lives.
 #pragma once
 
-#include "Bundle.h"
-#include "PropertyList.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The sound bank table, the sound engine layer and the music rules, against the silent backend.
-#include "Assert.h"
-#include "Bundle.h"
-#include "Dispatch.h"
-#include "SoundBackend.h"
-#include "SoundBank.h"
-#include "UserDefaults.h"
-#include "VarnholSound.h"
-#include "WwiseHelper.h"
+#include "platform/Assert.h"
+#include "platform/Bundle.h"
+#include "platform/Dispatch.h"
+#include "utilities/SoundBackend.h"
+#include "utilities/SoundBank.h"
+#include "platform/UserDefaults.h"
+#include "utilities/VarnholSound.h"
+#include "utilities/WwiseHelper.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // String tests, trims and reshapings, and the integer views of numbers.
-#include "NumberCategories.h"
-#include "StringCategories.h"
+#include "utilities/NumberCategories.h"
+#include "utilities/StringCategories.h"
 
 #include <gtest/gtest.h>
 

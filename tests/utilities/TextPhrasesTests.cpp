@@ -1,7 +1,7 @@
 // English lists of names and the appended phrases of game text.
-#include "Assert.h"
+#include "platform/Assert.h"
 #include "TestSupport.h"
-#include "TextPhrases.h"
+#include "utilities/TextPhrases.h"
 
 #include <gtest/gtest.h>
 

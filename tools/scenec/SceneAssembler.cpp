@@ -1,9 +1,9 @@
 // The scene assembler: scene headers, statements, instructions, and writing the files.
-#include "SceneAssembler.h"
+#include "scenec/SceneAssembler.h"
 
-#include "AtomicFile.h"
-#include "SceneExpressions.h"
-#include "ScriptLimits.h"
+#include "platform/AtomicFile.h"
+#include "scenec/SceneExpressions.h"
+#include "script/ScriptLimits.h"
 
 #include <QFile>
 #include <QStringDecoder>

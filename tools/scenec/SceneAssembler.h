@@ -2,8 +2,8 @@
 // writes the scene data and metadata files.
 #pragma once
 
-#include "SceneFiles.h"
-#include "SceneSource.h"
+#include "script/SceneFiles.h"
+#include "scenec/SceneSource.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 // Layout of a scene's words: targets and text records.
-#include "SceneCode.h"
+#include "scenec/SceneCode.h"
 
-#include "ScriptInstructions.h"
+#include "script/ScriptInstructions.h"
 
 std::vector<uint16_t> PackText(const QString& text)
 {

@@ -1,7 +1,7 @@
 // Parsing and emitting the scene language's expressions.
-#include "SceneExpressions.h"
+#include "scenec/SceneExpressions.h"
 
-#include "ScriptLimits.h"
+#include "script/ScriptLimits.h"
 
 #include <cmath>
 

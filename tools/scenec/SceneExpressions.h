@@ -2,9 +2,9 @@
 // emitted in the order the interpreter reads them, parenthesised where its readers need it.
 #pragma once
 
-#include "SceneCode.h"
-#include "SceneSource.h"
-#include "ScriptInstructions.h"
+#include "scenec/SceneCode.h"
+#include "scenec/SceneSource.h"
+#include "script/ScriptInstructions.h"
 
 #include <memory>
 #include <vector>

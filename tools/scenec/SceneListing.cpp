@@ -1,8 +1,8 @@
 // Listing compiled scene code through the bytecode trace.
-#include "SceneListing.h"
+#include "scenec/SceneListing.h"
 
-#include "ScriptDump.h"
-#include "ScriptInstructions.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptInstructions.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
 // The scene language's lexer.
-#include "SceneSource.h"
+#include "scenec/SceneSource.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 //
 //   varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...   writes OUTPUT_BASE.data and .metadata
 //   varnhol-scenec --list BASE [SCENE...]                  the trace of each (or the named) scene
-#include "SceneAssembler.h"
-#include "SceneListing.h"
-#include "ScriptDump.h"
-#include "ScriptManager.h"
+#include "scenec/SceneAssembler.h"
+#include "scenec/SceneListing.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptManager.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

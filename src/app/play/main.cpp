@@ -2,16 +2,16 @@
 // by a seeded chooser; the game is kept in a save slot as the game does (the snapshot after each
 // turn's interactions, a kept save at each Sacred Time), so a game stopped after some years and
 // continued with --load plays exactly as one played straight through.
-#include "Bundle.h"
-#include "Game.h"
-#include "GameSlot.h"
-#include "HeadlessSession.h"
-#include "Log.h"
-#include "RuntimeHelpers.h"
-#include "Saga.h"
-#include "SaveManager.h"
-#include "ScriptDump.h"
-#include "ScriptManager.h"
+#include "platform/Bundle.h"
+#include "game/Game.h"
+#include "game/GameSlot.h"
+#include "game/HeadlessSession.h"
+#include "utilities/Log.h"
+#include "utilities/RuntimeHelpers.h"
+#include "game/Saga.h"
+#include "utilities/SaveManager.h"
+#include "script/ScriptDump.h"
+#include "script/ScriptManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Playing sound events through QtMultimedia.
-#include "QtSoundBackend.h"
+#include "ui/sound/QtSoundBackend.h"
 
-#include "Log.h"
+#include "utilities/Log.h"
 
 #include <QMediaDevices>
 #include <QSoundEffect>

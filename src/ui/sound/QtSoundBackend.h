@@ -3,7 +3,7 @@
 // Made and driven on the main thread; install it with WwiseHelper::setBackend.
 #pragma once
 
-#include "SoundBackend.h"
+#include "utilities/SoundBackend.h"
 
 #include <QAudioDevice>
 #include <QHash>
