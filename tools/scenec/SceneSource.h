@@ -24,11 +24,17 @@ struct SourceLine {
     std::vector<SourceToken> tokens;
 };
 
+// An error or a warning of a source: "file:line: message", a warning's message starting with
+// "warning: ".
 struct SourceError {
     QString file;
     int line = 0;
     QString message;
-    QString toString() const { return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message); }
+    bool warning = false;
+    QString toString() const
+    {
+        return QStringLiteral("%1:%2: %3%4").arg(file).arg(line).arg(warning ? QStringLiteral("warning: ") : QString(), message);
+    }
 };
 
 // Splits `text` into logical lines: "#" starts a comment outside strings, a line ending in "\"
