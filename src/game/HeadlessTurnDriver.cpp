@@ -22,6 +22,18 @@ int HeadlessTurnDriver::pick(int low, int high)
     return low + int(m_chooser.bounded(quint32(high - low + 1)));
 }
 
+void HeadlessTurnDriver::showText(const QString& text)
+{
+    if (m_transcript && !text.isEmpty()) m_transcript->append(text);
+}
+
+void HeadlessTurnDriver::showAnswer(Script& scene, int response)
+{
+    if (!m_transcript) return;
+    for (int n = 1; n <= scene.responseCount(); ++n) m_transcript->append(QStringLiteral("%1. %2").arg(n).arg(scene.responseText(n)));
+    m_transcript->append(QStringLiteral("> %1").arg(response));
+}
+
 void HeadlessTurnDriver::playTurns(int count)
 {
     for (int i = 0; i < count; ++i) playTurn();
@@ -110,7 +122,9 @@ bool HeadlessTurnDriver::playScene(const QString& name)
     } unobserve{center, token};
 
     m_played.append(name);
+    if (m_transcript) m_transcript->append(QStringLiteral("== %1").arg(name));
     scene->runWithOSL(runner);
+    showText(scene->text());
     for (int step = 0; step < kMaxInteractionsPerScene; ++step) {
         const QSet<int> seen = messages;
         messages.clear();
@@ -128,10 +142,12 @@ bool HeadlessTurnDriver::playScene(const QString& name)
         } else if (scene->responseCount() > 0) {
             const int n = pick(1, scene->responseCount());
             m_answers.append(QStringLiteral("%1: response %2").arg(name).arg(n));
+            showAnswer(*scene, n);
             scene->doResponse(n);
         } else {
             break;
         }
+        showText(scene->resultText());
         if (step == kMaxInteractionsPerScene - 1) {
             Log::error(QStringLiteral("headless turn: %1 did not end after %2 answers").arg(name).arg(kMaxInteractionsPerScene));
             scene->completed();
@@ -165,6 +181,7 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         if (scene.responseCount() > 0) {
             const int n = pick(1, scene.responseCount());
             m_answers.append(QStringLiteral("%1 response %2").arg(label).arg(n));
+            showAnswer(scene, n);
             scene.doResponse(n);
         } else {
             restartWith(0);

@@ -38,6 +38,7 @@ struct SourceError {
 };
 
 // Splits `text` into logical lines: "#" starts a comment outside strings, a line ending in "\"
-// goes on on the next line, blank lines are dropped. Errors go to `errors`; a line with an
+// goes on on the next line (joined with one blank: the blanks before the "\" and the next line's
+// indentation are dropped, inside a string too), blank lines are dropped. Errors go to `errors`; a line with an
 // error is dropped.
 std::vector<SourceLine> LexSceneSource(const QString& file, const QString& text, std::vector<SourceError>* errors);

@@ -38,6 +38,7 @@ struct Options {
     QString run;
     QString dumpVariables;
     bool trace = false;
+    bool show = false;
 };
 
 // Ends the run with a message and an exit code: thrown, so that main() closes the game before
@@ -102,6 +103,8 @@ Options parse(const QCoreApplication& app)
         {QStringLiteral("run"), QStringLiteral("Queue that scene (exact name) ahead of all others (default: none)."), QStringLiteral("SCENE")},
         {QStringLiteral("dump-variables"), QStringLiteral("Write the script variables to FILE at the end (default: none)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("show"), QStringLiteral("Print the text of every scene played, the responses offered and the answers given "
+                                                "(default: off).")},
         {QStringLiteral("trace"), QStringLiteral("Write the bytecode trace into the slot's debugLog.txt (default: off).")},
     });
     if (!parser.parse(app.arguments())) fail(parser.errorText() + QStringLiteral(" (see --help)"), kExitUsage);
@@ -140,6 +143,7 @@ Options parse(const QCoreApplication& app)
     options.run = parser.value(QStringLiteral("run"));
     options.dumpVariables = parser.value(QStringLiteral("dump-variables"));
     options.trace = parser.isSet(QStringLiteral("trace"));
+    options.show = parser.isSet(QStringLiteral("show"));
     return options;
 }
 
@@ -246,6 +250,7 @@ int play(const Options& options, NewSlot& newSlot)
     const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
     session.setAnswersFirst(options.answersFirst);
+    session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
     if (!played) fail(session.error(), kExitOther);
 
@@ -256,6 +261,7 @@ int play(const Options& options, NewSlot& newSlot)
             fail(QStringLiteral("cannot write the variables to %1").arg(options.dumpVariables), kExitOther);
     }
 
+    for (const QString& line : session.transcript()) std::printf("%s\n", qPrintable(line));
     game->finishSagaEntry();
     QString saga;
     for (int year = game->saga().lastYear(); year >= 0 && saga.isEmpty(); --year) saga = game->saga().textOfYear(year);
