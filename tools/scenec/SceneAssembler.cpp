@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -213,6 +214,19 @@ private:
             in.skip();
             startScene(line, in.name("the scene's name"));
             in.expectEnd("the scene's name");
+            return;
+        }
+        // "variables NAME ..." before the first scene: variables set outside the scenes (by the
+        // chapter's data), read without a warning.
+        if (first.isWord("variables") && !m_scene) {
+            in.skip();
+            while (!in.atEnd()) {
+                const SourceToken& token = in.next();
+                if (token.kind != SourceToken::Identifier)
+                    LineReader::fail(QStringLiteral("\"variables\" takes variable names, not \"%1\"").arg(token.text));
+                noteAssigned(token.text);
+                in.acceptPunct(",");
+            }
             return;
         }
         if (!m_scene) LineReader::fail(QStringLiteral("this line stands before the first \"scene\" line"));
@@ -522,12 +536,14 @@ private:
 
 void SceneAssembler::addSource(const QString& file, const QString& text)
 {
+    if (!m_files.contains(file)) m_files.append(file);
     const std::vector<SourceLine> lines = LexSceneSource(file, text, &m_errors);
     SourceAssembly(*this, file).run(lines);
 }
 
 bool SceneAssembler::addFile(const QString& path)
 {
+    if (!m_files.contains(path)) m_files.append(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_errors.push_back({path, 0, QStringLiteral("cannot read the file: ") + file.errorString()});
@@ -583,6 +599,18 @@ bool SceneAssembler::finish()
     return !hasErrors();
 }
 
+std::vector<SourceError> SceneAssembler::messages() const
+{
+    std::vector<SourceError> all = m_errors;
+    all.insert(all.end(), m_warnings.begin(), m_warnings.end());
+    std::stable_sort(all.begin(), all.end(), [this](const SourceError& a, const SourceError& b) {
+        const qsizetype fileA = m_files.indexOf(a.file);
+        const qsizetype fileB = m_files.indexOf(b.file);
+        return fileA != fileB ? fileA < fileB : a.line < b.line;
+    });
+    return all;
+}
+
 std::vector<CompiledScene> SceneAssembler::compiledScenes() const
 {
     std::vector<CompiledScene> scenes;
@@ -598,11 +626,8 @@ bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, in
     SceneAssembler assembler;
     for (const QString& source : sources) assembler.addFile(source);
     assembler.finish();
-    for (const SourceError& warning : assembler.warnings()) messages->append(warning.toString());
-    if (assembler.hasErrors()) {
-        for (const SourceError& error : assembler.errors()) messages->append(error.toString());
-        return false;
-    }
+    for (const SourceError& message : assembler.messages()) messages->append(message.toString());
+    if (assembler.hasErrors()) return false;
     SceneFileImages images;
     QString error;
     if (!WriteSceneFiles(assembler.compiledScenes(), stamp, &images, &error)) {

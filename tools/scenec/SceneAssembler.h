@@ -37,6 +37,8 @@ public:
     // Likely mistakes that do not stop the build: a bare name one edit from a keyword, a
     // variable read but never assigned.
     const std::vector<SourceError>& warnings() const { return m_warnings; }
+    // Errors and warnings together, each file's in line order, the files in the order added.
+    std::vector<SourceError> messages() const;
     const std::vector<AssembledScene>& scenes() const { return m_scenes; }
     std::vector<CompiledScene> compiledScenes() const;
 
@@ -56,6 +58,7 @@ private:
     QHash<QString, QString> m_variablesAssigned;  // folded name -> the name as first written
     std::vector<SourceError> m_errors;
     std::vector<SourceError> m_warnings;
+    QStringList m_files;  // in the order added
     bool m_finished = false;
 };
 
