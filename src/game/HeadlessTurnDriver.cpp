@@ -163,13 +163,19 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     OSL& runner = *scene.scriptRunner();
     const int kind = scene.whatChoice();
     const QString label = QStringLiteral("%1: %2").arg(scene.name(), ScriptChoiceDescription(kind));
+    // A prompt other than the responses: its caption, then the answer as the answers list has it.
+    if (kind != kChooseOptions) showText(scene.caption());
+    auto answer = [&](const QString& given) {
+        m_answers.append(QStringLiteral("%1 %2").arg(label, given));
+        if (m_transcript) m_transcript->append(QStringLiteral("> %1 %2").arg(ScriptChoiceDescription(kind), given));
+    };
     auto restartWith = [&](int v) {
-        m_answers.append(QStringLiteral("%1 %2").arg(label).arg(v));
+        answer(QString::number(v));
         scene.setChoiceValue(v);
         scene.restart();
     };
     auto restartWithNothing = [&] {
-        m_answers.append(QStringLiteral("%1 none").arg(label));
+        answer(QStringLiteral("none"));
         runner.value().erase();
         scene.restart();
     };
@@ -194,7 +200,7 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         QList<int> chosen;
         for (int32_t key : keys)
             if (pick(0, 1) == 1) chosen.append(key);
-        m_answers.append(QStringLiteral("%1 %2 clans").arg(label).arg(chosen.size()));
+        answer(QStringLiteral("%1 clans").arg(chosen.size()));
         scene.setChoiceValues(chosen);
         scene.restart();
         return true;
@@ -214,13 +220,13 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     case kChooseSpirit: {
         const QStringList spirits = m_game.chapter().allSpirits().keys();
         const QString spirit = spirits.isEmpty() ? QString() : spirits.at(pick(0, int(spirits.size()) - 1));
-        m_answers.append(QStringLiteral("%1 %2").arg(label, spirit));
+        answer(spirit);
         scene.setChoiceString(spirit);
         scene.restart();
         return true;
     }
     case kChooseName:
-        m_answers.append(QStringLiteral("%1 %2").arg(label, m_game.defaultClanName()));
+        answer(m_game.defaultClanName());
         runner.value().assignValue(OSLValue::valueWithString(m_game.defaultClanName()));
         scene.restart();
         return true;
