@@ -193,6 +193,10 @@ int play(const Options& options, NewSlot& newSlot)
     SaveManager& manager = SaveManager::sharedManager();
     GameSlotLoader loader;
     manager.setGameLoader(&loader);
+    struct LoaderInUse {
+        SaveManager& manager;
+        ~LoaderInUse() { manager.setGameLoader(nullptr); }
+    } loaderInUse{manager};
 
     const auto slotFolder = [&](int slot) {
         return QDir(manager.chapterDirectory(chapterID)).filePath(QStringLiteral("Slot%1").arg(slot));
