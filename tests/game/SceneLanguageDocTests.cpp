@@ -90,7 +90,8 @@ TEST_F(SceneLanguageGuide, EveryExampleCompilesWithTheSampleChapterWithoutAWarni
     int examples = 0;
     for (const Block& block : *blocks) {
         if (block.kind != QLatin1String("scene")) continue;
-        assembler.addSource(QStringLiteral("scene-language.md:%1").arg(block.line), block.text);
+        // Blank lines before the block, so that messages give the guide's own line numbers.
+        assembler.addSource(QStringLiteral("scene-language.md"), QString(block.line, QLatin1Char('\n')) + block.text);
         ++examples;
     }
     ASSERT_GT(examples, 0) << "the guide's examples are in ```scene blocks";
