@@ -223,6 +223,10 @@ TEST(SceneAssembler, NamesLikelyMistakesWithTheirFixes)
         // Assigned anywhere, in any case, by a loop or as a counter: no warning.
         {"scene s\ntrigger code\nx = Harvest + each + tally\nSpeaker p.name\n",
          "scene t\ntrigger code\nharvest = 1\ntally += 1\nForEach -, each, x\np = 0\n", ""},
+        // Variables that the chapter's data sets are named before the first scene.
+        {"variables neighbourClan, rivalClan\nscene s\ntrigger code\nx = neighbourClan.name + rivalClan\n", "", ""},
+        {"variables 12\nscene s\ntrigger code\n", "", "a.scene:1: \"variables\" takes variable names, not \"12\""},
+        {"scene s\ntrigger code\nvariables late\n", "", "a.scene:3: \"variables\" belongs before the file's first \"scene\" line"},
         // Messages that point at the fix.
         {"scene s\ntrigger code\nok:\nIf food > 2 ok\nfood = 1\n", "",
          "a.scene:4: \"If\" needs \"Then\" and a label after its condition: If CONDITION Then LABEL [Else LABEL]"},

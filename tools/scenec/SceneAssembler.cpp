@@ -229,6 +229,8 @@ private:
             }
             return;
         }
+        if (first.isWord("variables") && line.tokens.size() > 1 && line.tokens[1].kind == SourceToken::Identifier)
+            LineReader::fail(QStringLiteral("\"variables\" belongs before the file's first \"scene\" line"));
         if (!m_scene) LineReader::fail(QStringLiteral("this line stands before the first \"scene\" line"));
         Scene& scene = *m_scene;
         const bool header = first.isWord("tags") || first.isWord("trigger") || first.isWord("condition");
