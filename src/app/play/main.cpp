@@ -272,9 +272,10 @@ int play(const Options& options, NewSlot& newSlot)
     std::printf("Chapter %s, slot %s (%s)\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()),
                 qPrintable(QDir::toNativeSeparators(game->saveSlot())));
     std::printf("Content: %s\n", qPrintable(QDir::toNativeSeparators(MainBundle().bundlePath())));
-    std::printf("Years played: %d, in %d turns (from %s of year %d to %s of year %d, %s)\n", game->year() - startYear,
+    std::printf("Years played: %d, in %d turns (from %s of year %d to %s of year %d)\n", game->year() - startYear,
                 game->time() - startTime, qPrintable(SeasonNameDetailed(startTime)), startYear,
-                qPrintable(SeasonNameDetailed(game->time())), game->year(), qPrintable(game->nameForSave()));
+                qPrintable(SeasonNameDetailed(game->time())), game->year());
+    std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
     std::printf("Scenes run: %d\n", int(session.played().size()));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
     std::printf("Saga:\n%s\n", qPrintable(lastLines(saga, 3)));
