@@ -41,7 +41,7 @@ public:
 private:
     struct Link;
     friend struct Link;
-    double m_now = 1000;
+    double m_now = 0;
     std::vector<Link*> m_links;
     std::multimap<double, std::function<void()>> m_blocks;
 };
