@@ -8,6 +8,11 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "platform/UserDefaults.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/SoundBackend.h"
+#include "utilities/VarnholSound.h"
+#include "utilities/WwiseHelper.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -165,6 +170,32 @@ TEST_F(CheckboxTest, DifficultyImagesAreTintedInTheIntroButtonColour)
         }
     }
     EXPECT_GT(opaque, 20);
+}
+
+TEST_F(CheckboxTest, ATouchPlaysTheClick)
+{
+    SetSoundEnabledUnderTests(true);
+    ResetSoundForTesting();
+    auto backend = std::make_unique<SilentSoundBackend>();
+    SilentSoundBackend* silent = backend.get();
+    WwiseHelper::sharedHelper().setBackend(std::move(backend));
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("soundEffects"));
+    ASSERT_TRUE(InitSoundEngineWithBundle(MainBundle()));
+    silent->clearCalls();
+
+    Checkbox box;
+    box.show();
+    QTest::mousePress(&box, Qt::LeftButton, {}, box.rect().center());
+    const auto clicks = [&] { return silent->calls().filter(QStringLiteral("ClickStone")).size(); };
+    EXPECT_EQ(clicks(), 1);  // on the touch's start, before any change
+    EXPECT_FALSE(box.isSelected());
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, box.rect().center());
+    EXPECT_EQ(clicks(), 1);
+    EXPECT_TRUE(box.isSelected());
+
+    ResetSoundForTesting();
+    SetSoundEnabledUnderTests(false);
+    UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("soundEffects"));
 }
 
 TEST_F(CheckboxTest, ANonAccessibleCheckboxIsLeftOutOfFocusAndScreenReaders)

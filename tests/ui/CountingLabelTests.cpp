@@ -4,6 +4,7 @@
 // plain number setters and pronunciation fixes of any label.
 #include "UiHarness.h"
 
+#include "game/Game.h"
 #include "ui/toolkit/CombatValue.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
@@ -193,6 +194,19 @@ TEST_F(CountingLabelTest, PlainNumberSettersAndSpokenForms)
     ClanAccessibility::setToInt32(&label, 8);
     EXPECT_EQ(label.text(), QStringLiteral("8"));
     EXPECT_EQ(label.accessibleName(), QStringLiteral("7 horses"));
+}
+
+TEST_F(CountingLabelTest, LabelsShowTheGamesVariablesAndTexts)
+{
+    Game::startUnitTest();
+    Game::setVariableToInteger(QStringLiteral("herdsLost"), -12);
+    Game::setVariableToString(QStringLiteral("hero"), QStringLiteral("Ulfa"));
+    QLabel label;
+    ClanAccessibility::setToIntegerVariable(&label, QStringLiteral("herdsLost"));
+    EXPECT_EQ(label.text(), QStringLiteral("-12"));
+    ClanAccessibility::setToPlaceholderString(&label, QStringLiteral("<hero> leads the raid"));
+    EXPECT_EQ(label.text(), QStringLiteral("Ulfa leads the raid"));
+    Game::reset();
 }
 
 TEST_F(CountingLabelTest, PronunciationFixes)

@@ -8,11 +8,13 @@
 #include "platform/UserDefaults.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "utilities/CVLua.h"
 #include "utilities/StyledText.h"
 #include "TestSupport.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace {
@@ -79,6 +81,35 @@ TEST_F(GameUITest, ConstantOfTheCurrentScreenCountsAPadBelow768As768)
 
     const QVariantMap metrics = GameUI::dictionaryOfConstants({QStringLiteral("adviceGap"), QStringLiteral("leftMargin")});
     EXPECT_EQ(metrics, (QVariantMap{{QStringLiteral("adviceGap"), 8.0}, {QStringLiteral("leftMargin"), 14.0}}));
+}
+
+TEST_F(GameUITest, TheSampleThemeHoldsEveryConstantTheScreensAskFor)
+{
+    const char* keys[] = {
+        "adviceGap", "advisorsHeight", "battleFlashHang", "battleFlashIn", "battleFlashOut", "battleHolderWidth",
+        "bottomAdviceOverlap", "bottomIllustration", "bottomMargin", "caravanColumnWidth", "chapterHeaderLeft",
+        "chapterHeaderTop", "checkboxTopGap", "choiceGap", "chooseGameMargin", "chooseGameSectionHeight",
+        "chooseGameThumbnail", "chooseLeaderCellWidth", "chooseLeaderLeftInset", "deltaFontSize", "effectsAdjustment",
+        "emissaryBottomAdjust", "emissaryColumnWidth", "emissaryTopAdjust", "finalButtonGap", "finalGap",
+        "firstResponseGap", "guidanceHeight", "helpBottomExtra", "helpBottomRight", "helpTop", "helpTopLow",
+        "layoutMargin", "leftGap", "leftHelpCover", "leftMargin", "leftOutset", "listSpace", "magicFilterWidthDelta",
+        "magicOtherDelta", "magicSacredTimeDelta", "moreInfoMargin", "prologFadeIn", "prologFadeOut", "prologHang",
+        "raidMapWidth", "ritualColumnWidth", "safeAreaBottom", "sagaGap", "sagaSeasonAndYearWidth",
+        "sagaSectionHeight", "sliderMargin", "smallButtonSize", "statisticsLeadingAdjustment", "textBottomGap",
+        "textHolderMax", "textHolderWidth", "timePassFadeIn", "timePassFadeOut", "timePassHang", "tutorialBorderWidth",
+        "tutorialCardWidth", "tutorialDuration", "tutorialGap", "tutorialMargin", "tutorialRadius",
+        "vellumCenterOffset", "verticalEstateGap", "victoryFadeDuration", "warriorColumnWidth",
+    };
+    for (DeviceLayout layout : DeviceProfile::allLayouts()) {
+        useLayout(layout);
+        for (const char* key : keys)
+            EXPECT_TRUE(AssertionText([&] { GameUI::constant(QString::fromLatin1(key)); }).isEmpty()) << key;
+    }
+    // And every colour: none of the named slots is left without one.
+#define VH_EXPECT_THEME_COLOR(accessor, key, kind) EXPECT_TRUE(GameUI::accessor().isValid()) << key;
+    VH_THEME_COLORS(VH_EXPECT_THEME_COLOR)
+#undef VH_EXPECT_THEME_COLOR
+    for (int attitude = 0; attitude <= 6; ++attitude) EXPECT_TRUE(GameUI::colorForAttitude(attitude).isValid());
 }
 
 TEST_F(GameUITest, AMissingConstantIsAContentError)
@@ -291,6 +322,18 @@ TEST_F(GameUITest, ASecondLoadKeepsOptionalColoursItDoesNotName)
     EXPECT_TRUE(AssertionText([] { GameUI::colorForAttitude(1); }).contains(QLatin1String("color not initialized")));
     EXPECT_TRUE(log.contains(QStringLiteral("unable to handle Lua color")));
     EXPECT_EQ(GameUI::fontName(QStringLiteral("body")), QString());
+}
+
+TEST_F(GameUITest, ABrokenThemeFileIsReportedAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("UI.lua"));
+    WriteFileBytes(path, "return { colors = { text = ");
+    const QColor text = GameUI::textColor();
+    const QString reason = FailureOf<LuaLoadException>([&] { GameUI::loadFromURL(path); });
+    EXPECT_TRUE(reason.contains(QLatin1String("UI.lua"))) << reason.toStdString();
+    EXPECT_EQ(GameUI::textColor(), text);
+    EXPECT_DOUBLE_EQ(GameUI::constant(QStringLiteral("leftMargin")), 32);
 }
 
 // --- Dashboard and balloons -----------------------------------------------------------------------
