@@ -96,7 +96,7 @@ TEST_F(CountingLabelTest, CombatValueColoursTheNumberAndNotTheSuffix)
     EXPECT_EQ(value.attributedText()->attributesAt(0).color, GameUI::deltaPlusColor());
     clock.advance(0.301);
     EXPECT_EQ(value.text(), QStringLiteral("130 + R"));
-    const AttributedString& shown = *value.attributedText();
+    const AttributedString shown = *value.attributedText();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(shown.attributesAt(i).color, GameUI::deltaPlusColor()) << i;
     // From the blank before "+" on: the value colour alone, in the label's own font.
     for (int i = 3; i < shown.length(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LabelAccessibility.h"
 #include "ui/toolkit/NSAttributedString+Corvel.h"
 #include "ui/toolkit/StandardLabel.h"
 
@@ -121,6 +122,14 @@ TEST_F(LabelTest, GameTextIsNeverReadAsMarkup)
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
     EXPECT_EQ(label.text(), QStringLiteral("<He/She> leads <b>the</b> raid"));
     EXPECT_FALSE(label.attributedText().has_value());
+
+    // Attributed text gives way to plain text set through any label setter.
+    label.setAttributedText(AttributedString(QStringLiteral("Ulfa")));
+    EXPECT_TRUE(label.attributedText().has_value());
+    ClanAccessibility::setToInt32(&label, 12);
+    EXPECT_EQ(label.text(), QStringLiteral("12"));
+    EXPECT_FALSE(label.attributedText().has_value());
+    EXPECT_EQ(label.sizeHint(), label.QLabel::sizeHint());
 }
 
 // --- Small capitals -----------------------------------------------------------------------------

@@ -215,6 +215,25 @@ TEST_F(ViewAnimationTest, TransformsArePainted)
     setTransform(view, QTransform::fromScale(2, 2));
     EXPECT_EQ(shown(85, 35), QColor(Qt::red));
     EXPECT_EQ(shown(75, 25), QColor(Qt::white));
+    // Moved and scaled: twice as large about a centre 60 points to the right.
+    setTransform(view, QTransform::fromTranslate(60, 0).scale(2, 2));
+    EXPECT_EQ(shown(180 - 38, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(180 + 38, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(180 + 44, 70), QColor(Qt::white));
+    EXPECT_EQ(shown(180 - 44, 70), QColor(Qt::white));
+    // Mirrored: a view red on its left half shows red on its right.
+    auto* half = new QWidget(view);
+    half->setGeometry(0, 0, 20, 40);
+    half->setAutoFillBackground(true);
+    QPalette blue = half->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    half->setPalette(blue);
+    half->show();
+    setTransform(view, QTransform());
+    EXPECT_EQ(shown(105, 70), QColor(Qt::blue));
+    setTransform(view, QTransform::fromScale(-1, 1));
+    EXPECT_EQ(shown(105, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(135, 70), QColor(Qt::blue));
     setTransform(view, QTransform());
     EXPECT_EQ(shown(85, 35), QColor(Qt::white));
 }

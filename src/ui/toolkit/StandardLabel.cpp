@@ -78,6 +78,17 @@ void StandardLabel::setAttributedText(const AttributedString& text)
     update();
 }
 
+const AttributedString* StandardLabel::activeAttributed() const
+{
+    return m_attributed && m_attributed->string() == text() ? &*m_attributed : nullptr;
+}
+
+std::optional<AttributedString> StandardLabel::attributedText() const
+{
+    if (const AttributedString* a = activeAttributed()) return *a;
+    return std::nullopt;
+}
+
 void StandardLabel::setTextColor(const QColor& color)
 {
     QPalette p = palette();
@@ -128,20 +139,22 @@ void StandardLabel::updateValue()
 
 QSize StandardLabel::sizeHint() const
 {
-    if (!m_attributed) return QLabel::sizeHint();
-    const QSizeF size = m_attributed->size(font(), wordWrap() && width() > 0 ? contentsRect().width() : -1);
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) return QLabel::sizeHint();
+    const QSizeF size = attributed->size(font(), wordWrap() && width() > 0 ? contentsRect().width() : -1);
     const QMargins m = contentsMargins();
     return QSize(int(std::ceil(size.width())) + m.left() + m.right(), int(std::ceil(size.height())) + m.top() + m.bottom());
 }
 
-QSize StandardLabel::minimumSizeHint() const { return m_attributed ? sizeHint() : QLabel::minimumSizeHint(); }
+QSize StandardLabel::minimumSizeHint() const { return activeAttributed() ? sizeHint() : QLabel::minimumSizeHint(); }
 
-bool StandardLabel::hasHeightForWidth() const { return m_attributed ? wordWrap() : QLabel::hasHeightForWidth(); }
+bool StandardLabel::hasHeightForWidth() const { return activeAttributed() ? wordWrap() : QLabel::hasHeightForWidth(); }
 
 int StandardLabel::heightForWidth(int width) const
 {
-    if (!m_attributed) return QLabel::heightForWidth(width);
-    return int(std::ceil(m_attributed->size(font(), width).height()));
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) return QLabel::heightForWidth(width);
+    return int(std::ceil(attributed->size(font(), width).height()));
 }
 
 void StandardLabel::resizeEvent(QResizeEvent* event)
@@ -149,7 +162,7 @@ void StandardLabel::resizeEvent(QResizeEvent* event)
     QLabel::resizeEvent(event);
     // Layouts size a label by its preferred size: a wrapped text asks for the height it needs
     // at the width it was given.
-    if (m_attributed && wordWrap()) {
+    if (activeAttributed() && wordWrap()) {
         const int needed = heightForWidth(width());
         if (needed != minimumHeight()) setMinimumHeight(needed);
     }
@@ -157,14 +170,15 @@ void StandardLabel::resizeEvent(QResizeEvent* event)
 
 void StandardLabel::paintEvent(QPaintEvent* event)
 {
-    if (!m_attributed) {
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     const QRect area = contentsRect();
     const double wrapWidth = wordWrap() ? area.width() : -1;
-    const QSizeF size = m_attributed->size(font(), wrapWidth);
+    const QSizeF size = attributed->size(font(), wrapWidth);
     double x = area.left();
     if (alignment() & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
     else if (alignment() & Qt::AlignRight) x += area.width() - size.width();
@@ -173,7 +187,7 @@ void StandardLabel::paintEvent(QPaintEvent* event)
     const double spare = std::max(0.0, area.height() - size.height());
     if (alignment() & Qt::AlignVCenter) y += spare / 2;
     else if (alignment() & Qt::AlignBottom) y += spare;
-    m_attributed->draw(&painter, QPointF(x, y), font(), textColor(), wrapWidth);
+    attributed->draw(&painter, QPointF(x, y), font(), textColor(), wrapWidth);
 }
 
 // --- The family ---------------------------------------------------------------------------------

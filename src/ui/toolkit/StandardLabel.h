@@ -50,8 +50,9 @@ public:
     // Plain text (shadows QLabel::setText so that subclasses can render it their way).
     virtual void setText(const QString& text);
     void setAttributedText(const AttributedString& text);
-    // The attributed text in force, or none for plain text.
-    const std::optional<AttributedString>& attributedText() const { return m_attributed; }
+    // The attributed text in force, or none for plain text (also when the text was since set
+    // through QLabel::setText, which this class cannot see).
+    std::optional<AttributedString> attributedText() const;
     void setTextColor(const QColor& color);
     QColor textColor() const;
 
@@ -82,6 +83,8 @@ protected:
     QString m_suffix;
 
 private:
+    const AttributedString* activeAttributed() const;
+
     std::optional<AttributedString> m_attributed;
 };
 

@@ -64,7 +64,7 @@ void ViewLayer::draw(QPainter* painter)
     painter->save();
     painter->setOpacity(painter->opacity() * m_alpha);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setWorldTransform(aboutCentre(boundingRect()) * painter->worldTransform());
+    painter->setWorldTransform(aboutCentre(sourceBoundingRect()) * painter->worldTransform());
     painter->drawImage(offset, picture);
     painter->restore();
 }
