@@ -22,6 +22,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIImage+Corvel.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include "utilities/StyledText.h"
 
@@ -261,6 +262,22 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
     }
     pictures->addStretch();
     choices->addLayout(pictures);
+    if (GameUI::bigLayout()) {
+        // The view layer's painting: a bead half faded, one mirrored, one turned.
+        auto* layered = new QHBoxLayout;
+        layered->setContentsMargins(0, 12, 0, 0);
+        const QTransform transforms[] = {QTransform(), QTransform::fromScale(-1, 1), QTransform().rotate(-8)};
+        for (int i = 0; i < 3; ++i) {
+            auto* bead = new SmallBeadButton;
+            bead->setTitle(QStringLiteral("Layer"), ControlButton::Normal);
+            bead->setFixedSize(96, bead->sizeHint().height());
+            UIViewCorvel::setTransform(bead, transforms[i]);
+            if (i == 0) UIViewCorvel::setAlpha(bead, 0.5);
+            layered->addWidget(bead);
+        }
+        layered->addStretch();
+        choices->addLayout(layered);
+    }
     choices->addStretch();
     buttons->addStretch();
     if (big) {
