@@ -90,7 +90,9 @@ TEST_F(PortraitTest, AwayLeadersAreWashedOutUnlessOnAMissionOrOnScreen)
     };
     for (const Case& c : cases) {
         leader->setLocation(c.location);
-        if (c.location != loc_HomeOnScreen) ASSERT_FALSE(leader->isAvailable());
+        if (c.location != loc_HomeOnScreen) {
+            ASSERT_FALSE(leader->isAvailable());
+        }
         EXPECT_EQ(isWashedOut(*leader), c.location == loc_Otherworld) << c.location;
         const QImage portrait = imageForPerson(index, c.ignore);
         ASSERT_EQ(portrait.size(), kPortraitSize);
