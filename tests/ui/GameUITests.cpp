@@ -4,6 +4,7 @@
 // the balloon broadcast and the attributed-text helpers over the engine's styled text.
 #include "UiHarness.h"
 
+#include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/toolkit/FontBook.h"
@@ -228,6 +229,11 @@ TEST_F(GameUITest, ThemeFontNamesResolveToInstalledFaces)
     EXPECT_TRUE(QFontInfo(GameUI::boldTextFont()).bold());
     EXPECT_TRUE(QFontInfo(GameUI::italicTextFont()).italic());
     EXPECT_EQ(FontBook::fontWithName(GameUI::titleFontName(), 20).capitalization(), QFont::SmallCaps);
+
+    // A face nobody maps or installed: the default font at the size asked, said once in the log.
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(FontBook::pointsOf(FontBook::fontWithName(QStringLiteral("NoSuchFace"), 12)), 12, 1e-6);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("font NoSuchFace is not installed")).size(), 1);
 }
 
 TEST_F(GameUITest, ListRowsAreALineOfTheListFontAndTwelvePoints)
@@ -334,6 +340,22 @@ TEST_F(GameUITest, ABrokenThemeFileIsReportedAndChangesNothing)
     EXPECT_TRUE(reason.contains(QLatin1String("UI.lua"))) << reason.toStdString();
     EXPECT_EQ(GameUI::textColor(), text);
     EXPECT_DOUBLE_EQ(GameUI::constant(QStringLiteral("leftMargin")), 32);
+}
+
+TEST_F(GameUITest, TheLaterChapterHasItsOwnSeasonConfirmColour)
+{
+    const QVariantMap colors{{QStringLiteral("seasonConfirmButton"), QStringLiteral("FFE08A")},
+                             {QStringLiteral("seasonConfirmMorvain"), QStringLiteral("E0F0FF")}};
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath(QStringLiteral("Info.plist")),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>AppChapter</key><string>Morvain</string></dict></plist>\n");
+    Bundle::setMainBundlePath(dir.path());
+    GameUI::loadColors(colors, {});
+    EXPECT_EQ(GameUI::seasonConfirmButtonColor(), QColor(0xE0, 0xF0, 0xFF));
+    Bundle::setMainBundlePath(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
+    GameUI::loadColors(colors, {});
+    EXPECT_EQ(GameUI::seasonConfirmButtonColor(), QColor(0xFF, 0xE0, 0x8A));
 }
 
 // --- Dashboard and balloons -----------------------------------------------------------------------
