@@ -5,9 +5,9 @@
 #include "script/Chapter.h"
 #include "model/Clan.h"
 #include "game/Game.h"
-#include "model/InterimPlayerClan.h"
 #include "model/Lineage.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 
 ClanWorldServices::ClanWorldServices() { ModelWorld::setCurrent(this); }
 
@@ -35,17 +35,17 @@ KeyValueCoding* ClanWorldServices::makeClan(const QString& name, const QString& 
 KeyValueCoding* ClanWorldServices::makePlayerClan(const QString& name, const QString& plural,
                                                   const QVariantMap& blueprint)
 {
-    return Clan::clanWithName<InterimPlayerClan>(name, plural, blueprint);
+    return Clan::clanWithName<PlayerClan>(name, plural, blueprint);
 }
 
 std::unique_ptr<Clan> ClanWorldServices::newPlayerClanForLoading() const
 {
-    return std::make_unique<InterimPlayerClan>();
+    return std::make_unique<PlayerClan>();
 }
 
 void ClanWorldServices::namePlayerClan(const QString& name)
 {
-    if (auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClanIfAny())) player->setNameAndPlural(name);
+    if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(name);
 }
 
 KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const

@@ -174,8 +174,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
         int winLose;
         const char* text;
     } cases[] = {
-        {2, kGameWon, "The Saga of the Galdrings"},
-        {2, kGameLostRival, "The Saga of the Galdrings"},
+        {2, kGameWon, "The Saga of the Uniting"},
+        {2, kGameLostRival, "The Saga of the Uniting"},
         {1, kGameWon, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
         {1, kGameLostRival, "So the clan came to its end, and only this saga remembers it."},
         {0, kGameWon, "My clan's saga ended in glory."},
@@ -200,7 +200,7 @@ TEST_F(GameTextsTest, TheSagaIsSharedWithItsTextAndFile)
     QFile file(items.at(1));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The Galdrings Saga"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The Uniting Saga"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The clan crossed the ford."))) << text.toStdString();
 
     game->setWinLose(kGameLostDisaster);
