@@ -48,6 +48,22 @@ void ClanWorldServices::namePlayerClan(const QString& name)
     if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(name);
 }
 
+void ClanWorldServices::startPlayerClan(Game& game)
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->startWithGame(game);
+}
+
+void ClanWorldServices::checkForComplaints()
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->checkForComplaints();
+}
+
+bool ClanWorldServices::deityKnown(int deity) const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player && player->deityKnown(deity);
+}
+
 KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const
 {
     const auto* c = dynamic_cast<const Clan*>(&clan);
@@ -121,13 +137,15 @@ int ClanWorldServices::templeSize(int deity) const
 GameWorldServices::PlayerClanReport ClanWorldServices::playerClanReport() const
 {
     PlayerClanReport report;
-    if (const Clan* player = Clan::playerClanIfAny()) {
+    if (const PlayerClan* player = PlayerClan::playerClan()) {
+        report.allies = player->allyCount();
+        report.feuds = player->feudCount();
         report.goods = player->goods();
         report.herds = player->herds();
+        report.mood = player->mood();
+        report.noCaravans = player->noCaravanCount();
+        report.noEmissaries = player->noEmissaryCount();
     }
-    for (const Clan* clan : Clan::allClans())
-        if (!clan->isPlayerClan() && clan->haveAlliance()) ++report.allies;
-    report.feuds = AffairsServices::current().feudCount();
     return report;
 }
 

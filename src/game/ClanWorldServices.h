@@ -20,6 +20,9 @@ public:
     KeyValueCoding* makeClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
     KeyValueCoding* makePlayerClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
     void namePlayerClan(const QString& name) override;
+    void startPlayerClan(Game& game) override;
+    void checkForComplaints() override;
+    bool deityKnown(int deity) const override;
     std::unique_ptr<Clan> newPlayerClanForLoading() const override;
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override;
     KeyValueCoding* playerClanPersonWithIndex(int index) const override;

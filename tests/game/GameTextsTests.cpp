@@ -5,6 +5,7 @@
 #include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "game/ClanWorldServices.h"
 #include "platform/Dispatch.h"
 #include "GameTestSupport.h"
@@ -174,8 +175,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
         int winLose;
         const char* text;
     } cases[] = {
-        {2, kGameWon, "The Saga of the Uniting"},
-        {2, kGameLostRival, "The Saga of the Uniting"},
+        {2, kGameWon, "The Saga of the %name"},
+        {2, kGameLostRival, "The Saga of the %name"},
         {1, kGameWon, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
         {1, kGameLostRival, "So the clan came to its end, and only this saga remembers it."},
         {0, kGameWon, "My clan's saga ended in glory."},
@@ -187,7 +188,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", outcome " << c.winLose);
         game->setWinLose(c.winLose);
-        EXPECT_EQ(game->endGameMessageFor(c.kind), QString::fromUtf8(c.text));
+        const QString expected = QString::fromUtf8(c.text).replace(QStringLiteral("%name"), Clan::playerClan()->name());
+        EXPECT_EQ(game->endGameMessageFor(c.kind), expected);
     }
 }
 
@@ -200,7 +202,7 @@ TEST_F(GameTextsTest, TheSagaIsSharedWithItsTextAndFile)
     QFile file(items.at(1));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The Uniting Saga"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The %1 Saga").arg(Clan::playerClan()->name()))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The clan crossed the ford."))) << text.toStdString();
 
     game->setWinLose(kGameLostDisaster);
@@ -355,11 +357,20 @@ TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
     Clan::clanWithIndex(2)->setHaveAlliance(true);
     Clan::clanWithIndex(3)->setHaveFeud(true);
     Clan::clanWithIndex(4)->setHaveFeud(true);
+    // Feuds count the clans the player clan knows; a group never counts.
+    Clan::clanWithIndex(3)->setKnowledge(1);
+    Clan::clanWithIndex(4)->setKnowledge(1);
+    Clan::clanWithIndex(2)->setVisitsByCaravan(1);
+    auto* ours = dynamic_cast<PlayerClan*>(player);
+    ASSERT_NE(ours, nullptr);
+    ours->setMood(-12);
     const QVariantMap parameters = game.parametersForMetrics();
     EXPECT_EQ(parameters.value(QStringLiteral("Goods")).toInt(), 33);
     EXPECT_EQ(parameters.value(QStringLiteral("Herds")).toInt(), 120);
     EXPECT_EQ(parameters.value(QStringLiteral("Allies")).toInt(), 1);
-    EXPECT_EQ(parameters.value(QStringLiteral("Feuds")).toInt(), 2);
+    EXPECT_EQ(parameters.value(QStringLiteral("Feuds")).toInt(), 1);
+    EXPECT_EQ(parameters.value(QStringLiteral("Mood")).toInt(), -12);
+    EXPECT_EQ(parameters.value(QStringLiteral("NoCaravans")).toInt(), 1) << "clan 3 only: clan 2 had a caravan";
     player->setTempleSizeFor(2, 1);
     EXPECT_EQ(game.world().templeSize(2), 1);
     player->setMagic(QStringLiteral("RainCall"), 5);
