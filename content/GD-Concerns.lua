@@ -38,6 +38,9 @@ return {
   { concernID = 155, type = OMEN, screen = CLAN, value = BAD, name = "Squabbles omen",
     omenText = "Two ravens fought over a bone on the hall roof.",
     omenSaga = "Ravens fought on the roof, and tempers ran short that year." },
+  { concernID = 157, type = OMEN, screen = CLAN, value = NEUTRAL, name = "Council omen",
+    omenText = "The ancestors asked for new voices on the council.",
+    omenSaga = "The ancestors asked for new voices on the council." },
 
   -- Magic -------------------------------------------------------------------------------------
   { concernID = 201, type = ONGOING, screen = MAGIC, name = "The gods turn away",
