@@ -225,6 +225,8 @@ public:
     void setSpiritKnowledge(const QString& spirit, int level) { m_spiritKnowledge.insert(spirit, level); }
     // The names of the known spirits (level 1 and up) in name order.
     QStringList spiritsKnown() const;
+    // The same without the chapter's default spirit.
+    QStringList spiritsKnownExceptRaven() const;
 
     // --- Treasures, rewards and renown (PlayerClanTreasures.cpp) -----------------------------------
     void gainTreasure(const TreasurePtr& treasure);

@@ -435,9 +435,7 @@ void PlayerClan::checkForComplaints()
         m_spiritUseComplaint += 1;
         return;
     }
-    const QString defaultSpirit = game.defaultSpirit();
-    QStringList known = spiritsKnown();
-    known.removeAll(defaultSpirit);
+    const QStringList known = spiritsKnownExceptRaven();
     if (known.size() <= 1 && now - m_spiritCountComplaint > 17 + late) {
         queue(QStringLiteral("news_SpiritsLow"));
         m_spiritCountComplaint = now;

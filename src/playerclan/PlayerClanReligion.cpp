@@ -222,6 +222,13 @@ QStringList PlayerClan::spiritsKnown() const
     return known;
 }
 
+QStringList PlayerClan::spiritsKnownExceptRaven() const
+{
+    QStringList known = spiritsKnown();
+    known.removeAll(Game::sharedGame().defaultSpirit());
+    return known;
+}
+
 // --- Worship ----------------------------------------------------------------------------------------------
 
 int PlayerClan::worshipPoints() const
