@@ -3,6 +3,8 @@
 #include "PlayerClanTestSupport.h"
 
 #include "game/Concern.h"
+#include "game/Treasure.h"
+#include "game/TreasureTable.h"
 #include "platform/Assert.h"
 #include "script/SceneQueue.h"
 #include "utilities/Log.h"
@@ -226,4 +228,23 @@ TEST_F(PlayerClanTest, NeglectedEmissariesExplorersAndSpiritsComplain)
     clan->checkForComplaints();
     EXPECT_EQ(clan->spiritCountComplaint(), 1);
     EXPECT_EQ(clan->spiritUseComplaint(), now + 1);
+}
+
+TEST_F(PlayerClanTest, BenefitsHeldLikeTreasuresShowOnTheirScreen)
+{
+    TreasurePtr favours = game->treasureTable().treasureForKey(1009);  // a benefit of the relations screen
+    ASSERT_NE(favours, nullptr);
+    clan->gainTreasure(favours);
+    const auto listed = clan->concernsPertainingTo(4, false);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.front()->concernID(), concern_RelationsGeneric);
+    EXPECT_EQ(listed.front()->lastChangeText(), QStringLiteral("Tally of Favours|"));
+    EXPECT_EQ(listed.front()->justWhy(), 1);
+    EXPECT_TRUE(clan->concernsPertainingTo(1, false).empty()) << "only on its own screen";
+    TreasurePtr held = clan->quasiTreasures().treasureForKey(1009);
+    ASSERT_NE(held, nullptr);
+    held->setReward(QStringLiteral("~hidden"));
+    EXPECT_TRUE(clan->concernsPertainingTo(4, false).empty());
+    held->setReward(QStringLiteral("Owed|three favours"));
+    EXPECT_EQ(clan->concernsPertainingTo(4, false).front()->lastChangeText(), QStringLiteral("Owed|three favours"));
 }
