@@ -43,26 +43,9 @@ std::unique_ptr<Clan> ClanWorldServices::newPlayerClanForLoading() const
     return std::make_unique<PlayerClan>();
 }
 
-void ClanWorldServices::namePlayerClan(const QString& name)
-{
-    if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(name);
-}
 
-void ClanWorldServices::startPlayerClan(Game& game)
-{
-    if (PlayerClan* player = PlayerClan::playerClan()) player->startWithGame(game);
-}
 
-void ClanWorldServices::checkForComplaints()
-{
-    if (PlayerClan* player = PlayerClan::playerClan()) player->checkForComplaints();
-}
 
-bool ClanWorldServices::deityKnown(int deity) const
-{
-    const PlayerClan* player = PlayerClan::playerClan();
-    return player && player->deityKnown(deity);
-}
 
 KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const
 {
@@ -110,44 +93,10 @@ bool ClanWorldServices::blessingActive(const QString& blessing) const
     return player && player->blessingActive(blessing);
 }
 
-int ClanWorldServices::levelOfMagic(const QString& blessing) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->levelOfMagic(blessing) : -1;
-}
 
-bool ClanWorldServices::canLearnMyth(int myth) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player && player->canLearnMyth(myth);
-}
 
-int ClanWorldServices::mythsLearnableCount() const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? int(player->mythsLearnable().size()) : 0;
-}
 
-int ClanWorldServices::templeSize(int deity) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->templeSizeFor(deity) : 0;
-}
 
-GameWorldServices::PlayerClanReport ClanWorldServices::playerClanReport() const
-{
-    PlayerClanReport report;
-    if (const PlayerClan* player = PlayerClan::playerClan()) {
-        report.allies = player->allyCount();
-        report.feuds = player->feudCount();
-        report.goods = player->goods();
-        report.herds = player->herds();
-        report.mood = player->mood();
-        report.noCaravans = player->noCaravanCount();
-        report.noEmissaries = player->noEmissaryCount();
-    }
-    return report;
-}
 
 // --- What the clans ask of the game ----------------------------------------------------------------
 

@@ -152,3 +152,29 @@ TEST_F(PlayerClanTest, ScenesReachTheClansOwnPropertiesByName)
     ASSERT_EQ(osl.value().type(), OSLValue::kPerson);
     EXPECT_NE(clan->findPerson(osl.value().personIndex()), nullptr);
 }
+
+TEST_F(PlayerClanTest, TheGameNamesItsClanAndHearsItsComplaints)
+{
+    // A unit-test start answers the questionnaire with its own name.
+    EXPECT_EQ(clan->name(), QStringLiteral("Calbrin"));
+    EXPECT_EQ(clan->plural(), QStringLiteral("Calbrins"));
+
+    // Preparing a turn lets the clan complain.
+    clan->vacateRing(1);
+    game->setTime(game->time() + 1);
+    game->aboutToAdvanceTurn();
+    EXPECT_EQ(clan->chiefComplaint(), game->time());
+}
+
+TEST(PlayerClanStart, ANewGameNamesTheClanWithTheChaptersDefaultName)
+{
+    Game::setSeedForNextGame(99);
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    PlayerClan* clan = PlayerClan::playerClan();
+    ASSERT_NE(clan, nullptr);
+    EXPECT_FALSE(game.defaultClanName().isEmpty());
+    EXPECT_EQ(clan->name(), game.defaultClanName());
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("ourClan")), clan);
+    Game::reset();
+    Game::setSeedForNextGame(std::nullopt);
+}
