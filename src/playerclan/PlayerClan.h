@@ -219,6 +219,9 @@ public:
     int worshipPoints() const override;
     int worshipPointsUsed() const override;
     bool haveFeastMagic() const;
+    // A holy place built, enlarged, shrunk or lost: its deity becomes known, the scenes hear of
+    // it and the shrines achievement is brought up to date.
+    void setTempleSize(int size, int deity, bool cost) override;
     int ritualMagicSkill() override;
     // The clan's knowledge of a spirit (0 unknown, 1 known, 3 sworn).
     int spiritKnowledge(const QString& spirit) const { return m_spiritKnowledge.value(spirit); }

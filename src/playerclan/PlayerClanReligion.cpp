@@ -229,6 +229,17 @@ QStringList PlayerClan::spiritsKnownExceptRaven() const
     return known;
 }
 
+void PlayerClan::setTempleSize(int size, int deity, bool cost)
+{
+    Clan::setTempleSize(size, deity, cost);
+    if (size != 0 && !deityKnown(deity)) setDeityKnown(deity, true);
+    Game& game = Game::sharedGame();
+    Game::setVariableToInteger(QStringLiteral("triggerValue"), deity);
+    if (game.scriptExists(QStringLiteral("fragment_TempleChanged")))
+        game.osl().doScript(QStringLiteral("fragment_TempleChanged"));
+    game.updateShrinesAchievement();
+}
+
 // --- Worship ----------------------------------------------------------------------------------------------
 
 int PlayerClan::worshipPoints() const

@@ -4,6 +4,8 @@
 
 #include "game/Concern.h"
 #include "platform/Assert.h"
+#include "utilities/AchievementStore.h"
+#include "utilities/AchievementsVh.h"
 
 TEST_F(PlayerClanTest, DeitiesByPurpose)
 {
@@ -125,4 +127,23 @@ TEST_F(PlayerClanTest, WorshipPointsAndWhatTheTemplesUse)
     EXPECT_EQ(clan->worshipPointsUsed(), 3 + 25);
     clan->setTempleSizeFor(1, 2);
     EXPECT_EQ(clan->worshipPointsUsed(), 3 + 12);
+}
+
+TEST_F(PlayerClanTest, AHolyPlaceMakesItsDeityKnownAndCountsForTheShrines)
+{
+    AchievementsVh::setEnabledUnderTests(true);
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    achievements.authenticateWithCompletion({});
+    achievements.deferredReportAchievements();
+    QString error;
+    ASSERT_TRUE(achievements.store().reset(&error)) << error.toStdString();
+
+    ASSERT_FALSE(clan->deityKnown(4));
+    clan->setTempleSize(1, 4, false);
+    EXPECT_TRUE(clan->deityKnown(4));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("lastTempleDeity")), 4) << "the scenes heard of it";
+    // The shrine list is deities 1, 2 and 4, all known now; one has a holy place.
+    achievements.deferredReportAchievements();
+    EXPECT_EQ(achievements.store().progress().value(QStringLiteral("Shriner.%1").arg(game->chapterID())), 33);
+    AchievementsVh::setEnabledUnderTests(false);
 }
