@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "script/OSL.h"
+#include "utilities/RandomSource.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
 
@@ -105,11 +106,17 @@ TEST_F(SceneLanguageGuide, EveryExampleShowsWhatTheGuideSays)
     int shown = 0;
     for (size_t i = 0; i + 1 < blocks->size(); ++i) {
         const Block& example = (*blocks)[i];
-        const Block& output = (*blocks)[i + 1];
-        if (example.kind != QLatin1String("scene") || output.kind != QLatin1String("output")) continue;
+        if (example.kind != QLatin1String("scene") || (*blocks)[i + 1].kind != QLatin1String("output")) continue;
+        // Output blocks one after the other are the outcomes the example may have (a person's
+        // gender, say): one of them is shown.
+        QStringList outcomes;
+        for (size_t j = i + 1; j < blocks->size() && (*blocks)[j].kind == QLatin1String("output"); ++j) outcomes << (*blocks)[j].text;
         const QString scene = FirstScene(example);
         SCOPED_TRACE(QStringLiteral("%1 at line %2").arg(scene).arg(example.line).toStdString());
         Game& game = newGame();
+        // The game's random draws from here on depend on the example alone, not on how many the
+        // start of a game took.
+        SeedRandom(1, 0);
         QStringList transcript;
         HeadlessTurnDriver driver(game, 1);
         driver.setAnswersFirst(true);
@@ -117,7 +124,9 @@ TEST_F(SceneLanguageGuide, EveryExampleShowsWhatTheGuideSays)
         ASSERT_TRUE(driver.playScene(scene));
         ASSERT_FALSE(transcript.isEmpty());
         transcript.removeFirst();  // "== <scene>"
-        EXPECT_EQ((transcript.join(QLatin1Char('\n')) + QLatin1Char('\n')).toStdString(), output.text.toStdString());
+        const QString shownText = transcript.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        EXPECT_TRUE(outcomes.contains(shownText)) << shownText.toStdString() << "is not one of\n"
+                                                  << outcomes.join(QStringLiteral("--\n")).toStdString();
         ++shown;
     }
     EXPECT_GE(shown, 6) << "the first scene and one example per kind of placeholder";
