@@ -55,9 +55,6 @@ private:
 class RecordingWorld : public GameWorldServices {
 public:
     struct State {
-        QString clanName;
-        int startedPlayerClan = 0;
-        int complaintsChecked = 0;
         int clanTurns = 0;
         int sagaBreaks = 0;
         int sagaEntriesFinished = 0;
@@ -69,9 +66,6 @@ public:
     };
     explicit RecordingWorld(State* state) : m_state(state) {}
 
-    void startPlayerClan(Game&) override { ++m_state->startedPlayerClan; }
-    void namePlayerClan(const QString& name) override { m_state->clanName = name; }
-    void checkForComplaints() override { ++m_state->complaintsChecked; }
     void advanceAllClans(Game&) override { ++m_state->clanTurns; }
     bool weAreRidingHigh() const override { return m_state->ridingHigh; }
     int direness() const override { return m_state->direness; }
