@@ -197,6 +197,10 @@ TEST_F(BaseControllerTest, SelectingAClanAndLeavingTheScreen)
     EXPECT_TRUE(completed);
     EXPECT_EQ(screen->rectForElement(QStringLiteral("anything")), QRectF());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("ClanListScreen"));
+    // The council's advice by seat; seats outside the ring have none.
+    EXPECT_EQ(screen->adviceForAdvisor(1), us->advice(1));
+    EXPECT_TRUE(screen->adviceForAdvisor(0).isNull());
+    EXPECT_TRUE(screen->adviceForAdvisor(8).isNull());
 
     // A leaving screen no longer closes its balloon on the notifications.
     clickRow(screen->list, 0);

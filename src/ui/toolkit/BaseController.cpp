@@ -3,6 +3,7 @@
 
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
@@ -61,6 +62,13 @@ double BaseController::transitionIn(bool, bool, std::function<void()> completion
 {
     if (completion) completion();
     return 0.0;
+}
+
+QString BaseController::adviceForAdvisor(qint64 seat) const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us || seat < 1 || seat > kMaxRing) return QString();
+    return us->advice(int(seat));
 }
 
 void BaseController::switchAdvisor(qint64) { qInfo().noquote() << "switchAdvisor: not implemented"; }
