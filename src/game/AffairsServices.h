@@ -3,8 +3,8 @@
 // scripts, the chapter's tables and hooks, and the player clan's food, treasures, complaints,
 // concerns and ventures. Each service has a neutral answer here (no game: time 0, no variables,
 // nothing runs). Unless something else is installed, the services answer from the running game
-// (AffairsServices.cpp); the player clan's own rules and combat keep their neutral answers until
-// those rules exist. Tests install fakes.
+// and its player clan (AffairsServices.cpp); combat and the player clan's rules not written yet
+// (mounts, exploring magic) keep their neutral answers. Tests install fakes.
 #pragma once
 
 #include "script/OSLValue.h"

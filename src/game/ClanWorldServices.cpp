@@ -87,11 +87,6 @@ QString ClanWorldServices::detailedTextOfPerson(const KeyValueCoding& person) co
     return p->attributedTextFor(card).plainText();
 }
 
-bool ClanWorldServices::blessingActive(const QString& blessing) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player && player->blessingActive(blessing);
-}
 
 
 

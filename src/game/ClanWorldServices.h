@@ -27,7 +27,6 @@ public:
     KeyValueCoding* lineageWithKey(int key) const override;
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override;
-    bool blessingActive(const QString& blessing) const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------
     int time() const override;

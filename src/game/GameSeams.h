@@ -60,8 +60,6 @@ public:
     virtual int direness() const { return 0; }
     virtual int troublesForBackstop() const { return 0; }
     virtual bool populationIsTroubling() const { return false; }
-    // A blessing of that name is active (its level is above 0).
-    virtual bool blessingActive(const QString& blessing) const { return false; }
     // The saga text of the current omen, for the year's end; empty when none.
     virtual QString currentOmenSaga() const { return QString(); }
     // The per-turn statistics line.

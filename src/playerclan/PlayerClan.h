@@ -345,10 +345,11 @@ public:
     void initFrom(SaveFile& file) override;
 
 private:
-    // A candidate of the best-skill search: the person when it passes the purpose's filter.
+    // Whether a leader is a candidate of the best-skill search for the purpose.
     bool passesBestSkillFilter(const Person& person, int purpose) const;
-    // Runs through the concern list: removal that keeps the notification rule in one place.
+    // Tells the dashboard that the concern list changed ("Vh:Dashboard").
     void postDashboard() const;
+    // Takes a concern out of the list.
     ConcernPtr takeConcernAt(size_t position);
     QString recordName() const;
 

@@ -326,3 +326,60 @@ TEST_F(PlayerClanCouncilTest, TheFirstPeopleSpreadTheirAgesAndTheirFamiliesSitOn
         EXPECT_EQ(member->family()->key(), seat);
     }
 }
+
+TEST_F(PlayerClanCouncilTest, TheRingsWordsAndItsFamilies)
+{
+    retireStartingLeaders();
+    const std::array<int, kMaxRing> seats = councilOfNewLeaders();
+    const QList<Lineage*> families = Lineage::allLineages();
+    ASSERT_GE(families.size(), 2);
+    for (int seat = 1; seat <= kMaxRing; ++seat) clan->findPerson(seats[size_t(seat - 1)])->assignFamily(families.at(0));
+    for (Person* leader : clan->leaders())
+        if (leader->location() == loc_Child) leader->setLocation(loc_Dead);  // the retired are gone for good
+    EXPECT_EQ(clan->familiesOnRing(), 1);
+    EXPECT_EQ(clan->familiesAlive(), 1);
+    EXPECT_EQ(clan->ringText(), QString());
+    addLeader(kFemale, 70).assignFamily(families.at(1));
+    EXPECT_EQ(clan->familiesAlive(), 2);
+    EXPECT_EQ(clan->ringText(), QStringLiteral("Only one family is on the circle."));
+    clan->findPerson(seats[3])->assignFamily(families.at(1));
+    addLeader(kFemale, 71).assignFamily(families.at(2 % families.size()));
+    if (families.size() > 2) EXPECT_EQ(clan->ringText(), QStringLiteral("Only 2 families are on the circle."));
+    clan->vacateRing(5);
+    EXPECT_EQ(clan->ringText(), Game::replacePlaceholdersIn(QStringLiteral("There is a vacancy on the clan <.council>.")));
+    clan->vacateRing(1);
+    EXPECT_EQ(clan->ringText(), QStringLiteral("There is no chief."));
+    // A family no living leader belongs to is the one a newcomer takes.
+    if (families.size() > 3) {
+        const Lineage* unused = clan->unusedOrRandomFamily();
+        EXPECT_NE(unused, families.at(0));
+        EXPECT_NE(unused, families.at(1));
+        EXPECT_NE(unused, families.at(2));
+    }
+}
+
+TEST_F(PlayerClanCouncilTest, HeroesAndWorshippers)
+{
+    retireStartingLeaders();
+    EXPECT_FALSE(clan->hasHeroFor(QStringLiteral("Magic")));
+    Person& hero = addLeader(kFemale, 5, {{skill_Magic, 6.5}});
+    EXPECT_TRUE(clan->hasHeroFor(QStringLiteral("Magic")));
+    EXPECT_EQ(clan->heroFor(QStringLiteral("Magic")), &hero);
+    clan->setKing(hero.index());
+    EXPECT_FALSE(clan->hasHeroFor(QStringLiteral("Magic"))) << "the king is no hero for this";
+    EXPECT_FALSE(clan->hasHeroFor(QStringLiteral("NoSuchSkill")));
+
+    Person& priest = addLeader(kMale, 5, {{skill_Lore, 4}});
+    addLeader(kMale, 5, {{skill_Lore, 3}});
+    EXPECT_EQ(clan->leaderWithReligion(5), &hero) << "her best skill is the highest";
+    EXPECT_EQ(clan->leaderWithReligionAndHighest(5, skill_Lore), &priest);
+    EXPECT_EQ(clan->leaderWithReligionAndHighest(77, skill_Lore), &priest) << "nobody of that deity: anyone";
+    EXPECT_EQ(clan->leaderWithReligion(77), nullptr);
+    EXPECT_THROW(clan->leaderWithReligion(0), NSInternalInconsistencyException);
+    EXPECT_FALSE(clan->healerIsOnRing());
+    seat({-1, priest.index(), -1, -1, -1, -1, -1});
+    priest.setSick(1);
+    EXPECT_TRUE(clan->healerIsOnRing()) << "seated is enough";
+    EXPECT_FALSE(clan->ringHasReligion(5, false));
+    EXPECT_EQ(clan->ringWhoIsReligion(5), 0);
+}

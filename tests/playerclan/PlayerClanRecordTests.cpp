@@ -91,14 +91,14 @@ TEST_F(PlayerClanTest, AFreshClanSavesEmptySlotsAndAbsentContainers)
 
 TEST_F(PlayerClanTest, ADamagedRecordIsRefused)
 {
-    const QByteArray bytes = recordBytes(kSaveVersion);
-    // Cut short: the stream says so.
-    EXPECT_THROW(loadRecord(bytes.left(bytes.size() - 3)), EndOfFileException);
-
-    // A seat naming a person the clan does not have.
     seat({1, 2, 3, 4, 5, 6, 7});
     QByteArray good = recordBytes(kSaveVersion);
     const int leaders = int(clan->leaders().size());
+
+    // Cut short: the stream says so.
+    EXPECT_THROW(loadRecord(good.left(good.size() - 3)), EndOfFileException);
+
+    // A seat naming a person the clan does not have.
     const QByteArray seats = [&] {
         QByteArray run;
         for (qint32 index : {1, 2, 3, 4, 5, 6, 7}) run.append(reinterpret_cast<const char*>(&index), 4);

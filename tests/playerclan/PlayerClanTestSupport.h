@@ -71,12 +71,12 @@ protected:
     {
         Clan::reset();
         auto* loaded = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
+        clan = loaded;  // the clan before is gone, read or not
         SaveFile file;
         file.openForLoadFromBytes(bytes, QStringLiteral("player clan"));
         loaded->initFrom(file);
         EXPECT_EQ(file.position(), bytes.size()) << "every byte written is read back";
         file.close();
-        clan = loaded;
         return loaded;
     }
 

@@ -62,7 +62,6 @@ public:
         bool ridingHigh = false;
         int direness = 0;
         int troubles = 0;
-        bool cattleWard = false;
     };
     explicit RecordingWorld(State* state) : m_state(state) {}
 
@@ -70,10 +69,6 @@ public:
     bool weAreRidingHigh() const override { return m_state->ridingHigh; }
     int direness() const override { return m_state->direness; }
     int troublesForBackstop() const override { return m_state->troubles; }
-    bool blessingActive(const QString& blessing) const override
-    {
-        return m_state->cattleWard && blessing == QLatin1String("Cattle Ward");
-    }
     void appendSaga(const QString& text, int year) override { m_state->saga.append(QStringLiteral("%1 %2").arg(year).arg(text)); }
     void appendSagaBreak() override { ++m_state->sagaBreaks; }
     void finishSagaEntry() override { ++m_state->sagaEntriesFinished; }
