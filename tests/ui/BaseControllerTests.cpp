@@ -10,6 +10,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenHost.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -340,6 +341,45 @@ TEST_F(AdvisorHelperTest, AdviceNeedsAPersonAtHand)
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kAdviceCancelNotification));
     EXPECT_TRUE(balloons(root).isEmpty());
     NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(AdvisorHelperTest, PinnedAdviceKeepsWithinTheHelpedView)
+{
+    // On the scene screen advice is pinned: the helped view's left edge and its right edge plus
+    // 8 limit the balloon. A long advice text under a narrow view shows it.
+    struct SceneHost : ScreenHost {
+        bool shouldPinAdvice() const override { return true; }
+    } scene;
+    QWidget root;
+    root.resize(1024, 768);
+    auto* row = new QWidget(&root);
+    row->setGeometry(200, 500, 500, 100);
+    root.show();
+    Person& speaker = addLeader(QStringLiteral("Orlan"));
+    AdvisorHelper helper(row);
+    const QString advice = QStringLiteral("We should send the emissary before the storms.");
+
+    helper.showAdvice(advice, &speaker, QPointF(650, 500));
+    ASSERT_NE(helper.adviceBox(), nullptr);
+    const int unpinnedRight = helper.adviceBox()->geometry().right() + 1;
+    ScreenHost::setCurrent(&scene);
+    helper.showAdvice(advice, &speaker, QPointF(650, 500));
+    ScreenHost::setCurrent(nullptr);
+    ASSERT_NE(helper.adviceBox(), nullptr);
+    const QRect pinned = helper.adviceBox()->geometry();
+    ASSERT_GT(unpinnedRight, 708) << "the test needs a balloon that crosses the limit";
+    EXPECT_EQ(pinned.right() + 1, 200 + 500 + 8 - 2) << "ends 2 points before the right limit";
+    EXPECT_GT(helper.adviceBox()->offset().x(), 0) << "the pointer shifts back towards the point";
+}
+
+TEST_F(AdvisorHelperTest, TheSeasonBalloonOfTheCurrentTurn)
+{
+    game->setTime(11 * 3 + 10);  // Sacred Time of the fourth year
+    ASSERT_EQ(game->turnInYear(), 11);
+    std::unique_ptr<DescriptionBox> box(DescriptionBox::seasonBalloon(QPointF(500, 300), 3));
+    EXPECT_EQ(box->style(), 'S');
+    EXPECT_EQ(box->descriptionLabel()->text(), DescriptionBox::seasonContent(11, game->shortSeasonName()).text);
+    EXPECT_EQ(box->width(), 170 + 20);
 }
 
 }  // namespace
