@@ -241,6 +241,12 @@ TEST_F(DescriptionBoxTest, OnlyAdviceGoesWhenAdviceIsCancelled)
     QPointer<DescriptionBox> advice = new DescriptionBox(QStringLiteral("Raid them"), 'A', QPointF(300, 300), 2, &screen);
     QPointer<DescriptionBox> info = new DescriptionBox(QStringLiteral("A clan"), 'G', QPointF(300, 300), 2, &screen);
     EXPECT_EQ(advice->descriptionLabel()->textColor(), GameUI::adviceTextColor());
+    // Advice and information are filled in their own colours.
+    const auto fillOf = [](DescriptionBox* box) {
+        return QColor(box->grab().toImage().pixel(12, box->height() - 14));
+    };
+    EXPECT_EQ(fillOf(advice).rgb(), GameUI::adviceBackgroundColor().rgb());
+    EXPECT_EQ(fillOf(info).rgb(), GameUI::infoBackgroundColor().rgb());
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kAdviceCancelNotification));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(advice.isNull());
