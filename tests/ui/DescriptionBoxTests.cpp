@@ -220,10 +220,10 @@ TEST_F(DescriptionBoxTest, ATouchAsksEveryOwnerToCloseItsBalloon)
     EXPECT_EQ(box->parentWidget(), &screen) << "the balloon leaves removing itself to its owner";
 
     // Two fingers post the debugging notification only in QA mode, as they land and as they lift.
-    QPointingDevice* fingers = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> fingers(QTest::createTouchDevice());
     const auto twoFingerTap = [&] {
-        QTest::touchEvent(box, fingers).press(0, QPoint(20, 20)).press(1, QPoint(40, 20));
-        QTest::touchEvent(box, fingers).release(0, QPoint(20, 20)).release(1, QPoint(40, 20));
+        QTest::touchEvent(box, fingers.get()).press(0, QPoint(20, 20)).press(1, QPoint(40, 20));
+        QTest::touchEvent(box, fingers.get()).release(0, QPoint(20, 20)).release(1, QPoint(40, 20));
     };
     names.posted.clear();
     SetQAEnabled(false);
