@@ -354,4 +354,48 @@ TEST_F(GameListTest, FortificationsHeldOrStillToBuild)
     }
 }
 
+TEST_F(GameListTest, ListsSideBySideOnTwoProfiles)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        QWidget window;
+        window.resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+        window.setAutoFillBackground(true);
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, GameUI::sagaBackgroundColor());
+        window.setPalette(p);
+        const int width = (window.width() - 40) / 3;
+        const auto makeList = [&](int column) {
+            auto* list = new QListView(&window);
+            list->setGeometry(10 + column * (width + 10), 20, width, window.height() - 40);
+            list->setFrameShape(QFrame::NoFrame);
+            list->viewport()->setAutoFillBackground(false);
+            return list;
+        };
+        us->setTempleSizeFor(1, 2);
+        us->setTempleSizeFor(2, 3);
+        us->setSacrifice(2, 2);
+        DeityDataSource deities(QStringLiteral("DeityCell"));
+        deities.cooperateWithTableView(makeList(0));
+        deities.setDeities({1, 2, 4});
+        deities.setFilter(DeityDataSource::Deities);
+
+        RaidDataSource raids(QStringLiteral("RaidCell"));
+        raids.cooperateWithTableView(makeList(1));
+        raids.setRaids(QList<RaidDataSource::Row>{{others[0]->index(), -4, 1},
+                                                  {others[1]->index(), -9, -1},
+                                                  {others[2]->index(), -7, 1},
+                                                  {others[3]->index(), -4, 0}});
+
+        MythDataSource myths(QStringLiteral("MythCell"));
+        myths.cooperateWithTableView(makeList(2));
+        us->setMythKnown(1, 3);
+        us->setMythKnown(2, 2);
+        myths.setMyths({1, 2});
+        window.show();
+        EXPECT_EQ(deities.rowCount(), 3);
+        SaveScreenshot(&window, QStringLiteral("lists-%1").arg(DeviceProfile::current().name));
+    }
+}
+
 }  // namespace
