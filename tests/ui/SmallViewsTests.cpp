@@ -7,7 +7,9 @@
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardLabel.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QStyleOptionFrame>
@@ -150,6 +152,35 @@ TEST_F(SmallViewsTest, TheMenuHidesFromScreenReadersUnderADialog)
     ScreenHost::setCurrent(&dialogShowing);
     EXPECT_EQ(menu->accessibilityElementCount(), 0);
     ScreenHost::setCurrent(nullptr);
+}
+
+TEST_F(SmallViewsTest, ADragThatStartsOnAButtonScrollsTheLenientScroller)
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto* scroller = new LenientScroller(&window);
+    scroller->setGeometry(0, 0, 300, 300);
+    auto* content = new QWidget;
+    content->resize(280, 1200);
+    auto* button = new QPushButton(QStringLiteral("Raid"), content);
+    button->setGeometry(20, 100, 200, 120);
+    scroller->setWidget(content);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(button, &QPushButton::clicked);
+
+    // The press lands on the button; the drag goes up from there.
+    const QPoint start(80, 100);
+    QTest::mousePress(button, Qt::LeftButton, {}, start);
+    for (int dy = 10; dy <= 140; dy += 10) {
+        QTest::qWait(10);
+        const QPointF at(start.x(), start.y() - dy);
+        QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &move);
+    }
+    QTest::mouseRelease(button, Qt::LeftButton, {}, start - QPoint(0, 140));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroller->verticalScrollBar()->value() > 0; }, 2000));
+    EXPECT_EQ(clicks.size(), 0) << "the press on the button was cancelled by the drag";
 }
 
 }  // namespace
