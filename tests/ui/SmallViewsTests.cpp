@@ -172,15 +172,28 @@ TEST_F(SmallViewsTest, ADragThatStartsOnAButtonScrollsTheLenientScroller)
     // The press lands on the button; the drag goes up from there.
     const QPoint start(80, 100);
     QTest::mousePress(button, Qt::LeftButton, {}, start);
+    // The pointer moves on the screen; the button moves with the content under it.
+    const QPointF startOnScreen = button->mapToGlobal(QPointF(start));
     for (int dy = 10; dy <= 140; dy += 10) {
-        QTest::qWait(10);
-        const QPointF at(start.x(), start.y() - dy);
-        QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        const QPointF onScreen = startOnScreen - QPointF(0, dy);
+        QMouseEvent move(QEvent::MouseMove, button->mapFromGlobal(onScreen), onScreen, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(button, &move);
     }
     QTest::mouseRelease(button, Qt::LeftButton, {}, start - QPoint(0, 140));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scroller->verticalScrollBar()->value() > 0; }, 2000));
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), 140) << "the content follows the pointer";
     EXPECT_EQ(clicks.size(), 0) << "the press on the button was cancelled by the drag";
+    EXPECT_FALSE(button->isDown());
+
+    // A tap that stays within the drag distance is the button's click.
+    scroller->verticalScrollBar()->setValue(0);
+    QTest::mousePress(button, Qt::LeftButton, {}, start);
+    QMouseEvent nudge(QEvent::MouseMove, QPointF(start + QPoint(1, 1)), button->mapToGlobal(QPointF(start + QPoint(1, 1))),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &nudge);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, start + QPoint(1, 1));
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
 }
 
 }  // namespace

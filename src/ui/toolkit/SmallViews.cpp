@@ -10,7 +10,10 @@
 #include <QChildEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScroller>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <cmath>
 
 // --- NonBlankTableView ---------------------------------------------------------------------------
 
@@ -42,20 +45,65 @@ void NonBlankTableView::resizeEvent(QResizeEvent* event)
 
 // --- Lenient scrolling ---------------------------------------------------------------------------
 
-namespace {
-void makeLenient(QAbstractScrollArea* area)
+DragScrolling::DragScrolling(QAbstractScrollArea* area) : QObject(area), m_area(area)
 {
-    // A drag with the mouse scrolls the content and cancels the press on whatever it started on.
-    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    // Presses on any control inside the viewport must be seen, whichever widget gets them.
+    qApp->installEventFilter(this);
 }
-}  // namespace
 
-LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { makeLenient(this); }
+DragScrolling::~DragScrolling() { qApp->removeEventFilter(this); }
+
+bool DragScrolling::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (m_cancelling || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* viewport = m_area->viewport();
+    if (!widget || (widget != viewport && !viewport->isAncestorOf(widget))) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton) return false;
+        m_pressed = widget;
+        m_pressAt = mouse->globalPosition();
+        m_startValues = QPoint(m_area->horizontalScrollBar()->value(), m_area->verticalScrollBar()->value());
+        m_dragging = false;
+        return false;
+    case QEvent::MouseMove: {
+        if (!m_pressed || !(mouse->buttons() & Qt::LeftButton)) return false;
+        const QPointF delta = mouse->globalPosition() - m_pressAt;
+        if (!m_dragging) {
+            if (delta.manhattanLength() < QApplication::startDragDistance()) return false;
+            m_dragging = true;
+            // The press ends far from the control: it is released without a click.
+            m_cancelling = true;
+            const QPointF away(-100000, -100000);
+            QMouseEvent cancel(QEvent::MouseButtonRelease, away, m_pressed->mapToGlobal(away), Qt::LeftButton,
+                               Qt::NoButton, mouse->modifiers());
+            QCoreApplication::sendEvent(m_pressed, &cancel);
+            m_cancelling = false;
+        }
+        m_area->horizontalScrollBar()->setValue(m_startValues.x() - int(std::lround(delta.x())));
+        m_area->verticalScrollBar()->setValue(m_startValues.y() - int(std::lround(delta.y())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const bool dragged = m_dragging;
+        m_pressed = nullptr;
+        m_dragging = false;
+        return dragged;
+    }
+    default: return false;
+    }
+}
+
+LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { new DragScrolling(this); }
 
 LenientTable::LenientTable(QWidget* parent) : QListView(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    makeLenient(this);
+    new DragScrolling(this);
 }
 
 IndentedTextField::IndentedTextField(QWidget* parent) : QLineEdit(parent) { setTextMargins(7, 0, 0, 0); }

@@ -28,8 +28,27 @@ private:
     QPointer<StandardLabel> m_none;
 };
 
-// Dragging the content scrolls even when the press landed on a control inside (the press is
-// then cancelled).
+// Dragging the content of a scroll area scrolls it, even when the press landed on a control
+// inside: once the drag passes the platform's drag distance the press is cancelled (it ends
+// away from the control, so nothing is clicked) and the content follows the pointer.
+class DragScrolling : public QObject {
+    Q_OBJECT
+public:
+    explicit DragScrolling(QAbstractScrollArea* area);
+    ~DragScrolling() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAbstractScrollArea* m_area;
+    QPointer<QWidget> m_pressed;
+    QPointF m_pressAt;
+    QPoint m_startValues;
+    bool m_dragging = false;
+    bool m_cancelling = false;
+};
+
 class LenientScroller : public QScrollArea {
     Q_OBJECT
 public:
