@@ -412,6 +412,26 @@ TEST_F(InterpreterTest, DoScriptRunsASceneNestedAndTakesItsResult)
     EXPECT_EQ(osl.value().integerValue(), 40) << "the nested scene's result is the value";
 }
 
+TEST_F(InterpreterTest, ASceneItsOwnerDroppedIsNeverReachedAgain)
+{
+    // The game runs a queued code scene on its own interpreter and drops it when it ends; a later
+    // run with no scene of its own (a condition) that nests a scene must not reach the dropped one.
+    Bytecode nested;
+    nested.words({0x0202}).text(QStringLiteral("Cave"));
+    nested.variable(QStringLiteral("result")).words({Assign}).literal(5).words({R});
+    game.addScene(QStringLiteral("code_Below"), nested.build(), 0);
+    run({0x4001, Assign, 0x1001, R});
+    EXPECT_EQ(osl.script(), scene.get());
+    scene.reset();
+    EXPECT_EQ(osl.script(), nullptr);
+
+    Bytecode condition;
+    condition.words({0x0A03}).name(QStringLiteral("code_Below")).words({R});
+    osl.runBytecodesPosWhy(condition.build(), 0, QStringLiteral("condition"));
+    EXPECT_EQ(osl.value().integerValue(), 5) << "the nested scene ran";
+    EXPECT_EQ(osl.script(), nullptr);
+}
+
 TEST_F(InterpreterTest, GotoScriptContinuesInTheOtherScenesWords)
 {
     game.addScene(QStringLiteral("scene_Other"), {0x4002, Assign, 0x1002, R});
