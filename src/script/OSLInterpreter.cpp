@@ -578,9 +578,9 @@ quint32 OSL::doOpcode(quint16 token, quint32 pos)
         return pos;
     default:
         if (token >= kFirstCallWord && token <= kLastCallWord) return callBuiltin(token, pos);
-        // "Description", ")" and the attribute marker out of place, and words without meaning.
-        Log::error(QStringLiteral("%1 not processed\n").arg(token));
-        return pos;
+        // "Description", ")" and the attribute marker out of place, and words without meaning:
+        // what follows is not code the scene can mean, so the scene ends here.
+        fault(QStringLiteral("%1 not processed").arg(token));
     }
 }
 
