@@ -25,6 +25,12 @@ constexpr quint64 kMaxSavedCount = quint64(0x7fffffff);
 // whole into memory could exhaust it.
 constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
 
+// Every number of a data file is read as an int32, or as a single-precision float within the
+// same range: the records' readers know no other. A number outside it, an infinity or a NaN is
+// not what the file can mean; it is refused with its file and key, never cut to fit.
+constexpr double kMinDataNumber = -2147483648.0;
+constexpr double kMaxDataNumber = 2147483647.0;
+
 // Data tables nest a few levels deep; a deeper table is almost surely a table that holds
 // itself, which would otherwise recurse until the stack runs out.
 constexpr int kMaxLuaTableDepth = 64;
