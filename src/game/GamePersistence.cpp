@@ -73,6 +73,9 @@ bool readFlag(SaveFile& file, const char* what)
     return flag == 1;
 }
 
+static_assert(kMinSavedEndState == kGameLostOoze && kMaxSavedEndState == kGameWon,
+              "the saved end states are the game's own");
+
 QString describe(const VhException& e)
 {
     if (e.name() == QLatin1String("NSUnknownKeyException"))
@@ -315,6 +318,9 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
         SeedRandom(game->m_randomSeed, draws);
         if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));
+        // Nothing the game writes follows the closing cookie: more bytes are a damaged file.
+        if (file.bytesLeft() > 0)
+            throw CookieException(QStringLiteral("Unexpected data in file: %1 bytes after the closing cookie").arg(file.bytesLeft()));
         game->finishLoad();
         file.close();
     } catch (const VhException& e) {

@@ -25,6 +25,11 @@ constexpr quint64 kMaxSavedCount = quint64(0x7fffffff);
 // whole into memory could exhaust it.
 constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
 
+// A saved game's end state ("state" of "saveInfo.plist") is one of the game's end states: from
+// its last kind of loss (-8) to a win (1), 0 while the game goes on.
+constexpr qint32 kMinSavedEndState = -8;
+constexpr qint32 kMaxSavedEndState = 1;
+
 // Every number of a data file is read as an int32, or as a single-precision float within the
 // same range: the records' readers know no other. A number outside it, an infinity or a NaN is
 // not what the file can mean; it is refused with its file and key, never cut to fit.

@@ -43,6 +43,9 @@ void Initialize(int* argc, char*** argv)
         QDir().mkpath(QFileInfo(to).path());
         QFile::copy(from, to);
     }
+    // Without the bundle every input would be refused at its first step and nothing fuzzed.
+    if (!QFileInfo::exists(QDir(ScratchFolder()).filePath(QStringLiteral("Info.plist"))))
+        qFatal("fuzz: no sample bundle at %s; build the bundle first", qPrintable(built.path()));
     Bundle::setMainBundlePath(ScratchFolder());
     // Millions of inputs each log their refusals: none of it may reach a disk or the console,
     // unless VARNHOL_FUZZ_VERBOSE asks to see why an input was refused.

@@ -289,6 +289,8 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     } cases[] = {
         {"truncated", good.left(good.size() / 2), "EndOfFileException", "Unable to read save file: "},
         {"wrong cookie", wrongCookie, "CookieException", "Unable to read save file: Unexpected data in file (file format may have changed)."},
+        {"bytes after the closing cookie", good + QByteArrayLiteral("more"), "CookieException",
+         "Unexpected data in file: 4 bytes after the closing cookie"},
         {"too new", newer, "LoadVersionException", "Unable to read save file: Unable to open file, version is too new"},
         {"unknown chapter", withChapter("Elsewhere"), "ChapterLoadException", "Unable to load Chapter"},
         {"chapter as a path", withChapter("../Galdric"), "ChapterLoadException", "Unable to load Chapter"},
