@@ -35,6 +35,7 @@
 #include "game/TreasureTable.h"
 
 #include <QDir>
+#include <cmath>
 
 // Reading refused a file that is newer than this program.
 VH_DECLARE_EXCEPTION(LoadVersionException)
@@ -59,8 +60,11 @@ double toReferenceSeconds(const QDateTime& date)
     return double(date.toMSecsSinceEpoch()) / 1000.0 - double(kReferenceDateSeconds);
 }
 
-QDateTime fromReferenceSeconds(double seconds)
+// A saved date; one no game can have written refuses the record, naming what it dates.
+QDateTime fromReferenceSeconds(double seconds, const char* what)
 {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxSavedDateSeconds)
+        throw GameRecordException(QStringLiteral("%1 date %2 out of range").arg(QLatin1String(what)).arg(seconds));
     return QDateTime::fromMSecsSinceEpoch(qint64((seconds + double(kReferenceDateSeconds)) * 1000.0), Qt::UTC);
 }
 
@@ -203,10 +207,10 @@ void Game::loadFrom(SaveFile& file)
     m_randomSeed = seed;
     SeedRandom(seed, draws);
 
-    m_started = fromReferenceSeconds(file.readDouble());
+    m_started = fromReferenceSeconds(file.readDouble(), "started");
     if (version >= kLastSaveSinceVersion) {
         const double lastSave = file.readDouble();
-        if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave);
+        if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave, "lastSave");
     }
     m_osl->loadFrom(file);
     m_queue->loadFrom(file);

@@ -4,6 +4,7 @@
 // OSLAttributes.cpp (a variable's attributes, "var.attr") and the interpreter's own files.
 #pragma once
 
+#include "platform/Assert.h"
 #include "script/OSLValue.h"
 #include "script/RunningScene.h"
 #include "script/ScriptInstructions.h"
@@ -19,6 +20,10 @@
 
 class KeyValueCoding;
 class SaveFile;
+
+// A fault in the words of a scene (or in what they ask of a value); caught where the run began,
+// or, for a scene the game runs nested outside any run (doScript), by the game.
+VH_DECLARE_EXCEPTION(ScriptFaultException)
 
 class OSL {
 public:

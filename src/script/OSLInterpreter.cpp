@@ -22,9 +22,6 @@
 
 namespace {
 
-// A fault in the words of a scene (or in what they ask of a value); caught where the run began.
-VH_DECLARE_EXCEPTION(ScriptFaultException)
-
 // The locals "a" ... "z" by their low byte.
 QString LocalName(int letter) { return QString(QLatin1Char(char('a' + letter - 1))); }
 
