@@ -214,6 +214,14 @@ void Game::loadFrom(SaveFile& file)
     }
     m_osl->loadFrom(file);
     m_queue->loadFrom(file);
+    // A queued scene the chapter does not have (a damaged save, a chapter that lost the scene)
+    // would stop play when its turn came, after later snapshots had kept it: it goes now.
+    for (const QueueItemPtr& item : QList<QueueItemPtr>(m_queue->items())) {
+        if (!item->isScript() || item->name() == QLatin1String(kRandomSceneName) || m_scripts->scriptExists(item->name()))
+            continue;
+        Log::error(QStringLiteral("Saved queue: %1 is not a scene of the chapter; dropped").arg(item->description()));
+        m_queue->dequeueItem(item);
+    }
     m_rulers.loadFrom(file);
     m_scripts->loadFrom(file);
     m_treasureTable->loadPoolsFrom(file);

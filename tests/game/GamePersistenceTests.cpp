@@ -313,6 +313,30 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     EXPECT_EQ(QDir(slot).path(), game.saveSlot());
 }
 
+TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSavedAgain)
+{
+    Game& game = start(23);
+    playToYear(game, 1);
+    const QueueItemPtr gone = game.queueScript(QStringLiteral("scene_Feast"), 3);
+    ASSERT_NE(gone, nullptr);
+    gone->setName(QStringLiteral("scene_Gone"));
+    game.queueScript(QStringLiteral("scene_Feast"), 4);
+    ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
+    ASSERT_TRUE(ReadFileBytes(snapshotPath(game)).contains("scene_Gone"));
+
+    const LogCapture log;
+    Game* loaded = loadSnapshot(game.saveSlot());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->queue().isInQueue(QStringLiteral("scene_Gone")));
+    EXPECT_TRUE(loaded->queue().isInQueue(QStringLiteral("scene_Feast"))) << "the chapter's scenes stay queued";
+    EXPECT_TRUE(log.contains(QStringLiteral("Saved queue:")) && log.contains(QStringLiteral("scene_Gone")));
+    EXPECT_TRUE(log.contains(QStringLiteral("is not a scene of the chapter; dropped")));
+
+    // Play goes on past the turn the scene was due, and the snapshots no longer name it.
+    playToYear(*loaded, 2);
+    EXPECT_FALSE(ReadFileBytes(snapshotPath(*loaded)).contains("scene_Gone"));
+}
+
 TEST_F(GamePersistenceTest, ASaveKilledHalfWayKeepsThePreviousSnapshot)
 {
     Game& game = start(17);
