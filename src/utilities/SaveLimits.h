@@ -48,3 +48,7 @@ constexpr int kLuaInstructionHookInterval = 10'000;
 // characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name
 // may have on every file system we run on.
 constexpr int kMaxSlotNameLength = 60;
+
+// Unreadable files set aside in one slot ("Snapshot-unreadable-<n>.txt"): more than this means
+// something rewrites the slot in a loop, and the next one is left where it is.
+constexpr int kMaxSetAsideFiles = 100;

@@ -371,3 +371,38 @@ TEST_F(GamePersistenceTest, TheSagaTravelsWithTheSave)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->saga().fileContents(), saga);
 }
+
+TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
+{
+    Game& game = start(29);
+    playToYear(game, 2);
+    const QString slot = game.saveSlot();
+    const QString sagaPath = QDir(slot).filePath(QStringLiteral("Snapshot.txt"));
+    const QByteArray story = ReadFileBytes(sagaPath);
+    ASSERT_TRUE(story.startsWith("0000\n"));
+    QByteArray changedFirstByte = story;
+    changedFirstByte[0] = '9';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()),
+                                                                  story.size() * 2)},
+                 {"a changed first byte", changedFirstByte}};
+    for (const auto& c : cases) {
+        WriteFileBytes(sagaPath, c.bytes);
+        Game* loaded = loadSnapshot(slot);
+        ASSERT_NE(loaded, nullptr) << c.what << ": the game itself loads";
+        const QString aside = QDir(slot).filePath(QStringLiteral("Snapshot-unreadable.txt"));
+        EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        // A loaded game logs into its slot's debug log.
+        EXPECT_TRUE(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt")))
+                        .contains("is not a saga file; it is kept as Snapshot-unreadable.txt"))
+            << c.what;
+
+        // Play and save on: the new saga takes the file's place, the old one stays aside.
+        playToYear(*loaded, loaded->year() + 1);
+        EXPECT_TRUE(ReadFileBytes(sagaPath).startsWith("0000\n")) << c.what;
+        EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        QFile::remove(aside);
+    }
+}
