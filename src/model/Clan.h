@@ -130,7 +130,7 @@ public:
     QString anCap() const;
     // A neutral stand-in: the name alone. The debug name is meant to add the clan's stereotype
     // ("name (stereotype)"); that is not written yet, though stereotype() now exists.
-    QString debugName() const;
+    virtual QString debugName() const;
     QString debugDescription() const;
 
     // --- The chief ------------------------------------------------------------------------------
@@ -389,9 +389,6 @@ public:
     QString descriptionWithZones() const;
     // Gives every listed zone this clan as holder (a clan read from a save).
     void claimListedZones();
-    // On the player clan: every clan's isNeighbor and isClose from its neighbouring and nearby
-    // clans (the player clan's own rule, kept here until the player clan's class exists).
-    void calculateNeighbors();
     // Removes the clan from play for good.
     void obliterate();
     // --- Fortifications ---
@@ -460,7 +457,8 @@ public:
     int escortRegular() const;
     int shortcallElite() const { return (warriors() + 1) / 2; }
     int shortcallRegular() const;
-    int fyrdwomen() const;
+    // The player clan counts more fighting women.
+    virtual int fyrdwomen() const;
     bool mounted() const { return false; }
 
     // --- Leaders (the player clan answers with its council and leaders) -------------------------
