@@ -152,7 +152,8 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {{}, QStringLiteral("/nonexistent"), 64, QStringLiteral("no such content folder: /nonexistent (from VARNHOL_BUNDLE)")},
         {{}, noScenes.path(), 65,
          QStringLiteral("%1: the chapter's scene file is missing").arg(noScenes.filePath(QStringLiteral("GD-Galdric.data")))},
-        {{}, noFirstScene.path(), 65, QStringLiteral("code_Initial does not exist")},
+        // A scene the game runs by name that is missing is logged and play goes on.
+        {{}, noFirstScene.path(), 0, QStringLiteral("code_Initial not run")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -165,7 +166,7 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         // A wrong command line gets one line that says what is wrong, nothing from inside.
         if (c.exitCode == 64) EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
         const QStringList after = QDir(m_home.filePath(QStringLiteral("Documents/Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        if (c.exitCode != 1) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
+        if (c.exitCode == 64 || c.exitCode == 65) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
     }
 }
 
