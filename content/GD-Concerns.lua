@@ -13,6 +13,7 @@ return {
   { concernID = 102, type = ONGOING, screen = CLAN, name = "Low spirits", positiveName = "High spirits" },
   { concernID = 103, type = ONGOING, screen = CLAN, secondScreen = WEALTH, name = "Too few hands" },
   { concernID = 104, type = ONGOING, screen = CLAN, name = "Too many mouths" },
+  { concernID = 111, type = TRANSIENT, screen = CLAN, secondScreen = WEALTH, name = "Hunger weakens the clan" },
   { concernID = 110, type = TRANSIENT, screen = CLAN, name = "A quarrel distracts the council" },
   { concernID = 105, type = ONGOING, screen = CLAN, secondScreen = RELATIONS,
     name = "A trickster leads the council", justWhy = 1 },
@@ -120,6 +121,7 @@ return {
   { concernID = 617, type = ONGOING, screen = WEALTH, secondScreen = MAGIC, name = "No magic for the wilds" },
   { concernID = 618, type = ONGOING, screen = WEALTH, secondScreen = MAGIC, name = "No magic for the crafts" },
   { concernID = 621, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "Not enough farmers" },
+  { concernID = 625, type = PERMANENT, screen = WEALTH, secondScreen = MAGIC, name = "Darkness nears" },
   { concernID = 624, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "Food is running low" },
   { concernID = 627, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The stores are empty" },
   { concernID = 628, type = WARNING, screen = WEALTH, name = "The herds are too small" },
@@ -152,4 +154,12 @@ return {
   { concernID = 757, type = OMEN, screen = MAGIC, value = NEUTRAL, name = "Uncertain omen",
     omenText = "An owl called at noon and then fell silent.",
     omenSaga = "An owl called at noon, and the wise ones argued about it all year." },
+  -- The gods' war, the end of the world, and the omen that is no omen.
+  { concernID = 208, type = TRANSIENT, screen = MAGIC, name = "The gods are at war" },
+  { concernID = 356, type = OMEN, screen = MAGIC, value = TERRIBLE, name = "The world is ending",
+    omenText = "The sky itself is cracking; no one can say what next year will bring.",
+    omenSaga = "The sky cracked, and the clan waited for the end." },
+  { concernID = 799, type = OMEN, screen = MAGIC, value = NEUTRAL, name = "No omen",
+    omenText = "The priests saw nothing in the smoke this year, neither good nor ill.",
+    omenSaga = "The smoke showed nothing at all that year." },
 }
