@@ -8,6 +8,7 @@
 #include "playerclan/PlayerClan.h"
 #include "game/ClanWorldServices.h"
 #include "platform/Dispatch.h"
+#include "AchievementTestSupport.h"
 #include "GameTestSupport.h"
 #include "utilities/Log.h"
 #include "game/Saga.h"
@@ -61,31 +62,6 @@ protected:
     GameTestBundle bundle;
     Game* game = nullptr;
     PlayerClan* clan = nullptr;
-};
-
-// The achievements store of the data folder, signed in and emptied, for as long as it lives.
-class RecordedAchievements {
-public:
-    RecordedAchievements()
-    {
-        AchievementsVh::setEnabledUnderTests(true);
-        AchievementsVh::sharedManager().authenticateWithCompletion({});
-        manager().deferredReportAchievements();  // a batch left open before goes first
-        QString error;
-        EXPECT_TRUE(manager().store().reset(&error)) << error.toStdString();
-    }
-    ~RecordedAchievements()
-    {
-        manager().deferredReportAchievements();
-        AchievementsVh::setEnabledUnderTests(false);
-    }
-    static AchievementsVh& manager() { return AchievementsVh::sharedManager(); }
-    // What the store holds once the open batch has been sent.
-    QMap<QString, int> recorded() const
-    {
-        manager().deferredReportAchievements();
-        return manager().store().progress();
-    }
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Treasures and quasi-treasures of the player clan, the rewards list, renown and exotic goods.
 #include "PlayerClanTestSupport.h"
 
+#include "AchievementTestSupport.h"
+
 #include "game/Treasure.h"
 #include "game/TreasureTable.h"
 #include "utilities/AchievementStore.h"
@@ -8,29 +10,6 @@
 
 namespace {
 
-// Achievements reported while it lives, read back from the local store.
-class ReportedAchievements {
-public:
-    ReportedAchievements()
-    {
-        AchievementsVh::setEnabledUnderTests(true);
-        manager().authenticateWithCompletion({});
-        manager().deferredReportAchievements();
-        QString error;
-        EXPECT_TRUE(manager().store().reset(&error)) << error.toStdString();
-    }
-    ~ReportedAchievements()
-    {
-        manager().deferredReportAchievements();
-        AchievementsVh::setEnabledUnderTests(false);
-    }
-    static AchievementsVh& manager() { return AchievementsVh::sharedManager(); }
-    QMap<QString, int> recorded() const
-    {
-        manager().deferredReportAchievements();
-        return manager().store().progress();
-    }
-};
 
 TreasurePtr TreasureOfKey(Game& game, int key)
 {
@@ -67,7 +46,7 @@ TEST_F(PlayerClanTest, GainingAndLosingATreasureRunInTheirOrder)
 
 TEST_F(PlayerClanTest, TheThirdTreasureMakesACollector)
 {
-    ReportedAchievements achievements;
+    RecordedAchievements achievements;
     for (int key : {1001, 1002}) clan->gainTreasure(TreasureOfKey(*game, key));
     clan->gainTreasure(TreasureOfKey(*game, 1009));  // a quasi-treasure never counts
     EXPECT_EQ(clan->treasures().uniqueTreasures(), 2);
