@@ -435,3 +435,49 @@ TEST_F(PlayerClanEconomyTest, ASeededRunOfOneHundredAndTenTurnsRepeatsExactly)
     EXPECT_EQ(first, second);
     EXPECT_GE(game->year(), 10);
 }
+
+TEST_F(PlayerClanEconomyTest, TheTurnCrowdsTheClanByItsThresholds)
+{
+    const int population = clan->population();
+    struct Case {
+        int sizeBelowPopulation;
+        int highBelowSize;
+        int expectedLevel;
+    };
+    // The births and deaths of the turn move the population by a few people at most.
+    const Case cases[] = {{-500, 100, 0}, {100, 200, 1}, {2500, 1000, 3}, {100, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeBelowPopulation);
+        const int size = population - c.sizeBelowPopulation;
+        Game::setVariableToInteger(Key("sizeStressThreshold"), size);
+        Game::setVariableToInteger(Key("highPopulationThreshold"), size - c.highBelowSize);
+        game->advanceTurn();
+        EXPECT_EQ(clan->levelOfConcern(concern_SizeStress), c.expectedLevel);
+    }
+}
+
+TEST_F(PlayerClanEconomyTest, TheTurnEndsWarningsAndConcernsDueNextTurn)
+{
+    game->setTime(TimeOfTurn(2));
+    clan->addWarning(concern_FoodLowWarning, 2);
+    // A transient concern whose end is the turn after the coming one goes during that turn.
+    clan->addConcern(Concern::concernWithID(concern_TradeStress, Key("|ends soon"), 1, 2));
+    const int fields = clan->totalFields();
+    DashboardCounter dashboard;
+    game->advanceTurn();
+    EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning)) << "warnings are made anew every turn";
+    EXPECT_FALSE(clan->haveConcern(concern_TradeStress));
+    EXPECT_GE(dashboard.count, 1);
+    EXPECT_EQ(clan->totalFields(), fields + 1);
+}
+
+TEST_F(PlayerClanEconomyTest, ANewYearResetsTheYearsCounters)
+{
+    clan->becomeKnownFor(Key("shamans"));
+    const int fame = clan->knownForFame(Key("shamans"));
+    game->setTime(TimeOfTurn(11));  // the turn to come is the first of year 4
+    game->advanceTurn();
+    ASSERT_EQ(game->turnInYear(), 1);
+    EXPECT_EQ(clan->knownForFame(Key("shamans")), fame - 1);
+    EXPECT_EQ(clan->goodsTraded(), 0) << "the Sea market has not met yet";
+}
