@@ -6,6 +6,9 @@
 #include "game/ConcernTypes.h"
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -480,4 +483,50 @@ TEST_F(PlayerClanEconomyTest, ANewYearResetsTheYearsCounters)
     ASSERT_EQ(game->turnInYear(), 1);
     EXPECT_EQ(clan->knownForFame(Key("shamans")), fame - 1);
     EXPECT_EQ(clan->goodsTraded(), 0) << "the Sea market has not met yet";
+}
+
+TEST_F(PlayerClanEconomyTest, AnOmenDrawThatNothingPassesSettlesForANeutralOmen)
+{
+    // A chapter whose only omens are the end of the world (never drawn) and the council omen
+    // (refused before year 2): no candidate can pass in year 1.
+    QTemporaryDir dir;
+    QFile::copy(FixturePath(Key("lua/Strict.lua")), dir.filePath(Key("Strict.lua")));
+    const QString path = dir.filePath(Key("Omens.lua"));
+    WriteFileBytes(path, "return {\n"
+                         "  { concernID = 356, type = 4, screen = 2, value = 8, name = \"End\", omenText = \"End.\" },\n"
+                         "  { concernID = 157, type = 4, screen = 1, value = 10, name = \"Council\", omenText = \"Council.\" },\n"
+                         "}\n");
+    Concern::resetCatalogueForTesting();
+    Concern::loadConcernsFrom(path);
+    game->setTime(11 + 10);  // Sacred Time of year 1
+    clan->setCurrentOmen(0);
+    clan->setLastOmen(0);
+    const Concern* omen = clan->generateNewOmen();
+    ASSERT_NE(omen, nullptr);
+    EXPECT_EQ(omen->concernID(), concern_ReplaceRingOmen) << "the neutral omen of the table";
+    EXPECT_EQ(clan->currentOmen(), concern_ReplaceRingOmen);
+    Concern::resetCatalogueForTesting();  // the next game loads the chapter's own table
+}
+
+TEST_F(PlayerClanEconomyTest, TheClanComplainsAboutFood)
+{
+    game->setTime(TimeOfTurn(2) + 22);
+    clan->setFoodStorage(3, 10);  // dire, and no harvest in sight
+    clan->checkForComplaints();
+    EXPECT_TRUE(game->queue().isInQueue(Key("news_FoodIsDire")));
+    EXPECT_FALSE(game->queue().isInQueue(Key("news_FoodHelp")));
+    EXPECT_EQ(clan->foodHelpComplaint(), game->time());
+
+    // Enough for now, but a poor year ahead: help is asked for, not at once after the last time.
+    game->queue().dequeueScript(Key("news_FoodIsDire"));
+    emptyStore();
+    clan->setFoodStorage(3, 60);
+    clan->addOngoingStress(concern_FoodStress, 10);
+    ASSERT_LT(clan->expectedFood(), 220);
+    clan->checkForComplaints();
+    EXPECT_FALSE(game->queue().isInQueue(Key("news_FoodHelp"))) << "asked too recently";
+    game->setTime(game->time() + 14);
+    clan->checkForComplaints();
+    EXPECT_TRUE(game->queue().isInQueue(Key("news_FoodHelp")));
+    EXPECT_EQ(clan->foodHelpComplaint(), game->time());
 }
