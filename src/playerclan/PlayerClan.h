@@ -7,8 +7,12 @@
 // saved record by version), PlayerClanConcerns.cpp (concerns, stresses and complaints),
 // PlayerClanCouncil.cpp (the ring and the leaders, the first people and the first council),
 // PlayerClanReligion.cpp (deities, myths, mysteries and worship), PlayerClanTreasures.cpp
-// (treasures, rewards, renown and exotic goods) and PlayerClanRelations.cpp (how the player
-// clan sees the other clans).
+// (treasures, rewards, renown and exotic goods), PlayerClanRelations.cpp (how the player
+// clan sees the other clans), and the economy: PlayerClanFood.cpp (the food store, harvest and
+// starvation), PlayerClanHerds.cpp (herds, crafts, goods and trade), PlayerClanMoot.cpp (the
+// moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
+// places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
+// PlayerClanSpirits.cpp (spirits and bargains) and PlayerClanTurn.cpp (the season turn).
 #pragma once
 
 #include "game/Concern.h"

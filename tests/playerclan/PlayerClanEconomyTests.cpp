@@ -4,6 +4,8 @@
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
+#include "game/Treasure.h"
+#include "game/TreasureDefinition.h"
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
 #include "TestSupport.h"
@@ -529,4 +531,25 @@ TEST_F(PlayerClanEconomyTest, TheClanComplainsAboutFood)
     clan->checkForComplaints();
     EXPECT_TRUE(game->queue().isInQueue(Key("news_FoodHelp")));
     EXPECT_EQ(clan->foodHelpComplaint(), game->time());
+}
+
+TEST_F(PlayerClanEconomyTest, DiscountsNeverTurnUpkeepIntoIncome)
+{
+    for (int deity : clan->templeDeities()) clan->setTempleSizeFor(deity, 0);
+    // The fifth deity's relic takes 4 goods and 2 herds off that deity's holy place, and being
+    // of the deity's own faith 2 goods more: more than a shrine costs.
+    QVariantMap relic{{QStringLiteral("key"), 1587}, {QStringLiteral("name"), QStringLiteral("Test Relic")},
+                      {QStringLiteral("religion"), 5}, {QStringLiteral("value"), 10},
+                      {QStringLiteral("summary"), QStringLiteral("a relic for the test")}};
+    clan->gainTreasure(Treasure::initWithDefinition(TreasureDefinition::initWithDictionary(relic)));
+    ASSERT_TRUE(clan->hasTreasure(1587));
+    clan->setTempleSizeFor(5, 1);
+    clan->setGoods(50);
+    clan->setHerds(50);
+    clan->maintainTemples();
+    EXPECT_EQ(Game::integerVariable(Key("goodsNeeded")), 0);
+    EXPECT_EQ(Game::integerVariable(Key("herdsNeeded")), 0);
+    EXPECT_EQ(clan->goods(), 50) << "no upkeep that adds goods";
+    EXPECT_EQ(clan->herds(), 50);
+    EXPECT_EQ(clan->templeSizeFor(5), 1);
 }
