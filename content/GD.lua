@@ -166,9 +166,9 @@ return {
   -- the deities whose shrines count for the shrines achievement
   shrines = { 1, 2, 4 },
   fortData = {
-    { fort = 1, cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
+    { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
       destroy = "<c.name> burnt our palisade." },
-    { fort = 2, cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
+    { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
       destroy = "<c.name> breached our wall." },
   },
   treasuresToDrop = {},
