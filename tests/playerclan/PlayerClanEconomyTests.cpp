@@ -553,3 +553,14 @@ TEST_F(PlayerClanEconomyTest, DiscountsNeverTurnUpkeepIntoIncome)
     EXPECT_EQ(clan->herds(), 50);
     EXPECT_EQ(clan->templeSizeFor(5), 1);
 }
+
+TEST_F(PlayerClanEconomyTest, TheFirstForecastIsTheYearZeroRecapAlone)
+{
+    game->setTime(10);  // the Sacred Time of year 0
+    ASSERT_EQ(game->year(), 0);
+    clan->generateForecast();
+    const QString recap = game->textFromRunningScript(Key("fragment_Year0Recap"));
+    ASSERT_FALSE(recap.isEmpty());
+    EXPECT_TRUE(clan->forecast().startsWith(recap)) << clan->forecast().toStdString();
+    EXPECT_FALSE(clan->forecast().contains(Key("Last year, ")));
+}
