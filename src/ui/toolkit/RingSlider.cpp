@@ -101,7 +101,10 @@ void RingSlider::createSubviews()
         if (b->image(ControlButton::Normal).isNull())
             b->setTitle(icon == QLatin1String("IconDecrease_") ? QStringLiteral("-") : QStringLiteral("+"),
                         ControlButton::Normal);
-        b->setTitleColor(GameUI::buttonColor(), ControlButton::Normal);
+        // Without the stepper art the sign is drawn in the text colour, so that it shows on the page.
+        const bool art = !b->backgroundImage(ControlButton::Normal).isNull();
+        b->setTitleColor(art ? GameUI::buttonColor() : GameUI::textColor(), ControlButton::Normal);
+        b->setTitleColor(GameUI::lightUIColor(), ControlButton::Disabled);
         b->setTitleFont(GameUI::buttonFont());
         b->setAccessibleName(QString());
         b->setFocusPolicy(Qt::NoFocus);
