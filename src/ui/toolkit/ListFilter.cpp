@@ -129,7 +129,13 @@ void ListFilterSegments::accessibilityDecrement()
 void ListFilterSegments::paintEvent(QPaintEvent*)
 {
     if (m_names.isEmpty()) return;
-    QPainter painter(this);
+    // The titles are drawn into an image whose part outside the strip's middle fades out (the
+    // outer 4 points at each end of the strip), then onto the strip.
+    const qreal dpr = devicePixelRatioF();
+    QImage image((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_names.size(); ++i) {
         QRectF r = boundsOf(i).adjusted(4, 0, -4, 0);
@@ -155,6 +161,22 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
         text.draw(&painter, at, font, current ? GameUI::valueColor() : GameUI::textColor());
         painter.restore();
     }
+    if (m_owner) {
+        const double left = mapFrom(m_owner, QPoint(0, 0)).x();
+        const double w = m_owner->width();
+        if (w > 8) {
+            QLinearGradient gradient(left, 0, left + w, 0);
+            const double edge = 4.0 / w;
+            gradient.setColorAt(0, Qt::transparent);
+            gradient.setColorAt(edge, Qt::black);
+            gradient.setColorAt(1 - edge, Qt::black);
+            gradient.setColorAt(1, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.fillRect(QRectF(0, 0, width(), height()), gradient);
+        }
+    }
+    painter.end();
+    QPainter(this).drawImage(0, 0, image);
 }
 
 void ListFilterSegments::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -190,6 +212,8 @@ ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
     m_scroller->viewport()->installEventFilter(this);
     m_segments->installEventFilter(this);
     connect(m_segments, &ListFilterSegments::valueChanged, this, &ListFilter::filterChanged);
+    // The fading ends stay with the strip, not with the titles.
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, m_segments, qOverload<>(&QWidget::update));
 
     m_arrow = new QLabel(this);
     m_arrow->setPixmap(QPixmap::fromImage(BundleImages::imageNamed(QStringLiteral("FilterArrowLine_"))));
@@ -276,23 +300,11 @@ void ListFilter::layoutSubviews()
 {
     m_scroller->setGeometry(m_scroller->x(), m_scroller->y(), width(), height());
     m_segments->recalculateFrameWithHeight(height());
+    // The current title stays centred under the arrow at the new size.
+    const QRectF r = m_segments->boundsOf(m_segments->value());
+    m_scroller->horizontalScrollBar()->setValue(int(std::lround(r.x() - (width() - r.width()) / 2)));
     m_arrow->move((width() - m_arrow->width()) / 2, height() - m_arrow->height());
     m_arrow->raise();
-    // The outer 4 points at each end fade out.
-    if (width() > 8 && height() > 0) {
-        QImage mask(size(), QImage::Format_ARGB32_Premultiplied);
-        mask.fill(Qt::transparent);
-        QPainter p(&mask);
-        QLinearGradient gradient(0, 0, width(), 0);
-        const double edge = 4.0 / width();
-        gradient.setColorAt(0, Qt::transparent);
-        gradient.setColorAt(edge, Qt::black);
-        gradient.setColorAt(1 - edge, Qt::black);
-        gradient.setColorAt(1, Qt::transparent);
-        p.fillRect(mask.rect(), gradient);
-        p.end();
-        UIViewCorvel::setMaskAsImage(this, mask);
-    }
 }
 
 bool ListFilter::eventFilter(QObject* watched, QEvent* event)
