@@ -86,10 +86,10 @@ protected:
     std::unique_ptr<Script> start(const QString& name)
     {
         auto scene = Script::scriptWithName(game->scripts(), name);
-        token = NotificationCenter::defaultCenter().addObserver(
+        NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(kSendToCurrentScene),
             [this](const Notification& n) { messages.append(n.userInfo.value(QStringLiteral("message")).toInt()); },
-            scene.get());
+            scene.get(), this);
         runner = std::make_unique<OSL>(&game->osl());
         scene->runWithOSL(*runner);
         return scene;
@@ -100,10 +100,11 @@ protected:
     Game* game = nullptr;
     std::unique_ptr<OSL> runner;
     QList<int> messages;
-    NotificationCenter::Token token = 0;
 
 public:
-    ~ScriptTest() override { NotificationCenter::defaultCenter().removeObserver(token); }
+    // Every scene a test started is observed until the test ends: a later scene made at the
+    // address of an earlier one must not reach a finished test.
+    ~ScriptTest() override { NotificationCenter::defaultCenter().removeObserversOf(this); }
 };
 
 GameTestBundle* ScriptTest::bundle = nullptr;
