@@ -59,6 +59,13 @@ TEST_F(InfoCardTest, ShowsTheChaptersPageAfterSwingingIn)
     const QTransform tilt = card->aboveWithTilt();
     EXPECT_NEAR(std::atan2(tilt.m12(), tilt.m11()), 0.15707963267948966, 1e-9);
     EXPECT_DOUBLE_EQ(tilt.dy(), -64.0 - card->height());
+    // The Manual and Tutorial buttons slide in from the right after the card has come to rest.
+    for (QWidget* b : {static_cast<QWidget*>(card->manualButton()), static_cast<QWidget*>(card->tutorialButton())}) {
+        EXPECT_GT(UIViewCorvel::transform(b).dx(), 0);
+        finish(b, "transform");
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_DOUBLE_EQ(UIViewCorvel::transform(b).dx(), 0);
+    }
     SaveScreenshot(window.get(), QStringLiteral("info-card"));
 }
 

@@ -66,6 +66,7 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &InfoDialogController::startTutorial);
 
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(24);
     buttons->addWidget(m_manualButton);
     buttons->addWidget(m_tutorialButton);
     buttons->addStretch();
