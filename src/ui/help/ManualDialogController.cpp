@@ -1,0 +1,215 @@
+// The manual: its pages, its links and its screen swap.
+#include "ui/help/ManualDialogController.h"
+
+#include "game/GameTypes.h"
+#include "platform/Bundle.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/Log.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+std::function<void(const QUrl&)> gOpener;
+}
+
+// --- ManualBrowser ---------------------------------------------------------------------------
+
+ManualBrowser::ManualBrowser(const QString& folder, QWidget* parent) : QTextBrowser(parent), m_folder(folder)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("background: transparent; color: #2B1D0E;"));
+}
+
+QString ManualBrowser::localFileFor(const QUrl& url) const
+{
+    if (m_folder.isEmpty()) return QString();
+    if (!url.scheme().isEmpty() && url.scheme() != QLatin1String("file")) return QString();
+    const QString path = url.path();
+    if (path.isEmpty() || path.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return QString();
+    const QString folder = QDir(m_folder).canonicalPath();
+    const QString file = QFileInfo(QDir::isAbsolutePath(path) ? path : QDir(m_folder).filePath(path)).canonicalFilePath();
+    if (file.isEmpty() || folder.isEmpty() || !file.startsWith(folder + QLatin1Char('/'))) return QString();
+    return file;
+}
+
+QVariant ManualBrowser::loadResource(int type, const QUrl& name)
+{
+    const QString file = localFileFor(name);
+    if (file.isEmpty()) {
+        Log::error(QStringLiteral("Manual: refused to read %1").arg(name.toDisplayString()));
+        return QVariant();
+    }
+    return QTextBrowser::loadResource(type, QUrl::fromLocalFile(file));
+}
+
+// --- ManualDialogController -----------------------------------------------------------------
+
+ManualDialogController::ManualDialogController(QWidget* parent)
+    : BaseController(QStringLiteral("ManualDialog"), parent)
+{
+    setScreenIndex(screen_Manual);
+    setAutoFillBackground(false);
+    m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("container"));
+    m_container->setAutoFillBackground(true);
+    QPalette pal = m_container->palette();
+    pal.setColor(QPalette::Window, GameUI::sagaBackgroundColor());
+    m_container->setPalette(pal);
+    m_tocHolder = new QWidget(m_container);
+    m_webHolder = new QWidget(m_container);
+    auto* row = new QHBoxLayout(m_container);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addWidget(m_tocHolder, 1);
+    row->addWidget(m_webHolder, 3);
+    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), this);
+    m_closeButton->setTitleColor(GameUI::textColor(), ControlButton::Normal);
+    connect(m_closeButton, &QAbstractButton::clicked, this, &ManualDialogController::closeRequested);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_container, 1);
+    column->addWidget(m_closeButton, 0, Qt::AlignRight);
+}
+
+ManualDialogController::~ManualDialogController() = default;
+
+void ManualDialogController::setUrlOpener(std::function<void(const QUrl&)> opener) { gOpener = std::move(opener); }
+
+ManualBrowser* ManualDialogController::createWebViewIn(QWidget* holder)
+{
+    holder->setAttribute(Qt::WA_TranslucentBackground);
+    auto* view = new ManualBrowser(m_folder, holder);
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(view);
+    return view;
+}
+
+void ManualDialogController::viewDidLoad()
+{
+    const Bundle& bundle = Bundle::mainBundle();
+    const bool morvain = bundle.objectForInfoDictionaryKey(QStringLiteral("AppChapter")).toString() == QLatin1String("Morvain");
+    const QString manual = bundle.pathForResource(morvain ? QStringLiteral("Manual-Morvain") : QStringLiteral("Manual"),
+                                                  QStringLiteral("html"), QStringLiteral("Manual"));
+    m_folder = QDir(bundle.bundlePath()).filePath(QStringLiteral("Manual"));
+    m_tocView = createWebViewIn(m_tocHolder);
+    m_webView = createWebViewIn(m_webHolder);
+    connect(m_tocView, &QTextBrowser::anchorClicked, this, [this](const QUrl& u) { linkClicked(u, true); });
+    connect(m_webView, &QTextBrowser::anchorClicked, this, [this](const QUrl& u) { linkClicked(u, false); });
+    m_manualURL = manual.isEmpty() ? QUrl() : QUrl::fromLocalFile(manual);
+    if (!m_startingAnchor.isEmpty())
+        scrollToAnchor(QString::fromUtf8(QUrl::toPercentEncoding(m_startingAnchor)));
+    else
+        showManual();
+    showTOC();
+}
+
+void ManualDialogController::showManual()
+{
+    if (m_manualURL.isValid()) m_webView->setSource(m_manualURL);
+}
+
+void ManualDialogController::showTOC()
+{
+    const QString toc = Bundle::mainBundle().pathForResource(QStringLiteral("TOC"), QStringLiteral("html"),
+                                                             QStringLiteral("Manual"));
+    if (!toc.isEmpty()) m_tocView->setSource(QUrl::fromLocalFile(toc));
+}
+
+void ManualDialogController::scrollToAnchor(const QString& anchor)
+{
+    if (!m_manualURL.isValid()) return;
+    QUrl url = m_manualURL;
+    url.setFragment(QUrl::fromPercentEncoding(anchor.toUtf8()));
+    if (m_webView->source().adjusted(QUrl::RemoveFragment) == m_manualURL)
+        m_webView->scrollToAnchor(url.fragment());
+    else
+        m_webView->setSource(url);
+}
+
+ManualDialogController::LinkAction ManualDialogController::actionForLink(const QUrl& link, bool inTableOfContents)
+{
+    if (link.fileName() == QLatin1String("$SETTINGS") || link.path().endsWith(QLatin1String("/$SETTINGS"))
+        || link.path() == QLatin1String("$SETTINGS"))
+        return LinkAction::OpenSettings;
+    const QString scheme = link.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        return LinkAction::OpenOutside;
+    if (!scheme.isEmpty() && scheme != QLatin1String("file")) return LinkAction::Refuse;
+    if (link.path().split(QLatin1Char('/')).contains(QStringLiteral(".."))) return LinkAction::Refuse;
+    return inTableOfContents ? LinkAction::ScrollManual : LinkAction::FollowInManual;
+}
+
+void ManualDialogController::linkClicked(const QUrl& link, bool inTableOfContents)
+{
+    switch (actionForLink(link, inTableOfContents)) {
+    case LinkAction::OpenSettings:
+        // The settings screen opens from the main menu; a page cannot open it from here.
+        Log::error(QStringLiteral("Manual: the settings link is not available here"));
+        return;
+    case LinkAction::OpenOutside:
+        if (gOpener) gOpener(link);
+        else QDesktopServices::openUrl(link);
+        return;
+    case LinkAction::ScrollManual:
+        scrollToAnchor(link.fragment());
+        return;
+    case LinkAction::FollowInManual: {
+        if (link.path().isEmpty()) {
+            scrollToAnchor(link.fragment());
+            return;
+        }
+        const QUrl resolved = m_webView->source().resolved(link);
+        if (m_webView->localFileFor(resolved).isEmpty()) {
+            Log::error(QStringLiteral("Manual: no page %1").arg(link.toDisplayString()));
+            return;
+        }
+        m_webView->setSource(resolved);
+        return;
+    }
+    case LinkAction::Refuse:
+        Log::error(QStringLiteral("Manual: link refused: %1").arg(link.toDisplayString()));
+        return;
+    }
+}
+
+double ManualDialogController::transitionIn(bool comingIn, bool, std::function<void()> completion)
+{
+    const double d = GameUI::standardDuration();
+    const QTransform below = UIViewCorvel::offscreenBelow(m_container);
+    const QTransform right = UIViewCorvel::offscreenRight(m_closeButton);
+    QPointer<ManualDialogController> self(this);
+    const auto slide = [self](QWidget* view, QTransform from, QTransform to) {
+        return [self, view, from, to](double t) {
+            if (!self) return;
+            UIViewCorvel::setTransform(view, QTransform::fromTranslate(from.dx() + (to.dx() - from.dx()) * t,
+                                                                      from.dy() + (to.dy() - from.dy()) * t));
+        };
+    };
+    if (comingIn) {
+        UIViewCorvel::setTransform(m_container, below);
+        UIViewCorvel::setTransform(m_closeButton, right);
+        UIViewCorvel::animate(m_container, QStringLiteral("manualSlide"), d, 0, slide(m_container, below, QTransform()));
+        UIViewCorvel::animate(m_closeButton, QStringLiteral("manualSlide"), d, d / 2,
+                              slide(m_closeButton, right, QTransform()), [completion](bool) {
+                                  if (completion) completion();
+                              });
+        return 1.5 * d;
+    }
+    UIViewCorvel::animate(m_container, QStringLiteral("manualSlide"), d, 0, slide(m_container, QTransform(), below));
+    UIViewCorvel::animate(m_closeButton, QStringLiteral("manualSlide"), d, 0, slide(m_closeButton, QTransform(), right),
+                          [completion](bool) {
+                              if (completion) completion();
+                          });
+    return d;
+}

@@ -1,0 +1,71 @@
+// The manual: the table of contents beside the manual text, both pages of the bundle's
+// "Manual" folder, opening at a named anchor when asked. Pages run no scripts and read nothing
+// outside their folder; web and mail links open in the desktop's programs after a click, a link
+// in the contents moves the manual, and a link inside the manual stays in it.
+#pragma once
+
+#include "ui/toolkit/BaseController.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+class StandardButton;
+
+// A page view that reads resources only from files inside `folder` (never through "..").
+class ManualBrowser : public QTextBrowser {
+    Q_OBJECT
+public:
+    ManualBrowser(const QString& folder, QWidget* parent = nullptr);
+    QVariant loadResource(int type, const QUrl& name) override;
+    // The file inside the folder that `url` names, or empty.
+    QString localFileFor(const QUrl& url) const;
+
+private:
+    QString m_folder;
+};
+
+class ManualDialogController : public BaseController {
+    Q_OBJECT
+public:
+    explicit ManualDialogController(QWidget* parent = nullptr);
+    ~ManualDialogController() override;
+
+    // What a click on `link` does.
+    enum class LinkAction { OpenSettings, OpenOutside, ScrollManual, FollowInManual, Refuse };
+    static LinkAction actionForLink(const QUrl& link, bool inTableOfContents);
+    // Where outside links go; tests put a recorder here (null: the desktop).
+    static void setUrlOpener(std::function<void(const QUrl&)> opener);
+
+    QString startingAnchor() const { return m_startingAnchor; }
+    void setStartingAnchor(const QString& anchor) { m_startingAnchor = anchor; }
+    QUrl manualURL() const { return m_manualURL; }
+
+    // Loads the pages (call once the starting anchor is set).
+    void viewDidLoad();
+    void showManual();
+    void showTOC();
+    void scrollToAnchor(const QString& anchor);
+    void linkClicked(const QUrl& link, bool inTableOfContents);
+    double transitionIn(bool comingIn, bool animated, std::function<void()> completion) override;
+
+    StandardButton* closeButton() const { return m_closeButton; }
+    QWidget* container() const { return m_container; }
+    ManualBrowser* tocView() const { return m_tocView; }
+    ManualBrowser* webView() const { return m_webView; }
+
+Q_SIGNALS:
+    void closeRequested();
+
+private:
+    ManualBrowser* createWebViewIn(QWidget* holder);
+
+    QString m_startingAnchor;
+    QUrl m_manualURL;
+    QString m_folder;
+    QWidget* m_container = nullptr;
+    QWidget* m_tocHolder = nullptr;
+    QWidget* m_webHolder = nullptr;
+    ManualBrowser* m_tocView = nullptr;
+    ManualBrowser* m_webView = nullptr;
+    StandardButton* m_closeButton = nullptr;
+};

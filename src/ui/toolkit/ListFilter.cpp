@@ -1,0 +1,325 @@
+// The list filter: measuring and placing the titles, drawing them, choosing by tap, by scroll
+// and by accessibility steps, and telling the owner.
+#include "ui/toolkit/ListFilter.h"
+
+#include "platform/Assert.h"
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/NSAttributedString+Corvel.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/BlockScheduling.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+const QString kCurrentFontName = QStringLiteral("DutchMediaevalBook-Bold");
+const QString kFontName = QStringLiteral("DutchMediaeval");
+constexpr double kTitleSize = 15;
+constexpr double kGlowRadius = 8;
+
+AttributedString titleString(const QString& text, bool current)
+{
+    TextAttributes attributes;
+    attributes.color = current ? GameUI::valueColor() : GameUI::textColor();
+    return NSAttributedStringCorvel::smallCapsAttributedStringWithTextNameSize(
+        text, current ? kCurrentFontName : kFontName, kTitleSize, attributes);
+}
+
+}  // namespace
+
+// --- Geometry --------------------------------------------------------------------------------
+
+double ListFilterGeometry::segmentX(const QList<double>& widths, double stripWidth, int index)
+{
+    if (widths.isEmpty()) return 0;
+    double x = (stripWidth - widths[0]) / 2;
+    for (int i = 0; i < index && i < widths.size(); ++i) x += widths[i];
+    return x;
+}
+
+double ListFilterGeometry::contentWidth(const QList<double>& widths, double stripWidth)
+{
+    if (widths.isEmpty()) return 0;
+    double sum = 0;
+    for (double w : widths) sum += w;
+    return sum + (stripWidth - widths.first()) / 2 + (stripWidth - widths.last()) / 2;
+}
+
+// --- Segments --------------------------------------------------------------------------------
+
+ListFilterSegments::ListFilterSegments(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleDescription(QStringLiteral("adjustable"));
+    QPointer<ListFilterSegments> self(this);
+    RunBlockAfterDelay([self] {
+        if (!self) return;
+        const QString label = self->m_owner ? self->m_owner->accessibleName() : QString();
+        self->setAccessibleName(label.isEmpty() ? QStringLiteral("filter") : label);
+    }, 0);
+}
+
+double ListFilterSegments::stripWidth() const
+{
+    if (m_owner) return m_owner->width();
+    return parentWidget() ? parentWidget()->width() : width();
+}
+
+void ListFilterSegments::setSegments(const QStringList& names)
+{
+    VH_ASSERT(names.size() <= kMaxSegments, QStringLiteral("Too many"));
+    m_names = names;
+    m_widths.clear();
+    m_fontHeight = 0;
+    for (const QString& name : names) {
+        const QSizeF size = titleString(name, true).size(GameUI::filterCurrentFont());
+        m_widths.append(size.width() + 8);
+        m_fontHeight = size.height();
+    }
+    recalculateFrameWithHeight(height() + 1);
+}
+
+QRectF ListFilterSegments::boundsOf(qint64 index) const
+{
+    const int i = int(std::max<qint64>(0, index));
+    return QRectF(ListFilterGeometry::segmentX(m_widths, stripWidth(), i), 0, m_widths.value(i), height());
+}
+
+void ListFilterSegments::recalculateFrameWithHeight(double h)
+{
+    const double w = ListFilterGeometry::contentWidth(m_widths, stripWidth());
+    setGeometry(x(), y(), int(std::ceil(w)), int(h - 1));
+}
+
+void ListFilterSegments::setValue(qint64 value)
+{
+    if (value == m_current) return;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification), nullptr);
+    m_current = value;
+    Q_EMIT valueChanged();
+    update();
+}
+
+QString ListFilterSegments::accessibilityValue() const
+{
+    const QString title = m_names.value(int(m_current));
+    return title == QLatin1String("A-Z") ? QStringLiteral("Alphabetical") : title;
+}
+
+void ListFilterSegments::accessibilityIncrement()
+{
+    if (m_current < count() - 1) setValue(m_current + 1);
+}
+
+void ListFilterSegments::accessibilityDecrement()
+{
+    if (m_current > 0) setValue(m_current - 1);
+}
+
+void ListFilterSegments::paintEvent(QPaintEvent*)
+{
+    if (m_names.isEmpty()) return;
+    // The titles are drawn into an image whose part outside the strip's middle fades out (the
+    // outer 4 points at each end of the strip), then onto the strip.
+    const qreal dpr = devicePixelRatioF();
+    QImage image((size() * dpr), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < m_names.size(); ++i) {
+        QRectF r = boundsOf(i).adjusted(4, 0, -4, 0);
+        const bool current = i == m_current;
+        const QFont font = current ? GameUI::filterCurrentFont() : GameUI::filterFont();
+        const AttributedString text = titleString(m_names[i], current);
+        const QSizeF size = text.size(font);
+        r.translate(0, (r.height() - m_fontHeight) / 2);
+        const QPointF at(r.x() + (r.width() - size.width()) / 2, r.y());
+        painter.save();
+        painter.setClipRect(r.adjusted(-kGlowRadius, -kGlowRadius, kGlowRadius, kGlowRadius));
+        if (current) {
+            // The glow: the title in the glow colour, spread around its place and faint.
+            TextAttributes glowColor;
+            glowColor.color = GameUI::infoTextColor();
+            AttributedString glow = text;
+            glow.addAttributes(glowColor, 0, glow.length());
+            painter.setOpacity(0.08);
+            for (int dx = -3; dx <= 3; dx += 2)
+                for (int dy = -3; dy <= 3; dy += 2) glow.draw(&painter, at + QPointF(dx, dy), font, GameUI::infoTextColor());
+            painter.setOpacity(1);
+        }
+        text.draw(&painter, at, font, current ? GameUI::valueColor() : GameUI::textColor());
+        painter.restore();
+    }
+    if (m_owner) {
+        const double left = mapFrom(m_owner, QPoint(0, 0)).x();
+        const double w = m_owner->width();
+        if (w > 8) {
+            QLinearGradient gradient(left, 0, left + w, 0);
+            const double edge = 4.0 / w;
+            gradient.setColorAt(0, Qt::transparent);
+            gradient.setColorAt(edge, Qt::black);
+            gradient.setColorAt(1 - edge, Qt::black);
+            gradient.setColorAt(1, Qt::transparent);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.fillRect(QRectF(0, 0, width(), height()), gradient);
+        }
+    }
+    painter.end();
+    QPainter(this).drawImage(0, 0, image);
+}
+
+void ListFilterSegments::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ListFilterSegments::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (!rect().contains(at.toPoint())) return;
+    for (int i = 0; i < count(); ++i)
+        if (boundsOf(i).contains(at)) {
+            setValue(i);
+            return;
+        }
+}
+
+// --- The strip -------------------------------------------------------------------------------
+
+ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_scroller = new LenientScroller(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidgetResizable(false);
+    m_scroller->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scroller->setGeometry(rect());
+    m_segments = new ListFilterSegments;
+    m_segments->setOwner(this);
+    m_scroller->setWidget(m_segments);
+    m_segments->setGeometry(0, 0, width(), std::max(0, height() - 1));
+    m_scroller->viewport()->installEventFilter(this);
+    m_segments->installEventFilter(this);
+    connect(m_segments, &ListFilterSegments::valueChanged, this, &ListFilter::filterChanged);
+    // The fading ends stay with the strip, not with the titles.
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, m_segments, qOverload<>(&QWidget::update));
+
+    m_arrow = new QLabel(this);
+    m_arrow->setPixmap(QPixmap::fromImage(BundleImages::imageNamed(QStringLiteral("FilterArrowLine_"))));
+    m_arrow->adjustSize();
+    m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ListFilter::addTarget(QObject* target, std::function<void()> action)
+{
+    m_target = target;
+    m_action = std::move(action);
+}
+
+void ListFilter::setSegments(const QStringList& names)
+{
+    m_segments->setSegments(names);
+    layoutSubviews();
+    update();
+}
+
+void ListFilter::setValue(qint64 value)
+{
+    if (value != m_segments->value()) {
+        m_segments->setValue(value);
+        filterChanged();
+        m_hasSentFilterChange = true;
+        return;
+    }
+    m_segments->setValue(value);
+    if (!m_hasSentFilterChange) {
+        filterChanged();
+        m_hasSentFilterChange = true;
+    }
+}
+
+void ListFilter::filterChangedAnimated(bool animated)
+{
+    const QRectF r = m_segments->boundsOf(m_segments->value());
+    const int offset = int(std::lround(r.x() - (width() - r.width()) / 2));
+    QScrollBar* bar = m_scroller->horizontalScrollBar();
+    if (animated) {
+        const int from = bar->value();
+        QPointer<QScrollBar> weak(bar);
+        UIViewCorvel::animate(m_scroller, QStringLiteral("filterOffset"), GameUI::standardDuration(), 0,
+                              [weak, from, offset](double t) {
+                                  if (weak) weak->setValue(int(std::lround(from + (offset - from) * t)));
+                              });
+    } else {
+        UIViewCorvel::stopAnimation(m_scroller, QStringLiteral("filterOffset"), false);
+        bar->setValue(offset);
+    }
+    update();
+    m_segments->update();
+    if (m_target && m_action) m_action();
+}
+
+void ListFilter::selectFromScroll()
+{
+    if (ScreenReaderRunning()) return;
+    const QPointF probe(m_scroller->horizontalScrollBar()->value() + std::round(width() / 2.0), 1);
+    for (int i = 0; i < m_segments->count(); ++i) {
+        if (!m_segments->boundsOf(i).contains(probe)) continue;
+        if (i == m_segments->value())
+            filterChangedAnimated(true);
+        else
+            m_segments->setValue(i);
+        return;
+    }
+}
+
+void ListFilter::setAccessibilityLabel(const QString& label)
+{
+    setAccessibleName(label);
+    m_segments->setAccessibleName(label);
+}
+
+void ListFilter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void ListFilter::layoutSubviews()
+{
+    m_scroller->setGeometry(m_scroller->x(), m_scroller->y(), width(), height());
+    m_segments->recalculateFrameWithHeight(height());
+    // The current title stays centred under the arrow at the new size.
+    const QRectF r = m_segments->boundsOf(m_segments->value());
+    m_scroller->horizontalScrollBar()->setValue(int(std::lround(r.x() - (width() - r.width()) / 2)));
+    m_arrow->move((width() - m_arrow->width()) / 2, height() - m_arrow->height());
+    m_arrow->raise();
+}
+
+bool ListFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_scroller->viewport() && watched != m_segments) return QWidget::eventFilter(watched, event);
+    const int offset = m_scroller->horizontalScrollBar()->value();
+    if (event->type() == QEvent::MouseButtonPress) m_pressOffset = offset;
+    if (event->type() == QEvent::MouseButtonRelease && m_pressOffset && *m_pressOffset != offset) {
+        // A drag, not a tap: the strip comes to rest when the finger lifts (it does not glide on).
+        m_pressOffset.reset();
+        QPointer<ListFilter> self(this);
+        RunBlockAfterDelay([self] {
+            if (self) self->scrollViewDidEndDragging(false);
+        }, 0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

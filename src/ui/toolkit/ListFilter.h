@@ -1,0 +1,111 @@
+// The strip of titles above a list with which the player chooses what the list shows. The
+// titles, in small capitals, lie side by side on a horizontally scrolling strip; the current one
+// is drawn in the value colour with a glow, centred above a fixed arrow; the strip's ends fade.
+// A tap on a title, or letting the strip come to rest over one, makes it current. Owners are
+// told on every change, and may be told again with an unchanged value.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class LenientScroller;
+class ListFilter;
+class QLabel;
+
+// Where the titles stand: the first title is centred when the strip is at its start, and the
+// content is wide enough for the last one to be centred too.
+namespace ListFilterGeometry {
+// The left edge of title `index` in a strip `stripWidth` wide.
+double segmentX(const QList<double>& widths, double stripWidth, int index);
+double contentWidth(const QList<double>& widths, double stripWidth);
+}  // namespace ListFilterGeometry
+
+class ListFilterSegments : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxSegments = 10;
+
+    explicit ListFilterSegments(QWidget* parent = nullptr);
+
+    void setOwner(ListFilter* owner) { m_owner = owner; }
+    // More than ten titles is a programming error ("Too many").
+    void setSegments(const QStringList& names);
+    int count() const { return int(m_names.size()); }
+    QString segmentName(int index) const { return m_names.value(index); }
+    double segmentWidth(int index) const { return m_widths.value(index); }
+    QRectF boundsOf(qint64 index) const;
+    void recalculateFrameWithHeight(double height);
+
+    qint64 value() const { return m_current; }
+    // A different index hides the balloons, is stored, announced (valueChanged) and drawn.
+    void setValue(qint64 value);
+
+    // Spoken value and steps.
+    QString accessibilityValue() const;
+    void accessibilityIncrement();
+    void accessibilityDecrement();
+
+Q_SIGNALS:
+    void valueChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    double stripWidth() const;
+
+    QPointer<ListFilter> m_owner;
+    QStringList m_names;
+    QList<double> m_widths;
+    double m_fontHeight = 0;
+    qint64 m_current = 0;
+};
+
+class ListFilter : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListFilter(QWidget* parent = nullptr);
+
+    // The owner's action, run on every filter change while `target` lives.
+    void addTarget(QObject* target, std::function<void()> action);
+    void setSegments(const QStringList& names);
+    ListFilterSegments* segments() const { return m_segments; }
+    LenientScroller* scroller() const { return m_scroller; }
+
+    qint64 value() const { return m_segments->value(); }
+    // A new index tells the owner twice; the current one only when the owner was never told.
+    void setValue(qint64 value);
+    void filterChanged() { filterChangedAnimated(false); }
+    // Centres the current title under the arrow, then runs the owner's action.
+    void filterChangedAnimated(bool animated);
+    // The title under the centre becomes current, or the current one is centred again.
+    void selectFromScroll();
+    void scrollViewDidEndDecelerating() { selectFromScroll(); }
+    void scrollViewDidEndDragging(bool willDecelerate)
+    {
+        if (!willDecelerate) selectFromScroll();
+    }
+    void setAccessibilityLabel(const QString& label);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutSubviews();
+
+    LenientScroller* m_scroller = nullptr;
+    ListFilterSegments* m_segments = nullptr;
+    QLabel* m_arrow = nullptr;
+    QPointer<QObject> m_target;
+    std::function<void()> m_action;
+    bool m_hasSentFilterChange = false;
+    std::optional<int> m_pressOffset;
+};

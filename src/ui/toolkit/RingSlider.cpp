@@ -1,0 +1,340 @@
+// The ring slider: building it, whole values, the repeating steppers, linked maxima and the
+// slider's accessibility steps.
+#include "ui/toolkit/RingSlider.h"
+
+#include "game/Game.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIClock.h"
+#include "utilities/VarnholSound.h"
+
+#include <QGridLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kRepeatInterval = 0.1;
+
+int wholeValue(double v) { return int(std::trunc(v)); }
+int roundedValue(double v) { return int(std::trunc(v + 0.5)); }
+}  // namespace
+
+// --- The slider underneath -------------------------------------------------------------------
+
+RSVhAccessibleSlider::RSVhAccessibleSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    setSingleStep(kScale);
+    setPageStep(kScale);
+    connect(this, &QSlider::valueChanged, this, [this] {
+        if (m_announce) Q_EMIT userChanged();
+    });
+}
+
+void RSVhAccessibleSlider::setFloatValue(double v, bool announce)
+{
+    const bool was = m_announce;
+    m_announce = announce;
+    setValue(int(std::lround(std::clamp(v, floatMinimum(), floatMaximum()) * kScale)));
+    m_announce = was;
+}
+
+QString RSVhAccessibleSlider::accessibilityValue() const { return QString::number(wholeValue(floatValue())); }
+
+int RSVhAccessibleSlider::accessibilityStep() const
+{
+    return std::clamp(wholeValue((floatMaximum() - floatMinimum()) / 20), 1, 5);
+}
+
+void RSVhAccessibleSlider::accessibilityIncrement()
+{
+    if (floatValue() < floatMaximum()) setFloatValue(floatValue() + accessibilityStep(), true);
+}
+
+void RSVhAccessibleSlider::accessibilityDecrement()
+{
+    if (floatValue() > floatMinimum()) setFloatValue(floatValue() - accessibilityStep(), true);
+}
+
+// --- Building --------------------------------------------------------------------------------
+
+RingSlider::RingSlider(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption)
+{
+    resize(100, 20);
+    createSubviews();
+}
+
+RingSlider::RingSlider(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    createSubviews();
+}
+
+RingSlider::~RingSlider() { stopTimer(); }
+
+void RingSlider::createSubviews()
+{
+    m_captionLabel = new StandardLabel(this);
+    m_captionLabel->setAlignment(Qt::AlignHCenter);
+    if (!m_caption.isEmpty()) m_captionLabel->setText(m_caption);
+    ClanAccessibility::fixVoiceOverPronunciation(m_captionLabel);
+
+    m_maxLabel = new SmallLabel(this);
+    m_maxLabel->setTextColor(GameUI::lightUIColor());
+    m_maxLabel->setAlignment(Qt::AlignHCenter);
+
+    m_slider = new RSVhAccessibleSlider(this);
+    m_slider->setAccessibleName(m_caption);
+    connect(m_slider, &RSVhAccessibleSlider::userChanged, this, &RingSlider::sliderChanged);
+    connect(m_slider, &QSlider::sliderReleased, this, &RingSlider::sliderDone);
+
+    const auto makeStepper = [this](const QString& icon) {
+        auto* b = new StandardButton(this);
+        b->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnSliderEnd_01_UP_")), ControlButton::Normal);
+        b->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnSliderEnd_01_DOWN_")),
+                              ControlButton::Highlighted);
+        b->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnSliderEnd_01_DIS_")), ControlButton::Disabled);
+        b->setImage(BundleImages::imageNamed(icon), ControlButton::Normal);
+        if (b->image(ControlButton::Normal).isNull())
+            b->setTitle(icon == QLatin1String("IconDecrease_") ? QStringLiteral("-") : QStringLiteral("+"),
+                        ControlButton::Normal);
+        // Without the stepper art the sign is drawn in the text colour, so that it shows on the page.
+        const bool art = !b->backgroundImage(ControlButton::Normal).isNull();
+        b->setTitleColor(art ? GameUI::buttonColor() : GameUI::textColor(), ControlButton::Normal);
+        b->setTitleColor(GameUI::lightUIColor(), ControlButton::Disabled);
+        b->setTitleFont(GameUI::buttonFont());
+        b->setAccessibleName(QString());
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        return b;
+    };
+    m_minus = makeStepper(QStringLiteral("IconDecrease_"));
+    m_plus = makeStepper(QStringLiteral("IconIncrease_"));
+    // Touch down starts the repeat; touch up inside steps (unless the repeat did); any release
+    // stops the repeat.
+    connect(m_minus, &QAbstractButton::pressed, this, &RingSlider::startDecrementTimer);
+    connect(m_plus, &QAbstractButton::pressed, this, &RingSlider::startIncrementTimer);
+    connect(m_minus, &QAbstractButton::released, this, &RingSlider::stopTimer);
+    connect(m_plus, &QAbstractButton::released, this, &RingSlider::stopTimer);
+    connect(m_minus, &QAbstractButton::clicked, this, &RingSlider::decrement);
+    connect(m_plus, &QAbstractButton::clicked, this, &RingSlider::increment);
+
+    m_valueLabel = new StandardValue(this);
+    m_valueLabel->setAlignment(Qt::AlignHCenter);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->addWidget(m_valueLabel, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    grid->addWidget(m_captionLabel, 0, 1, Qt::AlignHCenter | Qt::AlignBottom);
+    grid->addWidget(m_minus, 1, 0, Qt::AlignVCenter);
+    grid->addWidget(m_slider, 1, 1, Qt::AlignVCenter);
+    grid->addWidget(m_plus, 1, 2, Qt::AlignVCenter);
+    grid->addWidget(m_maxLabel, 2, 2, Qt::AlignHCenter | Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+
+    m_slider->setFloatMinimum(0);
+    setMaximumValue(19);
+    showValue(value());
+    updateSteppers();
+}
+
+void RingSlider::addTarget(QObject* target, std::function<void()> action)
+{
+    m_target = target;
+    m_action = std::move(action);
+}
+
+void RingSlider::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_captionLabel->setText(caption);
+    m_slider->setAccessibleName(caption);
+    ClanAccessibility::fixVoiceOverPronunciation(m_captionLabel);
+}
+
+// --- Values ----------------------------------------------------------------------------------
+
+int RingSlider::value() const { return std::max(0, wholeValue(m_slider->floatValue())); }
+int RingSlider::minimumValue() const { return wholeValue(m_slider->floatMinimum()); }
+int RingSlider::maximumValue() const { return wholeValue(m_slider->floatMaximum()); }
+
+void RingSlider::showValue(int v) { m_valueLabel->setText(QString::number(v)); }
+
+void RingSlider::setValueAnimated(int v, bool)
+{
+    m_slider->setFloatValue(v);
+    m_lastValue = m_slider->floatValue();
+    showValue(wholeValue(m_slider->floatValue()));
+    updateLinkedSlider();
+    updateSteppers();
+    notifyAndUpdateOSL();
+}
+
+void RingSlider::setMinimumValue(int v)
+{
+    m_slider->setFloatMinimum(v);
+    showValue(wholeValue(m_slider->floatValue()));
+    updateSliderEnabled();
+    updateSteppers();
+}
+
+void RingSlider::setMaximumValue(int m)
+{
+    if (m < value()) setValue(m);
+    ClanAccessibility::setToInt32WithAccessibilityPrefix(m_maxLabel, m, QStringLiteral("maximum"));
+    m_slider->setFloatMaximum(m);
+    if (!m_linked) m_baseMaximum = m;
+    updateSliderEnabled();
+    updateSteppers();
+}
+
+void RingSlider::setEnabled(bool enabled)
+{
+    m_slider->setEnabled(enabled);
+    if (enabled) {
+        updateSteppers();
+    } else {
+        m_minus->setEnabled(false);
+        m_plus->setEnabled(false);
+    }
+}
+
+void RingSlider::setVariable(const QString& name)
+{
+    m_variable = name;
+    if (!name.isEmpty()) Game::setVariableToInteger(name, value());
+}
+
+void RingSlider::sliderChanged()
+{
+    int v = roundedValue(m_slider->floatValue());
+    if (ScreenReaderRunning()) {
+        if (v == m_lastValue) {
+            v += m_lastValue > m_slider->floatValue() ? -1 : 1;
+            m_slider->setFloatValue(v);
+        }
+        m_lastValue = v;
+    }
+    showValue(v);
+    updateLinkedSlider();
+    updateSteppers();
+    notifyAndUpdateOSL();
+}
+
+void RingSlider::sliderDone() { setValueAnimated(roundedValue(m_slider->floatValue()), true); }
+
+void RingSlider::notifyAndUpdateOSL()
+{
+    if (!m_variable.isEmpty()) Game::setVariableToInteger(m_variable, value());
+    if (m_target && m_action) m_action();
+}
+
+void RingSlider::updateSteppers()
+{
+    const double lo = m_slider->floatMinimum();
+    const double hi = m_slider->floatMaximum();
+    if (lo < hi) {
+        const int v = roundedValue(m_slider->floatValue());
+        m_minus->setEnabled(v != lo);
+        m_plus->setEnabled(v != hi);
+    } else {
+        m_minus->setEnabled(false);
+        m_plus->setEnabled(false);
+    }
+}
+
+void RingSlider::updateSliderEnabled() { m_slider->setEnabled(m_slider->floatMinimum() < m_slider->floatMaximum()); }
+
+// --- Steppers --------------------------------------------------------------------------------
+
+void RingSlider::step(int direction) { setValueAnimated(wholeValue(m_slider->floatValue()) + direction, true); }
+
+void RingSlider::increment()
+{
+    stopTimer();
+    if (!m_timerFired) {
+        PlayClickSound();
+        step(+1);
+    }
+    m_timerFired = false;
+}
+
+void RingSlider::decrement()
+{
+    stopTimer();
+    if (!m_timerFired) {
+        PlayClickSound();
+        step(-1);
+    }
+    m_timerFired = false;
+}
+
+void RingSlider::startTimer(int direction)
+{
+    m_timerFired = false;
+    m_timerSkipped = false;
+    stopTimer();
+    ++m_timerGeneration;  // odd: running
+    const quint64 generation = m_timerGeneration;
+    QPointer<RingSlider> self(this);
+    UIClock::current().runAfter(kRepeatInterval, [self, direction, generation] {
+        if (self) self->timerTick(direction, generation);
+    });
+}
+
+void RingSlider::stopTimer()
+{
+    if (timerRunning()) ++m_timerGeneration;
+}
+
+void RingSlider::timerTick(int direction, quint64 generation)
+{
+    if (generation != m_timerGeneration) return;
+    if (!m_timerSkipped) {
+        m_timerSkipped = true;
+    } else {
+        const bool moves = direction < 0 ? value() > minimumValue() : value() < maximumValue();
+        if (moves) PlayClickSound();
+        step(direction);
+        m_timerFired = true;
+    }
+    if (generation != m_timerGeneration) return;  // the step may have stopped it
+    QPointer<RingSlider> self(this);
+    UIClock::current().runAfter(kRepeatInterval, [self, direction, generation] {
+        if (self) self->timerTick(direction, generation);
+    });
+}
+
+// --- Linking ---------------------------------------------------------------------------------
+
+void RingSlider::linkTo(RingSlider* partner, int jointMaximum)
+{
+    if (!partner) {
+        if (m_linked) m_linked->m_linked = nullptr;
+        m_linked = nullptr;
+        return;
+    }
+    m_linked = partner;
+    partner->m_linked = this;
+    m_jointMaximum = partner->m_jointMaximum = std::max(jointMaximum, 0);
+    updateLinkedSlider();
+}
+
+void RingSlider::updateLinkedSlider()
+{
+    RingSlider* partner = m_linked;
+    if (!partner) return;
+    const int j = m_jointMaximum;
+    const int a = value();
+    const int b = partner->value();
+    if (a + b > j)
+        partner->setMaximumValue(std::max(j - a, 0));
+    else
+        partner->setMaximumValue(std::min(partner->m_baseMaximum, j - a));
+    setMaximumValue(std::min(m_baseMaximum, j - partner->value()));
+}

@@ -1,0 +1,130 @@
+// The game's whole-number slider: a caption above a slider between a minus and a plus stepper,
+// the value above the minus and the maximum below the plus. It picks amounts of warriors, goods,
+// herds or food. The slider underneath is continuous; this one works in whole numbers. A held
+// stepper repeats every 0.1 s after a short pause; the value can be mirrored into a script
+// variable on every change; two sliders can be linked so that together they never exceed a
+// joint maximum.
+#pragma once
+
+#include <QPointer>
+#include <QSlider>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class SmallLabel;
+class StandardButton;
+class StandardLabel;
+class StandardValue;
+
+// The slider underneath: a continuous value (hundredths), a spoken whole value, and
+// accessibility steps that grow with the range.
+class RSVhAccessibleSlider : public QSlider {
+    Q_OBJECT
+public:
+    static constexpr int kScale = 100;
+
+    explicit RSVhAccessibleSlider(QWidget* parent = nullptr);
+
+    double floatValue() const { return double(value()) / kScale; }
+    double floatMinimum() const { return double(minimum()) / kScale; }
+    double floatMaximum() const { return double(maximum()) / kScale; }
+    // Clamped to the range; announced (valueChanged) only when `announce`.
+    void setFloatValue(double value, bool announce = false);
+    void setFloatMinimum(double value) { setMinimum(int(std::lround(value * kScale))); }
+    void setFloatMaximum(double value) { setMaximum(int(std::lround(value * kScale))); }
+
+    QString accessibilityValue() const;
+    // (maximum - minimum) / 20, at least 1 and at most 5.
+    int accessibilityStep() const;
+    void accessibilityIncrement();
+    void accessibilityDecrement();
+
+Q_SIGNALS:
+    // The value moved by the player or a screen reader (not by the owner).
+    void userChanged();
+
+private:
+    bool m_announce = true;
+};
+
+class RingSlider : public QWidget {
+    Q_OBJECT
+public:
+    explicit RingSlider(const QString& caption, QWidget* parent = nullptr);
+    explicit RingSlider(QWidget* parent = nullptr);
+    ~RingSlider() override;
+
+    void addTarget(QObject* target, std::function<void()> action);
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+
+    // The slider's value truncated, never below 0.
+    int value() const;
+    int minimumValue() const;
+    int maximumValue() const;
+    void setValue(int value) { setValueAnimated(value, false); }
+    void setValueAnimated(int value, bool animated);
+    void setMinimumValue(int value);
+    void setMaximumValue(int value);
+    void setEnabled(bool enabled);
+    // Mirrors the value into the running game's variable (written at once when given).
+    void setVariable(const QString& name);
+    QString variable() const { return m_variable; }
+    // Links this slider and `partner` (null unlinks) under a joint maximum.
+    void linkTo(RingSlider* partner, int jointMaximum);
+    RingSlider* linkedSlider() const { return m_linked; }
+    int jointMaximum() const { return m_jointMaximum; }
+    int baseMaximum() const { return m_baseMaximum; }
+
+    // Steppers.
+    void increment();
+    void decrement();
+    void startIncrementTimer() { startTimer(+1); }
+    void startDecrementTimer() { startTimer(-1); }
+    void stopTimer();
+    bool timerRunning() const { return m_timerGeneration % 2 == 1; }
+
+    // The slider's own events.
+    void sliderChanged();
+    void sliderDone();
+
+    RSVhAccessibleSlider* slider() const { return m_slider; }
+    StandardButton* minusButton() const { return m_minus; }
+    StandardButton* plusButton() const { return m_plus; }
+    StandardLabel* captionLabel() const { return m_captionLabel; }
+    StandardValue* valueLabel() const { return m_valueLabel; }
+    SmallLabel* maxLabel() const { return m_maxLabel; }
+
+private:
+    void createSubviews();
+    void startTimer(int direction);
+    void timerTick(int direction, quint64 generation);
+    void step(int direction);
+    void updateLinkedSlider();
+    void updateSliderEnabled();
+    void updateSteppers();
+    void notifyAndUpdateOSL();
+    void showValue(int value);
+
+    QString m_caption;
+    StandardLabel* m_captionLabel = nullptr;
+    RSVhAccessibleSlider* m_slider = nullptr;
+    StandardButton* m_minus = nullptr;
+    StandardButton* m_plus = nullptr;
+    StandardValue* m_valueLabel = nullptr;
+    SmallLabel* m_maxLabel = nullptr;
+    QPointer<QObject> m_target;
+    std::function<void()> m_action;
+    QString m_variable;
+    QPointer<RingSlider> m_linked;
+    int m_jointMaximum = 0;
+    int m_baseMaximum = 19;
+    double m_lastValue = 0;
+    // Odd while a stepper is held: each start and stop moves it on, so a late tick of an old
+    // timer sees a different number and does nothing.
+    quint64 m_timerGeneration = 0;
+    bool m_timerFired = false;
+    bool m_timerSkipped = false;
+    int m_heldDirection = 0;
+};

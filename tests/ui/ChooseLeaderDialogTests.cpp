@@ -1,0 +1,145 @@
+// The leader chooser: the candidates' order by skill, the filter that re-sorts them, the choose
+// button that waits for a pick, and the delegate that hears the chosen person.
+#include "GameUiTest.h"
+
+#include "model/Person.h"
+#include "script/OSLValue.h"
+#include "ui/screens/PersonList.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
+
+#include <QAbstractAnimation>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class ChooseLeaderDialogTest : public GameUiTest {
+protected:
+    void SetUp() override
+    {
+        GameUiTest::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(DeviceProfile::current().screenSize.toSize());
+        window->show();
+        people = us->leaders();
+        ASSERT_GE(people.size(), 3);
+        // Distinct skills, so that each order is plain to see.
+        for (int i = 0; i < people.size(); ++i) {
+            people[i]->setMagic(10 + 10 * i);
+            people[i]->setCombat(90 - 10 * i);
+        }
+    }
+    void TearDown() override
+    {
+        window.reset();
+        GameUiTest::TearDown();
+    }
+    OSLValue candidates() const
+    {
+        OSLValue v = OSLValue::valueWithPerson(people[0], people[0]->index());
+        for (int i = 1; i < people.size(); ++i) v.addPerson(people[i], people[i]->index());
+        return v;
+    }
+    ChooseLeaderDialog* open(int skill, qint64 already)
+    {
+        ChooseLeaderDialog* d = ChooseLeaderDialog::fromLayout(window.get());
+        d->setCaption(QStringLiteral("Who will lead the raid?"), candidates(), skill);
+        d->showFor([this](int index) { chosen.append(index); }, already);
+        if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(d->animatableContent(), QStringLiteral("chooserSlide")))
+            a->setCurrentTime(a->totalDuration());
+        if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(d->blackdrop(), QStringLiteral("chooserFade")))
+            a->setCurrentTime(a->totalDuration());
+        return d;
+    }
+    QStringList order(const ChooseLeaderDialog* d) const
+    {
+        QStringList names;
+        for (Person* p : d->list()->leaders()) names.append(p->name());
+        return names;
+    }
+    QStringList sortedBy(int skill) const
+    {
+        QList<Person*> copy = people;
+        std::stable_sort(copy.begin(), copy.end(), [skill](Person* a, Person* b) {
+            if (a->skill(skill) != b->skill(skill)) return a->skill(skill) > b->skill(skill);
+            return a->name() < b->name();
+        });
+        QStringList names;
+        for (Person* p : copy) names.append(p->name());
+        return names;
+    }
+
+    std::unique_ptr<QWidget> window;
+    QList<Person*> people;
+    QList<int> chosen;
+};
+
+TEST_F(ChooseLeaderDialogTest, SpiritHuntSortsByMagicAndSelectsTheMagicTitle)
+{
+    ChooseLeaderDialog* d = open(kSpiritHuntSkill, 0);
+    EXPECT_EQ(d->captionSkill(), kSpiritHuntSkill);
+    EXPECT_EQ(d->filter()->value(), 6);
+    EXPECT_EQ(d->filter()->segments()->segmentName(6), QStringLiteral("Magic"));
+    EXPECT_EQ(order(d), sortedBy(skill_Magic));
+    EXPECT_EQ(d->parentWidget(), window.get());
+    EXPECT_EQ(d->caption()->text(), QStringLiteral("Who will lead the raid?"));
+}
+
+TEST_F(ChooseLeaderDialogTest, ChooseWaitsForAPickAndTellsTheDelegate)
+{
+    ChooseLeaderDialog* d = open(skill_Combat, 0);
+    EXPECT_EQ(order(d), sortedBy(skill_Combat));
+    EXPECT_FALSE(d->chooseButton()->isEnabled());
+    SaveScreenshot(window.get(), QStringLiteral("choose-leader"));
+
+    Person* pick = d->list()->leaders().at(1);
+    QTest::mouseClick(d->list()->cellAt(1), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d->chooseButton()->isEnabled());
+    EXPECT_EQ(d->list()->selectedLeader(), pick->index());
+
+    QPointer<ChooseLeaderDialog> alive(d);
+    QTest::mouseClick(d->chooseButton(), Qt::LeftButton);
+    EXPECT_EQ(chosen, QList<int>{pick->index()});
+    if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(d->blackdrop(), QStringLiteral("chooserFade")))
+        a->setCurrentTime(a->totalDuration());
+    EXPECT_FALSE(d->isVisible()) << "the panel closes after the choice";
+}
+
+TEST_F(ChooseLeaderDialogTest, AnAlreadyChosenPersonIsSelectedAndTheButtonEnabled)
+{
+    Person* already = people.last();
+    ChooseLeaderDialog* d = open(skill_Magic, already->index());
+    EXPECT_TRUE(d->chooseButton()->isEnabled());
+    EXPECT_EQ(d->list()->selectedLeader(), already->index());
+}
+
+TEST_F(ChooseLeaderDialogTest, FilterReSortsAndFewCandidatesStartAtTheSafeInset)
+{
+    ChooseLeaderDialog* d = open(skill_Magic, 0);
+    EXPECT_EQ(d->list()->left(), qint64(GameUI::safeAreaInsets().left()))
+        << people.size() << " candidates fit on the screen";
+    const QRectF combat = d->filter()->segments()->boundsOf(1);
+    QTest::mouseClick(d->filter()->segments(), Qt::LeftButton, {}, combat.center().toPoint());
+    EXPECT_EQ(d->filter()->value(), 1);
+    EXPECT_EQ(order(d), sortedBy(skill_Combat));
+    EXPECT_FALSE(d->rectForElement(QStringLiteral("SkillFilter")).isEmpty());
+    EXPECT_TRUE(d->rectForElement(QStringLiteral("Other")).isNull());
+}
+
+TEST_F(ChooseLeaderDialogTest, ViewOnlyClosesWithoutAPick)
+{
+    ChooseLeaderDialog* d = ChooseLeaderDialog::fromLayout(window.get());
+    d->setCaption(QStringLiteral("Your leaders"), candidates(), skill_Lore);
+    d->setViewOnly(true);
+    d->showFor([this](int index) { chosen.append(index); }, 0);
+    EXPECT_EQ(d->chooseButton()->title(ControlButton::Normal), QStringLiteral("CLOSE"));
+    EXPECT_TRUE(d->chooseButton()->isEnabled());
+}
+
+}  // namespace

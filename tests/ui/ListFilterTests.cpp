@@ -1,0 +1,162 @@
+// The list filter: where the titles stand, which title a tap or a resting strip picks, how
+// often the owner is told, and the spoken value and steps.
+#include "UiHarness.h"
+
+#include "platform/Assert.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
+
+#include <QAbstractAnimation>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+TEST(ListFilterGeometryTest, FirstAndLastTitlesCanBeCentred)
+{
+    struct Case {
+        QList<double> widths;
+        double strip;
+        QList<double> xs;
+        double content;
+    } cases[] = {
+        {{60, 80, 70}, 320, {130, 190, 270}, 465},
+        {{100}, 300, {100}, 300},
+        {{40, 40, 40, 40}, 200, {80, 120, 160, 200}, 320},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.xs.size(); ++i)
+            EXPECT_DOUBLE_EQ(ListFilterGeometry::segmentX(c.widths, c.strip, i), c.xs[i]) << "title " << i;
+        EXPECT_DOUBLE_EQ(ListFilterGeometry::contentWidth(c.widths, c.strip), c.content);
+    }
+}
+
+class ListFilterTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        window = std::make_unique<QWidget>();
+        window->resize(420, 80);
+        window->setStyleSheet(QStringLiteral("background: #F2E8D5;"));
+        filter = new ListFilter(window.get());
+        filter->setGeometry(50, 20, 320, 40);
+        filter->setSegments({QStringLiteral("A-Z"), QStringLiteral("Bargaining"), QStringLiteral("Combat"),
+                             QStringLiteral("Diplomacy"), QStringLiteral("Magic")});
+        filter->addTarget(window.get(), [this] { ++actions; });
+        window->show();
+    }
+    void TearDown() override
+    {
+        SetScreenReaderRunningForTesting(std::nullopt);
+        window.reset();
+        UiTest::TearDown();
+    }
+    int offset() const { return filter->scroller()->horizontalScrollBar()->value(); }
+    // The offset that centres title `i` under the arrow.
+    int centredOffset(int i) const
+    {
+        const QRectF r = filter->segments()->boundsOf(i);
+        return int(std::lround(r.x() - (filter->width() - r.width()) / 2));
+    }
+    void tapTitle(int i)
+    {
+        QTest::mouseClick(filter->segments(), Qt::LeftButton, {}, filter->segments()->boundsOf(i).center().toPoint());
+    }
+
+    std::unique_ptr<QWidget> window;
+    ListFilter* filter = nullptr;
+    int actions = 0;
+};
+
+TEST_F(ListFilterTest, TitlesAreMeasuredAndLaidOutAcrossTheStrip)
+{
+    ListFilterSegments* s = filter->segments();
+    ASSERT_EQ(s->count(), 5);
+    QList<double> widths;
+    for (int i = 0; i < s->count(); ++i) {
+        EXPECT_GT(s->segmentWidth(i), 8) << i;
+        widths.append(s->segmentWidth(i));
+    }
+    EXPECT_GT(s->segmentWidth(1), s->segmentWidth(2)) << "Bargaining is wider than Combat";
+    EXPECT_EQ(s->width(), int(std::ceil(ListFilterGeometry::contentWidth(widths, 320))));
+    EXPECT_EQ(s->height(), 39);
+    // Titles touch: each starts where the one before ends.
+    for (int i = 1; i < s->count(); ++i)
+        EXPECT_DOUBLE_EQ(s->boundsOf(i).left(), s->boundsOf(i - 1).right()) << i;
+    EXPECT_THROW(s->setSegments(QStringList(11, QStringLiteral("X"))), NSInternalInconsistencyException);
+}
+
+TEST_F(ListFilterTest, SetValueTellsTheOwnerTwiceForANewIndexAndOnceForTheFirstUnchanged)
+{
+    filter->setValue(0);
+    EXPECT_EQ(actions, 1) << "the first setting always tells the owner";
+    filter->setValue(0);
+    EXPECT_EQ(actions, 1) << "later settings of the same index are silent";
+    filter->setValue(3);
+    EXPECT_EQ(actions, 3) << "a new index runs the action twice";
+    EXPECT_EQ(filter->value(), 3);
+    EXPECT_EQ(offset(), centredOffset(3));
+    filter->setValue(3);
+    EXPECT_EQ(actions, 3);
+}
+
+TEST_F(ListFilterTest, TapPicksATitleAndASecondTapOnItSendsNothing)
+{
+    tapTitle(1);
+    EXPECT_EQ(filter->value(), 1);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(offset(), centredOffset(1));
+    tapTitle(1);
+    EXPECT_EQ(actions, 1);
+    // A touch outside every title changes nothing.
+    QTest::mouseClick(filter->segments(), Qt::LeftButton, {}, QPoint(2, 10));
+    EXPECT_EQ(filter->value(), 1);
+    EXPECT_EQ(actions, 1);
+    SaveScreenshot(window.get(), QStringLiteral("list-filter-bargaining"));
+}
+
+TEST_F(ListFilterTest, RestingStripPicksTheTitleUnderTheCentre)
+{
+    // Scrolled so that the middle of title 2 is under the arrow, a few points off.
+    filter->scroller()->horizontalScrollBar()->setValue(centredOffset(2) + 5);
+    filter->selectFromScroll();
+    EXPECT_EQ(filter->value(), 2);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(offset(), centredOffset(2));
+
+    // Coming to rest over the current title centres it again, animated, and tells the owner again.
+    filter->scroller()->horizontalScrollBar()->setValue(centredOffset(2) - 6);
+    filter->selectFromScroll();
+    EXPECT_EQ(actions, 2);
+    QAbstractAnimation* a = UIViewCorvel::runningAnimation(filter->scroller(), QStringLiteral("filterOffset"));
+    ASSERT_NE(a, nullptr);
+    a->setCurrentTime(a->totalDuration());
+    EXPECT_EQ(offset(), centredOffset(2));
+
+    // Under a screen reader scrolling never changes the value.
+    SetScreenReaderRunningForTesting(true);
+    filter->scroller()->horizontalScrollBar()->setValue(centredOffset(4));
+    filter->selectFromScroll();
+    EXPECT_EQ(filter->value(), 2);
+    EXPECT_EQ(actions, 2);
+}
+
+TEST_F(ListFilterTest, SpokenValueAndStepsStopAtTheEnds)
+{
+    ListFilterSegments* s = filter->segments();
+    EXPECT_EQ(s->accessibilityValue(), QStringLiteral("Alphabetical"));
+    s->accessibilityDecrement();
+    EXPECT_EQ(s->value(), 0);
+    for (int i = 0; i < 7; ++i) s->accessibilityIncrement();
+    EXPECT_EQ(s->value(), 4);
+    EXPECT_EQ(s->accessibilityValue(), QStringLiteral("Magic"));
+    EXPECT_EQ(actions, 4) << "each step that moves tells the owner";
+}
+
+}  // namespace
