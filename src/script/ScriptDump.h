@@ -41,6 +41,8 @@ inline constexpr uint16_t kDumpVerbose = 0x4;           // verbose-only operands
 inline constexpr uint16_t kDumpWordLines = 0x800;       // "\n%4.4hX : %4.4hX " (position, word) lines
 inline constexpr uint16_t kDumpPositionLines = 0x1000;  // "\n%3.3hX " (position) lines
 inline constexpr uint16_t kDumpDefaultOptions = 0x400;
+// Blanks before the text of an instruction that carries names inline, in verbose traces.
+inline constexpr int kVerboseSpecialPadding = 15;
 
 // The words of a scene or condition. A position at or past its end, or at or past
 // LARGEST_SCENE, reads as 0xFFFF: the trace never reads outside the buffer.

@@ -1,5 +1,6 @@
 // The headless player as a process: its summary and exit code, a game continued with --load
-// that ends as one played straight through, and clear failures for bad options and slots.
+// (its chooser kept with the slot) that ends as one played straight through, and clear failures
+// for bad options and slots.
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -75,8 +76,9 @@ TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
     ASSERT_EQ(run(common + QStringList{QStringLiteral("--slot"), QStringLiteral("2"), QStringLiteral("--years"), QStringLiteral("1")})
                   .exitCode,
               0);
-    const PlayerRun continued = run(common + QStringList{QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
-                                                   QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
+    // The slot keeps the chooser it began with: --load alone goes on with it.
+    const PlayerRun continued = run({QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
+                                     QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
     ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
     const QByteArray straight = ReadFileBytes(file("straight.txt"));
     ASSERT_FALSE(straight.isEmpty());

@@ -160,6 +160,34 @@ TEST(ScriptDump, TraitArgumentsAreNamed)
     SetScriptDumpTraitNames(nullptr);
 }
 
+TEST(ScriptDump, VerboseTracesPadTheInstructionsThatCarryNames)
+{
+    const QString blanks(15, QLatin1Char(' '));
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> words;
+        QString trace;
+    };
+    const Case cases[] = {
+        {"named text", Join({{0x0A03}, Inline("scene_A")}), QString::fromLatin1(ScriptInstructionFor(0x0A03)->keyword) + QStringLiteral(" scene_A")},
+        {"call by name", Join({{0x0706, 0}, Inline("Fn")}), QString::fromLatin1(ScriptInstructionFor(0x0706)->keyword) + QStringLiteral("(Fn")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool verbose : {false, true}) {
+            TraceCapture capture;
+            if (verbose) SetScriptDumpOptions(kDumpVerbose);
+            DumpScriptInstruction(c.words, 0);
+            EXPECT_EQ(capture.text(), QStringLiteral("\n: ") + (verbose ? blanks : QString()) + c.trace);
+        }
+    }
+    // An instruction with a format is not padded.
+    TraceCapture capture;
+    SetScriptDumpOptions(kDumpVerbose);
+    DumpScriptInstruction(std::vector<uint16_t>{0x0400}, 0);
+    EXPECT_EQ(capture.text(), QStringLiteral("\n: R "));
+}
+
 TEST(ScriptDump, LineOptionsPrefixThePosition)
 {
     const std::vector<uint16_t> words{0x0404, 0x0010, 0x0020, 0x0400};

@@ -26,6 +26,8 @@ constexpr int kQueueFirstDelay = -99999;  // ahead of the opening scripts
 struct Options {
     QString bundle;
     quint32 seed = 1;
+    bool seedGiven = false;     // --seed: else a continued game keeps the chooser it began with
+    bool answersGiven = false;  // --answers: likewise
     int years = 0;
     int turns = 0;
     bool answersFirst = false;
@@ -58,7 +60,7 @@ Options parse(const QCoreApplication& app)
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("bundle"), QStringLiteral("The chapter's content folder."), QStringLiteral("DIR")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1; with --load, the seed the game began with)."), QStringLiteral("N")},
         {QStringLiteral("years"), QStringLiteral("Years to play."), QStringLiteral("N")},
         {QStringLiteral("turns"), QStringLiteral("Turns to play (instead of years)."), QStringLiteral("N")},
         {QStringLiteral("answers"), QStringLiteral("first or random (default)."), QStringLiteral("MODE")},
@@ -74,6 +76,7 @@ Options parse(const QCoreApplication& app)
     if (parser.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
+        options.seedGiven = true;
         if (!ok) fail(QStringLiteral("--seed needs a number, not \"%1\"").arg(parser.value(QStringLiteral("seed"))), 64);
     }
     if (parser.isSet(QStringLiteral("years")) && parser.isSet(QStringLiteral("turns")))
@@ -85,6 +88,7 @@ Options parse(const QCoreApplication& app)
     if (!answers.isEmpty() && answers != QLatin1String("first") && answers != QLatin1String("random"))
         fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), 64);
     options.answersFirst = answers == QLatin1String("first");
+    options.answersGiven = !answers.isEmpty();
     if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
     options.run = parser.value(QStringLiteral("run"));
@@ -101,7 +105,7 @@ QString lastLines(const QString& text, int count)
     return lines.mid(qMax(0, int(lines.size()) - count)).join(QLatin1Char('\n'));
 }
 
-int play(const Options& options)
+int play(Options options)
 {
     if (!options.bundle.isEmpty()) {
         if (!QFileInfo(options.bundle).isDir()) fail(QStringLiteral("no content folder at %1").arg(options.bundle));
@@ -128,6 +132,10 @@ int play(const Options& options)
         SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
         if (!loaded) fail(QStringLiteral("cannot load slot %1: %2").arg(options.load).arg(error));
         game = &static_cast<GameSlot*>(loaded)->game();
+        if (const auto chooser = HeadlessSession::chooserSettingsIn(folder)) {
+            if (!options.seedGiven) options.seed = chooser->seed;
+            if (!options.answersGiven) options.answersFirst = chooser->answersFirst;
+        }
     } else {
         QString folder;
         if (options.slot > 0) {
