@@ -165,15 +165,19 @@ bool GameAffairs::blessingActive(const QString& blessing) const
     return player && player->blessingActive(blessing);
 }
 
-// The clan's own list; the player clan's rules for quasi-treasures, shadows and totals come with
-// its class.
 void GameAffairs::gainTreasure(const TreasurePtr& treasure)
 {
-    if (Clan* player = Clan::playerClanIfAny()) player->treasures().addTreasure(treasure);
+    if (Clan* player = Clan::playerClanIfAny()) player->gainTreasure(treasure);
 }
 
 void GameAffairs::loseTreasure(const TreasurePtr& treasure) { RuleServices::current().loseTreasure(treasure); }
 bool GameAffairs::haveConcern(int concernID) const { return RuleServices::current().levelOfConcern(concernID) > 0; }
+
+int GameAffairs::exploringMagic() const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->exploringMagic() : 0;
+}
 
 bool GameAffairs::omenIsOfConcern(int omen) const
 {

@@ -169,6 +169,7 @@ public:
     void loseTreasure(const TreasurePtr& treasure) override;
     bool haveConcern(int concernID) const override;
     bool omenIsOfConcern(int omen) const override;
+    int exploringMagic() const override;
 };
 
 // Installs services for a scope (tests) and puts the neutral ones back at its end.

@@ -130,7 +130,7 @@ bool GameRuleServices::hasTreasure(int key) const
 
 void GameRuleServices::loseTreasure(const TreasurePtr& treasure)
 {
-    if (Clan* clan = playerClan()) clan->treasures().removeTreasure(treasure);
+    if (Clan* clan = playerClan()) clan->loseTreasure(treasure);
 }
 
 int GameRuleServices::levelOfConcern(int concernID) const
