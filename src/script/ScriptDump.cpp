@@ -256,6 +256,7 @@ void EnableScriptDump(FILE* stream)
     State().on = true;
 }
 
+FILE* ScriptDumpStream() { return State().stream; }
 void SetScriptDumpFlags(bool on) { State().on = on; }
 bool ScriptDumpEnabled() { return State().wanted && State().on && State().stream != nullptr; }
 void SetScriptDumpWanted(bool wanted) { State().wanted = wanted; }

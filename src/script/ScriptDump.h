@@ -61,6 +61,8 @@ void DumpOperands(QString* text, ScriptWords words, uint32_t* position, const ch
 
 // Sets the output stream (the debug log's file; nullptr for none) and turns the switch on.
 void EnableScriptDump(FILE* stream);
+// The output stream; nullptr for none.
+FILE* ScriptDumpStream();
 // Turns the switch on or off (the log's file logging).
 void SetScriptDumpFlags(bool on);
 bool ScriptDumpEnabled();

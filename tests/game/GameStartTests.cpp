@@ -104,6 +104,7 @@ TEST(GameStartWorld, ANewGameClosesTheHexesBeyondReachOfTheClans)
 TEST_F(GameStartTest, TheTraceNamesTraits)
 {
     Game::startUnitTest();
+    FILE* logFile = ScriptDumpStream();
     FILE* file = std::tmpfile();
     ResetScriptDump();
     EnableScriptDump(file);
@@ -113,6 +114,7 @@ TEST_F(GameStartTest, TheTraceNamesTraits)
     for (uint32_t position : {0u, 6u, 7u}) DumpScriptInstructionAt(words, position);
     EXPECT_EQ(ReadWrittenText(file), QStringLiteral("\n: HasTrait(a\n: '") + TraitName(7));
     ResetScriptDump();
+    if (logFile) EnableScriptDump(logFile);  // the trace goes to the log's file again
     std::fclose(file);
 }
 

@@ -8,10 +8,11 @@
 #include <vector>
 
 namespace {
-// Sends the trace to a temporary file and gives back what was written.
+// Sends the trace to a temporary file and gives back what was written; afterwards the trace
+// goes to the log's file again, as the tests that follow in this program expect.
 class TraceCapture {
 public:
-    TraceCapture()
+    TraceCapture() : m_logFile(ScriptDumpStream())
     {
         ResetScriptDump();
         m_file = std::tmpfile();
@@ -20,6 +21,7 @@ public:
     ~TraceCapture()
     {
         ResetScriptDump();
+        if (m_logFile) EnableScriptDump(m_logFile);
         std::fclose(m_file);
     }
     QString text() { return ReadWrittenText(m_file); }
@@ -31,6 +33,7 @@ public:
     }
 
 private:
+    FILE* m_logFile = nullptr;
     FILE* m_file = nullptr;
 };
 
