@@ -1,0 +1,120 @@
+// Bead buttons and the icon over the title.
+#include "ui/toolkit/BeadButton.h"
+
+#include "game/Game.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+BeadButton::BeadButton(QWidget* parent, const QString& background) : ControlButton(parent)
+{
+    // A mouse has one pointer: the exclusive touch of a touch screen needs nothing here.
+    setBackgroundImage(BundleImages::imageNamed(background), Normal);
+    setTitleFont(GameUI::buttonFont());
+    setTitleColor(GameUI::buttonColor(), Normal);
+    setTitleColor(GameUI::disabledButtonColor(), Disabled);
+    setTitleAlignment(Qt::AlignHCenter);
+    if (Game::sharedGameExists() && Game::isMorvain()) setAdjustsImageWhenDisabled(false);
+    layoutIfNeeded();
+}
+
+void BeadButton::setImage(const QImage& image, int state)
+{
+    m_hasBeenAdjusted = false;
+    ControlButton::setImage(image, state);
+    layoutIfNeeded();
+}
+
+void BeadButton::setTitle(const QString& title, int state)
+{
+    m_hasBeenAdjusted = false;
+    ControlButton::setTitle(title, state);
+    layoutIfNeeded();
+}
+
+void BeadButton::layoutIfNeeded()
+{
+    if (m_hasBeenAdjusted) return;
+    m_hasBeenAdjusted = true;
+    centerImageOverTitle();
+}
+
+BeadButton::IconInsets BeadButton::insetsForIconOverTitle(const QSizeF& image, const QSizeF& title)
+{
+    const double total = title.height() + image.height() - 2;
+    IconInsets insets;
+    insets.image = EdgeInsets(-(total - image.height()), 0, 0, -std::nearbyint(float(title.width())));
+    insets.title = EdgeInsets(0, -image.width(), -(total - title.height()), 0);
+    return insets;
+}
+
+void BeadButton::centerImageOverTitle()
+{
+    const QImage image = currentImage();
+    if (image.isNull()) {
+        setTitleEdgeInsets(QMarginsF());
+        return;
+    }
+    const IconInsets insets = insetsForIconOverTitle(QSizeF(image.size()), titleTextSize());
+    setImageEdgeInsets(insets.image);
+    setTitleEdgeInsets(insets.title);
+}
+
+QSize BeadButton::sizeHint() const
+{
+    const QImage background = currentBackgroundImage();
+    return background.isNull() ? platformSizeHint() : background.size();
+}
+
+void BeadButton::resizeEvent(QResizeEvent* event)
+{
+    ControlButton::resizeEvent(event);
+    layoutIfNeeded();
+}
+
+void BeadButton::paintEvent(QPaintEvent* event)
+{
+    layoutIfNeeded();
+    ControlButton::paintEvent(event);
+}
+
+CloseBeadButton::CloseBeadButton(QWidget* parent) : BeadButton(parent)
+{
+    setContentEdgeInsets(EdgeInsets(2, 0, 0, GameUI::bigLayout() ? 35 : 26));
+}
+
+SeasonBeadButton::SeasonBeadButton(QWidget* parent) : BeadButton(parent)
+{
+    setTitleColor(GameUI::seasonButtonColor(), Normal);
+}
+
+SeasonConfirmBeadButton::SeasonConfirmBeadButton(QWidget* parent) : BeadButton(parent)
+{
+    setTitleColor(GameUI::seasonConfirmButtonColor(), Normal);
+}
+
+SmallBeadButton::SmallBeadButton(QWidget* parent) : BeadButton(parent, QStringLiteral("BeadSmall"))
+{
+    setTitleFont(GameUI::smallButtonFont());
+    setTitleAlignment(Qt::AlignHCenter);
+}
+
+RightBeadButton::RightBeadButton(QWidget* parent) : BeadButton(parent, QStringLiteral("BeadRight"))
+{
+    setBackgroundMirrored(!m_noFlip);
+}
+
+void RightBeadButton::setNoFlip(bool noFlip)
+{
+    if (noFlip == m_noFlip) return;
+    m_noFlip = noFlip;
+    setBackgroundMirrored(!noFlip);
+}
+
+ChooseLeaderBeadButton::ChooseLeaderBeadButton(QWidget* parent) : RightBeadButton(parent)
+{
+    const bool big = GameUI::bigLayout();
+    setContentEdgeInsets(EdgeInsets(0, 0, big ? 21 : 18, big ? 1 : 0));
+}

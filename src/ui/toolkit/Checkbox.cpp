@@ -1,0 +1,194 @@
+// Checkboxes and radio buttons.
+#include "ui/toolkit/Checkbox.h"
+
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIImage+Corvel.h"
+#include "utilities/VarnholSound.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+// --- Checkbox -----------------------------------------------------------------------------------
+
+Checkbox::Checkbox(QWidget* parent) : ControlButton(parent)
+{
+    setCheckable(true);
+    initializeCommon();
+}
+
+void Checkbox::initializeCommon()
+{
+    setContentHorizontalAlignment(Qt::AlignLeft);
+    initializeImages();
+    initializeDisabledImages();
+    if (!m_noTitle) {
+        setTitleEdgeInsets(QMarginsF(2, GameUI::constant(QStringLiteral("checkboxTopGap")), 0, 0));
+        setTitleFont(FontBook::fontWithName(GameUI::bodyFontName(), StandardLabel::standardFontSize()));
+        setTitleColor(captionColor(), Normal);
+    }
+    // An accessibility element named by its caption, reached by the keyboard.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void Checkbox::setStateImages(const QString& normal, const QString& down, const QString& on)
+{
+    setImage(BundleImages::imageNamed(normal), Normal);
+    setImage(BundleImages::imageNamed(down), Highlighted);
+    setImage(BundleImages::imageNamed(down), Selected | Highlighted);
+    setImage(BundleImages::imageNamed(on), Selected);
+}
+
+void Checkbox::initializeImages()
+{
+    const QString normal = m_recentSacrifice ? QStringLiteral("Checkbox_Sacrificed")
+                           : m_recentBargain ? QStringLiteral("Checkbox_Bargained")
+                                             : QStringLiteral("Checkbox_Off");
+    setStateImages(normal, QStringLiteral("Checkbox_Down"), QStringLiteral("Checkbox_On"));
+    setImage(BundleImages::imageNamed(QStringLiteral("Checkbox_On")), Selected | Disabled);
+}
+
+void Checkbox::initializeDisabledImages()
+{
+    for (int state : {int(Disabled), Selected | Disabled}) {
+        // The image the button shows in that state now, faded.
+        QImage current = image(state);
+        if (current.isNull()) current = (state & Selected) && !image(Selected).isNull() ? image(Selected) : image(Normal);
+        if (!current.isNull()) setImage(disabledImageFor(current), state);
+    }
+}
+
+QColor Checkbox::captionColor() const { return GameUI::selectableColor(); }
+
+QImage Checkbox::disabledImageFor(const QImage& source) const
+{
+    QImage result = UIImageCorvel::transparentImage(source.size());
+    QPainter painter(&result);
+    painter.setOpacity(disabledAlpha());
+    painter.drawImage(0, 0, source);
+    return result;
+}
+
+void Checkbox::setRecentBargain(bool value)
+{
+    if (value == m_recentBargain) return;
+    m_recentBargain = value;
+    initializeImages();
+}
+
+void Checkbox::setRecentSacrifice(bool value)
+{
+    if (value == m_recentSacrifice) return;
+    m_recentSacrifice = value;
+    initializeImages();
+}
+
+QSize Checkbox::sizeHint() const
+{
+    QSize size = platformSizeHint();
+    if (m_noTitle) return size;
+    if (!currentTitle().isEmpty()) size.rwidth() += 3;
+    const double captionHeight = QFontMetricsF(titleFont()).height();
+    size.setHeight(std::max(size.height(), int(std::ceil(captionHeight))));
+    return size;
+}
+
+void Checkbox::mousePressEvent(QMouseEvent* event)
+{
+    // No selection haptics on this platform; the click sound says the touch was taken.
+    if (event->button() == Qt::LeftButton) PlayClickSound();
+    ControlButton::mousePressEvent(event);
+}
+
+void Checkbox::nextCheckState()
+{
+    setSelected(selectionAfterTouch());
+    setChecked(isSelected());
+    Q_EMIT valueChanged();
+}
+
+// --- Chief and council marks -------------------------------------------------------------------
+
+ChiefCheckbox::ChiefCheckbox(QWidget* parent) : Checkbox(parent)
+{
+    initializeCommon();
+}
+
+void ChiefCheckbox::initializeImages()
+{
+    m_noTitle = true;
+    setStateImages(QStringLiteral("ChiefOff"), QStringLiteral("ChiefDown"), QStringLiteral("ChiefOn"));
+    setImage(QImage(), Selected | Disabled);
+}
+
+QImage ChiefCheckbox::sharedDisabledImage(const ChiefCheckbox& maker)
+{
+    static const QImage shared = maker.disabledImageFor(maker.image(Normal));
+    return shared;
+}
+
+void ChiefCheckbox::initializeDisabledImages()
+{
+    // Only a fully built mark of these two classes makes the shared image (a half-built one is
+    // still answering with the plain checkbox's alpha).
+    if (disabledAlpha() == 0.25 && !image(Normal).isNull()) setImage(sharedDisabledImage(*this), Disabled);
+}
+
+CouncilCheckbox::CouncilCheckbox(QWidget* parent) : ChiefCheckbox(parent) { initializeCommon(); }
+
+void CouncilCheckbox::initializeImages()
+{
+    m_noTitle = true;
+    setStateImages(QStringLiteral("ChiefOff"), QStringLiteral("ChiefDown"), QStringLiteral("CouncilOn"));
+    setImage(QImage(), Selected | Disabled);
+}
+
+// --- Other checkboxes --------------------------------------------------------------------------
+
+PlainCheckbox::PlainCheckbox(QWidget* parent) : Checkbox(parent)
+{
+    m_noTitle = true;
+    initializeCommon();
+}
+
+NonAccessibleCheckbox::NonAccessibleCheckbox(QWidget* parent) : Checkbox(parent)
+{
+    initializeCommon();
+    // Not reached by a screen reader, nor by keyboard focus.
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QString());
+    setAccessibleDescription(QString());
+    setProperty("accessibilityElement", false);
+}
+
+// --- Radio buttons -----------------------------------------------------------------------------
+
+RadioButton::RadioButton(QWidget* parent) : Checkbox(parent) { initializeCommon(); }
+
+void RadioButton::initializeImages()
+{
+    setStateImages(QStringLiteral("RadioOff"), QStringLiteral("RadioDown"), QStringLiteral("RadioOn"));
+}
+
+DifficultyButton::DifficultyButton(QWidget* parent) : RadioButton(parent) { initializeCommon(); }
+
+void DifficultyButton::initializeImages()
+{
+    setImage(colorizedImageNamed(QStringLiteral("RadioOff")), Normal);
+    setImage(colorizedImageNamed(QStringLiteral("RadioDown")), Highlighted);
+    setImage(colorizedImageNamed(QStringLiteral("RadioDown")), Selected | Highlighted);
+    setImage(colorizedImageNamed(QStringLiteral("RadioOn")), Selected);
+}
+
+QColor DifficultyButton::captionColor() const { return GameUI::introTextColor(); }
+
+QImage DifficultyButton::colorizedImageNamed(const QString& name)
+{
+    const QImage image = BundleImages::imageNamed(name);
+    if (image.isNull()) return image;
+    return UIImageCorvel::washedOutImage(image, GameUI::introButtonColor());
+}

@@ -1,0 +1,115 @@
+// Yes/no and one-of-several choices: image buttons drawn from the bundle's images per state with
+// a caption in the label font. The selected state is the checked one. A touch plays the click
+// sound; a touch that ends inside sets the state a touch leads to and sends valueChanged.
+//
+// The family (one image set or caption rule each) lives together here: Checkbox, ChiefCheckbox,
+// CouncilCheckbox, PlainCheckbox, NonAccessibleCheckbox, RadioButton, DifficultyButton.
+#pragma once
+
+#include "ui/toolkit/ControlButton.h"
+
+class Checkbox : public ControlButton {
+    Q_OBJECT
+public:
+    explicit Checkbox(QWidget* parent = nullptr);
+
+    // Alignment, state images, disabled images, the caption, accessibility.
+    void initializeCommon();
+    virtual void initializeImages();
+    virtual void initializeDisabledImages();
+    virtual QColor captionColor() const;
+    virtual double disabledAlpha() const { return 0.4; }
+    // The selected state after a touch: the opposite of the current one.
+    virtual bool selectionAfterTouch() const { return !isSelected(); }
+    // `image` drawn at the disabled alpha.
+    QImage disabledImageFor(const QImage& image) const;
+
+    void setRecentBargain(bool value);
+    void setRecentSacrifice(bool value);
+    bool recentBargain() const { return m_recentBargain; }
+    bool recentSacrifice() const { return m_recentSacrifice; }
+    // Takes effect at the next common set-up.
+    void setNoTitle(bool noTitle) { m_noTitle = noTitle; }
+    bool noTitle() const { return m_noTitle; }
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void valueChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void nextCheckState() override;
+    void setStateImages(const QString& normal, const QString& down, const QString& on);
+
+    bool m_noTitle = false;
+
+private:
+    bool m_recentBargain = false;
+    bool m_recentSacrifice = false;
+};
+
+// The chief mark on a person's cell: no caption, one disabled image shared with the council mark.
+class ChiefCheckbox : public Checkbox {
+    Q_OBJECT
+public:
+    explicit ChiefCheckbox(QWidget* parent = nullptr);
+    void initializeImages() override;
+    void initializeDisabledImages() override;
+    double disabledAlpha() const override { return 0.25; }
+    // The disabled image of both marks, made the first time one is set up.
+    static QImage sharedDisabledImage(const ChiefCheckbox& maker);
+};
+
+class CouncilCheckbox : public ChiefCheckbox {
+    Q_OBJECT
+public:
+    explicit CouncilCheckbox(QWidget* parent = nullptr);
+    void initializeImages() override;
+};
+
+class PlainCheckbox : public Checkbox {
+    Q_OBJECT
+public:
+    explicit PlainCheckbox(QWidget* parent = nullptr);
+};
+
+class NonAccessibleCheckbox : public Checkbox {
+    Q_OBJECT
+public:
+    explicit NonAccessibleCheckbox(QWidget* parent = nullptr);
+};
+
+class RadioButton : public Checkbox {
+    Q_OBJECT
+public:
+    explicit RadioButton(QWidget* parent = nullptr);
+    void initializeImages() override;
+    bool selectionAfterTouch() const override { return true; }
+
+    // A new button of class T, 32 x 16, with the title and the key as its tag.
+    template <class T = RadioButton>
+    static T* radioButtonWithTitle(const QString& title, int key, QWidget* parent = nullptr)
+    {
+        auto* button = new T(parent);
+        button->setGeometry(0, 0, 32, 16);
+        button->setTitle(title, Normal);
+        button->setTag(key);
+        return button;
+    }
+    void setTag(int tag) { m_tag = tag; }
+    int tag() const { return m_tag; }
+
+private:
+    int m_tag = 0;
+};
+
+// The intro's difficulty choice: the radio images tinted in the intro button colour.
+class DifficultyButton : public RadioButton {
+    Q_OBJECT
+public:
+    explicit DifficultyButton(QWidget* parent = nullptr);
+    void initializeImages() override;
+    QColor captionColor() const override;
+    static QImage colorizedImageNamed(const QString& name);
+};

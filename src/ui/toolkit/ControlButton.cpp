@@ -1,0 +1,232 @@
+// Per-state content, layout and drawing of the game's buttons.
+#include "ui/toolkit/ControlButton.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+ControlButton::ControlButton(QWidget* parent) : QAbstractButton(parent)
+{
+    m_titleFont = font();
+    setFocusPolicy(Qt::TabFocus);
+}
+
+template <class T>
+T ControlButton::valueForState(const QHash<int, T>& values) const
+{
+    const int state = controlState();
+    if (values.contains(state)) return values.value(state);
+    if ((state & Selected) && values.contains(Selected)) return values.value(Selected);
+    return values.value(Normal);
+}
+
+int ControlButton::controlState() const
+{
+    int state = Normal;
+    if (isDown()) state |= Highlighted;
+    if (!isEnabled()) state |= Disabled;
+    if (m_selected) state |= Selected;
+    return state;
+}
+
+void ControlButton::setImage(const QImage& image, int state)
+{
+    if (image.isNull()) m_images.remove(state);
+    else m_images.insert(state, image);
+    updateGeometry();
+    update();
+}
+
+void ControlButton::setBackgroundImage(const QImage& image, int state)
+{
+    if (image.isNull()) m_backgrounds.remove(state);
+    else m_backgrounds.insert(state, image);
+    updateGeometry();
+    update();
+}
+
+void ControlButton::setTitle(const QString& title, int state)
+{
+    if (title.isNull()) m_titles.remove(state);
+    else m_titles.insert(state, title);
+    // The normal title is the button's text: what a screen reader says.
+    if (state == Normal) QAbstractButton::setText(title);
+    updateGeometry();
+    update();
+}
+
+void ControlButton::setTitleColor(const QColor& color, int state)
+{
+    m_titleColors.insert(state, color);
+    update();
+}
+
+QImage ControlButton::currentImage() const
+{
+    if (!isEnabled() && m_adjustsImageWhenDisabled && !m_images.contains(controlState())) {
+        // The platform dims an image that has no disabled form.
+        const QImage image = valueForState(m_images);
+        if (image.isNull()) return image;
+        QImage dimmed(image.size(), QImage::Format_ARGB32_Premultiplied);
+        dimmed.fill(Qt::transparent);
+        QPainter p(&dimmed);
+        p.setOpacity(0.5);
+        p.drawImage(0, 0, image);
+        return dimmed;
+    }
+    return valueForState(m_images);
+}
+
+QImage ControlButton::currentBackgroundImage() const { return valueForState(m_backgrounds); }
+QString ControlButton::currentTitle() const { return valueForState(m_titles); }
+
+QColor ControlButton::currentTitleColor() const
+{
+    const QColor color = valueForState(m_titleColors);
+    return color.isValid() ? color : palette().color(QPalette::ButtonText);
+}
+
+void ControlButton::setTitleFont(const QFont& font)
+{
+    m_titleFont = font;
+    updateGeometry();
+    update();
+}
+
+void ControlButton::setTitleAlpha(double alpha)
+{
+    m_titleAlpha = alpha;
+    update();
+}
+
+void ControlButton::setContentEdgeInsets(const QMarginsF& insets)
+{
+    m_contentInsets = insets;
+    updateGeometry();
+    update();
+}
+
+void ControlButton::setImageEdgeInsets(const QMarginsF& insets)
+{
+    m_imageInsets = insets;
+    update();
+}
+
+void ControlButton::setTitleEdgeInsets(const QMarginsF& insets)
+{
+    m_titleInsets = insets;
+    update();
+}
+
+void ControlButton::setContentHorizontalAlignment(Qt::Alignment alignment)
+{
+    m_horizontalAlignment = alignment;
+    update();
+}
+
+void ControlButton::setSelected(bool selected)
+{
+    if (m_selected == selected) return;
+    m_selected = selected;
+    if (isCheckable()) setChecked(selected);
+    update();
+}
+
+void ControlButton::setUserInteractionEnabled(bool enabled)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+}
+
+bool ControlButton::isUserInteractionEnabled() const { return !testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void ControlButton::setBackgroundMirrored(bool mirrored)
+{
+    m_backgroundMirrored = mirrored;
+    update();
+}
+
+void ControlButton::setAvailable(bool available)
+{
+    setUserInteractionEnabled(available);
+    setTitleAlpha(available ? 1.0 : 0.5);
+}
+
+QSizeF ControlButton::titleTextSize() const
+{
+    const QString title = currentTitle();
+    if (title.isEmpty()) return QSizeF(0, 0);
+    const QFontMetricsF metrics(m_titleFont);
+    return QSizeF(metrics.horizontalAdvance(title), metrics.height());
+}
+
+void ControlButton::layoutContent(QRectF* imageFrame, QRectF* titleFrame) const
+{
+    const QRectF content = QRectF(rect()) - m_contentInsets;
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : QSizeF(currentImage().size());
+    QSizeF titleSize = titleTextSize();
+    // The title gets what the image leaves of the content's width.
+    titleSize.setWidth(std::min(titleSize.width(), std::max(0.0, content.width() - imageSize.width())));
+    const double total = imageSize.width() + titleSize.width();
+    double x = content.left();
+    if (m_horizontalAlignment & Qt::AlignHCenter) x += (content.width() - total) / 2;
+    const double middle = content.center().y();
+    QRectF image(QPointF(x, middle - imageSize.height() / 2), imageSize);
+    QRectF title(QPointF(x + imageSize.width(), middle - titleSize.height() / 2), titleSize);
+    // Insets move a part by half their difference, as they would in a centred frame.
+    const auto shift = [](QRectF r, const QMarginsF& m) {
+        return r.translated((m.left() - m.right()) / 2, (m.top() - m.bottom()) / 2);
+    };
+    *imageFrame = shift(image, m_imageInsets);
+    *titleFrame = shift(title, m_titleInsets);
+}
+
+QRectF ControlButton::imageRect() const
+{
+    QRectF image, title;
+    layoutContent(&image, &title);
+    return image;
+}
+
+QRectF ControlButton::titleRect() const
+{
+    QRectF image, title;
+    layoutContent(&image, &title);
+    return title;
+}
+
+QSize ControlButton::platformSizeHint() const
+{
+    const QImage image = currentImage();
+    const QSizeF title = titleTextSize();
+    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : QSizeF(image.size());
+    QSizeF size(imageSize.width() + title.width() + m_contentInsets.left() + m_contentInsets.right(),
+                std::max(imageSize.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom());
+    const QImage background = currentBackgroundImage();
+    if (!background.isNull()) size = size.expandedTo(QSizeF(background.size()));
+    return QSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+}
+
+QSize ControlButton::sizeHint() const { return platformSizeHint(); }
+
+void ControlButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QImage background = currentBackgroundImage();
+    if (!background.isNull())
+        painter.drawImage(QRectF(rect()), m_backgroundMirrored ? background.mirrored(true, false) : background);
+    QRectF imageFrame, titleFrame;
+    layoutContent(&imageFrame, &titleFrame);
+    const QImage image = currentImage();
+    if (!image.isNull()) painter.drawImage(imageFrame, image);
+    const QString title = currentTitle();
+    if (!title.isEmpty()) {
+        painter.setOpacity(m_titleAlpha);
+        painter.setFont(m_titleFont);
+        painter.setPen(currentTitleColor());
+        const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
+        painter.drawText(titleFrame, int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+    }
+}

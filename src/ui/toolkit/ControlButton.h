@@ -1,0 +1,106 @@
+// The button the game's controls are built on: per state an image, a background image, a title
+// and a title colour; content, image and title insets; a selected state; and the content laid
+// out as an image followed by its title, centred or from the left. Checkboxes, push buttons,
+// bead buttons and leader portraits derive from it.
+#pragma once
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QImage>
+#include <QMarginsF>
+
+// Insets in the order the controls' measurements are given: top, left, bottom, right.
+inline QMarginsF EdgeInsets(double top, double left, double bottom, double right)
+{
+    return QMarginsF(left, top, right, bottom);
+}
+
+class ControlButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // Control states; Highlighted while pressed, Disabled while not enabled.
+    enum State { Normal = 0, Highlighted = 1, Disabled = 2, Selected = 4 };
+
+    explicit ControlButton(QWidget* parent = nullptr);
+
+    // What is set for exactly `state` (none when nothing is).
+    QImage image(int state) const { return m_images.value(state); }
+    QImage backgroundImage(int state) const { return m_backgrounds.value(state); }
+    QString title(int state) const { return m_titles.value(state); }
+    virtual void setImage(const QImage& image, int state);
+    void setBackgroundImage(const QImage& image, int state);
+    virtual void setTitle(const QString& title, int state);
+    void setTitleColor(const QColor& color, int state);
+
+    // What the button shows in its current state: the state's own, else the selected state's
+    // for a selected button, else the normal state's.
+    int controlState() const;
+    QImage currentImage() const;
+    QImage currentBackgroundImage() const;
+    QString currentTitle() const;
+    QColor currentTitleColor() const;
+
+    void setTitleFont(const QFont& font);
+    QFont titleFont() const { return m_titleFont; }
+    // The alpha of the title as drawn.
+    void setTitleAlpha(double alpha);
+    double titleAlpha() const { return m_titleAlpha; }
+    void setTitleAlignment(Qt::Alignment alignment) { m_titleAlignment = alignment; update(); }
+
+    void setContentEdgeInsets(const QMarginsF& insets);
+    void setImageEdgeInsets(const QMarginsF& insets);
+    void setTitleEdgeInsets(const QMarginsF& insets);
+    QMarginsF contentEdgeInsets() const { return m_contentInsets; }
+    QMarginsF imageEdgeInsets() const { return m_imageInsets; }
+    QMarginsF titleEdgeInsets() const { return m_titleInsets; }
+    // Qt::AlignLeft or Qt::AlignHCenter (the default).
+    void setContentHorizontalAlignment(Qt::Alignment alignment);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    // Whether a disabled button's image is drawn dimmed when no disabled image is set.
+    void setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsImageWhenDisabled = adjusts; update(); }
+    // Touches reach the button only while enabled here (the control state is not changed).
+    void setUserInteractionEnabled(bool enabled);
+    bool isUserInteractionEnabled() const;
+    // Shows the background image mirrored left to right.
+    void setBackgroundMirrored(bool mirrored);
+    bool backgroundMirrored() const { return m_backgroundMirrored; }
+
+    // Available: touchable with a fully opaque title; unavailable: untouchable with its title at
+    // half alpha. The images do not change.
+    void setAvailable(bool available);
+
+    // The title's size in the title font, and the frames of the image and the title as laid out.
+    QSizeF titleTextSize() const;
+    QRectF imageRect() const;
+    QRectF titleRect() const;
+    // The size the platform's button takes: content and insets, or the background's size.
+    QSize platformSizeHint() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    void layoutContent(QRectF* image, QRectF* title) const;
+    template <class T>
+    T valueForState(const QHash<int, T>& values) const;
+
+    QHash<int, QImage> m_images;
+    QHash<int, QImage> m_backgrounds;
+    QHash<int, QString> m_titles;
+    QHash<int, QColor> m_titleColors;
+    QFont m_titleFont;
+    double m_titleAlpha = 1.0;
+    Qt::Alignment m_titleAlignment = Qt::AlignLeft;
+    QMarginsF m_contentInsets;
+    QMarginsF m_imageInsets;
+    QMarginsF m_titleInsets;
+    Qt::Alignment m_horizontalAlignment = Qt::AlignHCenter;
+    bool m_selected = false;
+    bool m_adjustsImageWhenDisabled = true;
+    bool m_backgroundMirrored = false;
+};

@@ -1,0 +1,266 @@
+// The label family and the counting of StandardLabel.
+#include "ui/toolkit/StandardLabel.h"
+
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/NSAttributedString+Corvel.h"
+
+#include <QPainter>
+#include <cmath>
+
+// --- Counting state -----------------------------------------------------------------------------
+
+int CountingState::currentValue() const
+{
+    if (progress >= totalTime) return destinationValue;
+    return int(std::trunc(progress / totalTime * double(destinationValue - startingValue) + startingValue));
+}
+
+void CountingState::stopTimer()
+{
+    if (timer) timer->invalidate();
+    timer.reset();
+}
+
+void CountingState::advance()
+{
+    const double now = UIClock::current().now();
+    progress += now - lastUpdate;
+    lastUpdate = now;
+}
+
+QColor CountingState::gainOrLossColor() const
+{
+    if (!timer || startingValue == destinationValue) return GameUI::valueColor();
+    return startingValue < destinationValue ? GameUI::deltaPlusColor() : GameUI::deltaMinusColor();
+}
+
+// --- StandardLabel ------------------------------------------------------------------------------
+
+StandardLabel::StandardLabel(QWidget* parent) : QLabel(parent) { initializeCommon(); }
+
+StandardLabel::~StandardLabel() { m_count.stopTimer(); }
+
+double StandardLabel::standardFontSize()
+{
+    const double height = GameUI::screenHeight();
+    if (height < 370) return 17;
+    if (height < 400) return 18;
+    if (height < 750) return 19;
+    return 21;
+}
+
+QFont StandardLabel::labelFont() const { return FontBook::fontWithName(GameUI::bodyFontName(), labelFontSize()); }
+double StandardLabel::labelFontSize() const { return standardFontSize(); }
+QColor StandardLabel::labelColor() const { return GameUI::textColor(); }
+
+void StandardLabel::initializeCommon()
+{
+    setTextFormat(Qt::PlainText);
+    setTextColor(labelColor());
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFont(labelFont());
+}
+
+void StandardLabel::setText(const QString& text)
+{
+    m_attributed.reset();
+    QLabel::setText(text);
+    updateGeometry();
+}
+
+void StandardLabel::setAttributedText(const AttributedString& text)
+{
+    m_attributed = text;
+    QLabel::setText(text.string());
+    updateGeometry();
+    update();
+}
+
+const AttributedString* StandardLabel::activeAttributed() const
+{
+    return m_attributed && m_attributed->string() == text() ? &*m_attributed : nullptr;
+}
+
+std::optional<AttributedString> StandardLabel::attributedText() const
+{
+    if (const AttributedString* a = activeAttributed()) return *a;
+    return std::nullopt;
+}
+
+void StandardLabel::setTextColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+QColor StandardLabel::textColor() const { return palette().color(QPalette::WindowText); }
+
+void StandardLabel::setToInt32(int value, const QString& suffix, bool animated)
+{
+    m_count.stopTimer();
+    m_count.progress = 0;
+    m_count.totalTime = GameUI::standardDuration();
+    m_count.lastUpdate = UIClock::current().now();
+    m_count.destinationValue = value;
+    m_suffix = suffix;
+    if (animated && m_count.startingValue != value) {
+        startDisplayLink();
+        return;
+    }
+    m_count.startingValue = value;
+    m_count.progress = m_count.totalTime;
+    updateText();
+}
+
+void StandardLabel::startDisplayLink()
+{
+    m_count.timer = UIClock::current().makeDisplayLink([this] { updateValue(); });
+}
+
+void StandardLabel::updateText()
+{
+    const QString number = QString::number(currentValue());
+    setText(m_suffix.isEmpty() ? number : number + m_suffix);
+}
+
+void StandardLabel::updateValue()
+{
+    m_count.advance();
+    if (m_count.progress >= m_count.totalTime) {
+        m_count.stopTimer();
+        m_count.progress = m_count.totalTime;
+        m_count.startingValue = m_count.destinationValue;
+    }
+    updateText();
+}
+
+QSize StandardLabel::sizeHint() const
+{
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) return QLabel::sizeHint();
+    const QSizeF size = attributed->size(font(), wordWrap() && width() > 0 ? contentsRect().width() : -1);
+    const QMargins m = contentsMargins();
+    return QSize(int(std::ceil(size.width())) + m.left() + m.right(), int(std::ceil(size.height())) + m.top() + m.bottom());
+}
+
+QSize StandardLabel::minimumSizeHint() const { return activeAttributed() ? sizeHint() : QLabel::minimumSizeHint(); }
+
+bool StandardLabel::hasHeightForWidth() const { return activeAttributed() ? wordWrap() : QLabel::hasHeightForWidth(); }
+
+int StandardLabel::heightForWidth(int width) const
+{
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) return QLabel::heightForWidth(width);
+    return int(std::ceil(attributed->size(font(), width).height()));
+}
+
+void StandardLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    // Layouts size a label by its preferred size: a wrapped text asks for the height it needs
+    // at the width it was given.
+    if (activeAttributed() && wordWrap()) {
+        const int needed = heightForWidth(width());
+        if (needed != minimumHeight()) setMinimumHeight(needed);
+    }
+}
+
+void StandardLabel::paintEvent(QPaintEvent* event)
+{
+    const AttributedString* attributed = activeAttributed();
+    if (!attributed) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QRect area = contentsRect();
+    const double wrapWidth = wordWrap() ? area.width() : -1;
+    const QSizeF size = attributed->size(font(), wrapWidth);
+    double x = area.left();
+    if (alignment() & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
+    else if (alignment() & Qt::AlignRight) x += area.width() - size.width();
+    // Text taller than the label starts at its top: the first lines are never cut off.
+    double y = area.top();
+    const double spare = std::max(0.0, area.height() - size.height());
+    if (alignment() & Qt::AlignVCenter) y += spare / 2;
+    else if (alignment() & Qt::AlignBottom) y += spare;
+    attributed->draw(&painter, QPointF(x, y), font(), textColor(), wrapWidth);
+}
+
+// --- The family ---------------------------------------------------------------------------------
+
+CaptionLabel::CaptionLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QFont CaptionLabel::labelFont() const { return FontBook::fontWithName(GameUI::boldFontName(), labelFontSize()); }
+
+DashboardLabel::DashboardLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+double DashboardLabel::labelFontSize() const { return GameUI::screenHeight() > 750 ? 16 : 15; }
+
+IntroLabel::IntroLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QColor IntroLabel::labelColor() const { return GameUI::introTextColor(); }
+
+SmallLabel::SmallLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QFont SmallLabel::labelFont() const
+{
+    return FontBook::fontWithName(GameUI::bodyFontName(), GameUI::bigLayout() ? 18 : 15);
+}
+double SmallLabel::smallFontSize()
+{
+    const double height = GameUI::screenHeight();
+    if (height < 370) return 15;
+    if (height < 400) return 16;
+    if (height < 750) return 17;
+    return 18;
+}
+
+VerySmallLabel::VerySmallLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QFont VerySmallLabel::labelFont() const
+{
+    return FontBook::fontWithName(GameUI::bodyFontName(), GameUI::bigLayout() ? 16 : 13);
+}
+double VerySmallLabel::verySmallFontSize()
+{
+    const double height = GameUI::screenHeight();
+    if (height < 370) return 13;
+    if (height < 400) return 14;
+    if (height < 750) return 15;
+    return 16;
+}
+
+namespace {
+double smallCapsSize(double size) { return size * double(NSAttributedStringCorvel::kSmallCapsFactor); }
+}  // namespace
+
+SmallCapsLabel::SmallCapsLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QFont SmallCapsLabel::labelFont() const { return FontBook::fontWithName(GameUI::titleFontName(), labelFontSize()); }
+double SmallCapsLabel::labelFontSize() const { return smallCapsSize(standardFontSize()); }
+
+SmallCapsSmallLabel::SmallCapsSmallLabel(QWidget* parent) : SmallCapsLabel(parent) { initializeCommon(); }
+double SmallCapsSmallLabel::labelFontSize() const { return smallCapsSize(SmallLabel::smallFontSize()); }
+
+SmallCapsVerySmallLabel::SmallCapsVerySmallLabel(QWidget* parent) : SmallCapsLabel(parent) { initializeCommon(); }
+double SmallCapsVerySmallLabel::labelFontSize() const { return smallCapsSize(VerySmallLabel::verySmallFontSize()); }
+
+HelpLabel::HelpLabel(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QFont HelpLabel::labelFont() const { return GameUI::descriptionFont(); }
+QColor HelpLabel::labelColor() const { return GameUI::helpTextColor(); }
+
+SmallCapsHelpLabel::SmallCapsHelpLabel(QWidget* parent) : HelpLabel(parent) { initializeCommon(); }
+QFont SmallCapsHelpLabel::labelFont() const { return GameUI::boldDescriptionFont(); }
+void SmallCapsHelpLabel::setText(const QString& text)
+{
+    // The label's font is the theme's bold description font: its name is the theme's.
+    setAttributedText(NSAttributedStringCorvel::smallCapsAttributedStringWithTextNameSmallSize(
+        text, GameUI::fontName(QStringLiteral("descriptionBold")), labelFontSize()));
+}
+
+StandardValue::StandardValue(QWidget* parent) : StandardLabel(parent) { initializeCommon(); }
+QColor StandardValue::labelColor() const { return GameUI::valueColor(); }
+
+BoldValue::BoldValue(QWidget* parent) : CaptionLabel(parent) { initializeCommon(); }
+QColor BoldValue::labelColor() const { return GameUI::valueColor(); }
+
+SmallValue::SmallValue(QWidget* parent) : SmallLabel(parent) { initializeCommon(); }
+QColor SmallValue::labelColor() const { return GameUI::valueColor(); }

@@ -1,0 +1,155 @@
+// Push and bead buttons, availability and the segment selector, driven by clicks: the icon
+// centred over the title and re-centred at once when the title changes, the mirrored
+// background, the dimmed title of an unavailable button, and the selector's notification.
+#include "UiHarness.h"
+
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SegmentHolder.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+class ButtonTest : public UiTest {};
+
+TEST_F(ButtonTest, TheIconStandsCentredOverTheTitle)
+{
+    const BeadButton::IconInsets insets = BeadButton::insetsForIconOverTitle(QSizeF(40, 30), QSizeF(60, 20));
+    EXPECT_EQ(insets.image, EdgeInsets(-18, 0, 0, -60));
+    EXPECT_EQ(insets.title, EdgeInsets(0, -40, -28, 0));
+
+    BeadButton button;
+    button.resize(button.sizeHint());
+    button.setImage(BundleImages::imageNamed(QStringLiteral("IconSeason")), ControlButton::Normal);
+    button.setTitle(QStringLiteral("Raid"), ControlButton::Normal);
+    // Laid out at once, before any paint.
+    EXPECT_TRUE(button.hasBeenAdjusted());
+    const auto widthOfTitle = [&] { return std::nearbyint(float(button.titleTextSize().width())); };
+    EXPECT_EQ(button.imageEdgeInsets().right(), -widthOfTitle());
+    const double shortTitle = widthOfTitle();
+    button.setTitle(QStringLiteral("Raid again"), ControlButton::Normal);
+    EXPECT_GT(widthOfTitle(), shortTitle);
+    EXPECT_EQ(button.imageEdgeInsets().right(), -widthOfTitle());
+    // The icon's centre is over the title's centre, the two overlapping by 2 points.
+    const QRectF icon = button.imageRect();
+    const QRectF title = button.titleRect();
+    EXPECT_NEAR(icon.center().x(), title.center().x(), 1.0);
+    EXPECT_NEAR(icon.bottom() - title.top(), 2.0, 0.01);
+
+    // Without an icon the title sits where the platform puts it.
+    BeadButton plain;
+    plain.setTitle(QStringLiteral("Done"), ControlButton::Normal);
+    EXPECT_EQ(plain.titleEdgeInsets(), QMarginsF());
+}
+
+TEST_F(ButtonTest, BeadButtonsAreAsLargeAsTheirBackground)
+{
+    EXPECT_EQ(BeadButton().sizeHint(), BundleImages::imageNamed(QStringLiteral("Bead")).size());
+    EXPECT_EQ(SmallBeadButton().sizeHint(), BundleImages::imageNamed(QStringLiteral("BeadSmall")).size());
+    EXPECT_EQ(SmallBeadButton().titleFont(), GameUI::smallButtonFont());
+    EXPECT_EQ(SeasonBeadButton().currentTitleColor(), GameUI::seasonButtonColor());
+    EXPECT_EQ(SeasonConfirmBeadButton().currentTitleColor(), GameUI::seasonConfirmButtonColor());
+    EXPECT_EQ(CloseBeadButton().contentEdgeInsets(), EdgeInsets(2, 0, 0, 35));
+    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 21, 1));
+    useLayout(DeviceLayout::Phone);
+    EXPECT_EQ(CloseBeadButton().contentEdgeInsets(), EdgeInsets(2, 0, 0, 26));
+    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 18, 0));
+
+    BeadButton disabled;
+    disabled.setEnabled(false);
+    EXPECT_EQ(disabled.currentTitleColor(), GameUI::disabledButtonColor());
+}
+
+TEST_F(ButtonTest, TheRightBeadIsMirroredUnlessTold)
+{
+    RightBeadButton mirrored;
+    RightBeadButton plain;
+    plain.setNoFlip(true);
+    for (RightBeadButton* b : {&mirrored, &plain}) b->resize(b->sizeHint());
+    EXPECT_TRUE(mirrored.backgroundMirrored());
+    EXPECT_FALSE(plain.backgroundMirrored());
+    const QImage left = mirrored.grab().toImage();
+    const QImage right = plain.grab().toImage();
+    EXPECT_NE(left, right);
+    EXPECT_EQ(left, right.mirrored(true, false));
+    plain.setNoFlip(false);
+    EXPECT_EQ(plain.grab().toImage(), left);
+}
+
+TEST_F(ButtonTest, AnUnavailableButtonIgnoresClicksAndDimsItsTitle)
+{
+    StandardButton button(QStringLiteral("Sacrifice"));
+    button.resize(button.sizeHint());
+    button.show();
+    EXPECT_EQ(button.currentTitleColor(), GameUI::buttonColor());
+    EXPECT_EQ(button.titleFont(), GameUI::buttonFont());
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicked.count(), 1);
+
+    const QImage before = button.currentImage();
+    button.setAvailable(false);
+    EXPECT_EQ(button.titleAlpha(), 0.5);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_EQ(button.currentImage().cacheKey(), before.cacheKey());
+    EXPECT_EQ(button.currentTitleColor(), GameUI::buttonColor());
+    // The click goes to whatever lies under the button, not to it.
+    EXPECT_TRUE(button.testAttribute(Qt::WA_TransparentForMouseEvents));
+    button.setAvailable(true);
+    EXPECT_EQ(button.titleAlpha(), 1.0);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicked.count(), 2);
+
+    button.setEnabled(false);
+    EXPECT_EQ(button.currentTitleColor(), GameUI::lightUIColor());
+}
+
+TEST_F(ButtonTest, TheSegmentSelectorSelectsOneOfThree)
+{
+    QWidget window;
+    auto* holder = new SegmentHolder(&window);
+    auto* left = new SmallBeadButton(holder);
+    auto* middle = new SmallBeadButton(holder);
+    auto* right = new SmallBeadButton(holder);
+    int x = 0;
+    for (auto* b : {left, middle, right}) {
+        b->setGeometry(x, 0, b->sizeHint().width(), b->sizeHint().height());
+        x += b->width();
+    }
+    holder->setSegments(left, middle, right);
+    holder->setSelectedNotification(QStringLiteral("Vh:Dashboard"));
+    window.show();
+
+    std::vector<const void*> posts;
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    const auto token = centre.addObserver(QStringLiteral("Vh:Dashboard"), [&](const Notification& n) { posts.push_back(n.object); });
+    QTest::mouseClick(middle, Qt::LeftButton, {}, middle->rect().center());
+    EXPECT_EQ(holder->selectedSegmentIndex(), 2);
+    EXPECT_TRUE(middle->isSelected());
+    EXPECT_FALSE(left->isSelected() || right->isSelected());
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0], holder);
+
+    QTest::mouseClick(middle, Qt::LeftButton, {}, middle->rect().center());
+    EXPECT_EQ(posts.size(), 1u);  // the same segment: nothing to say
+    QTest::mouseClick(right, Qt::LeftButton, {}, right->rect().center());
+    EXPECT_TRUE(right->isSelected());
+    EXPECT_FALSE(middle->isSelected());
+    holder->setSelectedSegmentIndex(0);
+    EXPECT_FALSE(left->isSelected() || middle->isSelected() || right->isSelected());
+    EXPECT_EQ(posts.size(), 3u);
+    centre.removeObserver(token);
+
+    holder->setEnabled(false);
+    for (auto* b : {left, middle, right}) EXPECT_FALSE(b->isEnabled());
+    QTest::mouseClick(left, Qt::LeftButton, {}, left->rect().center());
+    EXPECT_EQ(holder->selectedSegmentIndex(), 0);
+}
+
+}  // namespace

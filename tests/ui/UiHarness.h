@@ -1,0 +1,58 @@
+// The UI tests' harness: the sample chapter's built bundle as the main bundle, its fonts and
+// theme loaded once, a device profile per test, a clock the test moves by hand, the settings
+// the theme reads put back after each test, and screenshots saved under the build tree
+// (tests/screenshots/<name>.png) for people to look at.
+#pragma once
+
+#include "ui/toolkit/DeviceProfile.h"
+#include "ui/toolkit/UIClock.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+// Loads the sample bundle's fonts and theme (once per run).
+void LoadSampleTheme();
+
+// The folder the screenshots go to, and a screenshot of `widget` saved there as "<name>.png".
+QString ScreenshotFolder();
+QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// A clock that stands still until advanced: advancing runs the blocks that fall due and then
+// ticks every display link once.
+class FakeClock : public UIClock {
+public:
+    FakeClock();
+    ~FakeClock() override;
+
+    double now() const override { return m_now; }
+    std::unique_ptr<DisplayLink> makeDisplayLink(std::function<void()> tick) override;
+    void runAfter(double seconds, std::function<void()> block) override;
+
+    void advance(double seconds);
+    int liveLinks() const;
+    int pendingBlocks() const { return int(m_blocks.size()); }
+
+private:
+    struct Link;
+    friend struct Link;
+    double m_now = 0;
+    std::vector<Link*> m_links;
+    std::multimap<double, std::function<void()>> m_blocks;
+};
+
+// The base of the UI tests: the theme loaded, the tablet profile unless the test picks another,
+// and "largeFont" and "durationDivisor" back to their defaults afterwards.
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void useLayout(DeviceLayout layout) { DeviceProfile::setCurrent(layout); }
+    void setLargeFont(bool on);
+    void setDurationDivisor(double divisor);
+};

@@ -1,0 +1,399 @@
+// The shared view animations, stepped through their running animations: fades that do nothing
+// when the view is already as asked, a hide that ends hidden at full alpha, delays, slides that
+// end with the transform put back, the spring entrance, the pulse, the fade through black with
+// its pause, the off-screen translations, transforms and masks as painted, and the two layout
+// helpers.
+#include "UiHarness.h"
+
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <set>
+
+namespace {
+using namespace UIViewCorvel;
+
+class ViewAnimationTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        window.resize(300, 200);
+        window.setAutoFillBackground(true);
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        window.setPalette(p);
+        view = new QWidget(&window);
+        view->setGeometry(100, 50, 40, 40);
+        view->setAutoFillBackground(true);
+        QPalette red = view->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        view->setPalette(red);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Moves the view's animation of `key` to `ms` milliseconds in.
+    void stepTo(const char* key, int ms)
+    {
+        QAbstractAnimation* a = runningAnimation(view, QString::fromLatin1(key));
+        ASSERT_NE(a, nullptr) << key;
+        a->setCurrentTime(ms);
+    }
+    QColor shown(int x, int y) { return window.grab().toImage().pixelColor(x, y); }
+
+    QWidget window;
+    QWidget* view = nullptr;
+};
+
+TEST_F(ViewAnimationTest, FadesDoNothingWhenTheViewIsAlreadyAsAsked)
+{
+    setHiddenWithFade(view, false);
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+    view->hide();
+    setHiddenWithFade(view, true);
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+    EXPECT_TRUE(view->isHidden());
+
+    // Without a duration: at once, the alpha left as it was.
+    view->show();
+    setAlpha(view, 0.7);
+    setHiddenWithFade(view, true, 0);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_DOUBLE_EQ(alpha(view), 0.7);
+}
+
+TEST_F(ViewAnimationTest, AHideFadeEndsHiddenAtFullAlpha)
+{
+    setHiddenWithFade(view, true, 0.2);
+    EXPECT_FALSE(view->isHidden());
+    stepTo("alpha", 100);
+    EXPECT_NEAR(alpha(view), 0.5, 0.01);
+    const QColor half = shown(120, 70);
+    EXPECT_GT(half.green(), 100);  // red over white, half faded
+    EXPECT_LT(half.green(), 160);
+    stepTo("alpha", 200);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(alpha(view), 1.0);
+    // So a plain show shows it fully.
+    view->show();
+    EXPECT_EQ(shown(120, 70), QColor(Qt::red));
+
+    // Showing fades in from nothing.
+    view->hide();
+    setHiddenWithFade(view, false, 0.2);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(alpha(view), 0.0);
+    EXPECT_EQ(shown(120, 70), QColor(Qt::white));
+    stepTo("alpha", 200);
+    EXPECT_EQ(alpha(view), 1.0);
+}
+
+TEST_F(ViewAnimationTest, ANewFadeStopsTheRunningOne)
+{
+    setHiddenWithFade(view, true, 0.2);
+    stepTo("alpha", 100);
+    // Hidden at once: the interrupted fade still completes, so the alpha is whole again.
+    setHiddenWithFade(view, true, 0);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(alpha(view), 1.0);
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+
+    // A show during a hide fade wins: the hide's end does not hide the view again.
+    view->show();
+    setHiddenWithFade(view, true, 0.2);
+    stepTo("alpha", 100);
+    view->hide();  // hidden by someone else mid-fade
+    setHiddenWithFade(view, false, 0.2);
+    stepTo("alpha", 200);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(alpha(view), 1.0);
+}
+
+TEST_F(ViewAnimationTest, DelayedFadesWaitForTheirDelay)
+{
+    setHiddenWithFade(view, true, 0.2, 0);
+    EXPECT_NE(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+    stepTo("alpha", 200);
+    ASSERT_TRUE(view->isHidden());
+
+    setHiddenWithFade(view, false, 0.05, 0.1);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isHidden(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alpha(view) == 1.0; }, 2000));
+}
+
+TEST_F(ViewAnimationTest, APulseFadesOutAndBackIn)
+{
+    // Counts the view's hiding and showing as they happen.
+    struct Watch : QObject {
+        int hides = 0, shows = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide) ++hides;
+            if (e->type() == QEvent::Show) ++shows;
+            return false;
+        }
+    } watch;
+    view->installEventFilter(&watch);
+    pulseWithDuration(view, 0.2);
+    EXPECT_NE(runningAnimation(view, QStringLiteral("alpha")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.shows == 1; }, 2000));
+    EXPECT_EQ(watch.hides, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alpha(view) == 1.0 && !runningAnimation(view, QStringLiteral("alpha")); }, 2000));
+    EXPECT_FALSE(view->isHidden());
+    view->removeEventFilter(&watch);
+}
+
+TEST_F(ViewAnimationTest, SlidesEndWithTheTransformPutBack)
+{
+    const QTransform resting = QTransform::fromTranslate(5, 0);
+    setTransform(view, resting);
+
+    view->hide();
+    hideToLeftWithDuration(view, 0.2, 0);
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("transform")), nullptr);
+    view->show();
+
+    hideToLeftWithDuration(view, 0.2, 0);
+    stepTo("transform", 100);
+    EXPECT_NEAR(transform(view).dx(), 5 - 20, 0.5);
+    stepTo("transform", 200);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(transform(view), resting);
+
+    // A show from the bottom starts at once, from a view's height below.
+    showFromBottomWithDuration(view, 0.2, 0);
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(transform(view), QTransform(resting).translate(0, 40));
+    stepTo("transform", 200);
+    EXPECT_EQ(transform(view), resting);
+    bool done = false;
+    showFromTopWithDuration(view, 0.2, 0, [&] { done = true; });
+    EXPECT_EQ(transform(view), QTransform(resting).translate(0, -40));
+    stepTo("transform", 100);
+    EXPECT_NEAR(transform(view).dy(), -20, 0.5);
+    stepTo("transform", 200);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(transform(view), resting);
+
+    // Each direction goes the view's own width or height.
+    struct Case {
+        void (*slide)(QWidget*, double, double);
+        double dx, dy;
+    };
+    for (const Case& c : {Case{&hideToBottomWithDuration, 0, 40}, Case{&hideToTopWithDuration, 0, -40},
+                          Case{&hideToRightWithDuration, 40, 0}}) {
+        view->show();
+        c.slide(view, 0.2, 0);
+        stepTo("transform", 100);
+        EXPECT_NEAR(transform(view).dx(), 5 + c.dx / 2, 0.5);
+        EXPECT_NEAR(transform(view).dy(), c.dy / 2, 0.5);
+        stepTo("transform", 200);
+        EXPECT_TRUE(view->isHidden());
+    }
+    for (auto show : {&showFromLeftWithDuration, &showFromRightWithDuration}) {
+        show(view, 0.2, 0);
+        EXPECT_NEAR(std::abs(transform(view).dx() - 5), 40, 1e-9);
+        stepTo("transform", 200);
+        EXPECT_EQ(transform(view), resting);
+    }
+}
+
+TEST_F(ViewAnimationTest, TransformsArePainted)
+{
+    setTransform(view, QTransform::fromTranslate(100, 0));
+    EXPECT_EQ(view->geometry(), QRect(100, 50, 40, 40));  // the widget itself stays
+    EXPECT_EQ(shown(120, 70), QColor(Qt::white));
+    EXPECT_EQ(shown(220, 70), QColor(Qt::red));
+    // Scaled about its centre: twice as large.
+    setTransform(view, QTransform::fromScale(2, 2));
+    EXPECT_EQ(shown(85, 35), QColor(Qt::red));
+    EXPECT_EQ(shown(75, 25), QColor(Qt::white));
+    // Moved and scaled: twice as large about a centre 60 points to the right.
+    setTransform(view, QTransform::fromTranslate(60, 0).scale(2, 2));
+    EXPECT_EQ(shown(180 - 38, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(180 + 38, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(180 + 44, 70), QColor(Qt::white));
+    EXPECT_EQ(shown(180 - 44, 70), QColor(Qt::white));
+    // Mirrored: a view red on its left half shows red on its right.
+    auto* half = new QWidget(view);
+    half->setGeometry(0, 0, 20, 40);
+    half->setAutoFillBackground(true);
+    QPalette blue = half->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    half->setPalette(blue);
+    half->show();
+    setTransform(view, QTransform());
+    EXPECT_EQ(shown(105, 70), QColor(Qt::blue));
+    setTransform(view, QTransform::fromScale(-1, 1));
+    EXPECT_EQ(shown(105, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(135, 70), QColor(Qt::blue));
+    setTransform(view, QTransform());
+    EXPECT_EQ(shown(85, 35), QColor(Qt::white));
+}
+
+TEST_F(ViewAnimationTest, TheSpringEntranceSettlesOnTheRestingTransform)
+{
+    EXPECT_EQ(springProgress(0, 0.5, 0), 0);
+    EXPECT_EQ(springProgress(1, 0.5, 0), 1);
+    double highestLoose = 0, highestStiff = 0;
+    for (int i = 1; i < 100; ++i) {
+        highestLoose = std::max(highestLoose, springProgress(i / 100.0, 0.3, 0));
+        highestStiff = std::max(highestStiff, springProgress(i / 100.0, 1.0, 0));
+    }
+    EXPECT_GT(highestLoose, 1.05);   // underdamped: overshoots
+    EXPECT_LE(highestStiff, 1.0);    // critically damped: never does
+    EXPECT_NEAR(springProgress(0.99, 0.3, 0), 1, 0.01);
+
+    bool done = false;
+    view->hide();
+    showFrom(view, QTransform::fromScale(0.1, 0.1), 0.2, 0, 0.6, 0, [&] { done = true; });
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(transform(view), QTransform::fromScale(0.1, 0.1));
+    stepTo("transform", 200);
+    EXPECT_EQ(transform(view), QTransform());
+    EXPECT_FALSE(done);  // a sixtieth of a second later
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 1000));
+}
+
+TEST_F(ViewAnimationTest, OffscreenTranslations)
+{
+    EXPECT_EQ(offscreenAbove(view), QTransform::fromTranslate(0, -40));
+    EXPECT_EQ(offscreenBelow(view), QTransform::fromTranslate(0, 40));
+    EXPECT_EQ(offscreenLeft(view), QTransform::fromTranslate(-40, 0));
+    EXPECT_EQ(offscreenRight(view), QTransform::fromTranslate(40, 0));
+
+    view->resize(100, 40);
+    useLayout(DeviceLayout::Phone);  // 44 points of safe area on each side
+    EXPECT_EQ(offscreenLeftWithMargin(view, 10), QTransform::fromTranslate(-154, 0));
+    EXPECT_EQ(offscreenRightWithMargin(view, 10), QTransform::fromTranslate(154, 0));
+    useLayout(DeviceLayout::Tablet);
+    EXPECT_EQ(offscreenLeftWithMargin(view, 10), QTransform::fromTranslate(-110, 0));
+
+    struct Case {
+        double dx;
+        bool offscreen;
+    };
+    for (const Case& c : {Case{150, true}, Case{100, false}, Case{-100, false}, Case{-101, true}, Case{0, false}}) {
+        setTransform(view, QTransform::fromTranslate(c.dx, 0));
+        EXPECT_EQ(isOffscreen(view), c.offscreen) << c.dx;
+    }
+    setTransform(view, QTransform());
+    QWidget detached;
+    EXPECT_TRUE(isOffscreen(&detached));  // no window shown
+}
+
+TEST_F(ViewAnimationTest, RemovingWithAFadeTakesTheViewAway)
+{
+    QPointer<QWidget> gone(view);
+    removeFromSuperviewWithFade(view);
+    stepTo("alpha", 100);
+    EXPECT_EQ(view->parentWidget(), &window);
+    stepTo("alpha", 200);
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 1000));
+
+    // A view deleted during its fade is left alone.
+    auto* other = new QWidget(&window);
+    other->show();
+    removeFromSuperviewWithFade(other);
+    delete other;
+    QTest::qWait(260);
+}
+
+TEST_F(ViewAnimationTest, FadeThroughBlackPausesBetweenTheScreens)
+{
+    EXPECT_NEAR(FadeToBlackAnimator::transitionDuration(), 0.5, 1e-12);
+    auto* next = new QWidget;
+    next->setAutoFillBackground(true);
+    QPalette blue = next->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    next->setPalette(blue);
+    std::optional<bool> completed;
+    FadeToBlackAnimator::animateTransition(&window, view, next, [&](bool finished) { completed = finished; });
+    EXPECT_EQ(next->parentWidget(), &window);
+    EXPECT_EQ(next->geometry(), window.rect());
+    EXPECT_EQ(alpha(next), 0.0);
+
+    stepTo("alpha", 200);  // the old screen is out
+    EXPECT_EQ(alpha(view), 0.0);
+    QAbstractAnimation* in = runningAnimation(next, QStringLiteral("alpha"));
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->totalDuration(), 300);  // 0.1 s of pause, then 0.2 s in
+    in->setCurrentTime(100);
+    EXPECT_EQ(alpha(next), 0.0);
+    in->setCurrentTime(200);
+    EXPECT_NEAR(alpha(next), 0.5, 0.01);
+    EXPECT_FALSE(completed.has_value());
+    in->setCurrentTime(300);
+    ASSERT_TRUE(completed.has_value());
+    EXPECT_TRUE(*completed);
+    EXPECT_EQ(alpha(next), 1.0);
+    EXPECT_EQ(alpha(view), 1.0);  // the old screen's alpha is put back for its next showing
+    EXPECT_EQ(shown(10, 10), QColor(Qt::blue));
+}
+
+TEST_F(ViewAnimationTest, MasksDecideWhatShows)
+{
+    QImage leftHalf(40, 40, QImage::Format_ARGB32_Premultiplied);
+    leftHalf.fill(Qt::transparent);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x) leftHalf.setPixelColor(x, y, Qt::black);
+    setMaskAsImage(view, leftHalf);
+    EXPECT_EQ(shown(105, 70), QColor(Qt::red));
+    EXPECT_EQ(shown(135, 70), QColor(Qt::white));
+    setMaskAsImage(view, QImage());
+    EXPECT_EQ(shown(135, 70), QColor(Qt::red));
+
+    // An opaque image: dark shows, light does not.
+    QImage opaque(40, 40, QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 20; x < 40; ++x) opaque.setPixelColor(x, y, Qt::black);
+    setMaskAsOpaqueImage(view, opaque);
+    EXPECT_EQ(shown(105, 70), QColor(Qt::white));
+    EXPECT_EQ(shown(135, 70), QColor(Qt::red));
+
+    // A mask taller than the view shows a slice of it, anchored at a random height.
+    QImage tall(40, 100, QImage::Format_ARGB32_Premultiplied);
+    tall.fill(Qt::black);
+    std::set<double> origins;
+    for (int i = 0; i < 30; ++i) {
+        setSubsetOfMaskAsImage(view, tall);
+        const double y = layerOf(view)->maskOrigin().y();
+        EXPECT_LE(y, 0);
+        EXPECT_GT(y, -60);
+        origins.insert(y);
+    }
+    EXPECT_GT(origins.size(), 1u);
+    view->resize(40, 120);
+    setSubsetOfMaskAsImage(view, tall);
+    EXPECT_EQ(layerOf(view)->maskOrigin(), QPointF(0, 0));
+}
+
+TEST_F(ViewAnimationTest, LayoutHelpersFollowTheParent)
+{
+    QWidget parent;
+    parent.resize(1200, 900);
+    parent.show();
+    auto* full = new QWidget;
+    addFullScreenSubview(&parent, full);
+    EXPECT_EQ(full->geometry(), QRect(88, 66, 1024, 768));
+    parent.resize(1100, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(full->geometry(), QRect(38, 16, 1024, 768));
+
+    auto* same = new QWidget;
+    addSameSizeSubview(&parent, same);
+    EXPECT_EQ(same->geometry(), parent.rect());
+    parent.resize(640, 480);
+    EXPECT_EQ(same->geometry(), QRect(0, 0, 640, 480));
+}
+
+}  // namespace

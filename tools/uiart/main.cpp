@@ -1,0 +1,304 @@
+// Draws the sample chapter's interface images: checkboxes, radio buttons, the chief and council
+// marks, bead button backgrounds and icons, deity runes and their background, leader portraits
+// and the stand-in scene picture. Simple flat shapes in the theme's parchment and ink colours.
+//
+//     varnhol-uiart <content folder>
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cstdio>
+#include <functional>
+
+namespace {
+const QColor kInk(0x3B, 0x2A, 0x14);
+const QColor kParchment(0xF4, 0xE9, 0xD0);
+const QColor kPressed(0xC9, 0xB3, 0x8A);
+const QColor kGold(0xE0, 0xB0, 0x40);
+const QColor kBead(0x6B, 0x3F, 0x1E);
+
+QString g_root;
+int g_written = 0;
+
+void write(const QString& relative, const QSize& size, const std::function<void(QPainter&, QRectF)>& draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    const QString path = QDir(g_root).filePath(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    ++g_written;
+}
+
+void box(QPainter& p, QRectF r, const QColor& fill)
+{
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(fill);
+    p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 4, 4);
+}
+
+void tick(QPainter& p, QRectF r)
+{
+    p.setPen(QPen(QColor(0x2F, 0x5D, 0x22), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path;
+    path.moveTo(r.left() + r.width() * 0.25, r.top() + r.height() * 0.52);
+    path.lineTo(r.left() + r.width() * 0.43, r.top() + r.height() * 0.72);
+    path.lineTo(r.left() + r.width() * 0.78, r.top() + r.height() * 0.28);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+void checkboxes()
+{
+    const QSize s(26, 26);
+    write("Images/Checkbox_Off.png", s, [](QPainter& p, QRectF r) { box(p, r, kParchment); });
+    write("Images/Checkbox_Down.png", s, [](QPainter& p, QRectF r) { box(p, r, kPressed); });
+    write("Images/Checkbox_On.png", s, [](QPainter& p, QRectF r) {
+        box(p, r, kParchment);
+        tick(p, r);
+    });
+    write("Images/Checkbox_Sacrificed.png", s, [](QPainter& p, QRectF r) {
+        box(p, r, kParchment);
+        // A drop of blood: an offering made lately.
+        QPainterPath drop;
+        drop.moveTo(13, 6);
+        drop.cubicTo(18, 13, 18, 19, 13, 19);
+        drop.cubicTo(8, 19, 8, 13, 13, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xA8, 0x22, 0x1C));
+        p.drawPath(drop);
+    });
+    write("Images/Checkbox_Bargained.png", s, [](QPainter& p, QRectF r) {
+        box(p, r, kParchment);
+        // A knot: a bargain struck lately.
+        p.setPen(QPen(QColor(0x2E, 0x4E, 0x8A), 2.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(10.5, 13), 4, 4);
+        p.drawEllipse(QPointF(15.5, 13), 4, 4);
+    });
+}
+
+void marks()
+{
+    const QSize s(28, 28);
+    const auto ring = [](QPainter& p, const QColor& fill) {
+        p.setPen(QPen(kInk, 2));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(3, 3, 22, 22));
+    };
+    write("Images/ChiefOff.png", s, [&](QPainter& p, QRectF) { ring(p, kParchment); });
+    write("Images/ChiefDown.png", s, [&](QPainter& p, QRectF) { ring(p, kPressed); });
+    write("Images/ChiefOn.png", s, [&](QPainter& p, QRectF) {
+        ring(p, kParchment);
+        // A torc for the chief.
+        p.setPen(QPen(kGold.darker(120), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(8, 8, 12, 12), 200 * 16, 320 * 16);
+        p.setBrush(kGold);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(10.5, 19), 2, 2);
+        p.drawEllipse(QPointF(17.5, 19), 2, 2);
+    });
+    write("Images/CouncilOn.png", s, [&](QPainter& p, QRectF) {
+        ring(p, kParchment);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x7A, 0x86, 0x90));
+        p.drawEllipse(QPointF(14, 14), 5.5, 5.5);
+    });
+}
+
+void radios()
+{
+    const QSize s(24, 24);
+    const auto disc = [](QPainter& p, const QColor& fill) {
+        p.setPen(QPen(kInk, 2));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
+    };
+    write("Images/RadioOff.png", s, [&](QPainter& p, QRectF) { disc(p, kParchment); });
+    write("Images/RadioDown.png", s, [&](QPainter& p, QRectF) { disc(p, kPressed); });
+    write("Images/RadioOn.png", s, [&](QPainter& p, QRectF) {
+        disc(p, kParchment);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(12, 12), 5, 5);
+    });
+}
+
+void bead(QPainter& p, QRectF r, bool knotOnLeft)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, kBead.lighter(135));
+    g.setColorAt(1, kBead.darker(115));
+    p.setPen(QPen(kBead.darker(170), 2));
+    p.setBrush(g);
+    const QRectF body = r.adjusted(2, 3, -2, -3);
+    p.drawRoundedRect(body, body.height() / 2, body.height() / 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGold);
+    const double y = body.center().y();
+    const double radius = body.height() * 0.16;
+    if (knotOnLeft) {
+        p.drawEllipse(QPointF(body.left() + body.height() * 0.5, y), radius * 1.4, radius * 1.4);
+    } else {
+        p.drawEllipse(QPointF(body.left() + body.height() * 0.5, y), radius, radius);
+        p.drawEllipse(QPointF(body.right() - body.height() * 0.5, y), radius, radius);
+    }
+}
+
+void beads()
+{
+    write("Images/Bead.png", QSize(180, 46), [](QPainter& p, QRectF r) { bead(p, r, false); });
+    write("Images/BeadSmall.png", QSize(120, 34), [](QPainter& p, QRectF r) { bead(p, r, false); });
+    write("Images/BeadRight.png", QSize(180, 46), [](QPainter& p, QRectF r) { bead(p, r, true); });
+    write("Images/IconSeason.png", QSize(22, 22), [](QPainter& p, QRectF) {
+        p.setPen(QPen(kGold, 2, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(11, 11);
+            p.rotate(i * 45);
+            p.drawLine(QPointF(0, 6.5), QPointF(0, 9.5));
+            p.restore();
+        }
+        p.setBrush(kGold);
+        p.drawEllipse(QPointF(11, 11), 4.5, 4.5);
+    });
+}
+
+void runes()
+{
+    write("Images/AdvisorRuneBackground.png", QSize(26, 26), [](QPainter& p, QRectF) {
+        p.setPen(QPen(kGold.darker(140), 1.5));
+        p.setBrush(QColor(0x2A, 0x1C, 0x10));
+        p.drawEllipse(QRectF(1, 1, 24, 24));
+    });
+    const QSize s(20, 20);
+    const QPen pen(kGold, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    write("Images/RuneDeityStorm.png", s, [&](QPainter& p, QRectF) {
+        p.setPen(pen);
+        p.drawPolyline(QPolygonF({{12, 2}, {6, 10}, {13, 10}, {8, 18}}));
+    });
+    write("Images/RuneDeityHearth.png", s, [&](QPainter& p, QRectF) {
+        p.setPen(pen);
+        p.drawPolygon(QPolygonF({{10, 3}, {17, 16}, {3, 16}}));
+        p.drawLine(QPointF(10, 9), QPointF(10, 16));
+    });
+    write("Images/RuneDeityHill.png", s, [&](QPainter& p, QRectF) {
+        p.setPen(pen);
+        p.drawArc(QRectF(3, 6, 14, 18), 0, 180 * 16);
+        p.drawLine(QPointF(2, 16), QPointF(18, 16));
+    });
+    write("Images/RuneDeityRoad.png", s, [&](QPainter& p, QRectF) {
+        p.setPen(pen);
+        p.drawLine(QPointF(4, 3), QPointF(16, 17));
+        p.drawLine(QPointF(16, 3), QPointF(4, 17));
+        p.drawLine(QPointF(10, 3), QPointF(10, 17));
+    });
+}
+
+struct FaceLook {
+    const char* name;
+    QColor skin;
+    QColor hair;
+    QColor cloak;
+    bool longHair;
+};
+
+void faces()
+{
+    const FaceLook looks[] = {
+        {"FaceA01", QColor(0xE8, 0xC3, 0x9E), QColor(0xB5, 0x6A, 0x2A), QColor(0x5E, 0x7A, 0x3A), true},
+        {"FaceA02", QColor(0xD9, 0xAE, 0x88), QColor(0x3A, 0x2A, 0x1E), QColor(0x7A, 0x2E, 0x22), false},
+        {"FaceA03", QColor(0xC8, 0x96, 0x6E), QColor(0x8A, 0x6A, 0x3A), QColor(0x2E, 0x4E, 0x7A), false},
+    };
+    // y young, m middle-aged, o old: the hair greys with age.
+    const struct {
+        const char* suffix;
+        double grey;
+        bool beard;
+    } ages[] = {{"y", 0.0, false}, {"m", 0.3, true}, {"o", 0.85, true}};
+    for (const auto& look : looks) {
+        for (const auto& age : ages) {
+            const QColor grey(0xD8, 0xD4, 0xCC);
+            const auto mix = [&](const QColor& a) {
+                return QColor::fromRgbF(a.redF() * (1 - age.grey) + grey.redF() * age.grey,
+                                        a.greenF() * (1 - age.grey) + grey.greenF() * age.grey,
+                                        a.blueF() * (1 - age.grey) + grey.blueF() * age.grey);
+            };
+            const QColor hair = mix(look.hair);
+            write(QStringLiteral("Faces/%1%2.png").arg(QLatin1String(look.name), QLatin1String(age.suffix)),
+                  QSize(78, 102), [&](QPainter& p, QRectF r) {
+                      QRadialGradient sky(QPointF(39, 40), 70);
+                      sky.setColorAt(0, QColor(0xEF, 0xE2, 0xC2));
+                      sky.setColorAt(1, QColor(0xB8, 0xA0, 0x78));
+                      p.setPen(Qt::NoPen);
+                      p.setBrush(sky);
+                      p.drawRoundedRect(r, 6, 6);
+                      // Cloak and shoulders.
+                      p.setBrush(look.cloak);
+                      p.drawEllipse(QRectF(6, 72, 66, 60));
+                      p.setBrush(look.cloak.darker(130));
+                      p.drawEllipse(QPointF(39, 80), 4, 4);
+                      // Hair behind the head.
+                      p.setBrush(hair);
+                      if (look.longHair) p.drawRoundedRect(QRectF(19, 20, 40, 56), 16, 16);
+                      // Head.
+                      p.setBrush(look.skin);
+                      p.drawEllipse(QRectF(23, 24, 32, 42));
+                      // Hair on top.
+                      p.setBrush(hair);
+                      p.drawChord(QRectF(21, 18, 36, 30), 0, 180 * 16);
+                      if (age.beard && !look.longHair) p.drawChord(QRectF(24, 44, 30, 26), 180 * 16, 180 * 16);
+                      // Eyes.
+                      p.setBrush(QColor(0x2A, 0x1C, 0x10));
+                      p.drawEllipse(QPointF(33, 43), 2, 2);
+                      p.drawEllipse(QPointF(45, 43), 2, 2);
+                      p.setPen(QPen(look.skin.darker(140), 1.5));
+                      p.drawLine(QPointF(36, 57), QPointF(42, 57));
+                  });
+        }
+    }
+}
+
+void scenePlaceholder()
+{
+    write("Images/scenePixellated.png", QSize(120, 90), [](QPainter& p, QRectF) {
+        const QColor tones[] = {QColor(0x8A, 0x9A, 0x6A), QColor(0x6E, 0x80, 0x58), QColor(0xA8, 0xB0, 0x80),
+                                QColor(0x9A, 0x8A, 0x6A), QColor(0x7A, 0x8E, 0xA0)};
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x)
+                p.fillRect(QRectF(x * 10, y * 10, 10, 10), tones[(x * 7 + y * 3 + (y > 4 ? 1 : 3)) % 5]);
+    });
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: varnhol-uiart <content folder>\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    g_root = QString::fromLocal8Bit(argv[1]);
+    checkboxes();
+    marks();
+    radios();
+    beads();
+    runes();
+    faces();
+    scenePlaceholder();
+    std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
+    return 0;
+}
