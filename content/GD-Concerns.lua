@@ -12,7 +12,9 @@ return {
     positiveName = "Hale folk" },
   { concernID = 102, type = ONGOING, screen = CLAN, name = "Low spirits", positiveName = "High spirits" },
   { concernID = 103, type = ONGOING, screen = CLAN, secondScreen = WEALTH, name = "Too few hands" },
-  { concernID = 105, type = PERMANENT, screen = CLAN, secondScreen = RELATIONS,
+  { concernID = 104, type = ONGOING, screen = CLAN, name = "Too many mouths" },
+  { concernID = 110, type = TRANSIENT, screen = CLAN, name = "A quarrel distracts the council" },
+  { concernID = 105, type = ONGOING, screen = CLAN, secondScreen = RELATIONS,
     name = "A trickster leads the council", justWhy = 1 },
   { concernID = 106, type = ONGOING, screen = CLAN, secondScreen = MAGIC, name = "Quarrels at the hearth" },
   { concernID = 107, type = ONGOING, screen = CLAN, secondScreen = MAGIC, name = "No healing magic" },
@@ -36,6 +38,9 @@ return {
   { concernID = 155, type = OMEN, screen = CLAN, value = BAD, name = "Squabbles omen",
     omenText = "Two ravens fought over a bone on the hall roof.",
     omenSaga = "Ravens fought on the roof, and tempers ran short that year." },
+  { concernID = 157, type = OMEN, screen = CLAN, value = NEUTRAL, name = "Council omen",
+    omenText = "The ancestors asked for new voices on the council.",
+    omenSaga = "The ancestors asked for new voices on the council." },
 
   -- Magic -------------------------------------------------------------------------------------
   { concernID = 201, type = ONGOING, screen = MAGIC, name = "The gods turn away",
@@ -70,7 +75,7 @@ return {
     omenSaga = "A two-headed calf was born, and the clan burnt it at the crossroads." },
 
   -- Relations ---------------------------------------------------------------------------------
-  { concernID = 401, type = PERMANENT, screen = RELATIONS, name = "Neighbours distrust our chief",
+  { concernID = 401, type = ONGOING, screen = RELATIONS, name = "Neighbours distrust our chief",
     justWhy = 1 },
   { concernID = 402, type = ONGOING, screen = RELATIONS, secondScreen = MAGIC,
     name = "No magic for peace-making" },
@@ -105,6 +110,8 @@ return {
 
   -- Wealth ------------------------------------------------------------------------------------
   { concernID = 601, type = ONGOING, screen = WEALTH, name = "Overgrazed pastures" },
+  { concernID = 605, type = TRANSIENT, screen = WEALTH, secondScreen = RELATIONS, name = "Traders grow impatient" },
+  { concernID = 606, type = ONGOING, screen = WEALTH, name = "Goods waste away" },
   { concernID = 609, type = ONGOING, screen = WEALTH, name = "Poor crops", positiveName = "Rich crops" },
   { concernID = 611, type = ONGOING, screen = WEALTH, secondScreen = CLAN, name = "Hunger" },
   { concernID = 614, type = ONGOING, screen = WEALTH, name = "Lean stores", positiveName = "Full stores" },

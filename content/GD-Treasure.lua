@@ -46,5 +46,11 @@ return {
     { key = 1012, name = "Guide Staff", pool = 2, value = 90, plunderable = 1,
       summary = "a staff that leans toward the easiest path (+1 to Exploring tests, +1 in the Stonewold)",
       modifiers = { Exploring = 1, ["^Stonewold"] = 1 } },
+    -- Outside every pool: a treasure counted by a variable, with a scene on gain and loss and a
+    -- benefit that comes and goes with it.
+    { key = 1013, name = "Feast Drum", value = 70, total = "drumsHeld", script = "fragment_DrumSounded",
+      shadow = 1014, summary = "a drum whose beat keeps a feast merry" },
+    { key = 1014, name = "Drum's Echo", quasiTreasure = true,
+      summary = "the echo of the feast drum in every hall" },
   },
 }

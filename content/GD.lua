@@ -114,6 +114,11 @@ return {
     { key = "generous", text = "generous gifts", value = 2 },
     { key = "fierce", text = "fierce raids" },
     { key = "wise", text = "wise judgements", value = 3 },
+    { key = "arrival", text = "coming to this land" },
+    { key = "exploring", text = "far journeys", value = 2 },
+    { key = "shrines", text = "building holy places", value = 2 },
+    { key = "shamans", text = "dealing with spirits" },
+    { key = "questing", text = "walking the gods' paths", value = 10 },
   },
 
   -- Rules data -------------------------------------------------------------------------------
@@ -150,14 +155,20 @@ return {
     campOffset = { 12, -6 },
     labelOffset = { 0, 14 },
   },
-  exoticGoods = { "amber", "sea ivory", "southern glass" },
+  -- the clan's rare goods: present while the variable is non-zero (or the blessing is active)
+  exoticGoods = {
+    { name = "amber", variable = "amberGoods" },
+    { name = "sea ivory", variable = "seaIvory" },
+    { name = "southern glass", blessing = "SafeRoad" },
+    { name = "ancestral torcs", variable = "ancestralTorcs", ancestral = true },
+  },
   exploreHome = { "scene_ExploreFord", "scene_ExploreRidge", "scene_ExploreHome" },
   -- the deities whose shrines count for the shrines achievement
   shrines = { 1, 2, 4 },
   fortData = {
-    { fort = 1, cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
+    { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
       destroy = "<c.name> burnt our palisade." },
-    { fort = 2, cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
+    { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
       destroy = "<c.name> breached our wall." },
   },
   treasuresToDrop = {},

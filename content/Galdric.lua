@@ -11,5 +11,5 @@ return {
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
   achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
-                   "Mythographer", "Shriner", "Learned" },
+                   "Mythographer", "Shriner", "Learned", "Collector" },
 }

@@ -2,6 +2,7 @@
 // lists, the player clan first, and the others are placed again until the player clan has two
 // neighbours; then the clan learns who its neighbours are.
 #include "chapters/GaldricGame.h"
+#include "playerclan/PlayerClan.h"
 
 #include "model/Clan.h"
 #include "utilities/DataRecord.h"
@@ -54,7 +55,7 @@ void GaldricGame::initializeClans()
     for (Clan* clan : placed) MapHex::exploreZones(clan->mapZones(), true);
 
     // Neighbours, and what the clan knows of the clans around it.
-    player->calculateNeighbors();
+    if (PlayerClan* ours = PlayerClan::playerClan()) ours->calculateNeighbors();
     for (Clan* clan : placed) {
         if (clan->culture() == 3)
             clan->setKnowledge(clan->isNeighbor() ? 1 : clan->knowledge());

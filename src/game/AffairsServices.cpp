@@ -1,7 +1,10 @@
 // The installed affairs services, and the answers they give by default: those of the running
-// game (its calendar, variables, scripts, queue, chapter and hooks), neutral ones without a game
-// and for the player clan's own rules.
+// game (its calendar, variables, scripts, queue, chapter and hooks) and of its player clan,
+// neutral ones without a game.
 #include "game/AffairsServices.h"
+
+#include "game/Concern.h"
+#include "playerclan/PlayerClan.h"
 
 #include "utilities/AchievementsVh.h"
 #include "script/Chapter.h"
@@ -167,15 +170,100 @@ bool GameAffairs::blessingActive(const QString& blessing) const
 
 void GameAffairs::gainTreasure(const TreasurePtr& treasure)
 {
-    if (Clan* player = Clan::playerClanIfAny()) player->gainTreasure(treasure);
+    if (PlayerClan* player = PlayerClan::playerClan()) player->gainTreasure(treasure);
 }
 
-void GameAffairs::loseTreasure(const TreasurePtr& treasure) { RuleServices::current().loseTreasure(treasure); }
-bool GameAffairs::haveConcern(int concernID) const { return RuleServices::current().levelOfConcern(concernID) > 0; }
+void GameAffairs::loseTreasure(const TreasurePtr& treasure)
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->loseTreasure(treasure);
+}
+
+bool GameAffairs::haveConcern(int concernID) const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player && player->haveConcern(concernID);
+}
+
+int GameAffairs::food() const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->food() : 0;
+}
+
+void GameAffairs::setFood(int food)
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->setFood(food);
+}
+
+int GameAffairs::foodStockpile() const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->foodStockpile() : 0;
+}
+
+// The stamps and timings a departing mission sets on the player clan.
+#define VH_PLAYER_CLAN_STAMP(Setter)                                                    \
+    void GameAffairs::Setter(int time)                                                 \
+    {                                                                                  \
+        if (PlayerClan* player = PlayerClan::playerClan()) player->Setter(time);      \
+    }
+VH_PLAYER_CLAN_STAMP(setEmissaryComplaint)
+VH_PLAYER_CLAN_STAMP(setLastEmissary)
+VH_PLAYER_CLAN_STAMP(setTradeComplaint)
+VH_PLAYER_CLAN_STAMP(setLastCaravan)
+VH_PLAYER_CLAN_STAMP(setExploringComplaint)
+VH_PLAYER_CLAN_STAMP(setLastDistantExploration)
+VH_PLAYER_CLAN_STAMP(setLastExploring)
+VH_PLAYER_CLAN_STAMP(setSpiritUseComplaint)
+#undef VH_PLAYER_CLAN_STAMP
+
+void GameAffairs::stopComplainingAboutFood()
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->stopComplainingAboutFood();
+}
+
+int GameAffairs::spiritUseComplaint() const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->spiritUseComplaint() : 0;
+}
+
+bool GameAffairs::clearConcernWithReasonContaining(int concernID, const QString& text)
+{
+    PlayerClan* player = PlayerClan::playerClan();
+    if (!player) return false;
+    for (const Concern* concern : player->concernsWithID(concernID)) {
+        if (!concern->lastChangeText().contains(text)) continue;
+        player->clearConcern(concern);
+        return true;
+    }
+    return false;
+}
+
+void GameAffairs::enableVentureWithID(const QString& venture)
+{
+    if (PlayerClan* player = PlayerClan::playerClan()) player->enableVenture(venture);
+}
+
+void GameAffairs::debugHerds(const QString& label)
+{
+    if (const PlayerClan* player = PlayerClan::playerClan()) player->debugHerds(label);
+}
+
+void GameAffairs::debugHorses(const QString& label)
+{
+    if (const PlayerClan* player = PlayerClan::playerClan()) player->debugHorses(label);
+}
+
+int GameAffairs::feudCount() const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->feudCount() : AffairsServices::feudCount();
+}
 
 int GameAffairs::exploringMagic() const
 {
-    const Clan* player = Clan::playerClanIfAny();
+    const PlayerClan* player = PlayerClan::playerClan();
     return player ? player->exploringMagic() : 0;
 }
 

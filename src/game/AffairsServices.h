@@ -3,8 +3,8 @@
 // scripts, the chapter's tables and hooks, and the player clan's food, treasures, complaints,
 // concerns and ventures. Each service has a neutral answer here (no game: time 0, no variables,
 // nothing runs). Unless something else is installed, the services answer from the running game
-// (AffairsServices.cpp); the player clan's own rules and combat keep their neutral answers until
-// those rules exist. Tests install fakes.
+// and its player clan (AffairsServices.cpp); combat and the player clan's rules not written yet
+// (mounts) keep their neutral answers. Tests install fakes.
 #pragma once
 
 #include "script/OSLValue.h"
@@ -138,9 +138,9 @@ public:
     virtual void cancelRaid() {}
 };
 
-// The services over the running game (installed by default): every answer is the neutral one
-// while no game runs; the player clan's own rules and combat keep their neutral answers. Tests
-// derive from it to stand in for those.
+// The services over the running game and its player clan (installed by default): every answer
+// is the neutral one while no game runs; combat keeps its neutral answers. Tests derive from it
+// to stand in for those.
 class GameAffairs : public AffairsServices {
 public:
     int time() const override;
@@ -169,6 +169,24 @@ public:
     void loseTreasure(const TreasurePtr& treasure) override;
     bool haveConcern(int concernID) const override;
     bool omenIsOfConcern(int omen) const override;
+    int food() const override;
+    void setFood(int food) override;
+    int foodStockpile() const override;
+    void setEmissaryComplaint(int time) override;
+    void setLastEmissary(int time) override;
+    void setTradeComplaint(int time) override;
+    void setLastCaravan(int time) override;
+    void setExploringComplaint(int time) override;
+    void setLastDistantExploration(int time) override;
+    void setLastExploring(int time) override;
+    void stopComplainingAboutFood() override;
+    int spiritUseComplaint() const override;
+    void setSpiritUseComplaint(int n) override;
+    bool clearConcernWithReasonContaining(int concernID, const QString& text) override;
+    void enableVentureWithID(const QString& venture) override;
+    void debugHerds(const QString& label) override;
+    void debugHorses(const QString& label) override;
+    int feudCount() const override;
     int exploringMagic() const override;
 };
 

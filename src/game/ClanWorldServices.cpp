@@ -5,9 +5,9 @@
 #include "script/Chapter.h"
 #include "model/Clan.h"
 #include "game/Game.h"
-#include "model/InterimPlayerClan.h"
 #include "model/Lineage.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 
 ClanWorldServices::ClanWorldServices() { ModelWorld::setCurrent(this); }
 
@@ -35,18 +35,17 @@ KeyValueCoding* ClanWorldServices::makeClan(const QString& name, const QString& 
 KeyValueCoding* ClanWorldServices::makePlayerClan(const QString& name, const QString& plural,
                                                   const QVariantMap& blueprint)
 {
-    return Clan::clanWithName<InterimPlayerClan>(name, plural, blueprint);
+    return Clan::clanWithName<PlayerClan>(name, plural, blueprint);
 }
 
 std::unique_ptr<Clan> ClanWorldServices::newPlayerClanForLoading() const
 {
-    return std::make_unique<InterimPlayerClan>();
+    return std::make_unique<PlayerClan>();
 }
 
-void ClanWorldServices::namePlayerClan(const QString& name)
-{
-    if (auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClanIfAny())) player->setNameAndPlural(name);
-}
+
+
+
 
 KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const
 {
@@ -88,48 +87,11 @@ QString ClanWorldServices::detailedTextOfPerson(const KeyValueCoding& person) co
     return p->attributedTextFor(card).plainText();
 }
 
-bool ClanWorldServices::blessingActive(const QString& blessing) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player && player->blessingActive(blessing);
-}
 
-int ClanWorldServices::levelOfMagic(const QString& blessing) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->levelOfMagic(blessing) : -1;
-}
 
-bool ClanWorldServices::canLearnMyth(int myth) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player && player->canLearnMyth(myth);
-}
 
-int ClanWorldServices::mythsLearnableCount() const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? int(player->mythsLearnable().size()) : 0;
-}
 
-int ClanWorldServices::templeSize(int deity) const
-{
-    const Clan* player = Clan::playerClanIfAny();
-    return player ? player->templeSizeFor(deity) : 0;
-}
 
-GameWorldServices::PlayerClanReport ClanWorldServices::playerClanReport() const
-{
-    PlayerClanReport report;
-    if (const Clan* player = Clan::playerClanIfAny()) {
-        report.goods = player->goods();
-        report.herds = player->herds();
-    }
-    for (const Clan* clan : Clan::allClans())
-        if (!clan->isPlayerClan() && clan->haveAlliance()) ++report.allies;
-    report.feuds = AffairsServices::current().feudCount();
-    return report;
-}
 
 // --- What the clans ask of the game ----------------------------------------------------------------
 

@@ -19,7 +19,6 @@ public:
     void advanceAllClans(Game& game) override;
     KeyValueCoding* makeClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
     KeyValueCoding* makePlayerClan(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
-    void namePlayerClan(const QString& name) override;
     std::unique_ptr<Clan> newPlayerClanForLoading() const override;
     KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override;
     KeyValueCoding* playerClanPersonWithIndex(int index) const override;
@@ -28,13 +27,6 @@ public:
     KeyValueCoding* lineageWithKey(int key) const override;
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
     QString detailedTextOfPerson(const KeyValueCoding& person) const override;
-    bool blessingActive(const QString& blessing) const override;
-    // The player clan as the game's reports read it.
-    int levelOfMagic(const QString& blessing) const override;
-    int templeSize(int deity) const override;
-    bool canLearnMyth(int myth) const override;
-    int mythsLearnableCount() const override;
-    PlayerClanReport playerClanReport() const override;
 
     // --- What the clans ask of the game ----------------------------------------------------------
     int time() const override;

@@ -2,6 +2,8 @@
 // queries that forward to the chapter.
 #include "game/Game.h"
 
+#include "playerclan/PlayerClan.h"
+
 #include "game/Concern.h"
 #include "game/GameRuleServices.h"
 
@@ -248,7 +250,7 @@ void Game::startNewGame(const QString& chapterID, int initialization, PreviousGa
     initializeClansAndGroupsWith(previous ? previous->importedItems : QHash<QString, int>());
 
     // The player clan's own set-up, the clock and the opening code.
-    m_world->startPlayerClan(*this);
+    if (PlayerClan* player = PlayerClan::playerClan()) player->startWithGame(*this);
     m_time = kNewGameTime;
     runScript(QStringLiteral("code_Initial"));
 
@@ -293,9 +295,10 @@ void Game::startByInitialization(int initialization)
     if (initialization == 2) {
         const QVariantList zygotes = m_chapter->zygotes();
         const QVariantList first = zygotes.isEmpty() ? QVariantList() : zygotes.first().toList();
-        m_world->namePlayerClan(first.isEmpty() ? QString() : first.first().toString());
+        if (PlayerClan* player = PlayerClan::playerClan())
+            player->setNameAndPlural(first.isEmpty() ? QString() : first.first().toString());
     } else {
-        m_world->namePlayerClan(QStringLiteral("Calbrin"));
+        if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(QStringLiteral("Calbrin"));
     }
     if (scriptExists(QStringLiteral("fragment_TrackSaga"))) runScript(QStringLiteral("fragment_TrackSaga"));
     finishSagaEntry();

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 #include "script/ScriptManager.h"
 
 namespace {
@@ -91,17 +92,14 @@ Person* GameRuleServices::playerClanPerson(int index) const
 
 Person* GameRuleServices::ringMember(int seat) const
 {
-    Clan* clan = playerClan();
-    if (!clan) return nullptr;
-    for (Person* person : clan->leaders())
-        if (person->ringPosition() == seat && person->isAlive()) return person;
-    return nullptr;
+    const PlayerClan* clan = PlayerClan::playerClan();
+    return clan && seat >= 1 && seat <= kMaxRing ? clan->ringMember(seat) : nullptr;
 }
 
 int GameRuleServices::realChief() const
 {
-    const Person* chief = ringMember(1);
-    return chief ? chief->index() : 0;
+    const PlayerClan* clan = PlayerClan::playerClan();
+    return clan ? clan->realChief() : 0;
 }
 
 int GameRuleServices::king() const
@@ -130,7 +128,7 @@ bool GameRuleServices::hasTreasure(int key) const
 
 void GameRuleServices::loseTreasure(const TreasurePtr& treasure)
 {
-    if (Clan* clan = playerClan()) clan->loseTreasure(treasure);
+    if (PlayerClan* clan = PlayerClan::playerClan()) clan->loseTreasure(treasure);
 }
 
 int GameRuleServices::levelOfConcern(int concernID) const

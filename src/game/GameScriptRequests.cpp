@@ -3,6 +3,8 @@
 // rumour, the least recent and least used script, and the variables report.
 #include "game/Game.h"
 
+#include "playerclan/PlayerClan.h"
+
 #include "model/Clan.h"
 #include "model/Person.h"
 
@@ -183,7 +185,8 @@ int Game::disasterAdjustment() const
 
 QString Game::randomScene()
 {
-    bool ward = m_world->blessingActive(QStringLiteral("Cattle Ward"));
+    const PlayerClan* player = PlayerClan::playerClan();
+    bool ward = player && player->blessingActive(QStringLiteral("Cattle Ward"));
     RandomSceneWeights weights;
     weights.disaster = disasterAdjustment();
     weights.ridingHigh = m_world->weAreRidingHigh();

@@ -54,45 +54,16 @@ public:
     // The plain text of the person's card (the debug console's person card).
     virtual QString detailedTextOfPerson(const KeyValueCoding& person) const { return QString(); }
 
-    // --- The player clan ----------------------------------------------------------------
-    // Its own set-up, after the clans exist and before "code_Initial" runs.
-    virtual void startPlayerClan(Game& game) {}
-    // Takes a name (and the plural made from it) and re-points "ourClan".
-    virtual void namePlayerClan(const QString& name) {}
-    // The first rule step of a turn's preparation; may queue complaint scenes.
-    virtual void checkForComplaints() {}
+    // --- What the turn asks of the player clan's rules (neutral until those rules exist) ---
     // The inputs of the random scene's weights.
     virtual bool weAreRidingHigh() const { return false; }
     virtual int direness() const { return 0; }
     virtual int troublesForBackstop() const { return 0; }
     virtual bool populationIsTroubling() const { return false; }
-    // A blessing of that name is active (its level is above 0).
-    virtual bool blessingActive(const QString& blessing) const { return false; }
     // The saga text of the current omen, for the year's end; empty when none.
     virtual QString currentOmenSaga() const { return QString(); }
     // The per-turn statistics line.
     virtual void trackStatistics() {}
-
-    // --- What the game's reports and achievements read of the player clan ------------------
-    // The blessing's level (by name or key): -10 hidden, -1 unknown, 0 known, above 0 active.
-    virtual int levelOfMagic(const QString& blessing) const { return -1; }
-    virtual bool deityKnown(int deity) const { return false; }
-    // The size of the player clan's temple to the deity (0 none, 1 shrine, 2 temple ...).
-    virtual int templeSize(int deity) const { return 0; }
-    // The myth is one the player clan can still learn.
-    virtual bool canLearnMyth(int myth) const { return false; }
-    virtual int mythsLearnableCount() const { return 0; }
-    // The numbers of the analytics event at the end of a game.
-    struct PlayerClanReport {
-        int allies = 0;        // clans allied with the player clan
-        int feuds = 0;         // clans feuding with it
-        int goods = 0;
-        int herds = 0;
-        int mood = 0;
-        int noCaravans = 0;    // clans never sent a caravan
-        int noEmissaries = 0;  // clans of compatible worship never sent an emissary
-    };
-    virtual PlayerClanReport playerClanReport() const { return {}; }
 
     // --- The saved world (GameWorldRecords.cpp) -----------------------------------------
     // The zone map, the hex grid, the families, the player clan, the other clans and a battle

@@ -5,6 +5,8 @@
 // player clan and change nothing in the world.
 #include "game/Game.h"
 
+#include "playerclan/PlayerClan.h"
+
 #include "utilities/BlessingRecord.h"
 #include "script/Chapter.h"
 #include "model/Clan.h"
@@ -17,6 +19,17 @@
 #include "utilities/StringCategories.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// The player clan's level of a blessing; without a player clan the blessing is unknown (-1).
+int PlayerLevelOfMagic(const QString& blessing)
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->levelOfMagic(blessing) : -1;
+}
+
+}  // namespace
 
 namespace {
 
@@ -157,7 +170,7 @@ QList<QVariantMap> Game::magicPertainingToScreen(int screen) const
     for (int index = 0; index < Chapter::kMaxBlessings; ++index) {
         const QVariantMap* blessing = blessingWithIndex(index);
         if (!blessing || blessingScreen(*blessing) != screen) continue;
-        if (boolFromProto(*blessing, QStringLiteral("special")) && m_world->levelOfMagic(blessingID(*blessing)) == -10)
+        if (boolFromProto(*blessing, QStringLiteral("special")) && PlayerLevelOfMagic(blessingID(*blessing)) == -10)
             continue;
         blessings.append(*blessing);
     }
@@ -168,7 +181,13 @@ QList<QVariantMap> Game::magicPertainingToScreen(int screen) const
 
 QVariantMap Game::parametersForMetrics() const
 {
-    const GameWorldServices::PlayerClanReport clan = m_world->playerClanReport();
+    const PlayerClan* player = PlayerClan::playerClan();
+    struct {
+        int allies = 0, feuds = 0, goods = 0, herds = 0, mood = 0, noCaravans = 0, noEmissaries = 0;
+    } clan;
+    if (player)
+        clan = {player->allyCount(), player->feudCount(), player->goods(), player->herds(), player->mood(),
+                player->noCaravanCount(), player->noEmissaryCount()};
     return {
         {QStringLiteral("Year"), year()},
         {QStringLiteral("Restores"), m_restores},
@@ -224,19 +243,22 @@ int Game::updateMythsAchievement()
     if (chapterCode() == 2) return 0;
     const int deepening = DeepeningMyths(*m_chapter);
     if (deepening == 0) return 0;
-    const int percent = (deepening - m_world->mythsLearnableCount()) * 100 / deepening;
+    const PlayerClan* player = PlayerClan::playerClan();
+    const int learnable = player ? int(player->mythsLearnable().size()) : 0;
+    const int percent = (deepening - learnable) * 100 / deepening;
     return ReportChapterAchievement(*this, QStringLiteral("Mythographer"), percent);
 }
 
 int Game::updateShrinesAchievement()
 {
+    const PlayerClan* player = PlayerClan::playerClan();
     int known = 0;
     int withTemple = 0;
     for (const QVariant& entry : m_chapter->shrines()) {
         const int deity = int(DataInteger(entry));
-        if (!m_world->deityKnown(deity)) continue;
+        if (!player || !player->deityKnown(deity)) continue;
         ++known;
-        if (m_world->templeSize(deity) > 0) ++withTemple;
+        if (player->templeSizeFor(deity) > 0) ++withTemple;
     }
     if (known == 0) return 0;
     return ReportChapterAchievement(*this, QStringLiteral("Shriner"), withTemple * 100 / known);
@@ -244,17 +266,18 @@ int Game::updateShrinesAchievement()
 
 int Game::updateMysteriesAchievement()
 {
+    const PlayerClan* player = PlayerClan::playerClan();
     int learnable = DeepeningMyths(*m_chapter);
     int unlearnt = 0;
     for (const auto& [key, myth] : m_chapter->allMyths().asKeyValueRange())
-        if (m_world->canLearnMyth(int(key))) ++unlearnt;
+        if (player && player->canLearnMyth(int(key))) ++unlearnt;
     for (int index = 0; index < Chapter::kMaxBlessings; ++index) {
         const QVariantMap* blessing = blessingWithIndex(index);
         if (!blessing || boolFromProto(*blessing, QStringLiteral("special"))
             || stringFromProto(*blessing, QStringLiteral("name")) == QLatin1String("Mysteries"))
             continue;
         ++learnable;
-        if (m_world->levelOfMagic(blessingID(*blessing)) == -1) ++unlearnt;
+        if (PlayerLevelOfMagic(blessingID(*blessing)) == -1) ++unlearnt;
     }
     const int percent = learnable == 0 ? 0 : (learnable - unlearnt) * 100 / learnable;
     return ReportChapterAchievement(*this, QStringLiteral("Learned"), percent);

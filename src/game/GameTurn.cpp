@@ -2,6 +2,8 @@
 // request), moving time on by one turn with every clan's turn, and the year's end.
 #include "game/Game.h"
 
+#include "playerclan/PlayerClan.h"
+
 #include "script/RunningScene.h"
 
 #include "utilities/CVCloud.h"
@@ -21,7 +23,7 @@ void Game::aboutToAdvanceTurn()
         return;
     }
     m_timeOfLastCheck = m_time;
-    m_world->checkForComplaints();
+    if (PlayerClan* player = PlayerClan::playerClan()) player->checkForComplaints();
     checkForRaids();
     if (year() > 1) checkForWhenTriggers();
     if (!randomSceneNeeded()) return;

@@ -51,6 +51,8 @@ QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const C
         Clan* player = Clan::adopt(newPlayerClanForLoading());
         player->initFrom(file);
         VH_ASSERT(Clan::playerClanIfAny() == player, QStringLiteral("not player clan"));
+        // In the later chapter's rules the player's clan is a royal one.
+        if (chapter.chapterCode() == 2) player->setRoyal(true);
     }
     Clan::initializeFrom(file);
     const qint32 battle = file.readInt32();

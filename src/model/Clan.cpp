@@ -42,7 +42,7 @@ const PropertyTable& Clan::propertyTable()
         // Identity and template.
         kv::accessor("name", &Clan::name, &Clan::setName),
         kv::accessor("plural", &Clan::plural, &Clan::setPlural),
-        kv::accessor("index", &Clan::index, &Clan::setIndex),
+        kv::internal(kv::accessor("index", &Clan::index, &Clan::setIndex)),
         kv::accessor("clanGroup", &Clan::clanGroup, &Clan::setClanGroup),
         kv::field("clanType", &Clan::m_clanType),
         kv::accessor("culture", &Clan::culture, &Clan::setCulture),
@@ -51,7 +51,7 @@ const PropertyTable& Clan::propertyTable()
         kv::accessor("isActive", &Clan::isActive, &Clan::setActive),
         kv::accessor("raidable", &Clan::isRaidableGroup, &Clan::setRaidable),
         kv::getter("isRaidableGroup", &Clan::isRaidableGroup),
-        kv::accessor("initializing", &Clan::initializing, &Clan::setInitializing),
+        kv::internal(kv::accessor("initializing", &Clan::initializing, &Clan::setInitializing)),
         kv::accessor("extraDesc", &Clan::extraDesc, &Clan::setExtraDesc),
         kv::accessor("enemy", &Clan::enemy, &Clan::setEnemy),
         kv::accessor("enemyPlural", &Clan::enemyPlural, &Clan::setEnemyPlural),

@@ -133,8 +133,9 @@ public:
     // --- Names ----------------------------------------------------------------------------------
     QString an() const;
     QString anCap() const;
-    // "name (stereotype)", or the name alone for a clan without a stereotype.
-    QString debugName() const;
+    // "name (stereotype)", or the name alone for a clan without a stereotype (the player clan
+    // names itself).
+    virtual QString debugName() const;
     // "debugName [index]".
     QString debugDescription() const;
     // What a debugger shows of the clan: the description with its zones, then the explanation
@@ -409,9 +410,6 @@ public:
     QString descriptionWithZones() const;
     // Gives every listed zone this clan as holder (a clan read from a save).
     void claimListedZones();
-    // On the player clan: every clan's isNeighbor and isClose from its neighbouring and nearby
-    // clans (the player clan's own rule, kept here until the player clan's class exists).
-    void calculateNeighbors();
     // Removes the clan from play for good.
     void obliterate();
     // --- Fortifications ---
@@ -480,7 +478,8 @@ public:
     int escortRegular() const;
     int shortcallElite() const { return (warriors() + 1) / 2; }
     int shortcallRegular() const;
-    int fyrdwomen() const;
+    // The player clan counts more fighting women.
+    virtual int fyrdwomen() const;
     bool mounted() const { return false; }
 
     // --- Leaders (the player clan answers with its council and leaders) -------------------------

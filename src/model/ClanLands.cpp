@@ -166,23 +166,6 @@ QList<Clan*> Clan::nearbyClans() const
     return clans;
 }
 
-void Clan::calculateNeighbors()
-{
-    for (Clan* clan : allClans()) {
-        clan->m_isNeighbor = false;
-        clan->m_isClose = false;
-    }
-    const QList<Clan*> neighbors = neighboringClans();
-    const QList<Clan*> nearby = nearbyClans();
-    VH_ASSERT(neighbors.size() >= 2, QStringLiteral("At least 2 neighbors"));
-    VH_ASSERT(nearby.size() >= neighbors.size(), QStringLiteral("More nearby than neighbors"));
-    for (Clan* clan : neighbors) {
-        clan->m_isNeighbor = true;
-        clan->m_isClose = true;
-    }
-    for (Clan* clan : nearby) clan->m_isClose = true;
-}
-
 QPointF Clan::center() const { return MapZone::centroidOfZones(mapZones()); }
 
 bool Clan::isOnRiver() const

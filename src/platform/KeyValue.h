@@ -39,6 +39,8 @@ struct PropertyInfo {
     PropertyType type = PropertyType::Variant;
     std::function<QVariant(const KeyValueCoding&)> get;
     std::function<void(KeyValueCoding&, const QVariant&)> set;  // empty: read-only
+    // Kept for the save stream and the data files only: scene scripts may neither read nor write it.
+    bool internal = false;
     bool readOnly() const { return !set; }
 };
 
@@ -154,6 +156,13 @@ PropertyInfo accessor(const char* name, G (C::*get)() const, void (C::*set)(S))
             ConvertForProperty(type, v, &converted);
             (static_cast<C&>(o).*set)(fromVariant<std::remove_cvref_t<S>>(converted));
         }};
+}
+
+// The same property, hidden from scene scripts.
+inline PropertyInfo internal(PropertyInfo info)
+{
+    info.internal = true;
+    return info;
 }
 
 // A read-only value.

@@ -15,6 +15,13 @@
 
 namespace {
 
+// A name of the object's property table that is not kept for the save stream alone.
+bool IsScriptProperty(const KeyValueCoding& object, const QString& attribute)
+{
+    const PropertyInfo* info = object.properties().find(attribute);
+    return info && !info->internal;
+}
+
 // --- The tables ------------------------------------------------------------------------------
 
 enum class ClanRead {
@@ -221,7 +228,7 @@ void OSL::loadClan(const OSLValue& v, const QString& attribute)
     }
     const ClanAttribute* row = FindRow(kClanAttributes, attribute);
     if (!row) {
-        if (!clan->hasKey(attribute)) {
+        if (!IsScriptProperty(*clan, attribute)) {
             Log::error(QStringLiteral("Unknown .%1 for clan %2").arg(attribute, v.description()));
             m_value.erase();
             return;
@@ -426,6 +433,10 @@ void OSL::setClan(const QString& name, const QString& attribute)
     VH_ASSERT(clan != nullptr, QStringLiteral("must set a clan"));
     const ClanStoreAttribute* row = FindRow(kClanStores, attribute);
     if (!row) {
+        if (!IsScriptProperty(*clan, attribute)) {
+            Log::error(QStringLiteral("Cannot set %1.%2: not a property scenes may set").arg(name, attribute));
+            return;
+        }
         SetNumberProperty(*clan, attribute, m_value, name);
         return;
     }

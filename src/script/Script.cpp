@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "utilities/Log.h"
 #include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
 #include "script/OSL.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
@@ -243,20 +244,34 @@ void Script::setChoiceValue(int v)
     case kChooseDeityList:
         osl.value().assignValue(OSLValue::valueWithDeity(v));
         break;
-    case kChooseSpirit:
+    case kChooseSpirit: {
         // Answered by name (setChoiceString); a number picks among the spirits the clan knows.
         Log::error(QStringLiteral("setChoiceValue: for kChooseSpirit"));
-        osl.value().erase();
+        const PlayerClan* player = PlayerClan::playerClan();
+        const QStringList spirits = player ? player->spiritsKnownExceptRaven() : QStringList();
+        if (v >= 1 && v <= spirits.size()) {
+            osl.value().assignValue(OSLValue::valueWithString(spirits.at(v - 1)));
+        } else {
+            Log::error(QStringLiteral("setChoiceValue: spirit %1 of %2 known").arg(v).arg(spirits.size()));
+            osl.value().erase();
+        }
         break;
+    }
     case kChooseLeader:
         osl.value().assignValue(OSLValue::valueWithPerson(game.playerClanPersonWithIndex(v), v));
+        if (PlayerClan* player = PlayerClan::playerClan())
+            if (const Person* leader = player->findPerson(v)) player->choseMissionLeader(*leader);
         break;
     case kChooseTreasure:
         osl.value().assignValue(OSLValue::valueWithTreasure(game.treasureForKey(v)));
         break;
     case kChooseSacrifice:
-        // The player clan pays the sacrifice (with the player clan's rules).
         osl.value().assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
+        if (PlayerClan* player = PlayerClan::playerClan()) {
+            player->setHerds(player->herds() - chosen("chosenHerds"));
+            player->setGoods(player->goods() - chosen("chosenGoods"));
+            player->setLastSacrifice(game.time());
+        }
         if (game.chapterCode() == 2)
             Game::setVariableToInteger(QStringLiteral("herdGrantOffset"),
                                        Game::integerVariable(QStringLiteral("herdGrantOffset")) + chosen("chosenHerds"));

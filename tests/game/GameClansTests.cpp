@@ -4,7 +4,7 @@
 #include "model/Clan.h"
 #include "chapters/GaldricGame.h"
 #include "game/Game.h"
-#include "model/InterimPlayerClan.h"
+#include "playerclan/PlayerClan.h"
 #include "model/Lineage.h"
 #include "model/Nursery.h"
 #include "script/OSL.h"
@@ -30,7 +30,7 @@ TEST_F(GameClansTest, TheStartMakesEveryClanOfTheChapterWithItsChief)
 {
     Game& game = Game::startUnitTest();
     ASSERT_EQ(Clan::clanCount(), 4);
-    auto* player = dynamic_cast<InterimPlayerClan*>(Clan::playerClan());
+    auto* player = dynamic_cast<PlayerClan*>(Clan::playerClan());
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->isPlayerClan());
     EXPECT_EQ(player->name(), QStringLiteral("Calbrin"));

@@ -5,7 +5,7 @@
 #include "game/GameSlot.h"
 #include "game/ScriptVariableNames.h"
 #include "model/Clan.h"
-#include "model/InterimPlayerClan.h"
+#include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "utilities/RuntimeHelpers.h"
 #include "model/Person.h"
@@ -91,7 +91,7 @@ TEST_F(GameImportTest, KeyVariablesNamesAndPeopleComeOverFromTheEarlierGame)
     ASSERT_NE(chapter, nullptr);
     std::unique_ptr<Game> earlier = MakeGameOfClass(chapter->classForGame());
     earlier->initWithChapter(chapter);
-    InterimPlayerClan earlierClan;
+    PlayerClan earlierClan;
     earlierClan.setName(QStringLiteral("Varnings"));
     earlierClan.setPlural(QStringLiteral("Varning folk"));
     for (const char* name : {"Arna", "Tovar"}) {

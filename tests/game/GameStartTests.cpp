@@ -53,12 +53,10 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_TRUE(game.chapter().defaultClanNames().contains(game.defaultClanName()));
     // "code_Initial" ran: it sets the chapter's counters.
     EXPECT_TRUE(game.osl().variableExists(QStringLiteral("seasonsSeen")));
-    EXPECT_EQ(world.startedPlayerClan, 1);
     // Code 0: the opening scene is queued ahead of everything; the questionnaire is still to come.
     ASSERT_EQ(game.queue().items().size(), 1);
     EXPECT_EQ(game.queue().items().first()->name(), game.chapter().firstScript());
     EXPECT_EQ(game.queue().items().first()->turnsLeft(), -54321);
-    EXPECT_TRUE(world.clanName.isNull());
     EXPECT_EQ(Game::integerVariable(var_firstEver), 1);
     EXPECT_EQ(game.howInitialized(), 0);
     // The chapter's zones are loaded and the travelling stone has left its old place.
@@ -73,7 +71,6 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
 TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
 {
     Game& game = Game::startUnitTest();
-    EXPECT_EQ(world.clanName, QStringLiteral("Calbrin"));
     EXPECT_EQ(Game::integerVariable(QStringLiteral("sagaStarted")), 1);  // "fragment_TrackSaga"
     EXPECT_GE(world.sagaEntriesFinished, 1);
     // The chapter's questionnaire ends with one turn: to Sacred Time.

@@ -5,8 +5,10 @@
 #include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "game/ClanWorldServices.h"
 #include "platform/Dispatch.h"
+#include "AchievementTestSupport.h"
 #include "GameTestSupport.h"
 #include "utilities/Log.h"
 #include "game/Saga.h"
@@ -41,73 +43,25 @@ return {
 }
 )";
 
-// The game's clans, with the player clan's facts answered as the test sets them.
-class TextsWorld : public ClanWorldServices {
-public:
-    struct State {
-        QHash<QString, int> magic;  // blessing id -> level (-1 when absent)
-        QSet<int> knownDeities;
-        QHash<int, int> temples;
-        QSet<int> learnableMyths;
-        PlayerClanReport report;
-    };
-    explicit TextsWorld(State* state) : m_state(state) {}
-
-    int levelOfMagic(const QString& blessing) const override { return m_state->magic.value(blessing, -1); }
-    bool deityKnown(int deity) const override { return m_state->knownDeities.contains(deity); }
-    int templeSize(int deity) const override { return m_state->temples.value(deity); }
-    bool canLearnMyth(int myth) const override { return m_state->learnableMyths.contains(myth); }
-    int mythsLearnableCount() const override { return int(m_state->learnableMyths.size()); }
-    PlayerClanReport playerClanReport() const override { return m_state->report; }
-
-private:
-    State* m_state;
-};
-
 class GameTextsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         bundle.writeFile(QStringLiteral("Galdric.lua"), kTextsChapter);
-        Game::setWorldServicesMaker([this] { return std::make_unique<TextsWorld>(&world); });
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        clan = PlayerClan::playerClan();
+        ASSERT_NE(clan, nullptr);
     }
     void TearDown() override
     {
         Game::reset();
         Clan::reset();
-        Game::setWorldServicesMaker(nullptr);
         Game::setTutorialHandler(nullptr);
     }
 
     GameTestBundle bundle;
-    TextsWorld::State world;
     Game* game = nullptr;
-};
-
-// The achievements store of the data folder, signed in and emptied, for as long as it lives.
-class RecordedAchievements {
-public:
-    RecordedAchievements()
-    {
-        AchievementsVh::setEnabledUnderTests(true);
-        AchievementsVh::sharedManager().authenticateWithCompletion({});
-        manager().deferredReportAchievements();  // a batch left open before goes first
-        QString error;
-        EXPECT_TRUE(manager().store().reset(&error)) << error.toStdString();
-    }
-    ~RecordedAchievements()
-    {
-        manager().deferredReportAchievements();
-        AchievementsVh::setEnabledUnderTests(false);
-    }
-    static AchievementsVh& manager() { return AchievementsVh::sharedManager(); }
-    // What the store holds once the open batch has been sent.
-    QMap<QString, int> recorded() const
-    {
-        manager().deferredReportAchievements();
-        return manager().store().progress();
-    }
+    PlayerClan* clan = nullptr;
 };
 
 }  // namespace
@@ -174,8 +128,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
         int winLose;
         const char* text;
     } cases[] = {
-        {2, kGameWon, "The Saga of the Galdrings"},
-        {2, kGameLostRival, "The Saga of the Galdrings"},
+        {2, kGameWon, "The Saga of the %name"},
+        {2, kGameLostRival, "The Saga of the %name"},
         {1, kGameWon, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
         {1, kGameLostRival, "So the clan came to its end, and only this saga remembers it."},
         {0, kGameWon, "My clan's saga ended in glory."},
@@ -187,7 +141,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", outcome " << c.winLose);
         game->setWinLose(c.winLose);
-        EXPECT_EQ(game->endGameMessageFor(c.kind), QString::fromUtf8(c.text));
+        const QString expected = QString::fromUtf8(c.text).replace(QStringLiteral("%name"), Clan::playerClan()->name());
+        EXPECT_EQ(game->endGameMessageFor(c.kind), expected);
     }
 }
 
@@ -200,7 +155,7 @@ TEST_F(GameTextsTest, TheSagaIsSharedWithItsTextAndFile)
     QFile file(items.at(1));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("The Galdrings Saga"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The %1 Saga").arg(Clan::playerClan()->name()))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("The clan crossed the ford."))) << text.toStdString();
 
     game->setWinLose(kGameLostDisaster);
@@ -242,10 +197,11 @@ TEST_F(GameTextsTest, TheBlessingsOfAScreenLeaveOutHiddenSpecialOnes)
         for (const QVariantMap& blessing : game->magicPertainingToScreen(screen)) names.append(blessingID(blessing));
         return names;
     };
-    world.magic.insert(QStringLiteral("Hidden"), -10);
-    world.magic.insert(QStringLiteral("Shown"), 0);
+    clan->setDeityKnown(3, true);
+    clan->setMagic(QStringLiteral("Hidden"), -10);
+    clan->setMagic(QStringLiteral("Shown"), 0);
     EXPECT_EQ(ids(2), QStringList({"RainCall", "Shown"}));
-    world.magic.insert(QStringLiteral("Hidden"), -1);
+    clan->setMagic(QStringLiteral("Hidden"), -1);
     EXPECT_EQ(ids(2), QStringList({"RainCall", "Hidden", "Shown"}));
     EXPECT_EQ(ids(7), QStringList({"Mysteries"}));
     EXPECT_EQ(ids(25), QStringList({"Safe Road"})) << "a blessing without a screen is the sacrifice screen's";
@@ -257,10 +213,13 @@ TEST_F(GameTextsTest, MetricsParametersReadTheGameAndThePlayerClan)
     game->setTime(5 * 11 + 3);
     game->setRestores(2);
     Game::setVariableToInteger(QStringLiteral("restoreMax"), 4);
-    world.report = {1, 2, 30, 40, -1, 3, 4};
+    clan->setGoods(30);
+    clan->setHerds(40);
+    clan->setMood(-1);
     const QVariantMap expected{
-        {"Year", 5},  {"Restores", 2}, {"MaxRestores", 4}, {"Allies", 1},     {"Feuds", 2},
-        {"Goods", 30}, {"Herds", 40},   {"Mood", -1},       {"NoCaravans", 3}, {"NoEmissaries", 4},
+        {"Year", 5},   {"Restores", 2}, {"MaxRestores", 4}, {"Allies", clan->allyCount()}, {"Feuds", clan->feudCount()},
+        {"Goods", 30}, {"Herds", 40},   {"Mood", -1},       {"NoCaravans", clan->noCaravanCount()},
+        {"NoEmissaries", clan->noEmissaryCount()},
     };
     EXPECT_EQ(game->parametersForMetrics(), expected);
 }
@@ -289,15 +248,17 @@ TEST_F(GameTextsTest, TheGameIsTheAchievementsChapterSource)
 TEST_F(GameTextsTest, ShrinesAchievementCountsKnownDeitiesWithATemple)
 {
     RecordedAchievements achievements;
+    for (int deity : {1, 2, 3, 4}) clan->setDeityKnown(deity, false);
     EXPECT_EQ(game->updateShrinesAchievement(), 0) << "no known deity: nothing reported";
     EXPECT_TRUE(achievements.recorded().isEmpty());
 
-    world.knownDeities = {1, 2, 4, 3};  // 3 has no shrine in the chapter's list
-    world.temples = {{2, 1}, {3, 2}};
+    for (int deity : {1, 2, 4, 3}) clan->setDeityKnown(deity, true);  // 3 has no shrine in the chapter's list
+    clan->setTempleSizeFor(2, 1);
+    clan->setTempleSizeFor(3, 2);
     EXPECT_EQ(game->updateShrinesAchievement(), 33);
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Shriner.Galdric")), 33);
-    world.temples.insert(1, 3);
-    world.temples.insert(4, 1);
+    clan->setTempleSizeFor(1, 3);
+    clan->setTempleSizeFor(4, 1);
     EXPECT_EQ(game->updateShrinesAchievement(), 100);
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Shriner.Galdric")), 100);
 }
@@ -306,9 +267,10 @@ TEST_F(GameTextsTest, MythsAchievementCountsTheMythsLearnt)
 {
     RecordedAchievements achievements;
     // Myths 1 and 3 of the data set can be learnt deeper than their default; myth 2 cannot.
-    world.learnableMyths = {1, 3};
+    ASSERT_TRUE(clan->canLearnMyth(1));
+    ASSERT_TRUE(clan->canLearnMyth(3));
     EXPECT_EQ(game->updateMythsAchievement(), 0);
-    world.learnableMyths = {3};
+    clan->setMythKnown(1, 3);
     EXPECT_EQ(game->updateMythsAchievement(), 50);
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Mythographer.Galdric")), 50);
 }
@@ -318,29 +280,28 @@ TEST_F(GameTextsTest, MysteriesAchievementCountsMythsAndBlessingsLearnt)
     RecordedAchievements achievements;
     // Two deepening myths and the two ordinary blessings (not the special ones, not
     // "Mysteries"): four in all; still to learn: myth 1 and "Safe Road" at -1.
-    world.learnableMyths = {1};
-    world.magic = {{"RainCall", 0}, {"Safe Road", -1}, {"Hidden", -1}, {"Shown", -1}, {"Mysteries", -1}};
+    clan->setMythKnown(3, 2);
+    clan->setDeityKnown(4, true);
+    clan->setMagic(QStringLiteral("RainCall"), 0);
+    clan->setMagic(QStringLiteral("Safe Road"), -1);
     EXPECT_EQ(game->updateMysteriesAchievement(), 50);
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Learned.Galdric")), 50);
-    world.learnableMyths.clear();
-    world.magic.insert(QStringLiteral("Safe Road"), 3);
+    clan->setMythKnown(1, 3);
+    clan->setMagic(QStringLiteral("Safe Road"), 3);
     EXPECT_EQ(game->updateMysteriesAchievement(), 100);
 }
 
 TEST(GameTextsTutorial, AChapterWithoutTheAchievementOnlyLogsTheMiss)
 {
     GameTestBundle bundle;
-    TextsWorld::State world;
-    world.knownDeities = {1};
-    Game::setWorldServicesMaker([&] { return std::make_unique<TextsWorld>(&world); });
     Game& game = Game::startWithChapterID(QStringLiteral("GaldricTrainer"), QString(), QString(), 0);
+    ASSERT_TRUE(PlayerClan::playerClan()->deityKnown(1));
     RecordedAchievements achievements;
     Log::resetError();
     EXPECT_EQ(game.updateShrinesAchievement(), 0);
     EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("Shriner is not an achievement of chapter GaldricTrainer"));
     EXPECT_TRUE(achievements.recorded().isEmpty());
     Game::reset();
-    Game::setWorldServicesMaker(nullptr);
 }
 
 TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
@@ -355,18 +316,22 @@ TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
     Clan::clanWithIndex(2)->setHaveAlliance(true);
     Clan::clanWithIndex(3)->setHaveFeud(true);
     Clan::clanWithIndex(4)->setHaveFeud(true);
+    // Feuds count the clans the player clan knows; a group never counts.
+    Clan::clanWithIndex(3)->setKnowledge(1);
+    Clan::clanWithIndex(4)->setKnowledge(1);
+    Clan::clanWithIndex(2)->setVisitsByCaravan(1);
+    auto* ours = dynamic_cast<PlayerClan*>(player);
+    ASSERT_NE(ours, nullptr);
+    ours->setMood(-12);
     const QVariantMap parameters = game.parametersForMetrics();
     EXPECT_EQ(parameters.value(QStringLiteral("Goods")).toInt(), 33);
     EXPECT_EQ(parameters.value(QStringLiteral("Herds")).toInt(), 120);
     EXPECT_EQ(parameters.value(QStringLiteral("Allies")).toInt(), 1);
-    EXPECT_EQ(parameters.value(QStringLiteral("Feuds")).toInt(), 2);
-    player->setTempleSizeFor(2, 1);
-    EXPECT_EQ(game.world().templeSize(2), 1);
-    player->setMagic(QStringLiteral("RainCall"), 5);
-    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("RainCall")), 100) << "a blessing for some turns reads as 100";
-    player->setMagic(QStringLiteral("OathBinding"), -10);
-    EXPECT_EQ(game.world().levelOfMagic(QStringLiteral("OathBinding")), -10);
-    EXPECT_EQ(game.world().mythsLearnableCount(), int(player->mythsLearnable().size()));
-    for (int myth : {1, 2, 3}) EXPECT_EQ(game.world().canLearnMyth(myth), player->canLearnMyth(myth)) << myth;
+    EXPECT_EQ(parameters.value(QStringLiteral("Feuds")).toInt(), 1);
+    EXPECT_EQ(parameters.value(QStringLiteral("Mood")).toInt(), -12);
+    EXPECT_EQ(parameters.value(QStringLiteral("NoCaravans")).toInt(), 1) << "clan 3 only: clan 2 had a caravan";
+    ours->setMythKnown(1, 3);
+    ours->setMythKnown(3, 2);
+    EXPECT_EQ(game.updateMythsAchievement(), 100) << "the game reads the clan's own myths";
     Game::reset();
 }

@@ -117,7 +117,6 @@ TEST_F(GameTurnTest, TheYearsEndRaisesTheHighestYearReached)
 TEST_F(GameTurnTest, PreparingATurnAsksForARandomSceneOnOddTurns)
 {
     game->aboutToAdvanceTurn();  // time 9, nothing due
-    EXPECT_EQ(world.complaintsChecked, 1);
     ASSERT_EQ(game->queue().items().size(), 1);
     EXPECT_EQ(game->queue().items().first()->name(), QStringLiteral("scene_RANDOM"));
     EXPECT_EQ(game->timeOfLastCheck(), 9);
@@ -125,7 +124,6 @@ TEST_F(GameTurnTest, PreparingATurnAsksForARandomSceneOnOddTurns)
     LogCapture log;
     game->aboutToAdvanceTurn();
     EXPECT_TRUE(log.contains(QStringLiteral("aboutToAdvanceTurn called again for same turn")));
-    EXPECT_EQ(world.complaintsChecked, 1);
     EXPECT_EQ(game->queue().items().size(), 1);
 }
 

@@ -2,7 +2,6 @@
 // and a computer clan's turn of values.
 #include "ModelTestSupport.h"
 
-#include "model/InterimPlayerClan.h"
 #include "utilities/Log.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "script/Script.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 #include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptManager.h"
 #include "game/ScriptVariableNames.h"
@@ -237,6 +239,46 @@ TEST_F(ScriptTest, AnswersBecomeValues)
     scene->setWhatChoice(kChooseNumber);
     scene->setChoiceString(QStringLiteral("Raven"));
     EXPECT_TRUE(runner->value().isZero());
+}
+
+TEST_F(ScriptTest, TheClanPaysAndHearsItsAnswers)
+{
+    auto scene = start(QStringLiteral("scene_Short"));
+    PlayerClan* clan = PlayerClan::playerClan();
+    ASSERT_NE(clan, nullptr);
+
+    // A sacrifice is paid in herds and goods, and remembered.
+    clan->setGoods(50);
+    clan->setHerds(200);
+    game->setTime(61);
+    Game::setVariableToInteger(QStringLiteral("chosenGoods"), 10);
+    Game::setVariableToInteger(QStringLiteral("chosenHerds"), 25);
+    scene->setWhatChoice(kChooseSacrifice);
+    scene->setChoiceValue(0);
+    EXPECT_EQ(runner->value().integerValue(), 35);
+    EXPECT_EQ(clan->goods(), 40);
+    EXPECT_EQ(clan->herds(), 175);
+    EXPECT_EQ(clan->lastSacrifice(), 61);
+
+    // A chosen leader collects a waiting reward.
+    Person& leader = *clan->leaders().first();
+    clan->addRewardForChoosing(1, leader);
+    const int magic = clan->magic();
+    scene->setWhatChoice(kChooseLeader);
+    scene->setChoiceValue(leader.index());
+    EXPECT_EQ(runner->value().personIndex(), leader.index());
+    EXPECT_EQ(clan->magic(), magic + 1);
+    EXPECT_EQ(clan->chooseLeaderReward(leader.index()), 0);
+
+    // A spirit answered by number is the clan's n-th known spirit.
+    clan->setSpiritKnowledge(QStringLiteral("Old Stag"), 1);
+    clan->setSpiritKnowledge(QStringLiteral("Bramblewife"), 3);
+    clan->setSpiritKnowledge(QStringLiteral("Hollow Mouth"), 0);
+    scene->setWhatChoice(kChooseSpirit);
+    scene->setChoiceValue(2);
+    EXPECT_EQ(runner->value().stringValue(), QStringLiteral("Old Stag"));
+    scene->setChoiceValue(3);
+    EXPECT_TRUE(runner->value().isZero()) << "there is no third";
 }
 
 TEST_F(ScriptTest, AnswersThatDoNotFitAreFaults)

@@ -55,9 +55,6 @@ private:
 class RecordingWorld : public GameWorldServices {
 public:
     struct State {
-        QString clanName;
-        int startedPlayerClan = 0;
-        int complaintsChecked = 0;
         int clanTurns = 0;
         int sagaBreaks = 0;
         int sagaEntriesFinished = 0;
@@ -65,21 +62,13 @@ public:
         bool ridingHigh = false;
         int direness = 0;
         int troubles = 0;
-        bool cattleWard = false;
     };
     explicit RecordingWorld(State* state) : m_state(state) {}
 
-    void startPlayerClan(Game&) override { ++m_state->startedPlayerClan; }
-    void namePlayerClan(const QString& name) override { m_state->clanName = name; }
-    void checkForComplaints() override { ++m_state->complaintsChecked; }
     void advanceAllClans(Game&) override { ++m_state->clanTurns; }
     bool weAreRidingHigh() const override { return m_state->ridingHigh; }
     int direness() const override { return m_state->direness; }
     int troublesForBackstop() const override { return m_state->troubles; }
-    bool blessingActive(const QString& blessing) const override
-    {
-        return m_state->cattleWard && blessing == QLatin1String("Cattle Ward");
-    }
     void appendSaga(const QString& text, int year) override { m_state->saga.append(QStringLiteral("%1 %2").arg(year).arg(text)); }
     void appendSagaBreak() override { ++m_state->sagaBreaks; }
     void finishSagaEntry() override { ++m_state->sagaEntriesFinished; }

@@ -150,6 +150,19 @@ TEST_F(ViewAnimationTest, APulseFadesOutAndBackIn)
     view->removeEventFilter(&watch);
 }
 
+TEST_F(ViewAnimationTest, ShowingAViewStillFadingOutKeepsItShown)
+{
+    // The pulse's showing half may come while its hiding half is still under way (a busy
+    // event loop): the view must end up shown.
+    setHiddenWithFade(view, true, 0.2);
+    ASSERT_FALSE(view->isHidden());
+    setHiddenWithFade(view, false, 0.05);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !runningAnimation(view, QStringLiteral("alpha")); }, 2000));
+    QTest::qWait(250);  // past the end the hiding fade would have had
+    EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(alpha(view), 1.0);
+}
+
 TEST_F(ViewAnimationTest, SlidesEndWithTheTransformPutBack)
 {
     const QTransform resting = QTransform::fromTranslate(5, 0);

@@ -207,6 +207,115 @@ void runes()
     });
 }
 
+// The small marks of the game's lists: nearness, visits, ways of life, holy places, rituals,
+// raid outcomes and fortifications. Each is a simple figure drawn in ink (or in the colour of
+// its outcome) on a clear 24-point square.
+enum class Figure { Dot, Tick, Horns, Shoe, Wheel, Star, Triangle, House, GreatHouse, Sprout, Flame, Cross, Eye,
+                    Lines, Disc, Ring, ArrowUp, ArrowDown, Bars, Tower };
+
+void figure(QPainter& p, Figure f, const QColor& colour, double fill)
+{
+    const QPen pen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (f) {
+    case Figure::Dot:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    case Figure::Tick: p.drawPolyline(QPolygonF({{5, 13}, {10, 18}, {19, 6}})); break;
+    case Figure::Horns:
+        p.drawArc(QRectF(3, 5, 9, 12), 90 * 16, 180 * 16);
+        p.drawArc(QRectF(12, 5, 9, 12), -90 * 16, 180 * 16);
+        p.drawLine(QPointF(7, 5), QPointF(17, 5));
+        break;
+    case Figure::Shoe: p.drawArc(QRectF(5, 4, 14, 18), 0, 180 * 16); p.drawLine(QPointF(5, 13), QPointF(5, 20));
+        p.drawLine(QPointF(19, 13), QPointF(19, 20)); break;
+    case Figure::Wheel:
+        p.drawEllipse(QRectF(3, 3, 18, 18));
+        p.drawLine(QPointF(12, 3), QPointF(12, 21));
+        p.drawLine(QPointF(3, 12), QPointF(21, 12));
+        break;
+    case Figure::Star: p.drawPolygon(QPolygonF({{12, 3}, {14.5, 9.5}, {21, 10}, {16, 14}, {18, 21}, {12, 17}, {6, 21},
+                                                {8, 14}, {3, 10}, {9.5, 9.5}})); break;
+    case Figure::Triangle: p.drawPolygon(QPolygonF({{12, 5}, {19, 19}, {5, 19}})); break;
+    case Figure::House: p.drawPolyline(QPolygonF({{4, 11}, {12, 4}, {20, 11}})); p.drawRect(QRectF(6, 11, 12, 9)); break;
+    case Figure::GreatHouse:
+        p.drawPolyline(QPolygonF({{3, 10}, {12, 3}, {21, 10}}));
+        p.drawPolyline(QPolygonF({{6, 12}, {12, 8}, {18, 12}}));
+        p.drawRect(QRectF(5, 12, 14, 9));
+        break;
+    case Figure::Sprout:
+        p.drawPolyline(QPolygonF({{4, 12}, {12, 5}, {20, 12}}));
+        p.drawLine(QPointF(12, 21), QPointF(12, 11));
+        p.drawArc(QRectF(12, 9, 7, 6), 90 * 16, 180 * 16);
+        break;
+    case Figure::Flame: p.drawPolygon(QPolygonF({{12, 3}, {18, 14}, {12, 21}, {6, 14}})); break;
+    case Figure::Cross: p.drawLine(QPointF(5, 5), QPointF(19, 19)); p.drawLine(QPointF(19, 5), QPointF(5, 19)); break;
+    case Figure::Eye:
+        p.drawEllipse(QRectF(3, 7, 18, 10));
+        p.setBrush(colour);
+        p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+        break;
+    case Figure::Lines:
+        for (int y : {6, 12, 18}) p.drawLine(QPointF(4, y), QPointF(20, y));
+        break;
+    case Figure::Disc: p.setBrush(colour); p.drawEllipse(QRectF(5, 5, 14, 14)); break;
+    case Figure::Ring: p.drawEllipse(QRectF(5, 5, 14, 14)); break;
+    case Figure::ArrowUp: p.drawPolyline(QPolygonF({{5, 12}, {12, 4}, {19, 12}})); p.drawLine(QPointF(12, 4), QPointF(12, 20)); break;
+    case Figure::ArrowDown: p.drawPolyline(QPolygonF({{5, 12}, {12, 20}, {19, 12}})); p.drawLine(QPointF(12, 4), QPointF(12, 20)); break;
+    case Figure::Bars:
+        for (int x : {6, 10, 14, 18}) p.drawLine(QPointF(x, 6), QPointF(x, 20));
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        break;
+    case Figure::Tower:
+        p.drawRect(QRectF(6, 6, 12, 15));
+        p.drawPolyline(QPolygonF({{6, 6}, {6, 3}, {9, 3}, {9, 6}}));
+        p.drawPolyline(QPolygonF({{15, 6}, {15, 3}, {18, 3}, {18, 6}}));
+        if (fill > 0) p.fillRect(QRectF(7, 21 - 14 * fill, 10, 14 * fill), colour);
+        break;
+    }
+}
+
+void listMarks()
+{
+    const QColor won(0x2F, 0x5D, 0x22);
+    const QColor lost(0x9A, 0x2A, 0x1A);
+    const QColor grey(0x8A, 0x7F, 0x70);
+    struct Mark {
+        const char* name;
+        Figure figure;
+        QColor colour;
+        double fill;
+    };
+    const Mark marks[] = {
+        {"Rune_Near_", Figure::Dot, kInk, 0},           {"VisitedTick", Figure::Tick, won, 0},
+        {"Rune_TypeRam_", Figure::Horns, kInk, 0},       {"Rune_TypeHorset_", Figure::Shoe, kInk, 0},
+        {"Rune_TypeChariot_", Figure::Wheel, kInk, 0},   {"RuneDeity_Kulmaren_", Figure::Star, kBead, 0},
+        {"RuneDeity_Ambrena_", Figure::Flame, kBead, 0}, {"RuneDeity_OstramKel_", Figure::Lines, kBead, 0},
+        {"RuneDeity_Man_", Figure::Eye, kBead, 0},       {"RuneDeity_Fennavel_", Figure::Horns, kBead, 0},
+        {"Rune_Shrine_", Figure::Triangle, kInk, 0},     {"Rune_Temple_", Figure::House, kInk, 0},
+        {"Rune_GreatTemple_", Figure::GreatHouse, kInk, 0}, {"Rune_Temple_Sprouted", Figure::Sprout, won, 0},
+        {"Rune_Shrine_Sprouted", Figure::Sprout, won, 0}, {"Rune_Sacrifice_", Figure::Flame, lost, 0},
+        {"Rune_Bargained", Figure::Cross, kBead, 0},     {"Rune_Secret_", Figure::Eye, kInk, 0},
+        {"Rune_Details_", Figure::Lines, kInk, 0},       {"RitualPerformedRecently", Figure::Disc, kGold, 0},
+        {"RitualPerformed", Figure::Ring, kGold, 0},     {"RitualFailed", Figure::Cross, lost, 0},
+        {"RuneRaid_Victory_", Figure::ArrowUp, won, 0},  {"RuneRaid_Loss_", Figure::ArrowDown, lost, 0},
+        {"RuneTributeRaid_Victory_", Figure::Disc, won, 0}, {"RuneTributeRaid_Loss_", Figure::Disc, lost, 0},
+        {"RuneRaidHerd_Victory_", Figure::Horns, won, 0}, {"RuneRaidHerd_Loss_", Figure::Horns, lost, 0},
+        {"RuneRaidHonor_Victory_", Figure::Star, won, 0}, {"RuneRaidHonor_Loss_", Figure::Star, lost, 0},
+        {"War_Victory", Figure::ArrowUp, kGold, 0},      {"War_Loss", Figure::ArrowDown, kBead, 0},
+        {"InconclusiveBattle_", Figure::Ring, grey, 0},  {"Rune_Palisade_", Figure::Bars, kInk, 0},
+        {"Rune_Hillfort_", Figure::Tower, kInk, 1.0},    {"Rune_Hillfort1_", Figure::Tower, kInk, 0.75},
+        {"Rune_Hillfort2_", Figure::Tower, kInk, 0.5},   {"Rune_Hillfort3_", Figure::Tower, kInk, 0.25},
+        {"Rune_Hillfort4_", Figure::Tower, lost, 0},
+    };
+    for (const Mark& m : marks)
+        write(QStringLiteral("Images/%1.png").arg(QLatin1String(m.name)), QSize(24, 24),
+              [&](QPainter& p, QRectF) { figure(p, m.figure, m.colour, m.fill); });
+}
+
 struct FaceLook {
     const char* name;
     QColor skin;
@@ -297,6 +406,7 @@ int main(int argc, char** argv)
     radios();
     beads();
     runes();
+    listMarks();
     faces();
     scenePlaceholder();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));

@@ -43,12 +43,9 @@ void CombatValue::updateValue()
 {
     m_count.advance();
     updateText();
-    if (m_count.progress >= m_count.totalTime) {
-        m_count.stopTimer();
-        m_count.progress = m_count.totalTime;
-        m_count.startingValue = m_count.destinationValue;
-        QPointer<CombatValue> self(this);
-        UIClock::current().runAfter(GameUI::standardDuration(), [self] {
+    // Once more a moment after the count ends, in the resting colour.
+    if (m_count.finishIfOver()) {
+        UIClock::current().runAfter(GameUI::standardDuration(), [self = QPointer<CombatValue>(this)] {
             if (self) self->updateText();
         });
     }

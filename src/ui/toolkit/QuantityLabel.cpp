@@ -68,12 +68,9 @@ void QuantityLabel::updateValue()
 {
     m_count.advance();
     updateText();
-    if (m_count.progress >= m_count.totalTime) {
-        m_count.stopTimer();
-        m_count.progress = m_count.totalTime;
-        m_count.startingValue = m_count.destinationValue;
-        QPointer<QuantityLabel> self(this);
-        UIClock::current().runAfter(GameUI::standardDuration(), [self] {
+    // Once more a moment after the count ends, in the resting colour.
+    if (m_count.finishIfOver()) {
+        UIClock::current().runAfter(GameUI::standardDuration(), [self = QPointer<QuantityLabel>(this)] {
             if (self) self->updateText();
         });
     }

@@ -29,6 +29,15 @@ void CountingState::advance()
     lastUpdate = now;
 }
 
+bool CountingState::finishIfOver()
+{
+    if (progress < totalTime) return false;
+    stopTimer();
+    progress = totalTime;
+    startingValue = destinationValue;
+    return true;
+}
+
 QColor CountingState::gainOrLossColor() const
 {
     if (!timer || startingValue == destinationValue) return GameUI::valueColor();
@@ -129,11 +138,7 @@ void StandardLabel::updateText()
 void StandardLabel::updateValue()
 {
     m_count.advance();
-    if (m_count.progress >= m_count.totalTime) {
-        m_count.stopTimer();
-        m_count.progress = m_count.totalTime;
-        m_count.startingValue = m_count.destinationValue;
-    }
+    m_count.finishIfOver();
     updateText();
 }
 

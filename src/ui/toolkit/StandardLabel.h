@@ -29,6 +29,9 @@ struct CountingState {
     void stopTimer();
     // Adds the time since the last tick.
     void advance();
+    // Ends the count once its time is up (the value reached becomes the starting value); true
+    // when it ended now.
+    bool finishIfOver();
     // The count's colour: the theme's gain or loss colour while counting up or down, else the
     // value colour.
     QColor gainOrLossColor() const;

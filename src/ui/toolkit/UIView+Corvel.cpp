@@ -218,7 +218,11 @@ void setHiddenWithFade(QWidget* view, bool hidden) { setHiddenWithFade(view, hid
 
 void setHiddenWithFade(QWidget* view, bool hidden, double duration)
 {
-    if (view->isHidden() == hidden) return;
+    // A view still fading out is not hidden yet, but showing it must stop that fade: otherwise
+    // the fade's end hides the view after it was asked to show.
+    const char* const kFadingOut = "vh_fadingOut";
+    const bool fadingOut = view->property(kFadingOut).toBool() && runningAnimation(view, QStringLiteral("alpha"));
+    if (view->isHidden() == hidden && !(fadingOut && !hidden)) return;
     if (duration <= 0) {
         // A fade under way ends first (a hide puts the alpha back), then the change is made.
         stopAnimation(view, QStringLiteral("alpha"), true);
@@ -230,12 +234,14 @@ void setHiddenWithFade(QWidget* view, bool hidden, double duration)
         // A hide fade still under way would hide the view when it ends: the show supersedes it.
         stopAnimation(view, QStringLiteral("alpha"), false);
     }
+    view->setProperty(kFadingOut, hidden);
     if (hidden) {
         const double from = alpha(view);
         animate(view, QStringLiteral("alpha"), duration, 0, [weak, from](double t) {
             if (weak) setAlpha(weak, from * (1 - t));
-        }, [weak](bool) {
+        }, [weak, kFadingOut](bool) {
             if (!weak) return;
+            weak->setProperty(kFadingOut, false);
             weak->hide();
             setAlpha(weak, 1);
         });

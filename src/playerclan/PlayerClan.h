@@ -1,0 +1,432 @@
+// The player's own clan: the one clan of this class, at index 1 of the clan registry. It adds to
+// a clan's record everything only the player's clan has: the named leaders and the council
+// ring, concerns and complaints, the food store, the knowledge of deities, myths and spirits,
+// treasures held as benefits, the clan's renown, its raid history and the yearly counters.
+// This header declares the whole class; its topic files are PlayerClan.cpp (creation, the
+// setters with side effects, the property table, small queries), PlayerClanRecord.cpp (the
+// saved record by version), PlayerClanConcerns.cpp (concerns, stresses and complaints),
+// PlayerClanCouncil.cpp (the ring and the leaders, the first people and the first council),
+// PlayerClanReligion.cpp (deities, myths, mysteries and worship), PlayerClanTreasures.cpp
+// (treasures, rewards, renown and exotic goods) and PlayerClanRelations.cpp (how the player
+// clan sees the other clans).
+#pragma once
+
+#include "game/Concern.h"
+#include "game/Raid.h"
+#include "game/TreasureList.h"
+#include "game/Venture.h"
+#include "model/Clan.h"
+#include "model/ModelLimits.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Game;
+class Lineage;
+class OSLValue;
+class Person;
+
+// Slots of the year recap that the Sacred Time forecast reads.
+constexpr int kRecap_COUNT = 4;
+// One food slot per turn of the year.
+constexpr int kFoodSlots = 11;
+
+// Purpose codes: among whom the leader lists and the best-skill search look.
+enum LeaderPurpose : int {
+    kAllLeaders = 0,
+    kRingMembers = 1,
+    kLeadersGoneForGood = 2,
+    kLeadersInClanOrGone = 3,
+    kResurrectableLeaders = 4,
+    kMissionLeader = 5,
+    kLivingLeaders = 6,
+    kAllButChief = 7,
+    kAnyoneButKing = 9,
+    kAnyoneButKingOrChief = 10,
+    kNotExcludedFromMissions = 11,
+    kExplorationLeader = 12,
+    kVentureLeader = 13,
+    kVentureLeaderNotKing = 14,
+};
+
+// Bits of the council ring's status.
+enum RingStatusBit : int {
+    ring_NoChief = 0x1,
+    ring_Vacancy = 0x2,
+    ring_OneGender = 0x10,
+    ring_OnlyMen = 0x20,
+    ring_OnlyWomen = 0x40,
+    ring_TricksterChief = 0x80,
+    ring_SevenDeities = 0x100,
+};
+
+class PlayerClan : public Clan {
+    VH_PROPERTIES(PlayerClan)
+public:
+    PlayerClan();
+    ~PlayerClan() override;
+
+    // The player clan of the registry; null when clan 1 is not one (no game, or a test's clan).
+    static PlayerClan* playerClan();
+
+    // --- Creation and the small queries (PlayerClan.cpp) -------------------------------------------
+    void initWithName(const QString& name, const QString& plural, const QVariantMap& blueprint) override;
+    // Names the clan with the game's default clan name.
+    void startWithGame(Game& game);
+    // The plural is the name after "i" or "s", the name and "es" after "x", else the name and
+    // "s"; the script variable "ourClan" follows the new name.
+    void setNameAndPlural(const QString& name);
+    bool isPlayerClan() const override { return true; }
+    int attitudeColor() const override { return 6; }
+    QString debugName() const override;
+    QString debugInfo() const;
+    QString moodText() const;
+    int fyrdwomen() const override;
+    // Slot 0 ... 3; a filled slot gets the new text after a space.
+    void appendToRecap(const QString& text, int slot);
+    QString recap(int slot) const;
+    // The store: the eleven slots, their sum, eating oldest first.
+    void initializeFood();
+    int foodStockpile() const;
+    int food() const override { return foodStockpile(); }
+    void setFood(int food);
+    int eatFoodInTurn(int amount, int turn);
+    int foodStorage(int slot) const { return m_foodStorage[slot]; }
+    void setFoodStorage(int slot, int amount) { m_foodStorage[slot] = amount; }
+    void removeFoodWarnings() override;
+    // The setters whose side effects belong to the player clan.
+    void setHerds(int herds) override;
+    void setHorses(int horses) override;
+    void setWarriors(int n) override;
+    void setBabies(int n) override;
+    void addAdults(int n) override;
+    void addBabies(int n) override;
+    void setKing(int king) override;
+    void debugHerds(const QString& tag) const;
+    void debugHorses(const QString& tag) const;
+
+    // --- Concerns, stresses and complaints (PlayerClanConcerns.cpp) -------------------------------
+    const std::vector<ConcernPtr>& concerns() const { return m_concerns; }
+    void addConcern(ConcernPtr concern);
+    void addOngoingStress(int concernID, int value);
+    void addTransientStress(int concernID, int value, int duration, int clan);
+    void cancelConcernLevel(int concernID, int level);
+    void cancelConcernName(int concernID, const QString& prefix);
+    void clearConcern(const Concern* concern);
+    void clearPushConcern(int concernID);
+    void extendConcern(int concernID, int turns);
+    QList<const Concern*> concernsWithID(int concernID) const;
+    int levelOfConcern(int concernID) const override;
+    bool haveConcern(int concernID) const;
+    // The merged list of a screen (9999 all screens), highest priority first. The records of the
+    // quasi-treasures are made for the call and owned by the list.
+    std::vector<std::shared_ptr<const Concern>> concernsPertainingTo(int screen, bool mergeSpecial) const;
+    int totalStressPertainingTo(int screen) const;
+    // Crop stress from raiding in planting or harvest time: the raid's kind and our regulars.
+    void addConcernsForRaid(int raidKind, int regularWarriors, const Clan* enemy);
+    void processConcerns();
+    void checkForComplaints();
+    void checkForEndOfDistractionInvolvingChief();
+    void checkForEndOfDistractionInvolving(int person);
+    void preventComplaint(int concernID, int seasons);
+    void stopComplainingAboutFood();
+    // Omens and warnings as far as the council and the concerns use them.
+    bool omenIsOfConcern(int omen) const override { return m_omenOfConcern == omen; }
+    void clearOmenOrWarning(int concernID);
+
+    // --- The council ring and the leaders (PlayerClanCouncil.cpp) ---------------------------------
+    int ring(int seat) const;
+    Person* ringMember(int seat) const;
+    int realChief() const override;
+    int chief() const override;
+    int ringStatus() const override;
+    QString ringText() const;
+    void ringChanged() {}
+    bool ringHasReligion(int deity, bool canBeAbsent) const;
+    int ringWhoIsReligion(int deity) const;
+    int ringWhoIsTrait(int trait) const;
+    int ringWhoIsTraitRepOver(int trait, int rep) const;
+    bool healerIsOnRing() const override;
+    int familiesOnRing() const;
+    int familiesAlive() const;
+    int warLeader() const override;
+    int warLeadership() override;
+    int strategy() const;
+    int loremaster() const override;
+    int lawspeaker() const override;
+    int trader() const override;
+    int traderAmong(int purpose) const;
+    Person* bestMagicOnRingOfReligion(int deity) const;
+    int bestSkill(int skill, int purpose) const;
+    // `exceptSeats`: seven flags, one per seat, only with the ring's purpose.
+    int bestSkill(int skill, int purpose, const std::optional<std::array<bool, kMaxRing>>& exceptSeats) const;
+    int bestPerson() const { return m_bestPerson; }
+    QList<Person*> leaders() const override;
+    Person* personWithIndex(int index) const override;
+    Person* findPerson(int index) const override;
+    int newPersonIndex() const override { return int(m_leaders.size()) + 1; }
+    void addLeader(std::unique_ptr<Person> person) override;
+    int leadersAlive() const;
+    int leadersWithHealth(int health) const override;
+    Person* leaderWithReligion(int deity) const;
+    Person* leaderWithReligionAndHighest(int deity, int skill) const;
+    Person* leaderWithTrait(int trait) const;
+    OSLValue leadersOfType(int purpose) const;
+    OSLValue leadersOfType(int purpose, const QString& excluding, const QString& also) const;
+    bool leaderIsAvailableForType(const Person& person, int purpose, const QString& excluding,
+                                  const QString& also) const;
+    bool hasHeroFor(const QString& skill) const override;
+    Person* heroFor(const QString& skill) const;
+    void choseMissionLeader(const Person& person);
+    Lineage* unusedOrRandomFamily() const;
+    // Seven person indexes (-1 vacant).
+    void setRing(const std::array<int, kMaxRing>& seats, bool runScript);
+    void vacateRing(int seat) override;
+    void fillRingVacancy(Person& person);
+    void updateYearsOnRing();
+    void killedLeaderRunPersonDied(int index, bool runPersonDied) override;
+    void relocatedLeader(Person& person) override;
+    void setReligionModifiers(const QHash<int, int>& modifiers) { m_religionModifiers = modifiers; }
+    // The first people and the first council.
+    Person* generateLeader();
+    Person* generateTeamMember(int position);
+    void initializePeople(Game* game, bool reset);
+    void initializeRingWithChief(Person* chief, int years);
+
+    // --- Deities, myths, mysteries and worship (PlayerClanReligion.cpp) ---------------------------
+    QList<int> deities(int purpose) const;
+    bool deityKnown(int deity) const { return m_deityKnowledge.value(deity) != 0; }
+    bool deityDead(int deity) const { return m_deityKnowledge.value(deity) == -2; }
+    void setDeityKnown(int deity, bool known);
+    void setDeityDead(int deity);
+    int mythKnowledge(int myth) const override { return m_mythKnowledge.value(myth); }
+    void setMythKnown(int myth, int level);
+    int randomLearnableMyth() const;
+    int randomUnknownMyth() const;
+    bool mysteriesRemainFor(int deity, bool includingMyths) const;
+    QList<int> deitiesWithMysteriesRemainingIncludingMyths(bool includingMyths) const;
+    // Learns one blessing or myth level of the deity; the text with its placeholders replaced,
+    // or a null string when nothing is left to learn.
+    QString learnMysteryFrom(int deity);
+    int levelOfMagic(const QString& blessing) const override;
+    int worshipPoints() const override;
+    int worshipPointsUsed() const override;
+    bool haveFeastMagic() const;
+    // A holy place built, enlarged, shrunk or lost: its deity becomes known, the scenes hear of
+    // it and the shrines achievement is brought up to date.
+    void setTempleSize(int size, int deity, bool cost) override;
+    int ritualMagicSkill() override;
+    // The clan's knowledge of a spirit (0 unknown, 1 known, 3 sworn).
+    int spiritKnowledge(const QString& spirit) const { return m_spiritKnowledge.value(spirit); }
+    void setSpiritKnowledge(const QString& spirit, int level) { m_spiritKnowledge.insert(spirit, level); }
+    // The names of the known spirits (level 1 and up) in name order.
+    QStringList spiritsKnown() const;
+    // The same without the chapter's default spirit.
+    QStringList spiritsKnownExceptRaven() const;
+
+    // --- Treasures, rewards and renown (PlayerClanTreasures.cpp) -----------------------------------
+    void gainTreasure(const TreasurePtr& treasure) override;
+    void loseTreasure(const TreasurePtr& treasure) override;
+    bool hasTreasure(int key) const override;
+    QList<TreasurePtr> combinedTreasures() const override;
+    TreasureList& quasiTreasures() { return m_quasiTreasures; }
+    const TreasureList& quasiTreasures() const { return m_quasiTreasures; }
+    void addRewardForChoosing(int count, const Person& person);
+    int chooseLeaderReward(int index) const { return m_chooseLeaderReward.value(index); }
+    QStringList allRewards() const;
+    void becomeKnownFor(const QString& event);
+    QString eventMostKnownFor() const;
+    QString knownFor() const;
+    int knownForFame(const QString& event) const { return m_knownForEvents ? m_knownForEvents->value(event) : 0; }
+    int discoveredExotics() const;
+    int totalExotics() const;
+    QString exoticGoodsText() const;
+
+    // --- Relations (PlayerClanRelations.cpp) -------------------------------------------------------
+    using ClanCriterion = std::function<bool(const Clan&)>;
+    void calculateNeighbors();
+    QList<Clan*> clansMeetingCriteria(const ClanCriterion& criterion) const;
+    QList<Clan*> clansAndGroupsMeetingCriteria(const ClanCriterion& criterion) const;
+    QList<Clan*> clansAlliedWithUs() const;
+    QList<Clan*> clansDebuted() const;
+    QList<Clan*> clansFeudingWithUs() const;
+    QList<Clan*> clansKnown() const;
+    QList<Clan*> clansOwingUsFavors() const;
+    QList<Clan*> clansWeOweFavors() const;
+    QList<Clan*> clansThatFearUs() const;
+    QList<Clan*> clansThatHateUs() const;
+    QList<Clan*> clansThatLikeUs() const;
+    QList<Clan*> clansThatMockUs() const;
+    QList<Clan*> clansWeTradeWith() const;
+    QList<Clan*> clansWeNeverSentCaravanTo() const;
+    QList<Clan*> clansWithCompatibleWorshipWeNeverSentEmissaryTo() const;
+    int allyCount() const { return int(clansAlliedWithUs().size()); }
+    int feudCount() const { return int(clansFeudingWithUs().size()); }
+    int fearCount() const { return int(clansThatFearUs().size()); }
+    int hateCount() const { return int(clansThatHateUs().size()); }
+    int likeCount() const { return int(clansThatLikeUs().size()); }
+    int mockCount() const { return int(clansThatMockUs().size()); }
+    int noCaravanCount() const { return int(clansWeNeverSentCaravanTo().size()); }
+    int noEmissaryCount() const { return int(clansWithCompatibleWorshipWeNeverSentEmissaryTo().size()); }
+    Clan* worstRelationsAmong(const QList<Clan*>& clans) const;
+    int quelmirAttitude() const;
+    void sentCaravan(const Clan& clan);
+    void setLikesUs(int v) override;
+    void setFearsUs(int v) override;
+
+    // --- Fields -----------------------------------------------------------------------------------
+    int mood() const { return m_mood; }
+    void setMood(int mood) { m_mood = mood; }
+    bool garbleAdvice() const { return m_garbleAdvice; }
+    void setGarbleAdvice(bool on) { m_garbleAdvice = on; }
+    int omenOfConcern() const { return m_omenOfConcern; }
+    void setOmenOfConcern(int omen) { m_omenOfConcern = omen; }
+    int totalGrazing() const { return m_totalGrazing; }
+    void setTotalGrazing(int grazing) { m_totalGrazing = grazing; }
+    int newAdults() const { return m_newAdults; }
+    int newChildren() const { return m_newChildren; }
+    QString knownForEvent() const { return m_knownForEvent; }
+    void setKnownForEvent(const QString& event) { m_knownForEvent = event; }
+    QString previousKnownForEvent() const { return m_previousKnownForEvent; }
+    void setPreviousKnownForEvent(const QString& event) { m_previousKnownForEvent = event; }
+    QString forecast() const { return m_forecast; }
+    void setForecast(const QString& text) { m_forecast = text; }
+    const std::optional<QHash<QString, int>>& knownForEvents() const { return m_knownForEvents; }
+    const std::optional<QSet<QString>>& enabledVentures() const { return m_enabledVentures; }
+    void enableVenture(const QString& venture);
+    const std::vector<std::unique_ptr<ActiveVenture>>& ventures() const { return m_ventures; }
+    bool leaderIsOrganizingVenture(int index) const;
+    const std::vector<std::unique_ptr<Raid>>& raidees() const { return m_raidees; }
+    const std::vector<std::unique_ptr<Raid>>& raiders() const { return m_raiders; }
+    const QHash<int, int>& deityKnowledge() const { return m_deityKnowledge; }
+    const QHash<int, int>& sacrifices() const { return m_sacrifices; }
+    void setSacrifice(int deity, int turns) { m_sacrifices.insert(deity, turns); }
+    const QHash<QString, int>& spiritBargains() const { return m_spiritBargains; }
+    const QHash<int, int>& ritualsAttempted() const { return m_ritualsAttempted; }
+    const QHash<int, int>& ritualsCompleted() const { return m_ritualsCompleted; }
+    QString advice(int seat) const { return m_advice[seat - 1]; }
+
+    // The game-time stamps and counters, read and written by name as well.
+    int chiefComplaint() const { return m_chiefComplaint; }
+    int brokenRingComplaint() const { return m_brokenRingComplaint; }
+    int foodHelpComplaint() const { return m_foodHelpComplaint; }
+    int emissaryComplaint() const { return m_emissaryComplaint; }
+    void setEmissaryComplaint(int t) { m_emissaryComplaint = t; }
+    int exploringComplaint() const { return m_exploringComplaint; }
+    void setExploringComplaint(int t) { m_exploringComplaint = t; }
+    int spiritCountComplaint() const { return m_spiritCountComplaint; }
+    int spiritUseComplaint() const { return m_spiritUseComplaint; }
+    void setSpiritUseComplaint(int t) { m_spiritUseComplaint = t; }
+    int tradeComplaint() const { return m_tradeComplaint; }
+    void setTradeComplaint(int t) { m_tradeComplaint = t; }
+    int lastCaravan() const { return m_lastCaravan; }
+    void setLastCaravan(int t) { m_lastCaravan = t; }
+    int lastEmissary() const { return m_lastEmissary; }
+    void setLastEmissary(int t) { m_lastEmissary = t; }
+    int lastExploring() const { return m_lastExploring; }
+    void setLastExploring(int t) { m_lastExploring = t; }
+    int lastDistantExploration() const { return m_lastDistantExploration; }
+    void setLastDistantExploration(int t) { m_lastDistantExploration = t; }
+    int lastSacrifice() const { return m_lastSacrifice; }
+    void setLastSacrifice(int t) { m_lastSacrifice = t; }
+
+    // --- Saving (PlayerClanRecord.cpp) -----------------------------------------------------------
+    QStringList booleanProperties() const override;
+    QStringList int32PropertiesForVersion(qint32 version) const override;
+    QStringList stringPropertiesForVersion(qint32 version) const override;
+    void saveTo(SaveFile& file) const override;
+    void initFrom(SaveFile& file) override;
+
+private:
+    // Whether a leader is a candidate of the best-skill search for the purpose.
+    bool passesBestSkillFilter(const Person& person, int purpose) const;
+    // Tells the dashboard that the concern list changed ("Vh:Dashboard").
+    void postDashboard() const;
+    // Takes a concern out of the list.
+    ConcernPtr takeConcernAt(size_t position);
+    QString recordName() const;
+
+    // Fixed arrays.
+    int m_foodStorage[kFoodSlots] = {};
+    int m_ring[kMaxRing] = {-1, -1, -1, -1, -1, -1, -1};
+    QString m_recap[kRecap_COUNT];
+    QString m_advice[kMaxRing];
+    bool m_ringHasAdvice[kMaxRing] = {};
+
+    bool m_starvationLastSeason = false;
+    bool m_starvationThisSeason = false;
+    bool m_garbleAdvice = false;
+
+    int m_mood = 0;
+    int m_commonerMorale = 0;
+    int m_warriorMorale = 0;
+    int m_availableWildland = 0;
+    int m_ritualComplaint = 0;
+    int m_ventureComplaint = 0;
+    int m_emissaryComplaint = 0;
+    int m_exploringComplaint = 0;
+    int m_spiritCountComplaint = 0;
+    int m_spiritUseComplaint = 0;
+    int m_tradeComplaint = 0;
+    int m_brokenRingComplaint = 0;
+    int m_chiefComplaint = 0;
+    int m_foodHelpComplaint = 0;
+    int m_lastBargain = 0;
+    int m_lastCaravan = 0;
+    int m_lastDistantExploration = 0;
+    int m_lastEmissary = 0;
+    int m_lastExploring = 0;
+    int m_lastOtherworld = 0;
+    int m_lastSacrifice = 0;
+    int m_lastSacrificeDialog = 0;
+    int m_lastVenture = 0;
+    int m_goodsProduced = 0;
+    int m_goodsTraded = 0;
+    int m_previousGoods = 0;
+    int m_previousHerds = 0;
+    int m_previousHorses = 0;
+    int m_previousPopulation = 0;
+    int m_newAdults = 0;
+    int m_newChildren = 0;
+    int m_currentOmen = 0;
+    int m_omenOfConcern = 0;
+    int m_lastOmen = 0;
+    int m_starvationCount = 0;
+    int m_totalFields = 0;
+    int m_totalGrazing = 0;
+    int m_baselineExploration = 0;
+    int m_raidsAgainstThisSeason = 0;
+    int m_ritualsBegan = 0;
+    int m_ritualsSucceeded = 0;
+    int m_totalHorsesLost = 0;
+    int m_totalHorsesWon = 0;
+    mutable int m_bestPerson = -1;
+
+    std::vector<std::unique_ptr<Person>> m_leaders;
+    std::vector<ConcernPtr> m_concerns;
+    QHash<int, int> m_chooseLeaderReward;
+    QHash<int, int> m_deityKnowledge;
+    QHash<int, int> m_mythKnowledge;
+    QHash<QString, int> m_spiritKnowledge;
+    QHash<QString, int> m_spiritBargains;
+    QHash<int, int> m_sacrifices;
+    QHash<int, int> m_ritualsAttempted;
+    QHash<int, int> m_ritualsCompleted;
+    std::optional<QHash<QString, int>> m_knownForEvents;
+    QString m_knownForEvent;
+    QString m_previousKnownForEvent;
+    QString m_forecast;
+    std::optional<QSet<QString>> m_enabledVentures;
+    std::vector<std::unique_ptr<ActiveVenture>> m_ventures;
+    TreasureList m_quasiTreasures;
+    std::vector<std::unique_ptr<Raid>> m_raidees;
+    std::vector<std::unique_ptr<Raid>> m_raiders;
+    QHash<int, int> m_religionModifiers;
+};

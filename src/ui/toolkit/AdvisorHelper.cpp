@@ -1,0 +1,134 @@
+// Advice and person balloons for a helped view.
+#include "ui/toolkit/AdvisorHelper.h"
+
+#include "model/Person.h"
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenHost.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "utilities/StyledText.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+namespace {
+
+void postAdviceHideNotifications()
+{
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    centre.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    centre.post(QString::fromLatin1(kHideDescriptionNotification));
+}
+
+void focusOn(QWidget* widget)
+{
+    if (!widget) return;
+    QAccessibleEvent event(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+AdvisorHelper::AdvisorHelper(QWidget* helping, QObject* parent) : QObject(parent), m_helping(helping)
+{
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kAdviceHideDescriptionNotification),
+                                                    [this](const Notification&) { hideDescription(); }, nullptr, this);
+}
+
+AdvisorHelper::~AdvisorHelper() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+QString AdvisorHelper::description() const
+{
+    return QStringLiteral("<AdvisorHelper: 0x%1> for %2").arg(quintptr(this), 0, 16).arg(m_showingFor);
+}
+
+qint64 AdvisorHelper::detailSet(int what, bool quest)
+{
+    if (what == 1) return 0x20B;
+    if (what == 2) return 0xF;
+    if (quest) return 0x104F;
+    if (what == 4) return 0x6E;
+    return 0x7E;
+}
+
+void AdvisorHelper::hide() { postAdviceHideNotifications(); }
+
+void AdvisorHelper::hideDescription()
+{
+    bool removed = false;
+    for (QPointer<DescriptionBox>* box : {&m_adviceBox, &m_infoBox}) {
+        if (*box) {
+            DescriptionBox::removeFromSuperview(*box);
+            removed = true;
+        }
+        *box = nullptr;
+    }
+    m_showing = ShowingNothing;
+    m_showingFor = -1;
+    if (removed && m_helping) {
+        QAccessibleEvent event(m_helping.data(), QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AdvisorHelper::showAdvice(const QString& advice, const Person* person, QPointF point)
+{
+    postAdviceHideNotifications();
+    if (!person) return;
+    m_showing = ShowingAdvice;
+    m_showingFor = person->index();
+    const ScreenHost& host = ScreenHost::current();
+    double left = 0, right = 0;
+    if (m_helping && host.shouldPinAdvice()) {
+        const QRect bounds = m_helping->rect();
+        const QPoint topLeft = m_helping->mapTo(m_helping->window(), bounds.topLeft());
+        left = topLeft.x();
+        right = topLeft.x() + bounds.width() + 8;
+    }
+    auto* box = new DescriptionBox(advice.isNull() ? QStringLiteral("") : advice, std::nullopt, 'A', point,
+                                   DescriptionBox::AbovePoint, left, right, QImage());
+    host.addAdviceView(box, m_helping);
+    m_adviceBox = box;
+    focusOn(box->descriptionLabel());
+}
+
+void AdvisorHelper::showAdviceForView(const QString& advice, const Person* person, QWidget* view)
+{
+    if (person && view && person->isAvailableOrOnScreen()) {
+        QWidget* root = ScreenHost::current().rootView(view);
+        // The frame's middle, taken in the view's own coordinates.
+        const QPoint anchor(view->geometry().center().x(), 1);
+        showAdvice(advice, person, root ? QPointF(view->mapTo(root, anchor)) : QPointF(anchor));
+        return;
+    }
+    postAdviceHideNotifications();
+}
+
+void AdvisorHelper::showInfoFor(const Person* person, qint64 direction, QWidget* view, int what)
+{
+    postAdviceHideNotifications();
+    if (!person || !view) return;
+    m_showing = ShowingInfo;
+    m_showingFor = person->index();
+    const qint64 details = detailSet(what, m_isQuest);
+    const AttributedString text = attributedStringFromStyledText(person->attributedTextFor(details));
+    const QRect bounds = view->rect();
+    const QPoint anchor(direction == 1 ? bounds.left() + 16 : bounds.left() + bounds.width() - 16, 11);
+    QWidget* root = ScreenHost::current().rootView(view);
+    const QPointF point = root ? QPointF(view->mapTo(root, anchor)) : QPointF(anchor);
+    auto* box = new DescriptionBox(QString(), text, 'P', point, int(direction), 0, 0, QImage());
+    box->descriptionLabel()->setAccessibleName(person->attributedTextFor(details | 0x100).plainText());
+    ScreenHost::current().addAdviceView(box, view);
+    m_infoBox = box;
+    focusOn(box->descriptionLabel());
+}
+
+void AdvisorHelper::toggleInfoFor(const Person* person, qint64 direction, QWidget* view, int what)
+{
+    if (person && m_showing == ShowingInfo && m_showingFor == person->index()) {
+        hideDescription();
+        return;
+    }
+    showInfoFor(person, direction, view, what);
+}

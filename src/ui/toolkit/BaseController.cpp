@@ -1,0 +1,173 @@
+// The base screen controller: notifications, the row balloon, clan selection and the hooks.
+#include "ui/toolkit/BaseController.h"
+
+#include "model/Clan.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenHost.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QItemSelectionModel>
+#include <QtDebug>
+
+namespace {
+
+void postHideNotifications()
+{
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    centre.post(QString::fromLatin1(kHideDescriptionNotification));
+    centre.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+}
+
+}  // namespace
+
+BaseController::BaseController(const QString& layoutName, QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(layoutName);
+    setObjectName(layoutName);
+    observe();
+}
+
+BaseController::~BaseController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+void BaseController::observe()
+{
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    const auto hide = [this](const Notification&) { hideDescription(); };
+    centre.addObserver(QString::fromLatin1(kAdviceHideDescriptionNotification), hide, nullptr, this);
+    centre.addObserver(QString::fromLatin1(kHideDescriptionNotification), hide, nullptr, this);
+    centre.addObserver(QString::fromLatin1(kDebugClanNotification),
+                       [this](const Notification& note) { debugClanInfo(note); }, nullptr, this);
+}
+
+void BaseController::leavingScreen() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+void BaseController::adjustLetterboxConstraints()
+{
+    if (!GameUI::bigLayout()) return;
+    // The placement that does not fit gives way; the other keeps its priority and wins.
+    const bool wide = GameUI::wideTabletLayout();
+    LayoutConstraint* const lowered[] = {wide ? letterboxTop43 : letterboxTopWide,
+                                         wide ? letterboxBottom43 : letterboxBottomWide};
+    for (LayoutConstraint* c : lowered)
+        if (c) c->priority = 1.0;
+}
+
+double BaseController::transitionIn(bool, bool, std::function<void()> completion)
+{
+    if (completion) completion();
+    return 0.0;
+}
+
+QString BaseController::adviceForAdvisor(qint64 seat) const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us || seat < 1 || seat > kMaxRing) return QString();
+    return us->advice(int(seat));
+}
+
+void BaseController::switchAdvisor(qint64) { qInfo().noquote() << "switchAdvisor: not implemented"; }
+
+void BaseController::debugClanInfo(const Notification&)
+{
+    qInfo().noquote() << QStringLiteral("<%1: 0x%2> did not handle kDebugClanDescriptionNotification")
+                             .arg(QString::fromLatin1(metaObject()->className()))
+                             .arg(quintptr(this), 0, 16);
+}
+
+void BaseController::hideDescription()
+{
+    DescriptionBox::removeFromSuperview(m_explanation);
+    m_explanation = nullptr;
+    QAccessibleEvent event(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void BaseController::showInfo(const QString& text, QAbstractItemView* list, const QModelIndex& index)
+{
+    if (text.isEmpty() || !list) return;
+    QWidget* viewport = list->viewport();
+    const QRect row = list->visualRect(index);
+    QWidget* superview = parentWidget() ? parentWidget() : window();
+    const QPointF test = viewport->mapTo(superview, QPoint(row.left(), row.center().y()));
+    QWidget* root = ScreenHost::current().rootView(this);
+    const auto inRoot = [&](QPointF p) { return QPointF(viewport->mapTo(root, p.toPoint())); };
+
+    QPointF point;
+    int side;
+    const double midX = row.left() + row.width() / 2.0;
+    const double midY = row.top() + row.height() / 2.0;
+    if (descriptionIsUpOrDown()) {
+        if (test.y() < 145) {
+            side = DescriptionBox::BelowPoint;
+            point = inRoot(QPointF(midX, row.top() + row.height() - 8));
+        } else {
+            side = DescriptionBox::AbovePoint;
+            point = inRoot(QPointF(midX, row.top() + 8));
+        }
+    } else if (test.x() < GameUI::screenWidth() / 2) {
+        side = DescriptionBox::RightOfPoint;
+        point = inRoot(QPointF(row.left() + row.width() - 20, midY));
+    } else {
+        side = DescriptionBox::LeftOfPoint;
+        point = inRoot(QPointF(row.left(), midY));
+    }
+    auto* box = new DescriptionBox(text, 'G', point, side, root);
+    box->show();
+    box->raise();
+    m_explanation = box;
+}
+
+void BaseController::showInfoForClan(const Clan* clan, QAbstractItemView* list, const QModelIndex& index, bool debug)
+{
+    if (!clan) return;
+    showInfo(clan->explanationWithDetail(debug ? 4 : 2), list, index);
+}
+
+QModelIndex BaseController::selectClan(Clan* clan, QAbstractItemView* list, ClanDataSource* dataSource, bool animated)
+{
+    const qsizetype row = dataSource ? dataSource->clans().indexOf(clan) : -1;
+    if (row < 0) {
+        if (list) list->clearSelection();
+        return QModelIndex();
+    }
+    const QModelIndex index = dataSource->index(int(row), 0);
+    if (list && list->selectionModel()) {
+        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    m_selectedClan = clan;
+    return index;
+}
+
+void BaseController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
+{
+    // A row the data source does not hold (the list changed under the tap) selects nothing.
+    Clan* clan = dataSource ? dataSource->clanAtRow(index.row()) : nullptr;
+    if (!clan) return;
+    selectedClanFromListIndexPath(clan, list, index);
+}
+
+void BaseController::selectedClanFromListIndexPath(Clan* clan, QAbstractItemView* list, const QModelIndex& index)
+{
+    postHideNotifications();
+    if (quint64(index.row()) == m_selectedRow && list == m_selectedTable) {
+        m_selectedTable = nullptr;
+        return;
+    }
+    m_selectedRow = quint64(index.row());
+    m_selectedTable = list;
+    showInfoForClan(clan, list, index, false);
+}
+
+void BaseController::scrollViewDidScroll(QAbstractScrollArea* scrollView)
+{
+    if (m_feather) m_feather->feather(scrollView);
+}
+
+void BaseController::scrollViewWillBeginDragging(QAbstractScrollArea*) { postHideNotifications(); }

@@ -1,0 +1,105 @@
+// The base of every screen and dialog: the screen number it was installed under, the letterbox
+// switch of tablet layouts, one information balloon beside a list row at a time, clan
+// selection in clan lists with the clan's balloon, and the empty hooks the game screen calls
+// when it swaps screens. Observes the balloon-closing notifications from creation until it
+// is told it is leaving.
+#pragma once
+
+#include <QModelIndex>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+class Clan;
+class ClanDataSource;
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FeatheredView.h"
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+struct Notification;
+
+// One placement rule of a layout that can be outvoted: the higher priority wins.
+struct LayoutConstraint {
+    double priority = 1000;
+};
+
+class BaseController : public QWidget {
+    Q_OBJECT
+public:
+    // The controller of the named layout (its title).
+    explicit BaseController(const QString& layoutName, QWidget* parent = nullptr);
+    ~BaseController() override;
+
+    int screenIndex() const { return m_screenIndex; }
+    void setScreenIndex(int index) { m_screenIndex = index; }
+    FeatheredScroll* feather() const { return m_feather; }
+    void setFeather(FeatheredScroll* feather) { m_feather = feather; }
+    DescriptionBox* explanation() const { return m_explanation; }
+    quint64 selectedRow() const { return m_selectedRow; }
+    QAbstractItemView* selectedTable() const { return m_selectedTable; }
+    Clan* selectedClan() const { return m_selectedClan; }
+    void setSelectedClan(Clan* clan) { m_selectedClan = clan; }
+
+    // Where row balloons go: NO beside the row; a subclass answers YES for above or below it.
+    virtual bool descriptionIsUpOrDown() const { return false; }
+
+    // The letterbox images' two placements: 4:3 tablets and wide tablets.
+    LayoutConstraint* letterboxTop43 = nullptr;
+    LayoutConstraint* letterboxBottom43 = nullptr;
+    LayoutConstraint* letterboxTopWide = nullptr;
+    LayoutConstraint* letterboxBottomWide = nullptr;
+    // On a tablet, lowers the placement that does not fit the screen to priority 1.
+    void adjustLetterboxConstraints();
+
+    // --- Hooks the game screen calls -------------------------------------------------------------
+    virtual void willAnimateIn() {}
+    virtual void didAnimateIn() {}
+    // Calls the completion at once and answers how long the transition lasts (0).
+    virtual double transitionIn(bool comingIn, bool animated, std::function<void()> completion);
+    virtual void transitionTo(BaseController* other, double duration) {}
+    virtual void transitionFrom(BaseController* other, double duration) {}
+    // Stops observing: a leaving screen no longer closes its balloon on the notifications.
+    virtual void leavingScreen();
+    virtual void proceed(QObject* sender) {}
+    virtual void tappedAdvice(QObject* sender) {}
+    virtual void hideAdviceAnimated(bool animated) {}
+    virtual void toggleMoreInfo(QObject* sender) {}
+    virtual bool prefersStatusBarHidden() const { return true; }
+    // What the council member in seat 1 to 7 advises now (none for another seat or no clan).
+    QString adviceForAdvisor(qint64 seat) const;
+    // Switches the shown advice to another council seat (screens with advisors).
+    virtual void switchAdvisor(qint64 seat);
+    // Where a tutorial or help callout for the named element points, in the root view.
+    virtual QRectF rectForElement(const QString& name) const { return QRectF(); }
+    // A two-finger touch on a clan balloon in QA mode (screens that list clans).
+    virtual void debugClanInfo(const Notification& note);
+
+    // --- Balloons and clan selection --------------------------------------------------------------
+    // Removes the row balloon.
+    virtual void hideDescription();
+    // A balloon beside the row; nothing for an empty text.
+    void showInfo(const QString& text, QAbstractItemView* list, const QModelIndex& index);
+    void showInfoForClan(const Clan* clan, QAbstractItemView* list, const QModelIndex& index, bool debug);
+    // Selects the clan's row (scrolled to the middle) and answers its index; a clan the list
+    // does not hold clears the selection and answers an invalid index.
+    QModelIndex selectClan(Clan* clan, QAbstractItemView* list, ClanDataSource* dataSource, bool animated);
+    // A tap on a clan row: the first opens the clan's balloon, a second on the same row of the
+    // same list closes it.
+    void selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource);
+    void selectedClanFromListIndexPath(Clan* clan, QAbstractItemView* list, const QModelIndex& index);
+
+    // The scroll area's callbacks, forwarded to the feathered wrapper.
+    void scrollViewDidScroll(QAbstractScrollArea* scrollView);
+    void scrollViewWillBeginDragging(QAbstractScrollArea* scrollView);
+
+private:
+    void observe();
+
+    int m_screenIndex = 0;
+    QPointer<FeatheredScroll> m_feather;
+    QPointer<DescriptionBox> m_explanation;
+    quint64 m_selectedRow = 0;
+    QPointer<QAbstractItemView> m_selectedTable;
+    Clan* m_selectedClan = nullptr;
+};

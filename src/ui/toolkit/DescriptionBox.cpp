@@ -1,0 +1,309 @@
+// The description balloon: building, placing, outlining and drawing it, and its touches.
+#include "ui/toolkit/DescriptionBox.h"
+
+#include "game/Game.h"
+#include "platform/Assert.h"
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "utilities/RuntimeHelpers.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <cmath>
+
+namespace {
+
+// Round to the nearest integer, halves to even.
+double roundEven(double v) { return std::nearbyint(v); }
+
+constexpr double kPointer = 10;      // the pointer's depth and the corners' radius
+constexpr double kMinimumHeight = 44;
+constexpr double kIllustrationHeight = 90;
+constexpr double kWidening = 64;
+
+// A tangent arc from the path's current point towards `corner`, turning towards `towards`,
+// of radius `radius`: the straight part up to the arc, then the arc.
+void addArcToPoint(QPainterPath& path, QPointF corner, QPointF towards, double radius)
+{
+    const QPointF p0 = path.currentPosition();
+    QPointF u1 = p0 - corner;
+    QPointF u2 = towards - corner;
+    const double l1 = std::hypot(u1.x(), u1.y());
+    const double l2 = std::hypot(u2.x(), u2.y());
+    if (l1 < 1e-9 || l2 < 1e-9) {
+        path.lineTo(corner);
+        return;
+    }
+    u1 /= l1;
+    u2 /= l2;
+    const double cosTheta = std::clamp(u1.x() * u2.x() + u1.y() * u2.y(), -1.0, 1.0);
+    const double theta = std::acos(cosTheta);
+    if (theta < 1e-6 || std::abs(theta - M_PI) < 1e-6) {  // straight on or straight back
+        path.lineTo(corner);
+        return;
+    }
+    const double along = radius / std::tan(theta / 2);
+    const QPointF t1 = corner + u1 * along;
+    const QPointF t2 = corner + u2 * along;
+    QPointF bisector = u1 + u2;
+    bisector /= std::hypot(bisector.x(), bisector.y());
+    const QPointF centre = corner + bisector * (radius / std::sin(theta / 2));
+    path.lineTo(t1);
+    // Qt's angles turn counter-clockwise on screen (y grows downwards).
+    const double start = std::atan2(-(t1.y() - centre.y()), t1.x() - centre.x()) * 180 / M_PI;
+    const double end = std::atan2(-(t2.y() - centre.y()), t2.x() - centre.x()) * 180 / M_PI;
+    double sweep = end - start;
+    while (sweep > 180) sweep -= 360;
+    while (sweep < -180) sweep += 360;
+    path.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), start, sweep);
+}
+
+void postHideNotifications()
+{
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    centre.post(QString::fromLatin1(kHideDescriptionNotification));
+    centre.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+}
+
+}  // namespace
+
+QMarginsF DescriptionBox::insetsForSide(int side)
+{
+    switch (side) {
+    case RightOfPoint: return QMarginsF(20, 10, 10, 10);
+    case LeftOfPoint: return QMarginsF(10, 10, 20, 10);
+    case AbovePoint: return QMarginsF(10, 10, 10, 20);
+    case BelowPoint: return QMarginsF(10, 20, 10, 10);
+    default: return QMarginsF(10, 10, 10, 10);
+    }
+}
+
+DescriptionBox::DescriptionBox(const QString& description, int style, QPointF point, int side, QWidget* parent)
+    : DescriptionBox(description, std::nullopt, style, point, side, 0, 0, QImage(), parent)
+{
+}
+
+DescriptionBox::DescriptionBox(const AttributedString& attributed, int style, QPointF point, int side, QWidget* parent)
+    : DescriptionBox(QString(), attributed, style, point, side, 0, 0, QImage(), parent)
+{
+}
+
+DescriptionBox::DescriptionBox(const QString& description, const std::optional<AttributedString>& attributed,
+                               int style, QPointF point, int side, double parentLeft, double parentWidth,
+                               const QImage& image, QWidget* parent)
+    : QWidget(parent), m_style(style), m_side(side)
+{
+    if (description.isNull() && !attributed)
+        VhAssertionFailed(__FILE__, __LINE__,
+                          QStringLiteral("Invalid parameter not satisfying: aDescription != nil || anAttributed != nil"));
+    const QMarginsF insets = insetsForSide(side);
+    double textWidth = GameUI::textWidthForDescription(QChar(style));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAutoFillBackground(false);
+
+    // The text, sized to fit its width.
+    auto* label = new StandardLabel(this);
+    label->setFont(GameUI::descriptionFont());
+    if (style == 'A') {
+        label->setTextColor(GameUI::adviceTextColor());
+        NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kAdviceCancelNotification),
+                                                        [this](const Notification&) { adviceCancelled(); },
+                                                        nullptr, this);
+    } else {
+        label->setTextColor(GameUI::infoTextColor());
+    }
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (attributed) label->setAttributedText(*attributed);
+    else label->setText(description);
+    ClanAccessibility::fixVoiceOverPronunciation(label);
+    const auto fittedHeight = [&] { return double(label->heightForWidth(int(textWidth))); };
+    double labelHeight = fittedHeight();
+
+    // Too tall a text is widened, twice at most.
+    double width = textWidth + insets.left() + insets.right();
+    const double screenHeight = GameUI::screenHeight();
+    if ((GameUI::bigLayout() && labelHeight > 384) || labelHeight > screenHeight - 30) {
+        textWidth += kWidening;
+        width += kWidening;
+        labelHeight = fittedHeight();
+        if (labelHeight > screenHeight - 30) {
+            textWidth += kWidening;
+            width += kWidening;
+            labelHeight = fittedHeight();
+        }
+    }
+    m_label = label;
+    textWidth = std::trunc(textWidth);
+
+    // Height, the illustration of the season balloon, and the text's place.
+    double height;
+    double textTop = insets.top();
+    if (style == 'S') {
+        height = std::max(std::ceil(labelHeight + insets.top() + insets.bottom()) + kIllustrationHeight, kMinimumHeight);
+        auto* illustration = new ImageView(image, this);
+        illustration->setGeometry(QRectF(insets.left(), insets.top(), textWidth, kIllustrationHeight).toRect());
+        m_illustration = illustration;
+        textTop += kIllustrationHeight;
+    } else {
+        height = std::max(std::ceil(labelHeight + insets.top() + insets.bottom()), kMinimumHeight);
+    }
+    label->setGeometry(QRectF(insets.left(), textTop, textWidth, height - textTop - insets.bottom()).toRect());
+
+    // Beside the point.
+    double x = point.x();
+    double y = point.y();
+    switch (side) {
+    case RightOfPoint: y -= roundEven(height / 2); break;
+    case LeftOfPoint:
+        x -= roundEven(width);
+        y -= roundEven(height / 2);
+        break;
+    case AbovePoint:
+        x -= roundEven(width / 2);
+        y -= roundEven(height);
+        break;
+    case BelowPoint: x -= roundEven(width / 2); break;
+    default: break;
+    }
+
+    // On the screen vertically; the pointer keeps pointing at the point.
+    if (y < 0) {
+        m_offset.setY(y + 2);
+        y = 2;
+    } else if (y + height > screenHeight) {
+        if (height > 40) m_offset.setY(roundEven(std::min(y - (screenHeight - 2 - height), height / 2 - 22)));
+        y = screenHeight - 2 - height;
+    }
+
+    // And horizontally, within the safe area and the caller's limits.
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const double usableRight = GameUI::screenWidth() - safe.right();
+    const double leftLimit = (parentLeft > 64 && parentLeft < 384) ? parentLeft : safe.left();
+    const double rightLimit = (parentWidth != 0 && parentWidth < usableRight) ? parentWidth : usableRight;
+    if (x < leftLimit) {
+        m_offset.setX(x + 2 - leftLimit);
+        x = leftLimit + 2;
+    } else if (x + width > rightLimit) {
+        const double newX = rightLimit - 2 - width;
+        m_offset.setX(x - (newX + 2));
+        x = newX;
+    }
+    setGeometry(QRectF(x, y, width, height).toRect());
+}
+
+DescriptionBox::~DescriptionBox() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+DescriptionBox::SeasonContent DescriptionBox::seasonContent(int turnInYear, const QString& shortSeasonName)
+{
+    QString text = LocalizedGameText(QStringLiteral("%1Explanation").arg(shortSeasonName));
+    if (turnInYear == 11) return {QStringLiteral("SeaSeason.jpg"), text};
+    text.prepend(turnInYear % 2 == 1 ? QStringLiteral("Early ") : QStringLiteral("Late "));
+    return {QStringLiteral("%1Season.jpg").arg(shortSeasonName), text};
+}
+
+DescriptionBox* DescriptionBox::seasonBalloon(QPointF point, int side, QWidget* parent)
+{
+    const Game& game = Game::sharedGame();
+    const SeasonContent content = seasonContent(game.turnInYear(), game.shortSeasonName());
+    return new DescriptionBox(content.text, std::nullopt, 'S', point, side, 0, 0,
+                              BundleImages::imageNamed(content.imageName), parent);
+}
+
+QPainterPath DescriptionBox::makePath() const
+{
+    QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    switch (m_side) {
+    case AbovePoint: r.setHeight(r.height() - kPointer); break;
+    case BelowPoint: r.setTop(r.top() + kPointer); break;
+    case RightOfPoint: r.setLeft(r.left() + kPointer); break;
+    default: r.setWidth(r.width() - kPointer); break;
+    }
+    const double L = r.left(), R = r.right(), T = r.top(), B = r.bottom();
+    const double cx = r.center().x() + m_offset.x();
+    double ay = (m_side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
+    if (ay <= 10) ay = 11;
+
+    QPainterPath path;
+    path.moveTo(L, ay);
+    if (m_side == RightOfPoint) {
+        path.lineTo(L, ay);
+        path.lineTo(L - kPointer, ay - kPointer);
+        path.lineTo(L, ay - 2 * kPointer);
+    }
+    addArcToPoint(path, QPointF(L, T), QPointF(m_side == BelowPoint ? cx - kPointer : cx, T), kPointer);
+    if (m_side == BelowPoint) {
+        path.lineTo(cx - kPointer, T);
+        path.lineTo(cx, T - kPointer);
+        path.lineTo(cx + kPointer, T);
+    }
+    addArcToPoint(path, QPointF(R, T), QPointF(R, ay), kPointer);
+    if (m_side == LeftOfPoint) {
+        path.lineTo(R, ay);
+        path.lineTo(R + kPointer, ay + kPointer);
+        path.lineTo(R, ay + 2 * kPointer);
+    }
+    addArcToPoint(path, QPointF(R, B), QPointF(cx - kPointer, B), kPointer);
+    if (m_side == AbovePoint) {
+        path.lineTo(cx + kPointer, B);
+        path.lineTo(cx, B + kPointer);
+        path.lineTo(cx - kPointer, B);
+    }
+    addArcToPoint(path, QPointF(L, B), QPointF(L, ay), kPointer);
+    path.closeSubpath();
+    return path;
+}
+
+void DescriptionBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool advice = m_style == 'A';
+    QPen pen(advice ? GameUI::adviceBorderColor() : GameUI::infoBorderColor(), 2);
+    painter.setPen(pen);
+    painter.setBrush(advice ? GameUI::adviceBackgroundColor() : GameUI::infoBackgroundColor());
+    painter.drawPath(makePath());
+}
+
+void DescriptionBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A one-finger touch: every owner of a balloon removes its own; this one does not remove
+    // itself.
+    postHideNotifications();
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool DescriptionBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchEnd) {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        if (touch->points().size() == 2 && QAEnabled()) postDebugNotification();
+        if (touch->points().size() == 1 && event->type() == QEvent::TouchEnd) postHideNotifications();
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void DescriptionBox::postDebugNotification()
+{
+    const bool person = m_style == 'P' || m_style == 'A';
+    NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(person ? kDebugPersonNotification : kDebugClanNotification), this);
+}
+
+void DescriptionBox::adviceCancelled() { removeFromSuperview(this); }
+
+void DescriptionBox::removeFromSuperview(QWidget* balloon)
+{
+    if (!balloon) return;
+    balloon->hide();
+    balloon->setParent(nullptr);
+    balloon->deleteLater();
+}

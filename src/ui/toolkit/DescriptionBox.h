@@ -1,0 +1,85 @@
+// The game's pop-up balloon: a rounded box with a small pointer, holding one text (plain or
+// attributed) and, for the season balloon, an illustration above it. A balloon is built whole
+// for one point and one side: it sizes itself to its text, stands beside the point, keeps
+// itself on the screen and shifts its pointer so that it still points at the same place. It
+// never lays itself out again. Owners keep QPointers to balloons; the view a balloon is added
+// to owns it.
+#pragma once
+
+#include "ui/toolkit/AttributedString.h"
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "ui/toolkit/StandardLabel.h"
+
+// Posted (no object) by the management menu: advice balloons go.
+inline constexpr char kAdviceCancelNotification[] = "AdviceView:Cancel";
+// Posted with the balloon as the object by a two-finger touch while the QA flag is on.
+inline constexpr char kDebugPersonNotification[] = "Vh:DebugPerson";
+inline constexpr char kDebugClanNotification[] = "Vh:DebugClan";
+
+class DescriptionBox : public QWidget {
+    Q_OBJECT
+public:
+    // Where the balloon stands relative to its point; any other value: no pointer, the
+    // balloon's top-left corner at the point.
+    enum Side : int { RightOfPoint = 0, LeftOfPoint = 1, AbovePoint = 2, BelowPoint = 3 };
+
+    // The full form. At least one of the texts must be given (a null QString and no attributed
+    // text is a programming error). `parentLeft` and `parentWidth` are horizontal limits in
+    // screen coordinates (0: none); the image is drawn by style 'S' only.
+    DescriptionBox(const QString& description, const std::optional<AttributedString>& attributed, int style,
+                   QPointF point, int side, double parentLeft, double parentWidth, const QImage& image,
+                   QWidget* parent = nullptr);
+    DescriptionBox(const QString& description, int style, QPointF point, int side, QWidget* parent = nullptr);
+    DescriptionBox(const AttributedString& attributed, int style, QPointF point, int side, QWidget* parent = nullptr);
+    ~DescriptionBox() override;
+
+    // The season balloon of the running game's current turn.
+    static DescriptionBox* seasonBalloon(QPointF point, int side, QWidget* parent = nullptr);
+    // The season balloon's image name and text for a turn of the year and its short season name.
+    struct SeasonContent {
+        QString imageName;
+        QString text;
+    };
+    static SeasonContent seasonContent(int turnInYear, const QString& shortSeasonName);
+
+    // The insets between the balloon's edge and its text for a side: left, top, right, bottom.
+    static QMarginsF insetsForSide(int side);
+
+    StandardLabel* descriptionLabel() const { return m_label; }
+    int style() const { return m_style; }
+    void setStyle(int style) { m_style = style; update(); }
+    int side() const { return m_side; }
+    void setSide(int side) { m_side = side; update(); }
+    QPointF offset() const { return m_offset; }
+    void setOffset(QPointF offset) { m_offset = offset; update(); }
+    QWidget* illustration() const { return m_illustration; }
+
+    // The outline, pointer included.
+    QPainterPath makePath() const;
+
+    // Hides the balloon, takes it from its parent and deletes it at the next turn of the event
+    // loop (a balloon may be removed from inside its own touch handling).
+    static void removeFromSuperview(QWidget* balloon);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void adviceCancelled();
+    void postDebugNotification();
+
+    QPointer<StandardLabel> m_label;
+    QPointer<QWidget> m_illustration;
+    int m_style = 'G';
+    int m_side = 0;
+    QPointF m_offset;
+};

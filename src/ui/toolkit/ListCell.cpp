@@ -1,0 +1,168 @@
+// Cell layouts, the row's content and the delegate that draws it.
+#include "ui/toolkit/ListCell.h"
+
+#include "platform/Assert.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QAbstractItemView>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextDocument>
+
+namespace {
+
+// The layouts the game's lists use, by the name screens give as their cell id.
+QHash<QString, CellLayout>& layouts()
+{
+    static QHash<QString, CellLayout> table = [] {
+        QHash<QString, CellLayout> t;
+        const auto add = [&](CellLayout layout) { t.insert(layout.name, layout); };
+        add({QStringLiteral("ListCell")});
+        add({QStringLiteral("ClanCell")});
+        add({QStringLiteral("DeityCell")});
+        add({QStringLiteral("SpiritCell")});
+        add({QStringLiteral("SacredTimeCell")});
+        add({QStringLiteral("MythCell")});
+        add({QStringLiteral("RaidCell"), true, false, false});
+        add({QStringLiteral("TreasureCell"), false, false, false});
+        add({QStringLiteral("FortCell"), true, false, false});
+        // A deity list without the temple column.
+        add({QStringLiteral("DeityCellNoTemple"), true, false, true});
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::optional<CellLayout> CellLayouts::layoutNamed(const QString& name)
+{
+    const auto it = layouts().constFind(name);
+    if (it == layouts().constEnd()) return std::nullopt;
+    return *it;
+}
+
+void CellLayouts::registerLayout(const CellLayout& layout) { layouts().insert(layout.name, layout); }
+
+CellLayout CellLayouts::requireLayout(const QString& name)
+{
+    const std::optional<CellLayout> layout = layoutNamed(name);
+    VH_ASSERT(layout.has_value(), QStringLiteral("Cell nib %1 doesn’t exist").arg(name));
+    return *layout;
+}
+
+ListCell::ListCell(const CellLayout& layout) : cellID(layout.name), hasButton(layout.button)
+{
+    if (layout.icon) icon = CellIcon();
+    if (layout.secondaryIcon) secondaryIcon = CellIcon();
+    if (layout.tertiaryIcon) tertiaryIcon = CellIcon();
+    if (layout.value) value = QString();
+}
+
+std::optional<double> ListCell::gradientAlpha(bool highlighted, bool selected)
+{
+    if (highlighted) return 0.6;
+    if (selected) return 1.0;
+    return std::nullopt;
+}
+
+// --- The delegate ------------------------------------------------------------------------------
+
+ListCellDelegate::ListCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void ListCellDelegate::registerCellLayout(const QString& cellID)
+{
+    CellLayouts::requireLayout(cellID);
+    m_registered.insert(cellID, true);
+}
+
+std::optional<double> ListCellDelegate::gradientAlphaFor(const QModelIndex& index, bool selected) const
+{
+    return ListCell::gradientAlpha(m_pressed.isValid() && m_pressed == index, selected);
+}
+
+bool ListCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (event->type() == QEvent::MouseButtonPress) m_pressed = index;
+    else if (event->type() == QEvent::MouseButtonRelease) m_pressed = QPersistentModelIndex();
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width() > 0 ? option.rect.width() : 200, int(GameUI::listRowHeight()));
+}
+
+void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ListCell cell = index.data(CellRole).value<ListCell>();
+    const QRectF r = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+
+    // The highlight gradient, fading out towards the right.
+    if (const std::optional<double> alpha = gradientAlphaFor(index, option.state & QStyle::State_Selected)) {
+        QColor strong = GameUI::selectableColor();
+        QColor faint = strong;
+        faint.setAlphaF(0);
+        QLinearGradient gradient(r.topLeft(), r.topRight());
+        gradient.setColorAt(0, strong);
+        gradient.setColorAt(1, faint);
+        painter->setOpacity(*alpha * 0.5);
+        painter->fillRect(r, gradient);
+        painter->setOpacity(1);
+    }
+
+    const double side = r.height() - 6;
+    const auto drawIcon = [&](const std::optional<CellIcon>& icon, double x) {
+        if (!icon || !icon->visible()) return;
+        const QImage image = BundleImages::imageNamed(icon->image);
+        if (image.isNull()) return;
+        painter->setOpacity(icon->alpha);
+        painter->drawImage(QRectF(x, r.top() + 3, side, side), image);
+        painter->setOpacity(1);
+    };
+    double textLeft = r.left() + 4;
+    if (cell.icon) {
+        drawIcon(cell.icon, textLeft);
+        textLeft += side + 6;
+    }
+    double right = r.right() - 4;
+    if (cell.tertiaryIcon) {
+        right -= side;
+        drawIcon(cell.tertiaryIcon, right);
+        right -= 4;
+    }
+    if (cell.secondaryIcon) {
+        right -= side;
+        drawIcon(cell.secondaryIcon, right);
+        right -= 4;
+    }
+
+    QFont font = GameUI::listFont();
+    font.setStrikeOut(cell.mainTextStruckThrough);
+    painter->setFont(font);
+    const QColor colour = cell.mainTextColor.value_or(GameUI::textColor());
+    if (cell.value && !cell.value->isEmpty()) {
+        painter->setPen(GameUI::valueColor());
+        const double width = painter->fontMetrics().horizontalAdvance(*cell.value) + 2;
+        right -= width;
+        painter->drawText(QRectF(right, r.top(), width, r.height()), Qt::AlignRight | Qt::AlignVCenter, *cell.value);
+        right -= 4;
+    }
+    const QRectF textRect(textLeft, r.top(), std::max(0.0, right - textLeft), r.height());
+    if (cell.mainAttributedText) {
+        const QSizeF size = cell.mainAttributedText->size(font, -1);
+        cell.mainAttributedText->draw(painter, QPointF(textRect.left(), textRect.center().y() - size.height() / 2), font,
+                                      colour, -1);
+    } else {
+        painter->setPen(colour);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          painter->fontMetrics().elidedText(cell.mainText, Qt::ElideRight, int(textRect.width())));
+    }
+    painter->restore();
+}
