@@ -101,6 +101,11 @@ public:
     int foodStorage(int slot) const { return m_foodStorage[slot]; }
     void setFoodStorage(int slot, int amount) { m_foodStorage[slot] = amount; }
     void removeFoodWarnings() override;
+    // The game's warnings become concerns of the clan: no reason, the priority as their value,
+    // lasting until the clan's turn removes its warnings.
+    void addWarning(int concernID, int priority) override;
+    // The food store is below 80.
+    bool foodIsScant() const override;
     // The setters whose side effects belong to the player clan.
     void setHerds(int herds) override;
     void setHorses(int horses) override;
@@ -302,6 +307,7 @@ public:
     const std::optional<QSet<QString>>& enabledVentures() const { return m_enabledVentures; }
     void enableVenture(const QString& venture);
     const std::vector<std::unique_ptr<ActiveVenture>>& ventures() const { return m_ventures; }
+    int ventureCount() const override { return int(m_ventures.size()); }
     bool leaderIsOrganizingVenture(int index) const;
     const std::vector<std::unique_ptr<Raid>>& raidees() const { return m_raidees; }
     const std::vector<std::unique_ptr<Raid>>& raiders() const { return m_raiders; }
