@@ -28,3 +28,8 @@ inline constexpr quint32 kMaxReplayedDraws = 50'000'000;
 
 // Years of play a saved game may claim: the saga indexes 500 years of 11 turns.
 inline constexpr int kMaxSavedTime = 500 * 11;
+
+// A saved game's dates (its start, its last save) are seconds from the reference date of 2001.
+// Every date a game writes lies within years of it; ten thousand million seconds (some three
+// centuries) either way is beyond any, and keeps the milliseconds well inside an int64.
+inline constexpr double kMaxSavedDateSeconds = 1e10;

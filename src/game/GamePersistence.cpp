@@ -35,6 +35,7 @@
 #include "game/TreasureTable.h"
 
 #include <QDir>
+#include <cmath>
 
 // Reading refused a file that is newer than this program.
 VH_DECLARE_EXCEPTION(LoadVersionException)
@@ -59,8 +60,11 @@ double toReferenceSeconds(const QDateTime& date)
     return double(date.toMSecsSinceEpoch()) / 1000.0 - double(kReferenceDateSeconds);
 }
 
-QDateTime fromReferenceSeconds(double seconds)
+// A saved date; one no game can have written refuses the record, naming what it dates.
+QDateTime fromReferenceSeconds(double seconds, const char* what)
 {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > kMaxSavedDateSeconds)
+        throw GameRecordException(QStringLiteral("%1 date %2 out of range").arg(QLatin1String(what)).arg(seconds));
     return QDateTime::fromMSecsSinceEpoch(qint64((seconds + double(kReferenceDateSeconds)) * 1000.0), Qt::UTC);
 }
 
@@ -72,6 +76,9 @@ bool readFlag(SaveFile& file, const char* what)
         throw GameRecordException(QStringLiteral("%1: flag %2 is neither 0 nor 1").arg(QLatin1String(what)).arg(flag));
     return flag == 1;
 }
+
+static_assert(kMinSavedEndState == kGameLostOoze && kMaxSavedEndState == kGameWon,
+              "the saved end states are the game's own");
 
 QString describe(const VhException& e)
 {
@@ -200,13 +207,21 @@ void Game::loadFrom(SaveFile& file)
     m_randomSeed = seed;
     SeedRandom(seed, draws);
 
-    m_started = fromReferenceSeconds(file.readDouble());
+    m_started = fromReferenceSeconds(file.readDouble(), "started");
     if (version >= kLastSaveSinceVersion) {
         const double lastSave = file.readDouble();
-        if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave);
+        if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave, "lastSave");
     }
     m_osl->loadFrom(file);
     m_queue->loadFrom(file);
+    // A queued scene the chapter does not have (a damaged save, a chapter that lost the scene)
+    // would stop play when its turn came, after later snapshots had kept it: it goes now.
+    for (const QueueItemPtr& item : QList<QueueItemPtr>(m_queue->items())) {
+        if (!item->isScript() || item->name() == QLatin1String(kRandomSceneName) || m_scripts->scriptExists(item->name()))
+            continue;
+        Log::error(QStringLiteral("Saved queue: %1 is not a scene of the chapter; dropped").arg(item->description()));
+        m_queue->dequeueItem(item);
+    }
     m_rulers.loadFrom(file);
     m_scripts->loadFrom(file);
     m_treasureTable->loadPoolsFrom(file);
@@ -315,6 +330,9 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
         SeedRandom(game->m_randomSeed, draws);
         if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));
+        // Nothing the game writes follows the closing cookie: more bytes are a damaged file.
+        if (file.bytesLeft() > 0)
+            throw CookieException(QStringLiteral("Unexpected data in file: %1 bytes after the closing cookie").arg(file.bytesLeft()));
         game->finishLoad();
         file.close();
     } catch (const VhException& e) {

@@ -118,7 +118,14 @@ QueueItemPtr Game::queueUniqueScript(const QString& name, int delay)
 std::unique_ptr<RunningScene> Game::runScript(const QString& name)
 {
     VH_ASSERT(!name.isNull(), QStringLiteral("aName != nil"));
-    return m_osl->doScript(name);
+    // A scene that cannot be run (not in the catalogue, nested too deep) is a fault of the
+    // scenes: logged, and play goes on without it.
+    try {
+        return m_osl->doScript(name);
+    } catch (const ScriptFaultException& e) {
+        Log::error(QStringLiteral("%1 not run: %2").arg(name, e.reason()));
+        return nullptr;
+    }
 }
 
 QString Game::textFromRunningScript(const QString& name)

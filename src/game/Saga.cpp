@@ -200,8 +200,12 @@ bool Saga::loadFromURL(const QString& path)
         qCWarning(lcSaga).noquote() << QStringLiteral("loadFromURL: %1 not found").arg(path);
         return false;
     }
-    const QByteArray bytes = source.readAll();
+    QByteArray bytes = source.readAll();
     source.close();
+    // A copy saved by another editor may start with a byte-order mark and end its lines with
+    // CRLF: the text is the same.
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    bytes.replace("\r\n", "\n");
     if (bytes.size() < 5 || bytes.at(0) != '0' || bytes.at(4) != '\n') {
         qCWarning(lcSaga).noquote() << QStringLiteral("loadFromURL: %1 not a saga file").arg(path);
         return false;

@@ -78,8 +78,9 @@ public:
     bool saveToURL(const QString& path);
     // finishEntry, then writes the whole file into `out` (the save folders commit it).
     bool writeTo(AtomicFileWriter& out, QString* error = nullptr);
-    // Replaces the working file by the saga at `path` and rebuilds the index. A missing or
-    // foreign file is refused (logged) and leaves the saga as it was. Raises SagaLoadException
+    // Replaces the working file by the saga at `path` and rebuilds the index. A byte-order mark
+    // and CRLF line ends are read as the plain file. A missing or foreign file is refused
+    // (logged) and leaves the saga as it was. Raises SagaLoadException
     // when the working file cannot be recreated.
     bool loadFromURL(const QString& path);
 

@@ -18,8 +18,11 @@ constexpr int kHexHeight = 26;
 constexpr int kHexMaskRows = 34;
 constexpr int kHexMaskWidth = 32;
 
-// The radius of accessibility when the map file gives none.
+// The radius of accessibility when the map file gives none. A radius wider than the widest grid
+// reaches no hex more, while each ring of it costs the walk time: the map file may give at most
+// that.
 constexpr qint32 kDefaultRadiusOfAccessibility = 5;
+constexpr qint32 kMaxRadiusOfAccessibility = kMaxMapRows;
 
 // A zone's image alpha (of 255) above this counts as part of the zone's shape.
 constexpr int kZoneAlphaThreshold = 1;

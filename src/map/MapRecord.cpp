@@ -27,10 +27,9 @@ double MapRecord::doubleFromProto(const QString& key, double fallback) const
 {
     const QVariant value = valueFromProto(key);
     if (!value.isValid()) return fallback;
-    // The map's numbers are positions and sizes: a text counts only when it is a number whole.
+    // The map's numbers are positions and sizes: a text is not one, whatever it reads as.
     bool ok = false;
-    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
-                                                                : DataDouble(value, &ok);
+    const double number = value.typeId() == QMetaType::QString ? 0 : DataDouble(value, &ok);
     if (!ok) fail(QStringLiteral("\"%1\" is not a number").arg(key));
     if (!std::isfinite(number)) fail(QStringLiteral("\"%1\" is not a finite number").arg(key));
     return number;

@@ -20,8 +20,8 @@ public:
     QVariant valueFromProto(const QString& key) const;
     bool hasKey(const QString& key) const { return valueFromProto(key).isValid(); }
 
-    // A number, converted as every data file's numbers are (DataRecord.h), truncated toward
-    // zero; `fallback` when absent; a table or an out-of-range number fails.
+    // A number, truncated toward zero; `fallback` when absent; a text (even one that reads as a
+    // number), a table or an out-of-range number fails.
     qint32 int32FromProto(const QString& key, qint32 fallback = 0) const;
     double doubleFromProto(const QString& key, double fallback = 0) const;
     // A string; a null string when absent.

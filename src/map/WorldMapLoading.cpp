@@ -83,6 +83,8 @@ void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, 
     const qint32 rows = GridSize(mapRecord, QStringLiteral("rows"), kMaxMapRows);
     const qint32 columns = GridSize(mapRecord, QStringLiteral("columns"), kMaxMapColumns);
     const qint32 radius = mapRecord.int32FromProto(QStringLiteral("radius"), kDefaultRadiusOfAccessibility);
+    if (radius < 0 || radius > kMaxRadiusOfAccessibility)
+        mapRecord.fail(QStringLiteral("\"radius\" is %1, not 0 to %2").arg(radius).arg(kMaxRadiusOfAccessibility));
     const MapRecord settings = mapRecord.record(QStringLiteral("zones"));
 
     auto append = [&map](std::unique_ptr<MapZone> zone, const MapRecord& where) {

@@ -287,12 +287,17 @@ void Clan::initializeValues()
     VH_ASSERT(!templateName().isNull(), QStringLiteral("can reconstitute"));
     if (DataBool(PlainValue(m_blueprint, "inactive"))) m_active = false;
     setMainDeity(int32FromProto(m_blueprint, QStringLiteral("mainDeity")));
-    setGoods(int32FromProto(m_blueprint, QStringLiteral("goods")));
-    setHerds(int32FromProto(m_blueprint, QStringLiteral("herds")));
-    setHorses(int32FromProto(m_blueprint, QStringLiteral("horses")));
-    m_estates[estate_Commoners][health_Healthy] = int32FromProto(m_blueprint, QStringLiteral("commoners"));
+    // The chapter refuses a template's count beyond these (naming its file); a template made in
+    // code is held to them too.
+    const auto count = [this](const char* key, int limit) {
+        return std::clamp(int32FromProto(m_blueprint, QString::fromLatin1(key)), 0, limit);
+    };
+    setGoods(count("goods", kMaxClanStore));
+    setHerds(count("herds", kMaxClanStore));
+    setHorses(count("horses", kMaxClanStore));
+    m_estates[estate_Commoners][health_Healthy] = count("commoners", kMaxClanPeople);
     m_estates[estate_Nobles][health_Healthy] = m_index == 1 ? 8 : 26;
-    m_estates[estate_Warriors][health_Healthy] = int32FromProto(m_blueprint, QStringLiteral("warriors"));
+    m_estates[estate_Warriors][health_Healthy] = count("warriors", kMaxClanPeople);
     for (int& cohort : m_cohorts) cohort = Dice::rollSides(3) + 18;
     const ModelWorld* world = ModelWorld::current();
     for (int i = 0; i < kBlessingCount; ++i)

@@ -9,7 +9,9 @@
 #include "utilities/Log.h"
 #include "model/ModelWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 int Clan::valueAdjustedTowards(int value, int towards, int base, int up, int down, const QString& plusKey,
                                const QString& timesKey) const
@@ -21,22 +23,25 @@ int Clan::valueAdjustedTowards(int value, int towards, int base, int up, int dow
     const int plus = plusKey.isNull() ? 0 : int32FromProto(m_blueprint, plusKey, 0);
     const float times = timesKey.isNull() ? 1.0f : floatFromProto(m_blueprint, timesKey, 1.0f);
     if (times == 0) return 0;
-    const int reference = towards >= base ? towards : (towards + base) / 2;
-    const int goal = int(float(plus) + times * float(reference));
-    const int difference = goal - value;
+    // Reckoned wide and held to a clan's stores at the end, so no value the clan, the player
+    // clan or the data hold can overflow it.
+    const qint64 reference = towards >= base ? qint64(towards) : (qint64(towards) + base) / 2;
+    const double wanted = double(float(plus) + times * float(reference));
+    const qint64 goal = std::isfinite(wanted) ? qint64(std::clamp(wanted, -double(kMaxClanStore), double(kMaxClanStore))) : 0;
+    const qint64 difference = goal - value;
 
-    int step = 0;
+    qint64 step = 0;
     if (difference > 0) {
         int divisor = up == 1 ? 15 : up == 3 ? 5 : 10;
         if (isGroup()) divisor -= 2;
-        step = int(std::rint(double(difference) / divisor));
+        step = qint64(std::rint(double(difference) / divisor));
         if (step == 0) step = Dice::rollSides(2) == 1 ? 1 : 0;
     } else if (difference < 0 && (towards > base || Dice::rollSides(3) == 1)) {
         const int divisor = down == 1 ? 18 : down == 3 ? 6 : 12;
-        step = int(std::rint(double(difference) / divisor));
+        step = qint64(std::rint(double(difference) / divisor));
         if (step == 0) step = Dice::rollSides(2) == 1 ? -1 : 0;
     }
-    return value + step;
+    return int(std::clamp<qint64>(value + step, std::numeric_limits<int>::min(), kMaxClanStore));
 }
 
 void Clan::adjustValues()

@@ -11,6 +11,7 @@
 #include "utilities/RandomPicks.h"
 #include "script/ScriptTypes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,7 +109,9 @@ void Clan::addAdults(int n)
 
 void Clan::setChildren(int n)
 {
-    n = qMax(0, n);
+    // One die per child placed or taken: held to what a clan can hold, so a count no clan has
+    // cannot keep the dice rolling for ever.
+    n = std::clamp(n, 0, kMaxClanPeople);
     int current = children();
     for (; current < n; ++current) ++m_cohorts[Dice::rollSides(kCohortCount) - 1];
     while (current > n) {

@@ -86,13 +86,21 @@ void Clan::initFrom(SaveFile& file)
     file.readInt32sInto(kSacredTimeMagicSlots, m_sacredTimeMagic);
     file.readInt32sInto(kHealthSlots, m_estates[estate_Thralls]);
     file.readInt32sInto(kHealthSlots, m_estates[estate_Warriors]);
+    const struct {
+        const char* key;
+        int value;
+    } stores[] = {{"goods", m_goods}, {"herds", m_herds}, {"horses", m_horses}};
+    for (const auto& store : stores)
+        if (store.value < 0 || store.value > kMaxClanStore)
+            throw SavedRecordException(
+                QStringLiteral("%1: %2 %3 out of range").arg(recordName(), QLatin1String(store.key)).arg(store.value));
     for (int year = 0; year < kCohortCount; ++year)
-        if (m_cohorts[year] < 0)
+        if (m_cohorts[year] < 0 || m_cohorts[year] > kMaxClanPeople)
             throw SavedRecordException(
                 QStringLiteral("%1: cohort %2 counts %3").arg(recordName()).arg(year).arg(m_cohorts[year]));
     for (int estate = 0; estate < 4; ++estate)
         for (int slot = 0; slot < kHealthSlots; ++slot)
-            if (m_estates[estate][slot] < 0)
+            if (m_estates[estate][slot] < 0 || m_estates[estate][slot] > kMaxClanPeople)
                 throw SavedRecordException(QStringLiteral("%1: %2 in health state %3 count %4")
                                                .arg(recordName(), EstateDescription(estate))
                                                .arg(slot)

@@ -49,6 +49,13 @@ constexpr qint32 kFullBlessingsSinceVersion = 17;
 constexpr qint32 kTempleHitPointsSinceVersion = 12;
 constexpr int kSacredTimeMagicSlots = 11;
 
+// A clan's people of one kind (a health slot of an estate, a cohort of children) and its stores
+// (goods, herds, horses): a chapter's clans count a few thousand at most. A saved count beyond
+// these is not one the game made, and a data value beyond them is a data error. Within them a
+// clan's sums (its population adds 31 counts) and its drift stay far inside int32.
+constexpr int kMaxClanPeople = 1'000'000;
+constexpr int kMaxClanStore = 10'000'000;
+
 // A clan group counts 2, a clan 1, the player clan's template 0.
 constexpr int kMaxClanGroup = 2;
 

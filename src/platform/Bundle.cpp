@@ -13,7 +13,21 @@ std::unique_ptr<Bundle>& mainSlot()
     static std::unique_ptr<Bundle> slot;
     return slot;
 }
+
+std::function<void(const QString&)>& problemReporter()
+{
+    static std::function<void(const QString&)> reporter;
+    return reporter;
+}
 }  // namespace
+
+void Bundle::setProblemReporter(std::function<void(const QString&)> report) { problemReporter() = std::move(report); }
+
+void Bundle::reportProblem(const QString& problem)
+{
+    if (problemReporter()) problemReporter()(problem);
+    else qWarning("%s", qPrintable(problem));
+}
 
 QString Bundle::defaultBundlePath()
 {
@@ -51,7 +65,12 @@ const QVariantMap& Bundle::infoDictionary() const
     if (!m_infoLoaded) {
         m_infoLoaded = true;
         const QString path = QDir(m_root).filePath(QStringLiteral("Info.plist"));
-        if (QFileInfo::exists(path)) m_info = PropertyList::readFile(path).toMap();
+        if (QFileInfo::exists(path)) {
+            QString why;
+            const QVariant info = PropertyList::readFile(path, &why);
+            if (info.typeId() == QMetaType::QVariantMap) m_info = info.toMap();
+            else reportProblem(info.isValid() ? QStringLiteral("%1 is not a dictionary").arg(path) : why);
+        }
     }
     return m_info;
 }
@@ -83,7 +102,11 @@ const QHash<QString, QString>& Bundle::stringsTable(const QString& table) const
     const QString path = pathForResource(name, QStringLiteral("strings"));
     if (!path.isEmpty()) {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) ParseStringsTable(QString::fromUtf8(file.readAll()), &parsed);
+        QString why;
+        if (!file.open(QIODevice::ReadOnly))
+            reportProblem(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        else if (!ParseStringsTable(QString::fromUtf8(file.readAll()), &parsed, &why))
+            reportProblem(QStringLiteral("%1: %2; the entries after it are left out").arg(path, why));
     }
     return *m_tables.insert(name, parsed);
 }

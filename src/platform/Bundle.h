@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
 class Bundle {
 public:
@@ -34,10 +35,17 @@ public:
     // key is missing and `value` is not empty, otherwise the key itself.
     QString localizedString(const QString& key, const QString& value = {},
                             const QString& table = {}) const;
-    // A whole strings table, parsed; empty when missing or unreadable.
+    // A whole strings table, parsed; empty when missing. A table with a syntax error keeps the
+    // entries before it, and the fault is reported with the file and the line.
     const QHash<QString, QString>& stringsTable(const QString& table) const;
 
+    // Where the bundle reports a file it could read only in part or not at all ("Info.plist", a
+    // strings table). The program's log installs itself here; without it, Qt's warning channel.
+    static void setProblemReporter(std::function<void(const QString&)> report);
+
 private:
+    static void reportProblem(const QString& problem);
+
     QString m_root;
     mutable bool m_infoLoaded = false;
     mutable QVariantMap m_info;

@@ -6,6 +6,8 @@
 #include "utilities/CVLua.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Log.h"
+#include "utilities/SaveLimits.h"
+#include "model/ModelLimits.h"
 #include "script/OSL.h"
 #include "platform/Paths.h"
 #include "utilities/RandomPicks.h"
@@ -36,6 +38,13 @@ std::optional<QVariantMap> ReadTable(const QString& path)
     return std::nullopt;
 }
 
+// The counts a clan template gives, and the most a clan can hold of each.
+const struct {
+    const char* key;
+    int limit;
+} kClanCounts[] = {{"goods", kMaxClanStore}, {"herds", kMaxClanStore}, {"horses", kMaxClanStore},
+                   {"commoners", kMaxClanPeople}, {"warriors", kMaxClanPeople}};
+
 }  // namespace
 
 const PropertyTable& Chapter::propertyTable()
@@ -59,7 +68,7 @@ const PropertyTable& Chapter::propertyTable()
         kv::field("interfaceStyle", &Chapter::m_interfaceStyle),
         kv::field("achievements", &Chapter::m_achievements),
         // Clans and names
-        kv::field("clans", &Chapter::m_clans),
+        ListKey("clans", &Chapter::setClans),
         kv::field("clanInfo", &Chapter::m_clanInfo),
         kv::field("defaultClanNames", &Chapter::m_defaultClanNames),
         kv::field("clanNames", &Chapter::m_clanNames),
@@ -180,6 +189,39 @@ void Chapter::buildRecords(const QVariantList& list, const char* key, Store stor
         QString error;
         if (std::optional<Record> record = Record::fromList(list, start, &error)) store(*record);
         else refuse(QStringLiteral("%1 record %2: %3").arg(QLatin1String(key)).arg(start / Record::kStride + 1).arg(error));
+    }
+}
+
+void Chapter::setClans(const QVariantList& list)
+{
+    // Holds each count of a template (and of the templates it builds on) to what a clan can hold.
+    const auto check = [this](QVariantMap& blueprint, const QString& where, int depth, const auto& self) -> void {
+        for (const auto& count : kClanCounts) {
+            const QString key = QString::fromLatin1(count.key);
+            const auto it = blueprint.find(key);
+            if (it == blueprint.end()) continue;
+            // A count is a number: a text is not read by its leading digits here.
+            const bool ok = VariantIsNumber(*it) && it->typeId() != QMetaType::Bool;
+            const double number = ok ? it->toDouble() : 0;
+            if (ok && number >= 0 && number <= count.limit) continue;
+            refuse(QStringLiteral("%1: \"%2\" is %3, not 0 to %4; held to that")
+                       .arg(where, key, it->toString())
+                       .arg(count.limit));
+            *it = ok ? std::clamp(number, 0.0, double(count.limit)) : 0.0;
+        }
+        const auto proto = blueprint.find(QStringLiteral("_proto"));
+        if (proto != blueprint.end() && proto->typeId() == QMetaType::QVariantMap && depth < kMaxLuaTableDepth) {
+            QVariantMap inner = proto->toMap();
+            self(inner, where + QStringLiteral("._proto"), depth + 1, self);
+            *proto = inner;
+        }
+    };
+    m_clans = list;
+    for (qsizetype i = 0; i < m_clans.size(); ++i) {
+        if (m_clans[i].typeId() != QMetaType::QVariantMap) continue;
+        QVariantMap blueprint = m_clans[i].toMap();
+        check(blueprint, QStringLiteral("clans[%1]").arg(i + 1), 0, check);
+        m_clans[i] = blueprint;
     }
 }
 

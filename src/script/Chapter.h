@@ -75,6 +75,8 @@ public:
     int32_t minimumLeaderCount() const { return m_minimumLeaderCount; }
 
     // --- World records (setters take the flat lists of the data file) ---------------------------
+    // The clan templates; a count a clan cannot hold is refused, naming the file and the key.
+    void setClans(const QVariantList& list);
     void setDeities(const QVariantList& list);
     void setSpirits(const QVariantList& list);
     void setMyths(const QVariantList& list);

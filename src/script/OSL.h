@@ -4,7 +4,9 @@
 // OSLAttributes.cpp (a variable's attributes, "var.attr") and the interpreter's own files.
 #pragma once
 
+#include "platform/Assert.h"
 #include "script/OSLValue.h"
+#include "script/RunningScene.h"
 #include "script/ScriptInstructions.h"
 
 #include <QHash>
@@ -18,6 +20,10 @@
 
 class KeyValueCoding;
 class SaveFile;
+
+// A fault in the words of a scene (or in what they ask of a value); caught where the run began,
+// or, for a scene the game runs nested outside any run (doScript), by the game.
+VH_DECLARE_EXCEPTION(ScriptFaultException)
 
 class OSL {
 public:
@@ -195,7 +201,8 @@ public:
     void setExplodePos(quint32 pos) { m_explodePos = pos; }
     // The truth of `value` after a condition run.
     bool booleanResult() const { return m_value.booleanValue(); }
-    RunningScene* script() const { return m_script; }
+    // The scene being run; nullptr for a run without one, and once its owner has dropped it.
+    RunningScene* script() const { return m_script.get(); }
     const QString& sceneName() const { return m_sceneName; }
     void setSceneName(const QString& name) { m_sceneName = name; }
     QString description() const;
@@ -408,7 +415,23 @@ private:
     std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt
     std::vector<NumberRun> m_numberRuns;
     std::vector<OSLNumber> m_numberStack;
-    RunningScene* m_script = nullptr;  // not owned
+    // The scene being run, held by its handle: it answers nullptr once the scene's owner has
+    // dropped the scene, so nothing here can reach a scene that is gone.
+    class SceneReference {
+    public:
+        SceneReference& operator=(RunningScene* scene)
+        {
+            m_handle = scene ? scene->handle() : nullptr;
+            return *this;
+        }
+        RunningScene* get() const { return m_handle ? *m_handle : nullptr; }
+        RunningScene* operator->() const { return get(); }
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        RunningScene::Handle m_handle;
+    };
+    SceneReference m_script;
     QString m_sceneName;
     static QList<quint32> emptyRunStack();  // kRunStackDepth slots
     QList<quint32> m_runStack = emptyRunStack();

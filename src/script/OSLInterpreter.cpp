@@ -22,9 +22,6 @@
 
 namespace {
 
-// A fault in the words of a scene (or in what they ask of a value); caught where the run began.
-VH_DECLARE_EXCEPTION(ScriptFaultException)
-
 // The locals "a" ... "z" by their low byte.
 QString LocalName(int letter) { return QString(QLatin1Char(char('a' + letter - 1))); }
 
@@ -578,9 +575,9 @@ quint32 OSL::doOpcode(quint16 token, quint32 pos)
         return pos;
     default:
         if (token >= kFirstCallWord && token <= kLastCallWord) return callBuiltin(token, pos);
-        // "Description", ")" and the attribute marker out of place, and words without meaning.
-        Log::error(QStringLiteral("%1 not processed\n").arg(token));
-        return pos;
+        // "Description", ")" and the attribute marker out of place, and words without meaning:
+        // what follows is not code the scene can mean, so the scene ends here.
+        fault(QStringLiteral("%1 not processed").arg(token));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 class OSL;
 
@@ -25,7 +26,16 @@ struct AdviceWords {
 
 class RunningScene {
 public:
-    virtual ~RunningScene() = default;
+    RunningScene() = default;
+    // A copy is a scene of its own, with a handle of its own.
+    RunningScene(const RunningScene&) {}
+    RunningScene& operator=(const RunningScene&) { return *this; }
+    virtual ~RunningScene() { *m_handle = nullptr; }
+
+    // Answers this scene while it lives and nullptr once it is gone: what an interpreter keeps
+    // of the scene it runs, since the scene's owner may drop it while the interpreter lives on.
+    using Handle = std::shared_ptr<RunningScene* const>;
+    Handle handle() const { return m_handle; }
 
     virtual QString name() const = 0;
     // The scene's bytecode; it stays valid until gotoScript replaces it.
@@ -68,4 +78,7 @@ public:
     virtual void sendToCurrentScene(int message) = 0;
     // A ScriptChoice: the kind of the pending choice.
     virtual void setWhatChoice(int what) = 0;
+
+private:
+    std::shared_ptr<RunningScene*> m_handle = std::make_shared<RunningScene*>(this);
 };

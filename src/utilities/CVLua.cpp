@@ -87,10 +87,19 @@ QString stringAt(lua_State* L, int index)
 
 struct Conversion {
     bool tooDeep = false;
+    // The numbers left out, each as "<key path>: <number>", logged once the run is over.
+    QStringList refusedNumbers;
 };
 
-// Converts the table on top of the stack, leaving the stack as it was.
-QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
+// Where a value sits in the file's table: "clans[3].horses".
+QString keyPath(const QString& where, const QString& key, bool arrayMode)
+{
+    if (arrayMode) return QStringLiteral("%1[%2]").arg(where, key);
+    return where.isEmpty() ? key : QStringLiteral("%1.%2").arg(where, key);
+}
+
+// Converts the table on top of the stack, leaving the stack as it was. `where` is its key path.
+QVariant convertTable(lua_State* L, int depth, Conversion& conversion, const QString& where = QString())
 {
     static const QString method = QStringLiteral("internalRecursivelyLoadTable:index:");
     if (!lua_istable(L, -1)) {
@@ -125,14 +134,26 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
         case LUA_TBOOLEAN:
             value = QVariant(lua_toboolean(L, -1) != 0);
             break;
-        case LUA_TNUMBER:
-            value = QVariant(float(lua_tonumber(L, -1)));  // data numbers are single precision
+        case LUA_TNUMBER: {
+            const double number = lua_tonumber(L, -1);
+            if (std::isfinite(number) && number >= kMinDataNumber && number <= kMaxDataNumber) {
+                value = QVariant(float(number));  // data numbers are single precision
+            } else {
+                // Left out of a record, or an empty place in a list (the places after it keep
+                // theirs), so no reader takes it for a number it is not.
+                conversion.refusedNumbers.append(
+                    QStringLiteral("%1 = %2").arg(keyPath(where, key, arrayMode), QString::number(number, 'g', 17)));
+                if (arrayMode) array.append(QVariant());
+                lua_pop(L, 1);
+                continue;
+            }
             break;
+        }
         case LUA_TSTRING:
             value = stringAt(L, -1);
             break;
         case LUA_TTABLE:
-            value = convertTable(L, depth + 1, conversion);
+            value = convertTable(L, depth + 1, conversion, keyPath(where, key, arrayMode));
             break;
         case LUA_TFUNCTION:
             break;
@@ -161,6 +182,7 @@ struct Run {
     bool ran = false;
     bool returnedTable = false;
     bool tooDeep = false;
+    QStringList refusedNumbers;
     QString error;
     QVariant result;
 };
@@ -195,6 +217,7 @@ int runProtected(lua_State* L)
         Conversion conversion;
         run->result = convertTable(L, 0, conversion);
         run->tooDeep = conversion.tooDeep;
+        run->refusedNumbers = conversion.refusedNumbers;
     }
     return 0;  // whatever the file returned is dropped with this frame
 }
@@ -275,7 +298,14 @@ QVariant CVLua::loadFromURL(const QString& path)
     } else if (run.tooDeep) {
         text = QStringLiteral("%1: tables nested more than %2 deep (does a table hold itself?)").arg(path).arg(kMaxLuaTableDepth);
     }
-    if (text.isEmpty()) return run.result;
+    if (text.isEmpty()) {
+        for (const QString& refused : run.refusedNumbers)
+            Log::error(QStringLiteral("%1: %2 is not a number a data file can hold (%3 to %4); left out")
+                           .arg(QFileInfo(path).fileName(), refused)
+                           .arg(kMinDataNumber, 0, 'f', 0)
+                           .arg(kMaxDataNumber, 0, 'f', 0));
+        return run.result;
+    }
 
     const qsizetype app = text.indexOf(QStringLiteral(".app/"));
     if (app >= 0) text = text.mid(app + 5);

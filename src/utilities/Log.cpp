@@ -2,6 +2,7 @@
 // console mirror.
 #include "utilities/Log.h"
 
+#include "platform/Bundle.h"
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -48,6 +49,9 @@ LogState& state()
 }
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+// The bundle reports the files it could read only in part as errors of this log.
+const bool g_bundleProblemsLogged = (Bundle::setProblemReporter([](const QString& problem) { Log::error(problem); }), true);
 
 // One field of the state, read under the lock.
 template <typename T>

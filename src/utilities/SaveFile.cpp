@@ -42,6 +42,12 @@ qint64 SaveFile::position() const
     return m_writing ? m_flushed + m_buffer.size() : m_position;
 }
 
+qint64 SaveFile::bytesLeft() const
+{
+    requireReading();
+    return qint64(m_data.size()) - m_position;
+}
+
 // --- Opening and closing ------------------------------------------------------------------------
 
 void SaveFile::openForSaveTo(const QString& path)

@@ -192,6 +192,8 @@ public:
 
     // Bytes written so far (header included) or the read position: for messages and tests.
     qint64 position() const;
+    // While reading: the bytes after the read position, which a whole record leaves none of.
+    qint64 bytesLeft() const;
 
 private:
     enum class Container { Array, Set, Dictionary };

@@ -25,6 +25,17 @@ constexpr quint64 kMaxSavedCount = quint64(0x7fffffff);
 // whole into memory could exhaust it.
 constexpr qint64 kMaxSaveFileBytes = qint64(512) * 1024 * 1024;
 
+// A saved game's end state ("state" of "saveInfo.plist") is one of the game's end states: from
+// its last kind of loss (-8) to a win (1), 0 while the game goes on.
+constexpr qint32 kMinSavedEndState = -8;
+constexpr qint32 kMaxSavedEndState = 1;
+
+// Every number of a data file is read as an int32, or as a single-precision float within the
+// same range: the records' readers know no other. A number outside it, an infinity or a NaN is
+// not what the file can mean; it is refused with its file and key, never cut to fit.
+constexpr double kMinDataNumber = -2147483648.0;
+constexpr double kMaxDataNumber = 2147483647.0;
+
 // Data tables nest a few levels deep; a deeper table is almost surely a table that holds
 // itself, which would otherwise recurse until the stack runs out.
 constexpr int kMaxLuaTableDepth = 64;
@@ -37,3 +48,7 @@ constexpr int kLuaInstructionHookInterval = 10'000;
 // characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name
 // may have on every file system we run on.
 constexpr int kMaxSlotNameLength = 60;
+
+// Unreadable files set aside in one slot ("Snapshot-unreadable-<n>.txt"): more than this means
+// something rewrites the slot in a loop, and the next one is left where it is.
+constexpr int kMaxSetAsideFiles = 100;

@@ -231,8 +231,16 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
     }
     if (!m_fromPrevious) {
         const QString sagaPath = slot.filePath(name + QLatin1Char('.') + kSagaExtension);
-        if (!game->loadSaga(sagaPath, &why))
-            Log::error(QStringLiteral("Unable to read the saga %1: %2").arg(sagaPath, why));
+        if (!game->loadSaga(sagaPath, &why)) {
+            // The game goes on with a new saga, which the next save writes in this file's place:
+            // a file that is there but cannot be read is set aside first, never overwritten.
+            const QString aside = QFileInfo::exists(sagaPath) ? setAsideUnreadable(sagaPath) : QString();
+            if (!aside.isEmpty())
+                Log::error(QStringLiteral("Unable to read the saga %1: %2; it is kept as %3, and the game goes on with a new saga")
+                               .arg(sagaPath, why, QFileInfo(aside).fileName()));
+            else
+                Log::error(QStringLiteral("Unable to read the saga %1: %2").arg(sagaPath, why));
+        }
     }
     if (log) {
         const QDateTime started = game->started().toLocalTime();
@@ -242,6 +250,21 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
     }
     if (!m_fromPrevious && !RunningUnitTests()) game->queuePatches();
     return game;
+}
+
+QString SaveManager::setAsideUnreadable(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.dir();
+    for (int n = 1; n <= kMaxSetAsideFiles; ++n) {
+        const QString name = n == 1 ? QStringLiteral("%1-unreadable.%2").arg(file.completeBaseName(), file.suffix())
+                                    : QStringLiteral("%1-unreadable-%2.%3").arg(file.completeBaseName()).arg(n).arg(file.suffix());
+        const QString aside = folder.filePath(name);
+        if (QFileInfo::exists(aside)) continue;
+        if (QFile::rename(path, aside)) return aside;
+        break;
+    }
+    return QString();
 }
 
 SlotGame* SaveManager::loadSnapshotFromDirectory(const QString& folder, QString* error, bool rebuildMap)

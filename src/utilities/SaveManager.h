@@ -110,6 +110,10 @@ public:
     static bool isValidSlotName(const QString& name);
 
 private:
+    // Moves a file that cannot be read out of the way of the next save ("Snapshot.txt" to
+    // "Snapshot-unreadable.txt", then "-2" ...); its new path, or empty when it could not move.
+    static QString setAsideUnreadable(const QString& path);
+
     QString slotOf(const SlotGame& game) const;
     QString nextFreeSlotPath(const QString& chapterFolder) const;
     bool isSlotFolder(const QString& folder) const;

@@ -4,6 +4,7 @@
 
 #include "platform/Bundle.h"
 #include "utilities/Log.h"
+#include "utilities/SaveLimits.h"
 #include "platform/PropertyList.h"
 #include "utilities/SlotGame.h"
 
@@ -90,7 +91,17 @@ void SavedGame::applySaveInfo(const QVariantMap& info, const QString& source)
     m_readError.clear();
     for (auto it = info.begin(); it != info.end(); ++it) {
         QString why;
-        if (!trySetValueForKey(it.value(), it.key(), &why))
+        // The file's own types: a <true/> is not a number here, whatever it converts to.
+        const PropertyInfo* property = properties().find(it.key());
+        if (property && it.value().typeId() == QMetaType::Bool && property->type != PropertyType::Bool)
+            why = QStringLiteral("key %1 takes a number, not a boolean").arg(it.key());
+        else if (it.key() == QLatin1String("state") && VariantIsNumber(it.value()) &&
+                 (it.value().toDouble() < kMinSavedEndState || it.value().toDouble() > kMaxSavedEndState))
+            why = QStringLiteral("key state is %1, not an end state (%2 to %3)")
+                      .arg(it.value().toString())
+                      .arg(kMinSavedEndState)
+                      .arg(kMaxSavedEndState);
+        if (!why.isEmpty() || !trySetValueForKey(it.value(), it.key(), &why))
             Log::error(QStringLiteral("%1: %2, ignored").arg(source, why));
     }
     if (chapterID().isEmpty()) m_readError = QStringLiteral("%1 names no chapter").arg(source);

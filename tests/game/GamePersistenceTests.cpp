@@ -290,6 +290,8 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     } cases[] = {
         {"truncated", good.left(good.size() / 2), "EndOfFileException", "Unable to read save file: "},
         {"wrong cookie", wrongCookie, "CookieException", "Unable to read save file: Unexpected data in file (file format may have changed)."},
+        {"bytes after the closing cookie", good + QByteArrayLiteral("more"), "CookieException",
+         "Unexpected data in file: 4 bytes after the closing cookie"},
         {"too new", newer, "LoadVersionException", "Unable to read save file: Unable to open file, version is too new"},
         {"unknown chapter", withChapter("Elsewhere"), "ChapterLoadException", "Unable to load Chapter"},
         {"chapter as a path", withChapter("../Galdric"), "ChapterLoadException", "Unable to load Chapter"},
@@ -310,6 +312,30 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     }
     EXPECT_EQ(ReadFileBytes(snapshotPath(game)), good);
     EXPECT_EQ(QDir(slot).path(), game.saveSlot());
+}
+
+TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSavedAgain)
+{
+    Game& game = start(23);
+    playToYear(game, 1);
+    const QueueItemPtr gone = game.queueScript(QStringLiteral("scene_Feast"), 3);
+    ASSERT_NE(gone, nullptr);
+    gone->setName(QStringLiteral("scene_Gone"));
+    game.queueScript(QStringLiteral("scene_Feast"), 4);
+    ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
+    ASSERT_TRUE(ReadFileBytes(snapshotPath(game)).contains("scene_Gone"));
+
+    const LogCapture log;
+    Game* loaded = loadSnapshot(game.saveSlot());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(loaded->queue().isInQueue(QStringLiteral("scene_Gone")));
+    EXPECT_TRUE(loaded->queue().isInQueue(QStringLiteral("scene_Feast"))) << "the chapter's scenes stay queued";
+    EXPECT_TRUE(log.contains(QStringLiteral("Saved queue:")) && log.contains(QStringLiteral("scene_Gone")));
+    EXPECT_TRUE(log.contains(QStringLiteral("is not a scene of the chapter; dropped")));
+
+    // Play goes on past the turn the scene was due, and the snapshots no longer name it.
+    playToYear(*loaded, 2);
+    EXPECT_FALSE(ReadFileBytes(snapshotPath(*loaded)).contains("scene_Gone"));
 }
 
 TEST_F(GamePersistenceTest, ASaveKilledHalfWayKeepsThePreviousSnapshot)
@@ -376,4 +402,39 @@ TEST_F(GamePersistenceTest, AHeadlessSessionSignsInAndRecordsTheAchievementsOfAT
     EXPECT_FALSE(achievements.toReport().has_value());
     EXPECT_EQ(achievements.store().progress().value(QStringLiteral("Explored.Galdric")), 30);
     AchievementsVh::setEnabledUnderTests(false);
+}
+
+TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
+{
+    Game& game = start(29);
+    playToYear(game, 2);
+    const QString slot = game.saveSlot();
+    const QString sagaPath = QDir(slot).filePath(QStringLiteral("Snapshot.txt"));
+    const QByteArray story = ReadFileBytes(sagaPath);
+    ASSERT_TRUE(story.startsWith("0000\n"));
+    QByteArray changedFirstByte = story;
+    changedFirstByte[0] = '9';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()),
+                                                                  story.size() * 2)},
+                 {"a changed first byte", changedFirstByte}};
+    for (const auto& c : cases) {
+        WriteFileBytes(sagaPath, c.bytes);
+        Game* loaded = loadSnapshot(slot);
+        ASSERT_NE(loaded, nullptr) << c.what << ": the game itself loads";
+        const QString aside = QDir(slot).filePath(QStringLiteral("Snapshot-unreadable.txt"));
+        EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        // A loaded game logs into its slot's debug log.
+        EXPECT_TRUE(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt")))
+                        .contains("is not a saga file; it is kept as Snapshot-unreadable.txt"))
+            << c.what;
+
+        // Play and save on: the new saga takes the file's place, the old one stays aside.
+        playToYear(*loaded, loaded->year() + 1);
+        EXPECT_TRUE(ReadFileBytes(sagaPath).startsWith("0000\n")) << c.what;
+        EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        QFile::remove(aside);
+    }
 }

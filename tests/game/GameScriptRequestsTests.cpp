@@ -110,6 +110,12 @@ TEST_F(GameFacadeTest, RunningAScriptAtOnce)
     EXPECT_EQ(Game::stringVariable(QStringLiteral("seasonName")), QStringLiteral("SeaSeason"));
     EXPECT_EQ(game->textFromRunningScript(QStringLiteral("news_FirstShoots")),
               QStringLiteral("Green shoots stand in rows along the river meadows."));
+
+    // A scene the catalogue lacks (a damaged scene file) is logged, and the game goes on.
+    const LogCapture log;
+    EXPECT_EQ(game->runScript(QStringLiteral("code_Nowhere")), nullptr);
+    EXPECT_TRUE(game->textFromRunningScript(QStringLiteral("code_Nowhere")).isNull());
+    EXPECT_TRUE(log.contains(QStringLiteral("code_Nowhere not run: scriptWithName: code_Nowhere does not exist")));
 }
 
 TEST_F(GameFacadeTest, LeastRecentAndLeastUsedScripts)

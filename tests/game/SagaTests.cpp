@@ -142,6 +142,26 @@ TEST(Saga, SaveAndLoadRoundTrip)
     EXPECT_EQ(ReadFileBytes(dir.filePath("written.txt")), saga.fileContents());
 }
 
+TEST(Saga, ACopyWithAByteOrderMarkOrCrlfLineEndsReadsAsThePlainFile)
+{
+    const QByteArray plain = "0000\nLore.\n\n0001\nFirst line.\nSecond line.";
+    QByteArray crlf = plain;
+    crlf.replace("\n", "\r\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"byte-order mark", "\xEF\xBB\xBF" + plain}, {"CRLF", crlf}, {"both", "\xEF\xBB\xBF" + crlf}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        WriteFileBytes(dir.filePath("saga.txt"), c.bytes);
+        Saga saga = makeSaga();
+        ASSERT_TRUE(saga.loadFromURL(dir.filePath("saga.txt"))) << c.what;
+        EXPECT_EQ(saga.fileContents(), plain) << c.what;
+        EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nLore.")) << c.what;
+        EXPECT_EQ(saga.sagaForYear(1), QStringLiteral("1201\nFirst line.\nSecond line.")) << c.what;
+    }
+}
+
 TEST(Saga, LoadingRefusesForeignFilesAndKeepsTheSaga)
 {
     QTemporaryDir dir;

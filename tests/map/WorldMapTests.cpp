@@ -130,6 +130,9 @@ TEST_F(WorldMapTest, BadDataIsRefusedNamingTheFileAndTheRecordAndNothingIsLost)
     } cases[] = {
         {false, {"rows"}, {}, "GD-Map.lua: \"rows\" is missing"},
         {false, {"rows"}, QStringLiteral("many"), "GD-Map.lua: \"rows\" is not a number"},
+        {false, {"rows"}, QStringLiteral("24"), "GD-Map.lua: \"rows\" is not a number"},
+        {false, {"radius"}, 1e9f, "GD-Map.lua: \"radius\" is 1000000000, not 0 to 1000"},
+        {false, {"radius"}, -1.0f, "GD-Map.lua: \"radius\" is -1, not 0 to 1000"},
         {false, {"columns"}, 5000.0f, "GD-Map.lua: \"columns\" is 5000, not 1 to 1000"},
         {false, {"rows"}, 0.0f, "GD-Map.lua: \"rows\" is 0, not 1 to 1000"},
         {false, {"zones"}, Names({"Hill"}), "GD-Map.lua: \"zones\" is not a table of named entries"},

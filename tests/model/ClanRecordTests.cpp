@@ -119,6 +119,13 @@ TEST_F(ClanRecordTest, ACorruptClanIsRefusedWithItsName)
     };
     const Case cases[] = {
         {"cohort", [](Clan& c) { c.setCohort(4, -3); }, "cohort 4 counts -3"},
+        // Counts no play makes, whose sums would overflow a clan's population and drift.
+        {"cohort near the int32 limit", [](Clan& c) { c.setCohort(2, 2147483000); }, "cohort 2 counts 2147483000"},
+        {"cohort one past the most", [](Clan& c) { c.setCohort(0, kMaxClanPeople + 1); }, "cohort 0 counts 1000001"},
+        {"estate near the int32 limit", [](Clan& c) { c.setEstateSlot(estate_Commoners, health_Healthy, 2147483647); },
+         "estate_Commoners in health state 0 count 2147483647"},
+        {"goods near the int32 limit", [](Clan& c) { c.setGoods(2147483600); }, "goods 2147483600 out of range"},
+        {"horses one past the most", [](Clan& c) { c.setHorses(kMaxClanStore + 1); }, "horses 10000001 out of range"},
         {"estate", [](Clan& c) { c.setEstateSlot(estate_Thralls, health_Sick, -1); }, "estate_Thralls in health state 2"},
         {"index", [](Clan& c) { c.setIndex(9); }, "index 9 is not its place 2"},
         {"group", [](Clan& c) { c.setClanGroup(7); }, "clanGroup 7 out of range"},

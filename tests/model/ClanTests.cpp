@@ -216,7 +216,8 @@ TEST_F(ClanTest, TheDriftRuleClimbsAndFallsByItsDivisors)
     makePlayerClan();
     Clan* clan = makeClan(QStringLiteral("Brannings"), {{QStringLiteral("goodsMultiplier"), 1.5},
                                                         {QStringLiteral("bonus"), 10},
-                                                        {QStringLiteral("none"), 0}});
+                                                        {QStringLiteral("none"), 0},
+                                                        {QStringLiteral("huge"), 1e30}});
     Clan* group = makeClan(QStringLiteral("Ferrymen"), {{QStringLiteral("clanGroup"), 2}});
     const QString times = QStringLiteral("goodsMultiplier");
     struct Case {
@@ -243,6 +244,11 @@ TEST_F(ClanTest, TheDriftRuleClimbsAndFallsByItsDivisors)
         {"falls by a sixth", clan, 300, 200, 60, 2, 3, {}, {}, 283},
         {"falls by a twelfth", clan, 300, 200, 60, 2, 2, {}, {}, 292},
         {"does not fall on a d3 of 3 below the base", clan, 100, 40, 60, 2, 1, {}, {}, 100},
+        // Values no play makes (a damaged save, a chapter's data): the goal is held to the most a
+        // clan can store, and nothing overflows on the way.
+        {"towards the int32 limit", clan, 100, 2147483647, 60, 2, 1, {}, {}, 1000090},
+        {"from the int32 limit", clan, 2147483647, 200, 60, 2, 1, {}, {}, kMaxClanStore},
+        {"by a multiplier far beyond any store", clan, 100, 200, 60, 2, 1, {}, QStringLiteral("huge"), 1000090},
     };
     Dice::setDicePreference(1);
     for (const Case& c : cases)
@@ -251,6 +257,20 @@ TEST_F(ClanTest, TheDriftRuleClimbsAndFallsByItsDivisors)
     // Every die at 1: the skip roll always skips.
     Dice::setDicePreference(-1);
     EXPECT_EQ(clan->valueAdjustedTowards(50, 200, 60, 2, 1, {}, {}), 50);
+}
+
+TEST_F(ClanTest, ChildrenAreHeldToWhatAClanCanHold)
+{
+    // One die per child: a count near the int32 limit would keep the dice rolling for ever.
+    makePlayerClan();
+    Clan* clan = makeClan(QStringLiteral("Brannings"));
+    const struct {
+        int asked, children;
+    } cases[] = {{2147483647, kMaxClanPeople}, {kMaxClanPeople + 1, kMaxClanPeople}, {40, 40}, {-5, 0}};
+    for (const auto& c : cases) {
+        clan->setChildren(c.asked);
+        EXPECT_EQ(clan->children(), c.children) << c.asked;
+    }
 }
 
 TEST_F(ClanTest, SmallStepsAreLeftToTheDice)

@@ -148,6 +148,20 @@ TEST(Bundle, StringsTableSyntaxErrorsNameTheLine)
     EXPECT_TRUE(error.contains("line 2")) << error.toStdString();
 }
 
+TEST(Bundle, FilesItCanReadOnlyInPartAreLoggedWithTheFile)
+{
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath("Info.plist"), "<plist><dict><key>AppChapter</key>");
+    WriteFileBytes(dir.filePath("Text.strings"), "\"kept\" = \"yes\";\n\"broken\" = ;\n\"lost\" = \"no\";\n");
+    const LogCapture log;
+    const Bundle bundle(dir.path());
+    EXPECT_TRUE(bundle.infoDictionary().isEmpty());
+    EXPECT_TRUE(log.contains(dir.filePath("Info.plist"))) << "the unreadable Info.plist is named";
+    EXPECT_EQ(bundle.localizedString("kept", {}, "Text"), QStringLiteral("yes"));
+    EXPECT_EQ(bundle.localizedString("lost", {}, "Text"), QStringLiteral("lost"));
+    EXPECT_TRUE(log.contains(QStringLiteral("%1: strings table syntax error at line 2").arg(dir.filePath("Text.strings"))));
+}
+
 TEST(Paths, PlainFileNames)
 {
     struct Case { const char* name; bool plain; } cases[] = {

@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "utilities/CVLua.h"
 #include "script/Chapter.h"
+#include "model/ModelLimits.h"
 #include "script/OSL.h"
 #include "platform/PropertyList.h"
 #include "utilities/RandomSource.h"
@@ -120,6 +121,32 @@ TEST_F(ChapterTest, UnknownAndMistypedKeysAreLoggedAndIgnored)
     EXPECT_TRUE(log.contains(QStringLiteral("Odd.lua: key chapterCode takes a number")));
     EXPECT_TRUE(log.contains(QStringLiteral("Odd.lua: key imports takes a list of strings")));
     EXPECT_TRUE(log.contains(QStringLiteral("Odd.lua: key clans takes a list")));
+}
+
+TEST_F(ChapterTest, ClanCountsNoClanCanHoldAreLoggedWithFileAndKeyAndHeldToTheirRange)
+{
+    const auto chapter = load(R"(return { chapterID = "Kid", firstYear = -2147483649,
+        clans = { { osl = "Hill", horses = 2000000000, goods = -5, herds = "many", commoners = 300,
+                    _proto = { warriors = 5000000 } } } })",
+                              QStringLiteral("Counts.lua"));
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(chapter->firstYear(), 0) << "a number out of an int32's range is left out, not cut to fit";
+    EXPECT_TRUE(log.contains(QStringLiteral("Counts.lua: firstYear = -2147483649")));
+    const QVariantMap hill = chapter->clans().value(0).toMap();
+    const struct {
+        const char* key;
+        double held;
+        const char* logged;
+    } cases[] = {{"horses", kMaxClanStore, "Counts.lua: clans[1]: \"horses\" is 2e+09, not 0 to 10000000"},
+                 {"goods", 0, "Counts.lua: clans[1]: \"goods\" is -5, not 0 to 10000000"},
+                 {"herds", 0, "Counts.lua: clans[1]: \"herds\" is many, not 0 to 10000000"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(hill.value(QString::fromLatin1(c.key)).toDouble(), c.held) << c.key;
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << c.logged;
+    }
+    EXPECT_EQ(hill.value(QStringLiteral("commoners")).toDouble(), 300) << "a count in range stays";
+    EXPECT_EQ(hill.value(QStringLiteral("_proto")).toMap().value(QStringLiteral("warriors")).toDouble(), kMaxClanPeople);
+    EXPECT_TRUE(log.contains(QStringLiteral("Counts.lua: clans[1]._proto: \"warriors\" is 5e+06, not 0 to 1000000")));
 }
 
 TEST_F(ChapterTest, UnreadableFilesGiveNoChapter)

@@ -324,12 +324,27 @@ TEST_F(InterpreterTest, DeepNestingEndsTheSceneInsteadOfTheProgram)
     EXPECT_FALSE(osl.isStillRunning());
 }
 
-TEST_F(InterpreterTest, AnUnknownCommandIsReportedAndSkipped)
+TEST_F(InterpreterTest, AWordThatCannotBeExecutedEndsTheSceneAtOnce)
 {
-    run({0x0123, 0x0214, 0x4001, Assign, 0x1001, R});
-    EXPECT_TRUE(log.contains(QStringLiteral("291 not processed")));
-    EXPECT_TRUE(log.contains(QStringLiteral("532 not processed"))) << "Description is not run";
-    EXPECT_EQ(integer('a'), 1);
+    // What follows such a word is not code the scene can be trusted to mean: one error, as a
+    // read past the end gives, and not one per word until the token budget runs out.
+    const struct {
+        quint16 word;
+        const char* message;
+    } cases[] = {{0x0123, "291 not processed"}, {0x0214, "532 not processed"}, {kCloseParenWord, "not processed"}};
+    for (const auto& c : cases) {
+        QList<quint16> words{0x4001, Assign, 0x1001, c.word};
+        for (int i = 0; i < 50000; ++i) words << 0x0123;
+        words << 0x4002 << Assign << 0x1002 << R;
+        const LogCapture capture;
+        run(words);
+        EXPECT_EQ(capture.lines().filter(QStringLiteral("not processed")).size(), 1) << c.message;
+        EXPECT_TRUE(capture.contains(QString::fromLatin1(c.message))) << c.message;
+        EXPECT_TRUE(capture.contains(QStringLiteral("scene_Test ends"))) << c.message;
+        EXPECT_EQ(integer('a'), 1) << c.message;
+        EXPECT_EQ(integer('b'), 0) << "nothing after the word runs: " << c.message;
+        EXPECT_FALSE(osl.isStillRunning());
+    }
 }
 
 TEST_F(InterpreterTest, AFaultInANestedSceneEndsOnlyThatScene)
@@ -431,6 +446,26 @@ TEST_F(InterpreterTest, DoScriptRunsASceneNestedAndTakesItsResult)
     EXPECT_EQ(s.picture(), QStringLiteral("Cave"));
     EXPECT_EQ(integer('a'), 9) << "the nested scene has locals of its own";
     EXPECT_EQ(osl.value().integerValue(), 40) << "the nested scene's result is the value";
+}
+
+TEST_F(InterpreterTest, ASceneItsOwnerDroppedIsNeverReachedAgain)
+{
+    // The game runs a queued code scene on its own interpreter and drops it when it ends; a later
+    // run with no scene of its own (a condition) that nests a scene must not reach the dropped one.
+    Bytecode nested;
+    nested.words({0x0202}).text(QStringLiteral("Cave"));
+    nested.variable(QStringLiteral("result")).words({Assign}).literal(5).words({R});
+    game.addScene(QStringLiteral("code_Below"), nested.build(), 0);
+    run({0x4001, Assign, 0x1001, R});
+    EXPECT_EQ(osl.script(), scene.get());
+    scene.reset();
+    EXPECT_EQ(osl.script(), nullptr);
+
+    Bytecode condition;
+    condition.words({0x0A03}).name(QStringLiteral("code_Below")).words({R});
+    osl.runBytecodesPosWhy(condition.build(), 0, QStringLiteral("condition"));
+    EXPECT_EQ(osl.value().integerValue(), 5) << "the nested scene ran";
+    EXPECT_EQ(osl.script(), nullptr);
 }
 
 TEST_F(InterpreterTest, GotoScriptContinuesInTheOtherScenesWords)

@@ -231,9 +231,12 @@ TEST_F(GameUITest, ThemeFontNamesResolveToInstalledFaces)
     EXPECT_EQ(FontBook::fontWithName(GameUI::titleFontName(), 20).capitalization(), QFont::SmallCaps);
 
     // A face nobody maps or installed: the default font at the size asked, said once in the log.
+    // The log remembers a face for the whole run, so each run of this test asks for a new one.
+    static int run = 0;
+    const QString face = QStringLiteral("NoSuchFace%1").arg(++run);
     LogCapture log;
-    for (int i = 0; i < 2; ++i) EXPECT_NEAR(FontBook::pointsOf(FontBook::fontWithName(QStringLiteral("NoSuchFace"), 12)), 12, 1e-6);
-    EXPECT_EQ(log.lines().filter(QStringLiteral("font NoSuchFace is not installed")).size(), 1);
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(FontBook::pointsOf(FontBook::fontWithName(face, 12)), 12, 1e-6);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("font %1 is not installed").arg(face)).size(), 1);
 }
 
 TEST_F(GameUITest, ListRowsAreALineOfTheListFontAndTwelvePoints)

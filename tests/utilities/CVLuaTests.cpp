@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -96,6 +97,38 @@ TEST_F(CVLuaTest, BooleansAndFloats)
     EXPECT_EQ(f.value("third").toFloat(), 1.0f / 3.0f);
     EXPECT_EQ(f.value("negative").toFloat(), -2.5f);
     EXPECT_EQ(f.value("whole").typeId(), QMetaType::Float);
+}
+
+TEST_F(CVLuaTest, NumbersNoReaderCanHoldAreLeftOutAndLoggedWithFileAndKey)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Numbers.lua"));
+    WriteFileBytes(path, "return { firstYear = -2147483649, goods = 1e309, herds = 0/0, horses = 4294967296,\n"
+                         "  low = -2147483648, high = 2147483000, clans = { { warriors = -1e10, name = 'Ash' } },\n"
+                         "  list = { 1, -1/0, 3 } }\n");
+    const LogCapture log;
+    const QVariantMap table = CVLua::loadFromURL(path).toMap();
+    const struct {
+        const char* key;
+        const char* logged;
+    } refused[] = {{"firstYear", "Numbers.lua: firstYear = -2147483649"},
+                   {"goods", "Numbers.lua: goods = inf"},
+                   {"herds", "Numbers.lua: herds = "},
+                   {"horses", "Numbers.lua: horses = 4294967296"}};
+    for (const auto& r : refused) {
+        EXPECT_FALSE(table.contains(QString::fromLatin1(r.key))) << r.key;
+        EXPECT_TRUE(log.contains(QString::fromLatin1(r.logged))) << r.logged;
+    }
+    EXPECT_EQ(table.value(QStringLiteral("low")), QVariant(-2147483648.0f)) << "the ends of the range are numbers";
+    EXPECT_EQ(table.value(QStringLiteral("high")), QVariant(2147483000.0f));
+    const QVariantMap clan = table.value(QStringLiteral("clans")).toList().value(0).toMap();
+    EXPECT_EQ(clan, (QVariantMap{{QStringLiteral("name"), QStringLiteral("Ash")}}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Numbers.lua: clans[1].warriors = -10000000000")));
+    const QVariantList list = table.value(QStringLiteral("list")).toList();
+    ASSERT_EQ(list.size(), 3) << "a list keeps the places after a refused number";
+    EXPECT_FALSE(list.at(1).isValid());
+    EXPECT_EQ(list.at(2), QVariant(3.0f));
+    EXPECT_TRUE(log.contains(QStringLiteral("Numbers.lua: list[2] = -inf")));
 }
 
 TEST_F(CVLuaTest, FunctionsAndOtherValuesAreLeftOut)

@@ -103,6 +103,36 @@ TEST_F(SavedGameTest, UnknownKeysAndWrongValuesAreLoggedAndIgnored)
     EXPECT_EQ(record.clanName(), game.clan) << "the other keys still apply";
 }
 
+TEST_F(SavedGameTest, AnEndStateOrNumberTheGameCannotHaveIsLoggedWithFileAndKey)
+{
+    FakeSlotGame game;
+    const struct {
+        const char* key;
+        QVariant value;
+        int state, years;  // what the record holds after reading
+        const char* logged;  // nullptr: nothing logged
+    } cases[] = {
+        {"state", -7, -7, game.year(), nullptr},  // a loss: every end state from -8 to 1 is one
+        {"state", -8, -8, game.year(), nullptr},
+        {"state", -9, 0, game.year(), ": key state is -9, not an end state (-8 to 1)"},
+        {"state", 2, 0, game.year(), ": key state is 2, not an end state (-8 to 1)"},
+        {"state", true, 0, game.year(), ": key state takes a number, not a boolean"},
+        {"years", false, 0, 0, ": key years takes a number, not a boolean"},
+    };
+    for (const auto& c : cases) {
+        QVariantMap info = SavedGame::saveInfoForGame(game);
+        info.insert(QString::fromLatin1(c.key), c.value);
+        writeInfo(info);
+        LogCapture log;
+        const SavedGame record(m_folder);
+        ASSERT_TRUE(record.isReadable()) << c.key;
+        EXPECT_EQ(record.state(), c.state) << c.key << " " << c.value.toString().toStdString();
+        EXPECT_EQ(record.yearsPlayed(), c.years) << c.key;
+        if (c.logged) EXPECT_TRUE(log.contains(infoPath() + QString::fromLatin1(c.logged))) << log.lines().join('\n').toStdString();
+        else EXPECT_TRUE(log.lines().filter(infoPath()).isEmpty()) << log.lines().join('\n').toStdString();
+    }
+}
+
 struct UnreadableCase {
     const char* what;
     QByteArray contents;  // empty: no file at all

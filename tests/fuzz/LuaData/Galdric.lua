@@ -1,0 +1,15 @@
+-- The sample chapter: the Galdrings' saga, played on the "GD" data set.
+return {
+  baseChapter = "GD",
+  chapterID = "Galdric",
+  chapterCode = 1,
+  name = "The Saga of the Galdrings",
+  tutorial = false,
+  firstScript = "intro_Founding",
+  importScript = "scene_Homecoming",
+  recapScript = "scene_Recap",
+  startsWithProlog = true,
+  imports = { "clanWealth", "oathsSworn", "feudYears" },
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
+                   "Mythographer", "Shriner", "Learned" },
+}
