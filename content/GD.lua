@@ -47,7 +47,7 @@ return {
   -- City, whose people come from the second culture's nursery.
   clans = {
     { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", _proto = clanBase,
-      goods = 80, herds = 500, horses = 60, commoners = 600, warriors = 40,
+      goods = 80, herds = 1000, horses = 180, commoners = 600, warriors = 40,
       startingZones = { "Elkwood", "Greyford" } },
     { name = ".clanNames", clanGroup = 1, osl = "neighbourClan", _proto = clanBase,
       chiefDaring = { 2, 3 }, knownFor = "fierce", startingZones = clanZones },

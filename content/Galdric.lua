@@ -10,6 +10,6 @@ return {
   recapScript = "scene_Recap",
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
-  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "SpiritMaster", "Explored",
                    "Mythographer", "Shriner", "Learned", "Collector" },
 }

@@ -36,6 +36,7 @@
 #include "game/GameSlot.h"
 #include "game/Saga.h"
 #include "utilities/SaveManager.h"
+#include "script/SceneFiles.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptManager.h"
 #include "game/SkillTests.h"
@@ -330,9 +331,14 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_saga->setCalendar(m_sagaCalendar.get());
     m_treasureTable = std::make_unique<TreasureTable>();
 
-    if (m_chapter->isCurrentOrTutorial())
+    if (m_chapter->isCurrentOrTutorial()) {
+        // A file missing from the bundle has no path: name the one the chapter needs.
+        for (const QString& extension : {QStringLiteral("data"), QStringLiteral("metadata")})
+            if (BundleResourceURL(m_chapter->baseFileName(), extension).isEmpty())
+                throw SceneFileException(QStringLiteral("%1: the chapter's scene file is missing")
+                                             .arg(QDir(MainBundle().bundlePath()).filePath(m_chapter->baseFileName() + QLatin1Char('.') + extension)));
         m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
-    else
+    } else
         m_scripts = std::make_unique<ScriptManager>();
 
     ScriptManager* scripts = m_scripts.get();

@@ -44,6 +44,7 @@ bool HeadlessSession::playTurn()
 {
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
     driver.setAnswersFirst(m_answersFirst);
+    if (m_keepTranscript) driver.setTranscript(&m_transcript);
     driver.playTurn();
     m_played += driver.played();
     m_answers += driver.answers();

@@ -20,6 +20,10 @@ public:
 
     // Every response and choice takes its first answer (else a seeded random one).
     void setAnswersFirst(bool on) { m_answersFirst = on; }
+    // What the scenes showed and what was answered (HeadlessTurnDriver::setTranscript), kept
+    // from now on.
+    void keepTranscript(bool on) { m_keepTranscript = on; }
+    const QStringList& transcript() const { return m_transcript; }
     // Plays one turn and saves. False (and why in error()) when a save failed.
     bool playTurn();
     bool playTurns(int count);
@@ -55,6 +59,8 @@ private:
     QStringList m_played;
     QStringList m_answers;
     bool m_answersFirst = false;
+    bool m_keepTranscript = false;
+    QStringList m_transcript;
     int m_snapshots = 0;
     int m_kept = 0;
     QString m_error;

@@ -22,6 +22,18 @@ int HeadlessTurnDriver::pick(int low, int high)
     return low + int(m_chooser.bounded(quint32(high - low + 1)));
 }
 
+void HeadlessTurnDriver::showText(const QString& text)
+{
+    if (m_transcript && !text.isEmpty()) m_transcript->append(text);
+}
+
+void HeadlessTurnDriver::showAnswer(Script& scene, int response)
+{
+    if (!m_transcript) return;
+    for (int n = 1; n <= scene.responseCount(); ++n) m_transcript->append(QStringLiteral("%1. %2").arg(n).arg(scene.responseText(n)));
+    m_transcript->append(QStringLiteral("> %1").arg(response));
+}
+
 void HeadlessTurnDriver::playTurns(int count)
 {
     for (int i = 0; i < count; ++i) playTurn();
@@ -110,7 +122,9 @@ bool HeadlessTurnDriver::playScene(const QString& name)
     } unobserve{center, token};
 
     m_played.append(name);
+    if (m_transcript) m_transcript->append(QStringLiteral("== %1").arg(name));
     scene->runWithOSL(runner);
+    showText(scene->text());
     for (int step = 0; step < kMaxInteractionsPerScene; ++step) {
         const QSet<int> seen = messages;
         messages.clear();
@@ -128,10 +142,12 @@ bool HeadlessTurnDriver::playScene(const QString& name)
         } else if (scene->responseCount() > 0) {
             const int n = pick(1, scene->responseCount());
             m_answers.append(QStringLiteral("%1: response %2").arg(name).arg(n));
+            showAnswer(*scene, n);
             scene->doResponse(n);
         } else {
             break;
         }
+        showText(scene->resultText());
         if (step == kMaxInteractionsPerScene - 1) {
             Log::error(QStringLiteral("headless turn: %1 did not end after %2 answers").arg(name).arg(kMaxInteractionsPerScene));
             scene->completed();
@@ -147,13 +163,19 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     OSL& runner = *scene.scriptRunner();
     const int kind = scene.whatChoice();
     const QString label = QStringLiteral("%1: %2").arg(scene.name(), ScriptChoiceDescription(kind));
+    // A prompt other than the responses: its caption, then the answer as the answers list has it.
+    if (kind != kChooseOptions) showText(scene.caption());
+    auto answer = [&](const QString& given) {
+        m_answers.append(QStringLiteral("%1 %2").arg(label, given));
+        if (m_transcript) m_transcript->append(QStringLiteral("> %1 %2").arg(ScriptChoiceDescription(kind), given));
+    };
     auto restartWith = [&](int v) {
-        m_answers.append(QStringLiteral("%1 %2").arg(label).arg(v));
+        answer(QString::number(v));
         scene.setChoiceValue(v);
         scene.restart();
     };
     auto restartWithNothing = [&] {
-        m_answers.append(QStringLiteral("%1 none").arg(label));
+        answer(QStringLiteral("none"));
         runner.value().erase();
         scene.restart();
     };
@@ -165,6 +187,7 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         if (scene.responseCount() > 0) {
             const int n = pick(1, scene.responseCount());
             m_answers.append(QStringLiteral("%1 response %2").arg(label).arg(n));
+            showAnswer(scene, n);
             scene.doResponse(n);
         } else {
             restartWith(0);
@@ -177,7 +200,7 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         QList<int> chosen;
         for (int32_t key : keys)
             if (pick(0, 1) == 1) chosen.append(key);
-        m_answers.append(QStringLiteral("%1 %2 clans").arg(label).arg(chosen.size()));
+        answer(QStringLiteral("%1 clans").arg(chosen.size()));
         scene.setChoiceValues(chosen);
         scene.restart();
         return true;
@@ -197,13 +220,13 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     case kChooseSpirit: {
         const QStringList spirits = m_game.chapter().allSpirits().keys();
         const QString spirit = spirits.isEmpty() ? QString() : spirits.at(pick(0, int(spirits.size()) - 1));
-        m_answers.append(QStringLiteral("%1 %2").arg(label, spirit));
+        answer(spirit);
         scene.setChoiceString(spirit);
         scene.restart();
         return true;
     }
     case kChooseName:
-        m_answers.append(QStringLiteral("%1 %2").arg(label, m_game.defaultClanName()));
+        answer(m_game.defaultClanName());
         runner.value().assignValue(OSLValue::valueWithString(m_game.defaultClanName()));
         scene.restart();
         return true;

@@ -29,6 +29,9 @@ public:
     void playTurn();
     // Every response and choice takes its first answer instead of a random one.
     void setAnswersFirst(bool on) { m_answersFirst = on; }
+    // Writes what each scene shows to `lines` (not owned; null for none) as a player reads it:
+    // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
+    void setTranscript(QStringList* lines) { m_transcript = lines; }
     void playTurns(int count);
     // Plays every entry that is runnable now; answers how many were shown.
     int dispatchRunnableItems();
@@ -45,6 +48,8 @@ private:
     void dispatch(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
+    void showText(const QString& text);
+    void showAnswer(Script& scene, int response);
 
     Game& m_game;
     QRandomGenerator m_chooser;
@@ -52,4 +57,5 @@ private:
     QStringList m_answers;
     int m_lastMessage = -1;
     bool m_answersFirst = false;
+    QStringList* m_transcript = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/PropertyList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,12 @@ QString Bundle::defaultBundlePath()
 {
     const QString env = qEnvironmentVariable("VARNHOL_BUNDLE");
     if (!env.isEmpty()) return env;
+    // Where `cmake --install` puts the sample chapter, relative to the programs in bin/.
+    if (QCoreApplication::instance() != nullptr) {
+        const QString installed =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/varnhol/content"));
+        if (QFileInfo::exists(installed + QStringLiteral("/Info.plist"))) return installed;
+    }
 #ifdef VARNHOL_BUILD_CONTENT_DIR
     if (QFileInfo::exists(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR "/Info.plist")))
         return QStringLiteral(VARNHOL_BUILD_CONTENT_DIR);

@@ -11,8 +11,9 @@
 class Bundle {
 public:
     // The bundle the program plays. Its folder comes from setMainBundlePath (the --bundle
-    // option), else the environment variable VARNHOL_BUNDLE, else the build tree's content
-    // folder, else the source tree's.
+    // option), else the environment variable VARNHOL_BUNDLE, else the installed bundle beside
+    // the program ("../share/varnhol/content" from the program's folder, when it holds an
+    // Info.plist), else the build tree's content folder, else the source tree's.
     static Bundle& mainBundle();
     static void setMainBundlePath(const QString& path);
     static QString defaultBundlePath();

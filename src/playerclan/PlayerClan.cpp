@@ -177,9 +177,6 @@ void PlayerClan::setFood(int food)
 
 namespace {
 
-// Below this store the food is scant and the game warns of it.
-constexpr int kScantFood = 80;
-
 // The second chapter's bookkeeping of the herds and horses a grant lost.
 struct GrantBook {
     const char* losses;
@@ -371,13 +368,6 @@ void PlayerClan::removeFoodWarnings()
     clearOmenOrWarning(concern_FoodGoneWarning);
     clearOmenOrWarning(concern_FoodLowWarning);
 }
-
-void PlayerClan::addWarning(int concernID, int priority)
-{
-    addConcern(Concern::concernWithID(concernID, QString(), priority, 0));
-}
-
-bool PlayerClan::foodIsScant() const { return food() < kScantFood; }
 
 QString PlayerClan::recordName() const { return QStringLiteral("Saved player clan (%1)").arg(name()); }
 

@@ -7,8 +7,12 @@
 // saved record by version), PlayerClanConcerns.cpp (concerns, stresses and complaints),
 // PlayerClanCouncil.cpp (the ring and the leaders, the first people and the first council),
 // PlayerClanReligion.cpp (deities, myths, mysteries and worship), PlayerClanTreasures.cpp
-// (treasures, rewards, renown and exotic goods) and PlayerClanRelations.cpp (how the player
-// clan sees the other clans).
+// (treasures, rewards, renown and exotic goods), PlayerClanRelations.cpp (how the player
+// clan sees the other clans), and the economy: PlayerClanFood.cpp (the food store, harvest and
+// starvation), PlayerClanHerds.cpp (herds, crafts, goods and trade), PlayerClanMoot.cpp (the
+// moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
+// places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
+// PlayerClanSpirits.cpp (spirits and bargains) and PlayerClanTurn.cpp (the season turn).
 #pragma once
 
 #include "game/Concern.h"
@@ -101,11 +105,6 @@ public:
     int foodStorage(int slot) const { return m_foodStorage[slot]; }
     void setFoodStorage(int slot, int amount) { m_foodStorage[slot] = amount; }
     void removeFoodWarnings() override;
-    // The game's warnings become concerns of the clan: no reason, the priority as their value,
-    // lasting until the clan's turn removes its warnings.
-    void addWarning(int concernID, int priority) override;
-    // The food store is below 80.
-    bool foodIsScant() const override;
     // The setters whose side effects belong to the player clan.
     void setHerds(int herds) override;
     void setHorses(int horses) override;
@@ -286,6 +285,120 @@ public:
     void setLikesUs(int v) override;
     void setFearsUs(int v) override;
 
+    // --- Food and harvest (PlayerClanFood.cpp) ----------------------------------------------------
+    // The turn's eating, production and starvation.
+    void doFood();
+    // What the clan eats this turn: 20, less what its treasures feed it, never below 0.
+    int foodNeed() const;
+    void doLackOfFood(int severity);
+    void foodFromBonusInTurn(int n, int turn);
+    void foodFromMagicInTurn(int turn);
+    void foodFromHerdsInTurn(int turn);
+    void foodFromWildsInTurn(int turn);
+    void foodFromCropsInTurn(int crops, int turn);
+    int foodFromCropsValue() const;
+    bool foodIsVeryDire() const { return foodStockpile() < 20; }
+    bool foodIsDire() const { return foodStockpile() < 40; }
+    bool foodIsScant() const override { return foodStockpile() < 80; }
+    bool foodIsSurplus() const { return foodStockpile() > 159; }
+    bool foodIsEnough() const { return !foodIsScant() && !foodIsSurplus(); }
+    int foodBlessingsActive() const;
+    int expectedFood() const;
+    int expectedHarvest() const;
+    bool foodGoodEnoughToHaveClimateChange() const;
+    bool isOKToBuyFood() const;
+    bool isOKToSellFood() const;
+    QString foodText() const;
+    int starvationCount() const { return m_starvationCount; }
+    bool starvationThisSeason() const { return m_starvationThisSeason; }
+    bool starvationLastSeason() const { return m_starvationLastSeason; }
+    void setStarvationSeasons(bool last, bool current)
+    {
+        m_starvationLastSeason = last;
+        m_starvationThisSeason = current;
+    }
+
+    // --- Herds, crafts, goods and trade (PlayerClanHerds.cpp) -------------------------------------
+    void doLivestock();
+    // Goods made in a year, never below 0.
+    double craftProduction() const;
+    void addGoodsFromTrade(int goods) override;
+    void doTradeIn(int season);
+    int marketProfitIn(int season, bool estimate) const;
+    int estimatedMarketProfit() const;
+    int tradingPartners() const { return int(clansWeTradeWith().size()); }
+    int marketSize() const;
+    int maxTradingPartners() const;
+    QString marketFrequencyText() const;
+    // A random one of "Crafting" and "Market" that is not active; null when both are.
+    QString goodsBlessingNeeded() const;
+    bool herdsHaveConcern() const;
+    bool wealthHasConcern() const;
+    int goodsProduced() const { return m_goodsProduced; }
+    int goodsTraded() const { return m_goodsTraded; }
+
+    // --- The moot, Sacred Time and standing (PlayerClanMoot.cpp) -----------------------------------
+    void handleMoot();
+    void handleSacredTime();
+    void checkForIncongruousMood();
+    int direness() const;
+    bool populationIsTroubling() const;
+    int troublesForBackstop() const;
+    bool weAreRidingHigh() const;
+    double babiesExpected() const override;
+    int lastBargain() const { return m_lastBargain; }
+    void setLastBargain(int t) { m_lastBargain = t; }
+    int lastOtherworld() const { return m_lastOtherworld; }
+    void setLastOtherworld(int t) { m_lastOtherworld = t; }
+    // Turns since our newest raid of that kind (-4 or -9); 11 when there is none.
+    int turnsSinceOurLastRaid(int kind) const;
+    // Enters a raid by us (newest first), without the other bookkeeping of a finished combat.
+    void recordRaidByUs(int clanIndex, int kind, int winner, int usKilled);
+
+    // --- Temples and shrines (PlayerClanTemples.cpp) -----------------------------------------------
+    void maintainTemples();
+    void loseShrine(const QString& shrineScene, const QString& templeScene, const QString& greatTempleScene,
+                    bool tradeEligible, bool deadGod);
+    QString currentTempleFor(int deity) const;
+    QString largerTempleFor(int deity) const;
+    int maxTempleHP(int deity) const override;
+    int canImproveTemple(int deity) const override;
+
+    // --- Spirits and bargains (PlayerClanSpirits.cpp) ------------------------------------------------
+    // Stores the clan's knowledge of a spirit (0 unknown, 1 known, 3 sworn) with its
+    // consequences: forgetting takes the spirit's magic and bargain, swearing counts for the
+    // achievement; "*" with 0 forgets every spirit.
+    void setSpiritKnown(const QString& spirit, int value);
+    QStringList spiritsNowSworn() const;
+    bool haveRecentlyBargainedWith(const QString& spirit) const;
+    int spiritBargainsInEffect() const;
+    QString randomWildSpirit() const;
+    QString randomSwornSpiritExcept(const QString& except) const;
+    QString spiritsDepart();
+    void spiritsReturn(const QString& list);
+    void dropSpirits(const QStringList& spirits);
+    // The bargain; its text keeps its placeholders for the caller to replace.
+    QString bargainWithSpirit(const QString& spirit, const QString& blessingID, int offer);
+    void bargainGivesBonusFor(const QString& tag, int duration, int magnitude);
+
+    // --- Omens, warnings and the forecast (PlayerClanOmens.cpp) -------------------------------------
+    // Chooses and installs the year's omen; returns the concern it added (null for none).
+    const Concern* generateNewOmen();
+    const Concern* addOmen(int omen);
+    void addWarning(int concernID, int priority) override;
+    void generateForecast();
+    int currentOmen() const { return m_currentOmen; }
+    void setCurrentOmen(int omen) { m_currentOmen = omen; }
+    int lastOmen() const { return m_lastOmen; }
+    void setLastOmen(int omen) { m_lastOmen = omen; }
+
+    // --- The season turn (PlayerClanTurn.cpp) ------------------------------------------------------
+    void advanceTurn() override;
+    int totalFields() const { return m_totalFields; }
+    int previousGoods() const { return m_previousGoods; }
+    int previousHerds() const { return m_previousHerds; }
+    int previousPopulation() const { return m_previousPopulation; }
+
     // --- Fields -----------------------------------------------------------------------------------
     int mood() const { return m_mood; }
     void setMood(int mood) { m_mood = mood; }
@@ -358,6 +471,12 @@ private:
     // Takes a concern out of the list.
     ConcernPtr takeConcernAt(size_t position);
     QString recordName() const;
+    // The leaders' turn: aging at Sacred Time, old age and new heroes.
+    void advanceLeaders();
+    // Whether the year's omen draw refuses the candidate.
+    bool omenRejected(int id, const Concern* omen, int rejectedSoFar, bool wasBad) const;
+    // The sum of every treasure's bonus under that key, for no particular user.
+    int treasureBonus(const QString& key) const;
 
     // Fixed arrays.
     int m_foodStorage[kFoodSlots] = {};

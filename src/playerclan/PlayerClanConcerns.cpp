@@ -287,8 +287,7 @@ void PlayerClan::processConcerns()
     const int turn = game.turnInYear();
     if (const int food = levelOfConcern(concern_FoodStress); food != 0) {
         const int eaten = eatFoodInTurn(food, turn);
-        // Going hungry is the food rules' business; until they exist the shortfall is logged.
-        if (eaten < food) Log::message(QStringLiteral("processConcerns: %1 food short").arg(food - eaten));
+        if (eaten < food) doLackOfFood(food - eaten);
     }
     if (const int wealth = levelOfConcern(concern_WealthStress); wealth != 0) setGoods(goods() - wealth);
     if (const int haunting = levelOfConcern(concern_Haunting); haunting >= 1) {
@@ -412,7 +411,26 @@ void PlayerClan::checkForComplaints()
     } else {
         m_brokenRingComplaint = 0;
     }
-    // The food complaint needs the food rules' yearly estimates and is raised by them.
+    if (expectedFood() < 220 || food() <= 19) {
+        const int turn = game.turnInYear();
+        bool harvestOK = false;
+        if (turn == 4 || turn == 5) {
+            const int harvest = expectedHarvest();
+            harvestOK = harvest > 39;
+            if (!harvestOK) Log::message(QStringLiteral("nextTurnFood = %1, so could be bad").arg(harvest / 2));
+        }
+        if (!game.queue().isInQueue(QStringLiteral("scene_C505LossCannibalism"))) {
+            if (!foodIsDire() || harvestOK) {
+                if (now - m_foodHelpComplaint > 13 + late / 4) {
+                    queue(QStringLiteral("news_FoodHelp"));
+                    m_foodHelpComplaint = now;
+                }
+            } else if (food() < 21 || now - m_foodHelpComplaint > 1) {
+                queue(QStringLiteral("news_FoodIsDire"));
+                m_foodHelpComplaint = now;
+            }
+        }
+    }
     if (!Game::booleanVariable(QStringLiteral("garbled")) && now - m_emissaryComplaint > 25 + late) {
         queue(QStringLiteral("news_NoEmissary"));
         m_emissaryComplaint = now;

@@ -231,9 +231,17 @@ QStringList PlayerClan::spiritsKnownExceptRaven() const
 
 void PlayerClan::setTempleSize(int size, int deity, bool cost)
 {
+    const int before = templeSizeFor(deity);
     Clan::setTempleSize(size, deity, cost);
     if (size != 0 && !deityKnown(deity)) setDeityKnown(deity, true);
     Game& game = Game::sharedGame();
+    // Holy places of the later chapter have hit points: a smaller one keeps what fits, a larger
+    // one starts whole. A place gone keeps no points to speak of.
+    if (game.chapterCode() == 2 && size != 0 && size != before) {
+        const int most = maxTempleHP(deity);
+        const int now = templeHP() ? templeHP()->value(deity) : 0;
+        setTempleHitPoints(size < before ? qMin(now, most) : most, deity);
+    }
     Game::setVariableToInteger(QStringLiteral("triggerValue"), deity);
     if (game.scriptExists(QStringLiteral("fragment_TempleChanged")))
         game.osl().doScript(QStringLiteral("fragment_TempleChanged"));

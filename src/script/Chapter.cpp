@@ -315,6 +315,7 @@ const MythInfo& Chapter::randomMythWorthLearning() const
 void Chapter::setMagic(const QVariantList& list)
 {
     m_magic.clear();
+    m_blessingIndex.clear();
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.at(i).typeId() != QMetaType::QVariantMap) {
             refuse(QStringLiteral("magic entry %1 is not a table of named values").arg(i + 1));
@@ -322,17 +323,17 @@ void Chapter::setMagic(const QVariantList& list)
         }
         m_magic.append(list.at(i).toMap());
     }
+    // Every turn asks for blessings by name many times over: the first entry with that key or
+    // name answers, as a walk of the list from the start would find it.
+    for (int i = 0; i < m_magic.size(); ++i)
+        for (const char* field : {"key", "name"}) {
+            const QVariantMap& entry = m_magic.at(i);
+            const QString label = QString::fromLatin1(field);
+            if (!entry.contains(label)) continue;
+            const QString name = entry.value(label).toString();
+            if (!m_blessingIndex.contains(name)) m_blessingIndex.insert(name, i);
+        }
 }
-
-namespace {
-bool BlessingIsNamed(const QVariantMap& entry, const QString& name)
-{
-    const QString key = QStringLiteral("key");
-    const QString title = QStringLiteral("name");
-    return (entry.contains(key) && entry.value(key).toString() == name) ||
-           (entry.contains(title) && entry.value(title).toString() == name);
-}
-}  // namespace
 
 const QVariantMap* Chapter::blessing(const QString& name) const
 {
@@ -342,9 +343,7 @@ const QVariantMap* Chapter::blessing(const QString& name) const
 
 int Chapter::indexOfBlessing(const QString& name) const
 {
-    for (int i = 0; i < m_magic.size(); ++i)
-        if (BlessingIsNamed(m_magic.at(i), name)) return i;
-    return -1;
+    return m_blessingIndex.value(name, -1);
 }
 
 const QVariantMap* Chapter::blessingWithIndex(int index) const

@@ -199,6 +199,8 @@ private:
     QHash<QString, KnownForInfo> m_knownFor;
 
     QList<QVariantMap> m_magic;
+    // Blessing key or name -> index of the first entry that has it.
+    QHash<QString, int> m_blessingIndex;
     QVariantMap m_constants;
     QVariantMap m_initialValues;
     QVariantMap m_mapDeltas;

@@ -36,7 +36,8 @@ TEST_F(GameClansTest, TheStartMakesEveryClanOfTheChapterWithItsChief)
     EXPECT_EQ(player->name(), QStringLiteral("Calbrin"));
     EXPECT_EQ(player->plural(), QStringLiteral("Calbrins"));
     EXPECT_EQ(player->bigCheese(), nullptr);
-    EXPECT_EQ(player->goods(), 80);
+    // The opening goods and the crafts of the first turn (Sacred Time: no market, no upkeep).
+    EXPECT_EQ(player->goods(), 80 + player->goodsProduced());
 
     auto* galdric = dynamic_cast<GaldricGame*>(&game);
     ASSERT_NE(galdric, nullptr);

@@ -1,22 +1,42 @@
-// The headless player as a process: its summary and exit code, a game continued with --load
-// (its chooser kept with the slot) that ends as one played straight through, and clear failures
-// for bad options and slots.
+// The project's programs as processes: the headless player's summary and exit code, a game
+// continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
+// exit codes (never a crash), slots never overwritten unasked, the help and version of both
+// programs, and the installed programs finding the installed chapter.
+#include "SampleBundle.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct PlayerRun {
-    int exitCode = -1;
+struct ProgramRun {
+    int exitCode = -1;  // -1 when the program crashed or hung
     QString out;
     QString err;
 };
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    ProgramRun result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
 
 class HeadlessPlayer : public ::testing::Test {
 protected:
@@ -25,43 +45,50 @@ protected:
         m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnhol-play"));
         if (!QFileInfo(m_program).isExecutable()) GTEST_SKIP() << "varnhol-play is not built";
     }
-    PlayerRun run(const QStringList& arguments)
+    QProcessEnvironment environment(const QString& bundle = QStringLiteral(VARNHOL_BUILD_CONTENT_DIR)) const
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("VARNHOL_HOME"), m_home.path());
-        environment.insert(QStringLiteral("VARNHOL_BUNDLE"), QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
-        process.setProcessEnvironment(environment);
-        process.start(m_program, arguments);
-        PlayerRun result;
-        if (!process.waitForFinished(120000)) return result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        environment.insert(QStringLiteral("VARNHOL_BUNDLE"), bundle);
+        return environment;
     }
+    ProgramRun run(const QStringList& arguments) const { return RunProgram(m_program, arguments, environment()); }
     QString file(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
+    QString slot(int n) const { return m_home.filePath(QStringLiteral("Documents/Galdric/Slot%1").arg(n)); }
 
     QString m_program;
     QTemporaryDir m_home;
 };
 
+QStringList Args(std::initializer_list<const char*> words)
+{
+    QStringList list;
+    for (const char* word : words) list << QString::fromUtf8(word);
+    return list;
+}
+
 }  // namespace
 
 TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
 {
-    const PlayerRun result = run({QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("3")});
+    const ProgramRun result = run(Args({"--years", "2", "--seed", "3"}));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 2"))) << result.out.toStdString();
+    // A new game starts in the last turn of Storm Season of year 0: two turns to year 1, then
+    // eleven to year 2.
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 2, in 13 turns (from Late Storm Season of year 0 to "
+                                                   "Early Sea Season of year 2")))
+        << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Chapter Galdric, slot Slot1 (%1)\n").arg(QDir::toNativeSeparators(slot(1)))))
+        << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: "))) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("Saga:\n"))) << result.out.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/Snapshot.vh"))));
-    EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/Save-1.vh"))));
+    EXPECT_TRUE(QFileInfo::exists(slot(1) + QStringLiteral("/Snapshot.vh")));
+    EXPECT_TRUE(QFileInfo::exists(slot(1) + QStringLiteral("/Save-1.vh")));
     // The slot's logs: the script log names each interaction, the debug log holds messages but
     // no word-by-word trace unless --trace asks for it.
-    const QString scriptLog = QString::fromUtf8(ReadFileBytes(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/scriptLog.txt"))));
+    const QString scriptLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/scriptLog.txt")));
     EXPECT_TRUE(scriptLog.contains(QStringLiteral("\tintro_Founding\n"))) << scriptLog.toStdString();
-    const QString debugLog = QString::fromUtf8(ReadFileBytes(m_home.filePath(QStringLiteral("Documents/Galdric/Slot1/debugLog.txt"))));
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
     EXPECT_TRUE(debugLog.contains(QStringLiteral("aboutToAdvanceTurn"))) << debugLog.left(2000).toStdString();
     EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
 }
@@ -77,34 +104,170 @@ TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
                   .exitCode,
               0);
     // The slot keeps the chooser it began with: --load alone goes on with it.
-    const PlayerRun continued = run({QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
-                                     QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
+    const ProgramRun continued = run({QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
+                                      QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
     ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
     const QByteArray straight = ReadFileBytes(file("straight.txt"));
     ASSERT_FALSE(straight.isEmpty());
     EXPECT_EQ(ReadFileBytes(file("continued.txt")), straight);
 }
 
-TEST_F(HeadlessPlayer, FailsClearly)
+TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
 {
+    // Bundles with a part missing: the compiled scenes, and the scene every new game runs first.
+    QTemporaryDir noScenes;
+    CopyBuiltSampleBundle(noScenes.path());
+    QFile::remove(noScenes.filePath(QStringLiteral("GD-Galdric.data")));
+    QTemporaryDir noFirstScene;
+    CopyBuiltSampleBundle(noFirstScene.path());
+    const QString scenec = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
+    QStringList sources = SampleSceneSources().filter(QRegularExpression(QStringLiteral("/(?!code\\.scene$)[^/]*$")));
+    ASSERT_EQ(sources.size(), SampleSceneSources().size() - 1);
+    ASSERT_EQ(RunProgram(scenec, QStringList{QStringLiteral("-o"), noFirstScene.filePath(QStringLiteral("GD-Galdric"))} + sources,
+                         QProcessEnvironment::systemEnvironment())
+                  .exitCode,
+              0);
+    // A slot made by hand that holds no game, and one whose snapshot is not a save.
+    QDir().mkpath(slot(3));
+    QDir().mkpath(slot(4));
+    WriteFileBytes(slot(4) + QStringLiteral("/Snapshot.vh"), "not a save");
+
     struct Case {
         QStringList arguments;
-        const char* message;
+        QString bundle;
+        int exitCode;
+        QString message;
     } cases[] = {
-        {{QStringLiteral("--load"), QStringLiteral("9")}, "there is no save slot 9"},
-        {{QStringLiteral("--years"), QStringLiteral("many")}, "--years needs a number"},
-        {{QStringLiteral("--answers"), QStringLiteral("best")}, "--answers is first or random"},
-        {{QStringLiteral("--run"), QStringLiteral("scene_Nowhere")}, "no scene \"scene_Nowhere\""},
+        {Args({"--load", "9"}), {}, 64, QStringLiteral("there is no save slot 9")},
+        {Args({"--load", "3"}), {}, 64, QStringLiteral("save slot 3 holds no saved game (%1 has no Snapshot.vh)").arg(slot(3))},
+        {Args({"--load", "4"}), {}, 65, QStringLiteral("cannot load slot 4: Unable to read save file")},
+        {Args({"--years", "many"}), {}, 64, QStringLiteral("--years needs a number")},
+        {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is first or random")},
+        {Args({"--bogus"}), {}, 64, QStringLiteral("Unknown option 'bogus'")},
+        {Args({"--replace"}), {}, 64, QStringLiteral("--replace needs --slot N")},
+        {Args({"--run", "scene_Nowhere"}), {}, 64, QStringLiteral("the chapter has no scene \"scene_Nowhere\"\n")},
+        {Args({"--run", "scene_thinharvest"}), {}, 64,
+         QStringLiteral("the chapter has no scene \"scene_thinharvest\"; did you mean \"scene_ThinHarvest\"?")},
+        {Args({"--dump-variables", "/nonexistent/folder/vars.txt"}), {}, 1,
+         QStringLiteral("cannot write the variables to /nonexistent/folder/vars.txt")},
+        {{}, QStringLiteral("/nonexistent"), 64, QStringLiteral("no such content folder: /nonexistent (from VARNHOL_BUNDLE)")},
+        {{}, noScenes.path(), 65,
+         QStringLiteral("%1: the chapter's scene file is missing").arg(noScenes.filePath(QStringLiteral("GD-Galdric.data")))},
+        // A scene the game runs by name that is missing is logged and play goes on.
+        {{}, noFirstScene.path(), 0, QStringLiteral("code_Initial not run")},
     };
     for (const Case& c : cases) {
-        const PlayerRun result = run(c.arguments);
-        EXPECT_NE(result.exitCode, 0) << c.message;
-        EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.message))) << result.err.toStdString();
+        SCOPED_TRACE(c.message.toStdString());
+        const QStringList before = QDir(m_home.filePath(QStringLiteral("Documents/Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const ProgramRun result =
+            RunProgram(m_program, c.arguments, environment(c.bundle.isEmpty() ? QStringLiteral(VARNHOL_BUILD_CONTENT_DIR) : c.bundle));
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
+        // A wrong command line gets one line that says what is wrong, nothing from inside.
+        if (c.exitCode == 64) EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        const QStringList after = QDir(m_home.filePath(QStringLiteral("Documents/Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (c.exitCode == 64 || c.exitCode == 65) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
     }
-    // A slot whose snapshot is not a save.
-    QDir().mkpath(m_home.filePath(QStringLiteral("Documents/Galdric/Slot4")));
-    WriteFileBytes(m_home.filePath(QStringLiteral("Documents/Galdric/Slot4/Snapshot.vh")), "not a save");
-    const PlayerRun result = run({QStringLiteral("--load"), QStringLiteral("4")});
-    EXPECT_NE(result.exitCode, 0);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot load slot 4: Unable to read save file"))) << result.err.toStdString();
+}
+
+TEST_F(HeadlessPlayer, ASlotWithAGameIsReplacedOnlyWhenAsked)
+{
+    ASSERT_EQ(run(Args({"--slot", "2", "--years", "2", "--seed", "4"})).exitCode, 0);
+    const QByteArray snapshot = ReadFileBytes(slot(2) + QStringLiteral("/Snapshot.vh"));
+    const QByteArray scriptLog = ReadFileBytes(slot(2) + QStringLiteral("/scriptLog.txt"));
+    ASSERT_TRUE(QFileInfo::exists(slot(2) + QStringLiteral("/Save-1.vh")));
+
+    const ProgramRun refused = run(Args({"--slot", "2", "--years", "1", "--seed", "5"}));
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("save slot 2 holds a game (%1): continue it with --load 2, or start over in it "
+                                                    "with --slot 2 --replace")
+                                         .arg(slot(2))))
+        << refused.err.toStdString();
+    EXPECT_EQ(ReadFileBytes(slot(2) + QStringLiteral("/Snapshot.vh")), snapshot) << "the game in the slot is untouched";
+    EXPECT_EQ(ReadFileBytes(slot(2) + QStringLiteral("/scriptLog.txt")), scriptLog);
+
+    // Replacing clears the old game first: none of its saves or log lines stay.
+    const ProgramRun replaced = run(Args({"--slot", "2", "--replace", "--years", "1", "--seed", "5"}));
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(slot(2) + QStringLiteral("/Save-1.vh"))) << "the old game's kept save is gone";
+    EXPECT_TRUE(QFileInfo::exists(slot(2) + QStringLiteral("/Save-0.vh")));
+    const QString newLog = QString::fromUtf8(ReadFileBytes(slot(2) + QStringLiteral("/scriptLog.txt")));
+    EXPECT_EQ(newLog.count(QStringLiteral("\tintro_Founding\n")), 1) << newLog.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(slot(1))) << "no other slot was taken";
+}
+
+TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
+{
+    const ProgramRun help = run(Args({"--help"}));
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    for (const char* text : {"A year has eleven turns", "its first year\nis two turns long", "Seed of the game and the chooser (default 1)",
+                             "Years to play (default 1", "--replace", "VARNHOL_HOME", "VARNHOL_BUNDLE",
+                             "Exit codes: 0 done, 64 wrong command line, 65 bad input data"})
+        EXPECT_TRUE(help.out.contains(QString::fromUtf8(text))) << text << "\n" << help.out.toStdString();
+    const ProgramRun version = run(Args({"--version"}));
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("varnhol-play " VARNHOL_VERSION "\n"));
+}
+
+// The scene assembler as the build runs it.
+TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
+{
+    const QString scenec = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
+    if (!QFileInfo(scenec).isExecutable()) GTEST_SKIP() << "varnhol-scenec is not built";
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath(QStringLiteral("good.scene")), "scene scene_A\ntrigger named\nText \"a\"\nSceneDon\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("bad.scene")), "scene scene_B\ntrigger named\nTrigger scene_C 1\n");
+    const QString good = dir.filePath(QStringLiteral("good.scene"));
+    const QString bad = dir.filePath(QStringLiteral("bad.scene"));
+    const QString out = dir.filePath(QStringLiteral("Out"));
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        const char* stream;  // "out" or "err"
+        QString text;
+    } cases[] = {
+        {Args({"--help"}), 0, "out", QStringLiteral("usage: varnhol-scenec")},
+        {Args({"--version"}), 0, "out", QStringLiteral("varnhol-scenec " VARNHOL_VERSION "\n")},
+        {{}, 64, "err", QStringLiteral("-o OUTPUT_BASE is missing")},
+        {Args({"--stamp", "soon", "-o", "x", "y"}), 64, "err", QStringLiteral("--stamp needs a number")},
+        {{QStringLiteral("-o"), out, good}, 0, "err", good + QStringLiteral(":4: warning: \"SceneDon\" alone reads a variable")},
+        {{QStringLiteral("-o"), out, bad}, 65, "err",
+         bad + QStringLiteral(":3: Trigger names scene \"scene_C\", which no source compiled with this one defines")},
+        {{QStringLiteral("-o"), dir.filePath(QStringLiteral("good.scene/Out")), good}, 1, "err", QStringLiteral("cannot write")},
+        {{QStringLiteral("--list"), dir.filePath(QStringLiteral("Missing"))}, 65, "err", QStringLiteral("Missing.data")},
+        {{QStringLiteral("--list"), out}, 0, "out", QStringLiteral("scene scene_A")},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = RunProgram(scenec, c.arguments, QProcessEnvironment::systemEnvironment());
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        const QString& stream = QLatin1String(c.stream) == QLatin1String("out") ? result.out : result.err;
+        EXPECT_TRUE(stream.contains(c.text)) << "out: " << result.out.toStdString() << "\nerr: " << result.err.toStdString();
+    }
+}
+
+// `cmake --install` puts the programs and the chapter where the programs find it, with no
+// environment variable to point at it.
+TEST(InstalledPrograms, PlayTheInstalledChapter)
+{
+    QTemporaryDir prefix;
+    const ProgramRun install = RunProgram(QStringLiteral(VARNHOL_CMAKE_COMMAND),
+                                          Args({"--install", VARNHOL_BINARY_DIR, "--prefix"}) << prefix.path(),
+                                          QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(install.exitCode, 0) << install.err.toStdString();
+    const QString play = prefix.filePath(QStringLiteral("bin/varnhol-play"));
+    ASSERT_TRUE(QFileInfo(play).isExecutable());
+    ASSERT_TRUE(QFileInfo(prefix.filePath(QStringLiteral("bin/varnhol-scenec"))).isExecutable());
+    ASSERT_TRUE(QFileInfo::exists(prefix.filePath(QStringLiteral("share/varnhol/content/GD-Galdric.data"))));
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("VARNHOL_BUNDLE"));
+    environment.insert(QStringLiteral("VARNHOL_HOME"), home.path());
+    const ProgramRun result = RunProgram(play, Args({"--years", "1"}), environment);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Content: %1\n").arg(prefix.filePath(QStringLiteral("share/varnhol/content")))))
+        << result.out.toStdString();
 }

@@ -76,13 +76,14 @@ TEST_F(PlayerClanTest, RecordsOfEachVersionLoadIntoTheirFields)
 
 TEST_F(PlayerClanTest, AFreshClanSavesEmptySlotsAndAbsentContainers)
 {
+    const int food = clan->foodStockpile();
     const QByteArray bytes = recordBytes(kSaveVersion);
     PlayerClan* loaded = loadRecord(bytes);
     for (int slot = 0; slot < kRecap_COUNT; ++slot) EXPECT_TRUE(loaded->recap(slot).isNull()) << slot;
     EXPECT_FALSE(loaded->enabledVentures().has_value());
     EXPECT_FALSE(loaded->knownForEvents().has_value());
     EXPECT_EQ(loaded->quasiTreasures().uniqueTreasures(), 0);
-    EXPECT_EQ(loaded->foodStockpile(), 150);
+    EXPECT_EQ(loaded->foodStockpile(), food);
     for (int seat = 1; seat <= kMaxRing; ++seat) {
         const int index = loaded->ring(seat);
         EXPECT_TRUE(index == -1 || loaded->findPerson(index)) << seat;

@@ -15,6 +15,8 @@ TEST_F(PlayerClanTest, ANewClanStartsWithItsPeopleFoodAndKnowledge)
     EXPECT_EQ(clan->attitudeColor(), 6);
     EXPECT_EQ(clan->clanGroup(), clanGroup_Player);
     EXPECT_FALSE(clan->isRaidableGroup());
+    // The store a clan is created with (the opening turn has eaten from it since).
+    clan->initializeFood();
     EXPECT_EQ(clan->foodStockpile(), 150);
     EXPECT_EQ(clan->foodStorage(4), 60) << "the fifth turn's slot";
     EXPECT_EQ(int(clan->leaders().size()), game->chapter().initialLeaderCount());
@@ -52,6 +54,7 @@ TEST_F(PlayerClanTest, ANameMakesItsPluralByItsLastLetter)
 
 TEST_F(PlayerClanTest, SettingFoodEatsOrStoresTheDifference)
 {
+    clan->initializeFood();  // the store as a clan is created with it
     game->setTime(3 * 11 + 5);  // turn 6 of the year: its slot is index 5
     ASSERT_EQ(game->turnInYear(), 6);
     clan->setFood(clan->foodStockpile());

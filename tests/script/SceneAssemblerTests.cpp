@@ -5,6 +5,7 @@
 #include "script/ScriptDump.h"
 #include "script/ScriptLimits.h"
 #include "script/ScriptManager.h"
+#include "SampleBundle.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -178,6 +179,114 @@ TEST(SceneAssembler, ReportsSourceErrorsWithFileAndLine)
         EXPECT_EQ(error.line, c.line) << c.source << " -> " << error.toString().toStdString();
         EXPECT_TRUE(error.message.contains(QString::fromUtf8(c.message))) << c.source << " -> " << error.toString().toStdString();
     }
+}
+
+// Mistakes a scene author makes, with every error and warning the assembler gives for them. The
+// sources of a case are compiled together ("a.scene", "b.scene"); "|" joins the expected lines.
+TEST(SceneAssembler, NamesLikelyMistakesWithTheirFixes)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Scenes named that no source defines are errors, with the likely name.
+        {"scene s\ntrigger code\nTrigger scene_Nowhere 1\n", "",
+         "a.scene:3: Trigger names scene \"scene_Nowhere\", which no source compiled with this one defines"},
+        {"scene s\ntrigger code\nGotoScript scene_other\nDoScript code_Helpr\n", "scene scene_Other\ntrigger named\nscene code_Helper\ntrigger code\n",
+         "a.scene:3: GotoScript names scene \"scene_other\", which no source compiled with this one defines; did you mean "
+         "\"scene_Other\"? (scene names are case-sensitive)"
+         "|a.scene:4: DoScript names scene \"code_Helpr\", which no source compiled with this one defines; did you mean \"code_Helper\"?"},
+        {"scene s\ntrigger code\nx = SceneUsed scene_Gone\nx = DoFunction code_Gone(1)\nUntriggerScene scene_Gone\n"
+         "TriggerWithClan scene_Gone, x, 2\n",
+         "",
+         "a.scene:3: SceneUsed names scene \"scene_Gone\", which no source compiled with this one defines"
+         "|a.scene:4: DoFunction names scene \"code_Gone\", which no source compiled with this one defines"
+         "|a.scene:5: UntriggerScene names scene \"scene_Gone\", which no source compiled with this one defines"
+         "|a.scene:6: TriggerWithClan names scene \"scene_Gone\", which no source compiled with this one defines"},
+        // A scene of another source, and the random scene, are known.
+        {"scene s\ntrigger code\nTrigger scene_B 1\nTrigger scene_RANDOM 1\n", "scene scene_B\ntrigger named\n", ""},
+        // A bare name one edit from a keyword compiles as a variable: a warning names the keyword.
+        {"scene s\ntrigger code\nResponse 1 yes \"Yes\"\nMakeChoise\nyes:\nSceneDon\nr\n", "",
+         "a.scene:4: warning: \"MakeChoise\" alone reads a variable and does nothing; did you mean \"MakeChoice\"?"
+         "|a.scene:6: warning: \"SceneDon\" alone reads a variable and does nothing; did you mean \"SceneDone\"?"
+         "|a.scene:7: warning: \"r\" alone reads a variable and does nothing; did you mean \"R\"?"},
+        // A variable read but never assigned, nor one the game sets.
+        {"scene s\ncondition year >= 2 AND food < 50\nText \"<ourClan.name> and <~harvest> <cow#cows>\"\n", "scene t\ntrigger code\nfood = 1\n",
+         "a.scene:2: warning: variable \"year\" is read but never assigned in the scenes compiled together, nor set by the game"
+         "|a.scene:3: warning: variable \"harvest\" is read but never assigned in the scenes compiled together, nor set by the game"},
+        {"scene s\ntrigger code\nx = harvst + triggerValue + q\n", "scene t\ntrigger code\nharvest = 1\nForEach -, each, list\n",
+         "a.scene:3: warning: variable \"harvst\" is read but never assigned in the scenes compiled together, nor set by the game; "
+         "did you mean \"harvest\"?"
+         "|b.scene:4: warning: variable \"list\" is read but never assigned in the scenes compiled together, nor set by the game"},
+        // Assigned anywhere, in any case, by a loop or as a counter: no warning.
+        {"scene s\ntrigger code\nx = Harvest + each + tally\nSpeaker p.name\n",
+         "scene t\ntrigger code\nharvest = 1\ntally += 1\nForEach -, each, x\np = 0\n", ""},
+        // Variables that the chapter's data sets are named before the first scene.
+        {"variables neighbourClan, rivalClan\nscene s\ntrigger code\nx = neighbourClan.name + rivalClan\n", "", ""},
+        {"variables 12\nscene s\ntrigger code\n", "", "a.scene:1: \"variables\" takes variable names, not \"12\""},
+        {"scene s\ntrigger code\nvariables late\n", "", "a.scene:3: \"variables\" belongs before the file's first \"scene\" line"},
+        // Messages that point at the fix.
+        {"scene s\ntrigger code\nok:\nIf food > 2 ok\nfood = 1\n", "",
+         "a.scene:4: \"If\" needs \"Then\" and a label after its condition: If CONDITION Then LABEL [Else LABEL]"},
+        {"scene s\ntrigger code\nok:\nIf food > 2 then ok\nfood = 1\n", "",
+         "a.scene:4: \"If\" needs \"Then\" and a label after its condition: If CONDITION Then LABEL [Else LABEL]; did you mean "
+         "\"Then\" for \"then\"?"},
+        {"scene s\ntrigger code\nok:\nIf food > 2 and a Then ok\nfood = 1\na = 1\n", "",
+         "a.scene:4: expected \"Then\" after the condition, found \"and\"; did you mean \"AND\"?"},
+        {"scene s\ntrigger code\nx = 1 or 2\n", "", "a.scene:3: unexpected \"or\" after the expression; did you mean \"OR\"?"},
+        {"scene s\ntrigger code\nText \"a\"\ntext \"b\"\n", "", "a.scene:4: unknown instruction \"text\"; did you mean \"Text\"?"},
+        {"scene s\ntrigger code\nyes:\nResponse 12 yes \"Yes\"\nDelete Response 12\nRestore Response 0\n", "",
+         "a.scene:4: Response takes a response number 1 ... 11, not 12"
+         "|a.scene:5: Delete Response takes a response number 1 ... 11, not 12"
+         "|a.scene:6: Restore Response takes a response number 1 ... 11, not 0"},
+        // The branch on the last value keeps its short form.
+        {"scene s\ntrigger code\nyes:\nIf yes, -\nIf - yes\n", "", ""},
+    };
+    for (const Case& c : cases) {
+        SceneAssembler assembler;
+        assembler.addSource("a.scene", QString::fromUtf8(c.a));
+        if (*c.b) assembler.addSource("b.scene", QString::fromUtf8(c.b));
+        const bool clean = assembler.finish();
+        EXPECT_EQ(clean, !assembler.hasErrors());
+        QStringList lines;
+        for (const SourceError& error : assembler.errors()) lines << error.toString();
+        for (const SourceError& warning : assembler.warnings()) lines << warning.toString();
+        lines.sort();
+        QStringList expected = QString::fromUtf8(c.expected).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        expected.sort();
+        EXPECT_EQ(lines.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString()) << c.a;
+    }
+}
+
+TEST(SceneAssembler, WarningsDoNotStopTheFilesFromBeingWritten)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("warned.scene");
+    WriteFileBytes(source, "scene scene_One\ntrigger named\nText \"hello\"\nSceneDon\n");
+    QStringList messages;
+    bool writeFailed = true;
+    ASSERT_TRUE(CompileSceneFiles({source}, dir.filePath("Out"), 1, &messages, &writeFailed));
+    EXPECT_FALSE(writeFailed);
+    EXPECT_EQ(messages, QStringList{source + ":4: warning: \"SceneDon\" alone reads a variable and does nothing; did you mean \"SceneDone\"?"});
+    EXPECT_TRUE(QFile::exists(dir.filePath("Out.data")));
+
+    // The sample chapter compiles without a warning: its scenes stay free of likely mistakes.
+    messages.clear();
+    ASSERT_TRUE(CompileSceneFiles(SampleSceneSources(), dir.filePath("Sample"), 1, &messages));
+    EXPECT_EQ(messages.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST(SceneAssembler, TheListingShowsANumberByItsValue)
+{
+    SceneAssembler assembler;
+    assembler.addSource("n.scene", kHeader + "x = -1.5\ny = 3.25\n");
+    ASSERT_FALSE(assembler.hasErrors());
+    const QString listing = TraceOf(assembler.scenes().front().scene.words);
+    EXPECT_TRUE(listing.contains(QStringLiteral("Number -1.5\n"))) << listing.toStdString();
+    EXPECT_TRUE(listing.contains(QStringLiteral("Number 3.25\n"))) << listing.toStdString();
+    EXPECT_FALSE(listing.contains(QStringLiteral("-2.5"))) << "not the stored parts";
 }
 
 TEST(SceneAssembler, OneErrorDoesNotHideTheNext)

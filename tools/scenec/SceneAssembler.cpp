@@ -3,10 +3,12 @@
 
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
+#include "game/ScriptVariableNames.h"
 #include "script/ScriptLimits.h"
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,6 +79,48 @@ QString TargetOperand(LineReader& in)
     if (token.kind != SourceToken::Identifier) LineReader::fail(QStringLiteral("expected a label or \"-\", found \"%1\"").arg(token.text));
     return token.text;
 }
+
+// A response number after "Response", "Delete Response" or "Restore Response" that has no
+// keyword of its own.
+[[noreturn]] void FailResponseNumber(const QString& keyword, const SourceToken& number)
+{
+    LineReader::fail(QStringLiteral("%1 takes a response number 1 ... 11, not %2").arg(keyword, number.text));
+}
+
+// Whether the line from token `from` on is a branch's two targets ("yes, no", "- no" ...).
+bool IsTwoTargets(const LineReader& in, size_t from)
+{
+    auto target = [](const SourceToken* t) { return t && (t->kind == SourceToken::Identifier || t->isPunct("-")); };
+    const size_t comma = in.peek(from + 1) && in.peek(from + 1)->isPunct(",") ? 1 : 0;
+    return target(in.peek(from)) && target(in.peek(from + 1 + comma)) && in.peek(from + 2 + comma) == nullptr;
+}
+
+// The local variables a skill test sets: the degree of success and its bonus.
+bool IsSetByTheInterpreter(const QString& folded)
+{
+    return folded == QLatin1String("q") || folded == QLatin1String("b");
+}
+
+bool IsSharedVariable(const QString& folded)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> set;
+        for (const QString& name : SharedScriptVariableNames()) set.insert(name.toLower());
+        return set;
+    }();
+    return names.contains(folded);
+}
+
+// "; did you mean "x"?" with the name among `names` one edit from `name` (names of four
+// letters or more), or nothing.
+QString NameHint(const QString& name, const QStringList& names)
+{
+    if (name.size() < 4) return {};
+    for (const QString& candidate : names)
+        if (EditDistance(name, candidate) == 1 || (candidate != name && candidate.compare(name, Qt::CaseInsensitive) == 0))
+            return QStringLiteral("; did you mean \"%1\"?").arg(candidate);
+    return {};
+}
 }  // namespace
 
 // One source file being assembled.
@@ -106,7 +150,61 @@ private:
     };
 
     void error(int line, const QString& message) { m_owner.m_errors.push_back({m_file, line, message}); }
+    void warn(int line, const QString& message) { m_owner.m_warnings.push_back({m_file, line, message, true}); }
 
+    // What an expression reads, assigns and names, for the checks across all sources.
+    const SceneExpr& note(const SceneExpr& e, int line)
+    {
+        switch (e.kind) {
+        case SceneExpr::Variable: noteRead(e.name, line); break;
+        case SceneExpr::Assign: {
+            const SceneExpr& target = *e.children[0];
+            if (target.attribute.isEmpty()) noteAssigned(target.name);
+            else noteRead(target.name, line);
+            note(*e.children[1], line);
+            return e;
+        }
+        case SceneExpr::Keyword:
+            if (e.row->opcode != kScriptNameWord &&
+                (e.row->operands[0] == ScriptOperand::InlineString || e.row->operands[0] == ScriptOperand::OpenParen))
+                noteScene(e.name, QString::fromLatin1(e.row->keyword), line);
+            break;
+        case SceneExpr::Text: noteTextReads(e.name, line); break;
+        default: break;
+        }
+        for (const auto& child : e.children) note(*child, line);
+        return e;
+    }
+    void noteRead(const QString& name, int line)
+    {
+        const QString folded = name.toLower();
+        if (folded == QLatin1String("ourclan") || folded == QLatin1String("true") || folded == QLatin1String("false")) return;
+        if (m_owner.m_variablesRead.contains(folded)) return;
+        m_owner.m_variablesRead.insert(folded);
+        m_owner.m_variableReads.push_back({name, m_file, line, QString()});
+    }
+    void noteAssigned(const QString& name)
+    {
+        const QString folded = name.toLower();
+        if (!m_owner.m_variablesAssigned.contains(folded)) m_owner.m_variablesAssigned.insert(folded, name);
+    }
+    void noteScene(const QString& name, const QString& keyword, int line)
+    {
+        m_owner.m_sceneUses.push_back({name, m_file, line, keyword});
+    }
+    // The variables that a text's placeholders read: "<name>", "<name.attribute>", "<~name>".
+    void noteTextReads(const QString& text, int line)
+    {
+        for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', open + 1)) {
+            const qsizetype close = text.indexOf(u'>', open);
+            if (close < 0) return;
+            QString placeholder = text.mid(open + 1, close - open - 1);
+            if (placeholder.contains(u'/') || placeholder.contains(u'#') || placeholder.contains(u' ')) continue;
+            placeholder.remove(u'~');
+            const QString variable = placeholder.section(u'.', 0, 0);
+            if (!variable.isEmpty()) noteRead(variable, line);
+        }
+    }
     void handle(const SourceLine& line)
     {
         LineReader in(line);
@@ -118,6 +216,21 @@ private:
             in.expectEnd("the scene's name");
             return;
         }
+        // "variables NAME ..." before the first scene: variables set outside the scenes (by the
+        // chapter's data), read without a warning.
+        if (first.isWord("variables") && !m_scene) {
+            in.skip();
+            while (!in.atEnd()) {
+                const SourceToken& token = in.next();
+                if (token.kind != SourceToken::Identifier)
+                    LineReader::fail(QStringLiteral("\"variables\" takes variable names, not \"%1\"").arg(token.text));
+                noteAssigned(token.text);
+                in.acceptPunct(",");
+            }
+            return;
+        }
+        if (first.isWord("variables") && line.tokens.size() > 1 && line.tokens[1].kind == SourceToken::Identifier)
+            LineReader::fail(QStringLiteral("\"variables\" belongs before the file's first \"scene\" line"));
         if (!m_scene) LineReader::fail(QStringLiteral("this line stands before the first \"scene\" line"));
         Scene& scene = *m_scene;
         const bool header = first.isWord("tags") || first.isWord("trigger") || first.isWord("condition");
@@ -182,6 +295,7 @@ private:
     {
         const auto expression = ParseExpression(in);
         in.expectEnd("the condition");
+        note(*expression, line);
         SceneCode code;
         ExpressionEmitter(code, line).emit(*expression);
         code.emit(kReturnWord);
@@ -217,9 +331,10 @@ private:
         if (first->isWord("If") && HasWord(line, "Then")) {
             in.skip();
             if (in.peek() && in.peek()->isWord("test")) skillTest(in, emitter, code);
-            else emitter.emit(*ParseStatementExpression(in));
+            else emitter.emit(note(*ParseStatementExpression(in), line.line));
             const SourceToken& then = in.next();
-            if (!then.isWord("Then")) LineReader::fail(QStringLiteral("expected \"Then\" after the condition, found \"%1\"").arg(then.text));
+            if (!then.isWord("Then"))
+                LineReader::fail(QStringLiteral("expected \"Then\" after the condition, found \"%1\"%2").arg(then.text, KeywordHint(then.text)));
             const QString whenTrue = TargetOperand(in);
             QString whenFalse;
             if (in.peek() && in.peek()->isWord("Else")) {
@@ -237,6 +352,19 @@ private:
             in.expectEnd("the skill test");
             return;
         }
+        // "If" without "Then" is the branch on the last value, "If yes, no": anything else is a
+        // condition whose "Then" is missing.
+        if (first->isWord("If") && !IsTwoTargets(in, 1)) {
+            QString hint;
+            for (const SourceToken& token : line.tokens)
+                if (token.kind == SourceToken::Identifier && token.text.compare(QLatin1String("then"), Qt::CaseInsensitive) == 0)
+                    hint = QStringLiteral("; did you mean \"Then\" for \"%1\"?").arg(token.text);
+            LineReader::fail(QStringLiteral("\"If\" needs \"Then\" and a label after its condition: If CONDITION Then LABEL [Else LABEL]%1").arg(hint));
+        }
+        // "Delete Response 12" and "Restore Response 0" have no keyword of their own.
+        if ((first->isWord("Delete") || first->isWord("Restore")) && second && second->isWord("Response") && in.peek(2) &&
+            in.peek(2)->kind == SourceToken::Number && !KeywordRow(first->text + QStringLiteral(" Response ") + in.peek(2)->text))
+            FailResponseNumber(first->text + QStringLiteral(" Response"), *in.peek(2));
 
         QString keyword;
         size_t tokens = 0;
@@ -252,10 +380,20 @@ private:
             !second->isPunct(".") && second->kind != SourceToken::Punct &&
             KeywordRow(first->text) == nullptr &&
             KeywordRow(second->text) == nullptr)
-            LineReader::fail(QStringLiteral("unknown instruction \"%1\"").arg(first->text));
+            LineReader::fail(QStringLiteral("unknown instruction \"%1\"%2").arg(first->text, KeywordHint(first->text, KeywordKind::Statement)));
+        // A name alone reads a variable and does nothing else: one edit from a keyword it is
+        // most likely that keyword misspelt.
+        if (first->kind == SourceToken::Identifier && second == nullptr && KeywordRow(first->text) == nullptr) {
+            const QString keyword = LikelyKeyword(first->text, KeywordKind::Statement);
+            if (!keyword.isEmpty()) {
+                warn(line.line, QStringLiteral("\"%1\" alone reads a variable and does nothing; did you mean \"%2\"?").arg(first->text, keyword));
+                emitter.emit(*ParseStatementExpression(in));
+                return;
+            }
+        }
         const auto expression = ParseStatementExpression(in);
         in.expectEnd("the expression");
-        emitter.emit(*expression);
+        emitter.emit(note(*expression, line.line));
     }
 
     // test <skill> [<testee>] vs <opposition> <level>
@@ -264,12 +402,13 @@ private:
         in.skip();  // "test"
         const QString skill = in.name("the tested skill");
         std::unique_ptr<SceneExpr> testee;
-        if (!(in.peek() && (in.peek()->isWord("vs")))) testee = ParseUnary(in);
+        if (!(in.peek() && (in.peek()->isWord("vs")))) note(*(testee = ParseUnary(in)), in.line());
         if (!(in.peek() && in.peek()->isWord("vs"))) LineReader::fail(QStringLiteral("a skill test needs \"vs\" and the opposition"));
         in.skip();
         if (in.peek() && in.peek()->isPunct(".") && !in.peek()->spaceBefore) in.skip();  // "vs."
         const QString opposition = in.name("the opposition's name");
         const auto level = ParseExpression(in);
+        note(*level, in.line());
         code.emit(kTestSkillWord);
         code.emitInlineString(skill);
         if (testee) emitter.emitOptionalToken(*testee);
@@ -286,6 +425,8 @@ private:
         if (row.has(kWordNotProcessed))
             LineReader::fail(QStringLiteral("\"%1\" is not run by the interpreter; use Text").arg(keyword));
         using O = ScriptOperand;
+        if ((keyword == QLatin1String("Response")) && in.peek() && in.peek()->kind == SourceToken::Number)
+            FailResponseNumber(keyword, *in.peek());
         code.emit(row.opcode);
         scene.lastWasReturn = row.opcode == kReturnWord;
 
@@ -296,6 +437,7 @@ private:
             if (!in.acceptPunct(")")) {
                 do {
                     arguments.push_back(ParseExpression(in));
+                    note(*arguments.back(), line);
                 } while (in.acceptPunct(","));
                 in.expectPunct(")", "to close the arguments");
             }
@@ -303,6 +445,7 @@ private:
             for (O op : row.operands) wanted += (op == O::Argument || op == O::LastArgument) ? 1 : 0;
             if (arguments.size() != wanted)
                 LineReader::fail(QStringLiteral("%1 takes %2 arguments, not %3").arg(keyword).arg(wanted).arg(arguments.size()));
+            if (row.opcode != kSendMissionWord) noteScene(name, keyword, line);
             code.emit(kOpenParenWord);
             code.emitInlineString(name);
             for (const auto& argument : arguments) emitter.emitArgument(*argument);
@@ -310,15 +453,21 @@ private:
             return;
         }
         if (row.opcode == kTriggerWithWord) {  // the scene, the clan's and the value's variable names, the delay
-            code.emitInlineString(in.name("the scene to trigger"));
+            const QString scene = in.name("the scene to trigger");
+            noteScene(scene, keyword, line);
+            code.emitInlineString(scene);
             const bool clan = keyword.contains(QLatin1String("Clan"));
             const bool value = keyword.contains(QLatin1String("Value"));
             in.acceptPunct(",");
-            code.emitInlineString(clan ? in.name("the variable holding the clan") : QString());
+            const QString clanVariable = clan ? in.name("the variable holding the clan") : QString();
+            if (clan) noteRead(clanVariable, line);
+            code.emitInlineString(clanVariable);
             if (clan) in.acceptPunct(",");
-            code.emitInlineString(value ? in.name("the variable holding the value") : QString());
+            const QString valueVariable = value ? in.name("the variable holding the value") : QString();
+            if (value) noteRead(valueVariable, line);
+            code.emitInlineString(valueVariable);
             if (value) in.acceptPunct(",");
-            emitter.emit(*ParseExpression(in));
+            emitter.emit(note(*ParseExpression(in), line));
             return;
         }
 
@@ -331,16 +480,29 @@ private:
             case O::Int16: code.emit(uint16_t(int32_t(IntegerOperand(in, -32768, 65535, what)))); break;
             case O::Int32: code.emitInt32(int32_t(int64_t(IntegerOperand(in, -2147483648.0, 4294967295.0, what)))); break;
             case O::Target: code.emitTarget(TargetOperand(in), line); break;
-            case O::InlineString: code.emitInlineString(in.name("a name")); break;
-            case O::TextRef: code.emitTextReference(TextOperand(in, keyword)); break;
-            case O::Token: emitter.emit(*ParseUnary(in)); break;
+            case O::InlineString: {
+                const QString name = in.name("a name");
+                noteScene(name, keyword, line);  // Trigger, DoScript, GotoScript, UntriggerScene
+                code.emitInlineString(name);
+                break;
+            }
+            case O::TextRef: {
+                const QString text = TextOperand(in, keyword);
+                if (row.opcode != 0x0202 && row.opcode != 0x0201) noteTextReads(text, line);  // not a picture or music name
+                code.emitTextReference(text);
+                break;
+            }
+            case O::Token: emitter.emit(note(*ParseUnary(in), line)); break;
             case O::TriggerArgument:
                 if (in.atEnd()) LineReader::fail(QStringLiteral("%1 needs a delay (in seasons)").arg(keyword));
-                emitter.emit(*ParseExpression(in));
+                emitter.emit(note(*ParseExpression(in), line));
                 break;
             case O::LoopVariable: {
                 const SourceToken& token = in.next();
                 if (token.kind != SourceToken::Identifier) LineReader::fail(QStringLiteral("expected a variable, found \"%1\"").arg(token.text));
+                // ForEach label, variable, list: the first is set to each member, the list read.
+                if (i == 1) noteAssigned(token.text);
+                else noteRead(token.text, line);
                 EmitLoopVariable(code, token.text);
                 break;
             }
@@ -376,12 +538,14 @@ private:
 
 void SceneAssembler::addSource(const QString& file, const QString& text)
 {
+    if (!m_files.contains(file)) m_files.append(file);
     const std::vector<SourceLine> lines = LexSceneSource(file, text, &m_errors);
     SourceAssembly(*this, file).run(lines);
 }
 
 bool SceneAssembler::addFile(const QString& path)
 {
+    if (!m_files.contains(path)) m_files.append(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_errors.push_back({path, 0, QStringLiteral("cannot read the file: ") + file.errorString()});
@@ -397,6 +561,58 @@ bool SceneAssembler::addFile(const QString& path)
     return true;
 }
 
+bool SceneAssembler::finish()
+{
+    if (m_finished) return !hasErrors();
+    m_finished = true;
+
+    // Every scene named must be one of the scenes compiled together.
+    const QStringList sceneNames = m_sceneLocations.keys();
+    for (const Use& use : m_sceneUses) {
+        if (use.name.isEmpty() || m_sceneLocations.contains(use.name) || use.name == QLatin1String("scene_RANDOM")) continue;
+        QString hint;
+        for (const QString& name : sceneNames) {
+            if (name.compare(use.name, Qt::CaseInsensitive) == 0) {
+                hint = QStringLiteral("; did you mean \"%1\"? (scene names are case-sensitive)").arg(name);
+                break;
+            }
+            if (hint.isEmpty() && EditDistance(name, use.name) <= 2) hint = QStringLiteral("; did you mean \"%1\"?").arg(name);
+        }
+        m_errors.push_back({use.file, use.line,
+                            QStringLiteral("%1 names scene \"%2\", which no source compiled with this one defines%3")
+                                .arg(use.keyword, use.name, hint)});
+    }
+
+    // Every variable read must be assigned somewhere, or be one that the game sets.
+    QStringList known = m_variablesAssigned.values();
+    known.sort();
+    known += SharedScriptVariableNames();
+    for (const Use& read : m_variableReads) {
+        const QString folded = read.name.toLower();
+        if (m_variablesAssigned.contains(folded) || IsSharedVariable(folded) || IsSetByTheInterpreter(folded)) continue;
+        QString hint = read.name.size() == 1 ? KeywordHint(read.name, KeywordKind::Statement) : NameHint(read.name, known);
+        if (hint.isEmpty()) hint = KeywordHint(read.name);
+        m_warnings.push_back({read.file, read.line,
+                              QStringLiteral("variable \"%1\" is read but never assigned in the scenes compiled together, "
+                                             "nor set by the game%2")
+                                  .arg(read.name, hint),
+                              true});
+    }
+    return !hasErrors();
+}
+
+std::vector<SourceError> SceneAssembler::messages() const
+{
+    std::vector<SourceError> all = m_errors;
+    all.insert(all.end(), m_warnings.begin(), m_warnings.end());
+    std::stable_sort(all.begin(), all.end(), [this](const SourceError& a, const SourceError& b) {
+        const qsizetype fileA = m_files.indexOf(a.file);
+        const qsizetype fileB = m_files.indexOf(b.file);
+        return fileA != fileB ? fileA < fileB : a.line < b.line;
+    });
+    return all;
+}
+
 std::vector<CompiledScene> SceneAssembler::compiledScenes() const
 {
     std::vector<CompiledScene> scenes;
@@ -405,14 +621,15 @@ std::vector<CompiledScene> SceneAssembler::compiledScenes() const
     return scenes;
 }
 
-bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, int32_t stamp, QStringList* messages)
+bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, int32_t stamp, QStringList* messages,
+                       bool* writeFailed)
 {
+    if (writeFailed) *writeFailed = false;
     SceneAssembler assembler;
     for (const QString& source : sources) assembler.addFile(source);
-    if (assembler.hasErrors()) {
-        for (const SourceError& error : assembler.errors()) messages->append(error.toString());
-        return false;
-    }
+    assembler.finish();
+    for (const SourceError& message : assembler.messages()) messages->append(message.toString());
+    if (assembler.hasErrors()) return false;
     SceneFileImages images;
     QString error;
     if (!WriteSceneFiles(assembler.compiledScenes(), stamp, &images, &error)) {
@@ -427,11 +644,13 @@ bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, in
         !metadata.write(images.metadata)) {
         messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
                          (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
+        if (writeFailed) *writeFailed = true;
         return false;
     }
     if (!data.commit() || !metadata.commit()) {
         messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
                          (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
+        if (writeFailed) *writeFailed = true;
         return false;
     }
     return true;

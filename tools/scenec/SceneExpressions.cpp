@@ -3,6 +3,7 @@
 
 #include "script/ScriptLimits.h"
 
+#include <algorithm>
 #include <cmath>
 
 // --- Reading tokens ----------------------------------------------------------------------
@@ -36,7 +37,8 @@ void LineReader::expectEnd(const char* after)
     if (const SourceToken* token = peek()) {
         if (token->kind == SourceToken::String)
             fail(QStringLiteral("unexpected text \"%1\" after %2").arg(token->text, QLatin1String(after)));
-        fail(QStringLiteral("unexpected \"%1\" after %2").arg(token->text, QLatin1String(after)));
+        const QString hint = token->kind == SourceToken::Identifier ? KeywordHint(token->text) : QString();
+        fail(QStringLiteral("unexpected \"%1\" after %2%3").arg(token->text, QLatin1String(after), hint));
     }
 }
 
@@ -50,6 +52,56 @@ QString LineReader::name(const char* what)
 }
 
 const ScriptInstruction* KeywordRow(const QString& text) { return ScriptInstructionNamed(text.toUtf8().constData()); }
+
+// --- Likely keywords -----------------------------------------------------------------------
+
+int EditDistance(const QString& a, const QString& b)
+{
+    const QString x = a.toLower();
+    const QString y = b.toLower();
+    const qsizetype n = x.size();
+    const qsizetype m = y.size();
+    // Three rows of the table: two back for a swap of neighbours.
+    std::vector<int> before(m + 1), previous(m + 1), current(m + 1);
+    for (qsizetype j = 0; j <= m; ++j) previous[j] = int(j);
+    for (qsizetype i = 1; i <= n; ++i) {
+        current[0] = int(i);
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = x.at(i - 1) == y.at(j - 1) ? 0 : 1;
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && x.at(i - 1) == y.at(j - 2) && x.at(i - 2) == y.at(j - 1))
+                current[j] = std::min(current[j], before[j - 2] + 1);
+        }
+        std::swap(before, previous);
+        std::swap(previous, current);
+    }
+    return previous[m];
+}
+
+QString LikelyKeyword(const QString& word, KeywordKind kind)
+{
+    if (KeywordRow(word) != nullptr) return {};  // the word is a keyword as it stands
+    const ScriptInstruction* close = nullptr;
+    for (const ScriptInstruction& row : kScriptInstructions) {
+        if (row.keyword == nullptr || row.has(kWordNotProcessed) || row.has(kWordGroup)) continue;
+        const QLatin1String keyword(row.keyword);
+        bool plainWord = keyword.size() > 0;
+        for (QChar c : keyword) plainWord = plainWord && c.isLetter();
+        if (!plainWord) continue;
+        const bool isOperator = row.has(kWordOperator);
+        const bool isStatement = !isOperator && !row.has(kWordValue);
+        if ((kind == KeywordKind::Statement && !isStatement) || (kind == KeywordKind::Operator && !isOperator)) continue;
+        if (word.compare(keyword, Qt::CaseInsensitive) == 0) return keyword;
+        if (close == nullptr && word.size() >= 4 && EditDistance(word, keyword) == 1) close = &row;
+    }
+    return close ? QString::fromLatin1(close->keyword) : QString();
+}
+
+QString KeywordHint(const QString& word, KeywordKind kind)
+{
+    const QString keyword = LikelyKeyword(word, kind);
+    return keyword.isEmpty() ? QString() : QStringLiteral("; did you mean \"%1\"?").arg(keyword);
+}
 
 // --- Parsing -----------------------------------------------------------------------------
 

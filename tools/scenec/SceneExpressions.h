@@ -13,6 +13,17 @@
 // when no row has it.
 const ScriptInstruction* KeywordRow(const QString& text);
 
+// The edits (a letter added, dropped, changed, or two neighbours swapped) that turn one word into
+// the other, letter case aside.
+int EditDistance(const QString& a, const QString& b);
+// Which keywords a likely-keyword hint may name.
+enum class KeywordKind { Statement, Operator, Any };
+// The keyword that `word` most likely stands for: one that differs from it only in letter case,
+// or, for words of four letters or more, by one edit. Empty when none is that close.
+QString LikelyKeyword(const QString& word, KeywordKind kind = KeywordKind::Any);
+// "; did you mean "X"?" for the likely keyword of `word`, or nothing.
+QString KeywordHint(const QString& word, KeywordKind kind = KeywordKind::Any);
+
 // A syntax error on the line being read.
 struct SceneSyntaxError {
     QString message;

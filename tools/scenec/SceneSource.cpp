@@ -36,7 +36,10 @@ QString StripComment(const QString& text, bool* continues)
     QString code = text.left(end);
     while (!code.isEmpty() && code.back().isSpace()) code.chop(1);
     *continues = code.endsWith(u'\\');
-    if (*continues) code.chop(1);
+    if (*continues) {
+        code.chop(1);
+        while (!code.isEmpty() && code.back().isSpace()) code.chop(1);
+    }
     return code;
 }
 }  // namespace
@@ -52,7 +55,8 @@ std::vector<SourceLine> LexSceneSource(const QString& file, const QString& text,
         if (raw.endsWith(u'\r')) raw.chop(1);
         bool continues = false;
         const QString code = StripComment(raw, &continues);
-        if (continuing) logical.back().text += QLatin1Char(' ') + code;
+        // A continued line joins with one blank, whatever blanks stood around the break.
+        if (continuing) logical.back().text += QLatin1Char(' ') + code.trimmed();
         else logical.push_back({i + 1, code});
         continuing = continues;
     }

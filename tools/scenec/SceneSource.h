@@ -24,14 +24,21 @@ struct SourceLine {
     std::vector<SourceToken> tokens;
 };
 
+// An error or a warning of a source: "file:line: message", a warning's message starting with
+// "warning: ".
 struct SourceError {
     QString file;
     int line = 0;
     QString message;
-    QString toString() const { return QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(message); }
+    bool warning = false;
+    QString toString() const
+    {
+        return QStringLiteral("%1:%2: %3%4").arg(file).arg(line).arg(warning ? QStringLiteral("warning: ") : QString(), message);
+    }
 };
 
 // Splits `text` into logical lines: "#" starts a comment outside strings, a line ending in "\"
-// goes on on the next line, blank lines are dropped. Errors go to `errors`; a line with an
+// goes on on the next line (joined with one blank: the blanks before the "\" and the next line's
+// indentation are dropped, inside a string too), blank lines are dropped. Errors go to `errors`; a line with an
 // error is dropped.
 std::vector<SourceLine> LexSceneSource(const QString& file, const QString& text, std::vector<SourceError>* errors);

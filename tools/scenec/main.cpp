@@ -2,7 +2,8 @@
 // code of compiled files.
 //
 //   varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...   writes OUTPUT_BASE.data and .metadata
-//   varnhol-scenec --list BASE [SCENE...]                  the trace of each (or the named) scene
+//   varnhol-scenec --list BASE [SCENE...]                  the code of each (or the named) scene
+#include "app/ExitCodes.h"
 #include "scenec/SceneAssembler.h"
 #include "scenec/SceneListing.h"
 #include "script/ScriptDump.h"
@@ -14,12 +15,28 @@
 #include <cstdio>
 
 namespace {
-int Usage()
+constexpr const char kUsage[] =
+    "usage: varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...\n"
+    "       varnhol-scenec --list BASE [SCENE...]\n"
+    "       varnhol-scenec --help | --version\n";
+
+int Usage(const QString& why)
 {
-    std::fputs("usage: varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...\n"
-               "       varnhol-scenec --list BASE [SCENE...]\n",
-               stderr);
-    return 2;
+    std::fprintf(stderr, "varnhol-scenec: %s\n%s", qPrintable(why), kUsage);
+    return kExitUsage;
+}
+
+int Help()
+{
+    std::printf("%s\n"
+                "Compiles scene sources (docs/scene-language.md) into OUTPUT_BASE.data and\n"
+                "OUTPUT_BASE.metadata, the two files the game reads, with one time stamp (--stamp N,\n"
+                "default: now). Errors are printed as \"file:line: message\" and nothing is written;\n"
+                "warnings (\"file:line: warning: message\") are printed and the files are written.\n"
+                "--list prints the compiled code of every scene of BASE.data/.metadata, or of the\n"
+                "scenes named.\n\n%s",
+                kUsage, kExitCodesHelp);
+    return kExitDone;
 }
 
 int List(const QString& base, const QStringList& only)
@@ -27,9 +44,12 @@ int List(const QString& base, const QStringList& only)
     QString error;
     const auto manager = ScriptManager::open(base + QStringLiteral(".data"), base + QStringLiteral(".metadata"), &error);
     if (!manager) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+        std::fprintf(stderr, "varnhol-scenec: %s\n", qPrintable(error));
+        return kExitBadData;
     }
+    for (const QString& name : only)
+        if (!manager->allScriptNamesSortedByIndex().contains(name))
+            std::fprintf(stderr, "varnhol-scenec: %s has no scene \"%s\"\n", qPrintable(base), qPrintable(name));
     for (const QString& name : manager->allScriptNamesSortedByIndex()) {
         if (!only.isEmpty() && !only.contains(name)) continue;
         const SceneMetadata* scene = manager->metadataForNameReportError(name, false);
@@ -38,16 +58,15 @@ int List(const QString& base, const QStringList& only)
         if (!condition.empty()) {
             // The block holds the other conditions after this one: list up to its first "R".
             std::printf("\ncondition:");
-            EnableScriptDump(stdout);
             for (uint32_t start : SceneInstructionStarts(condition)) {
-                DumpScriptInstructionAt(condition, start);
+                ListSceneInstruction(stdout, condition, start);
                 if (condition[start] == kReturnWord) break;
             }
             std::printf("\n");
         }
         ListSceneCode(stdout, manager->sceneWords(name));
     }
-    return 0;
+    return kExitDone;
 }
 }  // namespace
 
@@ -55,7 +74,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() >= 2 && args.first() == QLatin1String("--list")) return List(args.at(1), args.mid(2));
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) return Help();
+    if (args.contains(QLatin1String("--version"))) {
+        std::printf("varnhol-scenec %s\n", VARNHOL_VERSION);
+        return kExitDone;
+    }
+    if (!args.isEmpty() && args.first() == QLatin1String("--list")) {
+        if (args.size() < 2) return Usage(QStringLiteral("--list needs the base name of the compiled files"));
+        return List(args.at(1), args.mid(2));
+    }
 
     QString output;
     int32_t stamp = int32_t(QDateTime::currentSecsSinceEpoch() & 0x7FFFFFFF);
@@ -67,17 +94,20 @@ int main(int argc, char** argv)
         } else if (arg == QLatin1String("--stamp") && i + 1 < args.size()) {
             bool ok = false;
             stamp = args.at(++i).toInt(&ok, 0);
-            if (!ok) return Usage();
+            if (!ok) return Usage(QStringLiteral("--stamp needs a number, not \"%1\"").arg(args.at(i)));
         } else if (arg.startsWith(QLatin1Char('-'))) {
-            return Usage();
+            return Usage(QStringLiteral("unknown option \"%1\"").arg(arg));
         } else {
             sources.append(arg);
         }
     }
-    if (output.isEmpty() || sources.isEmpty()) return Usage();
+    if (output.isEmpty()) return Usage(QStringLiteral("-o OUTPUT_BASE is missing"));
+    if (sources.isEmpty()) return Usage(QStringLiteral("no scene source given"));
 
     QStringList messages;
-    const bool ok = CompileSceneFiles(sources, output, stamp, &messages);
+    bool writeFailed = false;
+    const bool written = CompileSceneFiles(sources, output, stamp, &messages, &writeFailed);
     for (const QString& message : messages) std::fprintf(stderr, "%s\n", qPrintable(message));
-    return ok ? 0 : 1;
+    if (written) return kExitDone;
+    return writeFailed ? kExitOther : kExitBadData;
 }

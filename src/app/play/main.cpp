@@ -2,14 +2,17 @@
 // by a seeded chooser; the game is kept in a save slot as the game does (the snapshot after each
 // turn's interactions, a kept save at each Sacred Time), so a game stopped after some years and
 // continued with --load plays exactly as one played straight through.
+#include "app/ExitCodes.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/GameSlot.h"
 #include "game/HeadlessSession.h"
 #include "utilities/Log.h"
 #include "utilities/RuntimeHelpers.h"
 #include "game/Saga.h"
 #include "utilities/SaveManager.h"
+#include "script/SceneFiles.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptManager.h"
 
@@ -32,68 +35,120 @@ struct Options {
     int turns = 0;
     bool answersFirst = false;
     int slot = 0;  // 0: the next free slot
+    bool replace = false;
     int load = -1;
     QString run;
     QString dumpVariables;
     bool trace = false;
+    bool show = false;
 };
 
-[[noreturn]] void fail(const QString& message, int code = 2)
+// Ends the run with a message and an exit code: thrown, so that main() closes the game before
+// the program's statics go.
+struct PlayerExit {
+    QString message;
+    int code;
+};
+
+[[noreturn]] void fail(const QString& message, int code)
 {
-    std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
-    std::exit(code);
+    throw PlayerExit{message, code};
 }
 
 int positiveNumber(const QCommandLineParser& parser, const QString& option)
 {
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
-    if (!ok || value < 0) fail(QStringLiteral("--%1 needs a number of 0 or more, not \"%2\"").arg(option, parser.value(option)), 64);
+    if (!ok || value < 0)
+        fail(QStringLiteral("--%1 needs a number of 0 or more, not \"%2\"").arg(option, parser.value(option)), kExitUsage);
     return value;
 }
+
+const char kAbout[] =
+    "Plays the sample chapter headless: every response and choice is answered by a seeded\n"
+    "chooser, and the game is kept in a save slot as the game keeps it (a snapshot after each\n"
+    "turn, a kept save at each Sacred Time), so --load continues it exactly.\n"
+    "\n"
+    "A year has eleven turns: five seasons of two turns, then Sacred Time. A year is played when\n"
+    "the calendar passes the end of Sacred Time, so --years N plays until the year number has\n"
+    "grown by N. A new game begins in the last turn of Storm Season of year 0: its first year\n"
+    "is two turns long, each later one eleven.";
+
+const char kEnvironment[] =
+    "\nEnvironment:\n"
+    "  VARNHOL_HOME    the folder for every file the program writes (saves under\n"
+    "                  Documents/<chapter>/Slot<N>, settings under Config); default:\n"
+    "                  varnhol in the desktop's data and config folders.\n"
+    "  VARNHOL_BUNDLE  the chapter's content folder when --bundle is not given; default: the\n"
+    "                  installed ../share/varnhol/content beside the program, else the build\n"
+    "                  tree's content folder.\n\n";
 
 Options parse(const QCoreApplication& app)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays the sample chapter headless with a seeded chooser, keeping the game in a save slot."));
-    parser.addHelpOption();
+    parser.setApplicationDescription(QString::fromLatin1(kAbout));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    parser.addOption(help);
+    parser.addVersionOption();
     parser.addOptions({
-        {QStringLiteral("bundle"), QStringLiteral("The chapter's content folder."), QStringLiteral("DIR")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1; with --load, the seed the game began with)."), QStringLiteral("N")},
-        {QStringLiteral("years"), QStringLiteral("Years to play."), QStringLiteral("N")},
-        {QStringLiteral("turns"), QStringLiteral("Turns to play (instead of years)."), QStringLiteral("N")},
-        {QStringLiteral("answers"), QStringLiteral("first or random (default)."), QStringLiteral("MODE")},
-        {QStringLiteral("slot"), QStringLiteral("Save slot number for a new game (default: the next free one)."), QStringLiteral("N")},
-        {QStringLiteral("load"), QStringLiteral("Continue the game saved in that slot."), QStringLiteral("SLOT")},
-        {QStringLiteral("run"), QStringLiteral("Queue that scene first."), QStringLiteral("SCENE")},
-        {QStringLiteral("dump-variables"), QStringLiteral("Write the script variables to FILE at the end."), QStringLiteral("FILE")},
-        {QStringLiteral("trace"), QStringLiteral("Write the bytecode trace into the debug log.")},
+        {QStringLiteral("bundle"), QStringLiteral("The chapter's content folder (default: VARNHOL_BUNDLE, below)."), QStringLiteral("DIR")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1); with --load, the seed the game began with."),
+         QStringLiteral("N")},
+        {QStringLiteral("years"), QStringLiteral("Years to play (default 1; see above for what a year is)."), QStringLiteral("N")},
+        {QStringLiteral("turns"), QStringLiteral("Turns to play, instead of years."), QStringLiteral("N")},
+        {QStringLiteral("answers"), QStringLiteral("first: every answer is the first one; random (default): the seeded chooser's."),
+         QStringLiteral("MODE")},
+        {QStringLiteral("slot"), QStringLiteral("Save slot for a new game (default: the lowest free one). A slot that holds a game is "
+                                                "refused unless --replace is given."),
+         QStringLiteral("N")},
+        {QStringLiteral("replace"), QStringLiteral("With --slot: delete the game in that slot and start a new one there.")},
+        {QStringLiteral("load"), QStringLiteral("Continue the game saved in that slot (default: start a new game)."), QStringLiteral("SLOT")},
+        {QStringLiteral("run"), QStringLiteral("Queue that scene (exact name) ahead of all others (default: none)."), QStringLiteral("SCENE")},
+        {QStringLiteral("dump-variables"), QStringLiteral("Write the script variables to FILE at the end (default: none)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("show"), QStringLiteral("Print the text of every scene played, the responses offered and the answers given "
+                                                "(default: off).")},
+        {QStringLiteral("trace"), QStringLiteral("Write the bytecode trace into the slot's debugLog.txt (default: off).")},
     });
-    parser.process(app);
+    if (!parser.parse(app.arguments())) fail(parser.errorText() + QStringLiteral(" (see --help)"), kExitUsage);
+    if (parser.isSet(help)) {
+        std::printf("%s%s%s", qPrintable(parser.helpText()), kEnvironment, kExitCodesHelp);
+        throw PlayerExit{QString(), kExitDone};
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("varnhol-play %s\n", VARNHOL_VERSION);
+        throw PlayerExit{QString(), kExitDone};
+    }
+    if (!parser.positionalArguments().isEmpty())
+        fail(QStringLiteral("unexpected argument \"%1\" (see --help)").arg(parser.positionalArguments().first()), kExitUsage);
     Options options;
     options.bundle = parser.value(QStringLiteral("bundle"));
     if (parser.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
         options.seedGiven = true;
-        if (!ok) fail(QStringLiteral("--seed needs a number, not \"%1\"").arg(parser.value(QStringLiteral("seed"))), 64);
+        if (!ok) fail(QStringLiteral("--seed needs a number, not \"%1\"").arg(parser.value(QStringLiteral("seed"))), kExitUsage);
     }
     if (parser.isSet(QStringLiteral("years")) && parser.isSet(QStringLiteral("turns")))
-        fail(QStringLiteral("give --years or --turns, not both"), 64);
+        fail(QStringLiteral("give --years or --turns, not both"), kExitUsage);
     if (parser.isSet(QStringLiteral("years"))) options.years = positiveNumber(parser, QStringLiteral("years"));
     else if (parser.isSet(QStringLiteral("turns"))) options.turns = positiveNumber(parser, QStringLiteral("turns"));
     else options.years = 1;
     const QString answers = parser.value(QStringLiteral("answers"));
     if (!answers.isEmpty() && answers != QLatin1String("first") && answers != QLatin1String("random"))
-        fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), 64);
+        fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), kExitUsage);
     options.answersFirst = answers == QLatin1String("first");
     options.answersGiven = !answers.isEmpty();
     if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
+    options.replace = parser.isSet(QStringLiteral("replace"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
+    if (options.load >= 0 && (options.slot > 0 || options.replace))
+        fail(QStringLiteral("--load continues a game in its own slot; it takes no --slot or --replace"), kExitUsage);
+    if (options.replace && options.slot == 0) fail(QStringLiteral("--replace needs --slot N"), kExitUsage);
     options.run = parser.value(QStringLiteral("run"));
     options.dumpVariables = parser.value(QStringLiteral("dump-variables"));
     options.trace = parser.isSet(QStringLiteral("trace"));
+    options.show = parser.isSet(QStringLiteral("show"));
     return options;
 }
 
@@ -105,14 +160,37 @@ QString lastLines(const QString& text, int count)
     return lines.mid(qMax(0, int(lines.size()) - count)).join(QLatin1Char('\n'));
 }
 
-int play(Options options)
+// A slot holds a game once anything was written into it.
+bool holdsAnything(const QString& folder)
 {
-    if (!options.bundle.isEmpty()) {
-        if (!QFileInfo(options.bundle).isDir()) fail(QStringLiteral("no content folder at %1").arg(options.bundle));
-        Bundle::setMainBundlePath(options.bundle);
-    }
+    return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The content folder, refused with its own message when it is not there.
+void chooseBundle(const Options& options)
+{
+    const QString chosen = !options.bundle.isEmpty() ? options.bundle : Bundle::defaultBundlePath();
+    const QString from = !options.bundle.isEmpty()                          ? QStringLiteral("--bundle")
+                         : !qEnvironmentVariableIsEmpty("VARNHOL_BUNDLE") ? QStringLiteral("VARNHOL_BUNDLE")
+                                                                           : QStringLiteral("the default");
+    if (!QFileInfo(chosen).isDir()) fail(QStringLiteral("no such content folder: %1 (from %2)").arg(chosen, from), kExitUsage);
+    Bundle::setMainBundlePath(chosen);
+    if (!QFileInfo::exists(QDir(chosen).filePath(QStringLiteral("Info.plist"))))
+        fail(QStringLiteral("%1 is not a chapter's content folder: it has no Info.plist").arg(chosen), kExitBadData);
+    if (AppChapterID().isEmpty())
+        fail(QStringLiteral("%1/Info.plist names no chapter (its key \"AppChapter\")").arg(chosen), kExitBadData);
+}
+
+// A new game's slot made by this run: taken away again when the run fails before a save.
+struct NewSlot {
+    QString folder;
+    bool made = false;
+};
+
+int play(Options options, NewSlot& newSlot)
+{
+    chooseBundle(options);
     const QString chapterID = AppChapterID();
-    if (chapterID.isEmpty()) fail(QStringLiteral("the content folder names no chapter (Info.plist \"AppChapter\")"));
     // The debug log keeps messages and errors; the word-by-word trace only when asked for.
     Log::logToFile(true);
     SetScriptDumpWanted(options.trace);
@@ -120,6 +198,10 @@ int play(Options options)
     SaveManager& manager = SaveManager::sharedManager();
     GameSlotLoader loader;
     manager.setGameLoader(&loader);
+    struct LoaderInUse {
+        SaveManager& manager;
+        ~LoaderInUse() { manager.setGameLoader(nullptr); }
+    } loaderInUse{manager};
 
     const auto slotFolder = [&](int slot) {
         return QDir(manager.chapterDirectory(chapterID)).filePath(QStringLiteral("Slot%1").arg(slot));
@@ -127,10 +209,16 @@ int play(Options options)
     Game* game = nullptr;
     if (options.load >= 0) {
         const QString folder = slotFolder(options.load);
-        if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder));
+        if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
+        const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
+        if (!QFileInfo::exists(snapshot))
+            fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
+                     .arg(options.load)
+                     .arg(folder, QFileInfo(snapshot).fileName()),
+                 kExitUsage);
         QString error;
         SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
-        if (!loaded) fail(QStringLiteral("cannot load slot %1: %2").arg(options.load).arg(error));
+        if (!loaded) fail(QStringLiteral("cannot load slot %1: %2").arg(options.load).arg(error), kExitBadData);
         game = &static_cast<GameSlot*>(loaded)->game();
         if (const auto chooser = HeadlessSession::chooserSettingsIn(folder)) {
             if (!options.seedGiven) options.seed = chooser->seed;
@@ -140,43 +228,67 @@ int play(Options options)
         QString folder;
         if (options.slot > 0) {
             folder = slotFolder(options.slot);
-            if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder));
+            if (holdsAnything(folder)) {
+                if (!options.replace)
+                    fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
+                                        "--slot %1 --replace")
+                             .arg(options.slot)
+                             .arg(folder),
+                         kExitUsage);
+                if (!QDir(folder).removeRecursively())
+                    fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
+            }
+            newSlot.made = !QFileInfo(folder).isDir();
+            if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder), kExitOther);
         } else {
             folder = manager.makeDirectoryForNewGameWithChapterID(chapterID);
-            if (folder.isEmpty()) fail(QStringLiteral("cannot make a save slot for %1").arg(chapterID));
+            if (folder.isEmpty()) fail(QStringLiteral("cannot make a save slot for %1").arg(chapterID), kExitOther);
+            newSlot.made = true;
         }
+        newSlot.folder = folder;
         Game::setSeedForNextGame(options.seed);
         game = &Game::startWithChapterID(chapterID, folder, QString(), 0);
     }
     if (!options.run.isEmpty()) {
-        if (!game->scriptExists(options.run)) fail(QStringLiteral("the chapter has no scene \"%1\"").arg(options.run));
+        const SceneMetadata* scene = game->scripts().metadataForNameReportError(options.run, false);
+        if (scene == nullptr) fail(QStringLiteral("the chapter has no scene \"%1\"").arg(options.run), kExitUsage);
+        if (scene->name != options.run)
+            fail(QStringLiteral("the chapter has no scene \"%1\"; did you mean \"%2\"? (scene names are case-sensitive)")
+                     .arg(options.run, scene->name),
+                 kExitUsage);
         game->queueScript(options.run, kQueueFirstDelay);
     }
 
     const int startYear = game->year();
+    const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
     session.setAnswersFirst(options.answersFirst);
+    session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
-    if (!played) fail(session.error());
+    if (!played) fail(session.error(), kExitOther);
 
     if (!options.dumpVariables.isEmpty()) {
         const QString report = game->variablesForReport();
         QFile::remove(options.dumpVariables);
         if (report.isEmpty() || !QFile::copy(report, options.dumpVariables))
-            fail(QStringLiteral("cannot write the variables to %1").arg(options.dumpVariables));
+            fail(QStringLiteral("cannot write the variables to %1").arg(options.dumpVariables), kExitOther);
     }
 
+    for (const QString& line : session.transcript()) std::printf("%s\n", qPrintable(line));
     game->finishSagaEntry();
     QString saga;
     for (int year = game->saga().lastYear(); year >= 0 && saga.isEmpty(); --year) saga = game->saga().textOfYear(year);
-    std::printf("Chapter %s, slot %s\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()));
-    std::printf("Years played: %d (year %d to %d, %s)\n", game->year() - startYear, startYear, game->year(),
-                qPrintable(game->nameForSave()));
+    std::printf("Chapter %s, slot %s (%s)\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()),
+                qPrintable(QDir::toNativeSeparators(game->saveSlot())));
+    std::printf("Content: %s\n", qPrintable(QDir::toNativeSeparators(MainBundle().bundlePath())));
+    std::printf("Years played: %d, in %d turns (from %s of year %d to %s of year %d)\n", game->year() - startYear,
+                game->time() - startTime, qPrintable(SeasonNameDetailed(startTime)), startYear,
+                qPrintable(SeasonNameDetailed(game->time())), game->year());
+    std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
     std::printf("Scenes run: %d\n", int(session.played().size()));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
     std::printf("Saga:\n%s\n", qPrintable(lastLines(saga, 3)));
-    Game::reset();
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace
@@ -185,12 +297,31 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnhol-play"));
-    const Options options = parse(app);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VARNHOL_VERSION));
+    NewSlot newSlot;
+    int code = kExitDone;
+    QString message;
     try {
-        return play(options);
+        code = play(parse(app), newSlot);
+    } catch (const PlayerExit& exit) {
+        code = exit.code;
+        message = exit.message;
+    } catch (const SceneFileException& e) {
+        code = kExitBadData;
+        message = e.reason();
     } catch (const VhException& e) {
-        fail(QStringLiteral("%1").arg(QString::fromUtf8(e.what())));
+        // The loaders' named exceptions are bad data; a failed assertion is a fault of the program.
+        code = e.name().startsWith(QLatin1String("NS")) ? kExitOther : kExitBadData;
+        message = QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
-        fail(QString::fromUtf8(e.what()));
+        code = kExitOther;
+        message = QString::fromUtf8(e.what());
     }
+    if (!message.isEmpty()) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
+    // The game goes before the program's statics, and with its files closed its slot can go.
+    Game::reset();
+    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() &&
+        !QFileInfo::exists(QDir(newSlot.folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension())))
+        QDir(newSlot.folder).removeRecursively();
+    return code;
 }
