@@ -142,11 +142,21 @@ TEST_F(ViewAnimationTest, APulseFadesOutAndBackIn)
     } watch;
     view->installEventFilter(&watch);
     pulseWithDuration(view, 0.2);
-    EXPECT_NE(runningAnimation(view, QStringLiteral("alpha")), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.shows == 1; }, 2000));
+    // The fade out runs to its end before the delayed fade in starts (stepped here, so a busy
+    // machine cannot let the showing half overtake it: that case has its own test below).
+    stepTo("alpha", 90);
+    EXPECT_TRUE(view->isHidden());
     EXPECT_EQ(watch.hides, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alpha(view) == 1.0 && !runningAnimation(view, QStringLiteral("alpha")); }, 2000));
+    EXPECT_EQ(watch.shows, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.shows == 1; }, 2000));
+    // The fade in runs to its end (a busy machine may have ended it already).
+    if (QAbstractAnimation* fadeIn = runningAnimation(view, QStringLiteral("alpha"))) {
+        fadeIn->setCurrentTime(90);
+    }
+    EXPECT_EQ(alpha(view), 1.0);
+    EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
     EXPECT_FALSE(view->isHidden());
+    EXPECT_EQ(watch.hides, 1);
     view->removeEventFilter(&watch);
 }
 
