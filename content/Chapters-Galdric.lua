@@ -1,6 +1,6 @@
 -- The chapter catalogue as the Galdric app sees it: every chapter of the product, in the order
 -- the saved-games chooser shows them, the tutorial first. Each record's keys are the fields of
--- a chapter entry. Both chapters play the data set "GD" (their chapter files name it).
+-- a chapter entry. Every chapter plays the data set "GD" (their chapter files name it).
 return {
   {
     chapterID = "GaldricTrainer",
@@ -20,6 +20,17 @@ return {
     picture = "chapterGaldric",
     scheme = "varnhol-galdric",
     continuesFrom = {},
+    available = "",
+    hidden = false,
+    trainer = false,
+  },
+  {
+    chapterID = "Hearthfall",
+    name = "The Hearth Returns",
+    chapterDesc = "Bring a clan that won its saga home to the valley, and begin again.",
+    picture = "chapterGaldric",
+    scheme = "varnhol-hearthfall",
+    continuesFrom = { "Galdric" },
     available = "",
     hidden = false,
     trainer = false,

@@ -261,6 +261,12 @@ int GameAffairs::feudCount() const
     return player ? player->feudCount() : AffairsServices::feudCount();
 }
 
+int GameAffairs::exploringMagic() const
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->exploringMagic() : 0;
+}
+
 bool GameAffairs::omenIsOfConcern(int omen) const
 {
     const Clan* player = Clan::playerClanIfAny();

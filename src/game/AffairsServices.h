@@ -4,7 +4,7 @@
 // concerns and ventures. Each service has a neutral answer here (no game: time 0, no variables,
 // nothing runs). Unless something else is installed, the services answer from the running game
 // and its player clan (AffairsServices.cpp); combat and the player clan's rules not written yet
-// (mounts, exploring magic) keep their neutral answers. Tests install fakes.
+// (mounts) keep their neutral answers. Tests install fakes.
 #pragma once
 
 #include "script/OSLValue.h"
@@ -187,6 +187,7 @@ public:
     void debugHerds(const QString& label) override;
     void debugHorses(const QString& label) override;
     int feudCount() const override;
+    int exploringMagic() const override;
 };
 
 // Installs services for a scope (tests) and puts the neutral ones back at its end.

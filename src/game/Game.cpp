@@ -9,6 +9,7 @@
 
 #include "script/RunningScene.h"
 
+#include "utilities/BlessingRecord.h"
 #include "utilities/BlockScheduling.h"
 #include "utilities/CVCloud.h"
 #include "utilities/CVLua.h"
@@ -22,8 +23,11 @@
 #include "game/GameLimits.h"
 #include "script/InterpreterWorld.h"
 #include "utilities/Log.h"
+#include "model/Clan.h"
 #include "model/ClanMapServices.h"
+#include "map/MapHex.h"
 #include "map/MapZone.h"
+#include "model/PersonTraits.h"
 #include "utilities/MetricsVh.h"
 #include "script/OSL.h"
 #include "utilities/RandomPicks.h"
@@ -33,6 +37,7 @@
 #include "game/Saga.h"
 #include "utilities/SaveManager.h"
 #include "script/SceneFiles.h"
+#include "script/ScriptDump.h"
 #include "script/ScriptManager.h"
 #include "game/SkillTests.h"
 #include "game/TreasureTable.h"
@@ -41,6 +46,24 @@
 #include "map/WorldMap.h"
 
 namespace {
+
+// The game's rulers and year names, as the saga shows them.
+class GameSagaCalendar : public SagaCalendar {
+public:
+    explicit GameSagaCalendar(const Game& game) : m_game(game) {}
+    QString nameOfYear(int year) const override { return m_game.nameOfYear(year); }
+    int currentYear() const override { return m_game.year(); }
+    int rulerCount() const override { return m_game.rulers().rulerCount(); }
+    int yearRulerGainedOffice(int ruler) const override { return m_game.rulers().yearRulerGainedOffice(ruler); }
+    QString nameOfRulerInYear(int year) const override { return m_game.rulers().nameOfRulerInYear(year); }
+    QString sagaImageForSection(int section, int row) const override
+    {
+        return m_game.rulers().sagaImageForSection(section, row);
+    }
+
+private:
+    const Game& m_game;
+};
 
 std::unique_ptr<Game> g_sharedGame;
 std::optional<quint32> g_seedForNextGame;
@@ -163,6 +186,11 @@ void Game::replaceSharedGame(std::unique_ptr<Game> game)
     g_sharedGame = std::move(game);
 }
 
+std::unique_ptr<Game> Game::takeSharedGame()
+{
+    return std::move(g_sharedGame);
+}
+
 bool Game::isMorvain()
 {
     return sharedGame().chapterCode() == 2;
@@ -185,11 +213,8 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     if (!saveSlot.isEmpty()) Log::logToFolder(saveSlot);
     Log::message(QStringLiteral("\n‣ %1\n").arg(chapterID));
     if (initialization != 0) Log::message(QStringLiteral("‣ %1\n").arg(initialization));
-    if (!previousGame.isEmpty()) {
-        // Taking over a clan from an earlier chapter's save needs the saved-game loader; until
-        // then the start goes on as a new game, as it does when that folder cannot be loaded.
-        Log::message(QStringLiteral("‣ not importing %1: saved games cannot be read yet").arg(previousGame));
-    }
+    std::optional<PreviousGame> previous;
+    if (!previousGame.isEmpty()) previous = loadPreviousGame(previousGame);
 
     std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()));
     VH_ASSERT(loaded != nullptr, QStringLiteral("Unable to load %1").arg(chapterID));
@@ -208,17 +233,22 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     AchievementsVh::sharedManager().setChapterSource(&newGame);
     loadRuleTablesOf(*newGame.m_chapter);
 
-    newGame.startNewGame(chapterID, initialization);
+    newGame.startNewGame(chapterID, initialization, previous ? &*previous : nullptr);
     return newGame;
 }
 
-void Game::startNewGame(const QString& chapterID, int initialization)
+void Game::startNewGame(const QString& chapterID, int initialization, PreviousGame* previous)
 {
     // Treasures, the map and the clans.
+    if (previous) importKeyVariablesFrom(*previous->game);
     initializeTreasuresAndPool(true);
     WorldMap::loadZonesFor(*m_chapter);
-    initializeMapImportedFrom(nullptr);
-    initializeClansAndGroupsWith({});
+    if (previous) {
+        importZonesFromPreviousGame(previous->game.get());
+        m_movableZones.clear();
+    }
+    initializeMapImportedFrom(previous ? previous->game.get() : nullptr);
+    initializeClansAndGroupsWith(previous ? previous->importedItems : QHash<QString, int>());
 
     // The player clan's own set-up, the clock and the opening code.
     if (PlayerClan* player = PlayerClan::playerClan()) player->startWithGame(*this);
@@ -228,30 +258,24 @@ void Game::startNewGame(const QString& chapterID, int initialization)
     CVCloud& cloud = CVCloud::sharedCloudManager();
     const int maxYear = cloud.integerForChapterKey(kCloudKeyYear);
     const int plays = cloud.integerForChapterKey(kCloudKeyPlays);
-    MetricsVh::logEvent(QStringLiteral("NewGame"),
-                        {{QStringLiteral("Chapter"), chapterID},
-                         {QStringLiteral("Plays"), plays},
-                         {QStringLiteral("Wins"), cloud.integerForChapterKey(kCloudKeyVictories)},
-                         {QStringLiteral("Losses"), cloud.integerForChapterKey(kCloudKeyLosses)},
-                         {QStringLiteral("MaxYear"), maxYear},
-                         {QStringLiteral("VoiceOver"), VoiceOverRunning() ? QStringLiteral("YES") : QStringLiteral("NO")}});
-    if (maxYear <= kFirstEverMaxYear && !m_chapter->isTrainer()) setVariableToInteger(var_firstEver, 1);
+    QVariantMap event{{QStringLiteral("Chapter"), chapterID},
+                      {QStringLiteral("Plays"), plays},
+                      {QStringLiteral("Wins"), cloud.integerForChapterKey(kCloudKeyVictories)},
+                      {QStringLiteral("Losses"), cloud.integerForChapterKey(kCloudKeyLosses)},
+                      {QStringLiteral("MaxYear"), maxYear},
+                      {QStringLiteral("VoiceOver"), VoiceOverRunning() ? QStringLiteral("YES") : QStringLiteral("NO")}};
 
-    if (initialization == 0) {
-        queueScript(m_chapter->firstScript(), kFirstScriptDelay);
+    if (previous) {
+        // The clan comes from the earlier game, named; its import scene opens the game.
+        importFromPreviousGame(*previous->game, *previous->playerClan, previous->clans);
+        event.insert(QStringLiteral("FromChapter"), previous->game->chapterID());
+        MetricsVh::logEvent(QStringLiteral("NewGame"), event);
+        if (maxYear <= kFirstEverMaxYear) setVariableToInteger(var_firstEver, 1);
+        queueScript(m_chapter->importScript(), kImportScriptDelay);
     } else {
-        if (initialization == 2) {
-            const QVariantList zygotes = m_chapter->zygotes();
-            const QVariantList first = zygotes.isEmpty() ? QVariantList() : zygotes.first().toList();
-            if (PlayerClan* player = PlayerClan::playerClan())
-                player->setNameAndPlural(first.isEmpty() ? QString() : first.first().toString());
-        } else {
-            if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(QStringLiteral("Calbrin"));
-        }
-        if (scriptExists(QStringLiteral("fragment_TrackSaga")))
-            runScript(QStringLiteral("fragment_TrackSaga"));
-        finishSagaEntry();
-        questionnaireCompleted();
+        MetricsVh::logEvent(QStringLiteral("NewGame"), event);
+        if (maxYear <= kFirstEverMaxYear && !m_chapter->isTrainer()) setVariableToInteger(var_firstEver, 1);
+        startByInitialization(initialization);
     }
 
     if (RunningUnitTests()) {
@@ -261,6 +285,25 @@ void Game::startNewGame(const QString& chapterID, int initialization)
         cloud.incrementIntegerForChapterKey(kCloudKeyPlays);
     }
     RunBlockAfterDelay([] { CVLua::garbageCollect(); }, 0);
+}
+
+void Game::startByInitialization(int initialization)
+{
+    if (initialization == 0) {
+        queueScript(m_chapter->firstScript(), kFirstScriptDelay);
+        return;
+    }
+    if (initialization == 2) {
+        const QVariantList zygotes = m_chapter->zygotes();
+        const QVariantList first = zygotes.isEmpty() ? QVariantList() : zygotes.first().toList();
+        if (PlayerClan* player = PlayerClan::playerClan())
+            player->setNameAndPlural(first.isEmpty() ? QString() : first.first().toString());
+    } else {
+        if (PlayerClan* player = PlayerClan::playerClan()) player->setNameAndPlural(QStringLiteral("Calbrin"));
+    }
+    if (scriptExists(QStringLiteral("fragment_TrackSaga"))) runScript(QStringLiteral("fragment_TrackSaga"));
+    finishSagaEntry();
+    questionnaireCompleted();
 }
 
 void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
@@ -283,7 +326,9 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_currentMagicFilter = 0;
     m_defaultClanName = randomElementOrNil(m_chapter->defaultClanNames());
     m_startedFromChapterID = m_chapter->chapterID();
+    m_sagaCalendar = std::make_unique<GameSagaCalendar>(*this);
     m_saga = std::make_unique<Saga>(*m_chapter);
+    m_saga->setCalendar(m_sagaCalendar.get());
     m_treasureTable = std::make_unique<TreasureTable>();
 
     if (m_chapter->isCurrentOrTutorial()) {
@@ -350,6 +395,8 @@ void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems
         }
     }
     initializeClans();
+    // The clans' lands are explored now: the hexes beyond reach of them close.
+    if (MapHex::grid()) MapHex::updateAccessibility();
 }
 
 KeyValueCoding* Game::initializePlayerClanWithTemplate(const QVariantMap& blueprint)
@@ -586,6 +633,23 @@ QString Game::advisorRelative(const KeyValueCoding& person, bool direct, bool ca
     return person.valueForKey(QStringLiteral("name")).toString();
 }
 
+namespace {
+
+bool StandsWithPlayerClan(const KeyValueCoding& clan, const char* relation)
+{
+    if (clan.valueForKey(QStringLiteral("isPlayerClan")).toBool()) return false;
+    return clan.valueForKey(QString::fromLatin1(relation)).toBool();
+}
+
+}  // namespace
+
+bool Game::hasFeudWithPlayerClan(const KeyValueCoding& clan) const { return StandsWithPlayerClan(clan, "haveFeud"); }
+
+bool Game::hasAllianceWithPlayerClan(const KeyValueCoding& clan) const
+{
+    return StandsWithPlayerClan(clan, "haveAlliance");
+}
+
 void Game::loadRuleTablesOf(const Chapter& chapter)
 {
     if (!chapter.isCurrentOrTutorial()) return;
@@ -597,6 +661,15 @@ void Game::loadRuleTablesOf(const Chapter& chapter)
 
 void Game::installServices()
 {
+    SetScriptDumpTraitNames(&TraitName);
+    // Blessing texts name deities and expand markup through whichever game is running; a deity
+    // this chapter does not know keeps its number.
+    SetBlessingTextSource(BlessingTextSource{
+        [](qint32 deity) {
+            if (!sharedGameExists() || !sharedGame().validDeity(deity)) return QString::number(deity);
+            return sharedGame().nameOfDeity(deity, false);
+        },
+        [](const QString& text) { return sharedGameExists() ? replacePlaceholdersIn(text) : text; }});
     OSLWorld::setCurrent(this);
     InterpreterWorld::setCurrent(this);
     if (!m_mapServices) m_mapServices = std::make_unique<GameMapServices>(*this);

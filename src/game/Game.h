@@ -37,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Chapter;
 class Clan;
@@ -48,6 +49,7 @@ class KeyValueCoding;
 class Nursery;
 class QueueMission;
 class Saga;
+class SagaCalendar;
 class SaveFile;
 class SlotGame;
 
@@ -364,12 +366,17 @@ public:
     virtual QueueItemPtr returnedMission(const QueueItemPtr& item) { return item; }
     virtual QString scriptFor(int purpose) { return QString(); }
     virtual bool scriptIsStillValid(const QueueItem& item) { return true; }
+    // The picture of a clan's side in a battle of that type (the side may be changed); none here.
+    virtual QString battleImageForClan(const KeyValueCoding* clan, int* side, int type) { return QString(); }
     virtual QString heroicCombatScene() { return QString(); }
     virtual QString theirCombatRitual() { return QString(); }
     virtual void proceedingToCombat() {}
     virtual QString outcomeNameFor(int outcome) { return QString(); }
     virtual QString eliteWarriorsCaption() { return QStringLiteral("Elite"); }
     virtual QString regularWarriorsCaption() { return QStringLiteral("Regular"); }
+    // The goals the map's foray mode offers and their names; none here.
+    virtual QVariantList forayGoals() { return {}; }
+    virtual QStringList forayGoalNames() { return {}; }
     virtual QString defaultSpirit() { return QString(); }
     virtual int maxMagic(int screen) { return 2; }
     virtual int culturesVisitedBy(int who) { return 0; }
@@ -397,17 +404,40 @@ public:
     virtual Nursery* nurseryForOutsider();
     virtual void outputOmenToSaga();
     virtual QString synopsis();
+    // The player clan's warnings (GameWarnings.cpp): nothing while the game is untenable;
+    // otherwise sickness, wounds, the council ring, children, ventures, food, workers,
+    // warriors, herds and raid oaths, in that order.
+    virtual void generateWarnings();
+    // Food running low (624) or gone (627); priority 0 in turns 4 and 5 of the year, else 1.
+    virtual void generateFoodWarnings();
     // Not replaced in this program.
     void beginAdvice(OSL& osl) override {}
     void endAdvice(OSL& osl) override {}
     virtual void endScene() {}
     virtual void scriptStarted(const QString& name, int type, const QString& tags) {}  // script:type:startedWith:
+    // A combatant's extra bonus in each round of combat.
+    virtual int bonusForCombat(const KeyValueCoding& combatant) { return 0; }
     virtual int cheerAdjustment() { return 0; }
     virtual int continuityAdjustment() { return 0; }
     virtual QString fortDamage() { return QString(); }
     virtual QString gameFunction(int which) { return QString(); }
     virtual QString garbledAdviceFor(int seat) { return QString(); }
     virtual void importZonesFromPreviousGame(Game* previous) {}
+
+    // === Taking over an earlier chapter's game (GameImport.cpp) ================================
+    // Asked of the loaded earlier game: the clans that its variables "destroyedClan",
+    // "pureHorseClan", "ramKillers", "imbrelaClan", "royalWheelClan" and "qaAncestralEnemy" hold
+    // (those that exist and are not zero), by the variable's name, as clan indexes.
+    QHash<QString, int> importedItems() const;
+    // Copies each of the chapter's `imports` that the earlier game holds as a number other than
+    // zero; then "continuedFrom" = 1.
+    void importKeyVariablesFrom(const Game& previous);
+    // The new player clan takes the earlier one's name and plural; each of the chapter's
+    // `imports` that the earlier game holds (not zero) is copied, a person of the earlier player
+    // clan joining the new one as a leader under a new index; the earlier game's "ourClan" is
+    // pointed at the new player clan. The earlier clan list is not used here.
+    virtual void importFromPreviousGame(Game& previous, Clan& previousClan,
+                                        const std::vector<std::unique_ptr<Clan>>& previousClans);
     virtual bool linkWarriorSlidersFor(int screen) { return true; }
     virtual void possibleRegaliaSite(int site) {}
     virtual void queuePatches() {}
@@ -469,8 +499,10 @@ public:
     {
         m_world->replaceChiefWithGender(clan, gender);
     }
-    bool hasFeudWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
-    bool hasAllianceWithPlayerClan(const KeyValueCoding& clan) const override { return false; }
+    // A clan's feud and alliance are its standing towards the player clan; the player clan has
+    // neither with itself.
+    bool hasFeudWithPlayerClan(const KeyValueCoding& clan) const override;
+    bool hasAllianceWithPlayerClan(const KeyValueCoding& clan) const override;
     KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override
     {
         return m_world->familyOfPerson(person);
@@ -516,8 +548,25 @@ public:
 protected:
     // Makes a loaded game the shared one, dropping the one before (Game.cpp).
     static void replaceSharedGame(std::unique_ptr<Game> game);
+    // Hands the shared game to the caller; there is none afterwards.
+    static std::unique_ptr<Game> takeSharedGame();
+    // An earlier chapter's game that a new one takes over from: the loaded game (no longer the
+    // shared one), its clans (out of the registry) and what it hands on.
+    struct PreviousGame {
+        std::unique_ptr<Game> game;
+        std::vector<std::unique_ptr<Clan>> clans;
+        Clan* playerClan = nullptr;
+        QHash<QString, int> importedItems;
+    };
+    // Loads the earlier game's snapshot from its slot; none (and the reason logged) when it
+    // cannot be loaded, and the start goes on as a plain new game (GameImport.cpp).
+    static std::optional<PreviousGame> loadPreviousGame(const QString& folder);
     // The start's steps, in order (Game.cpp).
-    void startNewGame(const QString& chapterID, int initialization);
+    void startNewGame(const QString& chapterID, int initialization, PreviousGame* previous);
+    // A plain new game by its initialization code: 0 queues the opening scene (the intro's
+    // questionnaire follows in play); any other code names the clan and completes the
+    // questionnaire at once.
+    void startByInitialization(int initialization);
 
     std::shared_ptr<Chapter> m_chapter;
     std::unique_ptr<OSL> m_osl;
@@ -555,8 +604,9 @@ protected:
     QString m_lastHeroicCombat;
     QString m_saveSlot;
 
-    std::unique_ptr<Saga> m_saga;
     RulerList m_rulers;
+    std::unique_ptr<SagaCalendar> m_sagaCalendar;  // the rulers and year names the saga shows
+    std::unique_ptr<Saga> m_saga;
     std::unique_ptr<TreasureTable> m_treasureTable = std::make_unique<TreasureTable>();
     std::shared_ptr<QueueMission> m_currentMission;
     QHash<QString, QPointF> m_movableZones;

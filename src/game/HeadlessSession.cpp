@@ -5,11 +5,34 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
+#include "platform/PropertyList.h"
+#include "utilities/AchievementsVh.h"
 #include "utilities/SaveManager.h"
+
+#include <QDir>
+#include <limits>
+
+namespace {
+
+const QString kSeedKey = QStringLiteral("seed");
+const QString kAnswersFirstKey = QStringLiteral("answersFirst");
+
+}  // namespace
 
 HeadlessSession::HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager)
     : m_game(game), m_seed(chooserSeed), m_manager(manager)
 {
+    AchievementsVh::sharedManager().authenticateWithCompletion({});
+}
+
+std::optional<HeadlessSession::ChooserSettings> HeadlessSession::chooserSettingsIn(const QString& slotFolder)
+{
+    const QVariant root = PropertyList::readFile(QDir(slotFolder).filePath(chooserFileName()));
+    const QVariantMap settings = root.toMap();
+    bool ok = false;
+    const qint64 seed = settings.value(kSeedKey).toLongLong(&ok);
+    if (!ok || seed < 0 || seed > qint64(std::numeric_limits<quint32>::max())) return std::nullopt;
+    return ChooserSettings{quint32(seed), settings.value(kAnswersFirstKey).toBool()};
 }
 
 quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
@@ -25,6 +48,8 @@ bool HeadlessSession::playTurn()
     driver.playTurn();
     m_played += driver.played();
     m_answers += driver.answers();
+    // No event loop runs between turns here: the achievements' batch is sent now.
+    AchievementsVh::sharedManager().deferredReportAchievements();
     return save();
 }
 
@@ -52,6 +77,11 @@ bool HeadlessSession::save()
         return false;
     }
     ++m_snapshots;
+    const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersFirstKey, m_answersFirst}};
+    if (!PropertyList::writeFile(QDir(m_game.saveSlot()).filePath(chooserFileName()), chooser, &why)) {
+        m_error = QStringLiteral("Unable to keep the chooser's settings: %1").arg(why);
+        return false;
+    }
     if (m_game.season() == kSacredTime) {
         if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Kept, &why)) {
             m_error = QStringLiteral("Unable to save the year: %1").arg(why);

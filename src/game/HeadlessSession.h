@@ -1,11 +1,14 @@
 // A game played without a screen and kept in a save slot as the game does: each turn is played
 // by a fresh headless driver whose chooser is seeded from the session's seed and the game time
 // (so a game continued from its save chooses exactly as one played straight through), the
-// snapshot is saved after each turn's interactions and a kept save at each Sacred Time.
+// snapshot is saved after each turn's interactions and a kept save at each Sacred Time, and the
+// chooser's settings are kept beside it. Like the app, a session signs in to the achievements
+// service; achievements reached in a turn are recorded at its end.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Game;
 class SaveManager;
@@ -36,6 +39,16 @@ public:
 
     // The chooser's seed for the turn that begins at `time`.
     static quint32 chooserSeedForTurn(quint32 seed, int time);
+
+    // What the chooser needs to go on as it began: its seed and how it answers. Kept in the
+    // slot's "Chooser.plist" with every snapshot.
+    struct ChooserSettings {
+        quint32 seed = 0;
+        bool answersFirst = false;
+    };
+    static QString chooserFileName() { return QStringLiteral("Chooser.plist"); }
+    // The settings kept in the slot; none when the slot keeps none or they cannot be read.
+    static std::optional<ChooserSettings> chooserSettingsIn(const QString& slotFolder);
 
 private:
     bool save();

@@ -81,6 +81,7 @@ const PropertyTable& Clan::propertyTable()
         kv::getter("anCap", &Clan::anCap),
         kv::getter("debugName", &Clan::debugName),
         kv::getter("debugDescription", &Clan::debugDescription),
+        kv::getter("debugQuickLookObject", &Clan::debugQuickLookObject),
         // The chief.
         kv::accessor("chiefDaring", &Clan::chiefDaring, &Clan::setChiefDaring),
         kv::accessor("chiefGenerosity", &Clan::chiefGenerosity, &Clan::setChiefGenerosity),
@@ -255,6 +256,13 @@ Clan* Clan::adopt(std::unique_ptr<Clan> clan)
 
 void Clan::reset() { Registry().clear(); }
 
+std::vector<std::unique_ptr<Clan>> Clan::releaseAll()
+{
+    std::vector<std::unique_ptr<Clan>> clans;
+    clans.swap(Registry());
+    return clans;
+}
+
 // --- Creation --------------------------------------------------------------------------------
 
 void Clan::initWithName(const QString& name, const QString& plural, const QVariantMap& blueprint)
@@ -387,9 +395,18 @@ QString Clan::templateName() const
 
 QString Clan::an() const { return indefiniteArticleFor(m_name, false); }
 QString Clan::anCap() const { return indefiniteArticleFor(m_name, true); }
-// A stand-in: the name alone, without the stereotype (see Clan.h).
-QString Clan::debugName() const { return m_name; }
+QString Clan::debugName() const
+{
+    const QString kind = stereotype();
+    return kind.isEmpty() ? m_name : QStringLiteral("%1 (%2)").arg(m_name, kind);
+}
+
 QString Clan::debugDescription() const { return QStringLiteral("%1 [%2]").arg(debugName()).arg(m_index); }
+
+QString Clan::debugQuickLookObject() const
+{
+    return QStringLiteral("%1\n%2").arg(descriptionWithZones(), explanationWithDetail(4));
+}
 
 // --- Economy values --------------------------------------------------------------------------
 

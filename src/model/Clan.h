@@ -5,7 +5,8 @@
 // template, the template's values, the names and the economy values), ClanDrift.cpp (how a
 // computer clan's values drift each turn), ClanPeople.cpp (people by estate and health,
 // cohorts, muster, the leaders' ratings and the resource levels), ClanReligion.cpp (blessing
-// levels, temples, myths and the magic areas) and ClanRecord.cpp (the saved record).
+// levels, temples, myths and the magic areas), ClanTreasures.cpp (gaining, losing and picking
+// treasures) and ClanRecord.cpp (the saved record).
 #pragma once
 
 #include "model/ClanTypes.h"
@@ -23,6 +24,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class MapZone;
 class Person;
@@ -52,6 +54,9 @@ public:
     template <class C = Clan>
     static C* clanWithName(const QString& name, const QString& plural, const QVariantMap& blueprint);
     static void reset();
+    // Empties the registry, handing its clans to the caller (an earlier chapter's clans, which
+    // a new game takes over from).
+    static std::vector<std::unique_ptr<Clan>> releaseAll();
     // Every clan but the player clan: the count of clans less one, then each record.
     static void saveAllTo(SaveFile& file);
     // Reads that many records into new clans appended to the registry. The player clan is read
@@ -128,10 +133,14 @@ public:
     // --- Names ----------------------------------------------------------------------------------
     QString an() const;
     QString anCap() const;
-    // A neutral stand-in: the name alone. The debug name is meant to add the clan's stereotype
-    // ("name (stereotype)"); that is not written yet, though stereotype() now exists.
+    // "name (stereotype)", or the name alone for a clan without a stereotype (the player clan
+    // names itself).
     virtual QString debugName() const;
+    // "debugName [index]".
     QString debugDescription() const;
+    // What a debugger shows of the clan: the description with its zones, then the explanation
+    // for debugging.
+    QString debugQuickLookObject() const;
 
     // --- The chief ------------------------------------------------------------------------------
     Person* bigCheese() const { return m_bigCheese.get(); }
@@ -264,6 +273,18 @@ public:
     // The clan's treasures (the player clan adds its quasi-treasures after them).
     virtual QList<TreasurePtr> combinedTreasures() const { return m_treasures.allTreasures(); }
     virtual bool hasTreasure(int key) const { return m_treasures.containsKey(key); }
+    // The treasure's key leaves the game's pools (so it is never found again), then the treasure
+    // joins the list (copies of one key merge). ClanTreasures.cpp.
+    virtual void gainTreasure(const TreasurePtr& treasure);
+    virtual void loseTreasure(const TreasurePtr& treasure);
+    // A random held treasure; null when none.
+    TreasurePtr randomTreasure() const { return m_treasures.randomTreasure(); }
+    // The kinds held, and the copies of all of them.
+    int treasureCount() const { return m_treasures.uniqueTreasures(); }
+    int treasureTotal() const { return m_treasures.totalTreasures(); }
+    // A random held treasure that may be traded away: not marked never-trade, and neither of the
+    // two bound treasures; null when none.
+    TreasurePtr randomTradableTreasure() const;
 
     // --- Relations with the player clan ---------------------------------------------------------
     int likesUs() const { return m_likesUs; }
@@ -503,6 +524,19 @@ public:
     QString herdsLevel() const;
     QString horsesLevel() const;
     int workerShortage() const;
+
+    // --- What only the player clan keeps (a computer clan answers neutrally) ---------------------
+    // Warnings are concerns of the player clan; a computer clan takes none.
+    virtual void addWarning(int concernID, int priority) {}
+    virtual void removeFoodWarnings() {}
+    // Bit 1: the chief's seat is vacant; bit 2: another council seat is.
+    virtual int ringStatus() const { return 0; }
+    // The ventures under way and how many the clan could run at once.
+    virtual int ventureCount() const { return 0; }
+    virtual int maxPossibleVentures() const { return 0; }
+    // The food stock; scant below 80.
+    virtual int food() const { return 0; }
+    virtual bool foodIsScant() const { return false; }
 
     // --- The clan's turn (ClanTurn.cpp) ----------------------------------------------------------
     // Cures, healing, sickness, children's deaths, the blessings' countdown, the year's end at

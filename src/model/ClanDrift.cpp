@@ -55,7 +55,10 @@ void Clan::adjustValues()
     const QString warriorsKey = QStringLiteral("warriorsMultiplier");
 
     if (world.season() == kSacredTime) {
-        for (int area : {9, 10}) m_sacredTimeMagic[area] = qMax(0, Dice::rollSides(4) - Dice::rollSides(2));
+        for (int area : {9, 10}) {
+            const int gained = Dice::rollSides(4);  // the d4 is rolled before the d2
+            m_sacredTimeMagic[area] = qMax(0, gained - Dice::rollSides(2));
+        }
         m_magic = int32FromProto(m_blueprint, QStringLiteral("magicAdd")) - Dice::rollSides(4) + 4;
         if (m_chiefPiety == 3) ++m_magic;
         if (m_ourClanCaptives >= 1) --m_ourClanCaptives;

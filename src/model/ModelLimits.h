@@ -18,6 +18,10 @@ constexpr double kMaxSavedSkill = 100.0;
 
 // Personality traits are bits 0 ... 55 of a 64-bit set; higher bits are never set.
 constexpr int kTraitCount = 56;
+// A random trait is found by rolling a 56-sided die until it names one the person may lose.
+// With one such trait a roll misses 55 times in 56; this many misses in a row happen about once
+// in e^100 searches, or for ever while the dice are forced to one face: the search gives up.
+constexpr int kMaxRandomTraitRolls = 5600;
 
 // Council seats 1 ... 7, seat 1 the chief's; -1 is no seat.
 constexpr int kMaxRing = 7;

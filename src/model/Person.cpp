@@ -6,7 +6,7 @@
 #include "model/Lineage.h"
 #include "model/ModelLimits.h"
 #include "model/ModelWorld.h"
-#include "utilities/RandomPicks.h"
+#include "utilities/Dice.h"
 #include "platform/RunningUnitTests.h"
 #include "utilities/SaveFile.h"
 
@@ -256,13 +256,19 @@ bool Person::hasTrait(int trait) const
 
 std::optional<int> Person::randomTrait() const
 {
-    // Drawn from the traits the person has, so a person without an eligible one gets none
-    // instead of an endless search.
-    QList<int> eligible;
-    for (int t = 0; t < kTraitCount; ++t)
-        if (hasTrait(t) && t != trait_Featured && t != trait_Returner) eligible.append(t);
-    if (eligible.isEmpty()) return std::nullopt;
-    return randomElement(eligible);
+    // The die is rolled until it names an eligible trait, so a seed replays the same draws; a
+    // person without an eligible trait gets none without a roll, and the search is bounded.
+    const auto eligible = [this](int trait) {
+        return hasTrait(trait) && trait != trait_Featured && trait != trait_Returner;
+    };
+    bool any = false;
+    for (int t = 0; t < kTraitCount && !any; ++t) any = eligible(t);
+    if (!any) return std::nullopt;
+    for (int roll = 0; roll < kMaxRandomTraitRolls; ++roll) {
+        const int trait = Dice::rollSides(kTraitCount) - 1;
+        if (eligible(trait)) return trait;
+    }
+    return std::nullopt;
 }
 
 // --- Test bonuses ----------------------------------------------------------------------------

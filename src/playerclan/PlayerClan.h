@@ -99,12 +99,12 @@ public:
     // The store: the eleven slots, their sum, eating oldest first.
     void initializeFood();
     int foodStockpile() const;
-    int food() const { return foodStockpile(); }
+    int food() const override { return foodStockpile(); }
     void setFood(int food);
     int eatFoodInTurn(int amount, int turn);
     int foodStorage(int slot) const { return m_foodStorage[slot]; }
     void setFoodStorage(int slot, int amount) { m_foodStorage[slot] = amount; }
-    void removeFoodWarnings();
+    void removeFoodWarnings() override;
     // The setters whose side effects belong to the player clan.
     void setHerds(int herds) override;
     void setHorses(int horses) override;
@@ -150,7 +150,7 @@ public:
     Person* ringMember(int seat) const;
     int realChief() const override;
     int chief() const override;
-    int ringStatus() const;
+    int ringStatus() const override;
     QString ringText() const;
     void ringChanged() {}
     bool ringHasReligion(int deity, bool canBeAbsent) const;
@@ -236,8 +236,8 @@ public:
     QStringList spiritsKnownExceptRaven() const;
 
     // --- Treasures, rewards and renown (PlayerClanTreasures.cpp) -----------------------------------
-    void gainTreasure(const TreasurePtr& treasure);
-    void loseTreasure(const TreasurePtr& treasure);
+    void gainTreasure(const TreasurePtr& treasure) override;
+    void loseTreasure(const TreasurePtr& treasure) override;
     bool hasTreasure(int key) const override;
     QList<TreasurePtr> combinedTreasures() const override;
     TreasureList& quasiTreasures() { return m_quasiTreasures; }
@@ -299,7 +299,7 @@ public:
     int foodFromCropsValue() const;
     bool foodIsVeryDire() const { return foodStockpile() < 20; }
     bool foodIsDire() const { return foodStockpile() < 40; }
-    bool foodIsScant() const { return foodStockpile() < 80; }
+    bool foodIsScant() const override { return foodStockpile() < 80; }
     bool foodIsSurplus() const { return foodStockpile() > 159; }
     bool foodIsEnough() const { return !foodIsScant() && !foodIsSurplus(); }
     int foodBlessingsActive() const;
@@ -385,7 +385,7 @@ public:
     // Chooses and installs the year's omen; returns the concern it added (null for none).
     const Concern* generateNewOmen();
     const Concern* addOmen(int omen);
-    void addWarning(int concernID, int priority);
+    void addWarning(int concernID, int priority) override;
     void generateForecast();
     int currentOmen() const { return m_currentOmen; }
     void setCurrentOmen(int omen) { m_currentOmen = omen; }
@@ -420,6 +420,7 @@ public:
     const std::optional<QSet<QString>>& enabledVentures() const { return m_enabledVentures; }
     void enableVenture(const QString& venture);
     const std::vector<std::unique_ptr<ActiveVenture>>& ventures() const { return m_ventures; }
+    int ventureCount() const override { return int(m_ventures.size()); }
     bool leaderIsOrganizingVenture(int index) const;
     const std::vector<std::unique_ptr<Raid>>& raidees() const { return m_raidees; }
     const std::vector<std::unique_ptr<Raid>>& raiders() const { return m_raiders; }

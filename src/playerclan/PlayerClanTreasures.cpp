@@ -47,7 +47,7 @@ void PlayerClan::gainTreasure(const TreasurePtr& treasure)
     if (treasure->definition()->quasiTreasure()) {
         m_quasiTreasures.addTreasure(treasure);
     } else {
-        treasures().addTreasure(treasure);
+        Clan::gainTreasure(treasure);  // out of the game's pools, into the list
         const int count = treasures().uniqueTreasures();
         if (count >= kCollectorFrom)
             AchievementsVh::sharedManager().reportChapterAchievement(QStringLiteral("Collector"),

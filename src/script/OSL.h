@@ -299,9 +299,10 @@ private:
         requireWords(pos, 1);
         return m_buffer[pos];
     }
+    // `count` words from `pos` lie within the scene; reading none at its very end is no fault.
     void requireWords(quint32 pos, quint32 count) const
     {
-        if (pos >= m_bufferCount || count > m_bufferCount - pos) readPastTheEnd(pos);
+        if (pos > m_bufferCount || count > m_bufferCount - pos) readPastTheEnd(pos);
     }
     [[noreturn]] void readPastTheEnd(quint32 pos) const;
     QString readPackedString(quint32 pos, quint32 byteCount) const;

@@ -182,7 +182,8 @@ void Script::completed()
     game.setCurrentlyInteracting(nullptr);
     if (game.scriptHasTag(m_name, QStringLiteral("@keepCurrentMission")))
         Log::message(QStringLiteral("not clearing gCurrentMission"));
-    // Otherwise the current mission is cleared (with the missions' rules).
+    else
+        game.setCurrentMission(nullptr);
     if (m_scriptRunner) {
         m_scriptRunner->setInteger(0, var_absentAdvisor);
         m_scriptRunner->setInteger(0, var_expeditionAdvice);

@@ -172,6 +172,9 @@ int DumpScriptInstruction(ScriptWords words, uint32_t position)
     QString text;
     QString name;
     const ScriptInstruction* row = KeywordRow(word);
+    // The instructions that carry names inline rather than operands by a format.
+    const bool special = word == 0x0205 || word == 0x0206 || word == 0x0A03 || word == 0x0A08 || word == 0x0612
+        || word == kSendMissionWord || word == kTriggerWithWord || word == kDoFunctionWord;
     if (word == 0x0205 || word == 0x0206) {
         DumpInlineText(&name, words, &pos);
         text = QLatin1String(row->keyword) + QLatin1Char(' ') + name + QLatin1Char(' ');
@@ -229,6 +232,8 @@ int DumpScriptInstruction(ScriptWords words, uint32_t position)
     } else {
         text = QStringLiteral("UNKNOWN %1").arg(word, 0, 16);
     }
+    // Verbose traces pad them into the column where the other instructions' operands stand.
+    if (special && verbose) text.prepend(QString(kVerboseSpecialPadding, QLatin1Char(' ')));
 
     if (s.options & kDumpWordLines) {
         QString line = QStringLiteral("\n%1 : %2 ").arg(Hex4(uint16_t(position)), Hex4(word));
@@ -251,6 +256,7 @@ void EnableScriptDump(FILE* stream)
     State().on = true;
 }
 
+FILE* ScriptDumpStream() { return State().stream; }
 void SetScriptDumpFlags(bool on) { State().on = on; }
 bool ScriptDumpEnabled() { return State().wanted && State().on && State().stream != nullptr; }
 void SetScriptDumpWanted(bool wanted) { State().wanted = wanted; }

@@ -41,6 +41,8 @@ inline constexpr uint16_t kDumpVerbose = 0x4;           // verbose-only operands
 inline constexpr uint16_t kDumpWordLines = 0x800;       // "\n%4.4hX : %4.4hX " (position, word) lines
 inline constexpr uint16_t kDumpPositionLines = 0x1000;  // "\n%3.3hX " (position) lines
 inline constexpr uint16_t kDumpDefaultOptions = 0x400;
+// Blanks before the text of an instruction that carries names inline, in verbose traces.
+inline constexpr int kVerboseSpecialPadding = 15;
 
 // The words of a scene or condition. A position at or past its end, or at or past
 // LARGEST_SCENE, reads as 0xFFFF: the trace never reads outside the buffer.
@@ -59,6 +61,8 @@ void DumpOperands(QString* text, ScriptWords words, uint32_t* position, const ch
 
 // Sets the output stream (the debug log's file; nullptr for none) and turns the switch on.
 void EnableScriptDump(FILE* stream);
+// The output stream; nullptr for none.
+FILE* ScriptDumpStream();
 // Turns the switch on or off (the log's file logging).
 void SetScriptDumpFlags(bool on);
 bool ScriptDumpEnabled();

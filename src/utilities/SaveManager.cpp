@@ -348,13 +348,18 @@ std::vector<SavedGame> SaveManager::allSavedGamesForChapterID(const QString& cha
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
     for (const QFileInfo& entry : entries) {
         SavedGame game(entry.filePath());
-        if (!game.isReadable())
-            Log::error(QStringLiteral("Saved game %1 left out: %2").arg(entry.filePath(), game.readError()));
-        else if (game.chapterID() != chapterID)
+        if (!game.isReadable()) {
+            // Listed as an unknown save. A slot that has no record yet (a new game not saved so
+            // far) is no fault; a record that is there but unreadable is.
+            if (QFileInfo::exists(QDir(entry.filePath()).filePath(saveInfoFileName())))
+                Log::error(QStringLiteral("Saved game %1 cannot be read: %2").arg(entry.filePath(), game.readError()));
+            games.push_back(std::move(game));
+        } else if (game.chapterID() != chapterID) {
             Log::error(QStringLiteral("Saved game %1 left out: it belongs to chapter %2, not %3")
                            .arg(entry.filePath(), game.chapterID(), chapterID));
-        else
+        } else {
             games.push_back(std::move(game));
+        }
     }
     return games;
 }
@@ -379,6 +384,7 @@ std::vector<std::unique_ptr<BaseSavedGame>> SaveManager::savedGamesForSection(in
     };
     std::vector<Row> kept;
     for (SavedGame& game : allSavedGamesForChapterID(chapter.chapterID())) {
+        if (game.chapterID().isEmpty()) continue;  // an unknown save cannot be opened
         const bool shown = game.chapterID() == m_tutorialChapterID || chapter.chapterID() == appChapterID ||
                            (game.state() == 1 && catalogue().canOpenGamesFrom(game.chapterID(), appChapterID));
         if (shown) {

@@ -27,6 +27,7 @@ public:
 
     // Reads games back from slots; the game state registers its loader (not owned).
     void setGameLoader(SlotGameLoader* loader) { m_loader = loader; }
+    SlotGameLoader* gameLoader() const { return m_loader; }
     // The chapter catalogue asked by allChapters (not owned); the shared one when never set.
     void setCatalogue(const ChapterManager* catalogue) { m_catalogue = catalogue; }
     // The side of the square thumbnail written after a won game (the theme's
@@ -81,12 +82,14 @@ public:
     // saved game, the tutorial's chapter goes last.
     std::vector<ChapterInfo> allChapters() const;
     // A record for every slot folder of the chapter, in the file system's order. Hidden
-    // entries are passed over; a slot whose record cannot be read or belongs to another
-    // chapter is logged and left out.
+    // entries are passed over; a slot whose record is missing or cannot be read is listed as an
+    // unknown save (an unreadable record is logged, a missing one is not); a slot whose record
+    // belongs to another chapter is logged and left out.
     std::vector<SavedGame> allSavedGamesForChapterID(const QString& chapterID) const;
     bool atLeastOneSavedGame() const;
     // The chooser's rows for section `section` (an index into allChapters): the chapter's
-    // saved games that this app shows, newest first, then the row that starts a new game.
+    // saved games that this app shows (unknown saves never), newest first, then the row that
+    // starts a new game.
     std::vector<std::unique_ptr<BaseSavedGame>> savedGamesForSection(int section,
                                                                     const QString& appChapterID) const;
 

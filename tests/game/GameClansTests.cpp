@@ -103,6 +103,37 @@ TEST_F(GameClansTest, ScriptsReadTheClansAndTheirChiefs)
     EXPECT_EQ(males.contains(oldChief) ? males.unlockTurn(oldChief) : females.unlockTurn(oldChief), 0);
 }
 
+TEST_F(GameClansTest, DebugTextsNameTheStereotypeAndTheStandingWithUs)
+{
+    Game& game = Game::startUnitTest();
+    Clan* neighbour = Clan::clanWithIndex(2);
+    EXPECT_EQ(neighbour->debugName(), neighbour->name() + QStringLiteral(" (neighbour)"));
+    EXPECT_EQ(neighbour->debugDescription(), neighbour->name() + QStringLiteral(" (neighbour) [2]"));
+    const QStringList quickLook = neighbour->debugQuickLookObject().split(QLatin1Char('\n'));
+    ASSERT_GE(quickLook.size(), 3);
+    EXPECT_TRUE(quickLook[0].startsWith(neighbour->debugDescription())) << quickLook[0].toStdString();
+    EXPECT_EQ(quickLook[1], QStringLiteral("neighbour"));  // the debugging explanation follows
+    EXPECT_TRUE(quickLook[2].startsWith(QStringLiteral("👥:")));
+
+    const OSLValue value = OSLValue::valueWithClan(neighbour);
+    struct Case {
+        bool feud;
+        bool alliance;
+        const char* shown;
+    } cases[] = {{false, false, nullptr}, {true, false, "  feuding"}, {false, true, "  allied"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown ? c.shown : "neither");
+        neighbour->setHaveFeud(c.feud);
+        neighbour->setHaveAlliance(c.alliance);
+        EXPECT_EQ(game.hasFeudWithPlayerClan(*neighbour), c.feud);
+        EXPECT_EQ(game.hasAllianceWithPlayerClan(*neighbour), c.alliance);
+        const QString text = value.detailedDescription();
+        EXPECT_EQ(text.contains(QStringLiteral("feuding")), c.feud);
+        EXPECT_EQ(text.contains(QStringLiteral("allied")), c.alliance);
+    }
+    EXPECT_FALSE(game.hasFeudWithPlayerClan(*Clan::playerClan()));
+}
+
 TEST_F(GameClansTest, TheGamesTurnRunsEveryClansTurn)
 {
     Game& game = Game::startUnitTest();

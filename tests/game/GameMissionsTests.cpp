@@ -294,6 +294,26 @@ TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
     EXPECT_EQ(game->riskOfMissionLoss(*home), 11 - 12 - 7 - 5);
 }
 
+TEST_F(GameMissionsTest, TheGameReadsThePlayerClansExploringMagic)
+{
+    AffairsServices::install(std::make_unique<GameAffairs>());
+    auto foray = forayTo(QStringLiteral("Stormcliff"), goal_Explore);
+    const int without = game->riskOfMissionLoss(*foray);
+    player->setSacredTimeMagic(7, 2);
+    ASSERT_EQ(player->exploringMagic(), 2);
+    EXPECT_EQ(game->riskOfMissionLoss(*foray), without - 5 * 2);
+
+    // The same magic lowers the bandits' chance: with a threat of 1 and no feuds a roll of 10
+    // is an attack only without it.
+    Game::setVariableToInteger(QStringLiteral("banditThreat"), 1);
+    for (const auto& [magic, attacked] : {std::pair{0, true}, std::pair{2, false}}) {
+        SCOPED_TRACE(magic);
+        player->setSacredTimeMagic(7, magic);
+        SeedRandom(seedRolling(10), 0);
+        EXPECT_EQ(game->checkForForayInterruption(*foray), attacked);
+    }
+}
+
 TEST_F(GameMissionsTest, RiversOnTheWay)
 {
     MapZone* ford = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Stormcliff"));

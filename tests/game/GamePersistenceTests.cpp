@@ -6,6 +6,7 @@
 #include "model/Nursery.h"
 #include "platform/AtomicFile.h"
 #include "game/Game.h"
+#include "utilities/AchievementsVh.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
 #include "game/HeadlessSession.h"
@@ -370,6 +371,37 @@ TEST_F(GamePersistenceTest, TheSagaTravelsWithTheSave)
     Game* loaded = loadSnapshot(game.saveSlot());
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->saga().fileContents(), saga);
+}
+
+TEST_F(GamePersistenceTest, AHeadlessSessionKeepsItsChooserWithTheSlot)
+{
+    Game& game = start(23);
+    EXPECT_FALSE(HeadlessSession::chooserSettingsIn(game.saveSlot()).has_value());
+    HeadlessSession session(game, 4242, &m_manager);
+    session.setAnswersFirst(true);
+    ASSERT_TRUE(session.playTurns(2)) << session.error().toStdString();
+    const auto kept = HeadlessSession::chooserSettingsIn(game.saveSlot());
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->seed, 4242u);
+    EXPECT_TRUE(kept->answersFirst);
+
+    WriteFileBytes(QDir(game.saveSlot()).filePath(HeadlessSession::chooserFileName()), "not a list");
+    EXPECT_FALSE(HeadlessSession::chooserSettingsIn(game.saveSlot()).has_value());
+}
+
+TEST_F(GamePersistenceTest, AHeadlessSessionSignsInAndRecordsTheAchievementsOfATurn)
+{
+    AchievementsVh::setEnabledUnderTests(true);
+    Game& game = start(29);
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    HeadlessSession session(game, kChooserSeed, nullptr);
+    EXPECT_TRUE(achievements.isAuthenticated());
+    // Reached during the turn; no event loop runs while headless play goes on.
+    achievements.reportChapterAchievement(QStringLiteral("Explored"), 30);
+    ASSERT_TRUE(session.playTurn());
+    EXPECT_FALSE(achievements.toReport().has_value());
+    EXPECT_EQ(achievements.store().progress().value(QStringLiteral("Explored.Galdric")), 30);
+    AchievementsVh::setEnabledUnderTests(false);
 }
 
 TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)

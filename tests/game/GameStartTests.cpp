@@ -1,12 +1,16 @@
 // Starting a game of the sample chapter, the singleton, the game classes, the calendar as the
 // game reads it, and the small rules of the game state (difficulty, restores, outcomes).
 #include "script/Chapter.h"
+#include "utilities/BlessingRecord.h"
 #include "chapters/GaldricGame.h"
 #include "game/GameClassRegistry.h"
 #include "GameTestSupport.h"
+#include "map/MapHex.h"
 #include "map/MapServices.h"
+#include "model/PersonTraits.h"
 #include "map/MapZone.h"
 #include "script/OSL.h"
+#include "script/ScriptDump.h"
 #include "map/WorldMap.h"
 #include "game/ScriptVariableNames.h"
 #include "game/Venture.h"
@@ -73,6 +77,56 @@ TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
     EXPECT_EQ(game.time(), 10);
     EXPECT_EQ(game.howInitialized(), 100);
     EXPECT_TRUE(game.queue().items().isEmpty());
+}
+
+TEST(GameStartWorld, ANewGameClosesTheHexesBeyondReachOfTheClans)
+{
+    Game::startUnitTest();
+    int explored = 0;
+    int closed = 0;
+    for (qint32 row = 0; row < MapHex::rows(); ++row) {
+        for (qint32 column = 0; column < MapHex::columns(); ++column) {
+            if (MapHex::isExploredRow(row, column)) {
+                ++explored;
+                EXPECT_TRUE(MapHex::isAccessibleRow(row, column)) << row << "," << column;
+            }
+            if (!MapHex::isAccessibleRow(row, column)) ++closed;
+        }
+    }
+    EXPECT_GT(explored, 0);
+    EXPECT_GT(closed, 0);
+    Game::reset();
+}
+
+TEST_F(GameStartTest, TheTraceNamesTraits)
+{
+    Game::startUnitTest();
+    FILE* logFile = ScriptDumpStream();
+    FILE* file = std::tmpfile();
+    ResetScriptDump();
+    EnableScriptDump(file);
+    // HasTrait(a, 7): the literal is the call's second argument.
+    const std::vector<uint16_t> words{0x0702, 8, 'H' | 'a' << 8, 's' | 'T' << 8, 'r' | 'a' << 8, 'i' | 't' << 8,
+                                      0x4001, 0x1007};
+    for (uint32_t position : {0u, 6u, 7u}) DumpScriptInstructionAt(words, position);
+    EXPECT_EQ(ReadWrittenText(file), QStringLiteral("\n: HasTrait(a\n: '") + TraitName(7));
+    ResetScriptDump();
+    if (logFile) EnableScriptDump(logFile);  // the trace goes to the log's file again
+    std::fclose(file);
+}
+
+TEST_F(GameStartTest, BlessingTextsNameTheChaptersDeities)
+{
+    Game& game = Game::startUnitTest();
+    const QVariantMap* blessing = game.blessing(QStringLiteral("OathBinding"));
+    ASSERT_NE(blessing, nullptr);
+    EXPECT_EQ(blessingHint(*blessing), QStringLiteral("Oaths sworn before Varn hold. (%1)").arg(game.nameOfDeity(1, false)));
+    EXPECT_NE(game.nameOfDeity(1, false), QStringLiteral("1"));
+    EXPECT_TRUE(blessingExplanation(*blessing).plainText().endsWith(QStringLiteral("(%1)").arg(game.nameOfDeity(1, false))));
+    // A deity the chapter does not know keeps its number.
+    QVariantMap stray = *blessing;
+    stray.insert(QStringLiteral("deity"), 77);
+    EXPECT_TRUE(blessingHint(stray).endsWith(QStringLiteral("(77)")));
 }
 
 TEST_F(GameStartTest, AStartReplacesTheGameBefore)

@@ -1,5 +1,5 @@
 // The project's programs as processes: the headless player's summary and exit code, a game
-// continued with --load that ends as one played straight through, clear failures with their
+// continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
 #include "SampleBundle.h"
@@ -103,8 +103,9 @@ TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
     ASSERT_EQ(run(common + QStringList{QStringLiteral("--slot"), QStringLiteral("2"), QStringLiteral("--years"), QStringLiteral("1")})
                   .exitCode,
               0);
-    const ProgramRun continued = run(common + QStringList{QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
-                                                    QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
+    // The slot keeps the chooser it began with: --load alone goes on with it.
+    const ProgramRun continued = run({QStringLiteral("--load"), QStringLiteral("2"), QStringLiteral("--years"),
+                                      QStringLiteral("2"), QStringLiteral("--dump-variables"), file("continued.txt")});
     ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
     const QByteArray straight = ReadFileBytes(file("straight.txt"));
     ASSERT_FALSE(straight.isEmpty());

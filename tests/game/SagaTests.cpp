@@ -1,11 +1,15 @@
 // The saga's text file: appending and breaks, the year headers, loading with the year index
 // (years numbered by their headers' digits), reading a year, otherworld pieces, the shareable
-// copy and the saga screen's table.
+// copy and the saga screen's table; a game's saga named by its calendar.
+#include "GameTestSupport.h"
+#include "model/Clan.h"
+#include "model/Person.h"
 #include "platform/AtomicFile.h"
 #include "game/Saga.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -284,4 +288,59 @@ TEST(Saga, TableByRulers)
     EXPECT_EQ(saga.cellForRow(2, 0).image, QStringLiteral("ChaosSaga"));
     EXPECT_EQ(saga.cellForRow(2, 3).text, QStringLiteral("Finale"));
     EXPECT_EQ(saga.sagaForYear(9), QStringLiteral("Finale\nB."));
+}
+
+// --- The game's saga --------------------------------------------------------------------------
+
+namespace {
+
+// A copy of the sample chapter whose years are named by their rulers.
+class RulersChapterBundle : public GameTestBundle {
+public:
+    RulersChapterBundle()
+    {
+        QFile file(path() + QStringLiteral("/GD.lua"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray lua = file.readAll();
+        EXPECT_TRUE(lua.contains("seasonYearStyle = 0,"));
+        lua.replace("seasonYearStyle = 0,", "seasonYearStyle = 1,");
+        file.close();
+        writeFile(QStringLiteral("GD.lua"), lua);
+    }
+};
+
+}  // namespace
+
+TEST(GameSaga, YearsAreNamedByTheGamesCalendar)
+{
+    GameTestBundle bundle;
+    Game& game = Game::startUnitTest();
+    game.appendSaga(QStringLiteral("The clan gathered."), 0);
+    game.appendSaga(QStringLiteral("A hard winter."), 1);
+    game.saga().finishEntry();
+    EXPECT_EQ(game.nameOfYear(0), QStringLiteral("Ancient Lore"));
+    const QString lore = game.saga().sagaForYear(0);
+    EXPECT_TRUE(lore.startsWith(QStringLiteral("Ancient Lore\n"))) << lore.toStdString();
+    EXPECT_TRUE(lore.endsWith(QStringLiteral("The clan gathered."))) << lore.toStdString();
+    EXPECT_EQ(game.saga().sagaForYear(1), QStringLiteral("1121\nA hard winter."));
+}
+
+TEST(GameSaga, AChapterOfRulersShowsTheSagaByReigns)
+{
+    RulersChapterBundle bundle;
+    Game& game = Game::startUnitTest();
+    ASSERT_EQ(game.saga().yearStyle(), 1);
+    Clan* player = Clan::playerClan();
+    auto ruler = Person::initWithClan(1, QStringLiteral("Tovar"), 'M', QStringLiteral("war1"), 0, 4, player->newPersonIndex());
+    const int tovar = ruler->index();
+    player->addLeader(std::move(ruler));
+    game.rulers().changeRuler(tovar, 1);
+    game.setTime(3 * 11);
+    for (int year : {0, 1, 3}) game.appendSaga(QStringLiteral("Year %1.").arg(year), year);
+    game.saga().finishEntry();
+
+    EXPECT_EQ(game.saga().numberOfSections(), 2);  // the lore, then one reign
+    EXPECT_EQ(game.saga().titleForHeaderInSection(1), QStringLiteral("Tovar"));
+    EXPECT_EQ(game.saga().numberOfRowsInSection(1), 3);  // years 1 to 3
+    EXPECT_EQ(game.saga().sagaForYear(3), QStringLiteral("Tovar 3\nYear 3."));
 }

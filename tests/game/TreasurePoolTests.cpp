@@ -1,5 +1,6 @@
 // The treasure table and its pools (loading, draws that hand each find once, merging, use),
 // the rulers and the names of the years.
+#include "model/Clan.h"
 #include "utilities/RandomSource.h"
 #include "RuleTestSupport.h"
 #include "game/RulerList.h"
@@ -184,6 +185,38 @@ TEST_F(TreasurePoolTest, UsingATreasureWearsItOut)
     EXPECT_EQ(game.m_queued[0].clan, -1);
     EXPECT_EQ(game.m_queued[0].value.toString(), QStringLiteral("Galdrings used the last salve."));
     EXPECT_EQ(game.m_lost, (QList<TreasurePtr>{jar}));
+}
+
+TEST_F(TreasurePoolTest, AClanGainsTreasuresOutOfThePools)
+{
+    QVariantMap bound = definition(1318, 1);
+    QVariantMap heirloom = definition(7, 1);
+    heirloom.insert(QStringLiteral("neverTrade"), 1);
+    load({definition(5, 3), definition(6, 2), heirloom, bound, definition(1320, 0)});
+    Clan clan;
+    EXPECT_EQ(clan.randomTreasure(), nullptr);
+    EXPECT_EQ(clan.randomTradableTreasure(), nullptr);
+
+    clan.gainTreasure(table().treasureForKey(5));
+    clan.gainTreasure(table().treasureForKey(5));
+    clan.gainTreasure(table().treasureForKey(7));
+    EXPECT_EQ(pool(1), (QList<qint32>{1318}));  // a gained treasure is never found again
+    EXPECT_EQ(pool(2), (QList<qint32>{6}));
+    EXPECT_EQ(clan.treasureCount(), 2);
+    EXPECT_EQ(clan.treasureTotal(), 3);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(clan.randomTradableTreasure()->key(), 5);
+
+    // Never-trade treasures and the two bound ones stay out of trade.
+    clan.loseTreasure(table().treasureForKey(5));
+    clan.loseTreasure(table().treasureForKey(5));
+    clan.gainTreasure(table().treasureForKey(1318));
+    clan.gainTreasure(table().treasureForKey(1320));
+    EXPECT_EQ(clan.treasureCount(), 3);
+    EXPECT_FALSE(clan.hasTreasure(5));
+    EXPECT_EQ(clan.randomTradableTreasure(), nullptr);
+    QSet<int> drawn;
+    for (int i = 0; i < 60; ++i) drawn.insert(clan.randomTreasure()->key());
+    EXPECT_EQ(drawn, (QSet<int>{7, 1318, 1320}));
 }
 
 TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)

@@ -179,7 +179,11 @@ TEST_F(ClanTest, NamesTakeTheirArticle)
         EXPECT_EQ(clan->an(), QLatin1String(c.an)) << c.name;
         EXPECT_EQ(clan->anCap(), QLatin1String(c.anCap)) << c.name;
     }
-    EXPECT_EQ(Clan::clanWithIndex(2)->debugDescription(), QStringLiteral("Eskelings [2]"));
+    // The debug name carries the clan's stereotype (its template's "osl" less "Clan").
+    EXPECT_EQ(Clan::clanWithIndex(2)->debugDescription(), QStringLiteral("Eskelings (eskelings) [2]"));
+    // "osl" = "Clan": a stereotype of nothing once "Clan" is taken out.
+    Clan* plain = Clan::clanWithName(QStringLiteral("Hollins"), QStringLiteral("Hollin folk"), ClanTemplate(QStringLiteral("Clan")));
+    EXPECT_EQ(plain->debugName(), QStringLiteral("Hollins"));
 }
 
 TEST_F(ClanTest, EconomyValuesNeverFallBelowZero)
@@ -312,6 +316,22 @@ TEST_F(ClanTest, SacredTimeSetsMagicAndReleasesACaptive)
     group->setChiefPiety(1);
     group->adjustValues();
     EXPECT_EQ(group->magic(), 5 + 1);
+
+    // Each area rolls its d4 and then its d2, so a seed replays the same magic.
+    Dice::setDicePreference(0);
+    for (quint32 seed : {3u, 17u, 2024u}) {
+        SCOPED_TRACE(seed);
+        SeedRandom(seed, 0);
+        int expected[2];
+        for (int& magic : expected) {
+            const int d4 = Dice::rollSides(4);
+            magic = qMax(0, d4 - Dice::rollSides(2));
+        }
+        SeedRandom(seed, 0);
+        clan->adjustValues();
+        EXPECT_EQ(clan->sacredTimeMagic(9), expected[0]);
+        EXPECT_EQ(clan->sacredTimeMagic(10), expected[1]);
+    }
 }
 
 TEST_F(ClanTest, ARaidedClanLosesPeopleWarriorsAndHorses)
@@ -324,7 +344,7 @@ TEST_F(ClanTest, ARaidedClanLosesPeopleWarriorsAndHorses)
     Dice::setDicePreference(-1);  // every skip roll skips, and the d20 shows 1
     const int wounded = clan->wounded();
     clan->adjustValues();
-    EXPECT_TRUE(log.contains(QStringLiteral(" AI: Brannings hit by random raid")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" AI: Brannings (brannings) hit by random raid")));
     EXPECT_EQ(clan->wounded(), wounded + 2);
     EXPECT_EQ(clan->warriorsWithHealth(health_Total), 20 - 3);
     EXPECT_EQ(clan->horses(), 50);
@@ -340,7 +360,7 @@ TEST_F(ClanTest, AClanWithManyWoundedSacrificesToHealThem)
     LogCapture log;
     Dice::setDicePreference(1);
     clan->adjustValues();
-    EXPECT_TRUE(log.contains(QStringLiteral(" AI: Brannings sacrificing to heal 25")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" AI: Brannings (brannings) sacrificing to heal 25")));
     EXPECT_EQ(clan->estateSlot(estate_Commoners, health_Wounded), 0);
     EXPECT_EQ(clan->goods(), 175);
 }

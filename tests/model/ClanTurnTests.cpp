@@ -204,7 +204,9 @@ TEST_F(ClanTurnTest, AtSacredTimeExplorersFarmersAndMerroviExplainThemselvesInTh
         ASSERT_FALSE(explanation.isEmpty());
         LogCapture log;
         other->advanceTurn();
-        EXPECT_EQ(log.contains(explanation.section(QLatin1Char('\n'), 0, 0)), c.logged) << explanation.toStdString();
+        // Its first line, the stereotype, stands alone in the log (the debug names of other log
+        // lines carry the stereotype too, in brackets).
+        EXPECT_EQ(log.lines().contains(explanation.section(QLatin1Char('\n'), 0, 0)), c.logged) << explanation.toStdString();
         other->setActive(false);
     }
 }

@@ -128,6 +128,29 @@ TEST_F(PersonTest, ARandomTraitIsOneOfTheEligibleTraitsOrNone)
     QSet<int> seen;
     for (int i = 0; i < 60; ++i) seen.insert(*person->randomTrait());
     EXPECT_EQ(seen, (QSet<int>{trait_Harsh, trait_Poetic}));
+
+    // The die is rolled until it names an eligible trait: the same seed gives the same rolls,
+    // and the draws taken are the rolls made.
+    for (quint32 seed : {7u, 99u, 4242u}) {
+        SCOPED_TRACE(seed);
+        SeedRandom(seed, 0);
+        int expected = -1;
+        quint32 rolls = 0;
+        while (expected != trait_Harsh && expected != trait_Poetic) {
+            expected = Dice::rollSides(kTraitCount) - 1;
+            ++rolls;
+        }
+        SeedRandom(seed, 0);
+        EXPECT_EQ(person->randomTrait(), expected);
+        EXPECT_EQ(RandomDrawCount(), rolls);
+    }
+
+    // Dice forced to one face that names no eligible trait: the search gives up.
+    Dice::setDicePreference(-1);
+    EXPECT_EQ(person->randomTrait(), std::nullopt);
+    person->addTrait(0);
+    EXPECT_EQ(person->randomTrait(), 0);
+    Dice::setDicePreference(0);
 }
 
 TEST_F(PersonTest, BonusesCombineStandingAndOneTimeParts)

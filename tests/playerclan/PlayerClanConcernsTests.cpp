@@ -248,3 +248,20 @@ TEST_F(PlayerClanTest, BenefitsHeldLikeTreasuresShowOnTheirScreen)
     held->setReward(QStringLiteral("Owed|three favours"));
     EXPECT_EQ(clan->concernsPertainingTo(4, false).front()->lastChangeText(), QStringLiteral("Owed|three favours"));
 }
+
+TEST_F(PlayerClanTest, TheGamesFoodWarningsLandOnTheClanAndAreClearedTogether)
+{
+    clan->setFood(500);
+    game->generateFoodWarnings();
+    EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning));
+    EXPECT_FALSE(clan->haveConcern(concern_FoodGoneWarning));
+    clan->setFood(30);
+    ASSERT_TRUE(clan->foodIsScant());
+    game->generateFoodWarnings();
+    ASSERT_TRUE(clan->haveConcern(concern_FoodLowWarning));
+    clan->removeFoodWarnings();
+    EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning));
+    clan->setFood(0);
+    game->generateFoodWarnings();
+    EXPECT_TRUE(clan->haveConcern(concern_FoodGoneWarning));
+}

@@ -289,6 +289,27 @@ TEST_F(InterpreterTest, FaultsInTheWordsEndTheSceneWithAnError)
     }
 }
 
+TEST_F(InterpreterTest, AnEmptyTextRecordMayBeTheScenesLastWord)
+{
+    // The record at word 3 holds 0 bytes and nothing follows it: reading no words at the end is
+    // no fault. One byte more would run past the end.
+    const struct {
+        QList<quint16> words;
+        bool fault;
+    } cases[] = {
+        {{0x0211, 0x0003, R, 0x0000}, false},
+        {{0x0211, 0x0003, R, 0x0001}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        LogCapture caseLog;
+        run(c.words);
+        EXPECT_EQ(caseLog.contains(QStringLiteral("read past the end of the scene")), c.fault)
+            << caseLog.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(osl.isStillRunning());
+    }
+}
+
 TEST_F(InterpreterTest, DeepNestingEndsTheSceneInsteadOfTheProgram)
 {
     QList<quint16> words{0x4001, Assign};

@@ -1,6 +1,7 @@
 // The scene queue against a small fake game: queueing and the refusal of unknown scenes, the
 // tie rules of the next entry, delays, code-only scripts run on the way, the random placeholder,
 // returning missions, raids and the queue's record in a saved game.
+#include "game/Mission.h"
 #include "game/MissionTypes.h"
 #include "script/OSL.h"
 #include "utilities/SaveFile.h"
@@ -405,6 +406,10 @@ TEST_F(SceneQueueTest, AnEntryWithoutMissionOrValueEndsInTwoMinusOnes)
 
 TEST_F(SceneQueueTest, AQueuedMissionNeedsTheMissionReader)
 {
+    // The missions' own reader is put back for the tests that follow in this program.
+    struct RestoreReader {
+        ~RestoreReader() { Mission::installQueueReader(); }
+    } restore;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mission.vh"));
     QueueMission::setReader({});  // the missions' classes install theirs when linked in

@@ -8,10 +8,11 @@
 #include <vector>
 
 namespace {
-// Sends the trace to a temporary file and gives back what was written.
+// Sends the trace to a temporary file and gives back what was written; afterwards the trace
+// goes to the log's file again, as the tests that follow in this program expect.
 class TraceCapture {
 public:
-    TraceCapture()
+    TraceCapture() : m_logFile(ScriptDumpStream())
     {
         ResetScriptDump();
         m_file = std::tmpfile();
@@ -20,6 +21,7 @@ public:
     ~TraceCapture()
     {
         ResetScriptDump();
+        if (m_logFile) EnableScriptDump(m_logFile);
         std::fclose(m_file);
     }
     QString text() { return ReadWrittenText(m_file); }
@@ -31,6 +33,7 @@ public:
     }
 
 private:
+    FILE* m_logFile = nullptr;
     FILE* m_file = nullptr;
 };
 
@@ -158,6 +161,34 @@ TEST(ScriptDump, TraitArgumentsAreNamed)
     const auto words = Join({{0x0702}, Inline("HasTrait"), {0x4001, 0x1007}});
     EXPECT_EQ(capture.trace(words, {0, 6, 7}).toStdString(), "\n: HasTrait(a\n: 'Trait7");
     SetScriptDumpTraitNames(nullptr);
+}
+
+TEST(ScriptDump, VerboseTracesPadTheInstructionsThatCarryNames)
+{
+    const QString blanks(15, QLatin1Char(' '));
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> words;
+        QString trace;
+    };
+    const Case cases[] = {
+        {"named text", Join({{0x0A03}, Inline("scene_A")}), QString::fromLatin1(ScriptInstructionFor(0x0A03)->keyword) + QStringLiteral(" scene_A")},
+        {"call by name", Join({{0x0706, 0}, Inline("Fn")}), QString::fromLatin1(ScriptInstructionFor(0x0706)->keyword) + QStringLiteral("(Fn")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool verbose : {false, true}) {
+            TraceCapture capture;
+            if (verbose) SetScriptDumpOptions(kDumpVerbose);
+            DumpScriptInstruction(c.words, 0);
+            EXPECT_EQ(capture.text(), QStringLiteral("\n: ") + (verbose ? blanks : QString()) + c.trace);
+        }
+    }
+    // An instruction with a format is not padded.
+    TraceCapture capture;
+    SetScriptDumpOptions(kDumpVerbose);
+    DumpScriptInstruction(std::vector<uint16_t>{0x0400}, 0);
+    EXPECT_EQ(capture.text(), QStringLiteral("\n: R "));
 }
 
 TEST(ScriptDump, LineOptionsPrefixThePosition)

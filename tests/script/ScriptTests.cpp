@@ -1,6 +1,7 @@
 // The running scene: a scene played to its end through responses and a prompt on the scene
 // channel, how text is added, what answers become, and the faults of a wrong answer.
 #include "GameTestSupport.h"
+#include "game/Mission.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "script/Script.h"
@@ -44,6 +45,12 @@ trigger named
     shortRan += 1
     R
 
+scene scene_Errand
+trigger named
+tags @keepcurrentmission
+    Text "The party waits at the ford."
+    R
+
 scene code_Quiet
 trigger code
     quietRan += 1
@@ -72,9 +79,12 @@ protected:
     {
         previous = ScriptFunctionRegistry::shared().replace(QStringLiteral("chooseYesNo:pos:"), &ChooseYesNoPrompt);
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        observersBefore = NotificationCenter::defaultCenter().observerCount();
     }
     void TearDown() override
     {
+        NotificationCenter::defaultCenter().removeObserversOf(this);
+        EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(), observersBefore) << "an observer outlives the test";
         Game::reset();
         if (previous)
             ScriptFunctionRegistry::shared().replace(QStringLiteral("chooseYesNo:pos:"), previous);
@@ -82,7 +92,9 @@ protected:
             ScriptFunctionRegistry::shared().remove(QStringLiteral("chooseYesNo:pos:"));
     }
 
-    // Starts the scene and records the messages it posts.
+    // Starts the scene and records the messages it posts. Every observer a test adds is removed
+    // with the test: one left behind would write into a test object that is gone as soon as a
+    // later scene is made at the address of this one.
     std::unique_ptr<Script> start(const QString& name)
     {
         auto scene = Script::scriptWithName(game->scripts(), name);
@@ -100,11 +112,7 @@ protected:
     Game* game = nullptr;
     std::unique_ptr<OSL> runner;
     QList<int> messages;
-
-public:
-    // Every scene a test started is observed until the test ends: a later scene made at the
-    // address of an earlier one must not reach a finished test.
-    ~ScriptTest() override { NotificationCenter::defaultCenter().removeObserversOf(this); }
+    int observersBefore = 0;
 };
 
 GameTestBundle* ScriptTest::bundle = nullptr;
@@ -288,6 +296,21 @@ TEST_F(ScriptTest, AnswersThatDoNotFitAreFaults)
         ADD_FAILURE() << "no assertion";
     } catch (const NSInternalInconsistencyException& e) {
         EXPECT_TRUE(e.reason().startsWith(QStringLiteral("Should not be told to do a non-existent response 3")));
+    }
+}
+
+TEST_F(ScriptTest, CompletingASceneClearsTheCurrentMissionUnlessTheSceneKeepsIt)
+{
+    for (const auto& [name, kept] : {std::pair{"scene_Short", false}, std::pair{"scene_Errand", true}}) {
+        SCOPED_TRACE(name);
+        const auto mission = std::make_shared<Mission>();
+        game->setCurrentMission(mission);
+        auto scene = start(QString::fromLatin1(name));
+        scene->restart();
+        game->setCurrentScene(scene->name(), 1);
+        scene->completed();
+        EXPECT_EQ(game->currentMission() == mission, kept);
+        EXPECT_EQ(game->currentMission() == nullptr, !kept);
     }
 }
 

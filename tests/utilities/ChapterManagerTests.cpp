@@ -143,7 +143,10 @@ TEST_F(ChapterCatalogueFile, TheSampleChapterIsInTheCatalogue)
     const QString path = QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua");
     LogCapture log;
     const auto catalogue = ChapterManager::loadFromFile(path, "Galdric");
-    ASSERT_EQ(catalogue->allChapters().size(), 2u);
+    ASSERT_EQ(catalogue->allChapters().size(), 3u);
+    // The second chapter continues the sample chapter's games.
+    EXPECT_TRUE(catalogue->canOpenGamesFrom("Galdric", "Hearthfall"));
+    EXPECT_FALSE(catalogue->canOpenGamesFrom("Hearthfall", "Galdric"));
     const ChapterInfo* galdric = catalogue->infoForChapterID("Galdric");
     ASSERT_NE(galdric, nullptr);
     EXPECT_EQ(galdric->name(), QStringLiteral("The Saga of the Galdrings"));
@@ -163,12 +166,12 @@ TEST_F(ChapterCatalogueFile, TheSharedCatalogueReadsTheAppChaptersFile)
 {
     useBundleWithCatalogue(ReadFileBytes(QDir(QStringLiteral(VARNHOL_CONTENT_DIR)).filePath("Chapters-Galdric.lua")));
     EXPECT_EQ(ChapterManager::catalogueFilePath("Galdric"), QDir(m_bundle.path()).filePath("Chapters-Galdric.lua"));
-    ASSERT_EQ(ChapterManager::sharedManager().allChapters().size(), 2u);
-    EXPECT_EQ(ChapterManager::sharedManager().allChapters().back().chapterID(), QStringLiteral("Galdric"));
+    ASSERT_EQ(ChapterManager::sharedManager().allChapters().size(), 3u);
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().back().chapterID(), QStringLiteral("Hearthfall"));
 
     // It stays until reset, then reads the file again.
     WriteFileBytes(m_bundle.filePath("Chapters-Galdric.lua"), "return { { chapterID = \"Galdric\" } }\n");
-    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 2u);
+    EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 3u);
     ChapterManager::reset();
     EXPECT_EQ(ChapterManager::sharedManager().allChapters().size(), 1u);
 }

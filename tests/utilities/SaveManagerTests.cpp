@@ -311,26 +311,42 @@ TEST_F(SaveManagerTest, AnImportReadsNoSagaAndEndsWhateverHappens)
 
 // --- listing -------------------------------------------------------------------------------
 
-TEST_F(SaveManagerTest, ListingLeavesOutSlotsOfOtherChaptersAndUnreadableOnes)
+TEST_F(SaveManagerTest, ListingShowsUnreadableSlotsAsUnknownAndLeavesOutOtherChapters)
 {
     makeSlot("Galdric/Slot1", "Galdric");
     makeSlot("Galdric/Slot2", "Morvain");
     QDir().mkpath(path("Galdric/Slot3"));
     WriteFileBytes(path("Galdric/Slot3/saveInfo.plist"), "<plist><dict><key>chapter</key>");
-    QDir().mkpath(path("Galdric/Slot4"));
+    QDir().mkpath(path("Galdric/Slot4"));  // a new game's slot: its logs, no save yet
+    WriteFileBytes(path("Galdric/Slot4/debugLog.txt"), "started\n");
     makeSlot("Galdric/.Slot5", "Galdric");
     WriteFileBytes(path("Galdric/notes.txt"), "not a slot");
 
     LogCapture log;
     std::vector<SavedGame> games;
     ASSERT_NO_THROW(games = m_manager.allSavedGamesForChapterID("Galdric"));
-    EXPECT_EQ(folderNames(games), QStringList{"Slot1"});
+    QStringList names = folderNames(games);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Slot1", "Slot3", "Slot4"}));
+    for (const SavedGame& game : games) {
+        const QString name = QFileInfo(game.folderURL()).fileName();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(game.chapterID().isEmpty(), name != QStringLiteral("Slot1"));
+        if (name != QStringLiteral("Slot1")) {
+            EXPECT_EQ(game.time(), QStringLiteral("Unknown save"));
+        }
+    }
     const std::string logged = log.lines().join('\n').toStdString();
     EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot2") + " left out: it belongs to chapter Morvain")) << logged;
-    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot3") + " left out: ")) << logged;
-    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot4") + " left out: ")) << logged;
-    EXPECT_TRUE(log.contains("saveInfo.plist is missing")) << logged;
+    EXPECT_TRUE(log.contains("Saved game " + path("Galdric/Slot3") + " cannot be read: ")) << logged;
+    EXPECT_FALSE(log.contains("Slot4")) << "a slot without a save yet is no fault: " << logged;
     EXPECT_FALSE(log.contains(".Slot5")) << "hidden entries are passed over quietly";
+
+    // The chooser cannot open an unknown save: only the readable slot and the new-game row.
+    const auto rows = m_manager.savedGamesForSection(1, "Galdric");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(QFileInfo(static_cast<const SavedGame&>(*rows[0]).folderURL()).fileName(), QStringLiteral("Slot1"));
+    EXPECT_TRUE(rows[1]->isStartable());
 
     EXPECT_TRUE(m_manager.allSavedGamesForChapterID("Orlmark").empty()) << "no folder lists as empty";
 }

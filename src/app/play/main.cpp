@@ -29,6 +29,8 @@ constexpr int kQueueFirstDelay = -99999;  // ahead of the opening scripts
 struct Options {
     QString bundle;
     quint32 seed = 1;
+    bool seedGiven = false;     // --seed: else a continued game keeps the chooser it began with
+    bool answersGiven = false;  // --answers: likewise
     int years = 0;
     int turns = 0;
     bool answersFirst = false;
@@ -90,7 +92,8 @@ Options parse(const QCoreApplication& app)
     parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("bundle"), QStringLiteral("The chapter's content folder (default: VARNHOL_BUNDLE, below)."), QStringLiteral("DIR")},
-        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the game and the chooser (default 1); with --load, the seed the game began with."),
+         QStringLiteral("N")},
         {QStringLiteral("years"), QStringLiteral("Years to play (default 1; see above for what a year is)."), QStringLiteral("N")},
         {QStringLiteral("turns"), QStringLiteral("Turns to play, instead of years."), QStringLiteral("N")},
         {QStringLiteral("answers"), QStringLiteral("first: every answer is the first one; random (default): the seeded chooser's."),
@@ -123,6 +126,7 @@ Options parse(const QCoreApplication& app)
     if (parser.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
+        options.seedGiven = true;
         if (!ok) fail(QStringLiteral("--seed needs a number, not \"%1\"").arg(parser.value(QStringLiteral("seed"))), kExitUsage);
     }
     if (parser.isSet(QStringLiteral("years")) && parser.isSet(QStringLiteral("turns")))
@@ -134,6 +138,7 @@ Options parse(const QCoreApplication& app)
     if (!answers.isEmpty() && answers != QLatin1String("first") && answers != QLatin1String("random"))
         fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), kExitUsage);
     options.answersFirst = answers == QLatin1String("first");
+    options.answersGiven = !answers.isEmpty();
     if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
     options.replace = parser.isSet(QStringLiteral("replace"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
@@ -182,7 +187,7 @@ struct NewSlot {
     bool made = false;
 };
 
-int play(const Options& options, NewSlot& newSlot)
+int play(Options options, NewSlot& newSlot)
 {
     chooseBundle(options);
     const QString chapterID = AppChapterID();
@@ -215,6 +220,10 @@ int play(const Options& options, NewSlot& newSlot)
         SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
         if (!loaded) fail(QStringLiteral("cannot load slot %1: %2").arg(options.load).arg(error), kExitBadData);
         game = &static_cast<GameSlot*>(loaded)->game();
+        if (const auto chooser = HeadlessSession::chooserSettingsIn(folder)) {
+            if (!options.seedGiven) options.seed = chooser->seed;
+            if (!options.answersGiven) options.answersFirst = chooser->answersFirst;
+        }
     } else {
         QString folder;
         if (options.slot > 0) {
