@@ -173,6 +173,7 @@ void PlayerClan::setFood(int food)
     if (food < stockpile) eatFoodInTurn(qMin(stockpile, stockpile - food), turn);
     else m_foodStorage[turn - 1] += food - stockpile;
     removeFoodWarnings();
+    Game::sharedGame().generateFoodWarnings();
 }
 
 namespace {

@@ -217,8 +217,7 @@ void PlayerClan::advanceTurn()
     for (auto it = m_spiritBargains.begin(); it != m_spiritBargains.end(); ++it)
         if (it.value() > 0) it.value() -= 1;
     m_quasiTreasures.advanceTurn();
-    // The game's warning hook belongs to the chapter's rules; until it exists the warnings of
-    // the turn are only those the rules above raised themselves.
+    game.generateWarnings();
 }
 
 void PlayerClan::advanceLeaders()

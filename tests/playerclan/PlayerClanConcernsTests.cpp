@@ -18,6 +18,14 @@ ConcernPtr Make(int id, int value, int duration, int clan = 0, const QString& wh
 
 }  // namespace
 
+// The new game's first turn left the warnings of its turn (few children, small herds, scant
+// food): the screen lists below count what each test adds.
+static void ClearTheFirstTurnsWarnings(PlayerClan& clan)
+{
+    for (const auto& concern : clan.concernsPertainingTo(9999, false))
+        if (concern->type() == kWarningConcern) clan.clearOmenOrWarning(concern->concernID());
+}
+
 TEST_F(PlayerClanTest, OppositeConcernsCancelAndEveryChangeIsAnnounced)
 {
     DashboardCounter dashboard;
@@ -88,6 +96,7 @@ TEST_F(PlayerClanTest, CancellingByLevelNameAndPush)
 
 TEST_F(PlayerClanTest, TheListOfAScreenMergesConcernsOfOneID)
 {
+    ClearTheFirstTurnsWarnings(*clan);
     const struct {
         const char* label;
         QList<std::pair<int, int>> valueAndDuration;
@@ -232,6 +241,7 @@ TEST_F(PlayerClanTest, NeglectedEmissariesExplorersAndSpiritsComplain)
 
 TEST_F(PlayerClanTest, BenefitsHeldLikeTreasuresShowOnTheirScreen)
 {
+    ClearTheFirstTurnsWarnings(*clan);
     TreasurePtr favours = game->treasureTable().treasureForKey(1009);  // a benefit of the relations screen
     ASSERT_NE(favours, nullptr);
     clan->gainTreasure(favours);
@@ -255,13 +265,13 @@ TEST_F(PlayerClanTest, TheGamesFoodWarningsLandOnTheClanAndAreClearedTogether)
     game->generateFoodWarnings();
     EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning));
     EXPECT_FALSE(clan->haveConcern(concern_FoodGoneWarning));
+    // Setting the store asks the game for its food warnings at once.
     clan->setFood(30);
     ASSERT_TRUE(clan->foodIsScant());
-    game->generateFoodWarnings();
     ASSERT_TRUE(clan->haveConcern(concern_FoodLowWarning));
     clan->removeFoodWarnings();
     EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning));
     clan->setFood(0);
-    game->generateFoodWarnings();
     EXPECT_TRUE(clan->haveConcern(concern_FoodGoneWarning));
+    EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning));
 }

@@ -464,13 +464,15 @@ TEST_F(PlayerClanEconomyTest, TheTurnCrowdsTheClanByItsThresholds)
 TEST_F(PlayerClanEconomyTest, TheTurnEndsWarningsAndConcernsDueNextTurn)
 {
     game->setTime(TimeOfTurn(2));
-    clan->addWarning(concern_FoodLowWarning, 2);
+    // A warning the turn's own warnings do not raise again (no war promise stands).
+    Game::setVariableToInteger(Key("warPromise"), 0);
+    clan->addWarning(concern_RaidOathWarning, 2);
     // A transient concern whose end is the turn after the coming one goes during that turn.
     clan->addConcern(Concern::concernWithID(concern_TradeStress, Key("|ends soon"), 1, 2));
     const int fields = clan->totalFields();
     DashboardCounter dashboard;
     game->advanceTurn();
-    EXPECT_FALSE(clan->haveConcern(concern_FoodLowWarning)) << "warnings are made anew every turn";
+    EXPECT_FALSE(clan->haveConcern(concern_RaidOathWarning)) << "warnings are made anew every turn";
     EXPECT_FALSE(clan->haveConcern(concern_TradeStress));
     EXPECT_GE(dashboard.count, 1);
     EXPECT_EQ(clan->totalFields(), fields + 1);
