@@ -163,29 +163,14 @@ void PlacardDialog::layOut()
     m_container->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-QTransform PlacardDialog::offscreenAbove() const
-{
-    return QTransform::fromTranslate(0, -(m_container->geometry().bottom() + 1));
-}
-
 void PlacardDialog::transitionIn()
 {
-    UIViewCorvel::setAlpha(m_blackdrop, 0);
-    const QTransform above = offscreenAbove();
-    UIViewCorvel::setTransform(m_container, above);
     QPointer<PlacardDialog> self(this);
-    UIViewCorvel::animate(
-        m_container, kSlide, GameUI::standardDuration(), 0,
-        [self, above](double t) {
-            if (!self) return;
-            UIViewCorvel::setAlpha(self->m_blackdrop, 0.5 * t);
-            UIViewCorvel::setTransform(self->m_container, QTransform::fromTranslate(0, above.dy() * (1 - t)));
-        },
-        [self](bool) {
-            if (!self) return;
-            QAccessibleEvent event(self->m_container, QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        });
+    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kSlide, [self] {
+        if (!self) return;
+        QAccessibleEvent event(self->m_container, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void PlacardDialog::linkActivated(const QUrl& link)
@@ -208,25 +193,13 @@ void PlacardDialog::buttonTapped(StandardButton* button)
     m_leaving = true;
     const int tag = button == m_button1 ? 1 : 2;
     disconnect(m_marketing, &QTextBrowser::anchorClicked, this, &PlacardDialog::linkActivated);
-    const QTransform above = offscreenAbove();
-    UIViewCorvel::stopAnimation(m_container, kSlide, false);
-    const double startAlpha = UIViewCorvel::alpha(m_blackdrop);
-    const double startY = UIViewCorvel::transform(m_container).dy();
     QPointer<PlacardDialog> self(this);
-    UIViewCorvel::animate(
-        m_container, kSlide, GameUI::standardDuration(), 0,
-        [self, above, startAlpha, startY](double t) {
-            if (!self) return;
-            UIViewCorvel::setAlpha(self->m_blackdrop, startAlpha * (1 - t));
-            UIViewCorvel::setTransform(self->m_container,
-                                       QTransform::fromTranslate(0, startY + (above.dy() - startY) * t));
-        },
-        [self, tag](bool) {
-            if (!self) return;
-            if (gCurrent == self) gCurrent = nullptr;
-            Callback callback = std::move(self->m_callback);
-            self->hide();
-            self->deleteLater();
-            if (callback) callback(tag);
-        });
+    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kSlide, [self, tag] {
+        if (!self) return;
+        if (gCurrent == self) gCurrent = nullptr;
+        Callback callback = std::move(self->m_callback);
+        self->hide();
+        self->deleteLater();
+        if (callback) callback(tag);
+    });
 }

@@ -50,7 +50,6 @@ public:
 
     void buttonTapped(StandardButton* button);
     void transitionIn();
-    QTransform offscreenAbove() const;
     // A link was clicked in the page.
     void linkActivated(const QUrl& url);
 

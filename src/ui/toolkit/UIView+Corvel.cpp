@@ -195,6 +195,46 @@ QTransform offscreenBelow(const QWidget* view) { return QTransform::fromTranslat
 QTransform offscreenLeft(const QWidget* view) { return QTransform::fromTranslate(-view->width(), 0); }
 QTransform offscreenRight(const QWidget* view) { return QTransform::fromTranslate(view->width(), 0); }
 
+namespace {
+// Just above the screen: the panel's bottom edge one point above the top.
+double aboveTheScreen(const QWidget* panel) { return -(panel->geometry().bottom() + 1); }
+}  // namespace
+
+void slidePanelIn(QWidget* panel, QWidget* backdrop, const QString& key, std::function<void()> done)
+{
+    const double above = aboveTheScreen(panel);
+    setAlpha(backdrop, 0);
+    setTransform(panel, QTransform::fromTranslate(0, above));
+    QPointer<QWidget> weakPanel(panel), weakBackdrop(backdrop);
+    animate(panel, key, GameUI::standardDuration(), 0,
+            [weakPanel, weakBackdrop, above](double t) {
+                if (!weakPanel || !weakBackdrop) return;
+                setAlpha(weakBackdrop, 0.5 * t);
+                setTransform(weakPanel, QTransform::fromTranslate(0, above * (1 - t)));
+            },
+            [done = std::move(done)](bool) {
+                if (done) done();
+            });
+}
+
+void slidePanelOut(QWidget* panel, QWidget* backdrop, const QString& key, std::function<void()> done)
+{
+    const double above = aboveTheScreen(panel);
+    stopAnimation(panel, key, false);
+    const double startAlpha = alpha(backdrop);
+    const double startY = transform(panel).dy();
+    QPointer<QWidget> weakPanel(panel), weakBackdrop(backdrop);
+    animate(panel, key, GameUI::standardDuration(), 0,
+            [weakPanel, weakBackdrop, above, startAlpha, startY](double t) {
+                if (!weakPanel || !weakBackdrop) return;
+                setAlpha(weakBackdrop, startAlpha * (1 - t));
+                setTransform(weakPanel, QTransform::fromTranslate(0, startY + (above - startY) * t));
+            },
+            [done = std::move(done)](bool) {
+                if (done) done();
+            });
+}
+
 QTransform offscreenLeftWithMargin(const QWidget* view, double margin)
 {
     return QTransform::fromTranslate(-(GameUI::safeAreaInsets().left() + view->width() + margin), 0);

@@ -56,6 +56,14 @@ QTransform offscreenRightWithMargin(const QWidget* view, double margin);
 // No shown window, or translated sideways by more than its width.
 bool isOffscreen(const QWidget* view);
 
+// --- Dialog panels -----------------------------------------------------------------------------
+// A dialog's panel slides down from just above the screen while its backdrop darkens to half;
+// `done` runs when it has arrived.
+void slidePanelIn(QWidget* panel, QWidget* backdrop, const QString& key, std::function<void()> done);
+// The panel slides back above the screen from wherever it is, the backdrop clearing with it;
+// `done` runs when it has left.
+void slidePanelOut(QWidget* panel, QWidget* backdrop, const QString& key, std::function<void()> done);
+
 // --- Fades and pulse -------------------------------------------------------------------------
 void setHiddenWithFade(QWidget* view, bool hidden);
 void setHiddenWithFade(QWidget* view, bool hidden, double duration);

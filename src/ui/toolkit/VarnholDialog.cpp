@@ -180,31 +180,16 @@ VarnholDialog* VarnholDialog::showInTitleMessageButtonButtonExceptionCallback(
 bool VarnholDialog::dialogIsShowing() { return !gShowing.isNull(); }
 VarnholDialog* VarnholDialog::current() { return gShowing; }
 
-QTransform VarnholDialog::offscreenAbove() const
-{
-    return QTransform::fromTranslate(0, -(m_container->geometry().bottom() + 1));
-}
-
 void VarnholDialog::transitionIn()
 {
     PlaySoundEffect(QStringLiteral("Alert1"));
-    UIViewCorvel::setAlpha(m_blackdrop, 0);
-    const QTransform above = offscreenAbove();
-    UIViewCorvel::setTransform(m_container, above);
     QPointer<VarnholDialog> self(this);
-    UIViewCorvel::animate(
-        m_container, kSlide, GameUI::standardDuration(), 0,
-        [self, above](double t) {
-            if (!self) return;
-            UIViewCorvel::setAlpha(self->m_blackdrop, 0.5 * t);
-            UIViewCorvel::setTransform(self->m_container, QTransform::fromTranslate(0, above.dy() * (1 - t)));
-        },
-        [self](bool) {
-            if (!self) return;
-            self->m_container->setFocus();
-            QAccessibleEvent event(self->m_container, QAccessible::Focus);
-            QAccessible::updateAccessibility(&event);
-        });
+    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kSlide, [self] {
+        if (!self) return;
+        self->m_container->setFocus();
+        QAccessibleEvent event(self->m_container, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void VarnholDialog::buttonTapped(StandardButton* button)
@@ -212,32 +197,22 @@ void VarnholDialog::buttonTapped(StandardButton* button)
     if (m_leaving || !button) return;
     m_leaving = true;
     const int tag = button == m_button1 ? 1 : 2;
-    const QTransform above = offscreenAbove();
     QPointer<VarnholDialog> self(this);
+    // The panel stops where it is before the answer of an exception dialog is given.
     UIViewCorvel::stopAnimation(m_container, kSlide, false);
-    const double startAlpha = UIViewCorvel::alpha(m_blackdrop);
-    const double startY = UIViewCorvel::transform(m_container).dy();
     if (m_isException && m_callback) m_callback(tag);
     if (!self) return;
-    UIViewCorvel::animate(
-        m_container, kSlide, GameUI::standardDuration(), 0,
-        [self, above, startAlpha, startY](double t) {
-            if (!self) return;
-            UIViewCorvel::setAlpha(self->m_blackdrop, startAlpha * (1 - t));
-            UIViewCorvel::setTransform(self->m_container,
-                                       QTransform::fromTranslate(0, startY + (above.dy() - startY) * t));
-        },
-        [self, tag](bool) {
-            if (!self) return;
-            Callback callback = std::move(self->m_callback);
-            const bool exception = self->m_isException;
-            self->hide();
-            if (self->parentWidget()) self->parentWidget()->removeEventFilter(self);
-            self->m_host = nullptr;
-            if (!exception && callback) callback(tag);
-            if (self && gShowing == self) gShowing = nullptr;
-            if (self) self->deleteLater();
-        });
+    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kSlide, [self, tag] {
+        if (!self) return;
+        Callback callback = std::move(self->m_callback);
+        const bool exception = self->m_isException;
+        self->hide();
+        if (self->parentWidget()) self->parentWidget()->removeEventFilter(self);
+        self->m_host = nullptr;
+        if (!exception && callback) callback(tag);
+        if (self && gShowing == self) gShowing = nullptr;
+        if (self) self->deleteLater();
+    });
 }
 
 bool VarnholDialog::eventFilter(QObject* watched, QEvent* event)

@@ -42,7 +42,6 @@ public:
     void buttonTapped(StandardButton* button);
     void transitionIn();
     // A translation that puts the whole container just above the screen.
-    QTransform offscreenAbove() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
