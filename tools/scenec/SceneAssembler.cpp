@@ -641,13 +641,7 @@ bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, in
     const QString dataPath = outputBase + QStringLiteral(".data");
     const QString metadataPath = outputBase + QStringLiteral(".metadata");
     if (!data.open(dataPath) || !metadata.open(metadataPath) || !data.write(images.data) ||
-        !metadata.write(images.metadata)) {
-        messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
-                         (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
-        if (writeFailed) *writeFailed = true;
-        return false;
-    }
-    if (!data.commit() || !metadata.commit()) {
+        !metadata.write(images.metadata) || !data.commit() || !metadata.commit()) {
         messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
                          (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
         if (writeFailed) *writeFailed = true;
