@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
 #include "game/ScriptVariableNames.h"
+#include "script/QueueKinds.h"
 #include "script/ScriptLimits.h"
 
 #include <QFile>
@@ -569,7 +570,7 @@ bool SceneAssembler::finish()
     // Every scene named must be one of the scenes compiled together.
     const QStringList sceneNames = m_sceneLocations.keys();
     for (const Use& use : m_sceneUses) {
-        if (use.name.isEmpty() || m_sceneLocations.contains(use.name) || use.name == QLatin1String("scene_RANDOM")) continue;
+        if (use.name.isEmpty() || m_sceneLocations.contains(use.name) || use.name == QLatin1String(kRandomSceneName)) continue;
         QString hint;
         for (const QString& name : sceneNames) {
             if (name.compare(use.name, Qt::CaseInsensitive) == 0) {
