@@ -179,7 +179,9 @@ private:
     void noteRead(const QString& name, int line)
     {
         const QString folded = name.toLower();
-        if (folded == QLatin1String("ourclan") || folded == QLatin1String("true") || folded == QLatin1String("false")) return;
+        // "true" and "false" are answered by the variable store itself; "ourClan" is among the
+        // variables the game sets, which finish() knows.
+        if (folded == QLatin1String("true") || folded == QLatin1String("false")) return;
         if (m_owner.m_variablesRead.contains(folded)) return;
         m_owner.m_variablesRead.insert(folded);
         m_owner.m_variableReads.push_back({name, m_file, line, QString()});
