@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
 #include "game/ScriptVariableNames.h"
+#include "script/QueueKinds.h"
 #include "script/ScriptLimits.h"
 
 #include <QFile>
@@ -178,7 +179,9 @@ private:
     void noteRead(const QString& name, int line)
     {
         const QString folded = name.toLower();
-        if (folded == QLatin1String("ourclan") || folded == QLatin1String("true") || folded == QLatin1String("false")) return;
+        // "true" and "false" are answered by the variable store itself; "ourClan" is among the
+        // variables the game sets, which finish() knows.
+        if (folded == QLatin1String("true") || folded == QLatin1String("false")) return;
         if (m_owner.m_variablesRead.contains(folded)) return;
         m_owner.m_variablesRead.insert(folded);
         m_owner.m_variableReads.push_back({name, m_file, line, QString()});
@@ -569,7 +572,7 @@ bool SceneAssembler::finish()
     // Every scene named must be one of the scenes compiled together.
     const QStringList sceneNames = m_sceneLocations.keys();
     for (const Use& use : m_sceneUses) {
-        if (use.name.isEmpty() || m_sceneLocations.contains(use.name) || use.name == QLatin1String("scene_RANDOM")) continue;
+        if (use.name.isEmpty() || m_sceneLocations.contains(use.name) || use.name == QLatin1String(kRandomSceneName)) continue;
         QString hint;
         for (const QString& name : sceneNames) {
             if (name.compare(use.name, Qt::CaseInsensitive) == 0) {
@@ -641,13 +644,7 @@ bool CompileSceneFiles(const QStringList& sources, const QString& outputBase, in
     const QString dataPath = outputBase + QStringLiteral(".data");
     const QString metadataPath = outputBase + QStringLiteral(".metadata");
     if (!data.open(dataPath) || !metadata.open(metadataPath) || !data.write(images.data) ||
-        !metadata.write(images.metadata)) {
-        messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
-                         (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
-        if (writeFailed) *writeFailed = true;
-        return false;
-    }
-    if (!data.commit() || !metadata.commit()) {
+        !metadata.write(images.metadata) || !data.commit() || !metadata.commit()) {
         messages->append(outputBase + QStringLiteral(": cannot write the scene files: ") +
                          (data.errorString().isEmpty() ? metadata.errorString() : data.errorString()));
         if (writeFailed) *writeFailed = true;

@@ -30,15 +30,11 @@ std::vector<uint32_t> SceneInstructionStarts(std::span<const uint16_t> words)
 
 void ListSceneInstruction(FILE* stream, std::span<const uint16_t> words, uint32_t start)
 {
-    if (start + 3 >= words.size() || words[start] != kNumberWord || words[start + 3] == 0) {
-        EnableScriptDump(stream);
-        DumpScriptInstructionAt(words, start);
-        return;
-    }
-    // The trace writes the number's two parts; the listing puts its value in their place.
+    // The trace writes a fractional number's two parts; the listing puts its value in their place.
+    const bool fractional = start + 3 < words.size() && words[start] == kNumberWord && words[start + 3] != 0;
     char* buffer = nullptr;
     size_t size = 0;
-    FILE* memory = open_memstream(&buffer, &size);
+    FILE* memory = fractional ? open_memstream(&buffer, &size) : nullptr;
     if (memory == nullptr) {
         EnableScriptDump(stream);
         DumpScriptInstructionAt(words, start);

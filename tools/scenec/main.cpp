@@ -47,10 +47,11 @@ int List(const QString& base, const QStringList& only)
         std::fprintf(stderr, "varnhol-scenec: %s\n", qPrintable(error));
         return kExitBadData;
     }
+    const QStringList names = manager->allScriptNamesSortedByIndex();
     for (const QString& name : only)
-        if (!manager->allScriptNamesSortedByIndex().contains(name))
+        if (!names.contains(name))
             std::fprintf(stderr, "varnhol-scenec: %s has no scene \"%s\"\n", qPrintable(base), qPrintable(name));
-    for (const QString& name : manager->allScriptNamesSortedByIndex()) {
+    for (const QString& name : names) {
         if (!only.isEmpty() && !only.contains(name)) continue;
         const SceneMetadata* scene = manager->metadataForNameReportError(name, false);
         std::printf("\nscene %s  %s", qPrintable(name), qPrintable(scene->description()));

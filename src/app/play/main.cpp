@@ -160,6 +160,12 @@ QString lastLines(const QString& text, int count)
     return lines.mid(qMax(0, int(lines.size()) - count)).join(QLatin1Char('\n'));
 }
 
+// The snapshot a slot's game is continued from: the game has been saved once it exists.
+QString snapshotIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
+}
+
 // A slot holds a game once anything was written into it.
 bool holdsAnything(const QString& folder)
 {
@@ -210,7 +216,7 @@ int play(Options options, NewSlot& newSlot)
     if (options.load >= 0) {
         const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
-        const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
+        const QString snapshot = snapshotIn(folder);
         if (!QFileInfo::exists(snapshot))
             fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
                      .arg(options.load)
@@ -320,8 +326,7 @@ int main(int argc, char** argv)
     if (!message.isEmpty()) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
     // The game goes before the program's statics, and with its files closed its slot can go.
     Game::reset();
-    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() &&
-        !QFileInfo::exists(QDir(newSlot.folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension())))
+    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
         QDir(newSlot.folder).removeRecursively();
     return code;
 }
