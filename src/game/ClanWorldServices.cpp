@@ -43,10 +43,6 @@ std::unique_ptr<Clan> ClanWorldServices::newPlayerClanForLoading() const
     return std::make_unique<PlayerClan>();
 }
 
-
-
-
-
 KeyValueCoding* ClanWorldServices::personOfClan(const KeyValueCoding& clan, int index) const
 {
     const auto* c = dynamic_cast<const Clan*>(&clan);
@@ -86,12 +82,6 @@ QString ClanWorldServices::detailedTextOfPerson(const KeyValueCoding& person) co
                             Person::card_Skills | Person::card_Deity | Person::card_Whereabouts | Person::card_Health;
     return p->attributedTextFor(card).plainText();
 }
-
-
-
-
-
-
 
 // --- What the clans ask of the game ----------------------------------------------------------------
 

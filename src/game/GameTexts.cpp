@@ -29,10 +29,6 @@ int PlayerLevelOfMagic(const QString& blessing)
     return player ? player->levelOfMagic(blessing) : -1;
 }
 
-}  // namespace
-
-namespace {
-
 Game::TutorialHandler& TutorialHandlerSlot()
 {
     static Game::TutorialHandler handler;
