@@ -376,24 +376,39 @@ TEST_F(GameListTest, ListsSideBySideOnTwoProfiles)
         us->setTempleSizeFor(2, 3);
         us->setSacrifice(2, 2);
         DeityDataSource deities(QStringLiteral("DeityCell"));
-        deities.cooperateWithTableView(makeList(0));
+        QListView* deityList = makeList(0);
+        deities.cooperateWithTableView(deityList);
         deities.setDeities({1, 2, 4});
         deities.setFilter(DeityDataSource::Deities);
 
         RaidDataSource raids(QStringLiteral("RaidCell"));
-        raids.cooperateWithTableView(makeList(1));
+        QListView* raidList = makeList(1);
+        raids.cooperateWithTableView(raidList);
         raids.setRaids(QList<RaidDataSource::Row>{{others[0]->index(), -4, 1},
                                                   {others[1]->index(), -9, -1},
                                                   {others[2]->index(), -7, 1},
                                                   {others[3]->index(), -4, 0}});
 
         MythDataSource myths(QStringLiteral("MythCell"));
-        myths.cooperateWithTableView(makeList(2));
+        QListView* mythList = makeList(2);
+        myths.cooperateWithTableView(mythList);
         us->setMythKnown(1, 3);
         us->setMythKnown(2, 2);
         myths.setMyths({1, 2});
         window.show();
         EXPECT_EQ(deities.rowCount(), 3);
+        EXPECT_EQ(raids.rowCount(), 4);
+        EXPECT_EQ(myths.rowCount(), 2);
+        // Each list shows its own rows, the first one in view.
+        for (QListView* list : {deityList, raidList, mythList}) {
+            ASSERT_NE(list->model(), nullptr);
+            const QRect first = list->visualRect(list->model()->index(0, 0));
+            EXPECT_GT(first.height(), 0);
+            EXPECT_TRUE(list->viewport()->rect().intersects(first));
+        }
+        EXPECT_EQ(deityList->model(), &deities);
+        EXPECT_EQ(raidList->model(), &raids);
+        EXPECT_EQ(mythList->model(), &myths);
         SaveScreenshot(&window, QStringLiteral("lists-%1").arg(DeviceProfile::current().name));
     }
 }

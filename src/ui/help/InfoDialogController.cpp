@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -34,11 +35,7 @@ QTransform tiltAt(double height, double t)
 
 InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QStringLiteral("InfoDialog"), parent)
 {
-    m_blackdrop = new QWidget(this);
-    m_blackdrop->setAutoFillBackground(true);
-    QPalette pal = m_blackdrop->palette();
-    pal.setColor(QPalette::Window, GameUI::blackdropColor());
-    m_blackdrop->setPalette(pal);
+    m_blackdrop = new Blackdrop(this);
 
     auto* card = new FramedPanel(this);
     card->setFill(GameUI::tutorialBackgroundColor());

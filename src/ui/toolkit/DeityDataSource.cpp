@@ -14,10 +14,8 @@ const QString kSpiritCell = QStringLiteral("SpiritCell");
 const QString kSacredTimeCell = QStringLiteral("SacredTimeCell");
 const QString kRewardCell = QStringLiteral("ListCell");
 
-// The player clan's answers that it keeps as plain records for now: a sacrifice still counting
-// down, a bargain still in force.
+// The player clan keeps its sacrifices as plain records for now: one still counting down.
 bool haveRecentlySacrificedTo(const PlayerClan& us, int deity) { return us.sacrifices().value(deity) > 0; }
-bool haveRecentlyBargainedWith(const PlayerClan& us, const QString& spirit) { return us.spiritBargains().value(spirit) > 0; }
 
 }  // namespace
 
@@ -209,7 +207,7 @@ void DeityDataSource::fillSpirit(const QString& spirit, ListCell& cell) const
     cell.mainText = spirit;
     if (cell.icon) cell.icon->show(Game::sharedGame().runeForSpirit(spirit));
     if (cell.secondaryIcon) cell.secondaryIcon->hidden = true;
-    if (us && haveRecentlyBargainedWith(*us, spirit)) {
+    if (us && us->haveRecentlyBargainedWith(spirit)) {
         if (cell.tertiaryIcon) cell.tertiaryIcon->show(QStringLiteral("Rune_Bargained"));
         cell.accessibilityLabel = spirit + QStringLiteral(". Bargain is in effect.");
     } else {

@@ -2,6 +2,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "platform/Assert.h"
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/BundleImages.h"
@@ -203,7 +204,7 @@ DescriptionBox::~DescriptionBox() { NotificationCenter::defaultCenter().removeOb
 DescriptionBox::SeasonContent DescriptionBox::seasonContent(int turnInYear, const QString& shortSeasonName)
 {
     QString text = LocalizedGameText(QStringLiteral("%1Explanation").arg(shortSeasonName));
-    if (turnInYear == 11) return {QStringLiteral("SeaSeason.jpg"), text};
+    if (turnInYear == kTurnsPerYear) return {QStringLiteral("SeaSeason.jpg"), text};
     text.prepend(turnInYear % 2 == 1 ? QStringLiteral("Early ") : QStringLiteral("Late "));
     return {QStringLiteral("%1Season.jpg").arg(shortSeasonName), text};
 }

@@ -2,6 +2,7 @@
 #include "ui/toolkit/MythDataSource.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/LoreRecords.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
@@ -17,13 +18,13 @@ int lastRitualTime(const QHash<int, int>& times, int myth) { return times.value(
 MythDataSource::RitualMark MythDataSource::ritualMark(int now, int completed, int started, int repeatYears)
 {
     RitualMark mark;
-    // Years are whole: turns divided by 11, truncated.
+    // Years are whole: turns divided by the turns of a year, truncated.
     if (completed >= 1) {
-        if ((now - completed) / 11 <= repeatYears) mark = {QStringLiteral("RitualPerformedRecently"), QStringLiteral(" (performed recently)")};
+        if ((now - completed) / kTurnsPerYear <= repeatYears) mark = {QStringLiteral("RitualPerformedRecently"), QStringLiteral(" (performed recently)")};
         else mark = {QStringLiteral("RitualPerformed"), QStringLiteral(" (performed)")};
     }
     // A ritual begun after its last completion, not long ago, failed.
-    if (started >= 1 && started > completed && (now - started) / 11 <= repeatYears)
+    if (started >= 1 && started > completed && (now - started) / kTurnsPerYear <= repeatYears)
         mark = {QStringLiteral("RitualFailed"), QStringLiteral(" (failed)")};
     return mark;
 }

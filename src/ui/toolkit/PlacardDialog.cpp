@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -61,12 +60,7 @@ bool PlacardDialog::isOpenableLink(const QUrl& url)
 
 void PlacardDialog::viewDidLoad()
 {
-    m_blackdrop = new QWidget(this);
-    m_blackdrop->setObjectName(QStringLiteral("blackdrop"));
-    m_blackdrop->setAutoFillBackground(true);
-    QPalette pal = m_blackdrop->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    m_blackdrop->setPalette(pal);
+    m_blackdrop = makeDialogBlackdrop(this);
 
     m_container = new FramedPanel(this);
     m_container->setObjectName(QStringLiteral("container"));
@@ -95,16 +89,10 @@ void PlacardDialog::viewDidLoad()
     connect(m_button1, &QAbstractButton::clicked, this, [this] { buttonTapped(m_button1); });
     connect(m_button2, &QAbstractButton::clicked, this, [this] { buttonTapped(m_button2); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_button1);
-    buttons->addSpacing(24);
-    buttons->addWidget(m_button2);
-    buttons->addStretch();
     auto* column = new QVBoxLayout(m_container);
     column->setContentsMargins(10, 10, 10, 10);
     column->addWidget(m_webHolder, 1);
-    column->addLayout(buttons);
+    column->addLayout(centredButtonRow(m_button1, m_button2));
 }
 
 PlacardDialog* PlacardDialog::showIn(QWidget* host, const QVariantMap& info, Callback callback)

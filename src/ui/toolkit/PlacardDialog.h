@@ -7,7 +7,6 @@
 
 #include <QPointer>
 #include <QTextBrowser>
-#include <QTransform>
 #include <QUrl>
 #include <QVariantMap>
 #include <QWidget>

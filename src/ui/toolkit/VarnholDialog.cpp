@@ -33,7 +33,7 @@ QWidget* keyWindow()
 
 }  // namespace
 
-// --- FramedPanel ----------------------------------------------------------------------------
+// --- The panels' frame, backdrop and buttons ------------------------------------------------
 
 FramedPanel::FramedPanel(QWidget* parent) : QWidget(parent)
 {
@@ -63,6 +63,28 @@ void FramedPanel::paintEvent(QPaintEvent*)
     }
 }
 
+QWidget* makeDialogBlackdrop(QWidget* parent)
+{
+    auto* blackdrop = new QWidget(parent);
+    blackdrop->setObjectName(QStringLiteral("blackdrop"));
+    blackdrop->setAutoFillBackground(true);
+    QPalette pal = blackdrop->palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    blackdrop->setPalette(pal);
+    return blackdrop;
+}
+
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(first);
+    row->addSpacing(24);
+    row->addWidget(second);
+    row->addStretch();
+    return row;
+}
+
 // --- VarnholDialog --------------------------------------------------------------------------
 
 VarnholDialog::VarnholDialog(QWidget* parent, QWidget* host) : QWidget(parent), m_host(host)
@@ -73,12 +95,7 @@ VarnholDialog::VarnholDialog(QWidget* parent, QWidget* host) : QWidget(parent), 
 
 void VarnholDialog::viewDidLoad()
 {
-    m_blackdrop = new QWidget(this);
-    m_blackdrop->setObjectName(QStringLiteral("blackdrop"));
-    m_blackdrop->setAutoFillBackground(true);
-    QPalette pal = m_blackdrop->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    m_blackdrop->setPalette(pal);
+    m_blackdrop = makeDialogBlackdrop(this);
 
     auto* panel = new FramedPanel(this);
     panel->setObjectName(QStringLiteral("container"));
@@ -113,18 +130,12 @@ void VarnholDialog::viewDidLoad()
     connect(m_button1, &QAbstractButton::clicked, this, [this] { buttonTapped(m_button1); });
     connect(m_button2, &QAbstractButton::clicked, this, [this] { buttonTapped(m_button2); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_button1);
-    buttons->addSpacing(24);
-    buttons->addWidget(m_button2);
-    buttons->addStretch();
     auto* column = new QVBoxLayout(m_container);
     column->setContentsMargins(24, 18, 24, 14);
     column->setSpacing(10);
     column->addWidget(m_titleLabel);
     column->addWidget(m_bodyLabel);
-    column->addLayout(buttons);
+    column->addLayout(centredButtonRow(m_button1, m_button2));
 }
 
 VarnholDialog* VarnholDialog::present(QWidget* host, const QString& title, const QString& message,

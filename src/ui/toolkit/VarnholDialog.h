@@ -6,10 +6,10 @@
 #pragma once
 
 #include <QPointer>
-#include <QTransform>
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class StandardButton;
 
@@ -41,7 +41,6 @@ public:
 
     void buttonTapped(StandardButton* button);
     void transitionIn();
-    // A translation that puts the whole container just above the screen.
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,3 +80,8 @@ private:
     double m_width = 0;
     double m_radius = 0;
 };
+
+// The black backdrop both panels fade in to half over the screen (named "blackdrop").
+QWidget* makeDialogBlackdrop(QWidget* parent);
+// The panels' two buttons side by side, 24 points apart, centred.
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second);
