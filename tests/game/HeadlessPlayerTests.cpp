@@ -15,6 +15,9 @@
 
 namespace {
 
+// The scene assembler as the build makes it.
+const QString kSceneCompiler = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
+
 struct ProgramRun {
     int exitCode = -1;  // -1 when the program crashed or hung
     QString out;
@@ -54,7 +57,9 @@ protected:
     }
     ProgramRun run(const QStringList& arguments) const { return RunProgram(m_program, arguments, environment()); }
     QString file(const char* name) const { return m_home.filePath(QString::fromLatin1(name)); }
-    QString slot(int n) const { return m_home.filePath(QStringLiteral("Documents/Galdric/Slot%1").arg(n)); }
+    QString chapterFolder() const { return m_home.filePath(QStringLiteral("Documents/Galdric")); }
+    QString slot(int n) const { return QDir(chapterFolder()).filePath(QStringLiteral("Slot%1").arg(n)); }
+    QStringList slotsMade() const { return QDir(chapterFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
     QString m_program;
     QTemporaryDir m_home;
@@ -120,10 +125,9 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
     QFile::remove(noScenes.filePath(QStringLiteral("GD-Galdric.data")));
     QTemporaryDir noFirstScene;
     CopyBuiltSampleBundle(noFirstScene.path());
-    const QString scenec = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
     QStringList sources = SampleSceneSources().filter(QRegularExpression(QStringLiteral("/(?!code\\.scene$)[^/]*$")));
     ASSERT_EQ(sources.size(), SampleSceneSources().size() - 1);
-    ASSERT_EQ(RunProgram(scenec, QStringList{QStringLiteral("-o"), noFirstScene.filePath(QStringLiteral("GD-Galdric"))} + sources,
+    ASSERT_EQ(RunProgram(kSceneCompiler, QStringList{QStringLiteral("-o"), noFirstScene.filePath(QStringLiteral("GD-Galdric"))} + sources,
                          QProcessEnvironment::systemEnvironment())
                   .exitCode,
               0);
@@ -158,7 +162,7 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        const QStringList before = QDir(m_home.filePath(QStringLiteral("Documents/Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList before = slotsMade();
         const ProgramRun result =
             RunProgram(m_program, c.arguments, environment(c.bundle.isEmpty() ? QStringLiteral(VARNHOL_BUILD_CONTENT_DIR) : c.bundle));
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
@@ -166,7 +170,7 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
         // A wrong command line gets one line that says what is wrong, nothing from inside.
         if (c.exitCode == 64) EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
-        const QStringList after = QDir(m_home.filePath(QStringLiteral("Documents/Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QStringList after = slotsMade();
         if (c.exitCode == 64 || c.exitCode == 65) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
     }
 }
@@ -214,7 +218,7 @@ TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
 // The scene assembler as the build runs it.
 TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
 {
-    const QString scenec = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
+    const QString& scenec = kSceneCompiler;
     if (!QFileInfo(scenec).isExecutable()) GTEST_SKIP() << "varnhol-scenec is not built";
     QTemporaryDir dir;
     WriteFileBytes(dir.filePath(QStringLiteral("good.scene")), "scene scene_A\ntrigger named\nText \"a\"\nSceneDon\n");
