@@ -332,12 +332,15 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_treasureTable = std::make_unique<TreasureTable>();
 
     if (m_chapter->isCurrentOrTutorial()) {
+        const QString scenes = m_chapter->sceneFileURL();
+        const QString metadata = m_chapter->metadataFileURL();
         // A file missing from the bundle has no path: name the one the chapter needs.
-        for (const QString& extension : {QStringLiteral("data"), QStringLiteral("metadata")})
-            if (BundleResourceURL(m_chapter->baseFileName(), extension).isEmpty())
+        for (const auto& [path, extension] : {std::pair{scenes, "data"}, std::pair{metadata, "metadata"}})
+            if (path.isEmpty())
                 throw SceneFileException(QStringLiteral("%1: the chapter's scene file is missing")
-                                             .arg(QDir(MainBundle().bundlePath()).filePath(m_chapter->baseFileName() + QLatin1Char('.') + extension)));
-        m_scripts = std::make_unique<ScriptManager>(m_chapter->sceneFileURL(), m_chapter->metadataFileURL());
+                                             .arg(QDir(MainBundle().bundlePath())
+                                                      .filePath(m_chapter->baseFileName() + QLatin1Char('.') + QLatin1String(extension))));
+        m_scripts = std::make_unique<ScriptManager>(scenes, metadata);
     } else
         m_scripts = std::make_unique<ScriptManager>();
 

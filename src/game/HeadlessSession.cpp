@@ -77,10 +77,14 @@ bool HeadlessSession::save()
         return false;
     }
     ++m_snapshots;
-    const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersFirstKey, m_answersFirst}};
-    if (!PropertyList::writeFile(QDir(m_game.saveSlot()).filePath(chooserFileName()), chooser, &why)) {
-        m_error = QStringLiteral("Unable to keep the chooser's settings: %1").arg(why);
-        return false;
+    const QString chooserPath = QDir(m_game.saveSlot()).filePath(chooserFileName());
+    if (chooserPath != m_chooserKeptIn) {
+        const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersFirstKey, m_answersFirst}};
+        if (!PropertyList::writeFile(chooserPath, chooser, &why)) {
+            m_error = QStringLiteral("Unable to keep the chooser's settings: %1").arg(why);
+            return false;
+        }
+        m_chooserKeptIn = chooserPath;
     }
     if (m_game.season() == kSacredTime) {
         if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Kept, &why)) {

@@ -19,7 +19,11 @@ public:
     HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager);
 
     // Every response and choice takes its first answer (else a seeded random one).
-    void setAnswersFirst(bool on) { m_answersFirst = on; }
+    void setAnswersFirst(bool on)
+    {
+        m_answersFirst = on;
+        m_chooserKeptIn.clear();
+    }
     // What the scenes showed and what was answered (HeadlessTurnDriver::setTranscript), kept
     // from now on.
     void keepTranscript(bool on) { m_keepTranscript = on; }
@@ -59,6 +63,9 @@ private:
     QStringList m_played;
     QStringList m_answers;
     bool m_answersFirst = false;
+    // The file the chooser's settings were last written to: they change only through
+    // setAnswersFirst, so a turn rewrites them only in another slot or after such a change.
+    QString m_chooserKeptIn;
     bool m_keepTranscript = false;
     QStringList m_transcript;
     int m_snapshots = 0;

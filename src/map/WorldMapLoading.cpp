@@ -24,12 +24,19 @@ QRectF FrameRect(const MapRecord& frame)
     return rect;
 }
 
+// The whole number at `key` (`fallback` when absent), from `low` to `high`; any other fails.
+qint32 Int32Within(const MapRecord& map, const QString& key, qint32 fallback, qint32 low, qint32 high)
+{
+    const qint32 value = map.int32FromProto(key, fallback);
+    if (value < low || value > high)
+        map.fail(QStringLiteral("\"%1\" is %2, not %3 to %4").arg(key).arg(value).arg(low).arg(high));
+    return value;
+}
+
 qint32 GridSize(const MapRecord& map, const QString& key, qint32 limit)
 {
     if (!map.hasKey(key)) map.fail(QStringLiteral("\"%1\" is missing").arg(key));
-    const qint32 size = map.int32FromProto(key);
-    if (size < 1 || size > limit) map.fail(QStringLiteral("\"%1\" is %2, not 1 to %3").arg(key).arg(size).arg(limit));
-    return size;
+    return Int32Within(map, key, 0, 1, limit);
 }
 
 QString NameAt(const MapRecord& owner, const QVariantList& names, qsizetype i, const QString& listKey)
@@ -82,9 +89,8 @@ void WorldMap::loadZonesFrom(const QString& dataID, const QVariantMap& mapData, 
     const MapRecord mapRecord(mapData, mapFile, QString());
     const qint32 rows = GridSize(mapRecord, QStringLiteral("rows"), kMaxMapRows);
     const qint32 columns = GridSize(mapRecord, QStringLiteral("columns"), kMaxMapColumns);
-    const qint32 radius = mapRecord.int32FromProto(QStringLiteral("radius"), kDefaultRadiusOfAccessibility);
-    if (radius < 0 || radius > kMaxRadiusOfAccessibility)
-        mapRecord.fail(QStringLiteral("\"radius\" is %1, not 0 to %2").arg(radius).arg(kMaxRadiusOfAccessibility));
+    const qint32 radius =
+        Int32Within(mapRecord, QStringLiteral("radius"), kDefaultRadiusOfAccessibility, 0, kMaxRadiusOfAccessibility);
     const MapRecord settings = mapRecord.record(QStringLiteral("zones"));
 
     auto append = [&map](std::unique_ptr<MapZone> zone, const MapRecord& where) {

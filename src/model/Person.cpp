@@ -258,15 +258,13 @@ std::optional<int> Person::randomTrait() const
 {
     // The die is rolled until it names an eligible trait, so a seed replays the same draws; a
     // person without an eligible trait gets none without a roll, and the search is bounded.
-    const auto eligible = [this](int trait) {
-        return hasTrait(trait) && trait != trait_Featured && trait != trait_Returner;
-    };
-    bool any = false;
-    for (int t = 0; t < kTraitCount && !any; ++t) any = eligible(t);
-    if (!any) return std::nullopt;
+    // The eligible traits are the person's own but Featured and Returner.
+    const quint64 eligible = m_traits & (TraitMask(kTraitCount) - 1) &
+                             ~(TraitMask(trait_Featured) | TraitMask(trait_Returner));
+    if (eligible == 0) return std::nullopt;
     for (int roll = 0; roll < kMaxRandomTraitRolls; ++roll) {
         const int trait = Dice::rollSides(kTraitCount) - 1;
-        if (eligible(trait)) return trait;
+        if (eligible & TraitMask(trait)) return trait;
     }
     return std::nullopt;
 }

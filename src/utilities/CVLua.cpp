@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <cmath>
 #include <lua.hpp>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,19 +89,30 @@ QString stringAt(lua_State* L, int index)
 
 struct Conversion {
     bool tooDeep = false;
+    // The keys from the file's table down to the table being converted, each with whether the
+    // table it sits in is a list: a key path is spelled out only for a number that is refused.
+    std::vector<std::pair<QString, bool>> tables;
     // The numbers left out, each as "<key path>: <number>", logged once the run is over.
     QStringList refusedNumbers;
 };
 
-// Where a value sits in the file's table: "clans[3].horses".
+// The key path one key further: "clans" and 3 in a list give "clans[3]", then "clans[3].horses".
 QString keyPath(const QString& where, const QString& key, bool arrayMode)
 {
     if (arrayMode) return QStringLiteral("%1[%2]").arg(where, key);
     return where.isEmpty() ? key : QStringLiteral("%1.%2").arg(where, key);
 }
 
-// Converts the table on top of the stack, leaving the stack as it was. `where` is its key path.
-QVariant convertTable(lua_State* L, int depth, Conversion& conversion, const QString& where = QString())
+// Where a value of the table being converted sits in the file's table.
+QString keyPath(const Conversion& conversion, const QString& key, bool arrayMode)
+{
+    QString where;
+    for (const auto& [table, inList] : conversion.tables) where = keyPath(where, table, inList);
+    return keyPath(where, key, arrayMode);
+}
+
+// Converts the table on top of the stack, leaving the stack as it was.
+QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
 {
     static const QString method = QStringLiteral("internalRecursivelyLoadTable:index:");
     if (!lua_istable(L, -1)) {
@@ -142,7 +155,7 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion, const QSt
                 // Left out of a record, or an empty place in a list (the places after it keep
                 // theirs), so no reader takes it for a number it is not.
                 conversion.refusedNumbers.append(
-                    QStringLiteral("%1 = %2").arg(keyPath(where, key, arrayMode), QString::number(number, 'g', 17)));
+                    QStringLiteral("%1 = %2").arg(keyPath(conversion, key, arrayMode), QString::number(number, 'g', 17)));
                 if (arrayMode) array.append(QVariant());
                 lua_pop(L, 1);
                 continue;
@@ -153,7 +166,9 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion, const QSt
             value = stringAt(L, -1);
             break;
         case LUA_TTABLE:
-            value = convertTable(L, depth + 1, conversion, keyPath(where, key, arrayMode));
+            conversion.tables.emplace_back(key, arrayMode);
+            value = convertTable(L, depth + 1, conversion);
+            conversion.tables.pop_back();
             break;
         case LUA_TFUNCTION:
             break;
