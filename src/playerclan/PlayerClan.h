@@ -60,17 +60,6 @@ enum LeaderPurpose : int {
     kVentureLeaderNotKing = 14,
 };
 
-// Bits of the council ring's status.
-enum RingStatusBit : int {
-    ring_NoChief = 0x1,
-    ring_Vacancy = 0x2,
-    ring_OneGender = 0x10,
-    ring_OnlyMen = 0x20,
-    ring_OnlyWomen = 0x40,
-    ring_TricksterChief = 0x80,
-    ring_SevenDeities = 0x100,
-};
-
 class PlayerClan : public Clan {
     VH_PROPERTIES(PlayerClan)
 public:
