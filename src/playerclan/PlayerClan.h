@@ -469,6 +469,8 @@ private:
     // The game time the scene last ran; 0 for never and for a scene the chapter lacks (asked
     // without logging an error).
     static int lastRunOfScene(const QString& scene);
+    // The script variable (a person or a list of persons) holds the person; false for no name.
+    static bool variableHoldsPerson(const QString& name, const Person& person);
 
     // Fixed arrays.
     int m_foodStorage[kFoodSlots] = {};
