@@ -14,9 +14,6 @@ constexpr int kWoundsMusterKind = 6;
 constexpr int kPeoplePerSick = 25;
 constexpr int kFightersPerWounded = 4;
 constexpr int kTooManyAiling = 33;
-// The player clan's ring status bits.
-constexpr int kRingChiefVacant = 1;
-constexpr int kRingSeatVacant = 2;
 
 }  // namespace
 
@@ -31,9 +28,9 @@ void Game::generateWarnings()
     if (clan->musterFor(kWoundsMusterKind) < kFightersPerWounded * clan->wounded() || clan->wounded() > kTooManyAiling)
         clan->addWarning(concern_WoundsWarning, 0);
     const int ring = clan->ringStatus();
-    if (ring & kRingChiefVacant)
+    if (ring & ring_NoChief)
         clan->addWarning(concern_NoChiefWarning, 0);
-    else if (ring & kRingSeatVacant)
+    else if (ring & ring_Vacancy)
         clan->addWarning(concern_BrokenRingWarning, 0);
     if (clan->fewChildren()) clan->addWarning(concern_FewChildrenWarning, -2);
 

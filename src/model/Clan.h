@@ -30,6 +30,17 @@ class MapZone;
 class Person;
 class SaveFile;
 
+// Bits of the council ring's status (Clan::ringStatus).
+enum RingStatusBit : int {
+    ring_NoChief = 0x1,
+    ring_Vacancy = 0x2,
+    ring_OneGender = 0x10,
+    ring_OnlyMen = 0x20,
+    ring_OnlyWomen = 0x40,
+    ring_TricksterChief = 0x80,
+    ring_SevenDeities = 0x100,
+};
+
 class Clan : public PersistentObject {
     VH_PROPERTIES(Clan)
 public:
@@ -529,7 +540,7 @@ public:
     // Warnings are concerns of the player clan; a computer clan takes none.
     virtual void addWarning(int concernID, int priority) {}
     virtual void removeFoodWarnings() {}
-    // Bit 1: the chief's seat is vacant; bit 2: another council seat is.
+    // RingStatusBit flags: a vacant chief's seat, another vacant seat, the ring's make-up.
     virtual int ringStatus() const { return 0; }
     // The ventures under way and how many the clan could run at once.
     virtual int ventureCount() const { return 0; }

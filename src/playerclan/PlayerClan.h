@@ -60,17 +60,6 @@ enum LeaderPurpose : int {
     kVentureLeaderNotKing = 14,
 };
 
-// Bits of the council ring's status.
-enum RingStatusBit : int {
-    ring_NoChief = 0x1,
-    ring_Vacancy = 0x2,
-    ring_OneGender = 0x10,
-    ring_OnlyMen = 0x20,
-    ring_OnlyWomen = 0x40,
-    ring_TricksterChief = 0x80,
-    ring_SevenDeities = 0x100,
-};
-
 class PlayerClan : public Clan {
     VH_PROPERTIES(PlayerClan)
 public:
@@ -477,6 +466,11 @@ private:
     bool omenRejected(int id, const Concern* omen, int rejectedSoFar, bool wasBad) const;
     // The sum of every treasure's bonus under that key, for no particular user.
     int treasureBonus(const QString& key) const;
+    // The game time the scene last ran; 0 for never and for a scene the chapter lacks (asked
+    // without logging an error).
+    static int lastRunOfScene(const QString& scene);
+    // The script variable (a person or a list of persons) holds the person; false for no name.
+    static bool variableHoldsPerson(const QString& name, const Person& person);
 
     // Fixed arrays.
     int m_foodStorage[kFoodSlots] = {};

@@ -41,14 +41,6 @@ void AssertSeat(int seat, const char* what)
               QStringLiteral("Invalid parameter not satisfying: %1 > 0 && %1 <= kMaxRing").arg(QLatin1String(what)));
 }
 
-// The script variable (a person or a person list) holds the person.
-bool VariableHoldsPerson(const QString& name, const Person& person)
-{
-    if (name.isEmpty()) return false;
-    const OSLValuePtr value = Game::variable(name);
-    return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
-}
-
 bool IsMan(const Person& person) { return person.gender() == kMale; }
 
 // Counts of who sits on the first council while it is seated.
@@ -68,6 +60,13 @@ struct SeatingCounts {
 };
 
 }  // namespace
+
+bool PlayerClan::variableHoldsPerson(const QString& name, const Person& person)
+{
+    if (name.isEmpty()) return false;
+    const OSLValuePtr value = Game::variable(name);
+    return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
+}
 
 // --- Seats ---------------------------------------------------------------------------------------
 
@@ -218,7 +217,7 @@ int PlayerClan::warLeader() const
     if (raidLeader->isNonZero() && raidLeader->isPerson() && !raidLeader->isList()) return raidLeader->personIndex();
     bestSkill(skill_War, kRingMembers);
     if (const Person* found = findPerson(m_bestPerson);
-        found && VariableHoldsPerson(QStringLiteral("missionExclusion"), *found))
+        found && variableHoldsPerson(QStringLiteral("missionExclusion"), *found))
         m_bestPerson = -1;
     if (m_bestPerson == -1) bestSkill(skill_War, kMissionLeader);
     return m_bestPerson;
@@ -305,8 +304,8 @@ Person* PlayerClan::bestMagicOnRingOfReligion(int deity) const
 bool PlayerClan::passesBestSkillFilter(const Person& person, int purpose) const
 {
     const int index = person.index();
-    const bool excluded = VariableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
-                          VariableHoldsPerson(QStringLiteral("explorationExclusion"), person);
+    const bool excluded = variableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
+                          variableHoldsPerson(QStringLiteral("explorationExclusion"), person);
     switch (purpose) {
     case kMissionLeader: return !person.isTrickster() && !excluded;
     case kAllButChief: return index != m_ring[0];
@@ -329,7 +328,7 @@ int PlayerClan::bestSkill(int skill, int purpose, const std::optional<std::array
         for (int seat = 1; seat <= kMaxRing; ++seat) {
             if (exceptSeats && (*exceptSeats)[size_t(seat - 1)]) continue;
             const Person* member = findPerson(m_ring[seat - 1]);
-            if (member && !VariableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
+            if (member && !variableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
         }
     } else {
         if (m_leaders.empty()) {
@@ -485,11 +484,11 @@ bool PlayerClan::leaderIsAvailableForType(const Person& person, int purpose, con
         if ((purpose == kVentureLeader || purpose == kVentureLeaderNotKing) && leaderIsOrganizingVenture(person.index()))
             return false;
         if (purpose == kVentureLeaderNotKing && person.index() == king()) return false;
-        if (VariableHoldsPerson(excluding, person)) {
+        if (variableHoldsPerson(excluding, person)) {
             Log::message(QStringLiteral("(leadersOfType: excluding %1)").arg(person.name()));
             return false;
         }
-        if (VariableHoldsPerson(also, person)) {
+        if (variableHoldsPerson(also, person)) {
             Log::message(QStringLiteral("(leadersOfType: also excluding %1)").arg(person.name()));
             return false;
         }

@@ -8,7 +8,6 @@
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
-#include "script/ScriptManager.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
@@ -16,13 +15,6 @@
 namespace {
 
 QString Key(const char* text) { return QString::fromLatin1(text); }
-
-// The turn the scene last ran; 0 for never.
-int lastRunOfScene(Game& game, const QString& scene)
-{
-    const SceneMetadata* metadata = game.scripts().metadataForNameReportError(scene, false);
-    return metadata ? metadata->lastRun : 0;
-}
 
 }  // namespace
 
@@ -197,7 +189,7 @@ void PlayerClan::doTradeIn(int season)
     const int excess = tradingPartners() - maxTradingPartners();
     if (excess > 0 && !game.queue().isInQueue(peril) && !game.queue().isInQueue(cut)) {
         const bool warned = Game::booleanVariable(Key("warnedAboutTrade"));
-        if (warned && game.time() - lastRunOfScene(game, peril) >= 4) {
+        if (warned && game.time() - lastRunOfScene(peril) >= 4) {
             const QList<Clan*> dropped = randomElements(clansWeTradeWith(), excess);
             OSLValue list = OSLValue::value();
             for (Clan* clan : dropped) {

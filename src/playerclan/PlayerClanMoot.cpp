@@ -8,7 +8,6 @@
 #include "game/Treasure.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
-#include "script/ScriptManager.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 
@@ -74,8 +73,7 @@ void PlayerClan::handleMoot()
         Log::message(QStringLiteral("yearsWithoutRaidsLeadsToDisrespect %1").arg(d));
         for (Clan* clan : others) clan->setFearsUs(clan->fearsUs() - d);
         if (years >= 2) {
-            const SceneMetadata* noRaid = game.scripts().metadataForNameReportError(Key("news_NoRaid"), false);
-            if (game.time() - (noRaid ? noRaid->lastRun : 0) >= 19) game.queueScript(Key("news_NoRaid"), -1);
+            if (game.time() - lastRunOfScene(Key("news_NoRaid")) >= 19) game.queueScript(Key("news_NoRaid"), -1);
         }
     }
     if (yearsSince(m_lastCaravan) > chapter.yearsWithoutCaravanLeadsToStress()) {

@@ -10,7 +10,6 @@
 #include "map/WorldMap.h"
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
-#include "script/ScriptManager.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
@@ -46,12 +45,6 @@ QList<int> FamilyMembers(int base)
     case concern_TradingGood1Omen: return {concern_TradingGood2Omen};
     default: return {};
     }
-}
-
-int LastRun(Game& game, const char* scene)
-{
-    const SceneMetadata* metadata = game.scripts().metadataForNameReportError(Key(scene), false);
-    return metadata ? metadata->lastRun : 0;
 }
 
 // The text of the chapter's fragment; empty when the chapter has none.
@@ -287,7 +280,7 @@ bool PlayerClan::omenRejected(int id, const Concern* omen, int rejectedSoFar, bo
     default: break;
     }
     if ((id == concern_IncreaseHerdOmen || id == concern_IncreaseTreasuresOmen) && game.chapterCode() == 1) {
-        const int lastRun = LastRun(game, "scene_104CracksInTheSky");
+        const int lastRun = lastRunOfScene(Key("scene_104CracksInTheSky"));
         if (lastRun != 0 && game.time() - lastRun < 22) return true;
         const QueueItemPtr queued = game.queue().earliestOccurrenceOf(Key("scene_104CracksInTheSky"));
         if (queued && queued->turnsLeft() < 11) return true;

@@ -23,13 +23,6 @@ namespace {
 
 QString Key(const char* text) { return QString::fromLatin1(text); }
 
-// The script variable holds the person (alone or in a list).
-bool VariableHolds(const char* variable, const Person& person)
-{
-    const OSLValuePtr value = Game::variable(Key(variable));
-    return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
-}
-
 // Heals up to n sick people of the anonymous population.
 void HealSick(PlayerClan& clan, int n)
 {
@@ -242,8 +235,8 @@ void PlayerClan::advanceLeaders()
                 died.addPerson(leader, k + 1);
                 anyDied = true;
             }
-        } else if (nowHero && leader->isHome() && !VariableHolds("uncurableCharacters", *leader) &&
-                   !VariableHolds("unhealableCharacters", *leader)) {
+        } else if (nowHero && leader->isHome() && !variableHoldsPerson(Key("uncurableCharacters"), *leader) &&
+                   !variableHoldsPerson(Key("unhealableCharacters"), *leader)) {
             game.queue().queueScript(Key("news_NewHero"), 0, 0, OSLValue::valueWithPerson(leader, leader->index()));
             leader->setKnownHero(true);
         }

@@ -33,7 +33,8 @@ TEST_F(PlayerClanRelationsTest, AttitudeListsFollowTheirCriteria)
     a->setHaveAlliance(true);
     a->setHaveFeud(true);
     a->setHaveAlliance(true);  // the feud ended the alliance; an odd clan keeps both
-    EXPECT_FALSE(clan->clansThatLikeUs().contains(a) && clan->clansThatHateUs().contains(a));
+    EXPECT_FALSE(clan->clansThatLikeUs().contains(a)) << "the feud keeps an ally from liking us";
+    EXPECT_FALSE(clan->clansThatHateUs().contains(a)) << "the alliance keeps a feuding clan from hating us";
     b->setLikesUs(-80);
     EXPECT_TRUE(b->doesHateUs());
     EXPECT_EQ(clan->clansThatHateUs().contains(b), true);
@@ -105,11 +106,21 @@ TEST_F(PlayerClanRelationsTest, TheClanHasNoAttitudeTowardsItself)
 
 TEST_F(PlayerClanRelationsTest, NeighboursFromTheMap)
 {
+    // Flags from before are not kept: every clan starts as a close neighbour.
+    for (Clan* other : Clan::allClans()) {
+        other->setIsNeighbor(true);
+        other->setIsClose(true);
+    }
     clan->calculateNeighbors();
+    const QList<Clan*> neighboring = clan->neighboringClans();
+    const QList<Clan*> nearby = clan->nearbyClans();
     int neighbours = 0;
     for (Clan* other : Clan::allClans()) {
+        SCOPED_TRACE(other->name().toStdString());
         if (other->isNeighbor()) ++neighbours;
         if (other->isNeighbor()) EXPECT_TRUE(other->isClose());
+        EXPECT_EQ(other->isNeighbor(), neighboring.contains(other));
+        EXPECT_EQ(other->isClose(), neighboring.contains(other) || nearby.contains(other));
     }
     EXPECT_GE(neighbours, 2);
 }
