@@ -139,6 +139,8 @@ return {
     { key = "FairWeights", name = "Fair Weights", deity = 4, priority = 2, explanation = "No trader cheats the clan" },
     { key = "CommonWard", name = "Common Ward", deity = 501, explanation = "The spirits stand with the clan" },
     { key = "FoxCunning", name = "Fox Cunning", spirit = "Bramblewife", explanation = "Hunters find game" },
+    { key = "Hospitality", name = "Hospitality", deity = 2, sacrifice = true,
+      explanation = "Guests leave the hall well fed, and speak well of it" },
   },
   constants = {
     maxTempleSize = 3,

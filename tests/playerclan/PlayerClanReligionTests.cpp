@@ -52,6 +52,12 @@ TEST_F(PlayerClanTest, ABlessingsLevelAsThePlayerClanReadsIt)
     Game::setVariableToString(QStringLiteral("freeBlessing"), QStringLiteral(""));
     clan->setMagic(QStringLiteral("RainCall"), 2);
     EXPECT_TRUE(clan->haveFeastMagic() == clan->blessingActive(QStringLiteral("Hospitality")));
+    // Feast magic is the hospitality blessing, whichever other blessings the clan holds.
+    EXPECT_FALSE(clan->haveFeastMagic());
+    clan->setMagic(QStringLiteral("Hospitality"), 1);
+    EXPECT_TRUE(clan->haveFeastMagic());
+    clan->setMagic(QStringLiteral("Hospitality"), 0);
+    EXPECT_FALSE(clan->haveFeastMagic());
 }
 
 TEST_F(PlayerClanTest, MysteriesAreLearnedUntilNoneRemain)
