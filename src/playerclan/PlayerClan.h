@@ -452,6 +452,16 @@ public:
     void saveTo(SaveFile& file) const override;
     void initFrom(SaveFile& file) override;
 
+    // --- Ventures started and switched by scenes (PlayerClanVentures.cpp) -------------------------
+    // Takes the id out of the enabled ventures.
+    void disableVenture(const QString& ventureID);
+    // Some venture under way has exactly this id.
+    bool ventureIsInEffect(const QString& ventureID) const;
+    // Starts the venture under the leader (a person index) for a year and plays its scene: an
+    // interactive one is queued with the leader away; any other runs at once when `runScript`
+    // is set. Answers the text of the scene run, or "".
+    QString startVenture(std::shared_ptr<const Venture> venture, int leader, bool runScript);
+
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.
     bool passesBestSkillFilter(const Person& person, int purpose) const;
