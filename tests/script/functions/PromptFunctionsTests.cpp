@@ -93,6 +93,12 @@ trigger named
     wentOn = 1
     R
 
+scene scene_ClanWithoutList
+trigger named
+    answer = ChooseClan("Which clan?")
+    wentOn = 1
+    R
+
 scene scene_YesNo
 trigger named
     Response 1 one "One"
@@ -263,6 +269,18 @@ TEST_F(PromptFunctionsTest, ContentErrorsEndTheSceneWithTheirAssertion)
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.assertion)));
         EXPECT_EQ(FunctionsGame::integer("wentOn"), 0);
     }
+}
+
+TEST_F(PromptFunctionsTest, AChoiceOfAClanWithoutCandidatesIsLoggedAndAnswersZero)
+{
+    FunctionsGame g;
+    FunctionsGame::set("answer", 9);
+    LogCapture log;
+    g.run(QStringLiteral("scene_ClanWithoutList"));
+    EXPECT_TRUE(log.contains(QStringLiteral("ChooseClan needs 2 arguments, not 1")));
+    EXPECT_FALSE(g.messages.contains(kNewChoice));
+    EXPECT_TRUE(FunctionsGame::value("answer").isZero());
+    EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
 }
 
 TEST_F(PromptFunctionsTest, YesOrNoSetsTheResponsesAsideUntilAnswered)

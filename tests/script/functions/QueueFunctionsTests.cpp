@@ -30,7 +30,7 @@ trigger code
 
 scene scene_Accelerate
 trigger named
-    AccelerateTag("@omen", 2)
+    left = AccelerateTag("@omen", 2)
     R
 
 scene scene_Bonus
@@ -123,6 +123,7 @@ TEST_F(QueueFunctionsTest, AccelerateTagMovesEveryTaggedSceneElevenTurnsAYearEar
     EXPECT_EQ(far->turnsLeft(), 30 - 22);
     EXPECT_EQ(near->turnsLeft(), 5 - 22) << "already near: now overdue";
     EXPECT_EQ(plain->turnsLeft(), 30);
+    EXPECT_EQ(FunctionsGame::integer("left"), 2) << "a built-in without a result leaves its last argument";
 }
 
 TEST_F(QueueFunctionsTest, ATimedTagBonusIsTakenOffLaterAndShownAsATreasure)
