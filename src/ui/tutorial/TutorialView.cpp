@@ -13,7 +13,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,11 +57,6 @@ ControlButton* makeArrow(const QString& title, const QString& accessible, Qt::Al
     button->setTitleFont(font);
     button->setTitleAlignment(alignment | Qt::AlignVCenter);
     button->setAccessibleName(accessible);
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(0);
-    shadow->setOffset(1, 1);
-    shadow->setColor(GameUI::tutorialTextShadowColor());
-    button->setGraphicsEffect(shadow);
     return button;
 }
 }  // namespace
@@ -115,15 +109,23 @@ TutorialLabel::TutorialLabel(QWidget* parent) : StandardLabel(parent)
 {
     initializeCommon();
     setWordWrap(true);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(0);
-    shadow->setOffset(1, 1);
-    shadow->setColor(GameUI::tutorialTextShadowColor());
-    setGraphicsEffect(shadow);
 }
 
 QFont TutorialLabel::labelFont() const { return GameUI::descriptionFont(); }
 QColor TutorialLabel::labelColor() const { return GameUI::tutorialTextColor(); }
+
+void TutorialLabel::paintEvent(QPaintEvent*)
+{
+    // The shadow is drawn by hand: the card's own layer is already a graphics effect, and Qt
+    // cannot paint one effect inside another.
+    QPainter p(this);
+    const std::optional<AttributedString> attributed = attributedText();
+    const AttributedString shown = attributed ? *attributed : AttributedString(text());
+    const QRect area = contentsRect();
+    const double wrap = wordWrap() ? area.width() : -1;
+    shown.draw(&p, QPointF(area.topLeft()) + QPointF(1, 1), font(), GameUI::tutorialTextShadowColor(), wrap);
+    shown.draw(&p, QPointF(area.topLeft()), font(), textColor(), wrap);
+}
 
 // --- Building ----------------------------------------------------------------------------------
 
@@ -147,9 +149,10 @@ TutorialView::TutorialView(std::shared_ptr<TutorialCard> card, QWidget* parent)
         m_nextButton = makeArrow(QStringLiteral("➡︎"), QStringLiteral("Next"), Qt::AlignRight, m_buttons);
         auto* row = new QHBoxLayout(m_buttons);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_previousButton, 1);
+        row->addWidget(m_previousButton);
+        row->addStretch(1);
         row->addSpacing(10);
-        row->addWidget(m_nextButton, 1);
+        row->addWidget(m_nextButton);
         contents->addWidget(m_buttons);
         connect(m_previousButton, &QAbstractButton::clicked, this, &TutorialView::previousCard);
         connect(m_nextButton, &QAbstractButton::clicked, this, &TutorialView::nextCard);

@@ -46,6 +46,9 @@ public:
     explicit TutorialLabel(QWidget* parent = nullptr);
     QFont labelFont() const override;
     QColor labelColor() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // One placement rule along an axis: the view's leading or trailing edge at a distance from the
