@@ -1,8 +1,8 @@
 // The tutorial engine on the fixture deck: visits and firings counted up to their cap, notes
 // counted while the tips are off, the four searches, retiring and suppressing cards, the
 // trainer's deck and topics, what the cloud store and the settings keep, and faulty decks.
+#include "GameUiTest.h"
 #include "TutorialTestSupport.h"
-#include "UiHarness.h"
 
 #include "game/GameTypes.h"
 #include "platform/Assert.h"
@@ -404,6 +404,40 @@ TEST_F(TutorialEngineTest, TheSampleChaptersDecksLoad)
     EXPECT_FALSE(trainer->trainerTopic()->restoreToPrevious());
     EXPECT_LT(trainer->trainerIndex(), 2);
     EXPECT_TRUE(trainer->topics().back()->isFinal());
+}
+
+class TutorialGameTest : public GameUiTest {
+protected:
+    void TearDown() override
+    {
+        ClearTutorialRecords();
+        GameUiTest::TearDown();
+    }
+};
+
+TEST_F(TutorialGameTest, TheGameTellsTheTutorialWhatThePlayerDid)
+{
+    FixtureTutorial tutorial;
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), 3);
+    game->updateTutorial();  // "ShowSagaNoRestore": no card of that name
+    EXPECT_TRUE(tutorial->cardIsAvailable(QStringLiteral("saga")));
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), -1);
+    game->updateTutorial();
+    EXPECT_FALSE(tutorial->cardIsAvailable(QStringLiteral("saga")));
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("saga")));
+    EXPECT_FALSE(tutorial->isShowing());
+}
+
+TEST_F(TutorialGameTest, CardTextTakesTheGamesPlaceholders)
+{
+    auto card = std::make_shared<TutorialCard>(QVariantMap{
+        {QStringLiteral("id"), QStringLiteral("named")}, {QStringLiteral("trigger"), 4},
+        {QStringLiteral("text"), QStringLiteral("Lead the <tipClan> well.")}, {QStringLiteral("position"), 2}});
+    Game::setVariableToString(QStringLiteral("tipClan"), QStringLiteral("Ravenfolk"));
+    EXPECT_EQ(card->currentText(), QStringLiteral("Lead the Ravenfolk well."));
+    Game::reset();
+    EXPECT_EQ(card->currentText(), QStringLiteral("Lead the <tipClan> well.")) << "as written without a game";
+    EXPECT_TRUE(card->description().endsWith(QStringLiteral(" named trigger_ShowNote")));
 }
 
 }  // namespace

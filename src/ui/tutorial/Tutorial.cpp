@@ -2,6 +2,7 @@
 // hiding cards, what is remembered in the cloud store and the settings, and the trainer's steps.
 #include "ui/tutorial/Tutorial.h"
 
+#include "game/Game.h"
 #include "game/GameTypes.h"
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
@@ -48,6 +49,7 @@ Tutorial* Tutorial::sharedTutorial()
     std::unique_ptr<Tutorial>& shared = sharedSlot();
     if (shared) return shared.get();
     if (RunningUnitTests()) return nullptr;
+    listenToGame();
     const QString url = urlFor(QStringLiteral("TutorialTips"));
     try {
         shared = create(url, false);
@@ -73,12 +75,24 @@ void Tutorial::resumeTrainerAtIndex(int index)
     const QString url = urlFor(QStringLiteral("TrainerTips"));
     try {
         sharedSlot() = create(url, true, index, urlFor(QStringLiteral("TrainerTopics")));
+        if (sharedSlot()) listenToGame();
     } catch (const VhException& e) {
         Log::error(QStringLiteral("Trainer not started from %1: %2").arg(QFileInfo(url).fileName(), e.reason()));
     }
 }
 
-void Tutorial::setSharedTutorial(std::unique_ptr<Tutorial> engine) { sharedSlot() = std::move(engine); }
+void Tutorial::setSharedTutorial(std::unique_ptr<Tutorial> engine)
+{
+    sharedSlot() = std::move(engine);
+    if (sharedSlot()) listenToGame();
+}
+
+void Tutorial::listenToGame()
+{
+    Game::setTutorialHandler([](const QString& action) {
+        if (Tutorial* tutorial = sharedTutorial()) tutorial->playerDid(action);
+    });
+}
 
 // --- Creating ---------------------------------------------------------------------------------
 
@@ -313,13 +327,15 @@ void Tutorial::showCard(TutorialCard* card, int side)
     auto it = std::find_if(m_cards.begin(), m_cards.end(), [card](const auto& c) { return c.get() == card; });
     VH_ASSERT(it != m_cards.end(), QStringLiteral("card %1 in the deck").arg(card->id()));
     std::shared_ptr<TutorialCard> shown = *it;
-    auto* view = new TutorialView(shown);
+    TutorialView* view = viewForCard(shown);
     m_currentView = view;
     m_currentID = shown->id();
     view->showOppositeFrom(side, delay);
     if (!m_trainer) take(card);
     if (!shown->suppress().isEmpty()) suppressCardWithID(shown->suppress());
 }
+
+TutorialView* Tutorial::viewForCard(std::shared_ptr<TutorialCard> card) const { return new TutorialView(std::move(card)); }
 
 void Tutorial::hide()
 {

@@ -44,6 +44,9 @@ public:
     // Puts `engine` in place of the shared one (null drops it). Tests use it to reach the
     // engine from the screens, which the test runner otherwise keeps from showing cards.
     static void setSharedTutorial(std::unique_ptr<Tutorial> engine);
+    // Lets the game tell the shared engine what the player did (playerDid). Installed with the
+    // first engine; harmless without one.
+    static void listenToGame();
 
     // An engine from the deck file at `url`, or null when the file yields no cards table
     // (logged). In trainer mode the topics come from `topicsURL` and the engine starts at topic
@@ -125,6 +128,8 @@ private:
     TutorialCard* eligibleCardForFilterValue(int value, int screen, int count) const;
     TutorialCard* eligibleCardForNote(const QString& note, int count) const;
     void showCard(TutorialCard* card, int side);
+    // A new card view for each showing.
+    TutorialView* viewForCard(std::shared_ptr<TutorialCard> card) const;
     // Removes the card from the deck and marks it seen.
     void retire(TutorialCard* card);
     std::shared_ptr<TutorialCard> take(TutorialCard* card);
