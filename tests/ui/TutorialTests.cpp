@@ -380,6 +380,30 @@ TEST_F(TutorialEngineTest, FaultyDecksAreRefusedByName)
     EXPECT_THROW(unnamed->playerDid(QStringLiteral("Anything")), NSInternalInconsistencyException);
 }
 
+TEST_F(TutorialEngineTest, FaultyTopicsAreReportedAndTheRestKept)
+{
+    const QString topics = deckFile(QStringLiteral(R"(return {
+      { title = "One", text = "a single string" },
+      7,
+      { guide = "Raid", colour = "red" },
+      { final = true },
+    })"));
+    QStringList errors;
+    const auto token = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kLogErrorNotification),
+        [&](const Notification& n) { errors.append(n.userInfo.value(QStringLiteral("text")).toString()); });
+    auto t = Tutorial::create(FixtureTipsURL(), true, 0, topics);
+    NotificationCenter::defaultCenter().removeObserver(token);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->topics().size(), 3u);
+    EXPECT_EQ(t->topics()[0]->text(), QStringList{QStringLiteral("a single string")});
+    EXPECT_EQ(t->topics()[1]->guide(), QStringLiteral("Raid"));
+    EXPECT_TRUE(t->topics()[2]->isFinal());
+    const QString all = errors.join(u'\n');
+    for (const char* expected : {"topic 1: text is a single string", "topic 2 is not a table", "topic 3: unknown key colour"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(expected))) << expected << "\n" << all.toStdString();
+}
+
 TEST_F(TutorialEngineTest, UnderTheTestRunnerThereIsNoEngineUnlessOneIsPutInPlace)
 {
     EXPECT_EQ(Tutorial::sharedTutorial(), nullptr);

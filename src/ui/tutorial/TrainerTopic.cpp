@@ -35,12 +35,12 @@ TrainerTopic::TrainerTopic(const QVariantMap& table, QStringList* problems)
 {
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (it.key() == QLatin1String("text") && it.value().typeId() == QMetaType::QString) {
-            if (problems) problems->append(QStringLiteral("text is a single string, not a list"));
+            if (problems) problems->append(QStringLiteral("text is a single string, not a list; read as one paragraph"));
             m_text = QStringList{it.value().toString()};
             continue;
         }
         QString why;
-        if (!trySetValueForKey(it.value(), it.key(), &why) && problems) problems->append(why);
+        if (!trySetValueForKey(it.value(), it.key(), &why) && problems) problems->append(why + QStringLiteral(", ignored"));
     }
 }
 

@@ -38,7 +38,7 @@ QVariantList recordsOf(const QVariant& table)
 void logProblems(const QString& file, const char* kind, qsizetype index, const QStringList& problems)
 {
     for (const QString& problem : problems)
-        Log::error(QStringLiteral("%1: %2 %3: %4, ignored").arg(file, QString::fromLatin1(kind)).arg(index + 1).arg(problem));
+        Log::error(QStringLiteral("%1: %2 %3: %4").arg(file, QString::fromLatin1(kind)).arg(index + 1).arg(problem));
 }
 }  // namespace
 
@@ -119,6 +119,10 @@ std::unique_ptr<Tutorial> Tutorial::create(const QString& url, bool trainer, int
             const QString topicsFile = QFileInfo(topicsURL).fileName();
             const QVariantList topics = recordsOf(CVLua::loadFromURL(topicsURL));
             for (qsizetype i = 0; i < topics.size(); ++i) {
+                if (topics[i].typeId() != QMetaType::QVariantMap) {
+                    Log::error(QStringLiteral("%1: topic %2 is not a table, left out").arg(topicsFile).arg(i + 1));
+                    continue;
+                }
                 QStringList problems;
                 engine->m_topics.push_back(std::make_unique<TrainerTopic>(topics[i].toMap(), &problems));
                 logProblems(topicsFile, "topic", i, problems);

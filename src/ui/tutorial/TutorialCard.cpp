@@ -49,7 +49,7 @@ TutorialCard::TutorialCard(const QVariantMap& table, QStringList* problems)
 {
     for (auto it = table.begin(); it != table.end(); ++it) {
         QString why;
-        if (!trySetValueForKey(it.value(), it.key(), &why) && problems) problems->append(why);
+        if (!trySetValueForKey(it.value(), it.key(), &why) && problems) problems->append(why + QStringLiteral(", ignored"));
     }
     const QString described = describeTable(table);
     VH_ASSERT(!m_id.isEmpty(), QStringLiteral("Card has id %1").arg(described));
