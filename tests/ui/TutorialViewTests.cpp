@@ -11,19 +11,22 @@
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
+#include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <memory>
 
 namespace {
 
-// A screen with one named element, "Target", drawn as a box.
+// A screen with named elements drawn as boxes: "Target", and any a test adds.
 class ElementScreen : public QWidget, public CalloutProvider {
 public:
     QRectF target{700, 520, 90, 40};
+    QMap<QString, QRectF> more;
     QRectF rectForElement(const QString& name) const override
     {
-        return name == QLatin1String("Target") ? target : QRectF();
+        if (name == QLatin1String("Target")) return target;
+        return more.value(name);
     }
 
 protected:
@@ -32,6 +35,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(0x3A, 0x4A, 0x3A));
         p.fillRect(target, QColor(0xC8, 0xB0, 0x70));
+        for (const QRectF& r : more) p.fillRect(r, QColor(0xC8, 0xB0, 0x70));
     }
 };
 
@@ -176,6 +180,34 @@ TEST_F(TutorialViewTest, ScreenshotOfCardsAtTheEdgesWithAPointer)
     const QColor mid = shot.pixelColor(between.toPoint());
     EXPECT_GT(mid.red(), mid.green() + 40) << mid.name().toStdString();
     SaveScreenshot(screen.get(), QStringLiteral("tutorial-cards"));
+}
+
+TEST_F(TutorialViewTest, PointersReachElementsNearEveryEdge)
+{
+    const double W = screen->width(), H = screen->height();
+    struct Case {
+        const char* element;
+        QRectF rect;
+        int position;  // the card sits away from its element
+    } cases[] = {
+        {"West", QRectF(4, H / 2 - 20, 40, 40), 0x14},
+        {"East", QRectF(W - 44, H / 2 + 60, 40, 40), 0x41},
+        {"North", QRectF(60, 4, 60, 30), 0x42},
+        {"South", QRectF(W / 2 + 250, H - 34, 60, 30), 0x12},
+    };
+    for (const Case& c : cases) screen->more.insert(QString::fromLatin1(c.element), c.rect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        TutorialView* view = show(cardTable(c.position, QStringLiteral("Look *%1*.").arg(QString::fromLatin1(c.element)),
+                                            QString::fromLatin1(c.element)), 0);
+        ASSERT_NE(view->currentCallout(), nullptr);
+        EXPECT_EQ(view->currentCallout()->pointTo(), c.rect.center());
+        EXPECT_EQ(view->currentCallout()->origin(), QRectF(view->geometry()).center());
+        EXPECT_EQ(view->currentCallout()->geometry(), screen->rect()) << "the pointer's layer fills the screen";
+        EXPECT_TRUE(QRect(screen->rect()).contains(view->geometry())) << "the card stays on the screen";
+        EXPECT_FALSE(view->geometry().intersects(c.rect.toAlignedRect())) << "the card leaves its element free";
+    }
+    SaveScreenshot(screen.get(), QStringLiteral("tutorial-pointers"));
 }
 
 TEST_F(TutorialViewTest, PagesTurnWithTheArrowsAndThePointerWaitsForItsPage)
