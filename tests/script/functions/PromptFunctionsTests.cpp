@@ -144,7 +144,8 @@ TEST_F(PromptFunctionsTest, APromptStopsTheSceneAndItsAnswerIsTheValueOfTheCall)
     EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
 }
 
-// The bounds of the amount prompts from the clan's stock and the variables that cap them.
+// The bounds of the amount prompts from the clan's stock and the variables that cap them: the
+// chapter's constants "chooseWealthMax" and "chooseHorsesMax", and "maxWealth" when a scene set it.
 TEST_F(PromptFunctionsTest, AmountPromptsOfferTheirBounds)
 {
     struct Case {
@@ -152,43 +153,46 @@ TEST_F(PromptFunctionsTest, AmountPromptsOfferTheirBounds)
         std::function<void(FunctionsGame&)> state;
         int kind;
         int minimum;
-        int maximum;
+        std::function<int()> maximum;
     };
+    auto wealthCap = [] { return FunctionsGame::integer("chooseWealthMax"); };
     const std::vector<Case> cases{
         // Below 100 head the whole herd may go, capped by the wealth limit.
-        {"scene_Herds", [](FunctionsGame& g) { g.player->setHerds(90); FunctionsGame::set("chooseWealthMax", 80); },
-         kChooseHerds, 1, 80},
+        {"scene_Herds", [](FunctionsGame& g) { g.player->setHerds(90); }, kChooseHerds, 1,
+         [&] { return std::min(wealthCap(), 90); }},
         // From 100 head only a fifth of the herd.
-        {"scene_Herds", [](FunctionsGame& g) { g.player->setHerds(250); FunctionsGame::set("chooseWealthMax", 80); },
-         kChooseHerds, 1, 50},
-        // "maxWealth" wins over "chooseWealthMax" when it is set.
-        {"scene_Herds",
-         [](FunctionsGame& g) {
-             g.player->setHerds(90);
-             FunctionsGame::set("chooseWealthMax", 80);
-             FunctionsGame::set("maxWealth", 30);
-         },
-         kChooseHerds, 1, 30},
-        {"scene_Goods", [](FunctionsGame& g) { g.player->setGoods(40); FunctionsGame::set("chooseWealthMax", 80); },
-         kChooseGoods, 1, 40},
-        {"scene_Horses", [](FunctionsGame& g) { g.player->setHorses(12); FunctionsGame::set("chooseHorsesMax", 20); },
-         kChooseHorses, 1, 12},
-        {"scene_Elite", [](FunctionsGame& g) { g.player->setWarriors(33); }, kChooseWarriors, 1, 33},
-        {"scene_Wealth", [](FunctionsGame&) {}, kChooseWealth, 1, 500},
-        {"scene_Wealth", [](FunctionsGame&) { FunctionsGame::set("minimumWealth", 5); }, kChooseWealth, 5, 500},
-        {"scene_Sacrifice", [](FunctionsGame&) { FunctionsGame::set("minimumWealth", 7); }, kChooseSacrifice, 7, 150},
-        {"scene_Escort", [](FunctionsGame&) {}, kChooseEscort, 2, 150},
-        {"scene_Escort", [](FunctionsGame&) { FunctionsGame::set("allowZeroWarriors", 1); }, kChooseEscort, 0, 150},
-        {"scene_Shortcall", [](FunctionsGame&) { FunctionsGame::set("allowZeroWarriors", 1); }, kChooseShortcall, 0, 150},
+        {"scene_Herds", [](FunctionsGame& g) { g.player->setHerds(250); }, kChooseHerds, 1,
+         [&] { return std::min(wealthCap(), 50); }},
+        // "maxWealth" wins over the chapter's limit when it is set.
+        {"scene_Herds", [](FunctionsGame& g) { g.player->setHerds(90); FunctionsGame::set("maxWealth", 30); },
+         kChooseHerds, 1, [] { return 30; }},
+        {"scene_Goods", [](FunctionsGame& g) { g.player->setGoods(40); FunctionsGame::set("maxWealth", 80); },
+         kChooseGoods, 1, [] { return 40; }},
+        {"scene_Goods", [](FunctionsGame& g) { g.player->setGoods(400); FunctionsGame::set("maxWealth", 80); },
+         kChooseGoods, 1, [] { return 80; }},
+        {"scene_Horses", [](FunctionsGame& g) { g.player->setHorses(12); }, kChooseHorses, 1,
+         [] { return std::min(FunctionsGame::integer("chooseHorsesMax"), 12); }},
+        {"scene_Elite", [](FunctionsGame& g) { g.player->setWarriors(33); }, kChooseWarriors, 1, [] { return 33; }},
+        {"scene_Wealth", [](FunctionsGame&) {}, kChooseWealth, 1, [] { return 500; }},
+        {"scene_Wealth", [](FunctionsGame&) { FunctionsGame::set("minimumWealth", 5); }, kChooseWealth, 5,
+         [] { return 500; }},
+        {"scene_Sacrifice", [](FunctionsGame&) { FunctionsGame::set("minimumWealth", 7); }, kChooseSacrifice, 7,
+         [] { return 150; }},
+        {"scene_Escort", [](FunctionsGame&) {}, kChooseEscort, 2, [] { return 150; }},
+        {"scene_Escort", [](FunctionsGame&) { FunctionsGame::set("allowZeroWarriors", 1); }, kChooseEscort, 0,
+         [] { return 150; }},
+        {"scene_Shortcall", [](FunctionsGame&) { FunctionsGame::set("allowZeroWarriors", 1); }, kChooseShortcall, 0,
+         [] { return 150; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         FunctionsGame g;
+        ASSERT_GT(wealthCap(), 50) << "the sample chapter's limit lies above a fifth of the large herd";
         c.state(g);
         Script& s = g.run(QString::fromLatin1(c.scene));
         EXPECT_EQ(s.whatChoice(), c.kind);
         EXPECT_EQ(s.minValue(), c.minimum);
-        EXPECT_EQ(s.maxValue(), c.maximum);
+        EXPECT_EQ(s.maxValue(), c.maximum());
         EXPECT_TRUE(g.runner->isStillRunning());
     }
 }
@@ -219,14 +223,13 @@ TEST_F(PromptFunctionsTest, AnAmountThatCannotBeChosenIsAnsweredAtOnce)
         int answer;
     };
     const std::vector<Case> cases{
-        {"scene_Goods", [](FunctionsGame& g) { g.player->setGoods(0); FunctionsGame::set("chooseWealthMax", 80); }, 0},
-        {"scene_Horses", [](FunctionsGame& g) { g.player->setHorses(0); FunctionsGame::set("chooseHorsesMax", 20); }, 0},
+        {"scene_Goods", [](FunctionsGame& g) { g.player->setGoods(0); }, 0},
+        {"scene_Horses", [](FunctionsGame& g) { g.player->setHorses(0); }, 0},
         {"scene_Elite", [](FunctionsGame& g) { g.player->setWarriors(0); }, 0},
         // A raised minimum above what the clan has: the whole of it.
         {"scene_Herds",
          [](FunctionsGame& g) {
              g.player->setHerds(4);
-             FunctionsGame::set("chooseWealthMax", 80);
              FunctionsGame::set("minimumWealth", 10);
          },
          4},

@@ -147,11 +147,13 @@ TEST_F(TreasureFunctionsTest, TreasureValueOfMinusOnePricesEveryTreasureAtTheSta
     FunctionsGame g;
     g.player->gainTreasure(g.treasure(1002));
     g.player->gainTreasure(g.treasure(1003));
-    FunctionsGame::set("standardTreasurePrice", 50);
     g.run(QStringLiteral("scene_Worth"));
+    // The chapter's price; each treasure's share is rounded down before they are added.
+    const int price = FunctionsGame::integer("standardTreasurePrice");
     const int horn = g.treasure(1002)->definition()->value();
     const int comb = g.treasure(1003)->definition()->value();
-    EXPECT_EQ(FunctionsGame::integer("worth"), 50 * horn / 100 + 50 * comb / 100);
+    ASSERT_NE(price * horn % 100, 0) << "the sample's price leaves a fraction to drop";
+    EXPECT_EQ(FunctionsGame::integer("worth"), price * horn / 100 + price * comb / 100);
     EXPECT_EQ(FunctionsGame::integer("one"), horn);
 }
 
