@@ -62,6 +62,11 @@ trigger named
     wentOn = 1
     R
 
+scene scene_Testee
+trigger named
+    chosen = DetermineTestee(2)
+    R
+
 scene scene_Tutorial
 trigger named
     ShowTutorial("Herds")
@@ -126,6 +131,29 @@ TEST_F(PresentationFunctionsTest, AWatchedNameIsKeptOnceInLowerCase)
 
         g.run(QStringLiteral("scene_Unwatch"));
         EXPECT_FALSE(g.game->osl().watchVariables().contains(name.toLower()));
+    }
+}
+
+// The best at the skill (2, combat) on the council ring takes the test; with nobody on the ring,
+// the best in the whole clan.
+TEST_F(PresentationFunctionsTest, TheTesteeIsTheBestOnTheRingElseInTheClan)
+{
+    for (const bool onRing : {true, false}) {
+        SCOPED_TRACE(onRing);
+        FunctionsGame g;
+        for (Person* person : g.player->leaders()) person->setCombat(1);
+        Person* tovar = g.player->findPerson(g.leaders[0]);
+        Person* ilsa = g.player->findPerson(g.leaders[1]);
+        tovar->setCombat(3);
+        ilsa->setCombat(6);
+        std::array<int, kMaxRing> seats;
+        seats.fill(-1);
+        if (onRing) seats[1] = tovar->index();
+        g.player->setRing(seats, false);
+        g.run(QStringLiteral("scene_Testee"));
+        const int expected = onRing ? tovar->index() : ilsa->index();
+        EXPECT_EQ(FunctionsGame::value("chosen").personIndex(), expected);
+        EXPECT_EQ(FunctionsGame::value("testee").personIndex(), expected);
     }
 }
 
