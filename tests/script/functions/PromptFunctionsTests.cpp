@@ -93,6 +93,14 @@ trigger named
     wentOn = 1
     R
 
+scene scene_LeaderAfterText
+trigger named
+    n = ChooseNumber("How many go?", 1, 5)
+    Text "The elders nod."
+    who = ChooseLeader("Who leads them?", leaders, 1)
+    wentOn = 1
+    R
+
 scene scene_ClanWithoutList
 trigger named
     answer = ChooseClan("Which clan?")
@@ -272,6 +280,29 @@ TEST_F(PromptFunctionsTest, ContentErrorsEndTheSceneWithTheirAssertion)
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.assertion)));
         EXPECT_EQ(FunctionsGame::integer("wentOn"), 0);
     }
+}
+
+TEST_F(PromptFunctionsTest, ALeaderIsChosenOnlyAfterTheTextWaitingToBeShown)
+{
+    FunctionsGame g;
+    OSLValue leaders;
+    for (int index : g.leaders) leaders.addPerson(g.player->findPerson(index), index);
+    Game::setVariableToValue(QStringLiteral("leaders"), leaders);
+    Script& s = g.run(QStringLiteral("scene_LeaderAfterText"));
+    g.answer(2);
+    // The text written since the answer is shown alone first.
+    EXPECT_TRUE(g.messages.contains(kShowTextOnly));
+    EXPECT_NE(s.whatChoice(), kChooseLeader);
+    EXPECT_TRUE(g.runner->isStillRunning());
+
+    s.restart();
+    EXPECT_EQ(s.whatChoice(), kChooseLeader);
+    EXPECT_EQ(s.caption(), QStringLiteral("Who leads them?"));
+    EXPECT_EQ(s.whatSkill(), 1);
+    EXPECT_EQ(s.list().count(), 2) << "this chapter lists the people as given";
+    g.answer(g.leaders[1]);
+    EXPECT_EQ(FunctionsGame::value("who").personIndex(), g.leaders[1]);
+    EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
 }
 
 TEST_F(PromptFunctionsTest, AChoiceOfAClanWithoutCandidatesIsLoggedAndAnswersZero)
