@@ -207,7 +207,9 @@ TEST_F(MissionFunctionsTest, ARiskyReturnAddsTheTextOfItsSceneWhenThereIsAny)
         EXPECT_EQ(FunctionsGame::integer("risky"), hard);
         EXPECT_EQ(FunctionsGame::value("expeditionLeader").personIndex(), g.leaders[0]);
         EXPECT_EQ(s.text().contains(QStringLiteral("The way home was hard.")), hard == 1) << s.text().toStdString();
-        if (hard) EXPECT_TRUE(s.text().contains(QStringLiteral("\n\nThe way home was hard.")));
+        if (hard) {
+            EXPECT_TRUE(s.text().contains(QStringLiteral("\n\nThe way home was hard.")));
+        }
     }
 }
 
