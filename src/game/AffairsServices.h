@@ -3,8 +3,7 @@
 // scripts, the chapter's tables and hooks, and the player clan's food, treasures, complaints,
 // concerns and ventures. Each service has a neutral answer here (no game: time 0, no variables,
 // nothing runs). Unless something else is installed, the services answer from the running game
-// and its player clan (AffairsServices.cpp); the player clan's rules not written yet
-// (mounts) keep their neutral answers. Tests install fakes.
+// and its player clan (AffairsServices.cpp). Tests install fakes.
 #pragma once
 
 #include "script/OSLValue.h"
@@ -121,10 +120,6 @@ public:
     // Trace lines of the clan's herds and horses.
     virtual void debugHerds(const QString& label) {}
     virtual void debugHorses(const QString& label) {}
-    virtual int mountsNeededForLeaders(int leaders, int elite, int regular) const
-    {
-        return leaders + elite + regular;
-    }
     // The clan's magic for exploring.
     virtual int exploringMagic() const { return 0; }
     // The count of the clans feuding with the player clan.

@@ -15,6 +15,7 @@
 #include "game/Mission.h"
 #include "platform/NotificationCenter.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 
 namespace {
 
@@ -73,7 +74,8 @@ void Game::sendMission(const std::shared_ptr<Mission>& mission)
 
 void Game::sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular)
 {
-    const int mounts = services().mountsNeededForLeaders(1, elite, regular);
+    const PlayerClan* player = PlayerClan::playerClan();
+    const int mounts = player ? player->mountsNeededForLeaders(1, elite, regular) : 1 + elite + regular;
     auto mission = std::make_shared<StoryMission>(goal_Story, leaderIndex, elite, regular, mounts);
     mission->setScriptName(name);
     mission->departFromPlayerClan();
