@@ -230,6 +230,54 @@ TEST_F(CombatTest, FinalLossesAreSharedAmongTheClansOfAJointRaid)
     EXPECT_EQ(other->warriors(), 21);
 }
 
+TEST_F(CombatTest, HelpersArriveByTheRowOfTheirLevelAndStrongerCallsTakeTheLastRow)
+{
+    const struct {
+        int level, elite;
+    } cases[] = {
+        {1, 1 + 1},  // 5 % + 5 % of 20 truncate to 1 each, the minimums give 0: 2, + 1
+        {2, 5 + 1},  // 10 % and 15 % of 20: 2 + 3
+        {5, 8 + 1},  // 25 % and 15 % of 20: 5 + 3
+        {9, 8 + 1},  // beyond the table: its last row
+        {99, 8 + 1},
+        {0, 2},      // no row: two elite
+    };
+    for (const auto& c : cases) {
+        auto side = Combatant::initWithClan(other->index(), false, 40, 20);
+        const int added = side->addHelpersAsReinforcements(c.level);
+        EXPECT_EQ(side->helperEliteWarriors(), c.elite) << c.level;
+        // Regulars: the row's share of 40 (or 2) and the clan's short call, at least 6.
+        EXPECT_GE(side->helperRegularWarriors(), 6) << c.level;
+        EXPECT_EQ(added, side->helperEliteWarriors() + side->helperRegularWarriors());
+        EXPECT_EQ(side->eliteWarriors(), 20);
+    }
+}
+
+TEST_F(CombatTest, AuxiliariesSaveSomeOfTheFallenWithoutReturningThemToTheLine)
+{
+    auto none = Combatant::initWithClan(other->index(), false, 20, 10);
+    none->doCasualtiesElite(1, 1, 1, 1);
+    {
+        LogCapture log;
+        none->applyAuxiliaries();
+        EXPECT_TRUE(log.contains(QStringLiteral("No auxilaries for %1").arg(none->name())));
+    }
+    EXPECT_EQ(none->totalCasualties(), 4);
+
+    auto side = Combatant::initWithClan(other->index(), false, 20, 10);
+    side->setAuxiliaries(30);
+    side->doCasualtiesElite(2, 3, 4, 5);
+    side->setPermanentDeaths(6);
+    Dice::setDicePreference(1);  // 2d30 of 60: 20 saved, more than the 8 wounded
+    side->applyAuxiliaries();
+    // Nobody killed can be saved: the permanent deaths cover them all.
+    EXPECT_EQ(side->killsPrevented(), 0);
+    EXPECT_EQ(side->totalDeaths(), 6);
+    EXPECT_EQ(side->woundsPrevented(), 8);
+    EXPECT_EQ(side->eliteWarriorsWounded() + side->regularWarriorsWounded(), 0);
+    EXPECT_EQ(side->eliteWarriors() + side->regularWarriors(), 30 - 14);
+}
+
 TEST_F(CombatTest, MoraleAndStayingPower)
 {
     auto side = Combatant::initWithClan(other->index(), false, 6, 4);
@@ -409,6 +457,13 @@ TEST_F(CombatTest, ThePlayerClanRaidsAClan)
     auto lucky = raidByUs(30, 10);
     lucky->arriveAtDestination();
     EXPECT_EQ(other->raidsUnanswered(), 0);
+
+    // The raid becomes the game's battle, against the raided clan.
+    Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
+    game->prepareForOffensiveRaid(std::move(lucky));
+    ASSERT_NE(game->battle(), nullptr);
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), other);
+    EXPECT_EQ(game->battle()->them().clan(), other);
 }
 
 TEST_F(CombatTest, AHerdRaidUnderTheHerdRaidOmenGoesUnseenWithTwelveFighters)
@@ -523,6 +578,28 @@ TEST_F(CombatTest, ARaidOnThePlayerClanIsSavedAndLoadedWithTheGame)
     EXPECT_EQ(again->battle(), nullptr);
 }
 
+TEST_F(CombatTest, ACombatRecordOfAnOlderVersionHasNoPicture)
+{
+    auto combat = raidOnUs();
+    combat->setPicture(QStringLiteral("RaidPicture"));
+    combat->setPosition(3);
+    combat->setRound(2);
+    SaveFile out;
+    out.openForSaveToMemory(QStringLiteral("record"), 6);
+    combat->saveTo(out);
+    out.close();
+    SaveFile in;
+    in.openForLoadFromBytes(out.savedBytes(), QStringLiteral("record"));
+    Combat read;
+    read.initFrom(in);
+    EXPECT_EQ(in.bytesLeft(), 0);
+    EXPECT_TRUE(read.picture().isNull());
+    EXPECT_EQ(read.position(), 0);
+    EXPECT_EQ(read.round(), 2);
+    EXPECT_EQ(recordOf(read.us()), recordOf(combat->us()));
+    EXPECT_EQ(recordOf(read.them()), recordOf(combat->them()));
+}
+
 TEST_F(CombatTest, ASavedSideNamingNoClanIsRefused)
 {
     auto combat = raidOnUs();
@@ -584,6 +661,21 @@ TEST_F(CombatTest, ValidityOfOptionsInTheFirstRound)
     blueprint.insert(QStringLiteral("forbiddenOptions"), QVariantList{QStringLiteral("skirmish")});
     player->setBlueprint(blueprint);
     EXPECT_FALSE(valid(us, "skirmish"));
+}
+
+TEST_F(CombatTest, TheDebuggingChanceOptionCountsOnlyInQAMode)
+{
+    auto combat = raidByUs(30, 10);
+    Game::setVariableToString(QStringLiteral("debugCombatChance"), QStringLiteral("hero"));
+    const CombatOption& hero = CombatOption::optionWithKey(QStringLiteral("hero"));
+    // Without QA mode the switch is ignored, and the player clan needs a hero of its own.
+    const bool ownHero = player->hasHeroFor(QStringLiteral("Combat"));
+    EXPECT_EQ(combat->us().optionIsValidForCombat(hero, *combat), ownHero);
+    SetQAEnabled(true);
+    EXPECT_TRUE(combat->us().optionIsValidForCombat(hero, *combat));
+    // Never twice running.
+    combat->us().setPreviousOption(QStringLiteral("hero"));
+    EXPECT_FALSE(combat->us().optionIsValidForCombat(hero, *combat));
 }
 
 TEST_F(CombatTest, AnAllyWeFallUponOnlyTalksInTheFirstRound)
