@@ -18,7 +18,6 @@ protected:
     void TearDown() override { CombatTables::reset(); }
 
     static QString fixture(const char* name) { return FixturePath(QStringLiteral("lua/%1").arg(QLatin1String(name))); }
-    static QVariantMap record(const QVariantMap& fields) { return fields; }
 };
 
 }  // namespace
@@ -41,10 +40,6 @@ TEST_F(CombatDataTest, EachFaultOfTheFileIsLoggedWithTheFileAndTheRecord)
         {"withdraw vs hold test names \"clan\", which a side cannot be tested on"},
         {"withdraw vs withdraw result has unknown key \"glory\""},
     };
-    for (const auto& e : expected) {
-        const QString text = path + QStringLiteral(": ") + QString::fromUtf8(e.text);
-        EXPECT_TRUE(log.contains(text) || log.contains(QString::fromUtf8(e.text))) << e.text;
-    }
     // Each error names the file it came from.
     for (const auto& e : expected) {
         bool named = false;

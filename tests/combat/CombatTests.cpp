@@ -603,23 +603,13 @@ TEST_F(CombatTest, ACombatRecordOfAnOlderVersionHasNoPicture)
 TEST_F(CombatTest, ASavedSideNamingNoClanIsRefused)
 {
     auto combat = raidOnUs();
-    QByteArray bytes = recordOf(*combat);
-    // The them side's clan index is the last int32 before the options used (an empty array: -1
-    // as nil is never written for a list; the count 0).
-    SaveFile out;
-    out.openForSaveToMemory(QStringLiteral("record"));
-    combat->them().saveTo(out);
-    out.close();
-    const QByteArray side = out.savedBytes();
-    const qsizetype at = bytes.lastIndexOf(side.right(side.size() - 8));  // past the stream header
-    ASSERT_GT(at, 0);
-    const qsizetype indexAt = at + (side.size() - 8) - 4;
-    const qint32 bad = 999;
-    bytes.replace(indexAt, 4, QByteArray(reinterpret_cast<const char*>(&bad), 4));
+    const QByteArray bytes = recordOf(*combat);
+    // Read into a world whose clans are gone.
+    const std::vector<std::unique_ptr<Clan>> gone = Clan::releaseAll();
     SaveFile in;
     in.openForLoadFromBytes(bytes, QStringLiteral("record"));
     Combat read;
-    EXPECT_EQ(FailureOf([&] { read.initFrom(in); }).left(26), QStringLiteral("a side of the battle names"));
+    EXPECT_EQ(FailureOf([&] { read.initFrom(in); }), QStringLiteral("a side of the battle names clan 1, which does not exist"));
 }
 
 // --- Tactic choice ---------------------------------------------------------------------------------
