@@ -140,8 +140,11 @@ TEST_F(CombatDataTest, TheEnemysTextsAreFoundByKeyAndCulture)
     for (const auto& c : cases) {
         const QString key = QLatin1String(c.key);
         const QString text = c.win ? c.option->themWinVersus(c.culture, key) : c.option->themLoseVersus(c.culture, key);
-        if (c.text) EXPECT_EQ(text, QLatin1String(c.text)) << c.key << c.culture;
-        else EXPECT_TRUE(text.isNull()) << c.key << c.culture;
+        if (c.text) {
+            EXPECT_EQ(text, QLatin1String(c.text)) << c.key << c.culture;
+        } else {
+            EXPECT_TRUE(text.isNull()) << c.key << c.culture;
+        }
     }
 }
 

@@ -195,9 +195,15 @@ TEST_F(CombatTest, LossesOneByOneStayWithinTheMaskAndEveryLossLandsInOneTally)
         side->distributeLossesResultingInAffects(12, result, 3);
         const int incapacitated = side->regularWarriorsIncapacitated() + side->eliteWarriorsIncapacitated();
         EXPECT_EQ(side->totalFighters() + side->totalCasualties() + incapacitated, 30) << result;
-        if (result == 0) EXPECT_EQ(side->regularWarriorsWounded() + side->eliteWarriorsWounded(), 0);
-        if (result == 2) EXPECT_EQ(side->totalDeaths(), 0);
-        if (result == 3) EXPECT_EQ(incapacitated, 12);
+        if (result == 0) {
+            EXPECT_EQ(side->regularWarriorsWounded() + side->eliteWarriorsWounded(), 0);
+        }
+        if (result == 2) {
+            EXPECT_EQ(side->totalDeaths(), 0);
+        }
+        if (result == 3) {
+            EXPECT_EQ(incapacitated, 12);
+        }
     }
 }
 
