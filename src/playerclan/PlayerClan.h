@@ -12,7 +12,8 @@
 // starvation), PlayerClanHerds.cpp (herds, crafts, goods and trade), PlayerClanMoot.cpp (the
 // moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
 // places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
-// PlayerClanSpirits.cpp (spirits and bargains) and PlayerClanTurn.cpp (the season turn).
+// PlayerClanSpirits.cpp (spirits and bargains), PlayerClanTurn.cpp (the season turn) and
+// PlayerClanWarriors.cpp (warriors and fortifications).
 #pragma once
 
 #include "game/Concern.h"
@@ -451,6 +452,22 @@ public:
     QStringList stringPropertiesForVersion(qint32 version) const override;
     void saveTo(SaveFile& file) const override;
     void initFrom(SaveFile& file) override;
+
+    // --- Warriors and fortifications (PlayerClanWarriors.cpp) ---------------------------------------
+    // Raises or dismisses warriors to the target (promoting our own people, hiring outsiders,
+    // paying a bonus, giving the dismissed gifts) and answers the text of the outcome.
+    QString changeWarriorsTo(int target, bool internal, bool external, bool bonus, bool severance);
+    // The highest target the warriors dialog offers.
+    int maxPossibleWarriors() const;
+    // Warriors and regulars away: escorting unfinished missions, and away outside them.
+    int warriorsAwayOnMissions() const;
+    int regularAwayOnMissions() const;
+    // One mount for each leader, elite and regular warrior.
+    int mountsNeededForLeaders(int leaders, int elite, int regular) const { return leaders + elite + regular; }
+    // Builds the work; a treasure may lend magic, and the "Turtle" achievement is brought up to date.
+    void buildFortification(int bit) override;
+    // The war leader's fighting skill: 1 without a war leader.
+    int combatOfWarLeaderWithTags(const QString& tags) override;
 
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.
