@@ -82,6 +82,7 @@ void GaldricGame::checkForRaids()
     QList<Clan*> candidates = Clan::allClans();
     const int s = season();
     const QList<Clan*> atWar = clanList("warThreat");
+    // In the raiding seasons the clans at war are asked first, and only once.
     if ((s == 2 || s == 5) && !atWar.isEmpty()) {
         for (Clan* clan : atWar) {
             if (checkClan(*clan, s) != -1 && clan == next) {
@@ -89,8 +90,8 @@ void GaldricGame::checkForRaids()
                 next = nullptr;
             }
         }
+        for (Clan* clan : atWar) candidates.removeAll(clan);
     }
-    for (Clan* clan : atWar) candidates.removeAll(clan);
 
     if (next) {
         const int suits = raidingSeasonOf(*next);

@@ -488,6 +488,37 @@ TEST_F(GaldricRaidsTest, AClanAtWarThatRaidsIsNoLongerNamedToRaidNext)
     EXPECT_EQ(Game::integerVariable(QStringLiteral("nextRandomRaid")), 0);
 }
 
+TEST_F(GaldricRaidsTest, ClansAtWarAreAskedOnceInTheRaidingSeasonsAndGroupsAtWarInAnySeason)
+{
+    Clan* enemy = addClan(QStringLiteral("Enemy"), QString(), false);
+    Clan* horde = addClan(QStringLiteral("Horde"), QStringLiteral("bandits"), true);
+    setClans("warThreat", {enemy, horde});
+    struct Case {
+        int season;
+        bool enemyAsked;
+    };
+    for (const Case& c : {Case{2, true}, Case{3, false}, Case{4, false}, Case{5, true}}) {
+        SCOPED_TRACE(c.season);
+        setSeason(c.season);
+        game->queue().clear();
+        LogCapture log;
+        game->checkForRaids();
+        int asked = 0;
+        for (const QString& line : log.lines())
+            if (line == QStringLiteral(" raid? %1 in warThreat").arg(enemy->debugName())) ++asked;
+        EXPECT_EQ(asked, c.enemyAsked ? 1 : 0);
+        // At war every chance is above 100: whoever is asked raids.
+        bool enemyRaids = false;
+        bool hordeRaids = false;
+        for (const QueueItemPtr& item : game->queue().items()) {
+            enemyRaids = enemyRaids || item->clan() == enemy->index();
+            hordeRaids = hordeRaids || item->clan() == horde->index();
+        }
+        EXPECT_EQ(enemyRaids, c.enemyAsked);
+        EXPECT_TRUE(hordeRaids);
+    }
+}
+
 TEST_F(GaldricRaidsTest, TheImbrelaWarLeavesOnlyTheRamsToRaid)
 {
     set("ramDebut", 1);
