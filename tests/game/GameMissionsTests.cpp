@@ -177,6 +177,12 @@ TEST_F(GameMissionsTest, AForayDepartsReportsAtItsMidpointAndReturnsWithItsEscor
     QList<int> outcomes;
     for (int turn = 0; turn <= foray->baseDelay() && outcomes.size() < 2; ++turn) {
         while (QueueItemPtr due = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
+            // The turns bring the chapter's news of the clan's food and horses; none of it is
+            // the party's.
+            if (due->type() == kQueueNews) {
+                game->queue().dequeueItem(due);
+                continue;
+            }
             auto mission = std::dynamic_pointer_cast<Mission>(due->mission());
             ASSERT_NE(mission, nullptr) << due->description().toStdString();
             outcomes.append(mission->outcome());
