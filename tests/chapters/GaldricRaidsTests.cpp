@@ -255,8 +255,8 @@ TEST_F(GaldricRaidsTest, AClansChanceIsItsSeasonsBaseWithEachModifierInTurn)
         ASSERT_TRUE(d.chance.has_value()) << d.lines.join('\n').toStdString();
         EXPECT_EQ(*d.chance, c.chance);
         // The roll decides below 100; at or above it the raid always comes.
-        if (c.chance < 1) EXPECT_EQ(d.kind, -1);
-        if (c.chance >= 100) EXPECT_NE(d.kind, -1);
+        if (c.chance < 1) { EXPECT_EQ(d.kind, -1); }
+        if (c.chance >= 100) { EXPECT_NE(d.kind, -1); }
         EXPECT_EQ(raidsQueued(), d.kind == -1 ? 0 : 1);
     }
 }
@@ -340,7 +340,7 @@ TEST_F(GaldricRaidsTest, EachKindOfNeighbourStartsFromItsOwnChance)
         c.flags();
         const Decision d = decide(*group);
         EXPECT_EQ(d.chance, c.chance) << d.lines.join('\n').toStdString();
-        if (!c.chance) EXPECT_EQ(d.kind, -1);
+        if (!c.chance) { EXPECT_EQ(d.kind, -1); }
         game->queue().clear();
     }
 }
