@@ -3,6 +3,8 @@
 // chance the decision logs), the kind of raid, and the turn's pass with its counters, the clan
 // named to raid next and the Wheel's peace.
 #include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "script/OSLValue.h"
@@ -160,6 +162,19 @@ TEST_F(GaldricRaidsTest, ExclusionsQueueNothingAndSayWhy)
             EXPECT_TRUE(d.lines.isEmpty()) << d.lines.join('\n').toStdString();
         }
     }
+}
+
+TEST_F(GaldricRaidsTest, TheClanABattleIsFoughtAgainstDoesNotRaidAsWell)
+{
+    Clan* foe = addClan(QStringLiteral("Corlings"), QString(), false);
+    Clan* other = addClan(QStringLiteral("Hollins"), QString(), false);
+    setClans("warThreat", {foe, other});
+    game->prepareForOffensiveRaid(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 60, 10)));
+    ASSERT_NE(game->battle(), nullptr);
+    const Decision fighting = decide(*foe);
+    EXPECT_EQ(fighting.kind, -1);
+    EXPECT_TRUE(fighting.lines.isEmpty()) << fighting.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(decide(*other).kind, -4) << "a clan at war raids";
 }
 
 TEST_F(GaldricRaidsTest, AClansChanceIsItsSeasonsBaseWithEachModifierInTurn)
