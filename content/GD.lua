@@ -157,6 +157,8 @@ return {
     chooseWealthMax = 100,
     chooseHorsesMax = 20,
     standardTreasurePrice = 75,
+    -- a neighbour swears a feud after this many slights
+    feudThreshold = 12,
   },
   mapDeltas = {
     campOffset = { 12, -6 },

@@ -98,6 +98,24 @@ TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
     EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
 }
 
+TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatTheSummaryCounts)
+{
+    const ProgramRun result = run(Args({"--years", "30", "--seed", "5"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QRegularExpression line(QStringLiteral("Raids on the clan: (\\d+) \\((\\d+) plain, (\\d+) herd raids; (\\d+) by clans, "
+                                                 "(\\d+) by groups\\), none fought"));
+    const QRegularExpressionMatch match = line.match(result.out);
+    ASSERT_TRUE(match.hasMatch()) << result.out.toStdString();
+    const int raids = match.captured(1).toInt();
+    EXPECT_GT(raids, 0) << "the neighbours raid in thirty years";
+    EXPECT_EQ(match.captured(2).toInt() + match.captured(3).toInt(), raids);
+    EXPECT_EQ(match.captured(4).toInt() + match.captured(5).toInt(), raids);
+    // Each raid the chapter queued came due and was dropped with its log line.
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: not fighting"))), raids);
+    EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
+}
+
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
 {
     const QStringList common{QStringLiteral("--seed"), QStringLiteral("8")};
@@ -169,9 +187,9 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
         // A wrong command line gets one line that says what is wrong, nothing from inside.
-        if (c.exitCode == 64) EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        if (c.exitCode == 64) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
         const QStringList after = slotsMade();
-        if (c.exitCode == 64 || c.exitCode == 65) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
+        if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(after, before) << "a failed run leaves no slot behind"; }
     }
 }
 

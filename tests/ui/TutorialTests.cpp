@@ -65,7 +65,7 @@ TEST_F(TutorialEngineTest, ScreenVisitsCountToSixAndCardsShowFromTheirVisit)
         SCOPED_TRACE(v.visit);
         const bool shown = t->triggerScreen(screen_Clan, 0);
         EXPECT_EQ(shown, *v.shows != 0);
-        if (shown) EXPECT_EQ(t->currentID(), QString::fromLatin1(v.shows));
+        if (shown) { EXPECT_EQ(t->currentID(), QString::fromLatin1(v.shows)); }
         EXPECT_EQ(TutorialCount(QStringLiteral("screen_Clan")), std::min(v.visit, 6));
     }
     // Each card counts as seen once the next one took its place; the last is still up.
@@ -182,7 +182,7 @@ TEST_F(TutorialEngineTest, ByTheWayCardsWaitForTheirTurnOnManagementScreens)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         EXPECT_EQ(t->showByTheWayOnScreen(c.screen, c.turn), *c.shows != 0);
-        if (*c.shows) EXPECT_EQ(t->currentID(), QString::fromLatin1(c.shows));
+        if (*c.shows) { EXPECT_EQ(t->currentID(), QString::fromLatin1(c.shows)); }
     }
     EXPECT_FALSE(t->showByTheWayOnScreen(screen_Map, 30)) << "never while a card is on screen";
     t->hide();

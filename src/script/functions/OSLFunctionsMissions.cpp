@@ -4,7 +4,6 @@
 // in the scene queue share its tag; "the next entry" is the earliest of them.
 #include "script/functions/OSLFunctions.h"
 
-#include "game/AffairsServices.h"
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/Mission.h"
@@ -35,7 +34,7 @@ MissionPtr nextEntryOf(const Mission& mission)
     return entry ? std::dynamic_pointer_cast<Mission>(entry->mission()) : nullptr;
 }
 
-int mountsFor(int elite, int regular) { return AffairsServices::current().mountsNeededForLeaders(1, elite, regular); }
+int mountsFor(int elite, int regular) { return playerClan().mountsNeededForLeaders(1, elite, regular); }
 
 int personIndexOf(const OSLValue& value) { return value.type() == OSLValue::kPerson ? value.integer() : value.integerValue(); }
 
