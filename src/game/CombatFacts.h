@@ -35,4 +35,11 @@ public:
     virtual bool enemyLikesUs() const = 0;
     virtual bool enemyIsStereotype(const QString& stereotype) const = 0;
     virtual int enemyThrallAttitude() const = 0;
+
+    // What the battle's outcome picture is chosen by. Until the battle itself answers them, a
+    // battle has no deaths on either side and takes no captives.
+    virtual int ourDeaths() const { return 0; }
+    virtual int theirDeaths() const { return 0; }
+    // 1 when people of the player clan were taken captive.
+    virtual int captivesFrom() const { return 0; }
 };

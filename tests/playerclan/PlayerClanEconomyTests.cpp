@@ -244,7 +244,11 @@ TEST_F(PlayerClanEconomyTest, TheMarketDependsOnThePartners)
     EXPECT_EQ(clan->marketFrequencyText(), Key("None"));
     EXPECT_EQ(clan->estimatedMarketProfit(), 0);
     const int partners = int(qMin<qsizetype>(3, others.size()));
-    for (int k = 0; k < partners; ++k) others[k]->setHaveTrade(true);
+    // Trade counts with the clans the player clan knows.
+    for (int k = 0; k < partners; ++k) {
+        others[k]->setKnowledge(1);
+        others[k]->setHaveTrade(true);
+    }
     EXPECT_EQ(clan->marketSize(), 1);
     EXPECT_EQ(clan->marketFrequencyText(), Key("Annual"));
     ASSERT_FALSE(clan->blessingActive(Key("Market")));
