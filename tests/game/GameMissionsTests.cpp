@@ -277,6 +277,29 @@ TEST_F(GameMissionsTest, LossRolls)
     EXPECT_EQ(news->value()->stringValue(), QStringLiteral("forage to"));
 }
 
+TEST_F(GameMissionsTest, OnlyTestersForceAPartysFate)
+{
+    // Outside QA mode the switch is read as unset: the dice alone decide.
+    const struct {
+        bool qa;
+        int force;
+        int dice;  // -1 every roll 1 (a party at risk is lost), 1 every roll its maximum
+        bool lost;
+    } cases[] = {
+        {true, 1, -1, false}, {false, 1, -1, true}, {true, -1, 1, true}, {false, -1, 1, false}, {false, 0, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "QA " << c.qa << ", forceMission " << c.force << ", dice " << c.dice);
+        SetQAEnabled(c.qa);
+        Dice::setDicePreference(c.dice);
+        Game::setVariableToInteger(QStringLiteral("forceMission"), c.force);
+        auto party = forayTo(QStringLiteral("Stormcliff"));
+        game->delayAfterReportingOnMission(*party);
+        EXPECT_EQ(party->outcome() == outcome_Lost, c.lost);
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("forceMission")), c.force) << "the switch stays as set";
+    }
+}
+
 TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
 {
     auto foray = forayTo(QStringLiteral("Stormcliff"), goal_Explore);
