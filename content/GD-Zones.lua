@@ -1,8 +1,8 @@
 -- The sample chapter's zone frames: where each zone lies on the map, in map points.
 -- A frame's source rectangle is the zone's bounds; frameIndex gives each zone its frame,
 -- counted from 1. The map is 900 x 624 points: in the north two rows of ten lands of 90 x 156
--- (the Skyfell ridge over two of them), in the south two rows of five lands of 180 x 156; a lake,
--- a travelling stone, the Glass, the Small Crater and the Glacier lie over them.
+-- (the Skyfell ridge over two of them), in the south two rows of lands of 90 or 180 x 156; a
+-- lake, a travelling stone, the Glass, the Small Crater and the Glacier lie over them.
 return {
   sheet = {
     frames = {
@@ -25,21 +25,27 @@ return {
       { sourceX = 630, sourceY = 156, width = 90, height = 156 }, -- 17 NBE18
       { sourceX = 720, sourceY = 156, width = 90, height = 156 }, -- 18 NBE21
       { sourceX = 810, sourceY = 156, width = 90, height = 156 }, -- 19 NBE25
-      { sourceX = 0, sourceY = 312, width = 180, height = 156 }, -- 20 Ashgrove
-      { sourceX = 180, sourceY = 312, width = 180, height = 156 }, -- 21 Wolfden
-      { sourceX = 360, sourceY = 312, width = 180, height = 156 }, -- 22 Greyford
-      { sourceX = 540, sourceY = 312, width = 180, height = 156 }, -- 23 SBE11
-      { sourceX = 720, sourceY = 312, width = 180, height = 156 }, -- 24 SBE10
-      { sourceX = 0, sourceY = 468, width = 180, height = 156 }, -- 25 SBE12
-      { sourceX = 180, sourceY = 468, width = 180, height = 156 }, -- 26 Reedholm
-      { sourceX = 360, sourceY = 468, width = 180, height = 156 }, -- 27 Southdale
-      { sourceX = 540, sourceY = 468, width = 180, height = 156 }, -- 28 Holmbeck
-      { sourceX = 720, sourceY = 468, width = 180, height = 156 }, -- 29 Stormcliff
-      { sourceX = 220, sourceY = 250, width = 110, height = 100 }, -- 30 BlackTarn
-      { sourceX = 600, sourceY = 370, width = 24, height = 24 }, -- 31 TravellingStone
-      { sourceX = 600, sourceY = 200, width = 30, height = 30 }, -- 32 SmallCrater
-      { sourceX = 590, sourceY = 190, width = 40, height = 30 }, -- 33 Glass
-      { sourceX = 700, sourceY = 330, width = 60, height = 40 }, -- 34 Glacier
+      { sourceX = 0, sourceY = 312, width = 90, height = 156 }, -- 20 Ashgrove
+      { sourceX = 90, sourceY = 312, width = 90, height = 156 }, -- 21 Barrowmoor
+      { sourceX = 180, sourceY = 312, width = 180, height = 156 }, -- 22 Wolfden
+      { sourceX = 360, sourceY = 312, width = 180, height = 156 }, -- 23 Greyford
+      { sourceX = 540, sourceY = 312, width = 90, height = 156 }, -- 24 SBE11
+      { sourceX = 630, sourceY = 312, width = 90, height = 156 }, -- 25 Bearwatch
+      { sourceX = 720, sourceY = 312, width = 90, height = 156 }, -- 26 SBE10
+      { sourceX = 810, sourceY = 312, width = 90, height = 156 }, -- 27 Eastmarch
+      { sourceX = 0, sourceY = 468, width = 90, height = 156 }, -- 28 SBE12
+      { sourceX = 90, sourceY = 468, width = 90, height = 156 }, -- 29 Fenmark
+      { sourceX = 180, sourceY = 468, width = 90, height = 156 }, -- 30 Reedholm
+      { sourceX = 270, sourceY = 468, width = 90, height = 156 }, -- 31 Marshend
+      { sourceX = 360, sourceY = 468, width = 180, height = 156 }, -- 32 Southdale
+      { sourceX = 540, sourceY = 468, width = 90, height = 156 }, -- 33 Holmbeck
+      { sourceX = 630, sourceY = 468, width = 90, height = 156 }, -- 34 Thornby
+      { sourceX = 720, sourceY = 468, width = 180, height = 156 }, -- 35 Stormcliff
+      { sourceX = 220, sourceY = 250, width = 110, height = 100 }, -- 36 BlackTarn
+      { sourceX = 600, sourceY = 370, width = 24, height = 24 }, -- 37 TravellingStone
+      { sourceX = 600, sourceY = 200, width = 30, height = 30 }, -- 38 SmallCrater
+      { sourceX = 590, sourceY = 190, width = 40, height = 30 }, -- 39 Glass
+      { sourceX = 700, sourceY = 330, width = 60, height = 40 }, -- 40 Glacier
     },
     frameIndex = {
       NBE1 = 1,
@@ -62,20 +68,26 @@ return {
       NBE21 = 18,
       NBE25 = 19,
       Ashgrove = 20,
-      Wolfden = 21,
-      Greyford = 22,
-      SBE11 = 23,
-      SBE10 = 24,
-      SBE12 = 25,
-      Reedholm = 26,
-      Southdale = 27,
-      Holmbeck = 28,
-      Stormcliff = 29,
-      BlackTarn = 30,
-      TravellingStone = 31,
-      SmallCrater = 32,
-      Glass = 33,
-      Glacier = 34,
+      Barrowmoor = 21,
+      Wolfden = 22,
+      Greyford = 23,
+      SBE11 = 24,
+      Bearwatch = 25,
+      SBE10 = 26,
+      Eastmarch = 27,
+      SBE12 = 28,
+      Fenmark = 29,
+      Reedholm = 30,
+      Marshend = 31,
+      Southdale = 32,
+      Holmbeck = 33,
+      Thornby = 34,
+      Stormcliff = 35,
+      BlackTarn = 36,
+      TravellingStone = 37,
+      SmallCrater = 38,
+      Glass = 39,
+      Glacier = 40,
     },
   },
 }

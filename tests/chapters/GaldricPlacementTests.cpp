@@ -333,3 +333,24 @@ TEST_F(GaldricPlacementTest, ZonesThatCannotSeatTwoNeighboursEndTheRetriesAndPla
     EXPECT_GT(player->leaders().size(), 4u);
     EXPECT_EQ(Game::sharedGame().time(), 10);
 }
+
+TEST_F(GaldricPlacementTest, TheRidersFirstAndPureHorseClansMustBeInTheData)
+{
+    const struct {
+        const char* template_;
+        const char* failure;
+    } cases[] = {
+        {"osl = \"originalClan\"", "originalClan in Lua"},
+        {"osl = \"pureHorseClan\"", "pureHorseClan in Lua"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        GameTestBundle bundle;
+        QByteArray data = ReadFileBytes(bundle.path() + QStringLiteral("/GD.lua"));
+        ASSERT_TRUE(data.contains(c.template_));
+        data.replace(c.template_, "templateName = \"renamed\"");
+        bundle.writeFile(QStringLiteral("GD.lua"), data);
+        EXPECT_TRUE(AssertionText([] { start(4); }).startsWith(QLatin1String(c.failure)));
+        Game::reset();
+    }
+}

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
 {
-    EXPECT_EQ(map().allZones().size(), 35);
+    EXPECT_EQ(map().allZones().size(), 41);
     EXPECT_EQ(MapHex::rows(), 24);
     EXPECT_EQ(MapHex::columns(), 30);
     int clanZones = 0;
@@ -53,7 +53,7 @@ TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
         EXPECT_TRUE(hex.row >= 0 && hex.row < MapHex::rows() && hex.column >= 0 && hex.column < MapHex::columns());
         EXPECT_FALSE(map().hexesInZone(*z).isEmpty());
     }
-    EXPECT_EQ(clanZones, 28);
+    EXPECT_EQ(clanZones, 34);
 }
 
 TEST_F(SampleMapTest, ShapesDecideWhatLiesWhere)
