@@ -21,13 +21,9 @@ inline constexpr int kOutsideQueueDelay = -7;
 // The cloud's highest year up to which a game counts as one of the player's first.
 inline constexpr int kFirstEverMaxYear = 14;
 
-// A saved game replays its random source's draws on loading. A game at year 30 has made some
-// hundred thousand; a count beyond this is not a save's, and replaying it would hold the
-// player for minutes.
-inline constexpr quint32 kMaxReplayedDraws = 50'000'000;
-
-// Years of play a saved game may claim: the saga indexes 500 years of 11 turns.
-inline constexpr int kMaxSavedTime = 500 * 11;
+// Years of play a saved game may claim. A game may go on past the saga's 500 years (the saga
+// then stops growing); a time beyond this is not a save's.
+inline constexpr int kMaxSavedTime = 10'000 * 11;
 
 // A saved game's dates (its start, its last save) are seconds from the reference date of 2001.
 // Every date a game writes lies within years of it; ten thousand million seconds (some three

@@ -200,9 +200,9 @@ void Game::loadFrom(SaveFile& file)
         seed = FreshRandomSeed();
     } else {
         seed = file.readUInt32();
+        // Any count is a game's: a long game makes hundreds of millions of draws, which replay
+        // in about a second.
         draws = file.readUInt32();
-        if (draws > kMaxReplayedDraws)
-            throw GameRecordException(QStringLiteral("random draw count %1 out of range").arg(draws));
     }
     m_randomSeed = seed;
     SeedRandom(seed, draws);

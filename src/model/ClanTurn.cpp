@@ -92,8 +92,13 @@ void Clan::advanceTurn()
 
     // Births.
     const int expected = int(babiesExpected());
-    if (expected >= 11) addBabies(ratePerTurn(babiesExpected()));
-    else if (expected >= 1 && world.turnInYear() <= expected) addBabies(1);
+    if (!player && population() >= kMaxComputerClanPopulation) {
+        // A computer clan at its ceiling: no children this turn.
+    } else if (expected >= 11) {
+        addBabies(ratePerTurn(babiesExpected()));
+    } else if (expected >= 1 && world.turnInYear() <= expected) {
+        addBabies(1);
+    }
 
     // Deaths.
     const int dying = ratePerTurn(adults() * 0.03);

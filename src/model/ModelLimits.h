@@ -54,6 +54,11 @@ constexpr int kSacredTimeMagicSlots = 11;
 // these is not one the game made, and a data value beyond them is a data error. Within them a
 // clan's sums (its population adds 31 counts) and its drift stay far inside int32.
 constexpr int kMaxClanPeople = 1'000'000;
+// A computer clan brings no children while it counts this many people. A group loses none of
+// its children, so without a ceiling it grows by some 4 in 100 a year for as long as the game
+// goes on: a game kept going for centuries would slow to a crawl on its draws and finally count
+// more people than a save may hold.
+constexpr int kMaxComputerClanPopulation = 20'000;
 constexpr int kMaxClanStore = 10'000'000;
 
 // A clan group counts 2, a clan 1, the player clan's template 0.

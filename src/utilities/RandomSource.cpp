@@ -39,8 +39,9 @@ void SeedRandom(quint32 seed, quint32 count)
     SourceState& source = Source();
     source.generator.seed(seed);
     source.seeded = true;
-    source.drawCount = 0;
-    for (quint32 i = 0; i < count; ++i) RandomBelow(100);
+    // Every draw takes one value whatever its bound, so the values alone replay them.
+    for (quint32 i = 0; i < count; ++i) source.generator.next();
+    source.drawCount = count;
 }
 
 quint32 FreshRandomSeed() { return QRandomGenerator::global()->generate(); }

@@ -257,6 +257,29 @@ TEST_F(GamePersistenceTest, OlderVersionsLoadThroughTheGates)
     }
 }
 
+// A game played for centuries has made hundreds of millions of draws and runs past the saga's
+// 500 years; its saves load and go on with the same numbers.
+TEST_F(GamePersistenceTest, ALongGameLoadsAndContinuesItsRandomSequence)
+{
+    Game& game = start(17);
+    playToYear(game, 1);
+    SeedRandom(game.randomSeed(), 60'000'000);
+    game.setTime(650 * 11 + 3);
+    ASSERT_TRUE(game.saveToURL(snapshotPath(game)));
+    const GameState saved = stateOf(game, m_reports.path());
+    QList<quint32> next;
+    for (int i = 0; i < 5; ++i) next << RandomBelow(1000);
+
+    QString error;
+    Game* loaded = loadSnapshot(game.saveSlot(), &error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(stateOf(*loaded, m_reports.path()), saved);
+    EXPECT_EQ(RandomDrawCount(), 60'000'000u);
+    QList<quint32> again;
+    for (int i = 0; i < 5; ++i) again << RandomBelow(1000);
+    EXPECT_EQ(again, next);
+}
+
 TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
 {
     Game& game = start(13);

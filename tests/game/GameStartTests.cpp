@@ -5,6 +5,7 @@
 #include "chapters/GaldricGame.h"
 #include "game/GameClassRegistry.h"
 #include "GameTestSupport.h"
+#include "TraceCapture.h"
 #include "map/MapHex.h"
 #include "map/MapServices.h"
 #include "model/PersonTraits.h"
@@ -101,18 +102,11 @@ TEST(GameStartWorld, ANewGameClosesTheHexesBeyondReachOfTheClans)
 TEST_F(GameStartTest, TheTraceNamesTraits)
 {
     Game::startUnitTest();
-    FILE* logFile = ScriptDumpStream();
-    FILE* file = std::tmpfile();
-    ResetScriptDump();
-    EnableScriptDump(file);
+    TraceCapture capture;
     // HasTrait(a, 7): the literal is the call's second argument.
     const std::vector<uint16_t> words{0x0702, 8, 'H' | 'a' << 8, 's' | 'T' << 8, 'r' | 'a' << 8, 'i' | 't' << 8,
                                       0x4001, 0x1007};
-    for (uint32_t position : {0u, 6u, 7u}) DumpScriptInstructionAt(words, position);
-    EXPECT_EQ(ReadWrittenText(file), QStringLiteral("\n: HasTrait(a\n: '") + TraitName(7));
-    ResetScriptDump();
-    if (logFile) EnableScriptDump(logFile);  // the trace goes to the log's file again
-    std::fclose(file);
+    EXPECT_EQ(capture.trace(words, {0u, 6u, 7u}), QStringLiteral("\n: HasTrait(a\n: '") + TraitName(7));
 }
 
 TEST_F(GameStartTest, BlessingTextsNameTheChaptersDeities)

@@ -242,6 +242,8 @@ TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
         {{QStringLiteral("-o"), dir.filePath(QStringLiteral("good.scene/Out")), good}, 1, "err", QStringLiteral("cannot write")},
         {{QStringLiteral("--list"), dir.filePath(QStringLiteral("Missing"))}, 65, "err", QStringLiteral("Missing.data")},
         {{QStringLiteral("--list"), out}, 0, "out", QStringLiteral("scene scene_A")},
+        {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere")}, 64, "err", QStringLiteral("has no scene \"scene_Nowhere\"")},
+        {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere"), QStringLiteral("scene_A")}, 64, "out", QStringLiteral("scene scene_A")},
     };
     for (const Case& c : cases) {
         const ProgramRun result = RunProgram(scenec, c.arguments, QProcessEnvironment::systemEnvironment());

@@ -211,6 +211,35 @@ TEST_F(ClanTurnTest, AtSacredTimeExplorersFarmersAndMerroviExplainThemselvesInTh
     }
 }
 
+TEST_F(ClanTurnTest, AComputerClanAtItsCeilingBringsNoChildren)
+{
+    // Every die shows its maximum, so the births are one turn's share of the year's expectation.
+    const struct {
+        const char* what;
+        bool group;
+        int adults;
+        bool births;
+    } cases[] = {
+        {"a clan below the ceiling", false, kMaxComputerClanPopulation - 1000, true},
+        {"a group below the ceiling", true, kMaxComputerClanPopulation - 1000, true},
+        {"a clan at the ceiling", false, kMaxComputerClanPopulation, false},
+        {"a group above the ceiling", true, kMaxComputerClanPopulation + 5000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Dice::setDicePreference(1);
+        clan->setClanGroup(c.group ? clanGroup_Group : clanGroup_Clan);
+        clan->setEstateSlot(estate_Commoners, health_Healthy, c.adults);
+        clan->advanceTurn();
+        if (c.births)
+            EXPECT_EQ(clan->cohort(0), clan->ratePerTurn(c.adults * 0.075));
+        else
+            EXPECT_EQ(clan->cohort(0), 0);
+        TearDown();
+    }
+}
+
 TEST_F(ClanTurnTest, AnInactiveClanDoesNotDrift)
 {
     clan->setActive(false);

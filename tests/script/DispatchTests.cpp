@@ -3,6 +3,7 @@
 #include "InterpreterTestSupport.h"
 #include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptTypes.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ TEST_F(DispatchTest, AnUnknownBuiltInIsLoggedAndGivesZero)
 
 TEST_F(DispatchTest, APromptLogsNoResultAndSuspends)
 {
+    TraceCapture trace;  // the result line is part of the trace
     stand(QStringLiteral("chooseClan:pos:"), &RecordAndAsk);
     stand(QStringLiteral("function_Answer"));
     FakeScene& s = call(0x0701, QStringLiteral("ChooseClan"), {L(4)});

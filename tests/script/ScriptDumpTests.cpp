@@ -1,6 +1,7 @@
 // The bytecode trace: what each word looks like in the debug log.
 #include "script/ScriptDump.h"
 #include "TestSupport.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,34 +9,6 @@
 #include <vector>
 
 namespace {
-// Sends the trace to a temporary file and gives back what was written; afterwards the trace
-// goes to the log's file again, as the tests that follow in this program expect.
-class TraceCapture {
-public:
-    TraceCapture() : m_logFile(ScriptDumpStream())
-    {
-        ResetScriptDump();
-        m_file = std::tmpfile();
-        EnableScriptDump(m_file);
-    }
-    ~TraceCapture()
-    {
-        ResetScriptDump();
-        if (m_logFile) EnableScriptDump(m_logFile);
-        std::fclose(m_file);
-    }
-    QString text() { return ReadWrittenText(m_file); }
-    // Traces each position in turn and returns the whole text.
-    QString trace(const std::vector<uint16_t>& words, std::initializer_list<uint32_t> positions)
-    {
-        for (uint32_t p : positions) DumpScriptInstructionAt(words, p);
-        return text();
-    }
-
-private:
-    FILE* m_logFile = nullptr;
-    FILE* m_file = nullptr;
-};
 
 // An inline string's words: the byte count, then the bytes two to a word.
 std::vector<uint16_t> Inline(const char* text)

@@ -150,10 +150,11 @@ TEST_F(BaseControllerTest, RowBalloonsStandBesideOrAboveAndBelowTheirRows)
         EXPECT_EQ(screen->explanation()->side(), c.side) << c.what;
         const QRect row = screen->list->visualRect(screen->source->index(c.row, 0));
         const QPoint top = screen->list->viewport()->mapTo(window.get(), row.topLeft());
-        if (c.side == DescriptionBox::LeftOfPoint) EXPECT_EQ(screen->explanation()->geometry().right() + 1, top.x());
-        if (c.side == DescriptionBox::BelowPoint) EXPECT_EQ(screen->explanation()->y(), top.y() + row.height() - 8);
-        if (c.side == DescriptionBox::AbovePoint)
+        if (c.side == DescriptionBox::LeftOfPoint) { EXPECT_EQ(screen->explanation()->geometry().right() + 1, top.x()); }
+        if (c.side == DescriptionBox::BelowPoint) { EXPECT_EQ(screen->explanation()->y(), top.y() + row.height() - 8); }
+        if (c.side == DescriptionBox::AbovePoint) {
             EXPECT_EQ(screen->explanation()->geometry().bottom() + 1, top.y() + 8);
+        }
     }
     // No text, no balloon.
     ClanListScreen* screen = makeScreen(QRect(40, 80, 300, 400));

@@ -1,6 +1,7 @@
 // The leader chooser: the candidates' order by skill, the filter that re-sorts them, the choose
 // button that waits for a pick, and the delegate that hears the chosen person.
 #include "GameUiTest.h"
+#include "TutorialTestSupport.h"
 
 #include "model/Person.h"
 #include "script/Chapter.h"
@@ -11,6 +12,7 @@
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <QAbstractAnimation>
 #include <QLabel>
@@ -142,6 +144,44 @@ TEST_F(ChooseLeaderDialogTest, ViewOnlyClosesWithoutAPick)
     d->showFor([this](int index) { chosen.append(index); }, 0);
     EXPECT_EQ(d->chooseButton()->title(ControlButton::Normal), QStringLiteral("CLOSE"));
     EXPECT_TRUE(d->chooseButton()->isEnabled());
+}
+
+TEST_F(ChooseLeaderDialogTest, ShowingCallsTheChoosersCardWhichPointsAtTheFilterAndChoosingHidesIt)
+{
+    FixtureTutorial tutorial;
+    ChooseLeaderDialog* d = open(skill_Combat, 0);
+    EXPECT_EQ(TutorialCount(QStringLiteral("screen_ChooseLeader")), 1);
+    EXPECT_EQ(tutorial->currentID(), QStringLiteral("chooser"));
+    TutorialView* card = tutorial->currentView();
+    ASSERT_NE(card, nullptr);
+    FinishAnimation(card, QStringLiteral("transform"));
+    ASSERT_TRUE(WaitUntil([card] { return card->currentCallout() != nullptr; }));
+    EXPECT_EQ(card->currentCallout()->pointTo(), d->rectForElement(QStringLiteral("SkillFilter")).center());
+    SaveScreenshot(window.get(), QStringLiteral("choose-leader-tip"));
+
+    QTest::mouseClick(d->list()->cellAt(0), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(d->chooseButton(), Qt::LeftButton);
+    EXPECT_FALSE(tutorial->isShowing()) << "choosing hides the card";
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("chooser")));
+}
+
+TEST_F(ChooseLeaderDialogTest, ASpiritHuntShowsItsNoteUnlessACardIsUp)
+{
+    struct Case {
+        bool chooserCardDue;
+        const char* showing;
+        int firings;
+    } cases[] = {{true, "chooser", 0}, {false, "spiritHunt", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showing);
+        FixtureTutorial tutorial;
+        if (!c.chooserCardDue) tutorial->suppressCardWithID(QStringLiteral("chooser"));
+        ChooseLeaderDialog* d = open(kSpiritHuntSkill, 0);
+        EXPECT_EQ(tutorial->currentID(), QString::fromLatin1(c.showing));
+        EXPECT_EQ(TutorialCount(QString::fromLatin1(kSpiritHuntNote)), c.firings);
+        delete d;
+    }
 }
 
 }  // namespace

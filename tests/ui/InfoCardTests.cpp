@@ -1,7 +1,9 @@
 // The info card: its page, its tilted entrance, and the notifications its buttons send only
 // once the card has left.
+#include "TutorialTestSupport.h"
 #include "UiHarness.h"
 
+#include "game/GameTypes.h"
 #include "platform/NotificationCenter.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
@@ -106,6 +108,21 @@ TEST_F(InfoCardTest, EscapeClosesWithoutTellingTheMenu)
     finish(card->animatableContent(), "infoSwing");
     EXPECT_TRUE(posted.isEmpty());
     EXPECT_FALSE(card && card->isVisible());
+}
+
+TEST_F(InfoCardTest, AppearingRetiresTheTipThatPointsAtIt)
+{
+    FixtureTutorial tutorial;
+    ASSERT_TRUE(tutorial->cardIsAvailable(QString::fromLatin1(kInfoCardTipID)));
+    auto* again = new InfoDialogController(window.get());
+    again->setGeometry(window->rect());
+    again->viewDidLoad();
+    again->viewWillAppear();
+    again->viewDidAppear();
+    EXPECT_FALSE(tutorial->cardIsAvailable(QString::fromLatin1(kInfoCardTipID)));
+    EXPECT_TRUE(TutorialFlag(QString::fromLatin1(kInfoCardTipID)));
+    EXPECT_FALSE(tutorial->isShowing()) << "retired without showing";
+    EXPECT_FALSE(tutorial->triggerScreen(screen_MainMenu, 0)) << "the main menu has no other card";
 }
 
 }  // namespace

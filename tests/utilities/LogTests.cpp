@@ -4,6 +4,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "utilities/RuntimeHelpers.h"
+#include "script/ScriptDump.h"
 #include "ScopedTestBundle.h"
 #include "TestSupport.h"
 
@@ -51,7 +52,8 @@ protected:
         Log::resetError();
         Log::logToFile(true);
         Log::setContext(QString());
-        Log::setScriptDumpHooks({}, {});
+        // The trace follows the log again, as the interpreter set it up for the whole program.
+        Log::setScriptDumpHooks(EnableScriptDump, SetScriptDumpFlags);
     }
 
     QString debugLogText() const
@@ -308,7 +310,7 @@ TEST_F(LogTest, TheBytecodeTraceFollowsTheDebugLogAndTheFileSwitch)
     Log::initializeForUnitTest();
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[2], Log::logFile());
-    Log::setScriptDumpHooks({}, {});
+    Log::setScriptDumpHooks({}, {});  // before the lists it writes to go
 }
 
 TEST_F(LogTest, ErrorsFromTheBackgroundQueueAreAnnouncedOnTheMainThread)

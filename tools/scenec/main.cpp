@@ -48,9 +48,14 @@ int List(const QString& base, const QStringList& only)
         return kExitBadData;
     }
     const QStringList names = manager->allScriptNamesSortedByIndex();
+    // A scene asked for by name that is not there is a wrong command line; the others are
+    // still listed.
+    bool allFound = true;
     for (const QString& name : only)
-        if (!names.contains(name))
+        if (!names.contains(name)) {
             std::fprintf(stderr, "varnhol-scenec: %s has no scene \"%s\"\n", qPrintable(base), qPrintable(name));
+            allFound = false;
+        }
     for (const QString& name : names) {
         if (!only.isEmpty() && !only.contains(name)) continue;
         const SceneMetadata* scene = manager->metadataForNameReportError(name, false);
@@ -67,7 +72,7 @@ int List(const QString& base, const QStringList& only)
         }
         ListSceneCode(stdout, manager->sceneWords(name));
     }
-    return kExitDone;
+    return allFound ? kExitDone : kExitUsage;
 }
 }  // namespace
 

@@ -1,6 +1,4 @@
 // The info card: its page, its tilted entrance and exit, and its buttons.
-//
-// Stand-in: the tutorial has not landed, so appearing suppresses no tutorial card.
 #include "ui/help/InfoDialogController.h"
 
 #include "platform/Bundle.h"
@@ -11,6 +9,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
 #include "utilities/MetricsVh.h"
 #include "utilities/VarnholSound.h"
 
@@ -109,6 +108,8 @@ void InfoDialogController::viewDidAppear()
     });
     UIViewCorvel::showFromRightWithDuration(m_manualButton, d, 2 * d);
     UIViewCorvel::showFromRightWithDuration(m_tutorialButton, d, 2.5 * d);
+    // The card that points the player at this info card has done its work.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->suppressCardWithID(QString::fromLatin1(kInfoCardTipID));
 }
 
 void InfoDialogController::showManual()

@@ -15,6 +15,8 @@ inline constexpr char kShowBlackdropNotification[] = "kShowBlackdropNotification
 // Posted with the card once it has left: open the manual, or start the tutorial.
 inline constexpr char kShowManualFromInfoNotification[] = "kShowManualFromInfoNotification";
 inline constexpr char kStartTutorialNotification[] = "kStartTutorialNotification";
+// The tutorial card that points at the info card; retired once the card has been opened.
+inline constexpr char kInfoCardTipID[] = "b6";
 
 class InfoDialogController : public BaseController {
     Q_OBJECT

@@ -13,6 +13,7 @@
 
 class Clan;
 class ClanDataSource;
+#include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
 #include <QAbstractItemView>
@@ -24,7 +25,7 @@ struct LayoutConstraint {
     double priority = 1000;
 };
 
-class BaseController : public QWidget {
+class BaseController : public QWidget, public CalloutProvider {
     Q_OBJECT
 public:
     // The controller of the named layout (its title).
@@ -71,7 +72,7 @@ public:
     // Switches the shown advice to another council seat (screens with advisors).
     virtual void switchAdvisor(qint64 seat);
     // Where a tutorial or help callout for the named element points, in the root view.
-    virtual QRectF rectForElement(const QString& name) const { return QRectF(); }
+    QRectF rectForElement(const QString& name) const override { return QRectF(); }
     // A two-finger touch on a clan balloon in QA mode (screens that list clans).
     virtual void debugClanInfo(const Notification& note);
 

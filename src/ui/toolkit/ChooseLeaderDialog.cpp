@@ -1,10 +1,8 @@
 // The leader chooser: the candidates and their order, showing and closing, and choosing.
-//
-// Stand-in: the tutorial has not landed, so showing the chooser triggers no tutorial card (the
-// chooser's screen trigger and the spirit-hunt note wait for it) and choosing has no card to hide.
 #include "ui/toolkit/ChooseLeaderDialog.h"
 
 #include "game/Game.h"
+#include "game/GameTypes.h"
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSLValue.h"
@@ -15,6 +13,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
 #include "utilities/ModelSorting.h"
 #include "utilities/VarnholSound.h"
 
@@ -127,6 +126,12 @@ void ChooseLeaderDialog::showFor(Delegate delegate, qint64 alreadySelected)
     } else {
         m_chooseButton->setEnabled(m_viewOnly);
     }
+
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        tutorial->triggerScreen(screen_ChooseLeader, 0);
+        if (m_captionSkill == kSpiritHuntSkill && !tutorial->isShowing())
+            tutorial->showNote(QString::fromLatin1(kSpiritHuntNote), 0);
+    }
 }
 
 void ChooseLeaderDialog::setViewOnly(bool viewOnly)
@@ -160,6 +165,7 @@ void ChooseLeaderDialog::choose()
         PlayClickSound();
     else
         PlaySoundEffect(QStringLiteral("PickLeader"));
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
     if (m_delegate) m_delegate(m_list->selectedLeader());
     removeModalView();
 }

@@ -5,6 +5,8 @@
 // view-only form shows the same strip with a "CLOSE" button.
 #pragma once
 
+#include "ui/toolkit/CalloutProvider.h"
+
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -18,8 +20,10 @@ class StandardButton;
 
 // The skill value that asks for a spirit hunt: sorted by magic.
 inline constexpr int kSpiritHuntSkill = 150;
+// The tutorial note shown when the chooser asks for a spirit hunt.
+inline constexpr char kSpiritHuntNote[] = "ShamanSpiritHunt";
 
-class ChooseLeaderDialog : public QWidget {
+class ChooseLeaderDialog : public QWidget, public CalloutProvider {
     Q_OBJECT
 public:
     using Delegate = std::function<void(int personIndex)>;
@@ -43,7 +47,7 @@ public:
     void choose();
     void animateIn(bool in, std::function<void()> completion);
     // "SkillFilter": the filter's bounds in window coordinates; anything else: empty.
-    QRectF rectForElement(const QString& name) const;
+    QRectF rectForElement(const QString& name) const override;
 
     QWidget* animatableContent() const { return m_content; }
     QWidget* blackdrop() const { return m_blackdrop; }

@@ -1,6 +1,7 @@
 // The game screen's services to the toolkit, and their defaults.
 #include "ui/toolkit/ScreenHost.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
@@ -16,6 +17,26 @@ void ScreenHost::addAdviceView(QWidget* balloon, QWidget* asking) const
     balloon->setParent(root);
     balloon->raise();
     balloon->show();
+}
+
+QWidget* ScreenHost::addTutorialView(QWidget* card) const
+{
+    if (!card) return nullptr;
+    QWidget* root = keyWindow();
+    if (!root) return nullptr;
+    card->setParent(root);
+    card->raise();
+    card->show();
+    return root;
+}
+
+QWidget* ScreenHost::keyWindow()
+{
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if ((*it)->isVisible() && (*it)->windowType() != Qt::Popup && (*it)->windowType() != Qt::ToolTip) return *it;
+    return nullptr;
 }
 
 const ScreenHost& ScreenHost::current()

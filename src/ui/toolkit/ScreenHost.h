@@ -2,7 +2,8 @@
 // (where balloons go), whether advice balloons are pinned to the view they help, and where an
 // advice balloon is added. The game screen installs itself as the host; until one does, the
 // root view is the window of the asking widget, advice is not pinned, advice balloons are
-// added to that window like any balloon, and no backdrop shows.
+// added to that window like any balloon, tutorial cards go to the key window, and no backdrop
+// shows.
 #pragma once
 
 class QWidget;
@@ -16,6 +17,13 @@ public:
     virtual bool isShowingBlackdrop() const { return false; }
     // Adds an advice balloon to the root view (beneath overlays that must stay above balloons).
     virtual void addAdviceView(QWidget* balloon, QWidget* asking) const;
+    // Takes a tutorial card above the screens (beneath an announcement placard) and answers the
+    // view it went into, or null when there is none; without a game screen the key window
+    // takes it. Called with null when no card view is current any more.
+    virtual QWidget* addTutorialView(QWidget* card) const;
+
+    // The window that has the keyboard focus, else a visible top-level window.
+    static QWidget* keyWindow();
 
     // The host in force; `setCurrent(nullptr)` puts the default back.
     static const ScreenHost& current();

@@ -1,0 +1,497 @@
+// The tutorial card on screen: building it, its bold markup, placement and entrance, the
+// pointer, paging, collapsing, dragging and hiding.
+#include "ui/tutorial/TutorialView.h"
+
+#include "ui/toolkit/CalloutProvider.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenHost.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialCard.h"
+#include "utilities/Log.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+const QString kResize = QStringLiteral("tutorialResize");
+const QString kFade = QStringLiteral("tutorialFade");
+const QString kCollapsed = QStringLiteral(" ? ");
+// On the small layout a card centred across the screen sits this much lower.
+constexpr double kSmallLayoutDrop = 48;
+
+double themeConstant(const char* key) { return GameUI::constant(QString::fromLatin1(key)); }
+
+// Where the named element is, asked of the root view, or else of the screens it holds (the
+// topmost first), as the game screen asks its installed screens.
+QRectF rectForElementIn(QWidget* root, const QString& name)
+{
+    if (const auto* provider = dynamic_cast<const CalloutProvider*>(root)) {
+        const QRectF r = provider->rectForElement(name);
+        if (!r.isEmpty()) return r;
+    }
+    const QObjectList children = root->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (!child || !child->isVisible() || child->isWindow()) continue;
+        const QRectF r = rectForElementIn(child, name);
+        if (!r.isEmpty()) return r;
+    }
+    return QRectF();
+}
+
+ControlButton* makeArrow(const QString& title, const QString& accessible, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* button = new ControlButton(parent);
+    button->setTitle(title, ControlButton::Normal);
+    button->setTitleColor(GameUI::tutorialTextColor(), ControlButton::Normal);
+    button->setTitleColor(Qt::white, ControlButton::Highlighted);
+    QFont font = GameUI::responseFont();
+    font.setPointSizeF(font.pointSizeF() + 2);
+    button->setTitleFont(font);
+    button->setTitleAlignment(alignment | Qt::AlignVCenter);
+    button->setAccessibleName(accessible);
+    return button;
+}
+}  // namespace
+
+// --- TutorialCallout ---------------------------------------------------------------------------
+
+TutorialCallout::TutorialCallout(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tutorialCallout"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+void TutorialCallout::setOrigin(const QPointF& origin)
+{
+    m_origin = origin;
+    update();
+}
+
+void TutorialCallout::setPointTo(const QPointF& pointTo)
+{
+    m_pointTo = pointTo;
+    update();
+}
+
+bool TutorialCallout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void TutorialCallout::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor under = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.25f);
+    p.setPen(QPen(under, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(m_origin, m_pointTo);
+    p.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(m_origin, m_pointTo);
+}
+
+// --- TutorialLabel -----------------------------------------------------------------------------
+
+TutorialLabel::TutorialLabel(QWidget* parent) : StandardLabel(parent)
+{
+    initializeCommon();
+    setWordWrap(true);
+}
+
+QFont TutorialLabel::labelFont() const { return GameUI::descriptionFont(); }
+QColor TutorialLabel::labelColor() const { return GameUI::tutorialTextColor(); }
+
+void TutorialLabel::paintEvent(QPaintEvent*)
+{
+    // The shadow is drawn by hand: the card's own layer is already a graphics effect, and Qt
+    // cannot paint one effect inside another.
+    QPainter p(this);
+    const std::optional<AttributedString> attributed = attributedText();
+    const AttributedString shown = attributed ? *attributed : AttributedString(text());
+    const QRect area = contentsRect();
+    const double wrap = wordWrap() ? area.width() : -1;
+    shown.draw(&p, QPointF(area.topLeft()) + QPointF(1, 1), font(), GameUI::tutorialTextShadowColor(), wrap);
+    shown.draw(&p, QPointF(area.topLeft()), font(), textColor(), wrap);
+}
+
+// --- Building ----------------------------------------------------------------------------------
+
+TutorialView::TutorialView(std::shared_ptr<TutorialCard> card, QWidget* parent)
+    : QWidget(parent), m_card(std::move(card))
+{
+    setObjectName(QStringLiteral("tutorialView"));
+    setAccessibleName(QStringLiteral("Tip"));
+    QWidget::hide();
+
+    m_label = new TutorialLabel(this);
+    const double inset = themeConstant("tutorialRadius");
+    auto* contents = new QVBoxLayout(this);
+    contents->setContentsMargins(int(inset), int(inset), int(inset), int(inset));
+    contents->setSpacing(int(inset / 2));
+    contents->addWidget(m_label);
+
+    if (m_card->textCount() >= 2) {
+        m_buttons = new QWidget(this);
+        m_previousButton = makeArrow(QStringLiteral("⬅︎"), QStringLiteral("Previous"), Qt::AlignLeft, m_buttons);
+        m_nextButton = makeArrow(QStringLiteral("➡︎"), QStringLiteral("Next"), Qt::AlignRight, m_buttons);
+        auto* row = new QHBoxLayout(m_buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(m_previousButton);
+        row->addStretch(1);
+        row->addSpacing(10);
+        row->addWidget(m_nextButton);
+        contents->addWidget(m_buttons);
+        connect(m_previousButton, &QAbstractButton::clicked, this, &TutorialView::previousCard);
+        connect(m_nextButton, &QAbstractButton::clicked, this, &TutorialView::nextCard);
+        updateButtons();
+    }
+    updateLabelWithCurrentText();
+    resize(contentSize());
+}
+
+TutorialView::~TutorialView()
+{
+    if (m_currentCallout) delete m_currentCallout.data();
+}
+
+void TutorialView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double border = themeConstant("tutorialBorderWidth");
+    const double radius = themeConstant("tutorialRadius");
+    const double half = border / 2;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), radius, radius);
+    p.fillPath(path, GameUI::tutorialBackgroundColor());
+    if (border > 0) {
+        p.setPen(QPen(GameUI::tutorialBorderColor(), border));
+        p.drawPath(path);
+    }
+}
+
+// --- Text --------------------------------------------------------------------------------------
+
+std::optional<AttributedString> TutorialView::boldedTextFrom(const QString& text)
+{
+    if (!text.contains(QLatin1Char('*'))) return std::nullopt;
+    TextAttributes plain;
+    plain.font = GameUI::descriptionFont();
+    TextAttributes bold;
+    bold.font = GameUI::boldNameFont();
+    AttributedString result;
+    QString rest = text;
+    for (;;) {
+        const qsizetype open = rest.indexOf(QLatin1Char('*'));
+        const qsizetype close = open < 0 ? -1 : rest.indexOf(QLatin1Char('*'), open + 1);
+        if (close < 0) {
+            // No further pair: the rest is plain, an unpaired asterisk included.
+            if (!rest.isEmpty()) result.append(rest, plain);
+            break;
+        }
+        if (open > 0) result.append(rest.left(open), plain);
+        if (close > open + 1) result.append(rest.mid(open + 1, close - open - 1), bold);
+        rest = rest.mid(close + 1);
+    }
+    return result;
+}
+
+void TutorialView::updateLabelWithCurrentText()
+{
+    const QString text = m_card->currentText();
+    if (std::optional<AttributedString> bolded = boldedTextFrom(text)) m_label->setAttributedText(*bolded);
+    else m_label->setText(text);
+}
+
+void TutorialView::updateButtons()
+{
+    if (!m_buttons) return;
+    const int index = m_card->textIndex();
+    const bool first = index <= 0;
+    const bool last = index >= m_card->textCount() - 1;
+    m_previousButton->setEnabled(!first);
+    m_nextButton->setEnabled(!last);
+    // Hidden arrows keep their place, so the other arrow stays at its edge.
+    for (QWidget* b : {static_cast<QWidget*>(m_previousButton), static_cast<QWidget*>(m_nextButton)}) {
+        QSizePolicy policy = b->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        b->setSizePolicy(policy);
+    }
+    m_previousButton->setVisible(!first);
+    m_nextButton->setVisible(!last);
+}
+
+// --- Placement ---------------------------------------------------------------------------------
+
+QSize TutorialView::contentSize() const
+{
+    if (m_small) return layout()->totalSizeHint();
+    const int width = int(themeConstant("tutorialCardWidth"));
+    return QSize(width, layout()->totalHeightForWidth(width));
+}
+
+QRect TutorialView::placedGeometry() const
+{
+    const QSize size = contentSize();
+    const QWidget* parent = parentWidget();
+    if (!parent) return QRect(pos(), size);
+    const auto place = [](const TutorialAnchor& a, double extent, double parentExtent) {
+        switch (a.kind) {
+        case TutorialAnchor::Leading: return a.constant;
+        case TutorialAnchor::Trailing: return parentExtent - extent - a.constant;
+        case TutorialAnchor::Centre: break;
+        }
+        return (parentExtent - extent) / 2 + a.constant;
+    };
+    return QRect(int(std::lround(place(m_x, size.width(), parent->width()))),
+                 int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
+}
+
+void TutorialView::relayout(bool animated)
+{
+    const QRect target = placedGeometry();
+    const double duration = animated ? themeConstant("tutorialDuration") * GameUI::durationMultiple() : 0;
+    if (duration <= 0 || !isVisible()) {
+        UIViewCorvel::stopAnimation(this, kResize, false);
+        setGeometry(target);
+        return;
+    }
+    const QRect from = geometry();
+    QPointer<TutorialView> self(this);
+    UIViewCorvel::animate(this, kResize, duration, 0, [self, from, target](double t) {
+        if (!self) return;
+        const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+        self->setGeometry(mix(from.x(), target.x()), mix(from.y(), target.y()), mix(from.width(), target.width()),
+                          mix(from.height(), target.height()));
+    });
+}
+
+bool TutorialView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !m_hiding) relayout(false);
+    return false;
+}
+
+void TutorialView::showOppositeFrom(int side, double delay)
+{
+    QWidget* parent = ScreenHost::current().addTutorialView(this);
+    if (!parent || parentWidget() != parent) {
+        Log::error(QStringLiteral("No window for the tutorial card %1").arg(m_card->id()));
+        deleteLater();
+        return;
+    }
+    parent->installEventFilter(this);
+
+    const double margin = themeConstant("tutorialMargin");
+    const QMarginsF insets = GameUI::safeAreaInsets();
+    const int horizontal = m_card->position() & 0xF;
+    const int vertical = m_card->position() & 0xF0;
+    const double top = margin;
+    const double left = insets.left() + margin;
+    const double right = insets.right() + margin;
+    double bottom = margin;
+    if (GameUI::bigLayout() && horizontal == kPlaceCentre) bottom += insets.bottom();
+
+    int across = horizontal;
+    bool fellBack = false;
+    if (across == kPlaceOpposite) {
+        if (side == 1) across = kPlaceRight;
+        else if (side == 3) across = kPlaceLeft;
+        else {
+            Log::message(QStringLiteral("showCard: %1 oppositeFrom: %2 not left or right").arg(m_card->name()).arg(side));
+            across = kPlaceCentre;
+            fellBack = true;
+        }
+    }
+    m_label->ensurePolished();
+    QTransform start;
+    if (across == kPlaceLeft) {
+        m_x = {TutorialAnchor::Leading, left};
+        m_damping = 0.625;
+    } else if (across == kPlaceRight) {
+        m_x = {TutorialAnchor::Trailing, right};
+        m_damping = 0.625;
+    } else {
+        m_x = {TutorialAnchor::Centre, 0};
+        m_damping = 0.5;
+    }
+    if (vertical == kPlaceBottom) {
+        m_y = {TutorialAnchor::Trailing, bottom};
+    } else if (vertical == kPlaceTop) {
+        m_y = {TutorialAnchor::Leading, top};
+    } else {
+        const bool drop = GameUI::smallLayout() && (horizontal == kPlaceCentre || fellBack);
+        m_y = {TutorialAnchor::Centre, drop ? kSmallLayoutDrop : 0};
+    }
+    relayout(false);
+    if (vertical == kPlaceBottom) start = UIViewCorvel::offscreenBelow(this);
+    else if (vertical == kPlaceTop) start = UIViewCorvel::offscreenAbove(this);
+    else if (across == kPlaceLeft) start = UIViewCorvel::offscreenLeft(this);
+    else if (across == kPlaceRight) start = UIViewCorvel::offscreenRight(this);
+
+    QPointer<TutorialView> self(this);
+    UIViewCorvel::showFrom(this, start, GameUI::standardDuration(), delay, m_damping, 0, [self] {
+        if (!self) return;
+        self->showCallout();
+        const Tutorial* tutorial = Tutorial::sharedTutorial();
+        if (tutorial && tutorial->isTrainer()) self->announceToAccessibility();
+    });
+}
+
+// --- The pointer -------------------------------------------------------------------------------
+
+void TutorialView::showCallout()
+{
+    if (m_hiding || !parentWidget() || m_currentCallout || m_card->callout().isEmpty()) return;
+    if (m_card->calloutText() != 0 && m_card->textIndex() < m_card->calloutText() - 1) return;
+    QWidget* host = parentWidget();
+    auto* callout = new TutorialCallout(host);
+    callout->setOrigin(QRectF(geometry()).center());
+    callout->stackUnder(this);
+    callout->show();
+    const QString element = m_card->callout();
+    const QRectF r = rectForElementIn(host, element);
+    if (r.isEmpty()) Log::error(QStringLiteral("no element %1").arg(element));
+    callout->setPointTo(r.center());
+    if (m_small) UIViewCorvel::setAlpha(callout, 0);
+    m_currentCallout = callout;
+}
+
+// --- Paging ------------------------------------------------------------------------------------
+
+void TutorialView::announceToAccessibility()
+{
+    QAccessibleEvent focus(m_label, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void TutorialView::nextCard()
+{
+    if (m_card->textIndex() >= m_card->textCount() - 1) return;
+    m_card->setTextIndex(m_card->textIndex() + 1);
+    updateButtons();
+    updateLabelWithCurrentText();
+    relayout(true);
+    announceToAccessibility();
+    showCallout();
+}
+
+void TutorialView::previousCard()
+{
+    if (m_card->textIndex() <= 0) return;
+    m_card->setTextIndex(m_card->textIndex() - 1);
+    updateButtons();
+    updateLabelWithCurrentText();
+    relayout(true);
+    announceToAccessibility();
+}
+
+// --- Collapse, expand and drag -----------------------------------------------------------------
+
+void TutorialView::handleTap()
+{
+    const bool expanding = m_small;
+    if (expanding) {
+        updateButtons();
+        updateLabelWithCurrentText();
+        m_label->setWordWrap(true);
+    } else {
+        m_label->setText(kCollapsed);
+        m_label->setWordWrap(false);
+    }
+    if (m_buttons) m_buttons->setVisible(expanding);
+    if (m_currentCallout) UIViewCorvel::setAlpha(m_currentCallout, expanding ? 1 : 0);
+    m_small = !m_small;
+    relayout(true);
+}
+
+void TutorialView::handlePan(PanPhase phase, const QPointF& translation)
+{
+    QWidget* parent = parentWidget();
+    if (!parent) return;
+    if (phase == PanPhase::Began) {
+        m_originalCenter = QRectF(geometry()).center();
+        UIViewCorvel::stopAnimation(this, kResize, false);
+        return;
+    }
+    if (phase == PanPhase::Changed) {
+        const double margin = themeConstant("tutorialMargin");
+        const QRectF frame = QRectF(geometry()).translated(translation);
+        double dx = translation.x(), dy = translation.y();
+        if (frame.left() < margin) dx += margin - frame.left();
+        else if (frame.right() > parent->width() - margin) dx -= frame.right() - (parent->width() - margin);
+        if (frame.top() < margin) dy += margin - frame.top();
+        else if (frame.bottom() > parent->height() - margin) dy -= frame.bottom() - (parent->height() - margin);
+        move(x() + int(std::lround(dx)), y() + int(std::lround(dy)));
+        if (m_currentCallout) m_currentCallout->setOrigin(QRectF(geometry()).center());
+        return;
+    }
+    const QPointF offset = QRectF(geometry()).center() - QRectF(parent->rect()).center();
+    m_x = {TutorialAnchor::Centre, offset.x()};
+    m_y = {TutorialAnchor::Centre, offset.y()};
+}
+
+void TutorialView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    m_panning = false;
+    m_pressAt = m_lastDragAt = event->globalPosition();
+}
+
+void TutorialView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed) return QWidget::mouseMoveEvent(event);
+    const QPointF at = event->globalPosition();
+    if (!m_panning) {
+        if ((at - m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
+        m_panning = true;
+        handlePan(PanPhase::Began);
+        m_lastDragAt = m_pressAt;
+    }
+    handlePan(PanPhase::Changed, at - m_lastDragAt);
+    m_lastDragAt = at;
+}
+
+void TutorialView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (m_panning) handlePan(PanPhase::Ended);
+    else handleTap();
+    m_panning = false;
+}
+
+// --- Hiding ------------------------------------------------------------------------------------
+
+void TutorialView::hide()
+{
+    if (m_hiding) return;
+    m_hiding = true;
+    if (m_currentCallout) delete m_currentCallout.data();
+    QPointer<TutorialView> self(this);
+    UIViewCorvel::animate(
+        this, kFade, GameUI::standardDuration() / 2, 0,
+        [self](double t) {
+            if (self) UIViewCorvel::setAlpha(self, 1 - t);
+        },
+        [self](bool) {
+            if (!self) return;
+            self->QWidget::hide();
+            self->deleteLater();
+        });
+    ScreenHost::current().addTutorialView(nullptr);
+}

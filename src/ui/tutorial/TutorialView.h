@@ -1,0 +1,138 @@
+// A tutorial card on screen: a rounded, bordered panel with the card's page in the description
+// font (words between asterisks in bold) and Previous and Next arrows for cards of several
+// pages. It springs in from the edge at which it is placed, can be dragged anywhere inside the
+// screen's margins, collapses to a " ? " tab when tapped and opens again on a second tap. When
+// its card names a screen element it draws a pointer line, a TutorialCallout, from its centre
+// to the element's. The screen's root view owns it; the engine only refers to it.
+#pragma once
+
+#include "ui/toolkit/AttributedString.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class ControlButton;
+class TutorialCard;
+
+// The pointer from a card to the element it explains: transparent, untouchable, filling its
+// parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it.
+class TutorialCallout : public QWidget {
+    Q_OBJECT
+public:
+    explicit TutorialCallout(QWidget* parent);
+    QPointF origin() const { return m_origin; }
+    // Redraws the line.
+    void setOrigin(const QPointF& origin);
+    QPointF pointTo() const { return m_pointTo; }
+    void setPointTo(const QPointF& pointTo);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointF m_origin;
+    QPointF m_pointTo;
+};
+
+// The card's text: the description font in the tutorial's text colour, with its shadow.
+class TutorialLabel : public StandardLabel {
+    Q_OBJECT
+public:
+    explicit TutorialLabel(QWidget* parent = nullptr);
+    QFont labelFont() const override;
+    QColor labelColor() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// One placement rule along an axis: the view's leading or trailing edge at a distance from the
+// parent's, or its centre at an offset from the parent's centre.
+struct TutorialAnchor {
+    enum Kind { Leading, Trailing, Centre };
+    Kind kind = Centre;
+    double constant = 0;
+    friend bool operator==(const TutorialAnchor&, const TutorialAnchor&) = default;
+};
+
+class TutorialView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TutorialView(std::shared_ptr<TutorialCard> card, QWidget* parent = nullptr);
+    ~TutorialView() override;
+
+    // Puts the view on the game screen (or the key window) and springs it in after `delay`
+    // seconds, placed by its card's position; cards placed opposite the caller's text take the
+    // other side of `side` (1 left, 3 right).
+    void showOppositeFrom(int side, double delay);
+    // Removes the pointer at once, fades the view out and removes it. (Hides QWidget::hide on
+    // purpose: the engine takes a card away only through this.)
+    void hide();
+
+    // Page arrows.
+    void nextCard();
+    void previousCard();
+    // A completed tap: collapse to " ? " or expand again.
+    void handleTap();
+    // A drag: begins, moves by `translation` in the parent, ends.
+    enum class PanPhase { Began, Changed, Ended };
+    void handlePan(PanPhase phase, const QPointF& translation = {});
+
+    void showCallout();
+    void updateButtons();
+    void updateLabelWithCurrentText();
+    // The text with each word run between a pair of asterisks in the bold name font, the rest
+    // in the description font; none for text without "*". An unpaired asterisk is shown as it is.
+    static std::optional<AttributedString> boldedTextFrom(const QString& text);
+
+    TutorialCard* card() const { return m_card.get(); }
+    TutorialLabel* label() const { return m_label; }
+    QWidget* buttons() const { return m_buttons; }
+    ControlButton* previousButton() const { return m_previousButton; }
+    ControlButton* nextButton() const { return m_nextButton; }
+    TutorialCallout* currentCallout() const { return m_currentCallout; }
+    bool isHiding() const { return m_hiding; }
+    bool isSmall() const { return m_small; }
+    TutorialAnchor xConstraint() const { return m_x; }
+    TutorialAnchor yConstraint() const { return m_y; }
+    // The spring's damping chosen by the placement.
+    double springDamping() const { return m_damping; }
+    // The frame the placement gives for the current content.
+    QRect placedGeometry() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSize contentSize() const;
+    // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
+    void relayout(bool animated);
+    void announceToAccessibility();
+
+    std::shared_ptr<TutorialCard> m_card;
+    TutorialLabel* m_label = nullptr;
+    QWidget* m_buttons = nullptr;
+    ControlButton* m_previousButton = nullptr;
+    ControlButton* m_nextButton = nullptr;
+    QPointer<TutorialCallout> m_currentCallout;
+    TutorialAnchor m_x;
+    TutorialAnchor m_y;
+    double m_damping = 0.5;
+    bool m_hiding = false;
+    bool m_small = false;
+    QPointF m_originalCenter;
+    // The mouse as a tap or a drag.
+    QPointF m_pressAt;
+    QPointF m_lastDragAt;
+    bool m_pressed = false;
+    bool m_panning = false;
+};

@@ -1,0 +1,368 @@
+// The tutorial card on screen: its place against each edge of the screen for every placement,
+// its entrance, the bold markup, paging with the pointer that waits for its page, collapsing
+// to " ? ", dragging within the margins, and hiding. Saves a screenshot of cards at the edges.
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "game/GameTypes.h"
+#include "ui/toolkit/CalloutProvider.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/tutorial/TutorialView.h"
+#include "utilities/Log.h"
+
+#include <QMap>
+#include <QMouseEvent>
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+// A screen with named elements drawn as boxes: "Target", and any a test adds.
+class ElementScreen : public QWidget, public CalloutProvider {
+public:
+    QRectF target{700, 520, 90, 40};
+    QMap<QString, QRectF> more;
+    QRectF rectForElement(const QString& name) const override
+    {
+        if (name == QLatin1String("Target")) return target;
+        return more.value(name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x3A, 0x4A, 0x3A));
+        p.fillRect(target, QColor(0xC8, 0xB0, 0x70));
+        for (const QRectF& r : more) p.fillRect(r, QColor(0xC8, 0xB0, 0x70));
+    }
+};
+
+QVariantMap cardTable(int position, const QVariant& text = QStringLiteral("A card."), const QString& callout = {})
+{
+    QVariantMap t{{QStringLiteral("id"), QStringLiteral("c%1").arg(position)},
+                  {QStringLiteral("trigger"), int(trigger_ShowNote)},
+                  {QStringLiteral("text"), text},
+                  {QStringLiteral("position"), position}};
+    if (!callout.isEmpty()) t.insert(QStringLiteral("callout"), callout);
+    return t;
+}
+
+class TutorialViewTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        openScreen();
+    }
+    void TearDown() override
+    {
+        tutorial.reset();
+        screen.reset();
+        UiTest::TearDown();
+    }
+    void openScreen()
+    {
+        screen = std::make_unique<ElementScreen>();
+        screen->resize(DeviceProfile::current().screenSize.toSize());
+        screen->show();
+    }
+    // A card view shown straight from a card, its entrance finished.
+    TutorialView* show(const QVariantMap& table, int side)
+    {
+        auto* view = new TutorialView(std::make_shared<TutorialCard>(table));
+        view->showOppositeFrom(side, 0);
+        settle(view);
+        return view;
+    }
+    // Ends the entrance and lets its completion (the pointer) run.
+    static void settle(TutorialView* view)
+    {
+        FinishAnimation(view, QStringLiteral("transform"));
+        QTest::qWait(40);
+    }
+    TutorialView* showEngineCard(int screenNumber)
+    {
+        EXPECT_TRUE(tutorial->get()->triggerScreen(screenNumber, 0));
+        TutorialView* view = tutorial->get()->currentView();
+        if (view) settle(view);
+        return view;
+    }
+    static void drag(TutorialView* view, QPointF by)
+    {
+        const QPointF start = QRectF(view->rect()).center() + QPointF(0, view->height() / 2.0 - 3);
+        const QPointF global = view->mapToGlobal(start);
+        QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        for (int step = 1; step <= 4; ++step) {
+            const QPointF at = global + by * (step / 4.0);
+            QMouseEvent move(QEvent::MouseMove, view->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, view->mapFromGlobal(global + by), global + by, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+    }
+
+    std::unique_ptr<ElementScreen> screen;
+    std::unique_ptr<FixtureTutorial> tutorial;
+};
+
+TEST_F(TutorialViewTest, CardsSitAtTheEdgeTheirPositionAndTheCallersSideChoose)
+{
+    enum Edge { Low, High, Middle };
+    struct Case {
+        DeviceLayout layout;
+        int position, side;
+        Edge x, y;
+    } cases[] = {
+        {DeviceLayout::Tablet, 0x12, 0, Middle, Low},   {DeviceLayout::Tablet, 0x41, 0, Low, High},
+        {DeviceLayout::Tablet, 0x44, 0, High, High},    {DeviceLayout::Tablet, 0x48, 1, High, High},
+        {DeviceLayout::Tablet, 0x48, 3, Low, High},     {DeviceLayout::Tablet, 0x48, 0, Middle, High},
+        {DeviceLayout::Tablet, 0x02, 0, Middle, Middle}, {DeviceLayout::Tablet, 0x11, 0, Low, Low},
+        {DeviceLayout::Wide, 0x42, 0, Middle, High},    {DeviceLayout::Wide, 0x41, 0, Low, High},
+        {DeviceLayout::Phone, 0x14, 0, High, Low},      {DeviceLayout::Phone, 0x01, 0, Low, Middle},
+        {DeviceLayout::Phone, 0x02, 0, Middle, Middle}, {DeviceLayout::Phone, 0x08, 5, Middle, Middle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 0x%2 side %3").arg(DeviceProfile::profile(c.layout).name).arg(c.position, 0, 16).arg(c.side).toStdString());
+        useLayout(c.layout);
+        openScreen();
+        auto* view = new TutorialView(std::make_shared<TutorialCard>(cardTable(c.position)));
+        view->showOppositeFrom(c.side, 0);
+        ASSERT_EQ(view->parentWidget(), screen.get());
+        const QTransform start = UIViewCorvel::transform(view);
+        FinishAnimation(view, QStringLiteral("transform"));
+
+        const double margin = GameUI::constant(QStringLiteral("tutorialMargin"));
+        const QMarginsF insets = GameUI::safeAreaInsets();
+        const QRect r = view->geometry();
+        const double W = screen->width(), H = screen->height();
+        EXPECT_EQ(r.width(), int(GameUI::constant(QStringLiteral("tutorialCardWidth"))));
+        switch (c.x) {
+        case Low: EXPECT_EQ(r.left(), insets.left() + margin); break;
+        case High: EXPECT_EQ(r.left() + r.width(), W - insets.right() - margin); break;
+        case Middle: EXPECT_NEAR(r.center().x(), W / 2, 1); break;
+        }
+        const bool centredAcross = (c.position & 0xF) == kPlaceCentre;
+        const double bottom = margin + (GameUI::bigLayout() && centredAcross ? insets.bottom() : 0);
+        const bool dropped = GameUI::smallLayout() && c.x == Middle;
+        switch (c.y) {
+        case Low: EXPECT_EQ(r.top(), margin); break;
+        case High: EXPECT_EQ(r.top() + r.height(), H - bottom); break;
+        case Middle: EXPECT_NEAR(r.top() + r.height() / 2.0, H / 2 + (dropped ? 48 : 0), 1); break;
+        }
+        // It springs in from the edge it sits at; a card at the side springs less.
+        if (c.y == Low) EXPECT_LT(start.dy(), 0);
+        else if (c.y == High) EXPECT_GT(start.dy(), 0);
+        else if (c.x == Low) EXPECT_LT(start.dx(), 0);
+        else if (c.x == High) EXPECT_GT(start.dx(), 0);
+        else EXPECT_TRUE(start.isIdentity());
+        EXPECT_DOUBLE_EQ(view->springDamping(), c.x == Middle ? 0.5 : 0.625);
+        EXPECT_TRUE(UIViewCorvel::transform(view).isIdentity()) << "at rest after the entrance";
+    }
+}
+
+TEST_F(TutorialViewTest, ScreenshotOfCardsAtTheEdgesWithAPointer)
+{
+    show(cardTable(0x11, QStringLiteral("Top left: the *clan* screen.")), 0);
+    show(cardTable(0x44, QStringList{QStringLiteral("Bottom right, page one of two."), QStringLiteral("Page two.")}), 0);
+    TutorialView* pointing = show(cardTable(0x12, QStringLiteral("Centred at the top, pointing at the *target*."),
+                                            QStringLiteral("Target")), 0);
+    ASSERT_NE(pointing->currentCallout(), nullptr);
+    const QPointF from = pointing->currentCallout()->origin(), to = pointing->currentCallout()->pointTo();
+    EXPECT_EQ(from, QRectF(pointing->geometry()).center());
+    EXPECT_EQ(to, screen->target.center());
+    const QImage shot = screen->grab().toImage();
+    // Between the card and the target the red line shows over the screen's green.
+    const QPointF between = from + (to - from) * 0.75;
+    const QColor mid = shot.pixelColor(between.toPoint());
+    EXPECT_GT(mid.red(), mid.green() + 40) << mid.name().toStdString();
+    SaveScreenshot(screen.get(), QStringLiteral("tutorial-cards"));
+}
+
+TEST_F(TutorialViewTest, PointersReachElementsNearEveryEdge)
+{
+    const double W = screen->width(), H = screen->height();
+    struct Case {
+        const char* element;
+        QRectF rect;
+        int position;  // the card sits away from its element
+    } cases[] = {
+        {"West", QRectF(4, H / 2 - 20, 40, 40), 0x14},
+        {"East", QRectF(W - 44, H / 2 + 60, 40, 40), 0x41},
+        {"North", QRectF(60, 4, 60, 30), 0x42},
+        {"South", QRectF(W / 2 + 250, H - 34, 60, 30), 0x12},
+    };
+    for (const Case& c : cases) screen->more.insert(QString::fromLatin1(c.element), c.rect);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        TutorialView* view = show(cardTable(c.position, QStringLiteral("Look *%1*.").arg(QString::fromLatin1(c.element)),
+                                            QString::fromLatin1(c.element)), 0);
+        ASSERT_NE(view->currentCallout(), nullptr);
+        EXPECT_EQ(view->currentCallout()->pointTo(), c.rect.center());
+        EXPECT_EQ(view->currentCallout()->origin(), QRectF(view->geometry()).center());
+        EXPECT_EQ(view->currentCallout()->geometry(), screen->rect()) << "the pointer's layer fills the screen";
+        EXPECT_TRUE(QRect(screen->rect()).contains(view->geometry())) << "the card stays on the screen";
+        EXPECT_FALSE(view->geometry().intersects(c.rect.toAlignedRect())) << "the card leaves its element free";
+    }
+    SaveScreenshot(screen.get(), QStringLiteral("tutorial-pointers"));
+}
+
+TEST_F(TutorialViewTest, PagesTurnWithTheArrowsAndThePointerWaitsForItsPage)
+{
+    tutorial = std::make_unique<FixtureTutorial>();
+    TutorialView* view = showEngineCard(screen_Controls);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->buttons(), nullptr);
+    struct Step {
+        ControlButton* (TutorialView::*press)() const;  // null: look only
+        int page;
+        bool previous, next, pointer;
+    } steps[] = {
+        {nullptr, 0, false, true, false},
+        {&TutorialView::nextButton, 1, true, true, true},
+        {&TutorialView::nextButton, 2, true, false, true},
+        {&TutorialView::previousButton, 1, true, true, true},
+        {&TutorialView::previousButton, 0, false, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.page);
+        if (s.press) QTest::mouseClick((view->*s.press)(), Qt::LeftButton);
+        FinishAnimation(view, QStringLiteral("tutorialResize"));
+        EXPECT_EQ(view->card()->textIndex(), s.page);
+        EXPECT_EQ(view->previousButton()->isVisible(), s.previous);
+        EXPECT_EQ(view->previousButton()->isEnabled(), s.previous);
+        EXPECT_EQ(view->nextButton()->isVisible(), s.next);
+        EXPECT_EQ(view->label()->text(), QString(view->card()->texts().at(s.page)).remove(QLatin1Char('*')));
+        EXPECT_EQ(view->currentCallout() != nullptr, s.pointer);
+    }
+    const QRect placed = view->placedGeometry();
+    EXPECT_EQ(view->geometry(), placed) << "the card keeps its place as its height changes";
+
+    // A card of one page has no arrows.
+    TutorialView* single = show(cardTable(0x02), 0);
+    EXPECT_EQ(single->buttons(), nullptr);
+    EXPECT_EQ(single->previousButton(), nullptr);
+}
+
+TEST_F(TutorialViewTest, BoldMarkup)
+{
+    struct Run {
+        const char* text;
+        bool bold;
+    };
+    struct Case {
+        const char* text;
+        std::vector<Run> runs;  // empty: no attributed text
+    } cases[] = {
+        {"No stars here.", {}},
+        {"Tap *Info* now", {{"Tap ", false}, {"Info", true}, {" now", false}}},
+        {"*Both* and *ends*", {{"Both", true}, {" and ", false}, {"ends", true}}},
+        {"One * alone", {{"One * alone", false}}},
+        {"a *b* c *d", {{"a ", false}, {"b", true}, {" c *d", false}}},
+    };
+    const QFont bold = GameUI::boldNameFont(), plain = GameUI::descriptionFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<AttributedString> s = TutorialView::boldedTextFrom(QString::fromUtf8(c.text));
+        ASSERT_EQ(s.has_value(), !c.runs.empty());
+        if (!s) continue;
+        const QList<AttributedString::Run> runs = s->runs();
+        ASSERT_EQ(runs.size(), qsizetype(c.runs.size()));
+        for (size_t i = 0; i < c.runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, QString::fromUtf8(c.runs[i].text));
+            EXPECT_EQ(*runs[i].attributes.font, c.runs[i].bold ? bold : plain);
+        }
+    }
+    // The label shows the bold text without its stars.
+    TutorialView* view = show(cardTable(0x02, QStringLiteral("Tap *Info* now")), 0);
+    ASSERT_TRUE(view->label()->attributedText().has_value());
+    EXPECT_EQ(view->label()->text(), QStringLiteral("Tap Info now"));
+}
+
+TEST_F(TutorialViewTest, ATapCollapsesTheCardAndASecondOpensIt)
+{
+    tutorial = std::make_unique<FixtureTutorial>();
+    TutorialView* view = showEngineCard(screen_Controls);
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->nextButton(), Qt::LeftButton);
+    ASSERT_NE(view->currentCallout(), nullptr);
+    const QString page = view->label()->text();
+    const int width = view->width();
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    EXPECT_TRUE(view->isSmall());
+    EXPECT_EQ(view->label()->text(), QStringLiteral(" ? "));
+    EXPECT_FALSE(view->buttons()->isVisible());
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(view->currentCallout()), 0);
+    EXPECT_LT(view->width(), width / 2) << "shrinks to the label";
+    SaveScreenshot(screen.get(), QStringLiteral("tutorial-collapsed"));
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    EXPECT_FALSE(view->isSmall());
+    EXPECT_EQ(view->label()->text(), page);
+    EXPECT_TRUE(view->buttons()->isVisible());
+    EXPECT_TRUE(view->previousButton()->isVisible());
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(view->currentCallout()), 1);
+    EXPECT_EQ(view->width(), width);
+}
+
+TEST_F(TutorialViewTest, DraggingStopsAtTheMarginsAndThePointerFollows)
+{
+    TutorialView* view = show(cardTable(0x02, QStringLiteral("Drag me."), QStringLiteral("Target")), 0);
+    ASSERT_NE(view->currentCallout(), nullptr);
+    const double margin = GameUI::constant(QStringLiteral("tutorialMargin"));
+    struct Case {
+        QPointF by;
+        std::function<bool(const QRect&)> atEdge;
+    } cases[] = {
+        {{-3000, 0}, [&](const QRect& r) { return r.left() == margin; }},
+        {{0, -3000}, [&](const QRect& r) { return r.top() == margin; }},
+        {{3000, 0}, [&](const QRect& r) { return r.left() + r.width() == screen->width() - margin; }},
+        {{0, 3000}, [&](const QRect& r) { return r.top() + r.height() == screen->height() - margin; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(c.by.x()).arg(c.by.y()).toStdString());
+        drag(view, c.by);
+        EXPECT_TRUE(c.atEdge(view->geometry())) << view->geometry().x() << "," << view->geometry().y();
+        EXPECT_FALSE(view->isSmall()) << "a drag is no tap";
+        EXPECT_EQ(view->currentCallout()->origin(), QRectF(view->geometry()).center());
+    }
+    // The dragged place is kept from the centre when the screen is laid out again.
+    const QPointF offset = QRectF(view->geometry()).center() - QRectF(screen->rect()).center();
+    EXPECT_EQ(view->xConstraint().kind, TutorialAnchor::Centre);
+    screen->resize(screen->width() + 100, screen->height() + 60);
+    EXPECT_EQ(QRectF(view->geometry()).center() - QRectF(screen->rect()).center(), offset);
+}
+
+TEST_F(TutorialViewTest, AnUnknownElementIsLoggedAndThePointerStillDraws)
+{
+    Log::resetError();
+    TutorialView* view = show(cardTable(0x02, QStringLiteral("Where?"), QStringLiteral("Nowhere")), 0);
+    EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("no element Nowhere"));
+    ASSERT_NE(view->currentCallout(), nullptr);
+    EXPECT_EQ(view->currentCallout()->pointTo(), QRectF().center());
+}
+
+TEST_F(TutorialViewTest, HidingRemovesThePointerAtOnceAndTheCardAfterItsFade)
+{
+    TutorialView* shown = show(cardTable(0x02, QStringLiteral("Bye."), QStringLiteral("Target")), 0);
+    QPointer<TutorialView> view(shown);
+    QPointer<TutorialCallout> callout(view->currentCallout());
+    ASSERT_TRUE(callout);
+    view->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(callout.isNull());
+    EXPECT_TRUE(view->isHiding());
+    view->showCallout();
+    EXPECT_EQ(view->currentCallout(), nullptr) << "no pointer once hiding";
+    FinishAnimation(view, QStringLiteral("tutorialFade"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
+}
+
+}  // namespace
