@@ -46,12 +46,10 @@ Lineage* familyApartFrom(const QSet<int>& taken)
 }
 
 // The named person joins the clan's leaders and is known to the scenes by the variable.
-Person& addNamedPerson(PlayerClan& clan, std::unique_ptr<Person> person, const QString& variable)
+void addNamedPerson(PlayerClan& clan, std::unique_ptr<Person> person, const QString& variable)
 {
-    Person& added = *person;
     Game::setVariableToPerson(variable, person.get(), person->index());
     clan.addLeader(std::move(person));
-    return added;
 }
 
 void raiseMagicAndCombat(Person& person)
@@ -92,10 +90,9 @@ void GaldricGame::initializePeople()
     };
     for (const auto& [skill, value] : tovikSkills) tovik->setSkill(skill, value);
     tovik->setTraits(traitSet({trait_Intuitive, trait_ProRam, trait_Featured}));
-    Game::setVariableToPerson(QStringLiteral("tovik"), tovik.get(), tovik->index());
     tovik->assignFamily(familyApartFrom(families));
     if (tovik->family()) families.insert(tovik->family()->key());
-    clan->addLeader(std::move(tovik));
+    addNamedPerson(*clan, std::move(tovik), QStringLiteral("tovik"));
 
     // Murovak, the war leader.
     auto murovak = Person::initWithClan(clan->index(), QStringLiteral("Murovak"), kMan, QStringLiteral("murovak"), 10, 4,
@@ -107,9 +104,8 @@ void GaldricGame::initializePeople()
     const int murovakSecond = pickTrait(trait_Optimist, trait_Daring, trait_Spendthrift);
     if (Dice::rollSides(4) == 1) murovak->setDeity(109);
     murovak->setTraits(traitSet({murovakFirst, murovakSecond, trait_Featured}));
-    Game::setVariableToPerson(QStringLiteral("murovak"), murovak.get(), murovak->index());
     murovak->assignFamily(familyApartFrom(families));
-    clan->addLeader(std::move(murovak));
+    addNamedPerson(*clan, std::move(murovak), QStringLiteral("murovak"));
 
     // Imbrela, who married out.
     auto imbrela = Person::initWithClan(clan->index(), QStringLiteral("Imbrela"), kWoman, QStringLiteral("imbrela"), 6, 205,

@@ -117,10 +117,14 @@ TEST_F(GaldricGameTest, TheAnswersGiveTheClanItsFirstShrineAndBlessings)
         EXPECT_TRUE(clan->deityKnown(c.shrineDeity));
         EXPECT_GE(level(c.godBlessing), 0);
         EXPECT_GE(level(c.deedBlessing), 0);
-        if (c.outsiderBlessing) EXPECT_GE(level(c.outsiderBlessing), 0);
-        for (const char* other : {"BlessBarley", "GoatMilk", "Tracking"})
-            if ((!c.outsiderBlessing || qstrcmp(other, c.outsiderBlessing) != 0) && qstrcmp(other, c.deedBlessing) != 0)
+        if (c.outsiderBlessing) {
+            EXPECT_GE(level(c.outsiderBlessing), 0);
+        }
+        for (const char* other : {"BlessBarley", "GoatMilk", "Tracking"}) {
+            if ((!c.outsiderBlessing || qstrcmp(other, c.outsiderBlessing) != 0) && qstrcmp(other, c.deedBlessing) != 0) {
                 EXPECT_LT(level(other), 0) << other << " is not learned";
+            }
+        }
         EXPECT_EQ(game.time(), 10) << "the first turn of play has begun";
         Game::reset();
     }

@@ -100,7 +100,7 @@ TEST_F(GaldricPlacementTest, EachPeopleTakesPartInItsNumbersAndLands)
             SCOPED_TRACE(wheel->name().toStdString());
             EXPECT_GE(wheel->mapZones().size(), 1);
             EXPECT_EQ(wheel->fortifications(), 0x5D);
-            EXPECT_EQ(wheel->knowledge() >= 1, true);
+            EXPECT_GE(wheel->knowledge(), 1);
         }
         // The Rams: one zone each outside the north, the thunder god's shrine, and the first of
         // them the great temple and the strongest works.
@@ -142,12 +142,11 @@ TEST_F(GaldricPlacementTest, ThePlayerClanHasItsNeighboursAndKnowsTheClansAround
             SCOPED_TRACE(clan->name().toStdString());
             EXPECT_EQ(clan->isNeighbor(), neighbours.contains(clan));
             if (!clan->isActive() || clan->isGroup()) continue;
-            if (clan->culture() == 3)
-                EXPECT_EQ(clan->knowledge(), clan->isNeighbor() ? 1 : 0);
-            else if (clan->isNeighbor() || (clan->culture() == 4 && clan->isClose()))
-                EXPECT_EQ(clan->knowledge(), 2);
-            else
-                EXPECT_EQ(clan->knowledge(), 1);
+            // Rams are known only as neighbours; Riders near and neighbours of any people well.
+            int expected = 1;
+            if (clan->culture() == 3) expected = clan->isNeighbor() ? 1 : 0;
+            else if (clan->isNeighbor() || (clan->culture() == 4 && clan->isClose())) expected = 2;
+            EXPECT_EQ(clan->knowledge(), expected);
         }
         // Two deities entered as not known, and the clan is known for coming to the land.
         EXPECT_TRUE(player->deityKnowledge().contains(101));

@@ -376,8 +376,11 @@ TEST_F(PlayerClanEconomyTest, OnlyTestersForceTheYearsOmen)
             drawnForced += clan->currentOmen() == forced;
             EXPECT_EQ(Game::integerVariable(Key("forceOmen")), qa ? 0 : forced);
         }
-        if (qa) EXPECT_EQ(drawnForced, 12);
-        else EXPECT_LT(drawnForced, 12);
+        if (qa) {
+            EXPECT_EQ(drawnForced, 12);
+        } else {
+            EXPECT_LT(drawnForced, 12);
+        }
     }
     ClearRunFlagsForTesting();
 }
