@@ -125,6 +125,8 @@ return {
   { concernID = 624, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "Food is running low" },
   { concernID = 627, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The stores are empty" },
   { concernID = 628, type = WARNING, screen = WEALTH, name = "The herds are too small" },
+  { concernID = 623, type = WARNING, screen = WEALTH, secondScreen = WAR, name = "Too few horses for our fighters" },
+  { concernID = 629, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The year's food will fall short" },
   { concernID = 641, type = PERMANENT, screen = WEALTH, name = "Tired fields" },
   { concernID = 607, type = ONGOING, screen = WEALTH, name = "Clumsy crafting", positiveName = "Skilled crafting" },
   { concernID = 643, type = ONGOING, screen = WEALTH, secondScreen = MAGIC, name = "The sky is angry" },

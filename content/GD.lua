@@ -228,6 +228,8 @@ return {
     foodNeededPerTurn = 20,
     foodProducedPerTurn = 10,
     sagaTitle = "The Saga of the Galdrings",
+    -- a neighbour swears a feud after this many slights
+    feudThreshold = 12,
   },
   mapDeltas = {
     campOffset = { 12, -6 },

@@ -11,5 +11,5 @@ return {
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
   achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "SpiritMaster", "Explored",
-                   "Mythographer", "Shriner", "Learned", "Collector" },
+                   "Mythographer", "Shriner", "Learned", "Collector", "Turtle" },
 }

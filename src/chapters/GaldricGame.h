@@ -29,8 +29,6 @@ public:
     // The game's record, then the Saskaron nursery, then the Melkarinor nursery.
     void saveTo(SaveFile& file) const override;
     void loadFrom(SaveFile& file) override;
-    // The neighbours' raids: none yet.
-    void checkForRaids() override {}
 
     // --- The questionnaire -----------------------------------------------------------------------
     // The set-up script, the first people, the blessings the answers give, the first turn and
@@ -94,7 +92,7 @@ public:
     // The number of the outcome picture for that side (1 us, -1 them); the dice decide where the
     // chapter leaves a choice. A side other than 1 or -1 fails an assertion.
     static int outcomeNumberFor(int side, const BattleOutcome& battle);
-    // "outcome%03d" for the battle being fought.
+    // "outcome%03d" for the battle being fought (Game's battle).
     QString outcomeNameFor(int side) override;
     QString synopsis() override;
     QString endGameMessageFor(int kind) const override;
@@ -123,4 +121,42 @@ private:
 
     std::unique_ptr<Nursery> m_saskaronNursery;
     std::unique_ptr<Nursery> m_melkarinorNursery;
+
+    // === Neighbours' raids (GaldricRaids.cpp) and turn hooks (GaldricTurnHooks.cpp) ===========
+public:
+    // Neighbours' raids queued since the season's first turn and in this turn; not saved.
+    int raidsThisSeason() const { return m_raidsThisSeason; }
+    void setRaidsThisSeason(int count) { m_raidsThisSeason = count; }
+    int raidsThisTurn() const { return m_raidsThisTurn; }
+    void setRaidsThisTurn(int count) { m_raidsThisTurn = count; }
+    // Once a turn before it advances: which clans and groups raid the player clan now.
+    void checkForRaids() override;
+    // Whether the clan raids the player clan in that season: the kind queued (-4 or -9), or -1.
+    int checkClan(Clan& clan, int season);
+    // How strongly the clan is bound to the player clan by the year's heresy pact; 0 for none.
+    int strengthOfPactWithClan(const Clan& clan) const;
+
+    // Game's turn, then the glacier's drift at the start of the Dark season.
+    void advanceTurn() override;
+    // A feud out of slights; help or a bad-luck scene for a struggling clan.
+    void checkForWhenTriggers() override;
+    // Game's warnings, then horses, bandits, chaos and the economy.
+    void generateWarnings() override;
+    // Game's food warnings, then the year's expected food.
+    void generateFoodWarnings() override;
+    // True (and the end scene queued, once) while the clan is below what it needs to go on.
+    bool checkForUntenableGame() override;
+    // The Sacred Time rumour: the goal hint early on, else a rumour of the years' tag.
+    QString randomRumor() override;
+    // The year's omen in the saga: the first year's own text and one special omen.
+    void outputOmenToSaga() override;
+    QString scriptFor(int purpose) override;
+    // A scene about the clan's wise man is dropped once he is dead.
+    bool scriptIsStillValid(const QueueItem& item) override;
+    // Horses no more than warriors and that muster: not every fighter can ride.
+    bool horsesAreNotEnoughFor(int purpose) override;
+
+private:
+    int m_raidsThisSeason = 0;
+    int m_raidsThisTurn = 0;
 };

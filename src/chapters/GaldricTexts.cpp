@@ -3,9 +3,8 @@
 // Time magic, the peoples the clan has visited and the treasure given when a pool is empty.
 #include "chapters/GaldricGame.h"
 
-#include "game/CombatFacts.h"
+#include "combat/Combat.h"
 #include "game/MissionTypes.h"
-#include "game/RuleServices.h"
 #include "map/MapHex.h"
 #include "model/Clan.h"
 #include "platform/Assert.h"
@@ -104,11 +103,11 @@ int theirPicture(const GaldricGame::BattleOutcome& b)
 }
 
 // The stereotypes the pictures tell apart, as the battle's foe answers them.
-QString foeStereotypeOf(const CombatFacts& combat)
+QString foeStereotypeOf(const Clan& foe)
 {
-    for (const FoePictures& foe : kFoePictures)
-        if (combat.enemyIsStereotype(QString::fromLatin1(foe.stereotype))) return QString::fromLatin1(foe.stereotype);
-    return combat.enemyIsStereotype(QStringLiteral("pureHorse")) ? QStringLiteral("pureHorse") : QString();
+    for (const FoePictures& pictures : kFoePictures)
+        if (foe.isStereotype(QString::fromLatin1(pictures.stereotype))) return QString::fromLatin1(pictures.stereotype);
+    return foe.isStereotype(QStringLiteral("pureHorse")) ? QStringLiteral("pureHorse") : QString();
 }
 
 // --- The synopsis -------------------------------------------------------------------------------------
@@ -215,22 +214,24 @@ int GaldricGame::outcomeNumberFor(int side, const BattleOutcome& battle)
 
 QString GaldricGame::outcomeNameFor(int side)
 {
-    BattleOutcome battle;
-    if (const CombatFacts* combat = RuleServices::current().currentCombat()) {
-        battle.winner = combat->winner();
-        battle.type = combat->type();
-        battle.ourObjective = combat->ourObjective();
-        battle.theirObjective = combat->theirObjective();
-        battle.ourDeaths = combat->ourDeaths();
-        battle.theirDeaths = combat->theirDeaths();
-        battle.weAttacked = !combat->weAreDefender();
-        battle.captivesFrom = combat->captivesFrom();
-        battle.foeCulture = combat->enemyCulture();
-        battle.foeStereotype = foeStereotypeOf(*combat);
+    BattleOutcome facts;
+    if (const Combat* combat = battle()) {
+        facts.winner = combat->winner();
+        facts.type = combat->type();
+        facts.ourObjective = combat->us().objective();
+        facts.theirObjective = combat->them().objective();
+        facts.ourDeaths = combat->us().totalDeaths();
+        facts.theirDeaths = combat->them().totalDeaths();
+        facts.weAttacked = combat->attacker() == kUs;
+        facts.captivesFrom = combat->captivesFrom();
+        if (const Clan* foe = combat->them().clan()) {
+            facts.foeCulture = foe->culture();
+            facts.foeStereotype = foeStereotypeOf(*foe);
+        }
     }
-    battle.chosenHerds = integerVariable(QStringLiteral("chosenHerds"));
-    battle.battleRounds = integerVariable(QStringLiteral("battleRounds"));
-    return QStringLiteral("outcome%1").arg(outcomeNumberFor(side, battle), 3, 10, QLatin1Char('0'));
+    facts.chosenHerds = integerVariable(QStringLiteral("chosenHerds"));
+    facts.battleRounds = integerVariable(QStringLiteral("battleRounds"));
+    return QStringLiteral("outcome%1").arg(outcomeNumberFor(side, facts), 3, 10, QLatin1Char('0'));
 }
 
 // --- The synopsis and the end ------------------------------------------------------------------------

@@ -3,8 +3,7 @@
 // scripts, the chapter's tables and hooks, and the player clan's food, treasures, complaints,
 // concerns and ventures. Each service has a neutral answer here (no game: time 0, no variables,
 // nothing runs). Unless something else is installed, the services answer from the running game
-// and its player clan (AffairsServices.cpp); combat and the player clan's rules not written yet
-// (mounts) keep their neutral answers. Tests install fakes.
+// and its player clan (AffairsServices.cpp). Tests install fakes.
 #pragma once
 
 #include "script/OSLValue.h"
@@ -121,26 +120,15 @@ public:
     // Trace lines of the clan's herds and horses.
     virtual void debugHerds(const QString& label) {}
     virtual void debugHorses(const QString& label) {}
-    virtual int mountsNeededForLeaders(int leaders, int elite, int regular) const
-    {
-        return leaders + elite + regular;
-    }
     // The clan's magic for exploring.
     virtual int exploringMagic() const { return 0; }
     // The count of the clans feuding with the player clan.
     virtual int feudCount() const;
 
-    // --- Combat ---------------------------------------------------------------------------
-    // Whether the player clan sees a raid of that kind coming (combat's detection rule).
-    virtual bool isRaidDetected(int raidKind, int raider, int raiders) const { return false; }
-    // Sets up the battle of a raid on the player clan; false when no battle could be made.
-    virtual bool startRaid(int raidKind, Clan& raider, int objective) { return false; }
-    virtual void cancelRaid() {}
 };
 
 // The services over the running game and its player clan (installed by default): every answer
-// is the neutral one while no game runs; combat keeps its neutral answers. Tests derive from it
-// to stand in for those.
+// is the neutral one while no game runs. Tests derive from it to stand in for those.
 class GameAffairs : public AffairsServices {
 public:
     int time() const override;

@@ -1,7 +1,8 @@
 // A treasure's battle use: loading, pickability and relevance.
 #include "game/BattleInfo.h"
 
-#include "game/CombatFacts.h"
+#include "combat/Combat.h"
+#include "model/Clan.h"
 #include "game/RuleServices.h"
 
 #include <QVariantMap>
@@ -67,46 +68,51 @@ bool BattleInfo::cultureMatches(int condition, int culture)
     }
 }
 
-bool BattleInfo::stereotypeMatches(const CombatFacts& combat) const
+bool BattleInfo::stereotypeMatches(const Combat& combat) const
 {
     if (opponentStereotype.isEmpty()) return true;
+    const Clan& enemy = *combat.them().clan();
     if (opponentStereotype == QLatin1String("headfoe")) {
         const QString stereotype = RuleServices::current().stereotypeOfClanInVariable(QStringLiteral("headfoe"));
-        return !stereotype.isNull() && combat.enemyIsStereotype(stereotype);
+        return !stereotype.isNull() && enemy.isStereotype(stereotype);
     }
-    return combat.enemyIsStereotype(opponentStereotype);
+    return enemy.isStereotype(opponentStereotype);
 }
 
-bool BattleInfo::isPickableFor(const CombatFacts& combat) const
+bool BattleInfo::isPickableFor(const Combat& combat) const
 {
-    if (attacker && combat.weAreDefender()) return false;
-    if (noGroup && combat.enemyIsGroup()) return false;
-    if (!cultureMatches(opponentCulture, combat.enemyCulture())) return false;
-    if (opponentLikesUs && !combat.enemyLikesUs()) return false;
+    const Clan& enemy = *combat.them().clan();
+    if (attacker && combat.us().isDefender()) return false;
+    if (noGroup && enemy.isGroup()) return false;
+    if (!cultureMatches(opponentCulture, enemy.culture())) return false;
+    if (opponentLikesUs && !enemy.doesLikeUs()) return false;
     if (!stereotypeMatches(combat)) return false;
-    if (opponentThrallAttitude != 0 && opponentThrallAttitude != combat.enemyThrallAttitude()) return false;
+    if (opponentThrallAttitude != 0 && opponentThrallAttitude != enemy.thrallAttitude()) return false;
     if (type != 0 && type != combat.type()) return false;
     return true;
 }
 
-bool BattleInfo::isRelevantFor(const CombatFacts& combat) const
+bool BattleInfo::isRelevantFor(const Combat& combat) const
 {
-    if (attacker && combat.weAreDefender()) return false;
-    if (!bonusForOption.isEmpty() && bonusForOption != combat.ourOptionKey()) return false;
-    if (defender && !combat.weAreDefender()) return false;
-    if (engaged && combat.state() != 4 && combat.state() != 8) return false;
+    const Combatant& us = combat.us();
+    const Combatant& them = combat.them();
+    const Clan& enemy = *them.clan();
+    if (attacker && us.isDefender()) return false;
+    if (!bonusForOption.isEmpty() && (!us.option() || bonusForOption != us.option()->key())) return false;
+    if (defender && !us.isDefender()) return false;
+    if (engaged && combat.state() != state_InContact && combat.state() != state_Melee) return false;
     if (!lastOption.isEmpty() && !combat.playerLastOption(lastOption)) return false;
-    if (loss && combat.winner() != -1) return false;
-    if (objective != 0 && objective != combat.ourObjective()) return false;
-    if (!cultureMatches(opponentCulture, combat.enemyCulture())) return false;
-    if (opponentLikesUs && !combat.enemyLikesUs()) return false;
-    if (opponentObjective != 0 && opponentObjective != combat.theirObjective()) return false;
+    if (loss && combat.winner() != kThem) return false;
+    if (objective != 0 && objective != us.objective()) return false;
+    if (!cultureMatches(opponentCulture, enemy.culture())) return false;
+    if (opponentLikesUs && !enemy.doesLikeUs()) return false;
+    if (opponentObjective != 0 && opponentObjective != them.objective()) return false;
     if (!stereotypeMatches(combat)) return false;
-    if (opponentThrallAttitude != 0 && opponentThrallAttitude != combat.enemyThrallAttitude()) return false;
+    if (opponentThrallAttitude != 0 && opponentThrallAttitude != enemy.thrallAttitude()) return false;
     if (type != 0 && type != combat.type()) return false;
     if (!usedOption.isEmpty() && !combat.playerUsedOption(usedOption)) return false;
-    if (vpGreaterThan != 0 && combat.ourVictoryPoints() <= vpGreaterThan) return false;
-    if (weAreLosing && combat.ourVictoryPoints() >= combat.theirVictoryPoints()) return false;
-    if (win && combat.winner() != 1) return false;
+    if (vpGreaterThan != 0 && us.victoryPoints() <= vpGreaterThan) return false;
+    if (weAreLosing && us.victoryPoints() >= them.victoryPoints()) return false;
+    if (win && combat.winner() != kUs) return false;
     return true;
 }

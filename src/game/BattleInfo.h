@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-class CombatFacts;
+class Combat;
 
 class BattleInfo : public KeyValueCoding {
     VH_PROPERTIES(BattleInfo)
@@ -18,9 +18,9 @@ public:
     static BattleInfo initWithDictionary(const QVariant& dictionary);
 
     // The treasure may be chosen for this battle.
-    bool isPickableFor(const CombatFacts& combat) const;
+    bool isPickableFor(const Combat& combat) const;
     // The treasure takes effect in this battle now.
-    bool isRelevantFor(const CombatFacts& combat) const;
+    bool isRelevantFor(const Combat& combat) const;
 
     // The enemy clan's culture matches a culture condition: 0 any clan, 80 cultures 4 and 5,
     // 90 every culture but 4 and 5, 100 every culture but 1 and 2, else that culture only.
@@ -56,5 +56,5 @@ public:
     QString onLose;
 
 private:
-    bool stereotypeMatches(const CombatFacts& combat) const;
+    bool stereotypeMatches(const Combat& combat) const;
 };

@@ -2,6 +2,8 @@
 // queries that forward to the chapter.
 #include "game/Game.h"
 
+#include "combat/Combat.h"
+
 #include "playerclan/PlayerClan.h"
 
 #include "game/Concern.h"

@@ -41,6 +41,7 @@
 
 class Chapter;
 class Clan;
+class Combat;
 class ExplorationMission;
 class GameSlot;
 class Mission;
@@ -224,6 +225,9 @@ public:
     // The game record; the stream must be of the current version ("saving in version").
     void saveTo(SaveFile& file) const override;
     void loadFrom(SaveFile& file) override;
+    // The battle under way: int32 0 for none, else 1 and the combat's record.
+    void saveBattleTo(SaveFile& file) const;
+    void loadBattleFrom(SaveFile& file);
     // The whole saved game, header to trailer; lastSave becomes now. Raises the stream's
     // exceptions.
     void writeSaveStream(SaveFile& file);
@@ -460,7 +464,14 @@ public:
     std::shared_ptr<ExplorationMission> explorationRelatedTo(const Mission& mission) const;
     // Whether the clan helps in the player's raid; sets "helperElite" and "helperRegular".
     bool determineRaidHelpersFromAlwaysAgree(Clan& clan, bool alwaysAgree);
-    // The battle of a raid on the player clan.
+    // The raid or battle being prepared or fought; null when none. It is dropped at the start
+    // of every turn and by cancelRaid, and saved with the game while it lasts.
+    Combat* battle() const { return m_battle.get(); }
+    void setBattle(std::unique_ptr<Combat> combat);
+    // The player clan's raid: "otherClan" is the raided clan, and the combat becomes the battle.
+    void prepareForOffensiveRaid(std::unique_ptr<Combat> combat);
+    // The battle of a raid on the player clan: the raider of the queue item raids with the
+    // item's kind and the item's value as its objective.
     void prepareForRaid(const QueueItem& item);
     // The raid itself when the player clan sees it coming, else the news of the herds lost.
     QueueItemPtr processCattleRaid(const QueueItemPtr& item);
@@ -609,6 +620,7 @@ protected:
     std::unique_ptr<Saga> m_saga;
     std::unique_ptr<TreasureTable> m_treasureTable = std::make_unique<TreasureTable>();
     std::shared_ptr<QueueMission> m_currentMission;
+    std::unique_ptr<Combat> m_battle;
     QHash<QString, QPointF> m_movableZones;
     std::unique_ptr<GameSlot> m_slot;
 };

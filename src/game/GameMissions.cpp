@@ -4,6 +4,7 @@
 // the worth of a clan's fortifications.
 #include "game/Game.h"
 
+#include "combat/Combat.h"
 #include "game/AffairsServices.h"
 #include "script/Chapter.h"
 #include "model/Clan.h"
@@ -15,6 +16,7 @@
 #include "game/Mission.h"
 #include "platform/NotificationCenter.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 
 namespace {
 
@@ -73,7 +75,8 @@ void Game::sendMission(const std::shared_ptr<Mission>& mission)
 
 void Game::sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular)
 {
-    const int mounts = services().mountsNeededForLeaders(1, elite, regular);
+    const PlayerClan* player = PlayerClan::playerClan();
+    const int mounts = player ? player->mountsNeededForLeaders(1, elite, regular) : 1 + elite + regular;
     auto mission = std::make_shared<StoryMission>(goal_Story, leaderIndex, elite, regular, mounts);
     mission->setScriptName(name);
     mission->departFromPlayerClan();
@@ -282,18 +285,27 @@ bool Game::determineRaidHelpersFromAlwaysAgree(Clan& clan, bool alwaysAgree)
     return true;
 }
 
+void Game::setBattle(std::unique_ptr<Combat> combat) { m_battle = std::move(combat); }
+
+void Game::prepareForOffensiveRaid(std::unique_ptr<Combat> combat)
+{
+    VH_PARAMETER_ASSERT(combat != nullptr);
+    setVariableToClan(QStringLiteral("otherClan"), combat->them().clan());
+    m_battle = std::move(combat);
+}
+
 void Game::prepareForRaid(const QueueItem& item)
 {
     Clan* raider = Clan::clanWithIndex(item.clan());
     setVariableToClan(QStringLiteral("otherClan"), raider);
     const int objective = item.value() ? item.value()->integerValue() : 0;
-    services().startRaid(item.type(), *raider, objective);
+    m_battle = Combat::raidByObjective(item.type(), *raider, objective);
 }
 
 QueueItemPtr Game::processCattleRaid(const QueueItemPtr& item)
 {
     QueueItemPtr result = item;
-    if (!services().isRaidDetected(type_CattleRaid, item->clan(), kCattleRaiders)) {
+    if (!Clan::playerClan()->isRaidDetectedFromRaidersSpottedBy(type_CattleRaid, item->clan(), kCattleRaiders, nullptr)) {
         const QString news = QStringLiteral("news_HerdRaided");
         result = std::make_shared<QueueItem>(news, sceneType(news).value_or(kQueueScene), -1, item->clan());
     }
@@ -302,7 +314,7 @@ QueueItemPtr Game::processCattleRaid(const QueueItemPtr& item)
     return result;
 }
 
-void Game::cancelRaid() { services().cancelRaid(); }
+void Game::cancelRaid() { m_battle.reset(); }
 
 int Game::fortificationValueForAgainstFoe(const Clan& clan, int kind, const Clan*) const
 {

@@ -9,6 +9,8 @@
 
 #include "game/RuleServices.h"
 
+#include "combat/Combat.h"
+#include "combat/CombatTables.h"
 #include "utilities/CVCloud.h"
 #include "utilities/CVLua.h"
 #include "script/Chapter.h"
@@ -249,6 +251,7 @@ void Game::writeSaveStream(SaveFile& file)
     file.outputString(QString());
     saveTo(file);
     m_world->saveWorldTo(file);
+    saveBattleTo(file);
     file.outputInt32(kSaveCookie);
 }
 
@@ -328,6 +331,7 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         // Setting up the map draws from the random source; the saved draws are put back after it.
         const quint32 draws = RandomDrawCount();
         game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
+        game->loadBattleFrom(file);
         SeedRandom(game->m_randomSeed, draws);
         if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));
         // Nothing the game writes follows the closing cookie: more bytes are a damaged file.
@@ -371,4 +375,27 @@ SlotGame& Game::slotGame()
 {
     if (!m_slot) m_slot = std::make_unique<GameSlot>(*this);
     return *m_slot;
+}
+
+// --- The battle under way ---------------------------------------------------------------------------
+
+void Game::saveBattleTo(SaveFile& file) const
+{
+    if (!m_battle) {
+        file.outputInt32(0);
+        return;
+    }
+    file.outputInt32(1);
+    m_battle->saveTo(file);
+}
+
+void Game::loadBattleFrom(SaveFile& file)
+{
+    m_battle.reset();
+    if (file.readInt32() <= 0) return;
+    auto battle = std::make_unique<Combat>();
+    battle->initFrom(file);
+    // A battle read for an earlier chapter's game that a new one takes over is never fought.
+    if (!CombatTables::isLoaded() && !file.previousChapter()) CombatTables::initializeFromLua(*m_chapter);
+    m_battle = std::move(battle);
 }

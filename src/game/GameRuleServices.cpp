@@ -1,6 +1,8 @@
 // The running game behind the rules of concerns, treasures, skill tests, year names and advice.
 #include "game/GameRuleServices.h"
 
+#include "combat/Combat.h"
+
 #include "script/Chapter.h"
 #include "model/Clan.h"
 #include "game/Game.h"
@@ -24,6 +26,8 @@ int GameRuleServices::year() const { return m_game.year(); }
 QString GameRuleServices::seasonName() const { return m_game.seasonName(); }
 bool GameRuleServices::sceneUsed(const QString& scene) const { return m_game.sceneUsed(scene); }
 QString GameRuleServices::tagsForScene(const QString& scene) const { return m_game.scripts().tagsForName(scene); }
+const Combat* GameRuleServices::currentCombat() const { return m_game.battle(); }
+
 QString GameRuleServices::replacePlaceholdersIn(const QString& text) const { return Game::replacePlaceholdersIn(text); }
 
 void GameRuleServices::queueScript(const QString& name, int delay, int clan, const QVariant& value)

@@ -20,6 +20,7 @@ public:
     QString replacePlaceholdersIn(const QString& text) const override;
     void queueScript(const QString& name, int delay, int clan, const QVariant& value) override;
     TreasureTable* treasureTable() const override;
+    const Combat* currentCombat() const override;
     void postTestTrace(const QString& text) override;
     QString garbledAdviceFor(int which) const override;
     QString nameOfDeity(int deity) const override;

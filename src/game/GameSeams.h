@@ -66,8 +66,8 @@ public:
     virtual void trackStatistics() {}
 
     // --- The saved world (GameWorldRecords.cpp) -----------------------------------------
-    // The zone map, the hex grid, the families, the player clan, the other clans and a battle
-    // in progress, in that order, from the registries.
+    // The zone map, the hex grid, the families, the player clan and the other clans, in that
+    // order, from the registries (the game writes its battle after them).
     virtual void saveWorldTo(SaveFile& file) const;
     // Reads them back into the registries. A save of an earlier chapter gives only its movable
     // zones' centres, which are answered; otherwise the answer is empty.

@@ -2,6 +2,8 @@
 // request), moving time on by one turn with every clan's turn, and the year's end.
 #include "game/Game.h"
 
+#include "combat/Combat.h"
+
 #include "playerclan/PlayerClan.h"
 
 #include "script/RunningScene.h"
@@ -35,6 +37,7 @@ void Game::aboutToAdvanceTurn()
 
 void Game::advanceTurn()
 {
+    m_battle.reset();
     if (season() == kSacredTime) {
         AdvanceSceneYear(*m_scripts);
         advanceYear();

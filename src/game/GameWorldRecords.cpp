@@ -1,5 +1,5 @@
 // The saved world that lives in class-level registries rather than in the game object: the zone
-// map, the hex grid, the families, the player clan, the other clans and a battle in progress.
+// map, the hex grid, the families, the player clan and the other clans.
 // The writer and the reader walk the same records in the same order.
 #include "game/GameSeams.h"
 
@@ -19,10 +19,6 @@ constexpr qint32 kNoPlayerClan = -1;
 
 }  // namespace
 
-// A battle in progress cannot be kept yet: battles are fought to their end before the game
-// can be saved, so the flag is always 0 and any other value is refused.
-VH_DECLARE_EXCEPTION(SavedBattleException)
-
 void GameWorldServices::saveWorldTo(SaveFile& file) const
 {
     WorldMap::sharedMap()->saveTo(file);
@@ -31,7 +27,6 @@ void GameWorldServices::saveWorldTo(SaveFile& file) const
     if (const Clan* player = Clan::playerClanIfAny()) player->saveTo(file);
     else file.outputInt32(kNoPlayerClan);
     Clan::saveAllTo(file);
-    file.outputInt32(0);  // no battle
 }
 
 QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const Chapter& chapter)
@@ -55,9 +50,6 @@ QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const C
         if (chapter.chapterCode() == 2) player->setRoyal(true);
     }
     Clan::initializeFrom(file);
-    const qint32 battle = file.readInt32();
-    if (battle != 0)
-        throw SavedBattleException(QStringLiteral("a battle in progress (flag %1) cannot be read").arg(battle));
     return movableZones;
 }
 

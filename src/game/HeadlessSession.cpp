@@ -5,6 +5,8 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
+#include "model/Clan.h"
+#include "script/QueueKinds.h"
 #include "platform/PropertyList.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/SaveManager.h"
@@ -48,9 +50,31 @@ bool HeadlessSession::playTurn()
     driver.playTurn();
     m_played += driver.played();
     m_answers += driver.answers();
+    m_raids += driver.raids();
     // No event loop runs between turns here: the achievements' batch is sent now.
     AchievementsVh::sharedManager().deferredReportAchievements();
     return save();
+}
+
+QString HeadlessSession::raidSummary() const
+{
+    int plain = 0;
+    int herd = 0;
+    int byGroups = 0;
+    for (const QString& raid : m_raids) {
+        const QStringList parts = raid.split(QLatin1Char(' '));
+        const int kind = parts.value(0).toInt();
+        if (kind == type_CattleRaid) ++herd;
+        else ++plain;
+        const Clan* raider = Clan::clanWithIndexIfAny(parts.value(1).toInt());
+        if (raider && raider->isGroup()) ++byGroups;
+    }
+    return QStringLiteral("%1 (%2 plain, %3 herd raids; %4 by clans, %5 by groups)")
+        .arg(m_raids.size())
+        .arg(plain)
+        .arg(herd)
+        .arg(m_raids.size() - byGroups)
+        .arg(byGroups);
 }
 
 bool HeadlessSession::playTurns(int count)

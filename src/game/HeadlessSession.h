@@ -37,6 +37,10 @@ public:
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }
     const QStringList& answers() const { return m_answers; }
+    // Every raid on the player clan that came due, as the driver lists them.
+    const QStringList& raids() const { return m_raids; }
+    // "<n> (<plain> plain, <herd> herd raids; <clans> by clans, <groups> by groups)".
+    QString raidSummary() const;
     int snapshotsSaved() const { return m_snapshots; }
     int keptSaves() const { return m_kept; }
     const QString& error() const { return m_error; }
@@ -62,6 +66,7 @@ private:
     SaveManager* m_manager;
     QStringList m_played;
     QStringList m_answers;
+    QStringList m_raids;
     bool m_answersFirst = false;
     // The file the chooser's settings were last written to: they change only through
     // setAnswersFirst, so a turn rewrites them only in another slot or after such a change.

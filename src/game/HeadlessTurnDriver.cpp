@@ -74,6 +74,7 @@ void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
     if (item->isRaid()) {
         // Raids are fought by combat, which a game without a screen cannot play yet.
         Log::message(QStringLiteral("headless turn: not fighting %1").arg(item->description()));
+        m_raids.append(QStringLiteral("%1 %2").arg(item->type()).arg(item->clan()));
         queue.dequeueItem(item);
         return;
     }

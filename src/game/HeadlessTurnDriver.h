@@ -43,6 +43,9 @@ public:
     // Each choice answered: "<scene>: <kind> <answer>".
     const QStringList& answers() const { return m_answers; }
     int scenesShown() const { return int(m_played.size()); }
+    // The raids on the player clan that came due (and were dropped, as nothing fights them
+    // here): one "<kind> <raider's clan index>" each, in order.
+    const QStringList& raids() const { return m_raids; }
 
 private:
     void dispatch(const QueueItemPtr& item);
@@ -55,6 +58,7 @@ private:
     QRandomGenerator m_chooser;
     QStringList m_played;
     QStringList m_answers;
+    QStringList m_raids;
     int m_lastMessage = -1;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class CombatFacts;
+class Combat;
 class Person;
 class Treasure;
 class TreasureTable;
@@ -42,7 +42,7 @@ public:
     // The game's table of treasure definitions and its pools; null without a game.
     virtual TreasureTable* treasureTable() const { return nullptr; }
     // The battle being fought; null when none.
-    virtual CombatFacts* currentCombat() const { return nullptr; }
+    virtual const Combat* currentCombat() const { return nullptr; }
     // The forced result of the tutorial's trainer topic, when the trainer runs.
     virtual std::optional<int> trainerForce() const { return std::nullopt; }
     // Posts the skill-test trace ("∆text").

@@ -3,7 +3,7 @@
 #include "game/SkillTests.h"
 
 #include "platform/Assert.h"
-#include "game/CombatFacts.h"
+#include "combat/Combat.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "model/Person.h"
@@ -103,7 +103,7 @@ QString SkillTests::tagsForScene(const QString& scene)
 {
     if (scene.isEmpty()) return QString();
     if (scene == QLatin1String("COMBAT")) {
-        const CombatFacts* combat = services().currentCombat();
+        const Combat* combat = services().currentCombat();
         return combat ? combat->tagsForCombat() : QString();
     }
     return services().tagsForScene(scene);

@@ -1,7 +1,7 @@
 // Owned treasures: eligibility, bonuses, texts and the saved record.
 #include "game/Treasure.h"
 
-#include "game/CombatFacts.h"
+#include "combat/Combat.h"
 #include "model/Person.h"
 #include "game/RuleServices.h"
 #include "utilities/SaveFile.h"
@@ -220,11 +220,11 @@ int Treasure::bonusForTags(const QString& sceneTags) const
 }
 
 int Treasure::bonusForTestVs(const QString& opposition, const Person* user, bool chosen,
-                             const QString& sceneTags, const CombatFacts* combat) const
+                             const QString& sceneTags, const Combat* combat) const
 {
     const TreasureDefinition& d = def();
     if (!d.hasModifiers() || !okForChief() || !givesBonusWhenUsedBy(user, chosen)) return 0;
-    if (d.chooseForBattle() && (!combat || combat->ourBattleTreasure() != m_key)) return 0;
+    if (d.chooseForBattle() && (!combat || combat->us().battleTreasure() != m_key)) return 0;
     if (d.requiresTags()) {
         const QString headFoe = services().stringVariable(QStringLiteral("headFoeTag"));
         bool any = false;
@@ -263,13 +263,13 @@ int Treasure::worshipPointsFor(int deity) const { return goodsDiscountFor(deity)
 
 // --- Battle -----------------------------------------------------------------------------------------------
 
-bool Treasure::isPickableFor(const CombatFacts& combat) const
+bool Treasure::isPickableFor(const Combat& combat) const
 {
     const BattleInfo* battle = def().battle();
     return !battle || battle->isPickableFor(combat);
 }
 
-bool Treasure::isRelevantFor(const CombatFacts& combat, bool chosen) const
+bool Treasure::isRelevantFor(const Combat& combat, bool chosen) const
 {
     if (def().chooseForBattle() && !chosen) return false;
     if (!okForChief()) return false;
@@ -277,7 +277,7 @@ bool Treasure::isRelevantFor(const CombatFacts& combat, bool chosen) const
     return battle && battle->isRelevantFor(combat);
 }
 
-int Treasure::ferocityForCombat(const CombatFacts& combat, bool chosen) const
+int Treasure::ferocityForCombat(const Combat& combat, bool chosen) const
 {
     return isRelevantFor(combat, chosen) ? def().battle()->ferocity : 0;
 }

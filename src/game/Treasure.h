@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-class CombatFacts;
+class Combat;
 class Person;
 class Treasure;
 using TreasurePtr = std::shared_ptr<Treasure>;
@@ -64,7 +64,7 @@ public:
     int bonusForSeason(const QString& key) const;
     int bonusForTags(const QString& sceneTags) const;
     int bonusForTestVs(const QString& opposition, const Person* user, bool chosen, const QString& sceneTags,
-                       const CombatFacts* combat) const;
+                       const Combat* combat) const;
     // The modifier keyed "^" and the zone's name.
     int bonusInZone(const QString& zone) const;
     // Its test consequences apply to a test of that skill against that opposition.
@@ -74,9 +74,9 @@ public:
     int worshipPointsFor(int deity) const;
 
     // --- Battle -----------------------------------------------------------------------------------
-    bool isPickableFor(const CombatFacts& combat) const;
-    bool isRelevantFor(const CombatFacts& combat, bool chosen) const;
-    int ferocityForCombat(const CombatFacts& combat, bool chosen) const;
+    bool isPickableFor(const Combat& combat) const;
+    bool isRelevantFor(const Combat& combat, bool chosen) const;
+    int ferocityForCombat(const Combat& combat, bool chosen) const;
 
     // --- The saved record -------------------------------------------------------------------------
     QStringList int32Properties() const override;

@@ -569,6 +569,25 @@ public:
     virtual int newPersonIndex() const;
     virtual void addLeader(std::unique_ptr<Person> person);
 
+    // === Raids: detection and force sizing (combat/ClanCombat.cpp) ===========================
+    // The percent chance that this clan sees a raid of that kind by `raider` with that many
+    // raiders coming; not clamped.
+    int chanceOfDetectingRaid(int kind, int raider, int raiders) const;
+    // Whether it sees the raid coming: a plain raid through a neighbour's warning (`spotter`, may
+    // be null, names the neighbour), otherwise by the chance.
+    bool isRaidDetectedFromRaidersSpottedBy(int kind, int raider, int raiders, Clan** spotter) const;
+    // Whether a neighbour warns this clan of a raid by the player clan (the raider must be it).
+    virtual bool didNeighborWarnOfRaidBy(Clan** warner, int raider) const;
+    // The warriors, auxiliaries and magic the clan musters against a raid.
+    void determineDefenseAgainst(int kind, bool spotted, int* elite, int* regular, int* auxiliaries, int* magic);
+    // The force the clan sends on a raid; the magic output is left as it is.
+    void determineOffenseFor(int kind, int* elite, int* regular, int* auxiliaries, int* magic);
+    // The force sizes the dialogs propose for a raid or mission of that kind.
+    int recommendedEliteFor(int kind) const;
+    int recommendedRegularFor(int kind) const;
+    int recommendedAuxiliariesFor(int kind) const;
+    // === End of raids ============================================================================
+
     // --- Saving (ClanRecord.cpp) ----------------------------------------------------------------
     QStringList booleanProperties() const override;
     QStringList int32PropertiesForVersion(qint32 version) const override;

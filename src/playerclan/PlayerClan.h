@@ -12,7 +12,9 @@
 // starvation), PlayerClanHerds.cpp (herds, crafts, goods and trade), PlayerClanMoot.cpp (the
 // moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
 // places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
-// PlayerClanSpirits.cpp (spirits and bargains) and PlayerClanTurn.cpp (the season turn).
+// PlayerClanSpirits.cpp (spirits and bargains), PlayerClanRaids.cpp (the raid history and the
+// clans that may be raided), PlayerClanTurn.cpp (the season turn) and PlayerClanWarriors.cpp
+// (warriors and fortifications).
 #pragma once
 
 #include "game/Concern.h"
@@ -339,10 +341,43 @@ public:
     void setLastBargain(int t) { m_lastBargain = t; }
     int lastOtherworld() const { return m_lastOtherworld; }
     void setLastOtherworld(int t) { m_lastOtherworld = t; }
-    // Turns since our newest raid of that kind (-4 or -9); 11 when there is none.
+
+    // --- The raid history (PlayerClanRaids.cpp) ---------------------------------------------------
+    // Enters a raid by us on the clan of that index (kinds -4, -13, -9 or -7) with its winner (1
+    // we won, -1 they won) and our dead: the raided clan tracks it, "lastRaidType" follows, and
+    // the punching-bag list grows by a third straight win within seven years or loses the clan
+    // when it won.
+    void raided(int clanIndex, int kind, int winner, int usKilled);
+    // Enters a raid on us by the clan of that index (kinds -4, -13 or -9).
+    void raidedBy(int clanIndex, int kind, int winner, int usKilled);
+    // The newest raid by us and on us; null when none.
+    const Raid* lastRaid() const;
+    const Raid* lastRaided() const;
+    // The newest seven of each list, newest first.
+    QList<const Raid*> weRaidedList() const;
+    QList<const Raid*> raidedUsList() const;
+    // The raid on us by the clan (by us on the clan) entered last; null when none.
+    const Raid* mostRecentRaidBy(const Clan& clan) const;
+    const Raid* mostRecentRaidVs(const Clan& clan) const;
+    // Raids entered within the last n turns (0: this turn only).
+    int timesTheyRaided(const Clan& clan, int turns) const;
+    int timesWeRaided(const Clan& clan, int turns) const;
+    // Raids by us that we won, or did not win, within the last n turns (0: all time).
+    int timesWeRaidedAndBeat(const Clan& clan, int turns) const;
+    int timesWeRaidedAndLostTo(const Clan& clan, int turns) const;
+    int totalRaidsByUs() const { return int(m_raidees.size()); }
+    int totalRaidsOnUs() const { return int(m_raiders.size()); }
+    // Every raid we won, attacking or defending.
+    int totalRaidsWon() const;
+    // Turns since our newest raid of that kind (-4 or -9); time - 11 when there is none.
     int turnsSinceOurLastRaid(int kind) const;
-    // Enters a raid by us (newest first), without the other bookkeeping of a finished combat.
-    void recordRaidByUs(int clanIndex, int kind, int winner, int usKilled);
+    // The clans that raided us in the last two years, and those we raided in the last n turns,
+    // each once, by name.
+    QList<Clan*> clansThatRaidedUsRecently() const;
+    QList<Clan*> clansWeRaidedRecently(int turns) const;
+    // The clans and groups the player may raid, and the clans it may herd-raid, by name.
+    QList<Clan*> clansWeCanRaid() const;
+    QList<Clan*> clansWeCanHerdRaid() const;
 
     // --- Temples and shrines (PlayerClanTemples.cpp) -----------------------------------------------
     void maintainTemples();
@@ -451,6 +486,22 @@ public:
     QStringList stringPropertiesForVersion(qint32 version) const override;
     void saveTo(SaveFile& file) const override;
     void initFrom(SaveFile& file) override;
+
+    // --- Warriors and fortifications (PlayerClanWarriors.cpp) ---------------------------------------
+    // Raises or dismisses warriors to the target (promoting our own people, hiring outsiders,
+    // paying a bonus, giving the dismissed gifts) and answers the text of the outcome.
+    QString changeWarriorsTo(int target, bool internal, bool external, bool bonus, bool severance);
+    // The highest target the warriors dialog offers.
+    int maxPossibleWarriors() const;
+    // Warriors and regulars away: escorting unfinished missions, and away outside them.
+    int warriorsAwayOnMissions() const;
+    int regularAwayOnMissions() const;
+    // One mount for each leader, elite and regular warrior.
+    int mountsNeededForLeaders(int leaders, int elite, int regular) const { return leaders + elite + regular; }
+    // Builds the work; a treasure may lend magic, and the "Turtle" achievement is brought up to date.
+    void buildFortification(int bit) override;
+    // The war leader's fighting skill: 1 without a war leader.
+    int combatOfWarLeaderWithTags(const QString& tags) override;
 
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.

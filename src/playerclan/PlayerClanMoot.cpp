@@ -1,5 +1,5 @@
-// The moot and Sacred Time's neglect checks, the mood check against the clan's troubles, the
-// summary measures of the clan's standing, and the raid history as far as the turn reads it.
+// The moot and Sacred Time's neglect checks, the mood check against the clan's troubles and the
+// summary measures of the clan's standing.
 #include "playerclan/PlayerClan.h"
 
 #include "game/Concern.h"
@@ -27,21 +27,6 @@ QList<Clan*> otherClans()
 int yearsSince(int stamp) { return (Game::sharedGame().time() - stamp) / 11; }
 
 }  // namespace
-
-int PlayerClan::turnsSinceOurLastRaid(int kind) const
-{
-    VH_ASSERT(kind == -4 || kind == -9, QStringLiteral("turnsSinceOurLastRaid: kind %1").arg(kind));
-    const int now = Game::sharedGame().time();
-    for (const auto& raid : m_raidees)
-        if (raid->type == kind) return now - raid->when;
-    return now - 11;
-}
-
-void PlayerClan::recordRaidByUs(int clanIndex, int kind, int winner, int usKilled)
-{
-    m_raidees.insert(m_raidees.begin(),
-                     Raid::raidWithClan(clanIndex, kind, Game::sharedGame().time(), winner, usKilled));
-}
 
 void PlayerClan::handleMoot()
 {

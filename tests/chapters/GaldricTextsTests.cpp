@@ -2,6 +2,8 @@
 // fixed captions and goals, the exploration achievement, the Sacred Time magic caps, the peoples
 // visited and the treasure given when a pool is empty.
 #include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "combat/CombatTypes.h"
 #include "game/MissionTypes.h"
 #include "script/QueueKinds.h"
 #include "script/OSL.h"
@@ -379,4 +381,34 @@ TEST_F(GaldricTextsTest, TheTradePoolDrawsFromTheExplorationPoolWhenEmpty)
     const TreasurePtr found = game->randomTreasureFromPool(2);
     ASSERT_NE(found, nullptr);
     EXPECT_TRUE(exploration->contains(found->key()));
+}
+
+TEST_F(GaldricTextsTest, TheOutcomePictureReadsTheBattleUnderWay)
+{
+    Clan* ram = nullptr;
+    for (Clan* other : Clan::allClans())
+        if (other->isActive() && other->culture() == 3 && other->clanGroup() == clanGroup_Clan) ram = other;
+    ASSERT_NE(ram, nullptr);
+    game->setBattle(Combat::raidByObjective(type_Raid, *ram, 0));
+    Combat& combat = *game->battle();
+    ASSERT_EQ(combat.them().clan(), ram);
+    // The Rams raided and were beaten, or won, without dead on either side.
+    combat.setWinner(1);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome022"));
+    combat.setWinner(-1);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome021"));
+    // Our side's picture follows our objective in this battle: we defended.
+    combat.setWinner(1);
+    Outcome facts;
+    facts.winner = 1;
+    facts.type = type_Raid;
+    facts.ourObjective = combat.us().objective();
+    facts.theirObjective = combat.them().objective();
+    facts.foeCulture = 3;
+    facts.foeStereotype = ram->stereotype();
+    EXPECT_EQ(combat.attacker(), kThem);
+    ASSERT_TRUE(facts.ourObjective == objective_Survival || facts.ourObjective == objective_DriveOff) << facts.ourObjective;
+    EXPECT_EQ(game->outcomeNameFor(1), QStringLiteral("outcome%1").arg(GaldricGame::outcomeNumberFor(1, facts), 3, 10, QLatin1Char('0')));
+    combat.them().setObjective(objective_Plunder);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome022")) << "their objective does not change their picture";
 }

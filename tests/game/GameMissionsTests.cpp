@@ -1,6 +1,7 @@
 // The game's side of missions and raids, on a game of the sample chapter: sending, report
 // delays (winter, rivers, losses, attacks), missions coming due, raid helpers, raids on the
 // player clan, fortification values and allies.
+#include "combat/Combat.h"
 #include "game/AffairsServices.h"
 #include "model/Clan.h"
 #include "utilities/Dice.h"
@@ -71,8 +72,6 @@ public:
         QSet<int> omens;
         int magic = 0;
         int feuds = 0;
-        bool detected = false;
-        QList<int> raids;
     };
     explicit PlayerRules(State* state) : s(state) {}
     bool blessingActive(const QString& blessing) const override { return s->blessings.contains(blessing); }
@@ -80,12 +79,6 @@ public:
     bool omenIsOfConcern(int omen) const override { return s->omens.contains(omen); }
     int exploringMagic() const override { return s->magic; }
     int feudCount() const override { return s->feuds; }
-    bool isRaidDetected(int, int, int) const override { return s->detected; }
-    bool startRaid(int kind, Clan& raider, int objective) override
-    {
-        s->raids << kind << raider.index() << objective;
-        return true;
-    }
     State* s;
 };
 
@@ -188,6 +181,12 @@ TEST_F(GameMissionsTest, AForayDepartsReportsAtItsMidpointAndReturnsWithItsEscor
     QList<int> outcomes;
     for (int turn = 0; turn <= foray->baseDelay() && outcomes.size() < 2; ++turn) {
         while (QueueItemPtr due = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
+            // The turns bring the chapter's news of the clan's food and horses; none of it is
+            // the party's.
+            if (due->type() == kQueueNews) {
+                game->queue().dequeueItem(due);
+                continue;
+            }
             auto mission = std::dynamic_pointer_cast<Mission>(due->mission());
             ASSERT_NE(mission, nullptr) << due->description().toStdString();
             outcomes.append(mission->outcome());
@@ -466,18 +465,27 @@ TEST_F(GameMissionsTest, RaidsOnThePlayerClan)
 {
     auto raid = std::make_shared<QueueItem>(QStringLiteral("queue_Raid"), type_CattleRaid, 0, other->index(),
                                             OSLValue::valueWithInteger(3));
-    rules.detected = false;
+    // Every roll its highest: the detection roll of 100 misses any chance the clan has.
+    Dice::setDicePreference(1);
     const QueueItemPtr news = game->processCattleRaid(raid);
     EXPECT_EQ(news->name(), QStringLiteral("news_HerdRaided"));
     EXPECT_EQ(news->clan(), other->index());
     EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDetected")), -9);
-    rules.detected = true;
+    // Every roll a 1: the raid is seen coming.
+    Dice::setDicePreference(-1);
     EXPECT_EQ(game->processCattleRaid(raid), raid);
     EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDetected")), -9);
+    Dice::setDicePreference(0);
 
     game->prepareForRaid(*raid);
     EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), other);
-    EXPECT_EQ(rules.raids, (QList<int>{type_CattleRaid, other->index(), 3}));
+    ASSERT_NE(game->battle(), nullptr);
+    EXPECT_EQ(game->battle()->type(), type_CattleRaid);
+    EXPECT_EQ(game->battle()->them().clan(), other);
+    EXPECT_EQ(game->battle()->them().objective(), 3);
+    EXPECT_EQ(game->battle()->us().clan(), player);
+    game->cancelRaid();
+    EXPECT_EQ(game->battle(), nullptr);
 }
 
 TEST_F(GameMissionsTest, FortificationsAndAllies)

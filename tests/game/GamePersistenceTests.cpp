@@ -221,6 +221,7 @@ QByteArray olderVersionOf(Game& game, qint32 version)
         galdric->melkarinorNursery()->saveTo(out);
     }
     game.world().saveWorldTo(out);
+    out.outputInt32(0);  // no battle under way
     out.outputInt32(kSaveCookie);
     out.close();
     return out.savedBytes();

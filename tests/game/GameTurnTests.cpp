@@ -99,7 +99,13 @@ TEST_F(GameTurnTest, LaterSacredTimesNeverRunOutOfRumours)
         game->advanceTurn();  // the year ends
         game->runScript(game->currentRumor());
     }
-    EXPECT_EQ(heard.size(), 3) << QStringList(heard.values()).join(' ').toStdString();
+    // Before anything shakes the sky the chapter tells only its early rumours, and the hint of
+    // the clan's goal.
+    const QSet<QString> early = {QStringLiteral("news_GoalHint"), QStringLiteral("news_AmberTraders"),
+                                 QStringLiteral("news_WolfWinter"), QStringLiteral("news_HorseFair"),
+                                 QStringLiteral("news_RaidersInTheHills")};
+    EXPECT_TRUE(early.contains(heard)) << QStringList(heard.values()).join(' ').toStdString();
+    EXPECT_GE(heard.size(), 3) << QStringList(heard.values()).join(' ').toStdString();
 }
 
 TEST_F(GameTurnTest, TheYearsEndRaisesTheHighestYearReached)

@@ -98,6 +98,24 @@ TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
     EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
 }
 
+TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatTheSummaryCounts)
+{
+    const ProgramRun result = run(Args({"--years", "30", "--seed", "5"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QRegularExpression line(QStringLiteral("Raids on the clan: (\\d+) \\((\\d+) plain, (\\d+) herd raids; (\\d+) by clans, "
+                                                 "(\\d+) by groups\\), none fought"));
+    const QRegularExpressionMatch match = line.match(result.out);
+    ASSERT_TRUE(match.hasMatch()) << result.out.toStdString();
+    const int raids = match.captured(1).toInt();
+    EXPECT_GT(raids, 0) << "the neighbours raid in thirty years";
+    EXPECT_EQ(match.captured(2).toInt() + match.captured(3).toInt(), raids);
+    EXPECT_EQ(match.captured(4).toInt() + match.captured(5).toInt(), raids);
+    // Each raid the chapter queued came due and was dropped with its log line.
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: not fighting"))), raids);
+    EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
+}
+
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
 {
     const QStringList common{QStringLiteral("--seed"), QStringLiteral("8")};

@@ -1,6 +1,9 @@
 // Treasures: definitions and their checks, battle uses, who a treasure helps and by how much,
 // the texts, the lists (merging, removal, expiry) and the saved records.
-#include "game/CombatFacts.h"
+#include "combat/Combat.h"
+#include "combat/CombatTables.h"
+#include "model/Clan.h"
+#include "ModelTestSupport.h"
 #include "RuleTestSupport.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
@@ -36,36 +39,40 @@ QVariantMap modifiers(std::initializer_list<std::pair<QString, QVariant>> entrie
     return map;
 }
 
-class FakeCombat : public CombatFacts {
+// Battles between two clans of a registry of their own: ours and the "raider" clan of culture 3,
+// which defends against our plain raid; our side has taken "charge" with objective 1 and theirs
+// fights for objective 2.
+class Battles {
 public:
-    int m_type = 1, m_state = 0, m_winner = 0;
-    QString m_lastOption, m_usedOption;
-    bool m_defender = false;
-    QString m_option = QStringLiteral("charge");
-    int m_objective = 1, m_ourVP = 0, m_battleTreasure = 0;
-    int m_theirObjective = 2, m_theirVP = 0, m_culture = 3;
-    bool m_group = false, m_likesUs = false;
-    QString m_stereotype = QStringLiteral("raider");
-    int m_thralls = 0;
-
-    int type() const override { return m_type; }
-    int state() const override { return m_state; }
-    int winner() const override { return m_winner; }
-    bool playerLastOption(const QString& key) const override { return key == m_lastOption; }
-    bool playerUsedOption(const QString& key) const override { return key == m_usedOption; }
-    QString tagsForCombat() const override { return QString(); }
-    bool weAreDefender() const override { return m_defender; }
-    QString ourOptionKey() const override { return m_option; }
-    int ourObjective() const override { return m_objective; }
-    int ourVictoryPoints() const override { return m_ourVP; }
-    int ourBattleTreasure() const override { return m_battleTreasure; }
-    int theirObjective() const override { return m_theirObjective; }
-    int theirVictoryPoints() const override { return m_theirVP; }
-    int enemyCulture() const override { return m_culture; }
-    bool enemyIsGroup() const override { return m_group; }
-    bool enemyLikesUs() const override { return m_likesUs; }
-    bool enemyIsStereotype(const QString& s) const override { return s == m_stereotype; }
-    int enemyThrallAttitude() const override { return m_thralls; }
+    Battles()
+    {
+        world.defaultNursery = nursery.get();
+        Clan::reset();
+        CombatTables::reset();
+        EXPECT_TRUE(CombatTables::loadFromFile(SampleDataFile(QStringLiteral("Combat"))));
+        Clan::clanWithName(QStringLiteral("Ours"), QString(), QVariantMap{{QStringLiteral("osl"), QStringLiteral("ourClan")}});
+        enemy = Clan::clanWithName(QStringLiteral("Foes"), QString(), QVariantMap{{QStringLiteral("osl"), QStringLiteral("raiderClan")}});
+        enemy->setCulture(3);
+    }
+    ~Battles()
+    {
+        Clan::reset();
+        CombatTables::reset();
+    }
+    std::unique_ptr<Combat> make() const
+    {
+        auto combat = std::make_unique<Combat>();
+        combat->initWithType(type_Raid, Combatant::initWithClan(1, false, 20, 5),
+                             Combatant::initWithClan(enemy->index(), true, 20, 5), 0);
+        combat->us().playerChose(CombatOption::optionWithKey(QStringLiteral("charge")));
+        combat->us().setObjective(1);
+        combat->them().setObjective(2);
+        return combat;
+    }
+    std::unique_ptr<Nursery> nursery =
+        Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")), QStringLiteral("Melkarinor"), 1);
+    FakeModelWorld world;
+    Clan* enemy = nullptr;
 };
 
 class TreasureTest : public ::testing::Test {
@@ -136,43 +143,57 @@ TEST_F(TreasureTest, BattleUseCultureRule)
 
 TEST_F(TreasureTest, BattleUsePickabilityAndRelevance)
 {
-    FakeCombat combat;
+    Battles battles;
+    const std::unique_ptr<Combat> combat = battles.make();
     TreasurePtr banner = sample(1004);  // attacker only, chosen for battle
-    EXPECT_TRUE(banner->isPickableFor(combat));
-    EXPECT_FALSE(banner->isRelevantFor(combat, false));  // not chosen
-    EXPECT_TRUE(banner->isRelevantFor(combat, true));
-    EXPECT_EQ(banner->ferocityForCombat(combat, true), 1);
-    combat.m_defender = true;
-    EXPECT_FALSE(banner->isPickableFor(combat));
-    EXPECT_FALSE(banner->isRelevantFor(combat, true));
-    EXPECT_EQ(banner->ferocityForCombat(combat, true), 0);
-    EXPECT_TRUE(sample(1001)->isPickableFor(combat));    // no battle use: pickable
-    EXPECT_FALSE(sample(1001)->isRelevantFor(combat, true));  // but never relevant
+    EXPECT_TRUE(banner->isPickableFor(*combat));
+    EXPECT_FALSE(banner->isRelevantFor(*combat, false));  // not chosen
+    EXPECT_TRUE(banner->isRelevantFor(*combat, true));
+    EXPECT_EQ(banner->ferocityForCombat(*combat, true), 1);
+    combat->us().setIsDefender(true);
+    EXPECT_FALSE(banner->isPickableFor(*combat));
+    EXPECT_FALSE(banner->isRelevantFor(*combat, true));
+    EXPECT_EQ(banner->ferocityForCombat(*combat, true), 0);
+    EXPECT_TRUE(sample(1001)->isPickableFor(*combat));    // no battle use: pickable
+    EXPECT_FALSE(sample(1001)->isRelevantFor(*combat, true));  // but never relevant
 
     const auto battle = [](std::initializer_list<std::pair<QString, QVariant>> fields) {
         QVariantMap map;
         for (const auto& [key, value] : fields) map.insert(key, value);
         return BattleInfo::initWithDictionary(map);
     };
-    FakeCombat fight;
-    fight.m_state = 4;
-    fight.m_ourVP = 3;
-    fight.m_theirVP = 5;
-    EXPECT_TRUE(battle({{"engaged", true}, {"weAreLosing", true}, {"vpGreaterThan", 2}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"vpGreaterThan", 3}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"win", true}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"defender", true}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"bonusForOption", "ambush"}}).isRelevantFor(fight));
-    EXPECT_TRUE(battle({{"bonusForOption", "charge"}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"usedOption", "feint"}}).isRelevantFor(fight));
-    fight.m_usedOption = QStringLiteral("feint");
-    EXPECT_TRUE(battle({{"usedOption", "feint"}}).isRelevantFor(fight));
-    EXPECT_FALSE(battle({{"noGroup", true}}).isPickableFor([&] { FakeCombat g; g.m_group = true; return g; }()));
-    EXPECT_FALSE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(fight));  // no head foe
+    const std::unique_ptr<Combat> fight = battles.make();
+    fight->setState(state_InContact);
+    fight->us().setVictoryPoints(3);
+    fight->them().setVictoryPoints(5);
+    EXPECT_TRUE(battle({{"engaged", true}, {"weAreLosing", true}, {"vpGreaterThan", 2}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"vpGreaterThan", 3}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"win", true}}).isRelevantFor(*fight));
+    fight->setWinner(kUs);
+    EXPECT_TRUE(battle({{"win", true}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"loss", true}}).isRelevantFor(*fight));
+    fight->setWinner(0);
+    EXPECT_FALSE(battle({{"defender", true}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"bonusForOption", "ambush"}}).isRelevantFor(*fight));
+    EXPECT_TRUE(battle({{"bonusForOption", "charge"}}).isRelevantFor(*fight));
+    EXPECT_TRUE(battle({{"objective", 1}, {"opponentObjective", 2}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"opponentObjective", 1}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"usedOption", "feint"}}).isRelevantFor(*fight));
+    fight->appendOptionUsed(QStringLiteral("feint"));
+    EXPECT_TRUE(battle({{"usedOption", "feint"}}).isRelevantFor(*fight));
+    EXPECT_TRUE(battle({{"lastOption", "feint"}}).isRelevantFor(*fight));
+    fight->appendOptionUsed(QStringLiteral("hold"));
+    EXPECT_FALSE(battle({{"lastOption", "feint"}}).isRelevantFor(*fight));
+    EXPECT_FALSE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));  // no head foe
     game().m_clanStereotypes.insert(QStringLiteral("headfoe"), QStringLiteral("raider"));
-    EXPECT_TRUE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(fight));
-    EXPECT_FALSE(battle({{"opponentStereotype", "trader"}}).isPickableFor(fight));
-    EXPECT_FALSE(battle({{"type", 2}}).isPickableFor(fight));
+    EXPECT_TRUE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));
+    EXPECT_FALSE(battle({{"opponentStereotype", "trader"}}).isPickableFor(*fight));
+    EXPECT_FALSE(battle({{"type", 2}}).isPickableFor(*fight));
+    EXPECT_TRUE(battle({{"type", type_Raid}}).isPickableFor(*fight));
+    EXPECT_TRUE(battle({{"opponentCulture", 3}}).isPickableFor(*fight));
+    EXPECT_FALSE(battle({{"opponentCulture", 80}}).isPickableFor(*fight));
+    battles.enemy->setClanGroup(clanGroup_Group);
+    EXPECT_FALSE(battle({{"noGroup", true}}).isPickableFor(*fight));
 }
 
 TEST_F(TreasureTest, WhoATreasureHelps)
@@ -264,10 +285,11 @@ TEST_F(TreasureTest, SkillOppositionTagSeasonAndZoneBonuses)
     // The opposition bonus of a battle treasure counts only when chosen for the battle.
     TreasurePtr banner = sample(1004);
     EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), nullptr), 0);
-    FakeCombat fight;
-    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), &fight), 0);
-    fight.m_battleTreasure = 1004;
-    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), &fight), 1);
+    Battles battles;
+    const std::unique_ptr<Combat> fight = battles.make();
+    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), fight.get()), 0);
+    fight->us().setBattleTreasure(1004);
+    EXPECT_EQ(banner->bonusForTestVs(QStringLiteral("Combat"), nullptr, false, QString(), fight.get()), 1);
     TreasurePtr foe = treasureOf({{"modifiers", modifiers({{"Chaos", 2}})}, {"requires", QVariantList{QStringLiteral("@headfoe")}}});
     EXPECT_EQ(foe->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QStringLiteral("@Corlings"), nullptr), 2);
     EXPECT_EQ(foe->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QStringLiteral("@headfoe"), nullptr), 0);

@@ -120,7 +120,7 @@ TEST_F(PlayerClanTest, TheListOfAScreenMergesConcernsOfOneID)
                 ends = concern->ends();
             }
         EXPECT_EQ(values, c.expectedValues);
-        if (QLatin1String(c.label).contains(QLatin1String("later end"))) EXPECT_EQ(ends, game->time() + 9);
+        if (QLatin1String(c.label).contains(QLatin1String("later end"))) { EXPECT_EQ(ends, game->time() + 9); }
     }
     // A text beginning with "|" is never merged unless asked.
     clan->cancelConcernLevel(concern_HealthStress, 0);

@@ -345,7 +345,7 @@ TEST_F(PlayerClanCouncilTest, TheRingsWordsAndItsFamilies)
     EXPECT_EQ(clan->ringText(), QStringLiteral("Only one family is on the circle."));
     clan->findPerson(seats[3])->assignFamily(families.at(1));
     addLeader(kFemale, 71).assignFamily(families.at(2 % families.size()));
-    if (families.size() > 2) EXPECT_EQ(clan->ringText(), QStringLiteral("Only 2 families are on the circle."));
+    if (families.size() > 2) { EXPECT_EQ(clan->ringText(), QStringLiteral("Only 2 families are on the circle.")); }
     clan->vacateRing(5);
     EXPECT_EQ(clan->ringText(), Game::replacePlaceholdersIn(QStringLiteral("There is a vacancy on the clan <.council>.")));
     clan->vacateRing(1);

@@ -295,7 +295,7 @@ TEST_F(PlayerClanEconomyTest, TheMootPunishesNeglect)
     }
     EXPECT_FALSE(clan->haveConcern(concern_TradeStress)) << "a caravan went this year";
 
-    clan->recordRaidByUs(others.front()->index(), -4, 1, 0);
+    clan->raided(others.front()->index(), -4, 1, 0);
     clan->setLastCaravan(0);
     clan->setLastEmissary(0);
     for (Clan* other : others) other->setLikesUs(0);

@@ -118,7 +118,7 @@ TEST_F(PlayerClanRelationsTest, NeighboursFromTheMap)
     for (Clan* other : Clan::allClans()) {
         SCOPED_TRACE(other->name().toStdString());
         if (other->isNeighbor()) ++neighbours;
-        if (other->isNeighbor()) EXPECT_TRUE(other->isClose());
+        if (other->isNeighbor()) { EXPECT_TRUE(other->isClose()); }
         EXPECT_EQ(other->isNeighbor(), neighboring.contains(other));
         EXPECT_EQ(other->isClose(), neighboring.contains(other) || nearby.contains(other));
     }

@@ -97,8 +97,6 @@ public:
     int spiritComplaint = 0;
     int magicForExploring = 0;
     int feuds = 0;
-    bool raidDetected = false;
-    QList<int> raidsStarted;  // raider indexes
 
     int time() const override { return now; }
     int chapterCode() const override { return code; }
@@ -153,12 +151,6 @@ public:
     void enableVentureWithID(const QString& venture) override { ventures.append(venture); }
     int exploringMagic() const override { return magicForExploring; }
     int feudCount() const override { return feuds; }
-    bool isRaidDetected(int, int, int) const override { return raidDetected; }
-    bool startRaid(int, Clan& raider, int) override
-    {
-        raidsStarted.append(raider.index());
-        return true;
-    }
 };
 
 // Clans on a small map: a grid of square rectangle zones named "Z<row><column>", each bordering

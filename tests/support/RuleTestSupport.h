@@ -47,7 +47,7 @@ public:
     QList<Queued> m_queued;
     QStringList m_traces;
     std::unique_ptr<TreasureTable> m_table = std::make_unique<TreasureTable>();
-    CombatFacts* m_combat = nullptr;
+    const Combat* m_combat = nullptr;
     std::optional<int> m_trainerForce;
     QString m_garbled;
     int m_firstYear = 1120;
@@ -79,7 +79,7 @@ public:
         m_queued.append({name, delay, clan, value});
     }
     TreasureTable* treasureTable() const override { return m_table.get(); }
-    CombatFacts* currentCombat() const override { return m_combat; }
+    const Combat* currentCombat() const override { return m_combat; }
     std::optional<int> trainerForce() const override { return m_trainerForce; }
     void postTestTrace(const QString& text) override { m_traces.append(text); }
     QString garbledAdviceFor(int) const override { return m_garbled; }

@@ -130,6 +130,47 @@ TEST_F(ClanDataSourceTest, EachFilterListsItsRelation)
     }
 }
 
+TEST_F(ClanDataSourceTest, TheRaidFiltersListTheRaidHistoryAndTheClansWithinReach)
+{
+    setAttitudes({}, {});
+    for (Clan* c : others) {
+        c->setCulture(4);
+        c->setIsClose(false);
+        c->setActive(true);
+    }
+    // Raids on us by 0 (long ago) and 1; raids by us on 2 (long ago) and 3.
+    game->setTime(100);
+    us->raidedBy(others[0]->index(), -4, 1, 0);
+    us->raided(others[2]->index(), -4, 1, 0);
+    game->setTime(130);
+    us->raidedBy(others[1]->index(), -9, -1, 2);
+    us->raided(others[3]->index(), -4, 0, 1);
+    // Within reach: 4 is close, 5 is at feud; only the close one may be herd-raided.
+    others[4]->setIsClose(true);
+    others[5]->setHaveFeud(true);
+
+    struct Case {
+        int filter;
+        QList<Clan*> rows;
+    };
+    const Case cases[] = {
+        {filter_RaidedUs, {others[1]}},
+        {filter_WeRaided, {others[3]}},
+        {filter_HerdRaidableClans, {others[4]}},
+        {filter_RaidableClans, {others[4], others[5]}},
+    };
+    for (const Case& c : cases) {
+        ClanDataSource source(QStringLiteral("ClanCell"));
+        source.setFilterAnimated(c.filter, false);
+        QList<Clan*> expected = c.rows;
+        sortByClanName(expected);
+        QList<Clan*> rows;
+        for (Clan* row : source.clans())
+            if (others.contains(row)) rows.append(row);  // the sample chapter's groups may be raidable too
+        EXPECT_EQ(rows, expected) << FilterByDescription(c.filter).toStdString();
+    }
+}
+
 TEST_F(ClanDataSourceTest, AChangeOfFilterMovesOnlyTheRowsThatChange)
 {
     setAttitudes({others[0], others[1], others[2]}, {});

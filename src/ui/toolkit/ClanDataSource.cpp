@@ -28,9 +28,9 @@ QList<Clan*> clansOfVariable(const QString& name)
     return clans;
 }
 
-// The player clan's relation lists by filter. The raid lists (raided us, we raided, can raid,
-// can herd-raid) are not answered by the player clan yet: until they are, those filters show
-// no rows.
+// The player clan's relation lists by filter; "we raided" looks two years back.
+constexpr int kWeRaidedTurns = 22;
+
 std::optional<QList<Clan*>> clansForFilter(const PlayerClan& us, int filter)
 {
     switch (filter) {
@@ -44,10 +44,10 @@ std::optional<QList<Clan*>> clansForFilter(const PlayerClan& us, int filter)
     case filter_FearUs: return us.clansThatFearUs();
     case filter_MockUs: return us.clansThatMockUs();
     case filter_TradeWithUs: return us.clansWeTradeWith();
-    case filter_RaidedUs:
-    case filter_WeRaided:
-    case filter_HerdRaidableClans:
-    case filter_RaidableClans: return QList<Clan*>();
+    case filter_RaidedUs: return us.clansThatRaidedUsRecently();
+    case filter_WeRaided: return us.clansWeRaidedRecently(kWeRaidedTurns);
+    case filter_HerdRaidableClans: return us.clansWeCanHerdRaid();
+    case filter_RaidableClans: return us.clansWeCanRaid();
     case filter_DebutedClans: return us.clansDebuted();
     default: return std::nullopt;
     }

@@ -1,0 +1,136 @@
+-- The combat data of the "GD" data set: the tactic options, the outcomes of a round fought at a
+-- distance by our option and theirs, the battle rituals' texts and the morale threshold.
+--
+-- An option's "state" is the mask of combat states it is offered in: 2 at a distance, 4 in
+-- contact, 8 in close fighting. Its value (ferocity + 2 × victory + bonus − risk) is at most 1.
+local distance, contact, close = 2, 4, 8
+
+local options = {
+  { key = "hold", name = "Hold the line", state = distance + contact + close, bonus = 1,
+    themWin = "Their line held against us.",
+    themLose = { default = "They tried to stand fast, but we broke through.",
+                 defaultRam = "The Rams planted their feet, but we drove them back." } },
+  { key = "press", name = "Press the attack", state = contact + close, ferocity = 1, victory = 1, risk = 2,
+    themWin = "They pressed hard and we gave ground.",
+    themLose = "They pressed forward onto our spears." },
+  { key = "skirmish", name = "Loose arrows", state = distance + contact, ferocity = 1,
+    themWin = { default = "Their <m> fell thick among us.", skirmish = "They had the better of the exchange of <m>." },
+    themLose = "Their <m> flew wide." },
+  { key = "charge", name = "Charge", state = distance + contact, ferocity = 2, risk = 1,
+    themWin = "Their charge struck home.",
+    themLose = "Their charge broke on our line." },
+  { key = "maneuver", name = "Work round their flank", state = distance, bonus = 1,
+    themWin = "They slipped round our flank.",
+    themLose = "Their flanking party was seen and turned back." },
+  { key = "ritual", name = "Call on the gods of battle", state = distance, bonus = 1,
+    themWin = "Their priests' chanting filled our warriors with dread.",
+    themLose = "Their rites came to nothing." },
+  { key = "terrify", name = "Frighten them", state = distance, bonus = 1,
+    themWin = "Their <t> unnerved our warriors.",
+    themLose = "We laughed at their <t>." },
+  { key = "parley", name = "Offer to talk", state = distance,
+    themWin = "They talked us out of fighting.",
+    themLose = "Their offer to talk came to nothing." },
+  { key = "withdraw", name = "Pull back in good order", state = distance + contact + close, risk = -1,
+    themWin = "They drew back before we could close.",
+    themLose = "They tried to draw back, and we harried them." },
+  { key = "evade", name = "Slip away", state = distance + contact, risk = -1,
+    themWin = "They slipped away from us.",
+    themLose = "They tried to slip away, but we cut off their path." },
+  { key = "flee", name = "Run for it", state = contact + close, ferocity = -1, risk = -2,
+    themWin = "They ran faster than we could follow.",
+    themLose = "They ran, and we cut down the slowest." },
+  { key = "commitReserves", name = "Send in the reserves", state = contact + close, bonus = 1,
+    themWin = "Their fresh warriors turned the fight.",
+    themLose = "Even their reserves could not hold us." },
+  { key = "berserk", name = "Fight without thought of life", state = contact + close, ferocity = 3, risk = 2,
+    themWin = "They fought like madmen and we fell back.",
+    themLose = "Their wild rush spent itself on our shields." },
+  { key = "rally", name = "Rally the warriors", state = contact + close, bonus = 1,
+    themWin = "They rallied and came on again.",
+    themLose = "Their leaders could not rally them." },
+  { key = "plunder", name = "Seize the herds", state = contact + close, victory = 1, risk = 1,
+    themWin = "They drove off some of our cattle.",
+    themLose = "They broke off to grab cattle and paid for it." },
+  { key = "hero", name = "Send out a champion", state = contact + close, ferocity = 1, chanceFor = true,
+    themWin = "Their champion bested ours.",
+    themLose = "Our champion bested theirs." },
+}
+
+-- The outcomes of a round at a distance. Every pair of options offered at a distance has an
+-- entry, built here from a few rules so that the table stays complete when an option is added.
+local function always(text, newState, extra)
+  local outcome = { text = text, newState = newState }
+  for k, v in pairs(extra or {}) do outcome[k] = v end
+  return { always = outcome }
+end
+
+local function contested(winText, loseText, extra)
+  local entry = {
+    win = { text = winText, newState = contact, bonus = 1 },
+    lose = { text = loseText, newState = contact, loserBonus = 1 },
+    test = "leadership", vs = "leadership",
+  }
+  for k, v in pairs(extra or {}) do entry[k] = v end
+  return entry
+end
+
+local function outcome(ours, theirs)
+  if ours == "parley" then
+    return {
+      willParley = { text = "They agreed to talk.", newState = 64 },
+      wontParley = { text = "They would not talk, and came on.", newState = contact },
+    }
+  end
+  if theirs == "parley" then
+    return always("They called out an offer to talk.", 32)
+  end
+  if ours == "withdraw" or ours == "evade" then
+    return always("We drew back and the fight was over.", 16, { result = "draw" })
+  end
+  if theirs == "withdraw" or theirs == "evade" then
+    return always("They drew back and left the field to us.", 16, { result = "win" })
+  end
+  if ours == "skirmish" and theirs == "skirmish" then
+    local entry = contested("Our <m> found their mark.", "Their <m> found their mark.",
+                            { test = "skirmishes", vs = "skirmishes" })
+    entry.win.newState, entry.lose.newState = distance, distance
+    entry.win.missileColor, entry.lose.missileColor = true, true
+    entry.win.weInflict, entry.lose.theyInflict = 1.5, 1.5
+    return entry
+  end
+  if ours == "ritual" or theirs == "ritual" then
+    return contested("The gods heard our call.", "Their gods were stronger that day.",
+                     { test = "magic", vs = "magic", ourBonus = ours == "ritual" and 1 or 0,
+                       theirBonus = theirs == "ritual" and 1 or 0 })
+  end
+  if ours == "charge" then
+    return contested("Our charge struck home.", "Our charge faltered.", { ourBonus = 1 })
+  end
+  return contested("We had the better of the skirmishing.", "They had the better of the skirmishing.")
+end
+
+local disengaged = {}
+for _, ours in ipairs(options) do
+  if ours.state % (2 * distance) >= distance then
+    disengaged[ours.key] = {}
+    for _, theirs in ipairs(options) do
+      if theirs.state % (2 * distance) >= distance then
+        disengaged[ours.key][theirs.key] = outcome(ours.key, theirs.key)
+      end
+    end
+  end
+end
+
+return {
+  options = options,
+  disengaged = disengaged,
+  rituals = {
+    { name = "Strongbow", us = "Our archers' arms grew strong.", them = "Their archers' arms grew strong." },
+    { name = "Wheel of Fire", us = "A wheel of fire rolled before us.", them = "A wheel of fire rolled at us." },
+    { name = "Firehoof", us = "Our horses' hooves struck sparks.", them = "Their horses' hooves struck sparks." },
+    { name = "Rain", us = "Rain soaked their bowstrings.", them = "Rain soaked our bowstrings." },
+    { name = "Wind", us = "The wind blew their arrows astray.", them = "The wind blew our arrows astray." },
+  },
+  moraleThreshold = 3,
+}
