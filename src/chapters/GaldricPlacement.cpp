@@ -247,8 +247,14 @@ void GaldricGame::initializeClans()
     seedRiders(riders);
 
     placeWheels(northern);
-    if (Clan* northernWheel = Clan::clanWithStereotype(QStringLiteral("northernWheel")))
-        northernWheel->addZonesFrom(1, {QStringLiteral("Holmbeck")});
+    if (Clan* northernWheel = Clan::clanWithStereotype(QStringLiteral("northernWheel"))) {
+        // Holmbeck becomes its one land; the lands it had are let go, so that no land names a
+        // holder that does not list it (a save would free it, and the map would change).
+        const QList<MapZone*> before = northernWheel->mapZones();
+        if (northernWheel->addZonesFrom(1, {QStringLiteral("Holmbeck")}))
+            for (MapZone* zone : before)
+                if (zone->clan() == northernWheel->index()) zone->setClan(0);
+    }
 
     placeRams(others);
 }

@@ -121,9 +121,15 @@ TEST_F(GaldricPlacementTest, EachPeopleTakesPartInItsNumbersAndLands)
         std::sort(extraWorks.begin(), extraWorks.end());
         EXPECT_EQ(extraWorks, (QList<int>{2, 32, 128}));
 
-        // Every zone knows its holder.
+        // Every zone knows its holder, and every holder lists its zones.
         for (const Clan* clan : Clan::allClans())
             for (const MapZone* zone : clan->mapZones()) EXPECT_EQ(zone->clan(), clan->index()) << zone->name().toStdString();
+        for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
+            if (zone->clan() < 1) continue;
+            const Clan* holder = Clan::clanWithIndex(zone->clan());
+            EXPECT_TRUE(holder->zoneNames().value_or(QStringList()).contains(zone->name()))
+                << zone->name().toStdString() << " held by " << holder->name().toStdString();
+        }
         Game::reset();
     }
 }
@@ -352,4 +358,53 @@ TEST_F(GaldricPlacementTest, TheRidersFirstAndPureHorseClansMustBeInTheData)
         EXPECT_TRUE(AssertionText([] { start(4); }).startsWith(QLatin1String(c.failure)));
         Game::reset();
     }
+}
+
+TEST_F(GaldricPlacementTest, AWheelWithoutRoomForTwoLandsTakesOne)
+{
+    // The sample map with every land the Wheels favour standing alone, and the newcomers' three
+    // lands and NBE10 bordering only one another; one Rider in play. The newcomers and the
+    // Rider fill those four, so no Wheel finds two lands together anywhere in the north.
+    GameTestBundle bundle;
+    QString map = QString::fromUtf8(ReadFileBytes(bundle.path() + QStringLiteral("/GD-Map.lua")));
+    const QStringList wheelLands = {"NBE1",  "NBE2",  "NBE4",  "NBE5",  "NBE6",  "NBE7",  "NBE14", "NBE17", "NBE18",
+                                    "NBE21", "NBE25", "NBE31", "NBE32", "NBE35", "SBE10", "SBE11", "SBE12"};
+    const QStringList together = {"NBE10", "NBE16", "NBE19", "NBE22"};
+    const auto setNeighbours = [&](const QString& zone, const QStringList& neighbours) {
+        const QRegularExpression entry(QStringLiteral("(\\n    %1 = \\{[^}]*neighbors = )\\{[^}]*\\}").arg(zone));
+        ASSERT_TRUE(entry.match(map).hasMatch()) << zone.toStdString();
+        QStringList quoted;
+        for (const QString& name : neighbours) quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+        map.replace(entry, QStringLiteral("\\1{ %1 }").arg(quoted.join(QStringLiteral(", "))));
+    };
+    for (const QString& zone : wheelLands) setNeighbours(zone, {});
+    for (const QString& zone : together) {
+        QStringList others = together;
+        others.removeAll(zone);
+        setNeighbours(zone, others);
+    }
+    bundle.writeFile(QStringLiteral("GD-Map.lua"), map.toUtf8());
+    QByteArray data = ReadFileBytes(bundle.path() + QStringLiteral("/GD.lua"));
+    ASSERT_TRUE(data.contains("saskaron = 5,"));
+    data.replace("saskaron = 5,", "saskaron = 1,");
+    bundle.writeFile(QStringLiteral("GD.lua"), data);
+
+    LogCapture log;
+    start(9);
+    const QList<Clan*> wheels = inPlay(5);
+    ASSERT_EQ(wheels.size(), count("chariot"));
+    for (const Clan* wheel : wheels) {
+        SCOPED_TRACE(wheel->name().toStdString());
+        ASSERT_EQ(wheel->mapZones().size(), 1) << "it takes part with one land";
+        // The northern Wheel moves on to Holmbeck when it is free.
+        const QString land = wheel->zoneNames()->first();
+        EXPECT_TRUE(wheelLands.contains(land) || (wheel->isStereotype(QStringLiteral("northernWheel")) && land == QLatin1String("Holmbeck")))
+            << land.toStdString();
+        EXPECT_EQ(wheel->fortifications(), 0x5D);
+    }
+    for (const QString& land : wheelLands) {
+        const MapZone* zone = WorldMap::sharedMap()->zoneWithName(land);
+        if (zone->clan() > 0) EXPECT_TRUE(Clan::clanWithIndex(zone->clan())->zoneNames()->contains(land)) << land.toStdString();
+    }
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Falling back to a single zone")).size(), wheels.size());
 }
