@@ -3,6 +3,8 @@
 // exclusions, its base chance by kind of neighbour and season, and the modifiers of the
 // player clan's standing with it.
 #include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
 
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
@@ -128,9 +130,7 @@ int GaldricGame::checkClan(Clan& c, int s)
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return -1;
     const QString who = c.debugName();
-    // Stand-in: no combat can be under way until combat exists, so no clan is a battle's foe.
-    const Clan* battleFoe = nullptr;
-    if (&c == battleFoe) return -1;
+    if (const Combat* fight = battle(); fight && fight->them().clan() == &c) return -1;
 
     const bool w = listHolds("warThreat", c);
     if (listHolds("peaceBond", c)) {

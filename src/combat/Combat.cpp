@@ -34,11 +34,6 @@ constexpr int kDirectRegularExtra = 31;
 // The save version from which a combat keeps its picture and its position.
 constexpr qint32 kPictureSinceVersion = 7;
 
-// Which clans could raid the player clan's herds follows from its raid history, which the
-// player clan does not keep yet: until it does, no clan is a candidate, so no neighbour raids
-// while the player clan raids.
-QList<Clan*> ClansWeCanHerdRaid() { return {}; }
-
 void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 // The battle picture and its position from the chapter's hook.
@@ -239,10 +234,10 @@ void Combat::neighborsMayRaidWhilePlayerIsRaiding()
     if (m_type != type_Raid) return;
     Game& game = Game::sharedGame();
     if (game.season() == 1 || game.season() == 3) return;
-    Clan& player = *Clan::playerClan();
+    PlayerClan& player = *PlayerClan::playerClan();
     const OSLValue bond = *Game::variable(QStringLiteral("peaceBond"));
     QList<Clan*> candidates;
-    for (Clan* clan : ClansWeCanHerdRaid())
+    for (Clan* clan : player.clansWeCanHerdRaid())
         if (clan != m_them->clan() && !(bond.isClan() && bond.containsValue(OSLValue::valueWithClan(clan))))
             candidates.append(clan);
 

@@ -3,6 +3,8 @@
 // chance the decision logs), the kind of raid, and the turn's pass with its counters, the clan
 // named to raid next and the Wheel's peace.
 #include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "script/OSLValue.h"
@@ -162,6 +164,19 @@ TEST_F(GaldricRaidsTest, ExclusionsQueueNothingAndSayWhy)
     }
 }
 
+TEST_F(GaldricRaidsTest, TheClanABattleIsFoughtAgainstDoesNotRaidAsWell)
+{
+    Clan* foe = addClan(QStringLiteral("Corlings"), QString(), false);
+    Clan* other = addClan(QStringLiteral("Hollins"), QString(), false);
+    setClans("warThreat", {foe, other});
+    game->prepareForOffensiveRaid(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 60, 10)));
+    ASSERT_NE(game->battle(), nullptr);
+    const Decision fighting = decide(*foe);
+    EXPECT_EQ(fighting.kind, -1);
+    EXPECT_TRUE(fighting.lines.isEmpty()) << fighting.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(decide(*other).kind, -4) << "a clan at war raids";
+}
+
 TEST_F(GaldricRaidsTest, AClansChanceIsItsSeasonsBaseWithEachModifierInTurn)
 {
     // The baseline: a close clan of another people in season 2 at difficulty 0 has 7, and the
@@ -255,8 +270,8 @@ TEST_F(GaldricRaidsTest, AClansChanceIsItsSeasonsBaseWithEachModifierInTurn)
         ASSERT_TRUE(d.chance.has_value()) << d.lines.join('\n').toStdString();
         EXPECT_EQ(*d.chance, c.chance);
         // The roll decides below 100; at or above it the raid always comes.
-        if (c.chance < 1) EXPECT_EQ(d.kind, -1);
-        if (c.chance >= 100) EXPECT_NE(d.kind, -1);
+        if (c.chance < 1) { EXPECT_EQ(d.kind, -1); }
+        if (c.chance >= 100) { EXPECT_NE(d.kind, -1); }
         EXPECT_EQ(raidsQueued(), d.kind == -1 ? 0 : 1);
     }
 }
@@ -340,7 +355,7 @@ TEST_F(GaldricRaidsTest, EachKindOfNeighbourStartsFromItsOwnChance)
         c.flags();
         const Decision d = decide(*group);
         EXPECT_EQ(d.chance, c.chance) << d.lines.join('\n').toStdString();
-        if (!c.chance) EXPECT_EQ(d.kind, -1);
+        if (!c.chance) { EXPECT_EQ(d.kind, -1); }
         game->queue().clear();
     }
 }

@@ -204,7 +204,7 @@ TEST_F(GaldricTurnHooksTest, TheMostSlightedClanStartsAFeudAndTheLeastFriendlyOf
         Clan* expected = *c.feud == 'A' ? a : *c.feud == 'B' ? b : nullptr;
         EXPECT_EQ(a->haveFeud(), expected == a);
         EXPECT_EQ(b->haveFeud(), expected == b);
-        if (expected == a) EXPECT_FALSE(a->haveAlliance());
+        if (expected == a) { EXPECT_FALSE(a->haveAlliance()); }
         const QueueItemPtr news = game->queue().earliestOccurrenceOf(QStringLiteral("news_FeudStarted"));
         ASSERT_EQ(news != nullptr, expected != nullptr);
         if (news) {

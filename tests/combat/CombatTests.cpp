@@ -472,6 +472,45 @@ TEST_F(CombatTest, ThePlayerClanRaidsAClan)
     EXPECT_EQ(game->battle()->them().clan(), other);
 }
 
+// While every warrior is away raiding, a clan close by that the player clan could herd-raid in
+// turn may fall on its herds; one that is far away, or the clan being raided, never does.
+TEST_F(CombatTest, ACloseNeighbourMayRaidTheHerdsWhileThePlayerClanIsAway)
+{
+    Clan* neighbour = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !clan->isGroup() && clan != other && !neighbour) neighbour = clan;
+    ASSERT_NE(neighbour, nullptr);
+    game->setTime(11 * 2 + 2);  // Fire Season, year 2
+    Dice::setDicePreference(1);
+    player->setWarriors(10);
+    const int regular = player->musterFor(kDoDefensiveBattle);
+    for (Clan* clan : Clan::allClans()) {
+        if (clan->isPlayerClan()) continue;
+        clan->setIsClose(false);
+        clan->setFearsUs(0);
+    }
+    other->setIsClose(true);
+    other->setKnowledge(1);
+    other->setCulture(4);
+    neighbour->setActive(true);
+    neighbour->setCulture(4);
+    neighbour->setKnowledge(1);
+
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "a close neighbour" : "no neighbour close by");
+        neighbour->setIsClose(close);
+        game->queue().clear();
+        raidByUs(regular, 10);
+        const QueueItemPtr item = game->queue().earliestOccurrenceOf(QStringLiteral("news_HerdRaidedWhileRaiding"));
+        if (!close) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->clan(), neighbour->index());
+    }
+}
+
 TEST_F(CombatTest, AHerdRaidUnderTheHerdRaidOmenGoesUnseenWithTwelveFighters)
 {
     const struct {

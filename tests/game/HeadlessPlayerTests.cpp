@@ -187,9 +187,9 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
         // A wrong command line gets one line that says what is wrong, nothing from inside.
-        if (c.exitCode == 64) EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+        if (c.exitCode == 64) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
         const QStringList after = slotsMade();
-        if (c.exitCode == 64 || c.exitCode == 65) EXPECT_EQ(after, before) << "a failed run leaves no slot behind";
+        if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(after, before) << "a failed run leaves no slot behind"; }
     }
 }
 
