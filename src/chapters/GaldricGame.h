@@ -2,8 +2,9 @@
 // topic files: GaldricGame.cpp (construction, the questionnaire's answers, the nurseries and the
 // saved record), GaldricPlacement.cpp (where the clans of the three peoples live and what they
 // think of the newcomers), GaldricPeople.cpp (the clan's first people and its four named
-// persons) and GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
-// chapter's limits).
+// persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
+// chapter's limits), GaldricRaids.cpp (the neighbours' raids) and GaldricTurnHooks.cpp (the
+// chapter's part of each turn).
 #pragma once
 
 #include "game/Game.h"
