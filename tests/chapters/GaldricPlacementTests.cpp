@@ -404,7 +404,7 @@ TEST_F(GaldricPlacementTest, AWheelWithoutRoomForTwoLandsTakesOne)
     }
     for (const QString& land : wheelLands) {
         const MapZone* zone = WorldMap::sharedMap()->zoneWithName(land);
-        if (zone->clan() > 0) EXPECT_TRUE(Clan::clanWithIndex(zone->clan())->zoneNames()->contains(land)) << land.toStdString();
+        if (zone->clan() > 0) { EXPECT_TRUE(Clan::clanWithIndex(zone->clan())->zoneNames()->contains(land)) << land.toStdString(); }
     }
     EXPECT_EQ(log.lines().filter(QStringLiteral("Falling back to a single zone")).size(), wheels.size());
 }
