@@ -158,7 +158,7 @@ const std::vector<Call>& calls()
         {"RevealExploration", "", "function_RevealExploration", withMission},
         {"RiskyReturn", "leader, 1", "function_RiskyReturn:arg2:"},
         {"SendEmissary", "rival, leader, 2, 3", "function_SendEmissary:"},
-        {"SendExploration", "\"Oakridge\", leader, 2, 3, \"mission_Back\"", "function_SendExploration:"},
+        {"SendExploration", "\"NBE4\", leader, 2, 3, \"mission_Back\"", "function_SendExploration:"},
     };
     return table;
 }

@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// A land of the sample chapter's map that exploring parties head for.
+inline const char kExploredZone[] = "NBE4";
+
 class FunctionsGame {
 public:
     // Starts a game of the sample chapter in the bundle; the player clan gets two leaders and
@@ -87,9 +90,12 @@ public:
     std::shared_ptr<ExplorationMission> currentExploration()
     {
         auto mission = std::make_shared<ExplorationMission>(goal_Explore, leaders[1], 2, 2, 4);
-        const QPointF centre = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Oakridge"))->center();
-        mission->setX(int(centre.x()));
-        mission->setY(int(centre.y()));
+        if (const MapZone* zone = WorldMap::sharedMap()->zoneWithName(QString::fromLatin1(kExploredZone))) {
+            mission->setX(int(zone->center().x()));
+            mission->setY(int(zone->center().y()));
+        } else {
+            ADD_FAILURE() << "the sample map has no zone " << kExploredZone;
+        }
         mission->setScriptName(QStringLiteral("mission_Back"));
         game->sendMission(mission);
         Mission::setCurrentMission(mission);

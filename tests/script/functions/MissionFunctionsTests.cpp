@@ -70,7 +70,7 @@ trigger named
 
 scene scene_Explore
 trigger named
-    SendExploration("Oakridge", leader, 2, 3, "mission_Back")
+    SendExploration("NBE4", leader, 2, 3, "mission_Back")
     R
 
 scene scene_NoMission
@@ -243,7 +243,9 @@ TEST_F(MissionFunctionsTest, AnEmissaryTakesHorsesOnlyToAClanThatKeepsThem)
 TEST_F(MissionFunctionsTest, AnExplorationHeadsForTheZonesCentre)
 {
     FunctionsGame g;
-    const QPointF centre = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Oakridge"))->center();
+    const MapZone* zone = WorldMap::sharedMap()->zoneWithName(QString::fromLatin1(kExploredZone));
+    ASSERT_NE(zone, nullptr);
+    const QPointF centre = zone->center();
     g.run(QStringLiteral("scene_Explore"));
     QList<std::shared_ptr<Mission>> sent = queuedWithTag(*g.game, g.game->missionsSent());
     ASSERT_FALSE(sent.isEmpty());
