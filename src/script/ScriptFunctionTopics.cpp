@@ -10,6 +10,8 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerQueue,         // scene tags, the queue, triggers and raids
     &OSLFunctions::registerPresentation,  // the scene screen, watches, tests and ventures
     &OSLFunctions::registerMissions,      // missions away
+    &OSLFunctions::registerEndOfGame,     // the end of a game and achievements
+    &OSLFunctions::registerCalendar,      // the year and the seasons
 };
 
 }  // namespace
