@@ -12,6 +12,7 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerMissions,      // missions away
     &OSLFunctions::registerEndOfGame,     // the end of a game and achievements
     &OSLFunctions::registerCalendar,      // the year and the seasons
+    &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
 };
 
 }  // namespace

@@ -61,6 +61,7 @@ void registerPresentation(ScriptFunctionRegistry& registry);
 void registerMissions(ScriptFunctionRegistry& registry);
 void registerEndOfGame(ScriptFunctionRegistry& registry);
 void registerCalendar(ScriptFunctionRegistry& registry);
+void registerTextAndLists(ScriptFunctionRegistry& registry);
 
 // The ordinal of a ruler's year from the years already in office: "first" ... "twelfth", then
 // "13th", "21st", "22nd" and so on.

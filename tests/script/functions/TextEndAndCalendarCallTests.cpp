@@ -1,4 +1,4 @@
-// Every built-in of the end-of-game, achievement and calendar topics, called by a compiled scene
+// Every built-in of the text and list, end-of-game and achievement, and calendar topics, called by a compiled scene
 // with the call words the scene compiler writes, reaches its own entry of the registry under its
 // exact selector, and runs without a fault.
 #include "AchievementTestSupport.h"
@@ -17,6 +17,31 @@ struct Call {
 const std::vector<Call>& calls()
 {
     static const std::vector<Call> table{
+        // Texts, names, lists and random picks.
+        {"AnForString", "\"Eagle\"", "function_AnForString:"},
+        {"CapitalizeString", "\"eagle\"", "function_CapitalizeString:"},
+        {"MoodDescription", "", "function_MoodDescription"},
+        {"FemaleName", "", "function_FemaleName"},
+        {"MaleName", "", "function_MaleName"},
+        {"FemaleNameLock", "", "function_FemaleNameLock"},
+        {"MaleNameLock", "", "function_MaleNameLock"},
+        {"OutsiderFemaleName", "", "function_OutsiderFemaleName"},
+        {"OutsiderMaleName", "", "function_OutsiderMaleName"},
+        {"LockName", "\"Tovar\"", "function_LockName:"},
+        {"UnlockName", "\"Tovar\"", "function_UnlockName:"},
+        {"Contains", "rival, rival", "function_Contains:arg2:"},
+        {"Intersection", "rival, rival", "function_Intersection:arg2:"},
+        {"CountsWithin", "rival, rival, 1", "function_CountsWithin:"},
+        {"RandomElement", "rival", "function_RandomElement:"},
+        {"RandomElements", "rival, 1", "function_RandomElements:arg2:"},
+        {"RandomStringNot", "\"oak,ash,elm\", \"ash\"", "function_RandomStringNot:arg2:"},
+        {"RandomVariableEqualTo", "\"hope,open\", 0", "function_RandomVariableEqualTo:arg2:"},
+        {"RandomValueNotEqualTo", "\"hope,open\", 0", "function_RandomValueNotEqualTo:arg2:"},
+        {"VariablesLessThan", "\"hope,open\", 5", "function_VariablesLessThan:arg2:"},
+        {"HighValueCount", "", "function_HighValueCount"},
+        {"ValuesNotMaxed", "", "function_ValuesNotMaxed"},
+        {"LowestPositiveValue", "", "function_LowestPositiveValue"},
+        {"TopValue", "8", "function_TopValue:"},
         // The end of a game and achievements.
         {"AchievementEarned", "\"Collector\"", "function_AchievementEarned:"},
         {"AchievementProgress", "\"Collector\", 40", "function_AchievementProgress:arg2:"},
@@ -67,7 +92,7 @@ void Recording(OSL& osl, ScriptCall& call)
     g_registered.value(call.selector)(osl, call);
 }
 
-class EndAndCalendarCallTest : public ::testing::Test {
+class TextEndAndCalendarCallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bundle = new GameTestBundle(callScenes()); }
     static void TearDownTestSuite()
@@ -90,9 +115,9 @@ protected:
     static GameTestBundle* bundle;
 };
 
-GameTestBundle* EndAndCalendarCallTest::bundle = nullptr;
+GameTestBundle* TextEndAndCalendarCallTest::bundle = nullptr;
 
-TEST_F(EndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
+TEST_F(TextEndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     RecordedAchievements achievements;
     for (const Call& call : calls()) {
