@@ -13,6 +13,7 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerEndOfGame,     // the end of a game and achievements
     &OSLFunctions::registerCalendar,      // the year and the seasons
     &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
+    &OSLFunctions::registerWealth,        // wealth given away, sacrifices and temples
 };
 
 }  // namespace

@@ -62,6 +62,7 @@ void registerMissions(ScriptFunctionRegistry& registry);
 void registerEndOfGame(ScriptFunctionRegistry& registry);
 void registerCalendar(ScriptFunctionRegistry& registry);
 void registerTextAndLists(ScriptFunctionRegistry& registry);
+void registerWealth(ScriptFunctionRegistry& registry);
 
 // The ordinal of a ruler's year from the years already in office: "first" ... "twelfth", then
 // "13th", "21st", "22nd" and so on.

@@ -73,6 +73,17 @@ void MoodDescription(OSL& osl, ScriptCall& call)
     osl.value().assignString(playerClan().moodText().toLower());
 }
 
+void Deity(OSL& osl, ScriptCall& call)
+{
+    const OSLValue& x = call.argument(0);
+    if (x.isDeity()) {
+        osl.value().assignValue(x);
+        return;
+    }
+    if (x.isZero() || !x.isNumber()) Log::error(QStringLiteral("Deity: %1 not valid").arg(x.description()));
+    osl.value().assignValue(OSLValue::valueWithDeity(x.integerValue()));
+}
+
 Nursery* playerNursery()
 {
     Nursery* nursery = game().nurseryForClan(playerClan());
@@ -296,6 +307,7 @@ void registerTextAndLists(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_AnForString:"), &AnForString);
     registry.add(QStringLiteral("function_CapitalizeString:"), &CapitalizeString);
     registry.add(QStringLiteral("function_MoodDescription"), &MoodDescription);
+    registry.add(QStringLiteral("function_Deity:"), &Deity);
     registry.add(QStringLiteral("function_FemaleName"), &dealName<&playerNursery, true, false>);
     registry.add(QStringLiteral("function_MaleName"), &dealName<&playerNursery, false, false>);
     registry.add(QStringLiteral("function_FemaleNameLock"), &dealName<&playerNursery, true, true>);

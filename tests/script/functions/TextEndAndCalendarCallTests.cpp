@@ -1,4 +1,4 @@
-// Every built-in of the text and list, end-of-game and achievement, and calendar topics, called by a compiled scene
+// Every built-in of the text and list, wealth, end-of-game and achievement, and calendar topics, called by a compiled scene
 // with the call words the scene compiler writes, reaches its own entry of the registry under its
 // exact selector, and runs without a fault.
 #include "AchievementTestSupport.h"
@@ -21,6 +21,7 @@ const std::vector<Call>& calls()
         {"AnForString", "\"Eagle\"", "function_AnForString:"},
         {"CapitalizeString", "\"eagle\"", "function_CapitalizeString:"},
         {"MoodDescription", "", "function_MoodDescription"},
+        {"Deity", "3", "function_Deity:"},
         {"FemaleName", "", "function_FemaleName"},
         {"MaleName", "", "function_MaleName"},
         {"FemaleNameLock", "", "function_FemaleNameLock"},
@@ -42,6 +43,18 @@ const std::vector<Call>& calls()
         {"ValuesNotMaxed", "", "function_ValuesNotMaxed"},
         {"LowestPositiveValue", "", "function_LowestPositiveValue"},
         {"TopValue", "8", "function_TopValue:"},
+        // Wealth, sacrifices and temples.
+        {"BuildShrine", "3", "function_BuildShrine:"},
+        {"BuildTemple", "3", "function_BuildTemple:"},
+        {"MarketProfit", "5", "function_MarketProfit:"},
+        {"TrackSacrifice", "Deity(3)", "function_TrackSacrifice:"},
+        {"SacrificeLocation", "5", "function_SacrificeLocation:"},
+        {"TransferGoods", "rival, 5", "function_TransferGoods:arg2:"},
+        {"TransferHerds", "rival, 5", "function_TransferHerds:arg2:"},
+        {"TransferHorses", "rival, 1", "function_TransferHorses:arg2:"},
+        {"TransferWealth", "rival", "function_TransferWealth:"},
+        {"WealthBonus", "10", "function_WealthBonus:"},
+        {"WealthImpact", "10", "function_WealthImpact:"},
         // The end of a game and achievements.
         {"AchievementEarned", "\"Collector\"", "function_AchievementEarned:"},
         {"AchievementProgress", "\"Collector\", 40", "function_AchievementProgress:arg2:"},
