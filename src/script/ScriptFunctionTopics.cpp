@@ -14,6 +14,7 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerCalendar,      // the year and the seasons
     &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
     &OSLFunctions::registerWealth,        // wealth given away, sacrifices and temples
+    &OSLFunctions::registerBattle,        // the fight under way and the chosen band's losses
 };
 
 }  // namespace

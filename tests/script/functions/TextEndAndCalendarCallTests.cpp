@@ -1,4 +1,4 @@
-// Every built-in of the text and list, wealth, end-of-game and achievement, and calendar topics, called by a compiled scene
+// Every built-in of the text and list, battle, wealth, end-of-game and achievement, and calendar topics, called by a compiled scene
 // with the call words the scene compiler writes, reaches its own entry of the registry under its
 // exact selector, and runs without a fault.
 #include "AchievementTestSupport.h"
@@ -43,6 +43,19 @@ const std::vector<Call>& calls()
         {"ValuesNotMaxed", "", "function_ValuesNotMaxed"},
         {"LowestPositiveValue", "", "function_LowestPositiveValue"},
         {"TopValue", "8", "function_TopValue:"},
+        // The fight under way and the chosen band.
+        {"KillChosen", "1", "function_KillChosen:"},
+        {"WoundChosen", "1", "function_WoundChosen:"},
+        {"SickenChosen", "1", "function_SickenChosen:"},
+        {"KillPercentChosen", "10", "function_KillPercentChosen:"},
+        {"WoundPercentChosen", "10", "function_WoundPercentChosen:"},
+        {"SickenPercentChosen", "10", "function_SickenPercentChosen:"},
+        {"WarriorValue", "2", "function_WarriorValue:"},
+        {"DeployShortcall", "", "function_DeployShortcall"},
+        {"MaximumAllies", "", "function_MaximumAllies"},
+        {"VictoryTotal", "1", "function_VictoryTotal:"},
+        {"WeJustWon", "", "function_WeJustWon"},
+        {"WeJustLost", "", "function_WeJustLost"},
         // Wealth, sacrifices and temples.
         {"BuildShrine", "3", "function_BuildShrine:"},
         {"BuildTemple", "3", "function_BuildTemple:"},
