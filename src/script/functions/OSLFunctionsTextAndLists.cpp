@@ -4,6 +4,8 @@
 #include "script/functions/OSLFunctions.h"
 
 #include "game/Game.h"
+#include "game/LoreRecords.h"
+#include "script/Chapter.h"
 #include "model/Nursery.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/Dice.h"
@@ -80,8 +82,33 @@ void Deity(OSL& osl, ScriptCall& call)
         osl.value().assignValue(x);
         return;
     }
-    if (x.isZero() || !x.isNumber()) Log::error(QStringLiteral("Deity: %1 not valid").arg(x.description()));
+    // No deity has the number 0, and a text or a clan names none: the scene is told 0.
+    if (x.isZero() || !x.isNumber()) {
+        Log::error(QStringLiteral("Deity: %1 not valid").arg(x.description()));
+        osl.returnInteger(0);
+        return;
+    }
     osl.value().assignValue(OSLValue::valueWithDeity(x.integerValue()));
+}
+
+void RandomMyth(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(call);
+    const MythInfo& myth = game().chapter().randomMythWorthLearning();
+    // A spiritquest's record may have no name; the value still needs a text.
+    osl.value().assignValue(OSLValue::valueWithMyth(myth.key, myth.name.isNull() ? QStringLiteral("") : myth.name));
+}
+
+// One of the spirit's magic records drawn at random; a spirit without any, or a record without
+// an explanation, gives an empty text.
+void SpiritExplanation(OSL& osl, ScriptCall& call)
+{
+    const QList<QVariantMap> magic = game().magicForSpirit(call.stringArgument(0));
+    QString explanation;
+    if (!magic.isEmpty()) explanation = randomElement(magic).value(QStringLiteral("explanation")).toString();
+    if (explanation.isEmpty()) explanation = QStringLiteral("");  // empty, never null
+    else if (game().chapterCode() == 2) explanation[0] = explanation.at(0).toLower();
+    osl.value().assignString(explanation);
 }
 
 Nursery* playerNursery()
@@ -308,6 +335,8 @@ void registerTextAndLists(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_CapitalizeString:"), &CapitalizeString);
     registry.add(QStringLiteral("function_MoodDescription"), &MoodDescription);
     registry.add(QStringLiteral("function_Deity:"), &Deity);
+    registry.add(QStringLiteral("function_RandomMyth"), &RandomMyth);
+    registry.add(QStringLiteral("function_SpiritExplanation:"), &SpiritExplanation);
     registry.add(QStringLiteral("function_FemaleName"), &dealName<&playerNursery, true, false>);
     registry.add(QStringLiteral("function_MaleName"), &dealName<&playerNursery, false, false>);
     registry.add(QStringLiteral("function_FemaleNameLock"), &dealName<&playerNursery, true, true>);

@@ -2,6 +2,9 @@
 // comparisons over the chapter's four value variables.
 #include "FunctionTestSupport.h"
 
+#include "game/LoreRecords.h"
+#include "script/Chapter.h"
+
 #include <QSet>
 
 namespace {
@@ -45,6 +48,14 @@ scene scene_TwoNames
 trigger named
     first = FemaleName()
     second = FemaleName()
+    R
+
+scene scene_Lore
+trigger named
+    explained = SpiritExplanation("Nobody Known")
+    myth = RandomMyth()
+    god = Deity(0)
+    wentOn = 1
     R
 
 scene scene_Lock
@@ -212,6 +223,24 @@ TEST_F(TextAndListFunctionsTest, ADealtNameIsNotDealtAgainAtOnceNorALockedOne)
         EXPECT_NE(string("first"), first);
         EXPECT_NE(string("second"), first);
     }
+}
+
+TEST_F(TextAndListFunctionsTest, LoreAnswersEvenWhereTheChapterHasLittle)
+{
+    FunctionsGame g;
+    LogCapture log;
+    g.run(QStringLiteral("scene_Lore"));
+    EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
+    const OSLValue explained = FunctionsGame::value("explained");
+    EXPECT_TRUE(explained.isString());
+    EXPECT_TRUE(explained.stringValue().isEmpty()) << "a spirit without magic explains nothing";
+    const OSLValue myth = FunctionsGame::value("myth");
+    ASSERT_TRUE(myth.isMyth());
+    const MythInfo* info = g.game->chapter().infoForMyth(myth.integer());
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->defaultKnowledge, info->deepestKnowledge) << "a myth still worth learning";
+    EXPECT_TRUE(FunctionsGame::value("god").isZero()) << "no deity has the number 0";
+    EXPECT_TRUE(log.contains(QStringLiteral("Deity: 0 not valid")));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ const std::vector<Call>& calls()
         {"CapitalizeString", "\"eagle\"", "function_CapitalizeString:"},
         {"MoodDescription", "", "function_MoodDescription"},
         {"Deity", "3", "function_Deity:"},
+        {"RandomMyth", "", "function_RandomMyth"},
+        {"SpiritExplanation", "\"Old Stag\"", "function_SpiritExplanation:"},
         {"FemaleName", "", "function_FemaleName"},
         {"MaleName", "", "function_MaleName"},
         {"FemaleNameLock", "", "function_FemaleNameLock"},
