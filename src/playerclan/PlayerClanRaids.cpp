@@ -4,7 +4,10 @@
 // the player may raid or herd-raid.
 #include "playerclan/PlayerClan.h"
 
+#include "combat/Combat.h"
 #include "game/Game.h"
+#include "script/OSLValue.h"
+#include "script/SceneQueue.h"
 #include "platform/Assert.h"
 #include "script/QueueKinds.h"
 #include "utilities/ModelSorting.h"
@@ -26,6 +29,13 @@ constexpr int kRaidListLength = 7;
 constexpr int kRecentRaidTurns = 22;
 // The treasure that lets the player raid any clan it knows.
 constexpr int kRaidAnyoneTreasure = 1323;
+
+// The omens a raid answers: the one that asked to be left unanswered, and the one that asked
+// for a raid.
+constexpr int kIgnoreRaidOmen = 557;
+constexpr int kRaidWantedOmen = 552;
+// The chapter's script for the raid that omen asked for.
+constexpr int kScriptForWantedRaid = 4;
 
 const QString kPunchingBagClans = QStringLiteral("punchingBagClans");
 
@@ -218,4 +228,26 @@ QList<Clan*> PlayerClan::clansWeCanHerdRaid() const
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
     return clansMeetingCriteria(
         [&](const Clan& q) { return (q.culture() != 3 || ramDebut) && q.knowledge() >= 1 && q.isClose(); });
+}
+
+void PlayerClan::combatOver(const Combat& combat)
+{
+    Clan* other = combat.them().clan();
+    if (!other) return;
+    const int dead = combat.us().eliteWarriorsKilled() + combat.us().regularWarriorsKilled();
+    Game& game = Game::sharedGame();
+    if (combat.attacker() == kThem) {
+        if (m_omenOfConcern == kIgnoreRaidOmen) {
+            clearOmenOrWarning(kIgnoreRaidOmen);
+            game.queueScript(QStringLiteral("news_RaidOmen1Ignored"), 0, OSLValue::valueWithClan(other));
+        }
+        raidedBy(other->index(), combat.type(), combat.winner(), dead);
+    } else {
+        if (omenIsOfConcern(kRaidWantedOmen)) {
+            clearOmenOrWarning(kRaidWantedOmen);
+            const QString script = game.scriptFor(kScriptForWantedRaid);
+            if (!script.isEmpty()) game.queueScript(script, 1);
+        }
+        raided(other->index(), combat.type(), combat.winner(), dead);
+    }
 }
