@@ -2,11 +2,6 @@
 -- file names it with baseChapter = "GD" and replaces whatever it must, key by key.
 local M, F = 77, 70   -- gender codes
 
--- The zones around the Galdrings' valley where the neighbouring clans settle: each takes two
--- of them (one named here and a free neighbour of it), again until the Galdrings have two
--- neighbours.
-local clanZones = { "Oakridge", "Bearwatch", "Wolfden", "Barrowmoor", "Frostmere", "Southdale" }
-
 -- What every clan template has unless it says otherwise.
 local clanBase = {
   culture = 3, mainDeity = 1, raidable = 1,
@@ -15,6 +10,9 @@ local clanBase = {
   missiles = "arrows", missile = "arrow", terrify = "war horns",
   goodsMultiplier = 1, herdsMultiplier = 1, horsesMultiplier = 1, warriorsMultiplier = 1,
 }
+-- The Riders and the Wheels of the Golden City.
+local riderBase = { _proto = clanBase, culture = 4, mainDeity = 4, horses = 200, horsesMultiplier = 1.2 }
+local wheelBase = { _proto = clanBase, culture = 5, mainDeity = 4, horses = 90, goods = 90 }
 
 return {
   chapterID = "GD",
@@ -42,26 +40,50 @@ return {
   },
   alternateNames2 = {},
   -- Clan templates, the player's clan first. Each names itself with "osl" or "templateName"
-  -- (a saved clan finds its template again by that name) and takes what it lacks from
-  -- clanBase. Culture 3 is the Melkarinor people, cultures 4 to 6 the Saskaron of the Golden
-  -- City, whose people come from the second culture's nursery.
+  -- (a saved clan finds its template again by that name, and it is the clan's stereotype) and
+  -- takes what it lacks from clanBase. Three peoples live in the Galdric lands: the Rams
+  -- (culture 3, the Melkarinor), the Riders (culture 4) and the Wheels (culture 5), both of the
+  -- Golden City, whose people come from the Saskaron nursery. clanInfo says how many of each
+  -- people take part in a game; the chapter places them on the map.
   clans = {
     { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", _proto = clanBase,
-      goods = 80, herds = 1000, horses = 180, commoners = 600, warriors = 40,
-      startingZones = { "Elkwood", "Greyford" } },
+      goods = 80, herds = 1000, horses = 180, commoners = 600, warriors = 40 },
     { name = ".clanNames", clanGroup = 1, osl = "neighbourClan", _proto = clanBase,
-      chiefDaring = { 2, 3 }, knownFor = "fierce", startingZones = clanZones },
-    { name = ".clanNames", clanGroup = 1, templateName = "goldenHall", _proto = clanBase,
-      culture = 4, mainDeity = 4, goods = 110, horses = 30, hasHorses = 0, maleChiefOdds = 40,
+      chiefDaring = { 2, 3 }, knownFor = "fierce" },
+    { name = ".clanNames", clanGroup = 1, templateName = "goldenHall", _proto = riderBase,
+      goods = 110, horses = 30, hasHorses = 0, maleChiefOdds = 40,
       council = "elders", missiles = "sling stones", missile = "sling stone", terrify = "drums",
-      goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 },
-      startingZones = clanZones },
+      goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 } },
     { name = ".alternateNames", clanGroup = 2, templateName = "ferryGroup", _proto = clanBase,
-      raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5,
-      startingZones = { "Fenmark", "Reedholm", "Southdale" }, zoneCount = 1 },
+      raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5 },
+    -- The Riders' first clan keeps to the plains until the story brings it.
+    { name = "Aurelings", plural = "Aureling folk", clanGroup = 1, osl = "originalClan", _proto = riderBase,
+      inactive = 1 },
+    { name = "Hevrani", plural = "Hevran folk", clanGroup = 1, osl = "pureHorseClan", _proto = riderBase,
+      horses = 260, horsesMultiplier = 1.5 },
+    { name = "Casivari", plural = "Casivar folk", clanGroup = 1, templateName = "herd", _proto = riderBase,
+      herds = 700 },
+    { name = "Peloreni", plural = "Peloren folk", clanGroup = 1, templateName = "trade", _proto = riderBase,
+      goods = 140 },
+    { name = "Tiberoni", plural = "Tiberon folk", clanGroup = 1, templateName = "poor", _proto = riderBase,
+      goods = 30, herds = 250 },
+    { name = "Quintari", plural = "Quintar folk", clanGroup = 1, templateName = "swiftRider", _proto = riderBase },
+    { name = "Corvanthi", plural = "Corvanth folk", clanGroup = 1, osl = "northernWheelClan", _proto = wheelBase },
+    { name = "Estovari", plural = "Estovar folk", clanGroup = 1, templateName = "herdWheel", _proto = wheelBase,
+      herds = 650 },
+    { name = "Marovelli", plural = "Marovel folk", clanGroup = 1, templateName = "nobleWheel", _proto = wheelBase,
+      goods = 120 },
+    { name = "Hadrings", plural = "Hadring folk", clanGroup = 1, templateName = "cowRam", _proto = clanBase,
+      herds = 600 },
+    { name = "Thurstings", plural = "Thursting folk", clanGroup = 1, templateName = "thunderRam", _proto = clanBase,
+      mainDeity = 204 },
   },
   clanInfo = {
     Galdrings = { warriors = 40, commoners = 600, nobles = 90, thralls = 30 },
+    -- How many clans of each people take part: Riders, Wheels, Rams.
+    saskaron = 5,
+    chariot = 2,
+    melkarinor = 3,
   },
   -- face, name, gender, face type, deity, best, second and worst skill
   zygotes = {
@@ -80,6 +102,25 @@ return {
     2, "Esla", 1, 3, "Keeper of the hearth and the harvest.", "RuneDeityHearth", F,
     3, "Orm", 2, 2, "The old one under the hills.", "RuneDeityHill", M,
     4, "Ciria|Ciria of the Ways", 4, 2, "Guide of travellers and traders.", "RuneDeityRoad", F,
+    5, "Meriel", 2, 2, "The healer who walks among the sick.", "RuneDeityHearth", F,
+    6, "Thorn", 2, 2, "The hunter of the wild places.", "RuneDeityHill", M,
+    10, "Ostrel", 2, 2, "Patron of markets and fair dealing.", "RuneDeityRoad", M,
+    -- The gods of the Riders and the Wheels of the Golden City.
+    101, "Saskar|Saskar the Bright", 2, 1, "The sun over the Golden City.", "RuneDeityStorm", M,
+    102, "Hevra|Hevra of the Herds", 2, 2, "Mother of horses.", "RuneDeityHearth", F,
+    103, "Avalt", 2, 2, "Who keeps the peace of the city.", "RuneDeityRoad", M,
+    104, "Kesh", 2, 2, "The tracker of the open plain.", "RuneDeityHill", M,
+    105, "Orvanna|Orvanna of the Spears", 2, 1, "The riders' war goddess.", "RuneDeityStorm", F,
+    106, "Talamir", 2, 1, "The wind that drives the chariots.", "RuneDeityStorm", M,
+    107, "Rhundra", 2, 1, "Keeper of the old rites.", "RuneDeityHearth", F,
+    108, "Brakka", 2, 1, "Lord of the cattle pens.", "RuneDeityHill", M,
+    109, "Wenn|Wenn the Wanderer", 2, 1, "Who shows the far roads.", "RuneDeityRoad", M,
+    -- The gods of the Rams.
+    202, "Molgra", 2, 2, "The deep earth that feeds the Rams.", "RuneDeityHill", F,
+    204, "Harl|Harl the Ram", 2, 3, "Thunder on the hill pastures.", "RuneDeityStorm", M,
+    205, "Imbra", 2, 1, "Goddess of brides and their gifts.", "RuneDeityHearth", F,
+    209, "Gorran", 2, 1, "The stone under the fold.", "RuneDeityHill", M,
+    310, "The Nameless", 2, 1, "A god the clan has forgotten.", "RuneDeityHill", M,
   },
   -- name, "<frequency>*<rune>" or a rune alone, info
   spirits = {
@@ -141,6 +182,41 @@ return {
     { key = "FoxCunning", name = "Fox Cunning", spirit = "Bramblewife", explanation = "Hunters find game" },
     { key = "Hospitality", name = "Hospitality", deity = 2, sacrifice = true,
       explanation = "Guests leave the hall well fed, and speak well of it" },
+    -- What the questionnaire's answers may teach the clan.
+    { key = "Protection", name = "Protection", deity = 4, priority = 3, explanation = "Travellers of the clan come to no harm" },
+    { key = "Crafting", name = "Crafting", deity = 3, priority = 3, explanation = "The clan's crafts are sound" },
+    { key = "CowMilk", name = "CowMilk", deity = 108, priority = 2, explanation = "The cows give milk even in winter" },
+    { key = "Steadfast", name = "Steadfast", deity = 105, priority = 2, explanation = "Warriors hold their ground" },
+    { key = "Advice", name = "Advice", deity = 103, priority = 2, explanation = "The council speaks with one voice" },
+    { key = "ClanLore", name = "Clan Lore", deity = 6, priority = 2, explanation = "The old songs are remembered" },
+    { key = "Healing", name = "Healing", deity = 5, priority = 1, explanation = "The sick recover" },
+    { key = "BlessBarley", name = "Bless Barley", deity = 202, priority = 3, explanation = "The barley stands tall" },
+    { key = "Market", name = "Market", deity = 10, priority = 1, explanation = "Traders come to the clan's market" },
+    { key = "Cooperation", name = "Cooperation", deity = 103, priority = 3, explanation = "Neighbours work beside the clan" },
+    { key = "GoatMilk", name = "GoatMilk", deity = 102, priority = 2, explanation = "The goats thrive" },
+    { key = "Tracking", name = "Tracking", deity = 104, priority = 2, explanation = "Hunters find the trail" },
+    -- The first blessing of each god of the other peoples, granted by its shrines.
+    { key = "WildPath", name = "Wild Path", deity = 6, priority = 1, explanation = "The woods let the clan pass" },
+    { key = "SunsGlory", name = "Sun's Glory", deity = 101, priority = 1, explanation = "The city shines" },
+    { key = "SwiftHooves", name = "Swift Hooves", deity = 102, priority = 1, explanation = "The horses run far" },
+    { key = "CityPeace", name = "City Peace", deity = 103, priority = 1, explanation = "Quarrels end without blood" },
+    { key = "KeenEye", name = "Keen Eye", deity = 104, priority = 1, explanation = "Nothing moves unseen on the plain" },
+    { key = "SpearSong", name = "Spear Song", deity = 105, priority = 1, explanation = "The riders charge as one" },
+    { key = "DrivingWind", name = "Driving Wind", deity = 106, priority = 1, explanation = "The chariots fly" },
+    { key = "RiteKeeping", name = "Rite Keeping", deity = 107, priority = 1, explanation = "The rites are done rightly" },
+    { key = "FatCattle", name = "Fat Cattle", deity = 108, priority = 1, explanation = "The cattle grow fat" },
+    { key = "FarRoad", name = "Far Road", deity = 109, priority = 1, explanation = "Wanderers find their way home" },
+    { key = "DeepFurrow", name = "Deep Furrow", deity = 202, priority = 1, explanation = "The earth is rich" },
+    { key = "RamThunder", name = "Ram Thunder", deity = 204, priority = 1, explanation = "Thunder guards the folds" },
+    { key = "RamHorn", name = "Ram Horn", deity = 204, priority = 2, explanation = "The rams break every fence" },
+    { key = "StormFold", name = "Storm Fold", deity = 204, priority = 3, explanation = "No raider reaches the fold" },
+    { key = "BrideGift", name = "Bride Gift", deity = 205, priority = 1, explanation = "Weddings bind the clans" },
+    { key = "StoneHeart", name = "Stone Heart", deity = 209, priority = 1, explanation = "The fold stands firm" },
+    { key = "Forgotten", name = "Forgotten", deity = 310, priority = 1, explanation = "What was lost returns" },
+    -- The second blessing of the gods whose temples the other peoples build.
+    { key = "Mending", name = "Mending", deity = 5, priority = 2, explanation = "Wounds close clean" },
+    { key = "FairTrade", name = "Fair Trade", deity = 10, priority = 2, explanation = "Every bargain holds" },
+    { key = "RichHarvest", name = "Rich Harvest", deity = 202, priority = 2, explanation = "The harvest fills the pits" },
   },
   constants = {
     maxTempleSize = 3,

@@ -1,40 +1,125 @@
-// The chapter's game class (chapter code 1). For now it supplies what a game of the sample
-// chapter needs to start and play turn by turn: its two cultures' nurseries and the hooks that
-// choose them, and the placement of its clans (GaldricClans.cpp). The chapter's own rules
-// (raids, missions, warnings, end texts) come with the chapter's rules.
+// The chapter's game class (chapter code 1): the rules that belong to the Galdric lands. Its
+// topic files: GaldricGame.cpp (construction, the questionnaire's answers, the nurseries and the
+// saved record), GaldricPlacement.cpp (where the clans of the three peoples live and what they
+// think of the newcomers), GaldricPeople.cpp (the clan's first people and its four named
+// persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
+// chapter's limits), GaldricRaids.cpp (the neighbours' raids) and GaldricTurnHooks.cpp (the
+// chapter's part of each turn).
 #pragma once
 
 #include "game/Game.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <memory>
 
+class Clan;
 class Nursery;
+class PlayerClan;
 
 class GaldricGame : public Game {
 public:
     GaldricGame();
     ~GaldricGame() override;
 
-    // Game's set-up, then the nurseries of the two cultures.
+    // Game's set-up, then the nurseries of the two peoples and the first screen's values; a
+    // game of another chapter (read to take over its clan) keeps two empty nurseries.
     void initWithChapter(std::shared_ptr<Chapter> chapter) override;
     int chapterCode() const override { return 1; }
-    // The game's record, then the nurseries: the second culture's first.
+    // The game's record, then the Saskaron nursery, then the Melkarinor nursery.
     void saveTo(SaveFile& file) const override;
     void loadFrom(SaveFile& file) override;
-    // Places the clans on the map from their templates' "startingZones" (and "zoneCount",
-    // default 2): the player clan first, then every other active clan, again until the player
-    // clan has two neighbours; then the neighbours and what the clan knows of them.
-    void initializeClans() override;
-    void initializePeople() override {}
-    // The questionnaire's end: the clan's people, then one turn.
+
+    // --- The questionnaire -----------------------------------------------------------------------
+    // The set-up script, the first people, the blessings the answers give, the first turn and
+    // the usage event "Questionnaire.GD".
     void questionnaireCompleted() override;
-    // The second culture's nursery for a clan of the Golden City, else the first culture's.
+    // The blessing that the clan's famous deed ("qaFamousEvent", 1 to 8) teaches; null for any
+    // other value.
+    static QString blessingForFamousEvent(int event);
+    // The usage event's parameters: the first god by name, the ancestral enemy as text, the
+    // other answers and the difficulty as numbers.
+    static QVariantMap questionnaireEventParameters();
+    // The blessings and the shrine that the answers give the clan.
+    static void applyQuestionnaireTo(PlayerClan& clan);
+
+    // --- Nurseries -------------------------------------------------------------------------------
+    // The Saskaron nursery for a clan of the Golden City, else the Melkarinor one.
     Nursery* nurseryForClan(const Clan& clan) override;
     Nursery* nurseryForOutsider() override;
     Nursery* saskaronNursery() const { return m_saskaronNursery.get(); }
     Nursery* melkarinorNursery() const { return m_melkarinorNursery.get(); }
 
+    // --- Placing the clans (GaldricPlacement.cpp) ------------------------------------------------
+    // Game's travelling stone, then "Glass" moved off "SmallCrater" and the glacier shifted.
+    void initializeMapImportedFrom(Game* previous) override;
+    // Game's clans, then the player clan's neighbours and what it knows of the other clans.
+    void initializeClansAndGroupsWith(const QHash<QString, int>& importedItems) override;
+    // Game's player clan, then its home zones, two unknown deities and its fame for arriving.
+    KeyValueCoding* initializePlayerClanWithTemplate(const QVariantMap& blueprint) override;
+    // Which Riders, Wheels and Rams take part, where they live, their holy places and their
+    // first attitudes to the player clan.
+    void initializeClans() override;
+    // A holy place of that size (1 shrine, 2 temple, 3 great temple) for the deity, with the
+    // smaller ones it stands on, without cost.
+    void build(int size, int deity, Clan& clan);
+    // Three shrines and two temples drawn from the lists, then the temple the clan's way of life
+    // asks for; the clan's goods and herds are left as they were.
+    void buildShrines(const QList<int>& shrines, const QList<int>& temples, Clan& clan);
+    // Each clan in turn becomes active, takes two zones from the names and knows its lands.
+    void positionPossibleNeighbors(const QList<Clan*>& clans, const QStringList& zones);
+
+    // --- The first people (GaldricPeople.cpp) ----------------------------------------------------
+    // The player clan's people and council, then Kethra, Tovik, Murovak and Imbrela.
+    void initializePeople() override;
+
+    // --- Texts and limits (GaldricTexts.cpp) -----------------------------------------------------
+    // What a battle's outcome picture is chosen from.
+    struct BattleOutcome {
+        int winner = 0;         // 1 we won, -1 they won, 0 a draw
+        int type = 0;           // the combat's kind (-4 a raid)
+        int ourObjective = 0;
+        int theirObjective = 0;
+        int ourDeaths = 0;
+        int theirDeaths = 0;
+        bool weAttacked = false;
+        int captivesFrom = 0;   // 1 when the player clan's people were taken
+        int foeCulture = 0;
+        QString foeStereotype;
+        int chosenHerds = 0;    // the script variable "chosenHerds"
+        int battleRounds = 0;   // the script variable "battleRounds"
+    };
+    // The number of the outcome picture for that side (1 us, -1 them); the dice decide where the
+    // chapter leaves a choice. A side other than 1 or -1 fails an assertion.
+    static int outcomeNumberFor(int side, const BattleOutcome& battle);
+    // "outcome%03d" for the battle being fought (Game's battle).
+    QString outcomeNameFor(int side) override;
+    QString synopsis() override;
+    QString endGameMessageFor(int kind) const override;
+    QString eliteWarriorsCaption() override { return QStringLiteral("Swords"); }
+    QString regularWarriorsCaption() override { return QStringLiteral("Bows"); }
+    QVariantList forayGoals() override;
+    QStringList forayGoalNames() override;
+    QString defaultSpirit() override { return QStringLiteral("Raven"); }
+    int percentExploredForAchievement() const override;
+    // The most Sacred Time magic the player clan may put into an area (1 to 10), 0 to 3.
+    int maxMagic(int area) override;
+    // How many of the three peoples' known clans were all visited by caravans (-6) or
+    // emissaries (-5).
+    int culturesVisitedBy(int missionKind) override;
+    TreasurePtr randomTreasureFromPool(int pool) override;
+    TreasurePtr randomTreasureWithValueUnder(int value) override;
+
 private:
+    // The Riders taking part: (saskaron - 1) drawn from the others, then the "pureHorse" clan.
+    QList<Clan*> ridersInPlay();
+    // Places the Riders until the player clan has the neighbours its relations need.
+    void placeRiders(const QList<Clan*>& riders, const QStringList& northernZones);
+    void seedRiders(QList<Clan*> riders);
+    void placeWheels(const QStringList& northernZones);
+    void placeRams(const QStringList& otherZones);
+
     std::unique_ptr<Nursery> m_saskaronNursery;
     std::unique_ptr<Nursery> m_melkarinorNursery;
 

@@ -400,8 +400,11 @@ void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems
         }
     }
     initializeClans();
-    // The clans' lands are explored now: the hexes beyond reach of them close.
+    // The clans' lands are explored now: the hexes beyond reach of them close, and what the
+    // player clan has seen so far is where its exploring starts from.
     if (MapHex::grid()) MapHex::updateAccessibility();
+    if (PlayerClan* player = PlayerClan::playerClan())
+        player->setValueForKey(MapHex::totalExplored(), QStringLiteral("baselineExploration"));
 }
 
 KeyValueCoding* Game::initializePlayerClanWithTemplate(const QVariantMap& blueprint)

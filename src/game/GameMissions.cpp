@@ -12,6 +12,7 @@
 #include "utilities/Dice.h"
 #include "game/Federation.h"
 #include "utilities/Log.h"
+#include "utilities/RuntimeHelpers.h"
 #include "game/Mission.h"
 #include "platform/NotificationCenter.h"
 #include "model/Person.h"
@@ -136,7 +137,9 @@ int Game::delayAfterReportingOnMission(Mission& mission)
     // Exploring parties may be lost, or attacked, and report half-way.
     if (kind == type_ExplorationMission) {
         auto& party = static_cast<ExplorationMission&>(mission);
-        const int force = integerVariable(QStringLiteral("forceMission"));
+        // Testers force a party's fate (1 it comes back, below 0 it is lost); in play the switch
+        // does nothing.
+        const int force = QAEnabled() ? integerVariable(QStringLiteral("forceMission")) : 0;
         if (force < 1 && (riskOfMissionLoss(party) >= Dice::d100() || force < 0)) {
             party.setOutcome(outcome_Lost);
             return kLostMissionDelay;

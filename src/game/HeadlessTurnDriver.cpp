@@ -52,8 +52,10 @@ void HeadlessTurnDriver::playTurn()
         return;
     }
     m_game.aboutToAdvanceTurn();
+    const int before = m_game.time();
     dispatchRunnableItems();
-    m_game.advanceTurn();
+    // The questionnaire's end moves the game on by itself; the turn has passed then.
+    if (m_game.time() == before) m_game.advanceTurn();
 }
 
 int HeadlessTurnDriver::dispatchRunnableItems()
@@ -89,8 +91,16 @@ void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
     Log::script(item->name(), m_game.time());
     VH_ASSERT(kind != kQueueCode, QStringLiteral("code-only scripts are run by the queue"));
     switch (kind) {
-    case kQueueScene:
     case kQueueIntroduction:
+        playScene(item->name());
+        // The chapter's opening has asked the questionnaire: as the intro screen's start does,
+        // the saga begins and the chapter sets the game up from the answers.
+        if (item->name() == m_game.chapter().firstScript()) {
+            if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
+            m_game.questionnaireCompleted();
+        }
+        break;
+    case kQueueScene:
     case kQueueQuest:
     case kQueueNews:
     case kQueueInteractiveNews:

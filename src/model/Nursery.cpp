@@ -76,6 +76,11 @@ std::unique_ptr<Nursery> Nursery::initWithDataFile(const QString& path, const QS
     return nursery;
 }
 
+std::unique_ptr<Nursery> Nursery::emptyNursery(int chapterCode)
+{
+    return std::unique_ptr<Nursery>(new Nursery(FirstCultureTables(), chapterCode));
+}
+
 std::unique_ptr<Nursery> Nursery::initWithChapter(const Chapter& chapter, const QString& culture)
 {
     return initWithDataFile(chapter.urlForInfo(culture), culture, chapter.chapterCode());

@@ -39,6 +39,8 @@ public:
     // "Error loading <file name>", when the file cannot be read. Cultures other than "Saskaron"
     // make a plain nursery.
     static std::unique_ptr<Nursery> initWithDataFile(const QString& path, const QString& culture, int chapterCode);
+    // A plain nursery of the first culture's tables with no names and no decks yet.
+    static std::unique_ptr<Nursery> emptyNursery(int chapterCode);
 
     QString name() const { return m_name; }
     QString plural() const { return m_plural; }

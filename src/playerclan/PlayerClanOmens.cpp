@@ -12,6 +12,7 @@
 #include "script/SceneQueue.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/TextPhrases.h"
 
@@ -188,7 +189,8 @@ const Concern* PlayerClan::generateNewOmen()
             }
             while (candidate == previous || excluded.contains(candidate)) {
                 if (ids.isEmpty() || ++draws > kMaxOmenDraws) break;
-                if (const int forced = Game::integerVariable(Key("forceOmen")); forced != 0) {
+                // Testers force the next omen; in play the switch does nothing.
+                if (const int forced = QAEnabled() ? Game::integerVariable(Key("forceOmen")) : 0; forced != 0) {
                     candidate = forced;
                     Game::setVariableToInteger(Key("forceOmen"), 0);
                     Log::message(QStringLiteral("forceOmen = %1").arg(forced));

@@ -29,15 +29,18 @@ protected:
 TEST_F(GameClansTest, TheStartMakesEveryClanOfTheChapterWithItsChief)
 {
     Game& game = Game::startUnitTest();
-    ASSERT_EQ(Clan::clanCount(), 4);
+    ASSERT_EQ(Clan::clanCount(), game.chapter().clans().size());
     auto* player = dynamic_cast<PlayerClan*>(Clan::playerClan());
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->isPlayerClan());
     EXPECT_EQ(player->name(), QStringLiteral("Calbrin"));
     EXPECT_EQ(player->plural(), QStringLiteral("Calbrins"));
     EXPECT_EQ(player->bigCheese(), nullptr);
-    // The opening goods and the crafts of the first turn (Sacred Time: no market, no upkeep).
-    EXPECT_EQ(player->goods(), 80 + player->goodsProduced());
+    // The opening goods and the crafts of the first turn, less the upkeep of the shrine the
+    // questionnaire gave (Sacred Time: no market, no warriors' upkeep).
+    EXPECT_GT(player->templeSizeFor(3) + player->templeSizeFor(4), 0);
+    EXPECT_GT(Game::integerVariable(QStringLiteral("goodsNeeded")), 0);
+    EXPECT_EQ(player->goods(), 80 + player->goodsProduced() - Game::integerVariable(QStringLiteral("goodsNeeded")));
 
     auto* galdric = dynamic_cast<GaldricGame*>(&game);
     ASSERT_NE(galdric, nullptr);

@@ -75,12 +75,18 @@ protected:
 TEST_F(GameImportTest, TheEarlierGameHandsOnItsClansByTheirVariables)
 {
     Game& game = Game::startUnitTest();
-    EXPECT_TRUE(game.importedItems().isEmpty());
+    // The chapter's templates name the pure-horse clan from the start.
+    const Clan* pureHorse = Clan::clanWithStereotype(QStringLiteral("pureHorse"));
+    ASSERT_NE(pureHorse, nullptr);
+    const QHash<QString, int> atStart{{QStringLiteral("pureHorseClan"), pureHorse->index()}};
+    EXPECT_EQ(game.importedItems(), atStart);
     game.osl().setObject(OSLValue::shared(OSLValue::valueWithClan(Clan::clanWithIndex(2))), QStringLiteral("ramKillers"));
     game.osl().setObject(OSLValue::shared(OSLValue::valueWithClan(Clan::clanWithIndex(3))), QStringLiteral("royalWheelClan"));
-    Game::setVariableToInteger(QStringLiteral("pureHorseClan"), 0);
+    Game::setVariableToInteger(QStringLiteral("destroyedClan"), 0);
     Game::setVariableToInteger(QStringLiteral("qaAncestralEnemy"), 7);  // not a clan
-    const QHash<QString, int> expected{{QStringLiteral("ramKillers"), 2}, {QStringLiteral("royalWheelClan"), 3}};
+    const QHash<QString, int> expected{{QStringLiteral("ramKillers"), 2},
+                                       {QStringLiteral("royalWheelClan"), 3},
+                                       {QStringLiteral("pureHorseClan"), pureHorse->index()}};
     EXPECT_EQ(game.importedItems(), expected);
 }
 
@@ -149,7 +155,7 @@ TEST_F(GameImportTest, ASecondChapterGameTakesOverTheClanOfASavedGame)
     EXPECT_EQ(Game::integerVariable(QStringLiteral("yearsSeen")), 3);
     EXPECT_EQ(Game::integerVariable(QStringLiteral("templesBuilt")), 0);
     // The clans are the new chapter's: the earlier game's left the registry.
-    EXPECT_EQ(Clan::clanCount(), 4);
+    EXPECT_EQ(Clan::clanCount(), Game::sharedGame().chapter().clans().size());
 
     // The import scene opens the game, not the founding.
     ASSERT_EQ(game.queue().items().size(), 1);

@@ -7,6 +7,7 @@
 #include "utilities/Dice.h"
 #include "game/Federation.h"
 #include "GameTestSupport.h"
+#include "utilities/RuntimeHelpers.h"
 #include "map/MapZone.h"
 #include "game/Mission.h"
 #include "model/Person.h"
@@ -91,7 +92,7 @@ protected:
         AffairsServices::install(std::make_unique<PlayerRules>(&rules));
         player = Clan::playerClan();
         for (Clan* clan : Clan::allClans()) clan->resetZones();  // in place of the sample's placement
-        player->setZoneNames(QStringList{QStringLiteral("Varnhol")});
+        player->setZoneNames(QStringList{QStringLiteral("NBE19")});
         player->claimListedZones();
         player->setWarriors(40);
         player->setCommoners(300);
@@ -104,14 +105,17 @@ protected:
             if (!clan->isPlayerClan() && !clan->isGroup() && !other) other = clan;
         ASSERT_NE(other, nullptr);
         other->setActive(true);
-        other->setZoneNames(QStringList{QStringLiteral("Oakridge")});
+        other->setZoneNames(QStringList{QStringLiteral("NBE22")});
         other->claimListedZones();
+        // The testers' switch that forces a party's fate works in QA mode.
+        SetQAEnabled(true);
         Game::setVariableToInteger(QStringLiteral("forceMission"), 1);
         // Sea Season, year 2.
         game->setTime(22);
     }
     void TearDown() override
     {
+        ClearRunFlagsForTesting();
         Dice::setDicePreference(0);
         Mission::noCurrentMission();
         AffairsServices::install(nullptr);
@@ -212,7 +216,7 @@ TEST_F(GameMissionsTest, WinterTurnsAPartyBackOnALowRoll)
         bool setBack;
     };
     for (const Case& c : {Case{20, true}, Case{21, false}}) {
-        auto foray = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+        auto foray = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
         SeedRandom(seedRolling(c.roll), 0);
         const int delay = game->delayAfterReportingOnMission(*foray);
         EXPECT_EQ(foray->outcome() == outcome_WinterSetback, c.setBack) << c.roll;
@@ -222,7 +226,7 @@ TEST_F(GameMissionsTest, WinterTurnsAPartyBackOnALowRoll)
     }
     // A hard winter's omen makes it likelier.
     rules.omens.insert(751);
-    auto foray = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+    auto foray = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
     SeedRandom(seedRolling(70), 0);
     game->delayAfterReportingOnMission(*foray);
     EXPECT_EQ(foray->outcome(), outcome_WinterSetback);
@@ -272,6 +276,29 @@ TEST_F(GameMissionsTest, LossRolls)
     EXPECT_EQ(news->value()->stringValue(), QStringLiteral("forage to"));
 }
 
+TEST_F(GameMissionsTest, OnlyTestersForceAPartysFate)
+{
+    // Outside QA mode the switch is read as unset: the dice alone decide.
+    const struct {
+        bool qa;
+        int force;
+        int dice;  // -1 every roll 1 (a party at risk is lost), 1 every roll its maximum
+        bool lost;
+    } cases[] = {
+        {true, 1, -1, false}, {false, 1, -1, true}, {true, -1, 1, true}, {false, -1, 1, false}, {false, 0, -1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "QA " << c.qa << ", forceMission " << c.force << ", dice " << c.dice);
+        SetQAEnabled(c.qa);
+        Dice::setDicePreference(c.dice);
+        Game::setVariableToInteger(QStringLiteral("forceMission"), c.force);
+        auto party = forayTo(QStringLiteral("Stormcliff"));
+        game->delayAfterReportingOnMission(*party);
+        EXPECT_EQ(party->outcome() == outcome_Lost, c.lost);
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("forceMission")), c.force) << "the switch stays as set";
+    }
+}
+
 TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
 {
     auto foray = forayTo(QStringLiteral("Stormcliff"), goal_Explore);
@@ -288,7 +315,7 @@ TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
     rules.concerns = {312, 301, 302};
     Game::setVariableToInteger(QStringLiteral("chaosThreat"), 9);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 - 25 + 2 + 7 + 3);
-    auto home = forayTo(QStringLiteral("Varnhol"), goal_ExploreAtHome);
+    auto home = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
     rules.concerns.clear();
     EXPECT_EQ(game->riskOfMissionLoss(*home), 11 - 12 - 7 - 5);
 }
@@ -471,11 +498,13 @@ TEST_F(GameMissionsTest, FortificationsAndAllies)
     other->setFortifications(4);
     EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 0);
 
-    EXPECT_EQ(game->maxAllies(), 3);
+    // Three, one more under an oath, and one for each people whose clans the emissaries visited.
+    const int visited = game->culturesVisitedBy(type_DiplomaticMission);
+    EXPECT_EQ(game->maxAllies(), 3 + visited);
     rules.blessings.insert(QStringLiteral("Oath"));
-    EXPECT_EQ(game->maxAllies(), 4);
+    EXPECT_EQ(game->maxAllies(), 4 + visited);
     Game::setVariableToInteger(QStringLiteral("maxAlliesBase"), 5);
-    EXPECT_EQ(game->maxAllies(), 6);
+    EXPECT_EQ(game->maxAllies(), 6 + visited);
 }
 
 TEST_F(GameMissionsTest, TheGameKeepsTheCurrentMissionAndNoFederations)

@@ -252,16 +252,17 @@ TEST_F(GameStartTest, ChapterQueriesAndTheSynopsis)
     EXPECT_EQ(game.blessingWithIndex(-1), nullptr);
     EXPECT_EQ(game.title(), QStringLiteral("Varnhol"));
 
-    EXPECT_EQ(game.synopsis(), QString());
+    // The game's own synopsis, which the chapter's class falls back on when the game is won.
+    EXPECT_EQ(game.Game::synopsis(), QString());
     Game::setVariableToInteger(var_quelmir, 2);
-    EXPECT_EQ(game.synopsis(), QStringLiteral("We spread the worship of Quelmir."));
+    EXPECT_EQ(game.Game::synopsis(), QStringLiteral("We spread the worship of Quelmir."));
     for (int stance : {7, 9}) {
         Game::setVariableToInteger(var_quelmir, stance);
-        EXPECT_EQ(game.synopsis(), QString()) << stance;
+        EXPECT_EQ(game.Game::synopsis(), QString()) << stance;
     }
     Game::setVariableToInteger(var_quelmir, 1);
     Game::setVariableToString(QStringLiteral("ch1Summary"), QStringLiteral("We thrived."));
-    EXPECT_EQ(game.synopsis(), QStringLiteral("We kept our knowledge of Quelmir as a holy secret. We thrived."));
+    EXPECT_EQ(game.Game::synopsis(), QStringLiteral("We kept our knowledge of Quelmir as a holy secret. We thrived."));
 }
 
 }  // namespace

@@ -21,8 +21,9 @@
 
 namespace {
 
-// The sample chapter with blessings for screens, a special one, one named "Mysteries", and
-// only the three achievements of the game state.
+// The sample chapter with blessings for screens, a special one, one named "Mysteries", only the
+// three achievements of the game state, and only the player's clan (the other peoples' holy
+// places would need blessings that this chapter leaves out).
 const char kTextsChapter[] = R"(
 return {
   baseChapter = "GD",
@@ -39,6 +40,10 @@ return {
     { key = "Shown", name = "Shown Gift", deity = 3, screen = 2, special = 1 },
     { key = "Mysteries", name = "Mysteries", deity = 1, screen = 7 },
     { name = "Safe Road", deity = 4 },
+  },
+  clans = {
+    { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", culture = 3, mainDeity = 1,
+      goods = 80, herds = 1000, horses = 180, commoners = 600, warriors = 40, hasHorses = 1 },
   },
 }
 )";
@@ -117,7 +122,7 @@ TEST_F(GameTextsTest, TheLastPictureIsDrawnByTheScreensThumbnailProvider)
         return image;
     });
     EXPECT_EQ(game->slotGame().lastPictureThumbnailOfSize(QSize(12, 8)).size(), QSize(12, 8));
-    EXPECT_EQ(asked, QStringLiteral("/GD"));
+    EXPECT_EQ(asked, QStringLiteral("intro09/GD")) << "a new game of the chapter shows its intro picture";
     BaseSavedGame::setSceneThumbnailProvider(nullptr);
 }
 
@@ -132,8 +137,8 @@ TEST_F(GameTextsTest, EndGameMessagesByKindAndOutcome)
         {2, kGameLostRival, "The Saga of the %name"},
         {1, kGameWon, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
         {1, kGameLostRival, "So the clan came to its end, and only this saga remembers it."},
-        {0, kGameWon, "My clan's saga ended in glory."},
-        {0, kGameLost, "My clan's saga ended in sorrow."},
+        {0, kGameWon, "The Galdrings found a home beyond the river, and their saga ends in glory."},
+        {0, kGameLost, "The Galdrings were lost in a strange land, and their saga ends in sorrow."},
         {5, kGameWon, "Your clan has won a place in the songs."},
         {-1, kGameLostOoze, "Your clan is no more."},
         {1, kContinuing, "So the clan prospered, and its name was sung at every hearth of the Galdric lands."},
@@ -313,6 +318,13 @@ TEST(GameTextsClans, TheGamesOwnClansAnswerForThePlayerClan)
     player->setGoods(33);
     player->setHerds(120);
     ASSERT_GE(Clan::clanCount(), 4);
+    // Only the clans below are in play and known.
+    for (Clan* clan : Clan::allClans()) {
+        if (clan == player) continue;
+        clan->setActive(clan->index() <= 4);
+        clan->setKnowledge(0);
+    }
+    Clan::clanWithIndex(2)->setKnowledge(1);
     Clan::clanWithIndex(2)->setHaveAlliance(true);
     Clan::clanWithIndex(3)->setHaveFeud(true);
     Clan::clanWithIndex(4)->setHaveFeud(true);

@@ -208,7 +208,14 @@ TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
     ASSERT_FALSE(driver.played().isEmpty());
     EXPECT_EQ(driver.played().first(), opening);
     EXPECT_GE(Game::integerVariable(QStringLiteral("foundingValue")), 1);  // one of its responses ran
-    EXPECT_EQ(game.time(), 10);
+    // The opening asked the questionnaire, and the chapter set the game up from the answers.
+    const int famous = Game::integerVariable(QStringLiteral("qaFamousEvent"));
+    EXPECT_TRUE(famous >= 1 && famous <= 8) << famous;
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("setupDone")), 1);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("sagaStarted")), 1);
+    for (const char* named : {"kethra", "tovik", "murovak", "imbrela"})
+        EXPECT_EQ(Game::variable(QLatin1String(named))->type(), OSLValue::kPerson) << named;
+    EXPECT_EQ(game.time(), 10) << "the questionnaire's end began the first turn of play: Sacred Time";
     EXPECT_TRUE(game.isInSavableState());
     ASSERT_FALSE(driver.answers().isEmpty());
     EXPECT_TRUE(driver.answers().first().startsWith(opening + QStringLiteral(": ")));

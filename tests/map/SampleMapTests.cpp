@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
 {
-    EXPECT_EQ(map().allZones().size(), 23);
+    EXPECT_EQ(map().allZones().size(), 41);
     EXPECT_EQ(MapHex::rows(), 24);
     EXPECT_EQ(MapHex::columns(), 30);
     int clanZones = 0;
@@ -53,37 +53,37 @@ TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
         EXPECT_TRUE(hex.row >= 0 && hex.row < MapHex::rows() && hex.column >= 0 && hex.column < MapHex::columns());
         EXPECT_FALSE(map().hexesInZone(*z).isEmpty());
     }
-    EXPECT_EQ(clanZones, 19);
+    EXPECT_EQ(clanZones, 34);
 }
 
 TEST_F(SampleMapTest, ShapesDecideWhatLiesWhere)
 {
-    EXPECT_EQ(map().zoneAtPoint(zone("Varnhol")->center()), zone("Varnhol"));
+    EXPECT_EQ(map().zoneAtPoint(zone("NBE19")->center()), zone("NBE19"));
     EXPECT_EQ(map().zoneAtPoint(QPointF(275, 300)), zone("BlackTarn")) << "the lake lies over the woods";
-    EXPECT_EQ(map().zoneAtPoint(QPointF(200, 300)), zone("Elkwood"));
+    EXPECT_EQ(map().zoneAtPoint(QPointF(200, 300)), zone("NBE10"));
     EXPECT_EQ(map().zoneAtPoint(QPointF(450, 78)), zone("Skyfell")) << "under the ridge";
     EXPECT_EQ(map().zoneAtPoint(QPointF(450, 20)), nullptr) << "above the ridge: no one's";
     EXPECT_EQ(map().zoneAtPoint(zone("TravellingStone")->center()), zone("TravellingStone"));
     const QPointF stoneMoved = zone("TravellingStone")->center() - zone("TravellingStone")->originalCenter();
     EXPECT_TRUE(stoneMoved.x() >= 0 && stoneMoved.x() <= 20 && stoneMoved.y() >= 0 && stoneMoved.y() <= 10);
-    EXPECT_EQ(map().zoneAtPoint(QPointF(1, 1)), zone("Ravenscar")) << "WasHere is never found by points";
-    EXPECT_EQ(WorldMap::directionFrom(zone("Varnhol")->center(), zone("Stormcliff")->center()), QStringLiteral("southeast"));
-    const QList<MapZone*> trail = map().zonesOnTrailFrom(zone("Varnhol")->center(), zone("Southdale")->center());
-    EXPECT_EQ(trail.first(), zone("Varnhol"));
+    EXPECT_EQ(map().zoneAtPoint(QPointF(1, 1)), zone("NBE1")) << "WasHere is never found by points";
+    EXPECT_EQ(WorldMap::directionFrom(zone("NBE19")->center(), zone("Stormcliff")->center()), QStringLiteral("southeast"));
+    const QList<MapZone*> trail = map().zonesOnTrailFrom(zone("NBE19")->center(), zone("Southdale")->center());
+    EXPECT_EQ(trail.first(), zone("NBE19"));
     EXPECT_EQ(trail.last(), zone("Southdale"));
     EXPECT_TRUE(trail.contains(zone("Greyford")));
 }
 
 TEST_F(SampleMapTest, AClanExploringItsHomeCanReachItsNeighbours)
 {
-    services.addClan(1, QStringLiteral("Varnhol"), {zone("Varnhol")});
+    services.addClan(1, QStringLiteral("Galdrings"), {zone("NBE19")});
     services.addClan(2, QStringLiteral("Greyfolk"), {zone("Greyford"), zone("Southdale")});
-    services.playerCenter = MapZone::centroidOfZones({zone("Varnhol")});
-    MapHex::exploreZone(*zone("Varnhol"), false);
+    services.playerCenter = MapZone::centroidOfZones({zone("NBE19")});
+    MapHex::exploreZone(*zone("NBE19"), false);
     MapHex::updateAccessibility();
-    for (MapZone* neighbor : zone("Varnhol")->neighbors()) EXPECT_TRUE(map().isZone(*neighbor, -10)) << neighbor->name().toStdString();
+    for (MapZone* neighbor : zone("NBE19")->neighbors()) EXPECT_TRUE(map().isZone(*neighbor, -10)) << neighbor->name().toStdString();
     EXPECT_FALSE(map().isZone(*zone("Stormcliff"), -10));
-    EXPECT_TRUE(MapHex::zoneIsExplored(*zone("Varnhol")));
+    EXPECT_TRUE(MapHex::zoneIsExplored(*zone("NBE19")));
     EXPECT_EQ(map().clanAtPoint(zone("Southdale")->center()), services.clanWithIndex(2));
     const HexPosition hex = map().hexOfType(0, 1, 0, 5, std::nullopt, false);
     ASSERT_NE(hex, kNoHex);

@@ -253,7 +253,8 @@ TEST_F(PlayerClanCouncilTest, LeaderListsByPurpose)
     const OSLValue ring = clan->leadersOfType(kRingMembers, QStringLiteral("missionExclusion"), QString());
     EXPECT_EQ(ring.count(), 5) << "neither the absent nor the excluded";
     EXPECT_EQ(clan->leadersOfType(kLeadersGoneForGood).count(), 1);
-    EXPECT_EQ(clan->leadersOfType(kLivingLeaders).count(), int(clan->leaders().size())) << "every one is alive";
+    EXPECT_EQ(clan->leadersOfType(kLivingLeaders).count(), int(clan->leaders().size()) - 4)
+        << "every one is alive but the chapter's four named persons, who enter the story later (age 0)";
     EXPECT_THROW(clan->leadersOfType(kMissionLeader), NSInternalInconsistencyException);
     EXPECT_EQ(clan->leadersAlive(), 8) << "the starting leaders count as children now";
 }

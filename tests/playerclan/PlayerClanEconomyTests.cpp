@@ -8,6 +8,7 @@
 #include "game/TreasureDefinition.h"
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
+#include "utilities/RuntimeHelpers.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -244,7 +245,11 @@ TEST_F(PlayerClanEconomyTest, TheMarketDependsOnThePartners)
     EXPECT_EQ(clan->marketFrequencyText(), Key("None"));
     EXPECT_EQ(clan->estimatedMarketProfit(), 0);
     const int partners = int(qMin<qsizetype>(3, others.size()));
-    for (int k = 0; k < partners; ++k) others[k]->setHaveTrade(true);
+    // Trade counts with the clans the player clan knows.
+    for (int k = 0; k < partners; ++k) {
+        others[k]->setKnowledge(1);
+        others[k]->setHaveTrade(true);
+    }
     EXPECT_EQ(clan->marketSize(), 1);
     EXPECT_EQ(clan->marketFrequencyText(), Key("Annual"));
     ASSERT_FALSE(clan->blessingActive(Key("Market")));
@@ -352,6 +357,32 @@ TEST_F(PlayerClanEconomyTest, TempleUpkeepAndLosses)
     clan->setTempleSizeFor(shrine, 0);
     EXPECT_EQ(clan->currentTempleFor(shrine), Key("ERROR"));
     EXPECT_EQ(clan->largerTempleFor(shrine), Key("shrine"));
+}
+
+TEST_F(PlayerClanEconomyTest, OnlyTestersForceTheYearsOmen)
+{
+    // In QA mode the switch names the next omen and is used up; outside it the switch is left
+    // alone and the omen is drawn as usual.
+    game->setTime(TimeOfTurn(11) - 11);  // Sacred Time of year 2
+    for (bool qa : {true, false}) {
+        SCOPED_TRACE(qa);
+        SetQAEnabled(qa);
+        int drawnForced = 0;
+        for (int year = 0; year < 12; ++year) {
+            // Not last year's omen: the rules would draw again.
+            const int forced = clan->currentOmen() == concern_GoodHealthOmen ? int(concern_ChildrenGoodOmen) : int(concern_GoodHealthOmen);
+            Game::setVariableToInteger(Key("forceOmen"), forced);
+            clan->generateNewOmen();
+            drawnForced += clan->currentOmen() == forced;
+            EXPECT_EQ(Game::integerVariable(Key("forceOmen")), qa ? 0 : forced);
+        }
+        if (qa) {
+            EXPECT_EQ(drawnForced, 12);
+        } else {
+            EXPECT_LT(drawnForced, 12);
+        }
+    }
+    ClearRunFlagsForTesting();
 }
 
 TEST_F(PlayerClanEconomyTest, OmensFollowTheRulesOfTheYear)

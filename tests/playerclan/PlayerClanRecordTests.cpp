@@ -81,7 +81,10 @@ TEST_F(PlayerClanTest, AFreshClanSavesEmptySlotsAndAbsentContainers)
     PlayerClan* loaded = loadRecord(bytes);
     for (int slot = 0; slot < kRecap_COUNT; ++slot) EXPECT_TRUE(loaded->recap(slot).isNull()) << slot;
     EXPECT_FALSE(loaded->enabledVentures().has_value());
-    EXPECT_FALSE(loaded->knownForEvents().has_value());
+    // The chapter's set-up makes the clan known for its arrival, and for nothing else yet.
+    ASSERT_TRUE(loaded->knownForEvents().has_value());
+    EXPECT_EQ(*loaded->knownForEvents(), *clan->knownForEvents());
+    EXPECT_EQ(loaded->knownForEvents()->keys(), QStringList{QStringLiteral("arrival")});
     EXPECT_EQ(loaded->quasiTreasures().uniqueTreasures(), 0);
     EXPECT_EQ(loaded->foodStockpile(), food);
     for (int seat = 1; seat <= kMaxRing; ++seat) {

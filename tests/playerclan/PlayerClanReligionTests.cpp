@@ -9,13 +9,15 @@
 
 TEST_F(PlayerClanTest, DeitiesByPurpose)
 {
-    // The sample knows deities 1 and 2 (shown to the player) and not 3 or 4.
+    // The sample knows deities 1 and 2 (shown to the player) and 3, the questionnaire's first
+    // god whose shrine it keeps, and not 4.
+    ASSERT_EQ(clan->templeSizeFor(3), 1);
     clan->setDeityDead(2);
     EXPECT_TRUE(clan->deityKnown(2)) << "a dead deity is still known";
     const struct {
         int purpose;
         QList<int> deities;
-    } cases[] = {{1, {1, 2}}, {2, {1, 2}}, {3, {1}}, {4, {2}}, {5, {}}, {99, {1, 2}}};
+    } cases[] = {{1, {1, 2, 3}}, {2, {1, 2, 3}}, {3, {1, 3}}, {4, {2}}, {5, {}}, {99, {1, 2, 3}}};
     for (const auto& c : cases) EXPECT_EQ(clan->deities(c.purpose), c.deities) << c.purpose;
     clan->setTempleSizeFor(2, 1);
     EXPECT_EQ(clan->deities(5), QList<int>{2}) << "dead deities with a holy place";
@@ -26,10 +28,10 @@ TEST_F(PlayerClanTest, DeitiesByPurpose)
 
 TEST_F(PlayerClanTest, ABlessingsLevelAsThePlayerClanReadsIt)
 {
-    clan->setMagic(QStringLiteral("DeepRoots"), 100);
-    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("DeepRoots")), -10) << "its deity is unknown";
-    clan->setDeityKnown(3, true);
-    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("DeepRoots")), 100);
+    clan->setMagic(QStringLiteral("FairWeights"), 100);
+    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("FairWeights")), -10) << "its deity is unknown";
+    clan->setDeityKnown(4, true);
+    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("FairWeights")), 100);
     clan->setMagic(QStringLiteral("CommonWard"), 0);
     EXPECT_EQ(clan->levelOfMagic(QStringLiteral("CommonWard")), 0) << "deity 501 needs no known deity";
 
@@ -123,16 +125,19 @@ TEST_F(PlayerClanTest, WorshipPointsAndWhatTheTemplesUse)
     friendly->setHaveAlliance(true);
     EXPECT_EQ(clan->worshipPoints(), 60 + (friendly->compatibleWorship() ? 5 : 0));
 
-    EXPECT_EQ(clan->worshipPointsUsed(), 0);
+    // The questionnaire's shrine of the first god, without a worshipper on the ring: 5.
+    ASSERT_EQ(clan->templeSizeFor(3), 1);
+    seat({-1, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(clan->worshipPointsUsed(), 5);
     // A shrine of a dead deity whose worshipper sits on the ring: 4 - 1.
     seat({addLeader(kMale, 2).index(), -1, -1, -1, -1, -1, -1});
     clan->setTempleSizeFor(2, 1);
     clan->setDeityDead(2);
-    EXPECT_EQ(clan->worshipPointsUsed(), 3);
+    EXPECT_EQ(clan->worshipPointsUsed(), 5 + 3);
     clan->setTempleSizeFor(1, 3);
-    EXPECT_EQ(clan->worshipPointsUsed(), 3 + 25);
+    EXPECT_EQ(clan->worshipPointsUsed(), 5 + 3 + 25);
     clan->setTempleSizeFor(1, 2);
-    EXPECT_EQ(clan->worshipPointsUsed(), 3 + 12);
+    EXPECT_EQ(clan->worshipPointsUsed(), 5 + 3 + 12);
 }
 
 TEST_F(PlayerClanTest, AHolyPlaceMakesItsDeityKnownAndCountsForTheShrines)

@@ -19,14 +19,16 @@ TEST_F(PlayerClanTest, ANewClanStartsWithItsPeopleFoodAndKnowledge)
     clan->initializeFood();
     EXPECT_EQ(clan->foodStockpile(), 150);
     EXPECT_EQ(clan->foodStorage(4), 60) << "the fifth turn's slot";
-    EXPECT_EQ(int(clan->leaders().size()), game->chapter().initialLeaderCount());
+    // The first leaders, then the chapter's four named persons.
+    EXPECT_EQ(int(clan->leaders().size()), game->chapter().initialLeaderCount() + 4);
     EXPECT_EQ(clan->chiefPiety(), 2);
     EXPECT_EQ(clan->emissaryComplaint(), 11);
     EXPECT_EQ(clan->spiritUseComplaint(), 11);
-    // Deities shown to the player (presentation 1) are known; the others are not.
+    // Deities shown to the player (presentation 1) are known, and the first god whose shrine
+    // the questionnaire gave; the others are not.
     EXPECT_TRUE(clan->deityKnown(1));
     EXPECT_TRUE(clan->deityKnown(2));
-    EXPECT_FALSE(clan->deityKnown(3));
+    EXPECT_TRUE(clan->deityKnown(3));
     EXPECT_FALSE(clan->deityKnown(4));
     // Each myth starts at its default level.
     EXPECT_EQ(clan->mythKnowledge(1), 1);

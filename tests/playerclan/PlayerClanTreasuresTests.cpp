@@ -70,7 +70,8 @@ TEST_F(PlayerClanTest, RewardsAreListedInOrder)
 
 TEST_F(PlayerClanTest, DeedsMakeTheClanKnown)
 {
-    clan->becomeKnownFor(QStringLiteral("arrival"));
+    // The clan arrived in the land at the game's set-up.
+    EXPECT_EQ(clan->knownForFame(QStringLiteral("arrival")), 1);
     clan->becomeKnownFor(QStringLiteral("arrival"));
     clan->becomeKnownFor(QStringLiteral("arrival"));
     EXPECT_EQ(clan->knownForEvent(), QStringLiteral("arrival"));

@@ -4,6 +4,7 @@
 #include "TutorialTestSupport.h"
 
 #include "model/Person.h"
+#include "script/Chapter.h"
 #include "script/OSLValue.h"
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
@@ -28,7 +29,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(DeviceProfile::current().screenSize.toSize());
         window->show();
-        people = us->leaders();
+        // The first council's leaders, without the chapter's named persons: few enough to fit.
+        people = us->leaders().mid(0, game->chapter().initialLeaderCount());
         ASSERT_GE(people.size(), 3);
         // Distinct skills, so that each order is plain to see.
         for (int i = 0; i < people.size(); ++i) {

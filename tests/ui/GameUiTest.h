@@ -17,9 +17,10 @@ protected:
         game = &Game::startUnitTest();
         us = PlayerClan::playerClan();
         ASSERT_NE(us, nullptr);
+        // The clans in play (the chapter leaves some of its clans out of a game).
         for (Clan* c : Clan::allClans())
-            if (c != us && !c->isGroup()) others.append(c);
-        // The sample chapter has few clans: a list needs a few more, named out of order.
+            if (c != us && !c->isGroup() && c->isActive()) others.append(c);
+        // Should the sample chapter put few clans in play, a list needs a few more, named out of order.
         const char* extra[] = {"Willowmere", "Ashford", "Stonecrag", "Bramblegate"};
         for (const char* name : extra) {
             if (others.size() >= 6) break;

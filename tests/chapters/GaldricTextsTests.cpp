@@ -1,0 +1,414 @@
+// The chapter's words and limits: battle outcome pictures, the synopsis, the sharing text, the
+// fixed captions and goals, the exploration achievement, the Sacred Time magic caps, the peoples
+// visited and the treasure given when a pool is empty.
+#include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "combat/CombatTypes.h"
+#include "game/MissionTypes.h"
+#include "script/QueueKinds.h"
+#include "script/OSL.h"
+#include "utilities/RuntimeHelpers.h"
+#include "game/Treasure.h"
+#include "map/HexGrid.h"
+#include "map/MapHex.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "platform/Assert.h"
+#include "playerclan/PlayerClan.h"
+#include "script/SceneTriggers.h"
+#include "TestSupport.h"
+#include "utilities/Dice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Outcome = GaldricGame::BattleOutcome;
+
+class GaldricTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(12);
+        game = &dynamic_cast<GaldricGame&>(Game::startUnitTest());
+        clan = PlayerClan::playerClan();
+    }
+    void TearDown() override
+    {
+        Dice::setDicePreference(0);
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    // Seats one new leader of each deity on the council.
+    void councilOf(const QList<int>& deities)
+    {
+        std::array<int, kMaxRing> seats;
+        seats.fill(-1);
+        size_t seat = 0;
+        for (int deity : deities) {
+            auto person = Person::initWithClan(1, QStringLiteral("Seat"), 'M', QStringLiteral("FaceA01"), 1, deity,
+                                               clan->newPersonIndex());
+            person->setAge(30);
+            seats[seat++] = person->index();
+            clan->addLeader(std::move(person));
+        }
+        clan->setRing(seats, false);
+    }
+
+    GaldricGame* game = nullptr;
+    PlayerClan* clan = nullptr;
+};
+
+Outcome battle(int winner, int type, int ours, int theirs, int ourDeaths, int theirDeaths, int culture = 4,
+               const char* stereotype = "")
+{
+    Outcome b;
+    b.winner = winner;
+    b.type = type;
+    b.ourObjective = ours;
+    b.theirObjective = theirs;
+    b.ourDeaths = ourDeaths;
+    b.theirDeaths = theirDeaths;
+    b.foeCulture = culture;
+    b.foeStereotype = QString::fromLatin1(stereotype);
+    return b;
+}
+
+}  // namespace
+
+TEST_F(GaldricTextsTest, OurSideOfABattleIsPicturedByOurObjectiveAndTheDead)
+{
+    struct Case {
+        const char* label;
+        Outcome battle;
+        int number;
+    };
+    Outcome herdsless = battle(1, -4, 1, 2, 0, 0);
+    Outcome withHerds = battle(1, -4, 1, 2, 0, 0);
+    withHerds.chosenHerds = 40;
+    Outcome attacked = battle(1, -1, 2, 2, 0, 0);
+    attacked.weAttacked = true;
+    Outcome captured = battle(-1, -1, 2, 2, 3, 0);
+    captured.captivesFrom = 1;
+    Outcome quick = battle(-1, -1, 2, 2, 0, 0);
+    Outcome fought = quick;
+    fought.battleRounds = 3;
+    Outcome drivenOff = fought;
+    drivenOff.theirObjective = 7;
+    const Case cases[] = {
+        {"a raid for plunder without herds", herdsless, 1},
+        {"plunder from a Ram", battle(1, -1, 1, 2, 0, 0, 3), 3},
+        {"plunder from the horse clan", battle(1, -1, 1, 2, 0, 0, 4, "pureHorse"), 5},
+        {"plunder from anyone else", battle(1, -1, 1, 2, 0, 0, 5), 2},
+        {"a kill with their dead", battle(1, -1, 2, 2, 0, 1), 5},
+        {"a kill without dead, attacking", attacked, 4},
+        {"survival, heavy losses of theirs", battle(1, -1, 6, 2, 0, 8), 5},
+        {"survival, light losses", battle(1, -1, 6, 2, 0, 7), 4},
+        {"driving off with their dead", battle(1, -1, 7, 2, 0, 2), 6},
+        {"driving off without dead", battle(1, -1, 7, 2, 0, 0), 5},
+        {"another objective", battle(1, -1, 3, 2, 0, 0), 5},
+        {"a draw with our dead", battle(0, -1, 2, 2, 3, 0), 4},
+        {"a draw with few dead", battle(0, -1, 2, 2, 2, 0), 7},
+        {"a loss with captives taken", captured, 12},
+        {"a loss with heavy dead", battle(-1, -1, 2, 2, 8, 0), 10},
+        {"a loss with dead", battle(-1, -1, 2, 2, 7, 0), 9},
+        {"a loss without a round", quick, 11},
+        {"a loss to a foe driving us off", drivenOff, 11},
+        {"a loss after rounds", fought, 7},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GaldricGame::outcomeNumberFor(1, c.battle), c.number) << c.label;
+
+    // The dice decide between two pictures: a raid with herds, a kill without dead in defence.
+    const struct {
+        const char* label;
+        Outcome battle;
+        int low;   // every roll 1
+        int high;  // every roll its maximum
+    } rolled[] = {
+        {"a raid with herds, from a Rider", withHerds, 1, 2},
+        {"a kill without dead, defending", battle(1, -1, 2, 2, 0, 0), 6, 4},
+    };
+    for (const auto& r : rolled) {
+        Dice::setDicePreference(-1);
+        EXPECT_EQ(GaldricGame::outcomeNumberFor(1, r.battle), r.low) << r.label;
+        Dice::setDicePreference(1);
+        EXPECT_EQ(GaldricGame::outcomeNumberFor(1, r.battle), r.high) << r.label;
+    }
+    Dice::setDicePreference(0);
+}
+
+TEST_F(GaldricTextsTest, TheirSideOfABattleIsPicturedByTheFoe)
+{
+    struct Case {
+        const char* label;
+        Outcome battle;
+        int number;
+    };
+    const Case cases[] = {
+        {"verdani beaten", battle(1, -1, 2, 2, 0, 1, 9, "verdani"), 30},
+        {"verdani slaughtered", battle(1, -1, 2, 2, 0, 8, 9, "verdani"), 31},
+        {"verdani winning", battle(-1, -1, 2, 2, 9, 0, 9, "verdani"), 29},
+        {"merrovi", battle(1, -1, 2, 2, 0, 0, 9, "merrovi"), 37},
+        {"kragmar", battle(0, -1, 2, 2, 0, 0, 9, "kragmar"), 33},
+        {"uz slaughtered", battle(1, -1, 2, 2, 0, 9, 9, "uz"), 27},
+        {"korimand", battle(-1, -1, 2, 2, 0, 0, 3, "korimand"), 39},
+        {"Rams beaten", battle(1, -1, 2, 2, 0, 7, 3), 22},
+        {"Rams slaughtered", battle(1, -1, 2, 2, 0, 8, 3), 23},
+        {"Rams in a draw", battle(0, -1, 2, 2, 9, 0, 3), 21},
+        {"Rams winning big", battle(-1, -1, 2, 2, 8, 0, 3), 24},
+        {"Rams winning", battle(-1, -1, 2, 2, 7, 0, 3), 21},
+        {"Wheels beaten", battle(1, -1, 2, 2, 0, 0, 5), 18},
+        {"Wheels slaughtered", battle(1, -1, 2, 2, 0, 8, 5), 19},
+        {"Wheels winning big", battle(-1, -1, 2, 2, 8, 0, 5), 20},
+        {"Wheels in a draw", battle(0, -1, 2, 2, 0, 0, 5), 17},
+        {"Riders beaten", battle(1, -1, 2, 2, 0, 0, 4), 14},
+        {"Riders slaughtered", battle(1, -1, 2, 2, 0, 8, 4), 15},
+        {"Riders winning big", battle(-1, -1, 2, 2, 8, 0, 4), 16},
+        {"Riders winning", battle(-1, -1, 2, 2, 1, 0, 4), 13},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GaldricGame::outcomeNumberFor(-1, c.battle), c.number) << c.label;
+    for (int side : {0, 2, -10})
+        EXPECT_TRUE(AssertionText([&] { GaldricGame::outcomeNumberFor(side, Outcome()); })
+                        .startsWith(QStringLiteral("aSide == kUs || aSide == kThem")))
+            << side;
+    // Without a battle in progress the pictures are those of a draw without dead, by their names.
+    EXPECT_EQ(game->outcomeNameFor(1), QStringLiteral("outcome007"));
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome013"));
+}
+
+TEST_F(GaldricTextsTest, TheSynopsisTellsHowTheGameEndedOrWhatTheClanIsKnownFor)
+{
+    struct Case {
+        const char* label;
+        int winLose;
+        int year;
+        int quelmir;  // 0: no variable
+        bool truce;
+        const char* text;  // %1: the known-for words
+    };
+    const Case cases[] = {
+        {"disbanded", -2, 9, 0, false, "The clan disbanded."},
+        {"a rival won", -3, 9, 0, false, "Tovik the Swift married Imbrela."},
+        {"lost", -1, 9, 0, false, "The Rams learned to ride from the Dunravites."},
+        {"a disaster", -4, 9, 0, false, "Tovik and Imbrela’s wedding ended in disaster."},
+        {"another loss", -5, 9, 0, false, "We’re known %1."},
+        {"early years", 0, 4, 2, false, "It is still early after our most recent migration."},
+        {"known, no schism", 0, 5, 0, false, "We’re known %1."},
+        {"spreading Quelmir", 0, 7, 2, false, "We’re known %1. We spread the worship of Quelmir."},
+        {"silent on Quelmir", 0, 7, 7, false, "We’re known %1."},
+        {"beyond the stances", 0, 7, 9, false, "We’re known %1."},
+        {"the last stance", 0, 7, 8, false, "We’re known %1. We keep at a remove from Quelmir."},
+        {"a truce", 0, 7, 3, true, "We’re known %1. We resolved the Quelmir schism."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        game->setWinLose(c.winLose);
+        game->setTime(c.year * 11 + 2);
+        game->osl().removeVariable(QStringLiteral("quelmir"));
+        if (c.quelmir != 0) Game::setVariableToInteger(QStringLiteral("quelmir"), c.quelmir);
+        Game::setVariableToInteger(QStringLiteral("schismTruce"), c.truce ? 1 : 0);
+        EXPECT_EQ(game->synopsis(), QString::fromUtf8(c.text).replace(QStringLiteral("%1"), clan->knownFor()));
+    }
+    // A clan known for nothing yet is early whatever the year; a won game tells the game's own.
+    game->setWinLose(0);
+    clan->setKnownForEvent(QString());
+    EXPECT_EQ(game->synopsis(), QStringLiteral("It is still early after our most recent migration."));
+    game->setWinLose(kGameWon);
+    Game::setVariableToInteger(QStringLiteral("quelmir"), 1);
+    EXPECT_EQ(game->synopsis(), game->Game::synopsis());
+}
+
+TEST_F(GaldricTextsTest, SharingTextsAndFixedAnswers)
+{
+    game->setWinLose(kGameWon);
+    EXPECT_EQ(game->endGameMessageFor(0), LocalizedGameText(QStringLiteral("GaldricVictoryTweet")));
+    EXPECT_NE(game->endGameMessageFor(0), QStringLiteral("GaldricVictoryTweet")) << "the strings table has it";
+    game->setWinLose(kGameLostRival);
+    EXPECT_EQ(game->endGameMessageFor(0), LocalizedGameText(QStringLiteral("GaldricLossTweet")));
+    for (int kind : {1, 2, 3}) EXPECT_EQ(game->endGameMessageFor(kind), game->Game::endGameMessageFor(kind)) << kind;
+
+    EXPECT_EQ(game->eliteWarriorsCaption(), QStringLiteral("Swords"));
+    EXPECT_EQ(game->regularWarriorsCaption(), QStringLiteral("Bows"));
+    EXPECT_EQ(game->defaultSpirit(), QStringLiteral("Raven"));
+    EXPECT_EQ(game->forayGoals(), (QVariantList{goal_CaptureHorses, goal_Explore, goal_Forage, goal_SearchForSpirits}));
+    EXPECT_EQ(game->forayGoalNames(),
+              (QStringList{QStringLiteral("Capture Horses"), QStringLiteral("Explore"), QStringLiteral("Forage"),
+                           QStringLiteral("Search for Spirits")}));
+}
+
+TEST_F(GaldricTextsTest, TheExplorersAchievementRunsFromNothingToTwoHundred)
+{
+    EXPECT_EQ(game->percentExploredForAchievement(), 0) << "nothing beyond what the clan saw at the start";
+    // Every hex explored, every place found, every far scene seen.
+    for (int row = 0; row < MapHex::rows(); ++row)
+        for (int column = 0; column < MapHex::columns(); ++column) MapHex::exploreRow(row, column, 1);
+    EXPECT_EQ(MapHex::totalExplored(), MapHex::totalHexes());
+    EXPECT_EQ(game->percentExploredForAchievement(), 150);
+    for (const char* flag : {"foundAutumn", "foundTuvel", "foundDogHills", "foundNasquell", "foundElfSea", "foundTarnavelli",
+                             "foundHolmbeck", "foundGlacier", "foundGlass", "foundHillOfGold", "foundOstravelli",
+                             "foundCalderun", "foundLittleTuvel", "foundGelvast", "foundAstavenni", "foundPlainOfStones",
+                             "foundSand", "foundWenmara", "foundKorimand", "foundAsphira", "foundGrelkites"})
+        Game::setVariableToInteger(QLatin1String(flag), 1);
+    EXPECT_EQ(game->percentExploredForAchievement(), 150 + 21 * 50 / 27);
+    // The four places count once.
+    Game::setVariableToInteger(QStringLiteral("foundCave2"), 1);
+    Game::setVariableToInteger(QStringLiteral("foundTravellingStone"), 1);
+    EXPECT_EQ(game->percentExploredForAchievement(), 150 + 22 * 50 / 27);
+    for (const char* scene : {"scene_300GrummetThere", "scene_310CalvryThere", "scene_323HobrenningThere",
+                              "scene_243RuskaviThere", "scene_313LookHillThere"})
+        UseScene(game->scripts(), QLatin1String(scene), game->time());
+    EXPECT_EQ(game->percentExploredForAchievement(), 200);
+}
+
+TEST_F(GaldricTextsTest, SacredTimeMagicIsCappedByTheCouncilsGodsAndStoppedByOmens)
+{
+    struct Case {
+        const char* label;
+        int area;
+        QList<int> council;
+        int omen;  // 0: none
+        int cap;
+    };
+    const Case cases[] = {
+        {"fields", 1, {}, 0, 1},
+        {"fields with the hill god", 1, {3}, 0, 2},
+        {"fields under their omen", 1, {3, 3}, 765, 0},
+        {"pastures", 2, {2, 102}, 0, 3},
+        {"pastures with all three", 2, {2, 102, 108}, 0, 3},
+        {"pastures under their omen", 2, {2}, 767, 0},
+        {"wilds", 3, {6, 104}, 0, 3},
+        {"wilds under their omen", 3, {6}, 771, 0},
+        {"crafts", 4, {3}, 0, 1},
+        {"crafts under their omen", 4, {}, 769, 0},
+        {"harmony", 5, {103}, 0, 2},
+        {"harmony, another omen", 5, {103}, 765, 2},
+        {"health", 6, {5}, 0, 2},
+        {"health under its omen", 6, {5}, 766, 0},
+        {"exploring", 7, {109}, 0, 2},
+        {"exploring with its omen", 7, {109}, 772, 3},
+        {"ritual", 8, {107}, 0, 2},
+        {"ritual under its omen", 8, {107}, 768, 0},
+        {"diplomacy", 9, {10, 103}, 0, 3},
+        {"diplomacy under its omen", 9, {10}, 764, 0},
+        {"war", 10, {4}, 0, 2},
+        {"war under its omen", 10, {4, 105}, 770, 0},
+        {"any other area", 11, {4, 105}, 0, 1},
+        {"no area", 0, {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        councilOf(c.council);
+        clan->setOmenOfConcern(c.omen);
+        EXPECT_EQ(game->maxMagic(c.area), c.cap);
+    }
+    // Crafts: the clan that saved the smiths' tools.
+    clan->setOmenOfConcern(0);
+    Game::setVariableToInteger(QStringLiteral("qaPreserved"), 2);
+    EXPECT_EQ(game->maxMagic(4), 2);
+    clan->setOmenOfConcern(769);
+    EXPECT_EQ(game->maxMagic(4), 0);
+}
+
+TEST_F(GaldricTextsTest, APeopleCountsAsVisitedWhenEveryKnownClanOfItWas)
+{
+    QList<Clan*> rams;
+    QList<Clan*> riders;
+    for (Clan* other : Clan::allClans()) {
+        if (other->isPlayerClan()) continue;
+        other->setKnowledge(0);
+        if (!other->isActive() || other->isGroup()) continue;
+        if (other->culture() == 3) rams.append(other);
+        if (other->culture() == 4) riders.append(other);
+    }
+    ASSERT_GE(rams.size(), 2);
+    ASSERT_GE(riders.size(), 1);
+    // Nobody known yet: every people counts.
+    EXPECT_EQ(game->culturesVisitedBy(type_TradeMission), 3);
+    EXPECT_EQ(game->culturesVisitedBy(type_DiplomaticMission), 3);
+    rams[0]->setKnowledge(1);
+    rams[1]->setKnowledge(2);
+    EXPECT_EQ(game->culturesVisitedBy(type_TradeMission), 2);
+    rams[0]->setVisitsByCaravan(1);
+    EXPECT_EQ(game->culturesVisitedBy(type_TradeMission), 2) << "one Ram is not visited yet";
+    rams[1]->setVisitsByCaravan(2);
+    EXPECT_EQ(game->culturesVisitedBy(type_TradeMission), 3);
+    EXPECT_EQ(game->culturesVisitedBy(type_DiplomaticMission), 2) << "caravans are not emissaries";
+    EXPECT_EQ(game->culturesVisitedBy(type_ExplorationMission), 2) << "no other mission visits";
+    rams[0]->setVisitsByEmissary(1);
+    rams[1]->setVisitsByEmissary(1);
+    EXPECT_EQ(game->culturesVisitedBy(type_DiplomaticMission), 3);
+    // A clan out of play does not count.
+    riders[0]->setKnowledge(1);
+    EXPECT_EQ(game->culturesVisitedBy(type_DiplomaticMission), 2);
+    riders[0]->setActive(false);
+    EXPECT_EQ(game->culturesVisitedBy(type_DiplomaticMission), 3);
+}
+
+TEST_F(GaldricTextsTest, EmptyPoolsFallBackOnTheChaptersTreasure)
+{
+    // Empty every pool first.
+    for (int pool : {1, 2, 4, 8, 16})
+        while (game->Game::randomTreasureFromPool(pool)) {}
+    const struct {
+        int pool;
+        bool fallback;
+    } cases[] = {{1, true}, {2, true}, {8, true}, {16, true}, {4, false}, {1 | 2, true}};
+    for (const auto& c : cases) {
+        const TreasurePtr treasure = game->randomTreasureFromPool(c.pool);
+        if (!c.fallback) {
+            EXPECT_EQ(treasure, nullptr) << c.pool;
+            continue;
+        }
+        ASSERT_NE(treasure, nullptr) << c.pool;
+        EXPECT_EQ(treasure->key(), 3) << c.pool;
+    }
+    const TreasurePtr cheap = game->randomTreasureWithValueUnder(1);
+    ASSERT_NE(cheap, nullptr);
+    EXPECT_EQ(cheap->key(), 3);
+}
+
+TEST_F(GaldricTextsTest, TheTradePoolDrawsFromTheExplorationPoolWhenEmpty)
+{
+    for (int pool : {1, 2})
+        while (game->Game::randomTreasureFromPool(pool)) {}
+    EXPECT_EQ(game->randomTreasureFromPool(2)->key(), 3);
+    // One treasure back in the exploration pool: the trade request finds it.
+    game->initializeTreasuresAndPool(true);
+    while (game->Game::randomTreasureFromPool(2)) {}
+    const auto exploration = game->treasureTable().treasuresInPool(1);
+    ASSERT_TRUE(exploration.has_value());
+    ASSERT_FALSE(exploration->isEmpty());
+    const TreasurePtr found = game->randomTreasureFromPool(2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(exploration->contains(found->key()));
+}
+
+TEST_F(GaldricTextsTest, TheOutcomePictureReadsTheBattleUnderWay)
+{
+    Clan* ram = nullptr;
+    for (Clan* other : Clan::allClans())
+        if (other->isActive() && other->culture() == 3 && other->clanGroup() == clanGroup_Clan) ram = other;
+    ASSERT_NE(ram, nullptr);
+    game->setBattle(Combat::raidByObjective(type_Raid, *ram, 0));
+    Combat& combat = *game->battle();
+    ASSERT_EQ(combat.them().clan(), ram);
+    // The Rams raided and were beaten, or won, without dead on either side.
+    combat.setWinner(1);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome022"));
+    combat.setWinner(-1);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome021"));
+    // Our side's picture follows our objective in this battle: we defended.
+    combat.setWinner(1);
+    Outcome facts;
+    facts.winner = 1;
+    facts.type = type_Raid;
+    facts.ourObjective = combat.us().objective();
+    facts.theirObjective = combat.them().objective();
+    facts.foeCulture = 3;
+    facts.foeStereotype = ram->stereotype();
+    EXPECT_EQ(combat.attacker(), kThem);
+    ASSERT_TRUE(facts.ourObjective == objective_Survival || facts.ourObjective == objective_DriveOff) << facts.ourObjective;
+    EXPECT_EQ(game->outcomeNameFor(1), QStringLiteral("outcome%1").arg(GaldricGame::outcomeNumberFor(1, facts), 3, 10, QLatin1Char('0')));
+    combat.them().setObjective(objective_Plunder);
+    EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome022")) << "their objective does not change their picture";
+}
