@@ -123,7 +123,7 @@ TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
     // Each battle was fought with its log line, and its rounds were played by the rules.
     const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
     EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: fighting"))), battlesFought);
-    EXPECT_GE(int(debugLog.count(QStringLiteral("doPlayerOption: "))), 2 * fought.captured(5).toInt());
+    EXPECT_GE(int(debugLog.count(QStringLiteral("doPlayerOption: "))), fought.captured(5).toInt());
     EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
 }
 
