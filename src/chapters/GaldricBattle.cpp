@@ -4,6 +4,10 @@
 #include "chapters/GaldricGame.h"
 
 #include "combat/Combat.h"
+#include "game/Mission.h"
+#include "game/MissionTypes.h"
+#include "platform/NotificationCenter.h"
+#include "script/SceneQueue.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
@@ -23,6 +27,9 @@ constexpr int kDaringTrait = 8;
 // Skill ratings that make a leader a hero, and a strong one.
 constexpr double kHeroCombat = 3;
 constexpr double kStrongHero = 6;
+// The player clan's concerns about the elves: appeased, angered.
+constexpr int kElvesAppeased = 654;
+constexpr int kElvesAngered = 653;
 
 bool InPersonList(const char* variable, const Person& person)
 {
@@ -248,6 +255,44 @@ void GaldricGame::proceedingToCombat()
     if (foe->isStereotype(QStringLiteral("verdani")) || foe->isStereotype(QStringLiteral("kragmar"))
         || foe->isStereotype(QStringLiteral("uz")))
         combat->us().setBattleMagicUsed(combat->us().battleMagicUsed() + 2);
+}
+
+// --- Elves and foragers ---------------------------------------------------------------------------------
+
+bool GaldricGame::checkForForayInterruption(ExplorationMission& mission)
+{
+    if (Game::checkForForayInterruption(mission)) return true;
+    // Explorers, unlike foragers, are never turned back by the elves.
+    if (mission.goal() == goal_Explore || mission.goal() == goal_ExploreAtHome) return false;
+    const Clan* elves = Clan::clanWithStereotype(QStringLiteral("verdani"));
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!elves || !us || elves->likesUs() > 0 || mission.isExploringAtHome()) return false;
+    int chance = us->blessingActive(QStringLiteral("Safe Travel")) ? 3 : 10;
+    chance -= 2 * elves->likesUs();
+    chance -= us->exploringMagic();
+    if (us->levelOfConcern(kElvesAppeased) != 0) chance -= 2;
+    if (us->levelOfConcern(kElvesAngered) != 0) chance += 2;
+    if (Dice::d100() > chance) return false;
+    auto interference = mission.relatedMissionWithScript(QStringLiteral("mission_ForagingVerdaniInterference"));
+    queue().queueMission(interference->type(), interference, 0);
+    return true;
+}
+
+// --- After a test -------------------------------------------------------------------------------------------
+
+void GaldricGame::consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
+                                           Person* testee, int options, int* degree)
+{
+    Game::consequencesOfTestResult(result, skill, opposition, level, testee, options, degree);
+    if (result || Game::booleanVariable(QStringLiteral("noTestTip"))) return;
+    const QString scene = sceneName();
+    QString note;
+    if (scriptHasTag(scene, QStringLiteral("@quest"))) note = QStringLiteral("QuestLose");
+    else if (scene.contains(QLatin1String("scene_"))) note = QStringLiteral("LoseTest");
+    if (note.isEmpty()) return;
+    // The tutorial shows the note when it listens.
+    NotificationCenter::defaultCenter().post(QStringLiteral("tutorialNote"), this,
+                                             {{QStringLiteral("name"), note}, {QStringLiteral("side"), 0}});
 }
 
 // --- Horses ----------------------------------------------------------------------------------------------

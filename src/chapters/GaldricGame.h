@@ -174,4 +174,9 @@ public:
     // Game's bonuses, then the blessings that help a skill or the scene's kind.
     int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags) override;
     int bonusForTagsInScene(const QString& scene) override;
+    // Game's bandits and feuds, then the elves may turn back a foraging party.
+    bool checkForForayInterruption(ExplorationMission& mission) override;
+    // Game's consequences, then a tip from the tutorial after a failed test in a scene.
+    void consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
+                                  Person* testee, int options, int* degree) override;
 };

@@ -2,6 +2,9 @@
 // the heroic combat's heroes and scenes, and the ancestral enemy.
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
+#include "game/Mission.h"
+#include "game/MissionTypes.h"
+#include "script/SceneQueue.h"
 #include "GameTestSupport.h"
 #include "model/Clan.h"
 #include "model/Person.h"
@@ -172,5 +175,35 @@ TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)
         else Game::setVariableToInteger(QStringLiteral("qaAncestralEnemy"), 0);
         game->proceedingToCombat();
         EXPECT_EQ(combat.us().battleMagicUsed(), 3 + c.extra);
+    }
+}
+
+TEST_F(GaldricBattleTest, TheElvesMayTurnBackAForagingParty)
+{
+    makeFoe(7, "verdani");
+    Game::setVariableToInteger(QStringLiteral("banditThreat"), 0);
+    const struct Case {
+        int goal;
+        int likesUs;
+        int dice;  // -1: the d100 rolls 1; 1: it rolls 100
+        bool interrupted;
+    } cases[] = {
+        {goal_Forage, -10, -1, true},   {goal_Forage, 1, -1, false},    {goal_Forage, -10, 1, false},
+        {goal_Explore, -10, -1, false}, {goal_ExploreAtHome, -10, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("goal %1 likes %2 dice %3").arg(c.goal).arg(c.likesUs).arg(c.dice).toStdString());
+        foe->setLikesUs(c.likesUs);
+        auto foray = std::make_shared<ExplorationMission>(c.goal, player->leaders().first()->index(), 4, 6, 10);
+        foray->setClan(foe->index());
+        const auto interferences = [this] {
+            return int(game->queue().description().count(QStringLiteral("mission_ForagingVerdaniInterference")));
+        };
+        const int before = interferences();
+        Dice::setDicePreference(c.dice);
+        const bool interrupted = game->checkForForayInterruption(*foray);
+        Dice::setDicePreference(0);
+        EXPECT_EQ(interrupted, c.interrupted);
+        EXPECT_EQ(interferences() - before, c.interrupted ? 1 : 0) << game->queue().description().toStdString();
     }
 }
