@@ -98,7 +98,7 @@ void BM_ThousandRaidsFought(benchmark::State& state)
         for (quint32 seed = 1; seed <= kRaids; ++seed) {
             std::unique_ptr<Combat> combat = SetUpRaid(world, seed);
             const auto start = std::chrono::steady_clock::now();
-            rounds += combat->playToEnd({});
+            rounds += combat->playToEnd();
             iteration += SecondsSince(start);
             fought += 1;
             won += combat->winner() == kUs ? 1 : 0;

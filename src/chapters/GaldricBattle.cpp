@@ -17,6 +17,8 @@
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
 
+#include <algorithm>
+
 namespace {
 
 // Deities whose worshippers fight no heroic combat: the healer's, and the peaceful one's.
@@ -184,6 +186,7 @@ QString GaldricGame::heroicCombatScene()
         }
     };
     if (!monster.isEmpty()) {
+        if (!scriptExists(monster)) return QString();
         m_lastHeroicCombat = monster;
         return monster;
     }
@@ -236,6 +239,9 @@ QString GaldricGame::heroicCombatScene()
             else if (culture == 5) list << QStringLiteral("battle_HealVersusWheels");
         }
     }
+    // A scene the chapter does not hold is never offered, so no battle waits on a missing scene.
+    list.erase(std::remove_if(list.begin(), list.end(), [this](const QString& scene) { return !scriptExists(scene); }),
+               list.end());
     if (list.isEmpty()) return QString();
     QString scene = randomElement(list);
     if (scene == m_lastHeroicCombat) scene = randomElement(list);
@@ -286,6 +292,8 @@ void GaldricGame::consequencesOfTestResult(bool result, const QString& skill, co
     Game::consequencesOfTestResult(result, skill, opposition, level, testee, options, degree);
     if (result || Game::booleanVariable(QStringLiteral("noTestTip"))) return;
     const QString scene = sceneName();
+    // A battle's test ("COMBAT") is no scene of the catalogue.
+    if (!scriptExists(scene)) return;
     QString note;
     if (scriptHasTag(scene, QStringLiteral("@quest"))) note = QStringLiteral("QuestLose");
     else if (scene.contains(QLatin1String("scene_"))) note = QStringLiteral("LoseTest");

@@ -99,15 +99,22 @@ public:
     void prepareResults();
 
     // --- Playing without a screen (CombatAutoPlay.cpp) -------------------------------------------
-    // Picks an index below the count it is given.
-    using Chooser = std::function<int(int count)>;
-    // Plays the combat to its end as the battle screen would, without one: our side's option
-    // each round is drawn by `choose` from the options offered (the computer's own choice for
-    // our side when `choose` is empty), a proposed parley is answered by `choose` and a parley
-    // that has no scene to hold it goes back to manoeuvring; a combat still undecided after
-    // `kMaxRounds` rounds ends with both sides leaving the field. Answers the rounds played.
+    // What stands in for the player: the option for a round (an index below the count of
+    // options offered), the answer to a proposed parley, and a battle scene played to its end
+    // (its verdict left in "battleResults"). Each may be empty.
+    struct AutoPlayer {
+        std::function<int(int count)> chooseOption;
+        std::function<bool()> acceptParley;
+        std::function<void(const QString& scene)> playScene;
+    };
+    // Plays the combat to its end as the battle screen would, without one. Our side's option is
+    // the player's pick, or the computer's own choice for our side without one; a parley is
+    // refused without an answer, and one that has no scene to hold it goes back to manoeuvring.
+    // A heroic combat is played by the scene player and its verdict applied (without one the
+    // round is fought as usual). A combat still undecided after `kMaxRounds` rounds ends with
+    // both sides leaving the field. Answers the rounds played.
     static constexpr int kMaxRounds = 60;
-    int playToEnd(const Chooser& choose);
+    int playToEnd(const AutoPlayer& player = {});
 
     // --- Queries ------------------------------------------------------------------------------
     int defender() const { return m_attacker == kUs ? kThem : kUs; }

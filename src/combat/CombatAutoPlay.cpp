@@ -3,9 +3,10 @@
 #include "combat/Combat.h"
 
 #include "combat/CombatOption.h"
+#include "game/Game.h"
 #include "utilities/Log.h"
 
-int Combat::playToEnd(const Chooser& choose)
+int Combat::playToEnd(const AutoPlayer& player)
 {
     int rounds = 0;
     int parleys = 0;
@@ -19,7 +20,7 @@ int Combat::playToEnd(const Chooser& choose)
         }
         if (m_state == state_ParleyProposed || m_state == state_Parleying) ++parleys;
         if (m_state == state_ParleyProposed) {
-            if (choose && choose(2) == 1) acceptParley();
+            if (player.acceptParley && player.acceptParley()) acceptParley();
             else rejectParley();
             continue;
         }
@@ -29,21 +30,31 @@ int Combat::playToEnd(const Chooser& choose)
             continue;
         }
         const CombatOption* option = nullptr;
-        if (choose) {
+        if (player.chooseOption) {
             const CombatOptionList offered = m_us->availableOptionsForCombat(*this);
-            if (!offered.isEmpty()) option = offered.at(choose(int(offered.size())));
+            if (!offered.isEmpty()) option = offered.at(player.chooseOption(int(offered.size())));
         }
         if (!option) {
             m_us->aiDecideOptionFor(*this);
             option = m_us->option();
         }
         ++rounds;
-        if (doPlayerOption(*option) && m_isHeroicCombat) {
-            // No heroic scene is played here: the champions' duel settles nothing and the
-            // round is fought as usual.
+        if (!doPlayerOption(*option) || !m_isHeroicCombat) continue;
+        if (!player.playScene) {
+            // Nobody can play the champions' duel: the round is fought as usual.
             m_isHeroicCombat = false;
             performRound();
+            continue;
         }
+        // The heroic scene takes the place of the round; its verdict decides what follows.
+        Game::setVariableToInteger(QStringLiteral("battleResults"), 0);
+        player.playScene(m_resultScript);
+        m_isHeroicCombat = false;
+        const int verdict = Game::integerVariable(QStringLiteral("battleResults"));
+        applyBattleResults(verdict);
+        if (m_combatFinished) continue;
+        if (m_state == state_Final && (m_winner == 20 || m_winner == -20)) finishCombatDueToTribute(true);
+        else finishRound();
     }
     if (m_state == state_Final && !m_combatFinished) finishCombatDueToTribute(false);
     return rounds;

@@ -277,7 +277,15 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
     battle.doBattleMagic();
     battle.setForceBonus();
     Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-    const int rounds = battle.playToEnd([this](int count) { return pick(0, count - 1); });
+    // Our side takes the computer's choice each round (as a careful player would, holding back
+    // from flight until the battle is nearly lost); the chooser answers a proposed parley.
+    Combat::AutoPlayer player;
+    player.acceptParley = [this] { return pick(0, 1) == 1; };
+    player.playScene = [this](const QString& scene) {
+        if (m_game.scriptExists(scene)) playScene(scene);
+        else Log::error(QStringLiteral("headless turn: no battle scene %1").arg(scene));
+    };
+    const int rounds = battle.playToEnd(player);
     const int winner = battle.winner();
     const char* outcome = winner == kUs || winner == 20 ? "won" : winner == kThem || winner == -20 ? "lost" : "undecided";
     m_raids.append(QStringLiteral("%1 %2 %3").arg(raid, QLatin1String(outcome)).arg(rounds));

@@ -50,8 +50,9 @@ public:
 
 private:
     void dispatch(const QueueItemPtr& item);
-    // Turns a raid on the player clan into its battle and fights it round by round, our side's
-    // options drawn by the chooser; the battle is dropped once it is over.
+    // Turns a raid on the player clan into its battle and fights it round by round, our side
+    // taking the computer's choice and the chooser answering parleys; the battle is dropped once
+    // it is over.
     void fightRaid(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive

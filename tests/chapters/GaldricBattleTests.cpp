@@ -147,14 +147,19 @@ TEST_F(GaldricBattleTest, HeroicScenesComeFromTheFoesList)
     setLeaders(1, 4);
     Dice::setDicePreference(-1);  // the d100 rolls 1
     Game::setVariableToString(QStringLiteral("forceHeroic"), QStringLiteral("-"));
-    const QString scene = game->heroicCombatScene();
-    EXPECT_TRUE(scene == QLatin1String("battle_TrollMonster") || scene == QLatin1String("battle_Trolls")) << scene.toStdString();
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "the sample chapter holds no troll scenes";
     EXPECT_TRUE(combat.us().isDefender());
 
+    makeFoe(4, "");
+    raidOnUs();
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Alone")) << "the one scene of the Riders' list it holds";
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Alone")) << "picked again when it is the only one";
+
     Game::setVariableToString(QStringLiteral("forceHeroic"), QStringLiteral("battle_Chosen"));
-    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Chosen"));
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Chosen")) << "a scene named by the variable is taken as it is";
 
     makeFoe(7, "");
+    raidOnUs();
     Game::setVariableToInteger(QStringLiteral("forceHeroic"), 0);
     EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "a foe of no known people has no scenes";
 }

@@ -653,7 +653,7 @@ TEST_F(CombatRoundsTest, AWholeBattleIsPlayedAgainFromTheSameSeed)
         combat->us().setEliteWarriors(50);
         combat->them().setRegularWarriors(150);
         combat->them().setEliteWarriors(50);
-        const int rounds = combat->playToEnd({});
+        const int rounds = combat->playToEnd();
         return QStringList{QString::number(rounds), QString::number(combat->winner()), combat->description(),
                            combat->resultText(), combat->optionsUsed().join(QLatin1Char(',')),
                            QString::number(player->goods()), QString::number(player->herds()), QString::number(player->warriors())};
