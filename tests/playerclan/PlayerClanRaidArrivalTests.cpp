@@ -1,5 +1,6 @@
-// Whether a raid by the player clan sets out and reaches its target: the Dark Season, the force
-// each kind of raid needs, a dead clan, and the concerns and news that follow.
+// Whether a raid by the player clan sets out and reaches its target (the Dark Season, the force
+// each kind of raid needs, a dead clan, and the news that follow), and a finished combat entered
+// in the raid history.
 #include "combat/Combat.h"
 #include "game/Concern.h"
 #include "game/Game.h"
@@ -108,4 +109,31 @@ TEST_F(RaidArrivalTest, ARaidOnACloseNeighbourArrives)
     target->setIsClose(true);
     const int result = send(type_Raid, 10, 40);
     EXPECT_TRUE(result == 1 || result == 0) << result;  // a river crossing may take the raid over
+}
+
+TEST_F(RaidArrivalTest, AFinishedCombatEntersTheRaidHistoryAndAnswersTheRaidOmens)
+{
+    goToSeason(2);
+    // A raid on us that the omen told us to leave unanswered.
+    player->setOmenOfConcern(557);
+    auto defended = Combat::raidByObjective(type_Raid, *target, 0);
+    defended->us().doCasualtiesElite(2, 0, 3, 0);
+    const int onUs = player->totalRaidsOnUs();
+    defended->setState(state_Final);
+    defended->setWinner(kThem);
+    player->combatOver(*defended);
+    EXPECT_EQ(player->totalRaidsOnUs(), onUs + 1);
+    ASSERT_NE(player->lastRaided(), nullptr);
+    EXPECT_EQ(player->lastRaided()->winner, kThem);
+    EXPECT_EQ(player->lastRaided()->usKilled, 5);
+    EXPECT_NE(player->omenOfConcern(), 557) << "the omen is answered";
+    EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("news_RaidOmen1Ignored")));
+
+    // Our own raid enters the raids by us.
+    const int byUs = player->totalRaidsByUs();
+    auto attacked = Combat::raidAgainstBy(type_CattleRaid, *target, Combatant::initWithClan(1, false, 10, 2));
+    attacked->setWinner(kUs);
+    player->combatOver(*attacked);
+    EXPECT_EQ(player->totalRaidsByUs(), byUs + 1);
+    EXPECT_EQ(player->lastRaid()->type, type_CattleRaid);
 }
