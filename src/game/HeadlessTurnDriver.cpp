@@ -271,6 +271,14 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
     }
     m_game.prepareForRaid(*arriving);
     Combat& battle = *m_game.battle();
+    // As the news of the raid proceeds: a herd raid may end before any fighting.
+    if (!battle.shouldProceedToBattle()) {
+        const QString news = battle.resultScript();
+        m_raids.append(raid + QStringLiteral(" averted"));
+        m_game.cancelRaid();
+        if (m_game.scriptExists(news)) playScene(news);
+        return;
+    }
     battle.arriveAtDestination();
     battle.us().decideOnBattleMagicFor(battle);
     battle.them().decideOnBattleMagicFor(battle);

@@ -45,7 +45,8 @@ public:
     int scenesShown() const { return int(m_played.size()); }
     // The raids on the player clan that came due, in order: "<kind> <raider's clan index>
     // <outcome>", the outcome "won", "lost" or "undecided" followed by the rounds fought, or
-    // "unseen" (a herd raid nobody saw coming) or "unfought" (no raider to fight).
+    // "unseen" (a herd raid nobody saw coming), "averted" (a herd raid that ended before the
+    // fighting) or "unfought" (no raider to fight).
     const QStringList& raids() const { return m_raids; }
 
 private:
