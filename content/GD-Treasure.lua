@@ -52,5 +52,9 @@ return {
       shadow = 1014, summary = "a drum whose beat keeps a feast merry" },
     { key = 1014, name = "Drum's Echo", quasiTreasure = true,
       summary = "the echo of the feast drum in every hall" },
+    -- Shows a scene's timed bonus to a scene tag on the treasure list; its reward text says what
+    -- the bonus is for, and it goes when the bonus runs out.
+    { key = 1999, name = "Passing Favour", value = 0, stealable = false, neverTrade = 1,
+      summary = "a favour that helps for a while" },
   },
 }

@@ -228,6 +228,11 @@ return {
     foodNeededPerTurn = 20,
     foodProducedPerTurn = 10,
     sagaTitle = "The Saga of the Galdrings",
+    -- the most a scene's choice of goods, herds or horses offers (a scene may lower it with
+    -- "maxWealth"), and the price of treasures in percent of their worth
+    chooseWealthMax = 100,
+    chooseHorsesMax = 20,
+    standardTreasurePrice = 75,
     -- a neighbour swears a feud after this many slights
     feudThreshold = 12,
   },

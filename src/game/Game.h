@@ -535,12 +535,12 @@ public:
     bool isInQueue(const QString& name) override { return m_queue->isInQueue(name); }
     void queueScript(const QString& name, int delay, int clanIndex, const OSLValue* value) override;
     void dequeueScript(const QString& name) override { m_queue->dequeueScript(name); }
-    // The skill tests (SkillTests); the council's ratings come with the player clan: until then
-    // nobody holds the best skill.
+    // The skill tests (SkillTests); the best rating of a skill and who holds it are the player
+    // clan's (group 1 the council ring, 0 every leader); nobody's without a player clan.
     int forcedDieRoll() override { return SkillTests::forcedDieRoll(); }
     int testedSkillForPerson(const QString& skill, int personIndex) override;
-    int bestSkill(int skill, int group) override { return 0; }
-    int bestPerson() override { return -1; }
+    int bestSkill(int skill, int group) override;
+    int bestPerson() override;
     bool test(const QString& skill, int rating, const QString& opposition, int level, int testeeIndex, int options,
               int modifier, const QString& sceneName, int* degree, bool passFail) override;
     // A story party of the interpreter's mission command (GameMissions.cpp).

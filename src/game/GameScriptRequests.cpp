@@ -398,3 +398,16 @@ int Game::testedSkillForPerson(const QString& skill, int personIndex)
     return SkillTests::testedSkill(skill, player && personIndex >= 1 ? player->findPerson(personIndex) : nullptr);
 }
 
+// --- The best of a skill ----------------------------------------------------------------------------
+
+int Game::bestSkill(int skill, int group)
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->bestSkill(skill, group) : 0;
+}
+
+int Game::bestPerson()
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    return player ? player->bestPerson() : -1;
+}

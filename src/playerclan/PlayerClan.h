@@ -506,6 +506,16 @@ public:
     void saveTo(SaveFile& file) const override;
     void initFrom(SaveFile& file) override;
 
+    // --- Ventures started and switched by scenes (PlayerClanVentures.cpp) -------------------------
+    // Takes the id out of the enabled ventures.
+    void disableVenture(const QString& ventureID);
+    // Some venture under way has exactly this id.
+    bool ventureIsInEffect(const QString& ventureID) const;
+    // Starts the venture under the leader (a person index) for a year and plays its scene: an
+    // interactive one is queued with the leader away; any other runs at once when `runScript`
+    // is set. Answers the text of the scene run, or "".
+    QString startVenture(std::shared_ptr<const Venture> venture, int leader, bool runScript);
+
     // --- Warriors and fortifications (PlayerClanWarriors.cpp) ---------------------------------------
     // Raises or dismisses warriors to the target (promoting our own people, hiring outsiders,
     // paying a bonus, giving the dismissed gifts) and answers the text of the outcome.

@@ -2,13 +2,10 @@
 // selector text the interpreter forms from the name ("function_Foo", "function_Foo:",
 // "function_Foo:arg2:", "chooseClan:pos:", "doHerdRaid:pos:", "chooseLeader:list:skill:pos:" ...).
 //
-// Each topic file of built-ins has one registration function that adds its entries, one line
-// per built-in; ScriptFunctionTopics.cpp lists those functions and runs them the first time the
-// registry is used.
-//
-// NOT YET FILLED: no topic file exists yet, so the shared registry starts empty until the
-// function library is written. Until then every call of a built-in from a scene logs "calls the
-// unknown built-in" and gives an empty value; tests register their own stand-ins.
+// Each topic file of built-ins (src/script/functions/OSLFunctions*.cpp) has one registration
+// function that adds its entries, one line per built-in; ScriptFunctionTopics.cpp lists those
+// functions and runs them the first time the registry is used. A name that no topic registers
+// logs "calls the unknown built-in" and gives 0; tests may stand in for a built-in (replace).
 #pragma once
 
 #include "script/OSLValue.h"

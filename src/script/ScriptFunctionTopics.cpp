@@ -1,18 +1,20 @@
 // The list of topic files that add built-in functions to the registry: one line per topic.
 #include "script/ScriptFunctionRegistry.h"
+#include "script/functions/OSLFunctions.h"
 
 namespace {
 
-// Empty for now: the function library has no topic files yet, so no built-in is registered.
-// Each topic file, once written, adds its one registration function here.
 constexpr ScriptFunctionTopic kTopics[] = {
-    nullptr,
+    &OSLFunctions::registerPrompts,       // choices and battle requests
+    &OSLFunctions::registerTreasure,      // treasures and their pools
+    &OSLFunctions::registerQueue,         // scene tags, the queue, triggers and raids
+    &OSLFunctions::registerPresentation,  // the scene screen, watches, tests and ventures
+    &OSLFunctions::registerMissions,      // missions away
 };
 
 }  // namespace
 
 void RegisterScriptFunctionTopics(ScriptFunctionRegistry& registry)
 {
-    for (ScriptFunctionTopic topic : kTopics)
-        if (topic) topic(registry);
+    for (ScriptFunctionTopic topic : kTopics) topic(registry);
 }

@@ -31,14 +31,15 @@ void RecordAndAsk(OSL& osl, ScriptCall& call)
 class DispatchTest : public ::testing::Test {
 protected:
     DispatchTest() { g_calls.clear(); }
+    // The stand-ins go, and the built-ins they stood in for come back.
     ~DispatchTest() override
     {
-        for (const QString& selector : m_registered) ScriptFunctionRegistry::shared().replace(selector, nullptr);
+        for (auto it = m_replaced.crbegin(); it != m_replaced.crend(); ++it)
+            ScriptFunctionRegistry::shared().replace(it->first, it->second);
     }
     void stand(const QString& selector, ScriptFunction function = &Record)
     {
-        ScriptFunctionRegistry::shared().replace(selector, function);
-        m_registered << selector;
+        m_replaced.emplace_back(selector, ScriptFunctionRegistry::shared().replace(selector, function));
     }
     // A call word with a name and argument words, then R.
     FakeScene& call(quint16 word, const QString& name, const QList<quint16>& arguments)
@@ -65,7 +66,7 @@ protected:
     OSL osl;
     LogCapture log;
     std::unique_ptr<FakeScene> scene;
-    QStringList m_registered;
+    std::vector<std::pair<QString, ScriptFunction>> m_replaced;  // in the order stood in
 };
 
 }  // namespace

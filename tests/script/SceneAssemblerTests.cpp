@@ -78,6 +78,8 @@ TEST(SceneAssembler, LaysOutExpressionsInTheOrderTheInterpreterReadsThem)
         // Operands the interpreter cannot start an operand with are parenthesised.
         {"x = RecentlyRun s", "4018 0800 0480 0A0B 0001 0073 0481"},
         {"x = TimesUsed s", "4018 0800 0480 0A0A 0001 0073 0481"},
+        // Written as a call, the assembler's own word is the built-in of that name.
+        {"x = TimesUsed(s)", "4018 0800 0701 0009 6954 656D 5573 6573 0064 0480 4013 0481"},
         {"x = -y", "4018 0800 060A 0480 4019 0481"},
         {"x = Not y", "4018 0800 060B 4019"},
         {"x = Count(l) + 1", "4018 0800 060C 0480 400C 0481 0840 1001"},

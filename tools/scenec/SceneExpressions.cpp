@@ -252,7 +252,12 @@ ExprPtr ParsePrimary(LineReader& in)
     }
     if (word == QLatin1String("test"))
         LineReader::fail(QStringLiteral("a skill test stands at the start of a line or after \"If\""));
-    if (const ScriptInstruction* row = KeywordRow(word)) {
+    const SourceToken* next = in.peek();
+    const bool callsBuiltin = next != nullptr && next->isPunct("(");
+    const ScriptInstruction* row = KeywordRow(word);
+    // A word of the assembler's own (not in the game's keyword table) followed by "(" calls the
+    // built-in of that name ("TimesUsed(name)" beside the keyword form "TimesUsed name").
+    if (row && !(callsBuiltin && row->has(kWordUnlisted))) {
         if (!row->has(kWordValue) || row->has(kWordGroup))
             LineReader::fail(QStringLiteral("\"%1\" is not a value").arg(word));
         return ParseKeywordValue(in, row, word);

@@ -6,6 +6,7 @@
 #include "game/GameTypes.h"
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
+#include "script/functions/TutorialNotes.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/CVCloud.h"
@@ -91,6 +92,10 @@ void Tutorial::listenToGame()
 {
     Game::setTutorialHandler([](const QString& action) {
         if (Tutorial* tutorial = sharedTutorial()) tutorial->playerDid(action);
+    });
+    // The notes that scenes ask for ("ShowTutorial").
+    TutorialNotes::install([](const QString& note, int side) {
+        if (Tutorial* tutorial = sharedTutorial()) tutorial->showNote(note, side);
     });
 }
 

@@ -1,0 +1,112 @@
+// A game of the sample chapter for the built-in functions' tests: fixture scenes compiled with
+// the sample's, a player clan with two leaders, a rival clan, and helpers that run a scene and
+// read what it left.
+#pragma once
+
+#include "GameTestSupport.h"
+#include "game/Game.h"
+#include "game/Mission.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
+#include "script/Script.h"
+#include "script/ScriptManager.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A land of the sample chapter's map that exploring parties head for.
+inline const char kExploredZone[] = "NBE4";
+
+class FunctionsGame {
+public:
+    // Starts a game of the sample chapter in the bundle; the player clan gets two leaders and
+    // plenty of people, and one active clan that is not the player's becomes `rival`.
+    FunctionsGame()
+    {
+        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 100);
+        player = PlayerClan::playerClan();
+        player->setWarriors(40);
+        player->setCommoners(300);
+        player->setHorses(30);
+        for (const char* name : {"Tovar", "Ilsa"}) {
+            auto person = Person::initWithClan(1, QString::fromLatin1(name), name[0] == 'I' ? 'F' : 'M',
+                                               QStringLiteral("war1"), 0, 4, player->newPersonIndex());
+            person->setAge(30);
+            leaders.append(person->index());
+            player->addLeader(std::move(person));
+        }
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && !rival) rival = clan;
+        rival->setActive(true);
+        Game::setVariableToClan(QStringLiteral("rival"), rival);
+        Game::setVariableToPerson(QStringLiteral("leader"), player->findPerson(leaders[0]), leaders[0]);
+        Game::setVariableToPerson(QStringLiteral("second"), player->findPerson(leaders[1]), leaders[1]);
+    }
+    ~FunctionsGame()
+    {
+        Dice::setDicePreference(0);
+        Mission::noCurrentMission();
+        Script::setNestedUI(false);
+        NotificationCenter::defaultCenter().removeObserversOf(this);
+        Game::reset();
+    }
+    FunctionsGame(const FunctionsGame&) = delete;
+    FunctionsGame& operator=(const FunctionsGame&) = delete;
+
+    // Runs the scene to its end or its first stop, recording the scene messages it posts.
+    Script& run(const QString& name)
+    {
+        scene = Script::scriptWithName(game->scripts(), name);
+        NotificationCenter::defaultCenter().addObserver(
+            QString::fromLatin1(kSendToCurrentScene),
+            [this](const Notification& n) { messages.append(n.userInfo.value(QStringLiteral("message")).toInt()); },
+            scene.get(), this);
+        runner = std::make_unique<OSL>(&game->osl());
+        scene->runWithOSL(*runner);
+        return *scene;
+    }
+    // The player's numeric answer to the scene's pending choice, and the rest of the run.
+    void answer(int value)
+    {
+        scene->setChoiceValue(value);
+        scene->restart();
+    }
+
+    static int integer(const char* name) { return Game::integerVariable(QString::fromLatin1(name)); }
+    static OSLValue value(const char* name) { return *Game::variable(QString::fromLatin1(name)); }
+    static void set(const char* name, int n) { Game::setVariableToInteger(QString::fromLatin1(name), n); }
+
+    // A treasure of the chapter's table.
+    TreasurePtr treasure(int key) const { return game->treasureTable().treasureForKey(key); }
+
+    // An exploring party under the second leader, sent off and made the current mission.
+    std::shared_ptr<ExplorationMission> currentExploration()
+    {
+        auto mission = std::make_shared<ExplorationMission>(goal_Explore, leaders[1], 2, 2, 4);
+        if (const MapZone* zone = WorldMap::sharedMap()->zoneWithName(QString::fromLatin1(kExploredZone))) {
+            mission->setX(int(zone->center().x()));
+            mission->setY(int(zone->center().y()));
+        } else {
+            ADD_FAILURE() << "the sample map has no zone " << kExploredZone;
+        }
+        mission->setScriptName(QStringLiteral("mission_Back"));
+        game->sendMission(mission);
+        Mission::setCurrentMission(mission);
+        return mission;
+    }
+
+    Game* game = nullptr;
+    PlayerClan* player = nullptr;
+    Clan* rival = nullptr;
+    QList<int> leaders;
+    std::unique_ptr<Script> scene;
+    std::unique_ptr<OSL> runner;
+    QList<int> messages;
+};
