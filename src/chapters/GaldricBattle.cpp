@@ -6,8 +6,8 @@
 #include "combat/Combat.h"
 #include "game/Mission.h"
 #include "game/MissionTypes.h"
-#include "platform/NotificationCenter.h"
 #include "script/SceneQueue.h"
+#include "script/functions/TutorialNotes.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
@@ -297,10 +297,7 @@ void GaldricGame::consequencesOfTestResult(bool result, const QString& skill, co
     QString note;
     if (scriptHasTag(scene, QStringLiteral("@quest"))) note = QStringLiteral("QuestLose");
     else if (scene.contains(QLatin1String("scene_"))) note = QStringLiteral("LoseTest");
-    if (note.isEmpty()) return;
-    // The tutorial shows the note when it listens.
-    NotificationCenter::defaultCenter().post(QStringLiteral("tutorialNote"), this,
-                                             {{QStringLiteral("name"), note}, {QStringLiteral("side"), 0}});
+    if (!note.isEmpty()) TutorialNotes::show(note, 0);
 }
 
 // --- Horses ----------------------------------------------------------------------------------------------
