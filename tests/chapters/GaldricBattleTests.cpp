@@ -1,10 +1,13 @@
 // The chapter's battle hooks: the picture of a raid by people and kind, the foe's battle magic,
-// the heroic combat's heroes and scenes, and the ancestral enemy.
+// the heroic combat's heroes and scenes, the ancestral enemy, the elves and foragers, and the
+// tutorial's tip after a failed test.
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "game/Mission.h"
 #include "game/MissionTypes.h"
 #include "script/SceneQueue.h"
+#include "script/ScriptTypes.h"
+#include "script/functions/TutorialNotes.h"
 #include "GameTestSupport.h"
 #include "model/Clan.h"
 #include "model/Person.h"
@@ -28,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        TutorialNotes::install({});
         Dice::setDicePreference(0);
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
@@ -210,5 +214,36 @@ TEST_F(GaldricBattleTest, TheElvesMayTurnBackAForagingParty)
         Dice::setDicePreference(0);
         EXPECT_EQ(interrupted, c.interrupted);
         EXPECT_EQ(interferences() - before, c.interrupted ? 1 : 0) << game->queue().description().toStdString();
+    }
+}
+
+TEST_F(GaldricBattleTest, AFailedTestInASceneBringsTheTutorialsTip)
+{
+    QStringList notes;
+    TutorialNotes::install([&notes](const QString& note, int side) { notes << QStringLiteral("%1 %2").arg(note).arg(side); });
+    const struct Case {
+        const char* scene;
+        int result;
+        bool noTip;
+        const char* note;
+    } cases[] = {
+        {"scene_ThinHarvest", -1, false, "LoseTest 0"},
+        {"scene_ThinHarvest", 1, false, nullptr},
+        {"scene_ThinHarvest", -1, true, nullptr},
+        {"COMBAT", -1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.scene).arg(c.result).arg(c.noTip).toStdString());
+        Game::setVariableToInteger(QStringLiteral("noTestTip"), 1);
+        int degree = 0;
+        // A test in the scene, so that the game knows where it is; then its outcome.
+        game->test(QStringLiteral("Combat"), 3, QStringLiteral("Combat"), vs_Standard, player->leaders().first()->index(), 0, 0,
+                   QLatin1String(c.scene), &degree, false);
+        ASSERT_EQ(game->sceneName(), QLatin1String(c.scene));
+        notes.clear();
+        Game::setVariableToInteger(QStringLiteral("noTestTip"), c.noTip ? 1 : 0);
+        game->consequencesOfTestResult(c.result == 1, QStringLiteral("Combat"), QStringLiteral("Combat"), vs_Standard, nullptr, 0,
+                                       &degree);
+        EXPECT_EQ(notes, c.note ? QStringList{QLatin1String(c.note)} : QStringList{});
     }
 }
