@@ -247,3 +247,29 @@ TEST_F(GaldricBattleTest, AFailedTestInASceneBringsTheTutorialsTip)
         EXPECT_EQ(notes, c.note ? QStringList{QLatin1String(c.note)} : QStringList{});
     }
 }
+
+TEST_F(GaldricBattleTest, TheChaptersBlessingsAddToTheTestsOfTheirSkill)
+{
+    // A blessing counts once the clan knows its deity.
+    const struct {
+        const char* skill;
+        const char* blessing;
+        int deity;
+        int bonus;
+    } cases[] = {{"Hunting", "Tracking", 104, 1}, {"Mythology", "Clan Lore", 6, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blessing);
+        const QString skill = QString::fromLatin1(c.skill);
+        const QString blessing = QString::fromLatin1(c.blessing);
+        player->setDeityKnown(c.deity, true);
+        player->setMagic(blessing, 0);
+        const int before = game->bonusForSkill(skill, nullptr, false, QString());
+        const int combatBefore = game->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString());
+        player->setMagic(blessing, 3);
+        ASSERT_TRUE(player->blessingActive(blessing));
+        EXPECT_EQ(game->bonusForSkill(skill, nullptr, false, QString()), before + c.bonus);
+        EXPECT_EQ(game->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString()), combatBefore)
+            << "another skill gains nothing";
+        player->setMagic(blessing, 0);
+    }
+}
