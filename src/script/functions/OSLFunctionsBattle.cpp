@@ -141,6 +141,54 @@ void MaximumAllies(OSL& osl, ScriptCall& call)
     osl.returnInteger(game().maxAllies());
 }
 
+constexpr int kHelpers = -10;
+// Casualty orders of the fight: healing a number of the wounded, a share of them, everyone, and
+// reinforcements joining.
+constexpr int kHealCount = 16;
+constexpr int kHealPercent = 17;
+constexpr int kReinforcements = 19;
+constexpr int kHealEveryone = 99999;
+
+void Casualties(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const int side = call.integerArgument(0);
+    const int type = call.integerArgument(1);
+    VH_ASSERT(side == kUs || side == kThem || side == kHelpers, QStringLiteral("invalid side %1 in Casualties").arg(side));
+    VH_ASSERT(type >= 10 && type <= 18, QStringLiteral("invalid type %1 in Casualties").arg(type));
+    if (Combat* battle = game().battle()) battle->applyCasualtiesTypeTo(call.integerArgument(2), type, side);
+}
+
+void HealCasualties(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const int side = call.integerArgument(0);
+    VH_ASSERT(side == kUs || side == kThem, QStringLiteral("HealCasualties invalid side"));
+    Combat* battle = game().battle();
+    if (!battle) return;
+    const int n = call.integerArgument(1);
+    if (n < 25) battle->applyCasualtiesTypeTo(n, kHealCount, side);
+    else if (n < 1000) battle->applyCasualtiesTypeTo(n, kHealPercent, side);
+    else battle->applyCasualtiesTypeTo(kHealEveryone, kHealEveryone, side);
+}
+
+void Reinforcements(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const int side = call.integerArgument(0);
+    VH_ASSERT(side == kHelpers || side == kThem, QStringLiteral("Reinforcements invalid side %1").arg(side));
+    if (Combat* battle = game().battle()) battle->applyCasualtiesTypeTo(call.integerArgument(1), kReinforcements, side);
+}
+
+void VictoryPoints(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const int side = call.integerArgument(0);
+    VH_ASSERT(side == kUs || side == kThem, QStringLiteral("VP must go to someone"));
+    VH_ASSERT(call.integerArgument(1) != 0, QStringLiteral("must be some VP"));
+    if (Combat* battle = game().battle()) battle->applyVictoryPointsTo(call.integerArgument(1), side);
+}
+
 void VictoryTotal(OSL& osl, ScriptCall& call)
 {
     const int side = call.integerArgument(0);
@@ -171,6 +219,10 @@ void WeJustLost(OSL& osl, ScriptCall& call)
 
 void registerBattle(ScriptFunctionRegistry& registry)
 {
+    registry.add(QStringLiteral("function_Casualties:"), &Casualties);
+    registry.add(QStringLiteral("function_HealCasualties:arg2:"), &HealCasualties);
+    registry.add(QStringLiteral("function_Reinforcements:arg2:"), &Reinforcements);
+    registry.add(QStringLiteral("function_VictoryPoints:arg2:"), &VictoryPoints);
     registry.add(QStringLiteral("function_KillChosen:"), &KillChosen);
     registry.add(QStringLiteral("function_WoundChosen:"), &WoundChosen);
     registry.add(QStringLiteral("function_SickenChosen:"), &SickenChosen);

@@ -30,6 +30,18 @@ trigger named
     answer = WarriorValue(amount)
     R
 
+scene scene_BadOrder
+trigger named
+    answer = Casualties(side, kind, 2)
+    wentOn = 1
+    R
+
+scene scene_BadPoints
+trigger named
+    answer = VictoryPoints(side, points)
+    wentOn = 1
+    R
+
 scene scene_NoFight
 trigger named
     won = WeJustWon()
@@ -139,6 +151,30 @@ TEST_F(BattleFunctionsTest, WithoutAFightNobodyWonOrLost)
     EXPECT_EQ(FunctionsGame::integer("won"), 0);
     EXPECT_EQ(FunctionsGame::integer("lost"), 0);
     EXPECT_EQ(FunctionsGame::integer("total"), 0);
+}
+
+TEST_F(BattleFunctionsTest, OrdersToNoSideOrOfNoKindStopTheScene)
+{
+    struct Case {
+        const char* scene;
+        int side, second;
+        const char* assertion;
+    };
+    for (const Case& c : {Case{"scene_BadOrder", 2, 10, "invalid side 2 in Casualties"},
+                          Case{"scene_BadOrder", 1, 19, "invalid type 19 in Casualties"},
+                          Case{"scene_BadOrder", -10, 9, "invalid type 9 in Casualties"},
+                          Case{"scene_BadPoints", -10, 3, "VP must go to someone"},
+                          Case{"scene_BadPoints", 1, 0, "must be some VP"}}) {
+        SCOPED_TRACE(c.assertion);
+        FunctionsGame g;
+        FunctionsGame::set("side", c.side);
+        FunctionsGame::set("kind", c.second);
+        FunctionsGame::set("points", c.second);
+        LogCapture log;
+        g.run(QString::fromLatin1(c.scene));
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.assertion)));
+        EXPECT_EQ(FunctionsGame::integer("wentOn"), 0);
+    }
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ const std::vector<Call>& calls()
         {"LowestPositiveValue", "", "function_LowestPositiveValue"},
         {"TopValue", "8", "function_TopValue:"},
         // The fight under way and the chosen band.
+        {"Casualties", "1, 10, 2", "function_Casualties:"},
+        {"HealCasualties", "1, 5", "function_HealCasualties:arg2:"},
+        {"Reinforcements", "-10, 5", "function_Reinforcements:arg2:"},
+        {"VictoryPoints", "1, 2", "function_VictoryPoints:arg2:"},
         {"KillChosen", "1", "function_KillChosen:"},
         {"WoundChosen", "1", "function_WoundChosen:"},
         {"SickenChosen", "1", "function_SickenChosen:"},
