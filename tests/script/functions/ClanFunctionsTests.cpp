@@ -624,3 +624,85 @@ TEST_F(ClanFunctionsTest, Schism)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClanFunctionsTest, RandomPicksHonourForceRandomAndTheCount)
+{
+    ClanGame g;
+    const OSLValue all = ClanGame::listOf({g.a(), g.b(), g.c()});
+    Game::setVariableToClan(QStringLiteral("forceRandom"), g.b());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(g.call("RandomClan", {all}).integer(), g.b()->index());
+    Game::setVariableToInteger(QStringLiteral("forceRandom"), 0);
+
+    struct Case {
+        int n;
+        int count;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 3}, {-1, 3}}) {
+        SCOPED_TRACE(c.n);
+        const QList<int> keys = ClanGame::keysOf(g.call("RandomClans", {all, number(c.n)}));
+        EXPECT_EQ(keys.size(), c.count);
+        EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), c.count) << "drawn twice";
+        for (int key : keys) EXPECT_TRUE(all.containsValue(clanValue(Clan::clanWithIndex(key))));
+    }
+    // n at or above the count gives the list itself, in its order.
+    EXPECT_EQ(ClanGame::keysOf(g.call("RandomClans", {all, number(3)})),
+              (QList<int>{g.a()->index(), g.b()->index(), g.c()->index()}));
+}
+
+TEST_F(ClanFunctionsTest, AdjacencyFiltersFallBackToTheListWithoutTheReference)
+{
+    ClanGame g;
+    // A clan with a neighbour, and a clan that does not border it.
+    Clan* reference = nullptr;
+    Clan* neighbour = nullptr;
+    Clan* far = nullptr;
+    for (Clan* clan : Clan::allClans()) {
+        if (clan->isPlayerClan() || reference) continue;
+        const QList<Clan*> around = clan->neighboringClans();
+        if (around.isEmpty()) continue;
+        for (Clan* other : Clan::allClans())
+            if (other != clan && !other->isPlayerClan() && !around.contains(other)) far = other;
+        if (!far) continue;
+        reference = clan;
+        neighbour = around.first();
+    }
+    ASSERT_TRUE(reference && neighbour && far) << "the sample map has no bordering clans";
+    const OSLValue both = ClanGame::listOf({far, neighbour});
+    EXPECT_EQ(g.call("AdjacentClans", {both, clanValue(reference)}).integer(), neighbour->index());
+    EXPECT_EQ(g.call("NonAdjacentClans", {both, clanValue(reference)}).integer(), far->index());
+    EXPECT_EQ(g.call("NeighborEachOther", {clanValue(reference), clanValue(neighbour)}).integer(), 1);
+    EXPECT_TRUE(g.call("NeighborEachOther", {clanValue(reference), clanValue(far)}).isZero());
+
+    LogCapture log;
+    EXPECT_EQ(ClanGame::keysOf(g.call("AdjacentClans", {ClanGame::listOf({far, reference}), clanValue(reference)})),
+              (QList<int>{far->index()}));
+    EXPECT_TRUE(log.contains(QStringLiteral("AdjacentClans would have returned 0")));
+    EXPECT_TRUE(g.call("AdjacentClans", {clanValue(reference), clanValue(reference)}).isZero());
+    // A clan is not its own neighbour: it stays among the clans that do not border it.
+    EXPECT_EQ(ClanGame::keysOf(g.call("NonAdjacentClans", {ClanGame::listOf({reference, neighbour}), clanValue(reference)})),
+              (QList<int>{reference->index()}));
+}
+
+TEST_F(ClanFunctionsTest, InDirectionWestIncludesDueNorthAndFallsBackToTheList)
+{
+    ClanGame g;
+    const qreal homeX = g.player->center().x();
+    Clan* west = nullptr;
+    Clan* east = nullptr;
+    for (Clan* clan : Clan::allClans()) {
+        if (clan->isPlayerClan() || clan->mapZones().isEmpty()) continue;
+        if (clan->center().x() < homeX && !west) west = clan;
+        if (clan->center().x() > homeX && !east) east = clan;
+    }
+    ASSERT_TRUE(west && east) << "the sample map has no clans on both sides";
+    const OSLValue both = ClanGame::listOf({east, west});
+    EXPECT_EQ(g.call("InDirection", {both, OSLValue::valueWithString(QStringLiteral("W"))}).integer(), west->index());
+    LogCapture log;
+    EXPECT_EQ(ClanGame::keysOf(g.call("InDirection", {both, OSLValue::valueWithString(QStringLiteral("nowhere"))})),
+              (QList<int>{east->index(), west->index()}));
+    EXPECT_TRUE(log.contains(QStringLiteral("InDirection(nowhere) had no results")));
+}
+
+}  // namespace
