@@ -120,6 +120,16 @@ void NewChief(OSL& osl, ScriptCall& call)
     osl.returnPerson(1, clan);
 }
 
+// More people than any clan holds: a count beyond it is a script error, not a loop of billions.
+constexpr int32_t kMostPeople = 100000;
+
+bool countInRange(int32_t n, const char* name)
+{
+    if (n >= -kMostPeople && n <= kMostPeople) return true;
+    Log::error(QStringLiteral("%1 count %2 out of range").arg(QLatin1String(name)).arg(n));
+    return false;
+}
+
 // A clan and a number of people; false (after the note or error) when either is wrong.
 bool clanAndNumber(const ScriptCall& call, const char* name, bool errors, Clan*& clan, int32_t& n)
 {
@@ -134,7 +144,7 @@ bool clanAndNumber(const ScriptCall& call, const char* name, bool errors, Clan*&
         return false;
     }
     n = call.integerArgument(1);
-    return true;
+    return countInRange(n, name);
 }
 
 void KillPeople(OSL&, ScriptCall& call)
@@ -150,7 +160,7 @@ void KillSick(OSL&, ScriptCall& call)
         Log::message(QStringLiteral("KillSick with non-number"));
         return;
     }
-    playerClan().killSick(call.integerArgument(0));
+    if (countInRange(call.integerArgument(0), "KillSick")) playerClan().killSick(call.integerArgument(0));
 }
 
 void SickenElite(OSL&, ScriptCall& call)

@@ -128,9 +128,12 @@ void raidCount(OSL& osl, const ScriptCall& call, const char* name, bool won)
         return;
     }
     const int32_t turns = osl.delayFromSeasons(call.argument(1));
+    // Every period below -1 counts nothing, as -1 does; held there so that the turn arithmetic
+    // cannot run past the integer range.
+    const int32_t within = std::max(turns, -1);
     PlayerClan& player = playerClan();
     const auto count = [&](const Clan& clan) {
-        return won ? player.timesWeRaidedAndBeat(clan, turns) : player.timesWeRaidedAndLostTo(clan, turns);
+        return won ? player.timesWeRaidedAndBeat(clan, within) : player.timesWeRaidedAndLostTo(clan, within);
     };
     if (what.isList()) {
         qint64 sum = 0;

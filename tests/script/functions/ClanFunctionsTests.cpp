@@ -496,6 +496,8 @@ TEST_F(ClanFunctionsTest, RaidCountsOverPeriods)
     EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(0)}).integer(), 3);
     EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(20002)}).integer(), 1);
     EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(-1)}).integer(), 0);
+    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(INT32_MIN)}).integer(), 0);
+    EXPECT_EQ(g.call("RaidVictoriesAgainst", {ClanGame::listOf({g.a(), g.b()}), number(0)}).integer(), 3);
     EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(-1)}).integer(), 3);
     g.a()->setRaidHistory(2);
     EXPECT_TRUE(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(-1)}).isZero());
@@ -703,6 +705,34 @@ TEST_F(ClanFunctionsTest, InDirectionWestIncludesDueNorthAndFallsBackToTheList)
     EXPECT_EQ(ClanGame::keysOf(g.call("InDirection", {both, OSLValue::valueWithString(QStringLiteral("nowhere"))})),
               (QList<int>{east->index(), west->index()}));
     EXPECT_TRUE(log.contains(QStringLiteral("InDirection(nowhere) had no results")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClanFunctionsTest, PeopleCountsBeyondAnyClanAreScriptErrors)
+{
+    for (const char* name : {"KillPeople", "SickenElite", "SickenRegular", "WoundElite", "WoundPeople"}) {
+        for (int n : {INT32_MAX, INT32_MIN, 100001}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(n));
+            ClanGame g;
+            g.a()->setWarriors(20);
+            const int population = g.a()->population();
+            const int wounded = g.a()->wounded();
+            LogCapture log;
+            g.call(name, {clanValue(g.a()), number(n)});
+            EXPECT_TRUE(log.contains(QStringLiteral("%1 count %2 out of range").arg(QLatin1String(name)).arg(n)));
+            EXPECT_EQ(g.a()->population(), population);
+            EXPECT_EQ(g.a()->wounded(), wounded);
+        }
+    }
+    ClanGame g;
+    g.a()->setWarriors(20);
+    g.call("SickenElite", {clanValue(g.a()), number(2)});
+    EXPECT_EQ(g.a()->warriorsWithHealth(health_Sick), 2);
+    g.call("SickenElite", {clanValue(g.a()), number(-3)});
+    EXPECT_EQ(g.a()->warriorsWithHealth(health_Sick), 0);
 }
 
 }  // namespace
