@@ -86,10 +86,10 @@ local function outcome(ours, theirs)
     return always("They called out an offer to talk.", 32)
   end
   if ours == "withdraw" or ours == "evade" then
-    return always("We drew back and the fight was over.", 16, { result = "draw" })
+    return always("We drew back and the fight was over.", 16)
   end
   if theirs == "withdraw" or theirs == "evade" then
-    return always("They drew back and left the field to us.", 16, { result = "win" })
+    return always("They drew back and left the field to us.", 16)
   end
   if ours == "skirmish" and theirs == "skirmish" then
     local entry = contested("Our <m> found their mark.", "Their <m> found their mark.",
@@ -105,7 +105,9 @@ local function outcome(ours, theirs)
                        theirBonus = theirs == "ritual" and 1 or 0 })
   end
   if ours == "charge" then
-    return contested("Our charge struck home.", "Our charge faltered.", { ourBonus = 1 })
+    local entry = contested("Our charge struck home.", "Our charge faltered.", { ourBonus = 1 })
+    entry.win.result, entry.lose.result = "themLITTLE SCARED", "usTIRED"
+    return entry
   end
   return contested("We had the better of the skirmishing.", "They had the better of the skirmishing.")
 end

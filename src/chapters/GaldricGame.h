@@ -154,10 +154,29 @@ public:
     QString scriptFor(int purpose) override;
     // A scene about the clan's wise man is dropped once he is dead.
     bool scriptIsStillValid(const QueueItem& item) override;
-    // Horses no more than warriors and that muster: not every fighter can ride.
-    bool horsesAreNotEnoughFor(int purpose) override;
 
 private:
     int m_raidsThisSeason = 0;
     int m_raidsThisTurn = 0;
+
+public:
+    // --- Battles and skill tests (GaldricBattle.cpp) -------------------------------------------
+    // The picture of a raid by the clan given (the player clan when it raids) and its side.
+    QString battleImageForClan(const KeyValueCoding* clan, int* side, int type) override;
+    // The heroic combat of the battle under way when the dice allow one and a hero is at home.
+    QString heroicCombatScene() override;
+    // The battle magic of the battle's foe, by its people.
+    QString theirCombatRitual() override;
+    // The ancestral enemy strengthens our battle magic.
+    void proceedingToCombat() override;
+    // Horses no more than warriors and that muster: not every fighter can ride.
+    bool horsesAreNotEnoughFor(int purpose) override;
+    // Game's bonuses, then the blessings that help a skill or the scene's kind.
+    int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags) override;
+    int bonusForTagsInScene(const QString& scene) override;
+    // Game's bandits and feuds, then the elves may turn back a foraging party.
+    bool checkForForayInterruption(ExplorationMission& mission) override;
+    // Game's consequences, then a tip from the tutorial after a failed test in a scene.
+    void consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
+                                  Person* testee, int options, int* degree) override;
 };

@@ -153,12 +153,6 @@ void GaldricGame::checkForWhenTriggers()
 
 // --- Warnings ----------------------------------------------------------------------------------------
 
-bool GaldricGame::horsesAreNotEnoughFor(int purpose)
-{
-    const Clan* us = Clan::playerClanIfAny();
-    return us && us->horses() <= us->warriors() + us->musterFor(purpose);
-}
-
 void GaldricGame::generateWarnings()
 {
     Game::generateWarnings();

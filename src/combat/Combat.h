@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Clan;
@@ -45,6 +46,75 @@ public:
     void setForceBonus();
     // 0 to 7 by how far the attacker's value exceeds the defender's.
     static int forceSizeBonusForAttackerDefender(int attacker, int defender);
+
+    // --- Rounds (CombatRounds.cpp) ---------------------------------------------------------------
+    // Plays one round with the player's option; true when the caller must do something other
+    // than offer new options (a heroic combat, a parley proposed or under way, the end).
+    bool doPlayerOption(const CombatOption& option);
+    void performRound();
+    void performDisengagedRound();
+    void performInContactRound();
+    void finishRound();
+    bool attackerCannotContinue() const;
+    bool defenderCannotContinue() const;
+    bool isHeroicCombatPossible() const;
+    bool checkForHeroicCombat();
+    void acceptParley() { m_state = state_Parleying; }
+    void rejectParley() { m_state = state_Disengaged; }
+
+    // --- Casualties and victory points (CombatCasualties.cpp) ------------------------------------
+    // A casualty order: side 1 us, -1 them, -10 the helpers beside us; the type is a CasualtyType
+    // or one of the count and healing orders 13 to 18 and 99999.
+    void applyCasualtiesTypeTo(int levelOrCount, int type, int side);
+    // A round's losses on both sides, in proportion to each side's strength.
+    void giveCasualtiesFromOurMultiplier(double ourMultiplier, double theirMultiplier);
+    // Adds victory points (never below 0); reaching `vpNeeded` ends and finishes the combat.
+    void applyVictoryPointsTo(int points, int side);
+
+    // --- Loot, captives, fortifications (CombatLoot.cpp) --------------------------------------------
+    void grabLootFrom(Combatant& loser, Combatant& winner);
+    void grabCaptivesFrom(Combatant& loser, Combatant& winner);
+    void freePlayerClanThralls();
+    // Destroys the clan's outermost work and answers the chapter's text for it (null for none).
+    QString destroyFortFor(Clan& clan);
+    void noLoot();
+    int defenderFortificationValue() const;
+    static void setDebugLoseFortifications(bool on);
+
+    // --- Magic, rituals, treasures (CombatMagic.cpp) -----------------------------------------------
+    void doBattleMagic();
+    void processRitualFor(Combatant& performer);
+    void processRitualAfterRoundFor(Combatant& winner);
+    static QString textForRitualBy(const QString& ritual, int side);
+    int bonusFromTreasures();
+    int ferocityFromTreasures();
+    void useTreasure(const std::shared_ptr<class Treasure>& treasure);
+    void finishTreasures();
+
+    // --- Results (CombatResults.cpp) ------------------------------------------------------------------
+    void processResult(const QString& result);
+    void applyBattleResults(int code);
+    void finishCombatDueToTribute(bool skipResults);
+    void determineDegreeOfSuccess();
+    void prepareResults();
+
+    // --- Playing without a screen (CombatAutoPlay.cpp) -------------------------------------------
+    // What stands in for the player: the option for a round (an index below the count of
+    // options offered), the answer to a proposed parley, and a battle scene played to its end
+    // (its verdict left in "battleResults"). Each may be empty.
+    struct AutoPlayer {
+        std::function<int(int count)> chooseOption;
+        std::function<bool()> acceptParley;
+        std::function<void(const QString& scene)> playScene;
+    };
+    // Plays the combat to its end as the battle screen would, without one. Our side's option is
+    // the player's pick, or the computer's own choice for our side without one; a parley is
+    // refused without an answer, and one that has no scene to hold it goes back to manoeuvring.
+    // A heroic combat is played by the scene player and its verdict applied (without one the
+    // round is fought as usual). A combat still undecided after `kMaxRounds` rounds ends with
+    // both sides leaving the field. Answers the rounds played.
+    static constexpr int kMaxRounds = 60;
+    int playToEnd(const AutoPlayer& player = {});
 
     // --- Queries ------------------------------------------------------------------------------
     int defender() const { return m_attacker == kUs ? kThem : kUs; }
@@ -115,9 +185,15 @@ public:
     const QString& resultText() const { return m_resultText; }
     void setResultText(const QString& text) { m_resultText = text; }
     const QStringList& optionsUsed() const { return m_optionsUsed; }
+    void setCaptivesFrom(int v) { m_captivesFrom = v; }
     void appendOptionUsed(const QString& key) { m_optionsUsed.append(key); }
 
 private:
+    // Both sides' force-size bonuses against each other: ours minus theirs.
+    int forceBonusDifference() const;
+    // The outcome and its degree of the war leader's test in a round.
+    bool warLeaderTest(const QString& skill, int rating, const QString& opposition, int modifier, int* degree) const;
+
     bool m_chanceOffered = false;
     bool m_isHeroicCombat = false;
     bool m_heroicCombatHappened = false;

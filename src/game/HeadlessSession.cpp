@@ -77,6 +77,28 @@ QString HeadlessSession::raidSummary() const
         .arg(byGroups);
 }
 
+QString HeadlessSession::battleSummary() const
+{
+    int fought = 0, won = 0, lost = 0, undecided = 0, rounds = 0;
+    for (const QString& raid : m_raids) {
+        const QStringList parts = raid.split(QLatin1Char(' '));
+        const QString outcome = parts.value(2);
+        if (outcome != QLatin1String("won") && outcome != QLatin1String("lost") && outcome != QLatin1String("undecided"))
+            continue;
+        ++fought;
+        rounds += parts.value(3).toInt();
+        if (outcome == QLatin1String("won")) ++won;
+        else if (outcome == QLatin1String("lost")) ++lost;
+        else ++undecided;
+    }
+    return QStringLiteral("%1 fought (%2 won, %3 lost, %4 undecided; %5 rounds)")
+        .arg(fought)
+        .arg(won)
+        .arg(lost)
+        .arg(undecided)
+        .arg(rounds);
+}
+
 bool HeadlessSession::playTurns(int count)
 {
     for (int i = 0; i < count; ++i)

@@ -41,6 +41,9 @@ public:
     const QStringList& raids() const { return m_raids; }
     // "<n> (<plain> plain, <herd> herd raids; <clans> by clans, <groups> by groups)".
     QString raidSummary() const;
+    // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds)": the
+    // battles of those raids as the player clan saw them.
+    QString battleSummary() const;
     int snapshotsSaved() const { return m_snapshots; }
     int keptSaves() const { return m_kept; }
     const QString& error() const { return m_error; }

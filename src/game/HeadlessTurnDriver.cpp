@@ -2,7 +2,10 @@
 #include "game/HeadlessTurnDriver.h"
 
 #include "script/Chapter.h"
+#include "combat/Combat.h"
 #include "game/Game.h"
+#include "model/Clan.h"
+#include "script/QueueKinds.h"
 #include "utilities/Log.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
@@ -72,10 +75,8 @@ void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
 {
     SceneQueue& queue = m_game.queue();
     if (item->isRaid()) {
-        // Raids are fought by combat, which a game without a screen cannot play yet.
-        Log::message(QStringLiteral("headless turn: not fighting %1").arg(item->description()));
-        m_raids.append(QStringLiteral("%1 %2").arg(item->type()).arg(item->clan()));
         queue.dequeueItem(item);
+        fightRaid(item);
         return;
     }
     const int kind = item->type();
@@ -245,4 +246,57 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         restartWith(pick(scene.minValue(), scene.maxValue()));
         return true;
     }
+}
+
+void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
+{
+    const QString raid = QStringLiteral("%1 %2").arg(item->type()).arg(item->clan());
+    const Clan* raider = Clan::clanWithIndexIfAny(item->clan());
+    if (!raider || !Clan::playerClan()) {
+        Log::message(QStringLiteral("headless turn: no battle for %1").arg(item->description()));
+        m_raids.append(raid + QStringLiteral(" unfought"));
+        return;
+    }
+    QueueItemPtr arriving = item;
+    if (item->type() == type_CattleRaid) {
+        // A herd raid that nobody sees coming is only news of the herds lost.
+        arriving = m_game.processCattleRaid(item);
+        if (!arriving->isRaid()) {
+            m_raids.append(raid + QStringLiteral(" unseen"));
+            m_game.setCurrentlyInteracting(arriving);
+            Log::script(arriving->name(), m_game.time());
+            playScene(arriving->name());
+            return;
+        }
+    }
+    m_game.prepareForRaid(*arriving);
+    Combat& battle = *m_game.battle();
+    // As the news of the raid proceeds: a herd raid may end before any fighting.
+    if (!battle.shouldProceedToBattle()) {
+        const QString news = battle.resultScript();
+        m_raids.append(raid + QStringLiteral(" averted"));
+        m_game.cancelRaid();
+        if (m_game.scriptExists(news)) playScene(news);
+        return;
+    }
+    battle.arriveAtDestination();
+    battle.us().decideOnBattleMagicFor(battle);
+    battle.them().decideOnBattleMagicFor(battle);
+    battle.doBattleMagic();
+    battle.setForceBonus();
+    Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
+    // Our side takes the computer's choice each round (as a careful player would, holding back
+    // from flight until the battle is nearly lost); the chooser answers a proposed parley.
+    Combat::AutoPlayer player;
+    player.acceptParley = [this] { return pick(0, 1) == 1; };
+    player.playScene = [this](const QString& scene) {
+        if (m_game.scriptExists(scene)) playScene(scene);
+        else Log::error(QStringLiteral("headless turn: no battle scene %1").arg(scene));
+    };
+    const int rounds = battle.playToEnd(player);
+    const int winner = battle.winner();
+    const char* outcome = winner == kUs || winner == 20 ? "won" : winner == kThem || winner == -20 ? "lost" : "undecided";
+    m_raids.append(QStringLiteral("%1 %2 %3").arg(raid, QLatin1String(outcome)).arg(rounds));
+    if (m_transcript) m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(raid, QLatin1String(outcome)).arg(rounds));
+    m_game.cancelRaid();
 }

@@ -43,12 +43,18 @@ public:
     // Each choice answered: "<scene>: <kind> <answer>".
     const QStringList& answers() const { return m_answers; }
     int scenesShown() const { return int(m_played.size()); }
-    // The raids on the player clan that came due (and were dropped, as nothing fights them
-    // here): one "<kind> <raider's clan index>" each, in order.
+    // The raids on the player clan that came due, in order: "<kind> <raider's clan index>
+    // <outcome>", the outcome "won", "lost" or "undecided" followed by the rounds fought, or
+    // "unseen" (a herd raid nobody saw coming), "averted" (a herd raid that ended before the
+    // fighting) or "unfought" (no raider to fight).
     const QStringList& raids() const { return m_raids; }
 
 private:
     void dispatch(const QueueItemPtr& item);
+    // Turns a raid on the player clan into its battle and fights it round by round, our side
+    // taking the computer's choice and the chooser answering parleys; the battle is dropped once
+    // it is over.
+    void fightRaid(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
     void showText(const QString& text);

@@ -305,6 +305,14 @@ public:
     int slights() const { return m_slights; }
     void setSlights(int v) { m_slights = qMax(0, v); }
     int raidsUnanswered() const { return m_raidsUnanswered; }
+    // Its standing edge or handicap in battle against the player clan, and the one-raid changes.
+    int combatBonus() const { return m_combatBonus; }
+    void setCombatBonus(int v) { m_combatBonus = v; }
+    int bonusNextRaid() const { return m_bonusNextRaid; }
+    void setBonusNextRaid(int v) { m_bonusNextRaid = v; }
+    int penaltyNextRaid() const { return m_penaltyNextRaid; }
+    void setPenaltyNextRaid(int v) { m_penaltyNextRaid = v; }
+    int deal() const { return m_deal; }
     void setRaidsUnanswered(int v) { m_raidsUnanswered = qMax(0, v); }
     int scapegoat() const { return m_scapegoat; }
     void setScapegoat(int v) { m_scapegoat = qMax(0, v); }

@@ -62,6 +62,7 @@ enum LeaderPurpose : int {
     kVentureLeaderNotKing = 14,
 };
 
+class Combat;
 class PlayerClan : public Clan {
     VH_PROPERTIES(PlayerClan)
 public:
@@ -348,6 +349,19 @@ public:
     // the punching-bag list grows by a third straight win within seven years or loses the clan
     // when it won.
     void raided(int clanIndex, int kind, int winner, int usKilled);
+    // Enters a finished combat: a raid on us or by us, with our dead; the raid omens it answers
+    // are cleared.
+    void combatOver(const Combat& combat);
+    // Whether a neighbour on the raiders' trail warns us of a plain raid by the clan of that
+    // index; the warner through `warner`.
+    bool didNeighbor(Clan** warner, int raider) const;
+    // Whether the raid just set up as the game's battle sets out and reaches its target: 1 it is
+    // fought, 0 a scene takes it over, -1 it fails in the dark or storm season, -2 it does not
+    // set out, -3 a herd raid ends without a battle. The scenes that tell why are queued.
+    int doesRaidArrive_noStress(int kind);
+    // The same; then a raid that set out brings its concerns, and one that did not takes back
+    // the news of our herds raided meanwhile.
+    int doesRaidArrive(int kind);
     // Enters a raid on us by the clan of that index (kinds -4, -13 or -9).
     void raidedBy(int clanIndex, int kind, int winner, int usKilled);
     // The newest raid by us and on us; null when none.
@@ -366,6 +380,11 @@ public:
     int timesWeRaidedAndBeat(const Clan& clan, int turns) const;
     int timesWeRaidedAndLostTo(const Clan& clan, int turns) const;
     int totalRaidsByUs() const { return int(m_raidees.size()); }
+    // Horses taken in battle and lost in battle over the game.
+    int totalHorsesWon() const { return m_totalHorsesWon; }
+    void setTotalHorsesWon(int v) { m_totalHorsesWon = v; }
+    int totalHorsesLost() const { return m_totalHorsesLost; }
+    void setTotalHorsesLost(int v) { m_totalHorsesLost = v; }
     int totalRaidsOnUs() const { return int(m_raiders.size()); }
     // Every raid we won, attacking or defending.
     int totalRaidsWon() const;

@@ -4,7 +4,16 @@
 // the player may raid or herd-raid.
 #include "playerclan/PlayerClan.h"
 
+#include "combat/Combat.h"
 #include "game/Game.h"
+#include "game/Treasure.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+#include "utilities/RandomPicks.h"
+#include "script/OSLValue.h"
+#include "script/SceneQueue.h"
 #include "platform/Assert.h"
 #include "script/QueueKinds.h"
 #include "utilities/ModelSorting.h"
@@ -26,6 +35,31 @@ constexpr int kRaidListLength = 7;
 constexpr int kRecentRaidTurns = 22;
 // The treasure that lets the player raid any clan it knows.
 constexpr int kRaidAnyoneTreasure = 1323;
+
+// The omens a raid answers: the one that asked to be left unanswered, and the one that asked
+// for a raid.
+constexpr int kIgnoreRaidOmen = 557;
+constexpr int kRaidWantedOmen = 552;
+// The chapter's script for the raid that omen asked for.
+constexpr int kScriptForWantedRaid = 4;
+
+// Concerns that make a raid in the Dark Season likelier to fail, or less likely.
+constexpr int kDarkSeasonDread = 751;
+constexpr int kDarkSeasonCourage = 752;
+// Map-zone flags of the river crossings a raid must pass, and the scene that tells each.
+struct Crossing {
+    int flag;
+    const char* tamed;
+    const char* scene;
+    bool outsideFirstChapterOnly;
+};
+constexpr Crossing kCrossings[] = {
+    {8, "tamedDunmar", "battle_DunmaraCrossing", false},
+    {4, "tamedBlackEel", "battle_BlackEelCrossing", false},
+    {64, "tamedBelloric", "battle_BelloricCrossing", true},
+};
+// Scenes put before everything else on the queue.
+constexpr int kAtOnce = -100;
 
 const QString kPunchingBagClans = QStringLiteral("punchingBagClans");
 
@@ -218,4 +252,135 @@ QList<Clan*> PlayerClan::clansWeCanHerdRaid() const
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
     return clansMeetingCriteria(
         [&](const Clan& q) { return (q.culture() != 3 || ramDebut) && q.knowledge() >= 1 && q.isClose(); });
+}
+
+void PlayerClan::combatOver(const Combat& combat)
+{
+    Clan* other = combat.them().clan();
+    if (!other) return;
+    const int dead = combat.us().eliteWarriorsKilled() + combat.us().regularWarriorsKilled();
+    Game& game = Game::sharedGame();
+    if (combat.attacker() == kThem) {
+        if (m_omenOfConcern == kIgnoreRaidOmen) {
+            clearOmenOrWarning(kIgnoreRaidOmen);
+            game.queueScript(QStringLiteral("news_RaidOmen1Ignored"), 0, OSLValue::valueWithClan(other));
+        }
+        raidedBy(other->index(), combat.type(), combat.winner(), dead);
+    } else {
+        if (omenIsOfConcern(kRaidWantedOmen)) {
+            clearOmenOrWarning(kRaidWantedOmen);
+            const QString script = game.scriptFor(kScriptForWantedRaid);
+            if (!script.isEmpty()) game.queueScript(script, 1);
+        }
+        raided(other->index(), combat.type(), combat.winner(), dead);
+    }
+}
+
+bool PlayerClan::didNeighbor(Clan** warner, int raider) const
+{
+    if (warner) *warner = nullptr;
+    if (raider < 0) return false;
+    const Clan* raiding = Clan::clanWithIndexIfAny(raider);
+    const WorldMap* map = WorldMap::sharedMap();
+    if (!raiding || raiding->isClose() || !map) return false;
+    QPointF start;
+    if (raiding->isGroup()) {
+        const QString source = raiding->blueprint().value(QStringLiteral("raidSource")).toString();
+        const MapZone* zone = source.isEmpty() ? nullptr : map->zoneWithName(source);
+        if (!zone) return false;
+        start = zone->center();
+    } else {
+        start = raiding->center();
+    }
+    const OSLValuePtr bag = Game::variable(kPunchingBagClans);
+    QList<Clan*> candidates;
+    for (Clan* clan : map->clansOnTrailFrom(start, center(), raiding, this)) {
+        if (!clan->isActive() || clan == raiding || clan == this || !clan->isNeighbor() || clan->doesHateUs()) continue;
+        if (bag && !bag->isZero() && bag->containsValue(OSLValue::valueWithClan(clan))) continue;
+        if (clan->haveAlliance() || (clan->haveTrade() && Dice::rollSides(3) == 1)) candidates.append(clan);
+    }
+    if (candidates.isEmpty()) return false;
+    Clan* chosen = randomElement(candidates);
+    if (warner) *warner = chosen;
+    return true;
+}
+
+int PlayerClan::doesRaidArrive_noStress(int kind)
+{
+    Game& game = Game::sharedGame();
+    Combat* combat = game.battle();
+    VH_PARAMETER_ASSERT(combat != nullptr);
+    Clan& target = *combat->them().clan();
+    SceneQueue& queue = game.queue();
+    const auto refuse = [&](const char* scene, int result) {
+        queue.queueScript(QLatin1String(scene), kAtOnce);
+        return result;
+    };
+    const bool snowRunning = blessingActive(QStringLiteral("Snow Running"));
+    const int season = game.season();
+    if (season == 4) {
+        int d = levelOfConcern(kDarkSeasonDread) > 0 ? 3 : levelOfConcern(kDarkSeasonCourage) > 0 ? 1 : 2;
+        if (snowRunning) --d;
+        if (Dice::rollSides(3) <= d) return refuse("news_DarkSeasonFailure", -1);
+    } else if (season == 5) {
+        if (Dice::rollSides(snowRunning ? 10 : 8) == 1) return refuse("news_DarkSeasonFailure", -1);
+    }
+    const int elite = Game::integerVariable(QStringLiteral("chosenElite"));
+    const int regular = Game::integerVariable(QStringLiteral("chosenRegular"));
+    if ((season == 1 || season == 3) && regular >= 1) {
+        int s = 0;
+        for (const TreasurePtr& treasure : combinedTreasures())
+            s += treasure->bonusForSkill(QStringLiteral("CropSeason"), nullptr, false, QString(), false);
+        if (kind == type_CattleRaid) s += 1;
+        s += Dice::rollSides(5);
+        if (m_mood < 0) s -= 1;
+        if (s <= 2) return refuse(season == 1 ? "news_SeaSeasonRefusal" : "news_EarthSeasonRefusal", -2);
+    }
+    bool tooFew = false;
+    if (kind == type_CattleRaid) tooFew = regular + 5 * elite < 14 || regular + elite < 5;
+    else if (kind == type_HonorRaid) tooFew = elite < 7;
+    else tooFew = regular == 0 || regular + 5 * elite < 50;
+    if ((elite == 0 && warriors() > 0) || tooFew) return refuse("news_TooFewRaiders", -2);
+    if (Game::clanVariable(QStringLiteral("nextDeadClan")) == &target) return refuse("news_DeadClanRaid", -2);
+
+    const QList<MapZone*> zones = target.mapZones();
+    if (!zones.isEmpty()) {
+        const int flags = zones.first()->flags();
+        for (const Crossing& crossing : kCrossings) {
+            if (!(flags & crossing.flag)) continue;
+            if (crossing.outsideFirstChapterOnly && game.chapterCode() == 1) continue;
+            if (Game::booleanVariable(QLatin1String(crossing.tamed))) break;
+            game.queueScript(QLatin1String(crossing.scene), kAtOnce, OSLValue::valueWithInteger(kind));
+            return 0;
+        }
+    }
+    if (kind == type_CattleRaid) {
+        if (combat->shouldProceedToBattle()) return 1;
+        queue.queueScript(combat->resultScript(), kAtOnce);
+        return -3;
+    }
+    if (target.isClose() || target.isGroup()) return 1;
+    const WorldMap* map = WorldMap::sharedMap();
+    const QList<Clan*> between = map ? map->clansOnTrailFrom(center(), target.center(), this, &target) : QList<Clan*>();
+    if (between.isEmpty()) {
+        Log::message(QStringLiteral("Probable error, no clans between us and %1").arg(target.name()));
+        return 1;
+    }
+    Clan* stopper = randomElement(between);
+    if (stopper->isActive() && !stopper->haveAlliance() && Game::clanVariable(QStringLiteral("helperClan")) != stopper) {
+        queue.queueScript(QStringLiteral("news_DistantRaid"), kAtOnce, stopper->index(), OSLValue::valueWithInteger(0));
+        return 0;
+    }
+    return 1;
+}
+
+int PlayerClan::doesRaidArrive(int kind)
+{
+    const int result = doesRaidArrive_noStress(kind);
+    if (result == -2) {
+        Game::sharedGame().queue().dequeueScript(QStringLiteral("news_HerdRaidedWhileRaiding"));
+    } else if (const Combat* combat = Game::sharedGame().battle()) {
+        addConcernsForRaid(kind, combat->us().regularWarriors(), combat->them().clan());
+    }
+    return result;
 }

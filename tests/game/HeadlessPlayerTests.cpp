@@ -98,21 +98,32 @@ TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
     EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
 }
 
-TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatTheSummaryCounts)
+TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
 {
     const ProgramRun result = run(Args({"--years", "30", "--seed", "5"}));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QRegularExpression line(QStringLiteral("Raids on the clan: (\\d+) \\((\\d+) plain, (\\d+) herd raids; (\\d+) by clans, "
-                                                 "(\\d+) by groups\\), none fought"));
+                                                 "(\\d+) by groups\\)\n"));
     const QRegularExpressionMatch match = line.match(result.out);
     ASSERT_TRUE(match.hasMatch()) << result.out.toStdString();
     const int raids = match.captured(1).toInt();
     EXPECT_GT(raids, 0) << "the neighbours raid in thirty years";
     EXPECT_EQ(match.captured(2).toInt() + match.captured(3).toInt(), raids);
     EXPECT_EQ(match.captured(4).toInt() + match.captured(5).toInt(), raids);
-    // Each raid the chapter queued came due and was dropped with its log line.
+
+    const QRegularExpression battles(
+        QStringLiteral("Battles: (\\d+) fought \\((\\d+) won, (\\d+) lost, (\\d+) undecided; (\\d+) rounds\\)\n"));
+    const QRegularExpressionMatch fought = battles.match(result.out);
+    ASSERT_TRUE(fought.hasMatch()) << result.out.toStdString();
+    const int battlesFought = fought.captured(1).toInt();
+    EXPECT_GT(battlesFought, 0) << "thirty years of raids bring battles";
+    EXPECT_LE(battlesFought, raids);
+    EXPECT_EQ(fought.captured(2).toInt() + fought.captured(3).toInt() + fought.captured(4).toInt(), battlesFought);
+    EXPECT_GE(fought.captured(5).toInt(), battlesFought) << "every battle lasts at least a round";
+    // Each battle was fought with its log line, and its rounds were played by the rules.
     const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
-    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: not fighting"))), raids);
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: fighting"))), battlesFought);
+    EXPECT_GE(int(debugLog.count(QStringLiteral("doPlayerOption: "))), fought.captured(5).toInt());
     EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
 }
 

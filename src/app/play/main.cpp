@@ -292,7 +292,8 @@ int play(Options options, NewSlot& newSlot)
                 qPrintable(SeasonNameDetailed(game->time())), game->year());
     std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
     std::printf("Scenes run: %d\n", int(session.played().size()));
-    std::printf("Raids on the clan: %s, none fought (combat is not played headless)\n", qPrintable(session.raidSummary()));
+    std::printf("Raids on the clan: %s\n", qPrintable(session.raidSummary()));
+    std::printf("Battles: %s\n", qPrintable(session.battleSummary()));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
     std::printf("Saga:\n%s\n", qPrintable(lastLines(saga, 3)));
     return kExitDone;

@@ -1,0 +1,249 @@
+// The chapter's battle hooks: the picture of a raid by people and kind, the foe's battle magic,
+// the heroic combat's heroes and scenes, the ancestral enemy, the elves and foragers, and the
+// tutorial's tip after a failed test.
+#include "chapters/GaldricGame.h"
+#include "combat/Combat.h"
+#include "game/Mission.h"
+#include "game/MissionTypes.h"
+#include "script/SceneQueue.h"
+#include "script/ScriptTypes.h"
+#include "script/functions/TutorialNotes.h"
+#include "GameTestSupport.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+#include "utilities/Dice.h"
+
+namespace {
+
+class GaldricBattleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(31);
+        game = &dynamic_cast<GaldricGame&>(Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 1));
+        player = PlayerClan::playerClan();
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && !foe) foe = clan;
+        ASSERT_NE(foe, nullptr);
+        foe->setActive(true);
+        game->setTime(24);
+    }
+    void TearDown() override
+    {
+        TutorialNotes::install({});
+        Dice::setDicePreference(0);
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    // The foe becomes a clan of that culture and stereotype.
+    void makeFoe(int culture, const char* stereotype)
+    {
+        foe->setCulture(culture);
+        QVariantMap blueprint = foe->blueprint();
+        blueprint.insert(QStringLiteral("osl"), QLatin1String(stereotype) + QStringLiteral("Clan"));
+        foe->setBlueprint(blueprint);
+    }
+    // A raid by the foe becomes the game's battle.
+    Combat& raidOnUs()
+    {
+        game->setBattle(Combat::raidByObjective(type_Raid, *foe, 0));
+        return *game->battle();
+    }
+    // Every leader at home worships that deity and has that Combat skill.
+    void setLeaders(int deity, double combat)
+    {
+        for (Person* leader : player->leaders()) {
+            leader->setDeity(deity);
+            leader->setCombat(combat);
+        }
+    }
+
+    GaldricGame* game = nullptr;
+    PlayerClan* player = nullptr;
+    Clan* foe = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GaldricBattleTest, ThePictureOfARaidByPeopleKindAndDice)
+{
+    const struct Case {
+        int culture;
+        const char* stereotype;
+        int kind;
+        int dice;  // -1 every roll 1, 1 every roll its maximum
+        const char* picture;
+        int position;
+    } cases[] = {
+        {3, "", type_CattleRaid, 1, "raid017", 1},      {3, "korimand", type_CattleRaid, 1, "raid017", 1},
+        {3, "korimand", type_Raid, -1, "raid015", 1},   {3, "korimand", type_Raid, 1, "raid015", 3},
+        {3, "", type_Raid, -1, "raid005", 1},           {3, "", type_Raid, 1, "raid014", 3},
+        {4, "", type_CattleRaid, -1, "raid016", 3},     {4, "", type_Raid, -1, "raid001", 1},
+        {4, "", type_Raid, 1, "raid012", 3},            {5, "", type_CattleRaid, 1, "raid018", 3},
+        {5, "", type_Raid, -1, "raid002", 1},           {5, "", type_Raid, 1, "raid009", 1},
+        {7, "verdani", type_Raid, 1, "raid007", 3},     {7, "merrovi", type_Raid, 1, "raid008", 1},
+        {7, "kragmar", type_CattleRaid, 1, "raid004", 1}, {7, "uz", type_Raid, 1, "raid003", 3},
+        {7, "", type_Raid, 1, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("culture %1 %2 kind %3 dice %4").arg(c.culture).arg(c.stereotype).arg(c.kind).arg(c.dice).toStdString());
+        makeFoe(c.culture, c.stereotype);
+        Dice::setDicePreference(c.dice);
+        int position = 0;
+        EXPECT_EQ(game->battleImageForClan(foe, &position, c.kind), QLatin1String(c.picture));
+        EXPECT_EQ(position, c.position);
+    }
+    int position = 0;
+    Dice::setDicePreference(-1);
+    EXPECT_EQ(game->battleImageForClan(player, &position, type_Raid), QStringLiteral("raid006"));
+    EXPECT_EQ(position, 1);
+    Dice::setDicePreference(1);
+    EXPECT_EQ(game->battleImageForClan(player, &position, type_Raid), QStringLiteral("raid010"));
+    EXPECT_EQ(position, 3);
+}
+
+TEST_F(GaldricBattleTest, TheFoesBattleMagicByItsPeople)
+{
+    const struct Case {
+        int culture;
+        const char* stereotype;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {5, "", "Strongbow", "Wheel of Fire"}, {4, "", "Firehoof", "Strongbow"}, {3, "", "Rain", "Wind"},
+        {7, "verdani", "Spores", "Spores"},    {7, "merrovi", "Frenzy", "Frenzy"}, {7, "kragmar", "Battle Grid", "Battle Grid"},
+        {7, "uz", "Gloom", "Gloom"},           {7, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("culture %1 %2").arg(c.culture).arg(c.stereotype).toStdString());
+        makeFoe(c.culture, c.stereotype);
+        raidOnUs();
+        Dice::setDicePreference(-1);
+        EXPECT_EQ(game->theirCombatRitual(), QLatin1String(c.first));
+        Dice::setDicePreference(1);
+        EXPECT_EQ(game->theirCombatRitual(), QLatin1String(c.second));
+        Dice::setDicePreference(0);
+    }
+}
+
+TEST_F(GaldricBattleTest, HeroicCombatNeedsAHeroAndAMonsterClanAlwaysGivesItsScene)
+{
+    makeFoe(3, "");
+    raidOnUs();
+    Game::setVariableToClan(QStringLiteral("ramMonsterClan"), foe);
+    Dice::setDicePreference(1);  // the d100 rolls 100: only a certain chance passes
+    setLeaders(11, 6);
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "the peaceful god's worshippers fight no duels";
+    setLeaders(5, 6);
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "healers are no heroes";
+    setLeaders(1, 2);
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "too weak to be a hero";
+    setLeaders(1, 4);
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_RamMonster"));
+    EXPECT_TRUE(Game::variable(QStringLiteral("ourHero"))->isPerson());
+}
+
+TEST_F(GaldricBattleTest, HeroicScenesComeFromTheFoesList)
+{
+    makeFoe(7, "uz");
+    Combat& combat = raidOnUs();
+    setLeaders(1, 4);
+    Dice::setDicePreference(-1);  // the d100 rolls 1
+    Game::setVariableToString(QStringLiteral("forceHeroic"), QStringLiteral("-"));
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "the sample chapter holds no troll scenes";
+    EXPECT_TRUE(combat.us().isDefender());
+
+    makeFoe(4, "");
+    raidOnUs();
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Alone")) << "the one scene of the Riders' list it holds";
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Alone")) << "picked again when it is the only one";
+
+    Game::setVariableToString(QStringLiteral("forceHeroic"), QStringLiteral("battle_Chosen"));
+    EXPECT_EQ(game->heroicCombatScene(), QStringLiteral("battle_Chosen")) << "a scene named by the variable is taken as it is";
+
+    makeFoe(7, "");
+    raidOnUs();
+    Game::setVariableToInteger(QStringLiteral("forceHeroic"), 0);
+    EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "a foe of no known people has no scenes";
+}
+
+TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)
+{
+    const struct Case {
+        const char* stereotype;
+        bool ancestral;
+        int extra;
+    } cases[] = {{"uz", true, 2}, {"kragmar", true, 2}, {"verdani", true, 2}, {"merrovi", true, 0}, {"uz", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stereotype);
+        makeFoe(7, c.stereotype);
+        Combat& combat = raidOnUs();
+        combat.us().setBattleMagicUsed(3);
+        if (c.ancestral) Game::setVariableToClan(QStringLiteral("qaAncestralEnemy"), foe);
+        else Game::setVariableToInteger(QStringLiteral("qaAncestralEnemy"), 0);
+        game->proceedingToCombat();
+        EXPECT_EQ(combat.us().battleMagicUsed(), 3 + c.extra);
+    }
+}
+
+TEST_F(GaldricBattleTest, TheElvesMayTurnBackAForagingParty)
+{
+    makeFoe(7, "verdani");
+    Game::setVariableToInteger(QStringLiteral("banditThreat"), 0);
+    const struct Case {
+        int goal;
+        int likesUs;
+        int dice;  // -1: the d100 rolls 1; 1: it rolls 100
+        bool interrupted;
+    } cases[] = {
+        {goal_Forage, -10, -1, true},   {goal_Forage, 1, -1, false},    {goal_Forage, -10, 1, false},
+        {goal_Explore, -10, -1, false}, {goal_ExploreAtHome, -10, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("goal %1 likes %2 dice %3").arg(c.goal).arg(c.likesUs).arg(c.dice).toStdString());
+        foe->setLikesUs(c.likesUs);
+        auto foray = std::make_shared<ExplorationMission>(c.goal, player->leaders().first()->index(), 4, 6, 10);
+        foray->setClan(foe->index());
+        const auto interferences = [this] {
+            return int(game->queue().description().count(QStringLiteral("mission_ForagingVerdaniInterference")));
+        };
+        const int before = interferences();
+        Dice::setDicePreference(c.dice);
+        const bool interrupted = game->checkForForayInterruption(*foray);
+        Dice::setDicePreference(0);
+        EXPECT_EQ(interrupted, c.interrupted);
+        EXPECT_EQ(interferences() - before, c.interrupted ? 1 : 0) << game->queue().description().toStdString();
+    }
+}
+
+TEST_F(GaldricBattleTest, AFailedTestInASceneBringsTheTutorialsTip)
+{
+    QStringList notes;
+    TutorialNotes::install([&notes](const QString& note, int side) { notes << QStringLiteral("%1 %2").arg(note).arg(side); });
+    const struct Case {
+        const char* scene;
+        int result;
+        bool noTip;
+        const char* note;
+    } cases[] = {
+        {"scene_ThinHarvest", -1, false, "LoseTest 0"},
+        {"scene_ThinHarvest", 1, false, nullptr},
+        {"scene_ThinHarvest", -1, true, nullptr},
+        {"COMBAT", -1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.scene).arg(c.result).arg(c.noTip).toStdString());
+        Game::setVariableToInteger(QStringLiteral("noTestTip"), 1);
+        int degree = 0;
+        // A test in the scene, so that the game knows where it is; then its outcome.
+        game->test(QStringLiteral("Combat"), 3, QStringLiteral("Combat"), vs_Standard, player->leaders().first()->index(), 0, 0,
+                   QLatin1String(c.scene), &degree, false);
+        ASSERT_EQ(game->sceneName(), QLatin1String(c.scene));
+        notes.clear();
+        Game::setVariableToInteger(QStringLiteral("noTestTip"), c.noTip ? 1 : 0);
+        game->consequencesOfTestResult(c.result == 1, QStringLiteral("Combat"), QStringLiteral("Combat"), vs_Standard, nullptr, 0,
+                                       &degree);
+        EXPECT_EQ(notes, c.note ? QStringList{QLatin1String(c.note)} : QStringList{});
+    }
+}
