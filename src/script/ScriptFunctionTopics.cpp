@@ -1,5 +1,6 @@
 // The list of topic files that add built-in functions to the registry: one line per topic.
 #include "script/ScriptFunctionRegistry.h"
+#include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
 
 namespace {
@@ -10,6 +11,13 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerQueue,         // scene tags, the queue, triggers and raids
     &OSLFunctions::registerPresentation,  // the scene screen, watches, tests and ventures
     &OSLFunctions::registerMissions,      // missions away
+    // Other clans: lists, attitudes, rankings, raids, changes, temples and the schism.
+    &OSLFunctions::registerClanLists,
+    &OSLFunctions::registerClanAttitudes,
+    &OSLFunctions::registerClanRankings,
+    &OSLFunctions::registerClanRaids,
+    &OSLFunctions::registerClanChanges,
+    &OSLFunctions::registerClanTemples,
 };
 
 }  // namespace
