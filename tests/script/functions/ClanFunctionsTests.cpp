@@ -471,7 +471,7 @@ TEST_F(ClanFunctionsTest, RankingsTakeTheFirstNOfTheSortedList)
         ASSERT_EQ(keys.size(), c.count);
         for (int i = 1; i < keys.size(); ++i)
             EXPECT_LE(Clan::clanWithIndex(keys[i - 1])->military(), Clan::clanWithIndex(keys[i])->military());
-        if (c.count > 0) EXPECT_EQ(keys.first(), g.b()->index());
+        if (c.count > 0) { EXPECT_EQ(keys.first(), g.b()->index()); }
     }
 }
 
