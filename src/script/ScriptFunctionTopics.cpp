@@ -1,5 +1,6 @@
 // The list of topic files that add built-in functions to the registry: one line per topic.
 #include "script/ScriptFunctionRegistry.h"
+#include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
 
 namespace {
@@ -15,6 +16,13 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
     &OSLFunctions::registerWealth,        // wealth given away, sacrifices and temples
     &OSLFunctions::registerBattle,        // the fight under way and the chosen band's losses
+    // Other clans: lists, attitudes, rankings, raids, changes, temples and the schism.
+    &OSLFunctions::registerClanLists,
+    &OSLFunctions::registerClanAttitudes,
+    &OSLFunctions::registerClanRankings,
+    &OSLFunctions::registerClanRaids,
+    &OSLFunctions::registerClanChanges,
+    &OSLFunctions::registerClanTemples,
 };
 
 }  // namespace
