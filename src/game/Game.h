@@ -556,6 +556,13 @@ public:
     QueueItemPtr missionReturns(const QueueItemPtr& item) override;
     int queueTime() const override { return m_time; }
 
+    // --- How earlier ends of this game were booked (the end-of-game built-ins) ----------------
+    // Set once the game, or the game it was restored from, ended in a win or a loss.
+    bool playedToWin() const { return m_playedToWin; }
+    void setPlayedToWin(bool on) { m_playedToWin = on; }
+    bool playedToLoss() const { return m_playedToLoss; }
+    void setPlayedToLoss(bool on) { m_playedToLoss = on; }
+
 protected:
     // Makes a loaded game the shared one, dropping the one before (Game.cpp).
     static void replaceSharedGame(std::unique_ptr<Game> game);

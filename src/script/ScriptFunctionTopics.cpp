@@ -11,6 +11,11 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerQueue,         // scene tags, the queue, triggers and raids
     &OSLFunctions::registerPresentation,  // the scene screen, watches, tests and ventures
     &OSLFunctions::registerMissions,      // missions away
+    &OSLFunctions::registerEndOfGame,     // the end of a game and achievements
+    &OSLFunctions::registerCalendar,      // the year and the seasons
+    &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
+    &OSLFunctions::registerWealth,        // wealth given away, sacrifices and temples
+    &OSLFunctions::registerBattle,        // the fight under way and the chosen band's losses
     // Other clans: lists, attitudes, rankings, raids, changes, temples and the schism.
     &OSLFunctions::registerClanLists,
     &OSLFunctions::registerClanAttitudes,

@@ -59,5 +59,14 @@ void registerTreasure(ScriptFunctionRegistry& registry);
 void registerQueue(ScriptFunctionRegistry& registry);
 void registerPresentation(ScriptFunctionRegistry& registry);
 void registerMissions(ScriptFunctionRegistry& registry);
+void registerEndOfGame(ScriptFunctionRegistry& registry);
+void registerCalendar(ScriptFunctionRegistry& registry);
+void registerTextAndLists(ScriptFunctionRegistry& registry);
+void registerWealth(ScriptFunctionRegistry& registry);
+void registerBattle(ScriptFunctionRegistry& registry);
+
+// The ordinal of a ruler's year from the years already in office: "first" ... "twelfth", then
+// "13th", "21st", "22nd" and so on.
+QString ordinalOfReignYear(int yearsInOffice);
 
 }  // namespace OSLFunctions
