@@ -727,8 +727,10 @@ TEST_F(ClanFunctionsTest, PeopleCountsBeyondAnyClanAreScriptErrors)
             EXPECT_EQ(g.a()->wounded(), wounded);
         }
     }
+    // Twenty healthy warriors and none sick (a new game's clan may start with some sick).
     ClanGame g;
     g.a()->setWarriors(20);
+    g.a()->setEstateSlot(estate_Warriors, health_Sick, 0);
     g.call("SickenElite", {clanValue(g.a()), number(2)});
     EXPECT_EQ(g.a()->warriorsWithHealth(health_Sick), 2);
     g.call("SickenElite", {clanValue(g.a()), number(-3)});
