@@ -127,6 +127,15 @@ TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
     EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
 }
 
+// The scene of a clan that cannot go on ends the game: nothing is played after it.
+TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
+{
+    const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
+}
+
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
 {
     const QStringList common{QStringLiteral("--seed"), QStringLiteral("8")};
