@@ -180,16 +180,6 @@ QString callScenes()
     return text;
 }
 
-// Records which registry entries run, then runs the built-in registered before.
-QStringList g_ran;
-QHash<QString, ScriptFunction> g_registered;
-
-void Recording(OSL& osl, ScriptCall& call)
-{
-    g_ran.append(call.selector);
-    g_registered.value(call.selector)(osl, call);
-}
-
 class BuiltinCallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bundle = new GameTestBundle(callScenes()); }
@@ -198,19 +188,8 @@ protected:
         delete bundle;
         bundle = nullptr;
     }
-    void SetUp() override
-    {
-        ScriptFunctionRegistry& registry = ScriptFunctionRegistry::shared();
-        for (const QString& selector : registry.selectors()) g_registered.insert(selector, registry.replace(selector, &Recording));
-    }
-    void TearDown() override
-    {
-        for (auto it = g_registered.cbegin(); it != g_registered.cend(); ++it)
-            ScriptFunctionRegistry::shared().replace(it.key(), it.value());
-        g_registered.clear();
-        g_ran.clear();
-    }
     static GameTestBundle* bundle;
+    RecordingRegistry recording;
 };
 
 GameTestBundle* BuiltinCallTest::bundle = nullptr;
@@ -223,11 +202,11 @@ TEST_F(BuiltinCallTest, EveryNameReachesItsOwnBuiltIn)
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
         if (call.prepare) call.prepare(g);
-        g_ran.clear();
+        recording.clear();
         LogCapture log;
         g.run(sceneNameFor(call));
         const QString selector = QString::fromLatin1(call.selector);
-        EXPECT_TRUE(g_ran.contains(selector)) << "ran: " << g_ran.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(recording.ran().contains(selector)) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
         for (const QString& line : log.lines()) {
             EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(sceneNameFor(call)))) << line.toStdString();

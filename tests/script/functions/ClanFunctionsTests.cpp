@@ -208,15 +208,6 @@ QString clanScenes()
     return text;
 }
 
-QStringList g_ran;
-QHash<QString, ScriptFunction> g_registered;
-
-void Recording(OSL& osl, ScriptCall& call)
-{
-    g_ran.append(call.selector);
-    g_registered.value(call.selector)(osl, call);
-}
-
 class ClanFunctionsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bundle = new GameTestBundle(clanScenes()); }
@@ -232,25 +223,22 @@ GameTestBundle* ClanFunctionsTest::bundle = nullptr;
 
 TEST_F(ClanFunctionsTest, EveryNameReachesItsOwnBuiltIn)
 {
-    ScriptFunctionRegistry& registry = ScriptFunctionRegistry::shared();
-    for (const QString& selector : registry.selectors()) g_registered.insert(selector, registry.replace(selector, &Recording));
+    RecordingRegistry recording;
     QSet<QString> names;
     for (const Call& call : calls()) {
         SCOPED_TRACE(call.name);
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
-        g_ran.clear();
+        recording.clear();
         LogCapture log;
         g.run(callSceneName(call));
-        EXPECT_TRUE(g_ran.contains(QString::fromLatin1(call.selector))) << "ran: " << g_ran.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector))) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
         for (const QString& line : log.lines()) {
             EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
             EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(callSceneName(call)))) << line.toStdString();
         }
     }
-    for (auto it = g_registered.cbegin(); it != g_registered.cend(); ++it) registry.replace(it.key(), it.value());
-    g_registered.clear();
     EXPECT_EQ(names.size(), int(calls().size())) << "names listed twice";
 }
 

@@ -14,15 +14,51 @@
 #include "playerclan/PlayerClan.h"
 #include "script/OSL.h"
 #include "script/Script.h"
+#include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptManager.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 
+#include <QHash>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
 
 // A land of the sample chapter's map that exploring parties head for.
 inline const char kExploredZone[] = "NBE4";
+
+// While it lives, every built-in of the shared registry is wrapped so that the selector of each
+// one that runs is recorded; the built-ins go back when it goes.
+class RecordingRegistry {
+public:
+    RecordingRegistry()
+    {
+        ScriptFunctionRegistry& registry = ScriptFunctionRegistry::shared();
+        for (const QString& selector : registry.selectors()) s_registered.insert(selector, registry.replace(selector, &record));
+    }
+    ~RecordingRegistry()
+    {
+        for (auto it = s_registered.cbegin(); it != s_registered.cend(); ++it)
+            ScriptFunctionRegistry::shared().replace(it.key(), it.value());
+        s_registered.clear();
+        s_ran.clear();
+    }
+    RecordingRegistry(const RecordingRegistry&) = delete;
+    RecordingRegistry& operator=(const RecordingRegistry&) = delete;
+
+    // The selectors that ran since the last clear, in order.
+    const QStringList& ran() const { return s_ran; }
+    void clear() { s_ran.clear(); }
+
+private:
+    static void record(OSL& osl, ScriptCall& call)
+    {
+        s_ran.append(call.selector);
+        s_registered.value(call.selector)(osl, call);
+    }
+    static inline QStringList s_ran;
+    static inline QHash<QString, ScriptFunction> s_registered;
+};
 
 class FunctionsGame {
 public:

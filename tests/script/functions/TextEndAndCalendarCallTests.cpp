@@ -114,16 +114,6 @@ QString callScenes()
     return text;
 }
 
-// Records which registry entries run, then runs the built-in registered before.
-QStringList g_ran;
-QHash<QString, ScriptFunction> g_registered;
-
-void Recording(OSL& osl, ScriptCall& call)
-{
-    g_ran.append(call.selector);
-    g_registered.value(call.selector)(osl, call);
-}
-
 class TextEndAndCalendarCallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bundle = new GameTestBundle(callScenes()); }
@@ -132,19 +122,8 @@ protected:
         delete bundle;
         bundle = nullptr;
     }
-    void SetUp() override
-    {
-        ScriptFunctionRegistry& registry = ScriptFunctionRegistry::shared();
-        for (const QString& selector : registry.selectors()) g_registered.insert(selector, registry.replace(selector, &Recording));
-    }
-    void TearDown() override
-    {
-        for (auto it = g_registered.cbegin(); it != g_registered.cend(); ++it)
-            ScriptFunctionRegistry::shared().replace(it.key(), it.value());
-        g_registered.clear();
-        g_ran.clear();
-    }
     static GameTestBundle* bundle;
+    RecordingRegistry recording;
 };
 
 GameTestBundle* TextEndAndCalendarCallTest::bundle = nullptr;
@@ -155,10 +134,10 @@ TEST_F(TextEndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
     for (const Call& call : calls()) {
         SCOPED_TRACE(call.name);
         FunctionsGame g;
-        g_ran.clear();
+        recording.clear();
         LogCapture log;
         g.run(sceneNameFor(call));
-        EXPECT_TRUE(g_ran.contains(QString::fromLatin1(call.selector))) << "ran: " << g_ran.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector))) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
         for (const QString& line : log.lines()) {
             EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
