@@ -46,7 +46,9 @@ struct GameState {
 void PrintTo(const GameState& s, std::ostream* os)
 {
     *os << "time " << s.time << ", draws " << s.draws << ", clans " << s.clans.size() << " bytes, queue "
-        << s.queue.toStdString();
+        << s.queue.toStdString() << ", variables " << qHash(s.variables) << ", saga " << qHash(s.saga) << " ("
+        << s.saga.size() << " characters), catalogue " << qHash(s.catalogue) << ", grid " << qHash(s.grid)
+        << ", clans " << qHash(s.clans) << ", lineages " << s.lineages;
 }
 
 // The player clan's record and the other clans', as the save holds them.
