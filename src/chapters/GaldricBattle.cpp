@@ -46,8 +46,7 @@ bool SameClan(const char* variable, const Clan* clan)
 
 bool IsPunchingBag(const Clan* clan)
 {
-    const OSLValuePtr list = Game::variable(QStringLiteral("punchingBagClans"));
-    return clan && list && !list->isZero() && list->containsValue(OSLValue::valueWithClan(clan));
+    return clan && Game::variableHoldsClan(QStringLiteral("punchingBagClans"), *clan);
 }
 
 struct Picture {

@@ -5,6 +5,7 @@
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "combat/Combatant.h"
+#include "combat/CombatTypes.h"
 
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-// The raid's objective: plunder.
-constexpr int kPlunder = 1;
 // The Wheel kingdom's rule over the tribe.
 constexpr int kWheelKingdomStance = 112;
 // The culture of the rams (the player's own people) and of the Wheel's clans.
@@ -33,11 +32,7 @@ constexpr int kSmallestMuster = 31;
 
 QString Name(const char* text) { return QString::fromLatin1(text); }
 
-bool listHolds(const char* variable, const Clan& clan)
-{
-    const OSLValue list = *Game::variable(Name(variable));
-    return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
-}
+bool listHolds(const char* variable, const Clan& clan) { return Game::variableHoldsClan(Name(variable), clan); }
 
 QList<Clan*> clanList(const char* variable)
 {
@@ -98,7 +93,7 @@ void GaldricGame::checkForRaids()
     if (next) {
         const int suits = raidingSeasonOf(*next);
         if (year() > easiness() && (suits == -1 || suits == s) && Dice::rollSides(6) != 1) {
-            queue().queueRaid(type_Raid, 0, next->index(), kPlunder);
+            queue().queueRaid(type_Raid, 0, next->index(), objective_Plunder);
             setVariableToInteger(Name("nextRandomRaid"), 0);
             clearRaidWarnings(*us);
         }
@@ -263,7 +258,7 @@ int GaldricGame::checkClan(Clan& c, int s)
         kind = roll == 1 || (roll == 2 && c.haveTrade()) ? type_CattleRaid : type_Raid;
     }
 
-    queue().queueRaid(kind, 0, c.index(), kPlunder);
+    queue().queueRaid(kind, 0, c.index(), objective_Plunder);
     Log::message(QStringLiteral(" raid. %1 %2 (%3 this Season)")
                      .arg(who, kind == type_Raid ? Name("r") : Name("c"))
                      .arg(m_raidsThisSeason));

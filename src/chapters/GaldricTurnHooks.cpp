@@ -69,11 +69,7 @@ constexpr ScriptForCode kScriptsForCodes[] = {
     {4, "news_LenvaraUnhappy"},
 };
 
-bool listHolds(const char* variable, const Clan& clan)
-{
-    const OSLValue list = *Game::variable(Name(variable));
-    return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
-}
+bool listHolds(const char* variable, const Clan& clan) { return Game::variableHoldsClan(Name(variable), clan); }
 
 }  // namespace
 

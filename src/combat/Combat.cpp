@@ -19,7 +19,6 @@
 namespace {
 
 // Omens of the player clan that change a raid.
-constexpr int kRaidLuckOmen = 551;
 constexpr int kCattleRaidLuckOmen = 556;
 constexpr int kShouldRaid1Omen = 557;
 constexpr int kShouldRaid2Omen = 558;
@@ -235,10 +234,9 @@ void Combat::neighborsMayRaidWhilePlayerIsRaiding()
     Game& game = Game::sharedGame();
     if (game.season() == 1 || game.season() == 3) return;
     PlayerClan& player = *PlayerClan::playerClan();
-    const OSLValue bond = *Game::variable(QStringLiteral("peaceBond"));
     QList<Clan*> candidates;
     for (Clan* clan : player.clansWeCanHerdRaid())
-        if (clan != m_them->clan() && !(bond.isClan() && bond.containsValue(OSLValue::valueWithClan(clan))))
+        if (clan != m_them->clan() && !Game::variableHoldsClan(QStringLiteral("peaceBond"), *clan))
             candidates.append(clan);
 
     int threshold = 70;

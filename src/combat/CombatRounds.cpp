@@ -18,8 +18,6 @@
 
 namespace {
 
-// The player clan's omen that favours its raids.
-constexpr int kRaidLuckOmen = 551;
 // The player clan's concern of ill luck in battle.
 constexpr int kBattleLuckConcern = 501;
 // The jar treasure that is spent by the "jar" option; the treasure that costs its bearer a

@@ -14,6 +14,10 @@ VH_NAMED_ENUM(CombatState,
 inline constexpr int kUs = 1;
 inline constexpr int kThem = -1;
 
+// The player clan's omen that favours its raids: a raid of its costs it no unanswered raid, and
+// its war leader presses harder.
+inline constexpr int kRaidLuckOmen = 551;
+
 // What a side fights for.
 VH_NAMED_ENUM(CombatObjective,
     objective_Plunder = 1, objective_Kill = 2, objective_Captives = 3, objective_BurnSteads = 5,

@@ -320,6 +320,8 @@ public:
     static bool booleanVariable(const QString& name);
     static QString stringVariable(const QString& name);
     static KeyValueCoding* clanVariable(const QString& name);
+    // The clan, or clan list, in the variable is or holds the clan; any other value holds none.
+    static bool variableHoldsClan(const QString& name, const Clan& clan);
     static void setVariableToInteger(const QString& name, int value);
     static void setVariableToString(const QString& name, const QString& value);
     static void setVariableToClan(const QString& name, const KeyValueCoding* clan);

@@ -53,6 +53,12 @@ QString Game::stringVariable(const QString& name)
     return v->isString() ? v->string() : QString();
 }
 
+bool Game::variableHoldsClan(const QString& name, const Clan& clan)
+{
+    const OSLValue& value = *variable(name);
+    return value.isClan() && value.containsValue(OSLValue::valueWithClan(&clan));
+}
+
 KeyValueCoding* Game::clanVariable(const QString& name)
 {
     Game* game = sharedGamePointer();

@@ -5,6 +5,7 @@
 #include "playerclan/PlayerClan.h"
 
 #include "combat/Combat.h"
+#include "combat/CombatTypes.h"
 #include "game/Game.h"
 #include "game/Treasure.h"
 #include "map/MapZone.h"
@@ -24,9 +25,6 @@ namespace {
 
 // A war fought out as a battle; entered among the raids by us.
 constexpr int type_War = -7;
-// Winner codes of a raid.
-constexpr int kWeWon = 1;
-constexpr int kTheyWon = -1;
 // The punching-bag streak: three straight wins in plain raids within seven years.
 constexpr int kStreakWins = 3;
 constexpr int kStreakTurns = 77;
@@ -104,22 +102,13 @@ QList<Clan*> distinctClansOf(const std::vector<std::unique_ptr<Raid>>& raids, in
     return sortByClanName(clans);
 }
 
-bool punchingBagHolds(const Clan& clan)
-{
-    const OSLValue list = *Game::variable(kPunchingBagClans);
-    return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
-}
+bool punchingBagHolds(const Clan& clan) { return Game::variableHoldsClan(kPunchingBagClans, clan); }
 
 void dropPunchingBag(const Clan& clan)
 {
     if (punchingBagHolds(clan)) Game::variable(kPunchingBagClans)->subtractValue(OSLValue::valueWithClan(&clan));
 }
 
-bool variableNamesClan(const QString& name, const Clan& clan)
-{
-    const OSLValue value = *Game::variable(name);
-    return value.isClan() && value.containsValue(OSLValue::valueWithClan(&clan));
-}
 
 }  // namespace
 
@@ -135,7 +124,7 @@ void PlayerClan::raided(int clanIndex, int aType, int winner, int usKilled)
     if (clan) clan->trackRaidByPlayerWithWinner(winner);
     Game::setVariableToInteger(QStringLiteral("lastRaidType"), aType);
 
-    if (clan && winner == kTheyWon) {
+    if (clan && winner == kThem) {
         dropPunchingBag(*clan);
     } else if (clan) {
         // The straight wins in plain raids on the clan, newest first, within seven years.
@@ -143,14 +132,14 @@ void PlayerClan::raided(int clanIndex, int aType, int winner, int usKilled)
         int thirdWin = 0;
         for (const auto& raid : m_raidees) {
             if (raid->type != type_Raid || raid->otherClan != clanIndex || raid->when < time - kStreakTurns) continue;
-            if (raid->winner != kWeWon) break;
+            if (raid->winner != kUs) break;
             thirdWin = raid->when;
             if (++wins == kStreakWins) break;
         }
         if (wins == kStreakWins) {
             bool avenged = false;
             for (const auto& raid : m_raiders)
-                if (raid->type == type_Raid && raid->otherClan == clanIndex && raid->when >= thirdWin && raid->winner == kTheyWon)
+                if (raid->type == type_Raid && raid->otherClan == clanIndex && raid->when >= thirdWin && raid->winner == kThem)
                     avenged = true;
             if (!avenged && !punchingBagHolds(*clan)) {
                 Game::variable(kPunchingBagClans)->addClan(clan);
@@ -167,7 +156,7 @@ void PlayerClan::raidedBy(int clanIndex, int aType, int winner, int usKilled)
     m_raiders.insert(m_raiders.begin(), Raid::raidWithClan(clanIndex, aType, now(), winner, usKilled));
     Clan* clan = Clan::clanWithIndexIfAny(clanIndex);
     if (clan) clan->trackRaidOnPlayerWithWinner(winner);
-    if (clan && winner == kTheyWon) dropPunchingBag(*clan);
+    if (clan && winner == kThem) dropPunchingBag(*clan);
 }
 
 // --- Queries -----------------------------------------------------------------------------------------
@@ -200,7 +189,7 @@ int PlayerClan::timesWeRaidedAndBeat(const Clan& clan, int turns) const
 {
     const int since = now() - turns;
     return countWith(m_raidees, [&](const Raid& r) {
-        return r.otherClan == clan.index() && r.winner == kWeWon && (turns == 0 || r.when >= since);
+        return r.otherClan == clan.index() && r.winner == kUs && (turns == 0 || r.when >= since);
     });
 }
 
@@ -208,13 +197,13 @@ int PlayerClan::timesWeRaidedAndLostTo(const Clan& clan, int turns) const
 {
     const int since = now() - turns;
     return countWith(m_raidees, [&](const Raid& r) {
-        return r.otherClan == clan.index() && r.winner != kWeWon && (turns == 0 || r.when >= since);
+        return r.otherClan == clan.index() && r.winner != kUs && (turns == 0 || r.when >= since);
     });
 }
 
 int PlayerClan::totalRaidsWon() const
 {
-    const auto won = [](const Raid& r) { return r.winner == kWeWon; };
+    const auto won = [](const Raid& r) { return r.winner == kUs; };
     return countWith(m_raidees, won) + countWith(m_raiders, won);
 }
 
@@ -241,7 +230,7 @@ QList<Clan*> PlayerClan::clansWeCanRaid() const
         if (q.isGroup()) return q.isRaidableGroup();
         if (q.knowledge() == 0) return false;
         if (q.isClose() || q.haveFeud() || q.raidsWeNeedToAnswer() > 0 || q.ourClanCaptives() > 0) return true;
-        if (later && (variableNamesClan(QStringLiteral("warPromise"), q) || variableNamesClan(QStringLiteral("martialFervor"), q)))
+        if (later && (Game::variableHoldsClan(QStringLiteral("warPromise"), q) || Game::variableHoldsClan(QStringLiteral("martialFervor"), q)))
             return true;
         return raidAnyone;
     });
@@ -292,11 +281,10 @@ bool PlayerClan::didNeighbor(Clan** warner, int raider) const
     } else {
         start = raiding->center();
     }
-    const OSLValuePtr bag = Game::variable(kPunchingBagClans);
     QList<Clan*> candidates;
     for (Clan* clan : map->clansOnTrailFrom(start, center(), raiding, this)) {
         if (!clan->isActive() || clan == raiding || clan == this || !clan->isNeighbor() || clan->doesHateUs()) continue;
-        if (bag && !bag->isZero() && bag->containsValue(OSLValue::valueWithClan(clan))) continue;
+        if (punchingBagHolds(*clan)) continue;
         if (clan->haveAlliance() || (clan->haveTrade() && Dice::rollSides(3) == 1)) candidates.append(clan);
     }
     if (candidates.isEmpty()) return false;
