@@ -7,6 +7,7 @@
 #pragma once
 
 #include "chapters/remarks/RemarkRows.h"
+#include "script/OSLValue.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +49,10 @@ public:
 
     // --- The screens, one file each ----------------------------------------------------------------
     void determineClanAdvice();  // ClanRemarks.cpp
+
+    // A script variable's value as the remarks read it: a missing one reads as 0 and is not
+    // created.
+    static OSLValuePtr variable(const QString& name);
 
 private:
     // One row (RemarkRows.h).

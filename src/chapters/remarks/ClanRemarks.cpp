@@ -249,11 +249,11 @@ void AdviceGaldric::determineClanAdvice()
                        "Time magic is weaker/A complete clan {.council} needs seven members>."));
 
     // 14. What was promised at the council's reorganization.
-    const OSLValuePtr promise = Game::variable(QStringLiteral("reorganizePromise"));
+    const OSLValuePtr promise = variable(QStringLiteral("reorganizePromise"));
     if (promise->isString() && !promise->stringValue().isEmpty()) {
         const int leader = us.availableRingMemberWithBest(skill_Leadership);
         if (leader != -1) {
-            const OSLValuePtr advice = Game::variable(QStringLiteral("reorganizeAdvice"));
+            const OSLValuePtr advice = variable(QStringLiteral("reorganizeAdvice"));
             QString text = advice->isString() ? advice->stringValue() : promise->stringValue();
             if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".");
             const Person* member = us.ringMember(leader);
@@ -332,7 +332,7 @@ void AdviceGaldric::determineClanAdvice()
     }
 
     // 20. The members still silent, by temperament; the slaves' fate is lamented once.
-    const bool slaveComplicit = Game::variable(QStringLiteral("slaveComplicit"))->isNonZero();
+    const bool slaveComplicit = variable(QStringLiteral("slaveComplicit"))->isNonZero();
     bool slavesLamented = false;
     for (int s = 1; s <= kMaxRing; ++s) {
         if (us.ringHasAdvice(s)) continue;

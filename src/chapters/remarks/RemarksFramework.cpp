@@ -44,6 +44,12 @@ bool AdviceGaldric::say(bool condition, const Speaker& who, const QString& text)
     return Offer(m_clan, condition, who, text);
 }
 
+OSLValuePtr AdviceGaldric::variable(const QString& name)
+{
+    OSL& osl = Game::sharedGame().osl();
+    return osl.variableExists(name) ? osl.objectForKeyedSubscript(name) : OSLValue::shared(OSLValue::value());
+}
+
 bool AdviceGaldric::let(const QString& name, int value)
 {
     Game::setVariableToInteger(name, value);
@@ -52,7 +58,7 @@ bool AdviceGaldric::let(const QString& name, int value)
 
 Person* AdviceGaldric::variablePerson(const QString& name) const
 {
-    const OSLValuePtr value = Game::variable(name);
+    const OSLValuePtr value = variable(name);
     if (!value->isPerson() || value->isList()) return nullptr;
     return m_clan.findPerson(value->personIndex());
 }
@@ -60,7 +66,7 @@ Person* AdviceGaldric::variablePerson(const QString& name) const
 QList<Clan*> AdviceGaldric::variableClans(const QString& name) const
 {
     QList<Clan*> clans;
-    const OSLValuePtr value = Game::variable(name);
+    const OSLValuePtr value = variable(name);
     if (!value->isClan()) return clans;
     for (int position = 1; position <= value->count(); ++position)
         if (const std::optional<OSLValue> element = value->valueAtIndex(unsigned(position)))

@@ -24,11 +24,11 @@ using namespace speaker;
 
 namespace {
 
-bool VariableIsNonZero(const QString& name) { return Game::variable(name)->isNonZero(); }
+bool VariableIsNonZero(const QString& name) { return AdviceGaldric::variable(name)->isNonZero(); }
 
 bool VariableHoldsPerson(const QString& name, const Person& person)
 {
-    const OSLValuePtr value = Game::variable(name);
+    const OSLValuePtr value = AdviceGaldric::variable(name);
     return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
 }
 
@@ -228,7 +228,7 @@ void AdviceGaldric::giveGestaltAdvice()
     const int attitude = m_clan.quelmirAttitude();
     const Group* group = attitude == 1 ? &kBelievers : attitude == -1 ? &kRejecters : nullptr;
     if (group) {
-        const OSLValuePtr clans = Game::variable(QString::fromLatin1(group->clans));
+        const OSLValuePtr clans = AdviceGaldric::variable(QString::fromLatin1(group->clans));
         const int count = clans->isClan() ? clans->count() : 0;
         const QString phrase = QString::fromLatin1(group->phrase);
         if (count > 1) {
@@ -416,7 +416,7 @@ void AdviceGaldric::giveRaidSeasonAndPromiseAdvice()
         const QList<Clan*> promised = warPromise ? variableClans(QStringLiteral("warPromise")) : QList<Clan*>();
         const bool spared = weDontRaid && !variableClans(QStringLiteral("weDontRaid")).isEmpty();
         if (warPromise && !promised.isEmpty()) Game::setVariableToClan(QStringLiteral("r"), randomElement(promised));
-        if (spared) Game::setVariableToValue(QStringLiteral("n"), *Game::variable(QStringLiteral("weDontRaid")));
+        if (spared) Game::setVariableToValue(QStringLiteral("n"), *AdviceGaldric::variable(QStringLiteral("weDontRaid")));
         const bool named = !promised.isEmpty();
         say(warPromise && weDontRaid && named && spared, seat(leader),
             QStringLiteral("We promised to raid the <r.plural>, and that we would not raid the <n.commaPlurals>.")) ||

@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "game/Venture.h"
 #include "model/Clan.h"
+#include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "utilities/ErrorContext.h"
 
@@ -77,6 +78,16 @@ TEST_F(SharedRemarksTest, NobodyAvailableComposesNothing)
         EXPECT_TRUE(clan->ringHasAdvice(s)) << s;
         EXPECT_TRUE(IsSilentLine(clan->adviceForAdvisor(s))) << s;
     }
+}
+
+TEST_F(SharedRemarksTest, ReadingTheClansVariablesCreatesNone)
+{
+    const QStringList before = game->osl().allVariableNames();
+    clan->determineAdviceForScreen(screen_Clan, 0);
+    QStringList created;
+    for (const QString& name : game->osl().allVariableNames())
+        if (!before.contains(name) && name.size() > 1) created << name;
+    EXPECT_TRUE(created.isEmpty()) << created.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(SharedRemarksTest, ConcernSummaryWordsEachKeptConcernByItsPlace)
