@@ -268,3 +268,35 @@ TEST_F(SharedRemarksTest, WhoSpeaksTheSharedRemarks)
     EXPECT_TRUE(coordinating.startsWith(QStringLiteral("I’m currently "))) << coordinating.toStdString();
     EXPECT_TRUE(coordinating.endsWith(QStringLiteral("the %1 venture.").arg(watch->name()))) << coordinating.toStdString();
 }
+
+TEST_F(SharedRemarksTest, ARemarkForAMembersOwnSeatReplacesWhatTheySaid)
+{
+    AdviceGaldric remarks = advice();
+    Person* tovik = clan->ringMember(6);
+    Person* kethra = clan->ringMember(7);
+    Game::setVariableToPerson(QStringLiteral("tovik"), tovik, tovik->index());
+    Game::setVariableToPerson(QStringLiteral("kethra"), kethra, kethra->index());
+    OSLValue kept = OSLValue::valueWithPerson(tovik, tovik->index());
+    kept.addValue(OSLValue::valueWithPerson(kethra, kethra->index()));
+    Game::setVariableToValue(QStringLiteral("missionExclusion"), kept);
+    clan->assignAdvice(QStringLiteral("Earlier."), 6);
+    clan->assignAdvice(QStringLiteral("Earlier."), 7);
+
+    remarks.giveIndividualAdviceInMission(true);
+    // Others speak of them: the first members who have not spoken.
+    EXPECT_TRUE(clan->adviceForAdvisor(1).startsWith(QStringLiteral("Tovik has been "))) << clan->adviceForAdvisor(1).toStdString();
+    EXPECT_EQ(clan->adviceForAdvisor(2), QStringLiteral("Kethra is with child, and shouldn’t go on missions."));
+    // And they answer from their own seats, replacing what they said.
+    EXPECT_TRUE(clan->adviceForAdvisor(6).contains(QStringLiteral("I wouldn’t be able to represent "))) << clan->adviceForAdvisor(6).toStdString();
+    EXPECT_EQ(clan->adviceForAdvisor(7),
+              QStringLiteral("The midwives say I should not travel. I think they’re wrong, but I promised I’d listen."));
+
+    // Away from home, Tovik is not spoken of; outside a mission he says the shorter line.
+    clan->clearAdvice();
+    remarks.giveIndividualAdviceInMission(false);
+    EXPECT_TRUE(clan->adviceForAdvisor(6).contains(QStringLiteral(" have a lot "))) << clan->adviceForAdvisor(6).toStdString();
+    clan->clearAdvice();
+    tovik->setLocation(loc_Away);
+    remarks.giveIndividualAdviceInMission(false);
+    for (const QString& text : said()) EXPECT_FALSE(text.contains(QStringLiteral("Tovik"))) << text.toStdString();
+}
