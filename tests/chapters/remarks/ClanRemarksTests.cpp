@@ -138,6 +138,22 @@ const ClanFixture kFixtures[] = {
          us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), 1, false);
          Game::setVariableToString(QStringLiteral("reorganizePromise"), QStringLiteral("Nils will speak for the clan"));
      }},
+    {"after the skyfall, a trickster on the council and temperaments that speak of it",
+     77,
+     {{{"Orla", kFemale, 2, {}, {{skill_Leadership, 5.0}, {skill_Food, 4.0}}},
+       {"Piet", kMale, 11, {}, {}},
+       {"Quen", kFemale, 103, {trait_Inarticulate}, {}},
+       {"Rolf", kMale, 2, {trait_Pessimist}, {}},
+       {"Saga", kFemale, 2, {trait_Bloodline}, {}},
+       {"Tam", kMale, 2, {trait_Teamwork}, {}},
+       {"Una", kFemale, 2, {trait_Waffler}, {}}}},
+     [](PlayerClan& us, Game& game) {
+         game.setTime(25);
+         us.setAdults(200);
+         us.setWarriors(0);
+         Game::setVariableToInteger(QStringLiteral("cataclysmIsRecent"), 1);
+         Game::setVariableToClan(QStringLiteral("destroyedClan"), OtherClan(4));
+     }},
 };
 
 }  // namespace
