@@ -46,6 +46,7 @@ return {
   -- Magic -------------------------------------------------------------------------------------
   { concernID = 201, type = ONGOING, screen = MAGIC, name = "The gods turn away",
     positiveName = "The gods smile on us" },
+  { concernID = 202, type = ONGOING, screen = MAGIC, name = "The gods are indifferent to our sacrifices" },
   { concernID = 204, type = TRANSIENT, screen = MAGIC, name = "Ill luck", positiveName = "Good luck" },
   { concernID = 205, type = ONGOING, screen = MAGIC, name = "Thin ritual magic" },
   { concernID = 206, type = ONGOING, screen = MAGIC, name = "The spirits are deaf to us" },
@@ -113,6 +114,8 @@ return {
   { concernID = 601, type = ONGOING, screen = WEALTH, name = "Overgrazed pastures" },
   { concernID = 605, type = TRANSIENT, screen = WEALTH, secondScreen = RELATIONS, name = "Traders grow impatient" },
   { concernID = 606, type = ONGOING, screen = WEALTH, name = "Goods waste away" },
+  { concernID = 608, type = ONGOING, screen = WEALTH, name = "The pastures are too small for the herds" },
+  { concernID = 626, type = ONGOING, screen = WEALTH, name = "The fields are too small for the clan" },
   { concernID = 609, type = ONGOING, screen = WEALTH, name = "Poor crops", positiveName = "Rich crops" },
   { concernID = 611, type = ONGOING, screen = WEALTH, secondScreen = CLAN, name = "Hunger" },
   { concernID = 614, type = ONGOING, screen = WEALTH, name = "Lean stores", positiveName = "Full stores" },
