@@ -13,8 +13,9 @@
 // moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
 // places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
 // PlayerClanSpirits.cpp (spirits and bargains), PlayerClanRaids.cpp (the raid history and the
-// clans that may be raided), PlayerClanTurn.cpp (the season turn) and PlayerClanWarriors.cpp
-// (warriors and fortifications).
+// clans that may be raided), PlayerClanTurn.cpp (the season turn), PlayerClanWarriors.cpp
+// (warriors and fortifications), and the clan's undertakings: PlayerClanVentures.cpp (ventures),
+// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals).
 #pragma once
 
 #include "game/Concern.h"
@@ -561,6 +562,10 @@ public:
     // The worth of an offering to the deity: herds count half for the healing goddess, goods
     // half for deity 202.
     static int sacrificeValue(int deity, int goods, int herds);
+    // The sacrifice as the sacrifice dialog makes it: for a blessing record of the deity's
+    // sacrifice list (its "key", else its "name"), paid and decided by the die; when it succeeds
+    // and the record names a "script", that script is queued to run at once. Answers the text.
+    QString performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds);
     // The usual sacrifice of nothing, for the deity's next blessing; always succeeds.
     void normalSacrificeTo(int deity);
     // Cures (heals) sick (wounded) people for an offering of that value by the giver (5 the

@@ -29,6 +29,8 @@ constexpr int kSpirits = 502;
 // The die a sacrifice is decided on, and the best chance it can have: a roll of 50 always fails.
 constexpr int kSacrificeDie = 50;
 constexpr int kBestSacrificeChance = kSacrificeDie - 1;
+// A blessing's own scene, after a sacrifice for it succeeded, runs before anything else queued.
+constexpr int kEffectScriptDelay = -9999;
 
 // The chance's base from the offering's worth: the larger the gift, the more each unit counts.
 int BaseForValue(int v)
@@ -152,6 +154,17 @@ QString PlayerClan::sacrificeTo(int deity, const QString& effect, int goods, int
         Game::setVariableToInteger(Key("result"), 0);
     }
     return Game::replacePlaceholdersIn(text);
+}
+
+QString PlayerClan::performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds)
+{
+    QString effect = blessing.value(Key("key")).toString();
+    if (effect.isEmpty()) effect = blessing.value(Key("name")).toString();
+    const QString text = sacrificeTo(deity, effect, goods, herds, true, false);
+    const QString script = blessing.value(Key("script")).toString();
+    if (!script.isEmpty() && Game::integerVariable(Key("result")) != 0)
+        Game::sharedGame().queueScript(script, kEffectScriptDelay);
+    return text;
 }
 
 void PlayerClan::normalSacrificeTo(int deity)

@@ -9,6 +9,7 @@
 #include "model/PersonTypes.h"
 #include "platform/Assert.h"
 #include "utilities/Dice.h"
+#include "script/SceneQueue.h"
 #include "utilities/RandomSource.h"
 
 namespace {
@@ -362,4 +363,18 @@ TEST_F(PlayerClanSacrificeTest, ACuringSacrificeCuresByTheOfferingsWorth)
     EXPECT_FALSE(ailing.isSick());
     EXPECT_EQ(clan->sickAmong(kAnonymousPopulation), 6);
     EXPECT_TRUE(clan->blessingActive(S("Curing")));
+}
+
+TEST_F(PlayerClanSacrificeTest, TheDialogsSacrificeQueuesTheBlessingsSceneOnlyOnSuccess)
+{
+    clan->setMagic(S("RainCall"), 0);
+    const QVariantMap blessing{{S("name"), S("RainCall")}, {S("script"), S("fragment_SacrificeFailed")}};
+    Dice::setDicePreference(1);
+    clan->performSacrifice(2, blessing, 3, 4);
+    EXPECT_FALSE(game->queue().isInQueue(S("fragment_SacrificeFailed"))) << "a failed sacrifice queues nothing";
+    EXPECT_EQ(clan->goods(), 197) << "paid all the same";
+    Dice::setDicePreference(-1);
+    clan->performSacrifice(2, blessing, 3, 4);
+    EXPECT_TRUE(clan->blessingActive(S("RainCall"))) << "the record's name stands for a missing key";
+    EXPECT_TRUE(game->queue().isInQueue(S("fragment_SacrificeFailed")));
 }
