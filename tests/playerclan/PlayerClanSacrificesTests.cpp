@@ -378,3 +378,16 @@ TEST_F(PlayerClanSacrificeTest, TheDialogsSacrificeQueuesTheBlessingsSceneOnlyOn
     EXPECT_TRUE(clan->blessingActive(S("RainCall"))) << "the record's name stands for a missing key";
     EXPECT_TRUE(game->queue().isInQueue(S("fragment_SacrificeFailed")));
 }
+
+TEST_F(PlayerClanSacrificeTest, ASpiritsBargainCuresAndHealsBySevenForEachMagnitude)
+{
+    clan->setSpiritKnown(S("Old Stag"), 3);
+    resetHealth(20, 0);
+    clan->bargainWithSpirit(S("Old Stag"), S("SpiritCuring"), 0);
+    EXPECT_EQ(clan->sickAmong(kAnonymousPopulation), 20 - 10) << "magnitude 1: worth 7, ten cured";
+
+    resetHealth(0, 40);
+    const QString text = expanded(clan->bargainWithSpirit(S("Old Stag"), S("SpiritHealing"), 3));
+    EXPECT_EQ(text, S("Our Healing spirit healed 31 of our wounded.")) << "magnitude 3: worth 21";
+    EXPECT_EQ(clan->woundedAmong(kAnonymousPopulation), 40 - 31);
+}
