@@ -19,6 +19,7 @@ return {
     name = "A trickster leads the council", justWhy = 1 },
   { concernID = 106, type = ONGOING, screen = CLAN, secondScreen = MAGIC, name = "Quarrels at the hearth" },
   { concernID = 107, type = ONGOING, screen = CLAN, secondScreen = MAGIC, name = "No healing magic" },
+  { concernID = 108, type = ONGOING, screen = CLAN, name = "Houses left unfinished" },
   { concernID = 109, type = PERMANENT, screen = CLAN, name = "Clan benefit", favorable = 1, justWhy = 1 },
   { concernID = 121, type = WARNING, screen = CLAN, name = "Sickness is spreading" },
   { concernID = 122, type = WARNING, screen = CLAN, secondScreen = WAR, name = "Many wounded" },

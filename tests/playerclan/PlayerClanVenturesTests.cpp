@@ -7,6 +7,8 @@
 #include "game/ConcernTypes.h"
 #include "game/Venture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace {
@@ -254,4 +256,70 @@ TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
     const QString worked = clan->startVenture(V("venture_CombatTraining"), leader, true);
     EXPECT_TRUE(worked.contains(S("drilled"))) << worked.toStdString();
     EXPECT_EQ(clan->ventures().back()->ends, now + 11);
+}
+
+namespace {
+
+// Ventures of a larger chapter than the sample, in place of the sample's while the test runs.
+class OtherVentures {
+public:
+    OtherVentures()
+    {
+        const QString path = m_dir.filePath(S("Ventures.lua"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(return {
+  { ventureID = "venture_ClearForest", name = "Clear the forest", skill = 11, whyNot = "No pasture is short." },
+  { ventureID = "venture_FinishHouses", name = "Finish the houses", skill = 11, whyNot = "Nothing to finish." },
+  { ventureID = "venture_ScourForChaos", name = "Scour for chaos", skill = 12, whyNot = "No hunters." },
+  { ventureID = "venture_RiteVsOozeHexes", name = "Rite against the ooze", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_RiteVsOozeInfestation", name = "Rite against the infestation", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_SpiritsVsOozeHexes", name = "Spirits against the ooze", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_SpiritsVsOozeInfestation", name = "Spirits against the infestation", skill = 18, whyNot = "Busy." },
+})");
+        file.close();
+        Venture::resetForTesting();
+        Venture::loadVenturesFrom(path);
+    }
+    // The next game reads the sample's ventures again.
+    ~OtherVentures() { Venture::resetForTesting(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(PlayerClanVentureTest, TheRulesOfVenturesTheSampleDoesNotHave)
+{
+    OtherVentures ventures;
+    auto can = [this](const char* id) { return clan->canPerformVentureWithID(S(id)); };
+
+    EXPECT_FALSE(can("venture_ClearForest"));
+    clan->addConcern(Concern::concernWithID(concern_SmallPastures, QString(), 1, 0, 0));
+    EXPECT_TRUE(can("venture_ClearForest"));
+
+    clan->setGoods(25);
+    EXPECT_FALSE(can("venture_FinishHouses")) << "no unfinished houses";
+    clan->addConcern(Concern::concernWithID(concern_UnfinishedHouses, QString(), 1, 0, 0));
+    EXPECT_TRUE(can("venture_FinishHouses"));
+    clan->setGoods(24);
+    EXPECT_FALSE(can("venture_FinishHouses"));
+
+    clan->setWarriors(11);
+    EXPECT_FALSE(can("venture_ScourForChaos")) << "no holy place of the chaos hunter";
+    clan->setTempleSizeFor(208, 1);
+    EXPECT_TRUE(can("venture_ScourForChaos"));
+    clan->setWarriors(10);
+    EXPECT_FALSE(can("venture_ScourForChaos"));
+
+    // One of the four rites against the ooze at a time.
+    const char* const ooze[] = {"venture_RiteVsOozeHexes", "venture_RiteVsOozeInfestation",
+                                "venture_SpiritsVsOozeHexes", "venture_SpiritsVsOozeInfestation"};
+    for (const char* id : ooze) EXPECT_TRUE(can(id)) << id;
+    startAt("venture_SpiritsVsOozeHexes", game->time());
+    for (const char* id : ooze) EXPECT_FALSE(can(id)) << id;
+    QString why;
+    EXPECT_FALSE(clan->canPerformVenture(*V("venture_RiteVsOozeHexes"), &why));
+    EXPECT_EQ(why, S("Busy."));
 }
