@@ -71,12 +71,8 @@ private:
     // Whether the scene ran; a scene the chapter lacks never did.
     static bool sceneWasUsed(const QString& name);
     static bool isQueued(const QString& name);
-
-    // --- Ventures the remarks ask about ----------------------------------------------------------
+    // Whether the clan may choose the venture; a venture the chapter does not define it may not.
     bool canPerformVenture(const QString& ventureID) const;
-    // A null id asks whether any venture can start now.
-    bool canNowPerformVenture(const QString& ventureID) const;
-    bool clanHallComplete() const;
 
     PlayerClan& m_clan;
 };

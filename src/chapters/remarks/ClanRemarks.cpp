@@ -180,7 +180,7 @@ void AdviceGaldric::determineClanAdvice()
 
     // 9. The mood.
     const int mood = us.mood();
-    const bool canStartVenture = canNowPerformVenture(QString());
+    const bool canStartVenture = m_clan.canNowPerformVentureWithID(QString());
     if (!cataclysm) {
         const Speaker leader = best(skill_Leadership);
         const bool uneasy = mood >= -15 && mood <= -5;

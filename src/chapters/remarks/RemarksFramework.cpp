@@ -7,6 +7,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
+#include "game/Venture.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
@@ -88,11 +89,11 @@ bool AdviceGaldric::sceneWasUsed(const QString& name)
 
 bool AdviceGaldric::isQueued(const QString& name) { return Game::sharedGame().isInQueue(name); }
 
-// Stand-ins until the player clan answers which ventures may be chosen and started: no venture
-// can be chosen or started, and the clan hall lacks nothing, so the remarks that ask say nothing.
-bool AdviceGaldric::canPerformVenture(const QString&) const { return false; }
-bool AdviceGaldric::canNowPerformVenture(const QString&) const { return false; }
-bool AdviceGaldric::clanHallComplete() const { return true; }
+// The remarks ask after ventures that a chapter's content may leave out; those are not errors.
+bool AdviceGaldric::canPerformVenture(const QString& ventureID) const
+{
+    return Venture::ventureWithID(ventureID) != nullptr && m_clan.canPerformVentureWithID(ventureID);
+}
 
 // --- The concerns a screen shows ------------------------------------------------------------------
 
@@ -132,7 +133,7 @@ void AdviceGaldric::commentOnConcernsFor(int screen, int skill)
         if (i == 0) {
             if (justWhy == 2) text = stringWithSentenceCapitalization(why) + QStringLiteral(".");
             else if (justWhy == 1 && concern.concernID() == concern_UnfinishedHouses)
-                text = canNowPerformVenture(QStringLiteral("venture_FinishHouses"))
+                text = m_clan.canNowPerformVentureWithID(QStringLiteral("venture_FinishHouses"))
                            ? QStringLiteral("We ") + why +
                                  QStringLiteral(", and can still perform a venture to <deal with/address> this.")
                            : QStringLiteral("We ") + why +

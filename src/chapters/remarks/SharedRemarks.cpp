@@ -85,7 +85,7 @@ void AdviceGaldric::giveQuelmirAdvice()
 
 void AdviceGaldric::giveEarlyVentureAdvice()
 {
-    const bool canStart = canNowPerformVenture(QString());
+    const bool canStart = m_clan.canNowPerformVentureWithID(QString());
     const bool smallFields = m_clan.levelOfConcern(concern_SmallFields) >= 1;
     const bool smallPastures = m_clan.levelOfConcern(concern_SmallPastures) >= 1;
     const bool unfinishedHouses = m_clan.levelOfConcern(concern_UnfinishedHouses) >= 1;
@@ -120,7 +120,7 @@ bool AdviceGaldric::giveVentureAdvice()
         QString remark;
     };
     const VentureRow rows[] = {
-        {sceneWasUsed(QStringLiteral("scene_355TimeToBuild")) && !clanHallComplete(), skill_Leadership,
+        {sceneWasUsed(QStringLiteral("scene_355TimeToBuild")) && !m_clan.clanHallComplete(), skill_Leadership,
          QStringLiteral("We should complete preparing our clan hall.")},
         {canPerformVenture(QStringLiteral("venture_RestorePastures")), skill_Food,
          QStringLiteral("We can try restoring our pastures, if we don’t want to find Calvessa on the Other Side.")},
