@@ -300,3 +300,41 @@ TEST_F(SharedRemarksTest, ARemarkForAMembersOwnSeatReplacesWhatTheySaid)
     remarks.giveIndividualAdviceInMission(false);
     for (const QString& text : said()) EXPECT_FALSE(text.contains(QStringLiteral("Tovik"))) << text.toStdString();
 }
+
+TEST_F(SharedRemarksTest, VentureRemarksFollowTheYearsBudgetAndTheClanHall)
+{
+    AdviceGaldric remarks = advice();
+    game->setTime(11 * 4 + 3);
+    clan->addOngoingStress(concern_SmallFields, 2);
+    ASSERT_GE(clan->levelOfConcern(concern_SmallFields), 1);
+    const int farmer = clan->availableRingMemberWithBest(skill_Farming);
+    ASSERT_NE(farmer, -1);
+    ASSERT_TRUE(clan->canNowPerformVentureWithID(QString()));
+    remarks.giveEarlyVentureAdvice();
+    EXPECT_TRUE(clan->adviceForAdvisor(farmer).startsWith(QStringLiteral("I would be happy to lead the entire clan in ")))
+        << clan->adviceForAdvisor(farmer).toStdString();
+
+    // A venture begun this year uses up the year's one venture.
+    const std::shared_ptr<const Venture> watch = Venture::ventureWithID(QStringLiteral("venture_Watch"));
+    ASSERT_NE(watch, nullptr);
+    clan->startVenture(watch, clan->leaders().first()->index(), false);
+    ASSERT_FALSE(clan->canNowPerformVentureWithID(QString()));
+    clan->clearAdvice();
+    remarks.giveEarlyVentureAdvice();
+    EXPECT_TRUE(clan->adviceForAdvisor(farmer).startsWith(QStringLiteral("When we can start another venture next year, ")))
+        << clan->adviceForAdvisor(farmer).toStdString();
+
+    // The clan hall: what may still be done to it, one of them at random; nothing when neither may.
+    Game::setVariableToInteger(QStringLiteral("clanHallGoods"), 30);
+    clan->setGoods(10);
+    clan->setFood(10);
+    EXPECT_EQ(remarks.clanHallVenture(), QString(QLatin1String("")));
+    clan->setFood(200);
+    EXPECT_EQ(remarks.clanHallVenture(), QStringLiteral("We haven’t yet held a feast to inaugurate it."));
+    clan->setGoods(100);
+    QSet<QString> sentences;
+    for (int i = 0; i < 30; ++i) sentences.insert(remarks.clanHallVenture());
+    EXPECT_EQ(sentences, (QSet<QString>{QStringLiteral("We haven’t yet held a feast to inaugurate it."),
+                                        QStringLiteral("We still need to <properly decorate/decorate> <the inside of "
+                                                       "it/its inside>.")}));
+}
