@@ -154,6 +154,39 @@ const ClanFixture kFixtures[] = {
          Game::setVariableToInteger(QStringLiteral("cataclysmIsRecent"), 1);
          Game::setVariableToClan(QStringLiteral("destroyedClan"), OtherClan(4));
      }},
+    {"a hungry clan that can still start this year's venture",
+     88,
+     {{{"Vala", kFemale, 2, {trait_Arbitrary}, {{skill_Food, 5.0}}},
+       {"Wulf", kMale, 2, {}, {{skill_Leadership, 5.0}}},
+       {"Xeno", kMale, 2, {trait_GoatFan}, {}},
+       {"Yrsa", kFemale, 104, {}, {}},
+       {"Zane", kMale, 2, {trait_Miser}, {}},
+       {"Ada", kFemale, 2, {trait_Teamwork}, {}},
+       {"Bo", kMale, 2, {trait_Intuitive}, {}}}},
+     [](PlayerClan& us, Game& game) {
+         game.setTime(80);
+         us.setAdults(300);
+         us.setFood(50);
+         us.setSick(1);
+     }},
+    {"two ventures under way in a year with the clan hall complete",
+     99,
+     {{{"Cai", kMale, 2, {}, {{skill_Leadership, 5.0}}},
+       {"Dag", kMale, 2, {}, {}},
+       {"Eva", kFemale, 2, {trait_Waffler}, {}},
+       {"Fox", kMale, 2, {trait_Xenophobe}, {}},
+       {"Gil", kMale, 2, {trait_Inarticulate}, {}},
+       {"Hel", kFemale, 2, {trait_Proverbial}, {}},
+       {"Ivy", kFemale, 2, {}, {}}}},
+     [](PlayerClan& us, Game& game) {
+         game.setTime(90);
+         us.setAdults(300);
+         for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"})
+             Game::setVariableToInteger(QString::fromLatin1(done), 1);
+         const int organizer = us.leaders().first()->index();
+         us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), organizer, false);
+         us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Vigil")), organizer, false);
+     }},
 };
 
 }  // namespace
