@@ -3,6 +3,10 @@
 // The dice are seeded before each clan is made up and again before the remarks are composed.
 #include "RemarksTestSupport.h"
 
+#include "TestSupport.h"
+#include "game/HeadlessSession.h"
+#include "platform/NotificationCenter.h"
+
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
 #include "game/Venture.h"
@@ -208,4 +212,35 @@ TEST_F(ClanRemarksTest, FixtureClansMatchTheGoldenFile)
         text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
     }
     ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), text);
+}
+
+// The Clan screen's remarks composed after every turn of a played game (until its end):
+// whatever the state, every seat has something to say and the composition logs no error.
+TEST(ClanRemarksInPlay, EveryTurnOfTenYearsComposesWithoutError)
+{
+    Game::setSeedForNextGame(2026);
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    HeadlessSession session(game, 99, nullptr);
+    QStringList errors;
+    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
+            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
+        });
+    const int lastYear = game.year() + 10;
+    int composed = 0;
+    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
+        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+        PlayerClan* clan = PlayerClan::playerClan();
+        ASSERT_NE(clan, nullptr);
+        errors.clear();
+        clan->determineAdviceForScreen(screen_Clan, 0);
+        for (int s = 1; s <= kMaxRing; ++s)
+            EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+        ++composed;
+    }
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
+    Game::reset();
+    Game::setSeedForNextGame(std::nullopt);
 }
