@@ -15,7 +15,8 @@
 // PlayerClanSpirits.cpp (spirits and bargains), PlayerClanRaids.cpp (the raid history and the
 // clans that may be raided), PlayerClanTurn.cpp (the season turn), PlayerClanWarriors.cpp
 // (warriors and fortifications), and the clan's undertakings: PlayerClanVentures.cpp (ventures),
-// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals).
+// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals);
+// PlayerClanAdvice.cpp keeps the council's remarks by seat, which the chapter composes.
 #pragma once
 
 #include "game/Concern.h"
