@@ -50,7 +50,7 @@ const ClanFixture kFixtures[] = {
          Game::setVariableToInteger(QStringLiteral("expansiveness"), 2);
          Game::setVariableToInteger(QStringLiteral("minimumViablePopulation"), 10);
      }},
-    {"a troubled clan: no chief, too many sick and wounded, an unhappy people, promises",
+    {"a troubled clan: no chief, too many sick and wounded, an unhappy people",
      22,
      {{{},
        {"Hesk", kMale, 5, {trait_Merciful}, {{skill_Leadership, 5.0}}},
@@ -190,6 +190,44 @@ const ClanFixture kFixtures[] = {
          const int organizer = us.leaders().first()->index();
          us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), organizer, false);
          us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Vigil")), organizer, false);
+     }},
+    {"a quiet year at work on a venture: thralls and the ancestral enemy on the members' minds",
+     111,
+     {{{"Jorn", kMale, 2, {trait_Merciful}, {}},
+       {"Kaia", kFemale, 2, {trait_Merciful}, {{skill_Magic, 5.0}}},
+       {"Lenn", kMale, 2, {trait_AntiEnemy}, {}},
+       {"Mael", kMale, 2, {trait_ProEnemy}, {}},
+       {"Nia", kFemale, 2, {trait_Xenophobe}, {}},
+       {"Odd", kMale, 2, {trait_PureHorse}, {}},
+       {"Pia", kFemale, 2, {}, {{skill_Leadership, 5.0}}}}},
+     [](PlayerClan& us, Game& game) {
+         game.setTime(70);
+         us.setAdults(300);
+         us.setMood(-3);
+         Game::setVariableToInteger(QStringLiteral("minimumViablePopulation"), 0);
+         Clan::clanWithStereotype(QStringLiteral("northernWheel"))->setRaidable(false);
+         us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), us.leaders().first()->index(), false);
+         Game::setVariableToString(QStringLiteral("slaveComplicit"), QStringLiteral("we keep thralls"));
+         Game::setVariableToClan(QStringLiteral("qaAncestralEnemy"), OtherClan(2));
+     }},
+    {"the same year when the ancestral enemy names no clan: its remarks are left out",
+     111,
+     {{{"Jorn", kMale, 2, {trait_Merciful}, {}},
+       {"Kaia", kFemale, 2, {trait_Merciful}, {{skill_Magic, 5.0}}},
+       {"Lenn", kMale, 2, {trait_AntiEnemy}, {}},
+       {"Mael", kMale, 2, {trait_ProEnemy}, {}},
+       {"Nia", kFemale, 2, {trait_Xenophobe}, {}},
+       {"Odd", kMale, 2, {trait_PureHorse}, {}},
+       {"Pia", kFemale, 2, {}, {{skill_Leadership, 5.0}}}}},
+     [](PlayerClan& us, Game& game) {
+         game.setTime(70);
+         us.setAdults(300);
+         us.setMood(-3);
+         Game::setVariableToInteger(QStringLiteral("minimumViablePopulation"), 0);
+         Clan::clanWithStereotype(QStringLiteral("northernWheel"))->setRaidable(false);
+         us.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), us.leaders().first()->index(), false);
+         Game::setVariableToString(QStringLiteral("slaveComplicit"), QStringLiteral("we keep thralls"));
+         Game::setVariableToInteger(QStringLiteral("qaAncestralEnemy"), 1);
      }},
 };
 
