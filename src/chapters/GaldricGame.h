@@ -179,4 +179,31 @@ public:
     // Game's consequences, then a tip from the tutorial after a failed test in a scene.
     void consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
                                   Person* testee, int options, int* degree) override;
+
+    // --- Missions coming home (GaldricMissions.cpp) and caravans (GaldricCaravans.cpp) -----------
+    // The scene that reports a mission item come due, queued to run now; null when there is none
+    // (a midpoint with nothing to tell, or a mission of a kind or outcome that has no report,
+    // which is logged and whose party comes home).
+    QueueItemPtr returnedMission(const QueueItemPtr& item) override;
+    // What an exploring party finds half-way; a null string for nothing.
+    QString explorationForMidpointOfMission(Mission& mission);
+    QString foragingForMidpointOfMission(Mission& mission);
+    QString horsesForMidpointOfMission(Mission& mission);
+    QString spiritHuntForMidpointOfMission(Mission& mission);
+    // The news that an exploring party brings home from the goal of outcome "report".
+    QString explorationReportForMission(Mission& mission);
+    // No risk at the sinkhole while it beckons, else Game's.
+    int riskOfMissionLoss(const Mission& mission) override;
+    // Whether a foraging or horse event may happen again: never run, or more than
+    // kTurnsBetweenMidpointEvents turns since its last run.
+    bool midpointEventMayRepeat(const QString& scene);
+    static constexpr int kTurnsBetweenMidpointEvents = 33;
+
+    // What the caravan sold and bought, settled on both clans, as the trade news tells it.
+    QString resultsFromCaravan(TradeMission& mission) override;
+    // The news of a caravan's return.
+    QString sceneForCaravan(const Mission& mission);
+    // News once the player clan's caravans (-6) or emissaries (-5) have visited every known
+    // clan of one of the three peoples.
+    void visit(KeyValueCoding* clan, int why) override;
 };

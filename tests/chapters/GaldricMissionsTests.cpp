@@ -1,0 +1,379 @@
+// Missions coming home: the scene each kind of mission and outcome queues, the ones that have no
+// report (logged, dropped, the party home), what an exploring party finds half-way, and the wait
+// before a foraging or horse event may happen again.
+#include "chapters/GaldricGame.h"
+#include "game/Mission.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+#include "script/SceneQueue.h"
+#include "script/SceneTriggers.h"
+#include "script/ScriptManager.h"
+#include "utilities/Dice.h"
+#include "TestSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every roll of the rules' dice at its lowest (1) or highest.
+constexpr int kLowRolls = -1;
+constexpr int kHighRolls = 1;
+
+class GaldricMissionsTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(77);
+        game = dynamic_cast<GaldricGame*>(&Game::startUnitTest());
+        ASSERT_NE(game, nullptr);
+        us = PlayerClan::playerClan();
+        ASSERT_NE(us, nullptr);
+        game->queue().clear();
+        // A leader who is no trickster, so that no caravan meets trickster trouble.
+        for (Person* person : us->leaders())
+            if (!person->isTrickster() && !person->isDead()) leader = person;
+        ASSERT_NE(leader, nullptr);
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && !target) target = clan;
+        ASSERT_NE(target, nullptr);
+        target->setKnowledge(3);
+        Dice::setDicePreference(kLowRolls);
+    }
+    void TearDown() override
+    {
+        Dice::setDicePreference(0);
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+
+    QPointF centerOf(const char* zoneName) const
+    {
+        const MapZone* zone = WorldMap::sharedMap()->zoneWithName(QString::fromLatin1(zoneName));
+        EXPECT_NE(zone, nullptr) << zoneName;
+        if (!zone) return {};
+        // The zone must be the one a party standing there is in.
+        const MapZone* found = WorldMap::sharedMap()->zoneAtPoint(zone->center());
+        EXPECT_EQ(found, zone) << zoneName << " is covered by " << (found ? found->name().toStdString() : "nothing");
+        return zone->center();
+    }
+    std::shared_ptr<DiplomaticMission> emissary(int goal) const
+    {
+        auto m = std::make_shared<DiplomaticMission>();
+        m->setClan(target->index());
+        m->setGoal(goal);
+        m->setLeader(leader->index());
+        return m;
+    }
+    std::shared_ptr<TradeMission> caravan(int goal) const
+    {
+        auto m = std::make_shared<TradeMission>();
+        m->setClan(target->index());
+        m->setGoal(goal);
+        m->setLeader(leader->index());
+        m->setGoods(5);
+        return m;
+    }
+    std::shared_ptr<ExplorationMission> party(int goal, int outcome, const char* zone = "Stormcliff") const
+    {
+        auto m = std::make_shared<ExplorationMission>();
+        m->setGoal(goal);
+        m->setOutcome(outcome);
+        m->setLeader(leader->index());
+        m->setEliteEscort(2);
+        m->setMounts(2);
+        const QPointF point = centerOf(zone);
+        m->setX(int(point.x()));
+        m->setY(int(point.y()));
+        return m;
+    }
+    // The mission comes due in the queue; the answer is what the queue runs next.
+    QueueItemPtr comeDue(const std::shared_ptr<Mission>& mission)
+    {
+        QueueItemPtr item = game->queue().queueMission(mission->type(), mission, 0);
+        item->setName(QStringLiteral("queue_PendingMission"));
+        return game->missionReturns(item);
+    }
+    bool queued(const QueueItemPtr& item) const { return game->queue().items().contains(item); }
+
+    GaldricGame* game = nullptr;
+    PlayerClan* us = nullptr;
+    Person* leader = nullptr;
+    Clan* target = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GaldricMissionsTest, EachReturningMissionQueuesTheSceneThatReportsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mission>()> make;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"emissary with gifts", [&] { return emissary(goal_GiveGifts); }, "mission_Diplomacy"},
+        {"emissary to end a feud", [&] { return emissary(goal_ResolveFeud); }, "mission_DiplomacyFeud"},
+        {"caravan", [&] { return caravan(goal_SellGoods | goal_BuyCattle); }, "news_Trade"},
+        {"caravan for a treasure", [&] { return caravan(goal_BuyTreasure); }, "mission_TradeTreasure"},
+        {"explorers back", [&] { return party(goal_Explore, outcome_Return); }, "news_ExplorationReturns"},
+        {"spirit seekers back", [&] { return party(goal_SearchForSpirits, outcome_Return); }, "news_SpiritHuntReturns"},
+        {"foragers back", [&] { return party(goal_Forage, outcome_Return); }, "news_ForagingReturns"},
+        {"horse hunters back", [&] { return party(goal_CaptureHorses, outcome_Return); }, "news_CaptureHorsesReturns"},
+        {"spirit search report", [&] { return party(goal_SearchForSpirits, outcome_ReturnWithReport); }, "news_SpiritHunt"},
+        {"spirit search at home", [&] { return party(goal_SearchForSpiritsAtHome, outcome_ReturnWithReport); }, "news_SpiritHunt"},
+        {"foraging report", [&] { return party(goal_Forage, outcome_ReturnWithReport); }, "news_Foraged"},
+        {"foraging at home", [&] { return party(goal_ForageAtHome, outcome_ReturnWithReport); }, "news_Foraged"},
+        {"horse report", [&] { return party(goal_CaptureHorses, outcome_ReturnWithReport); }, "news_CaptureHorses"},
+        {"horses at home", [&] { return party(goal_CaptureHorsesAtHome, outcome_ReturnWithReport); }, "news_CaptureHorses"},
+        // The lowest roll draws the first of the chapter's home explorations.
+        {"exploring at home", [&] { return party(goal_ExploreAtHome, outcome_ReturnWithReport); }, "scene_ExploreFord"},
+        // A zone with a scene of its own reports with it.
+        {"exploring the Stormcliff", [&] { return party(goal_Explore, outcome_ReturnWithReport); }, "scene_StormcliffReturn"},
+        {"a party with its own scene",
+         [&] {
+             auto m = party(goal_Explore, outcome_ReturnWithScript);
+             m->setScriptName(QStringLiteral("news_ExploredCrystal"));
+             m->setValue(41);
+             return m;
+         },
+         "news_ExploredCrystal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->queue().clear();
+        const std::shared_ptr<Mission> mission = c.make();
+        const QueueItemPtr result = comeDue(mission);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->name(), QString::fromLatin1(c.scene));
+        EXPECT_EQ(game->queue().items().size(), 1) << "only the report is queued";
+        EXPECT_TRUE(queued(result));
+        EXPECT_LE(result->turnsLeft(), 0) << "the report runs now";
+        EXPECT_EQ(leader->location(), kMissionLocationHome) << "the leader is home";
+    }
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("triggerValue")), 41);
+}
+
+TEST_F(GaldricMissionsTest, ASentPartyComesBackThroughTheQueueWithItsReport)
+{
+    // Out of winter, and certain to come back: the party reports half-way, then at home.
+    game->setTime(3 * 11 + 2);
+    Game::setVariableToInteger(QStringLiteral("forceWandering"), 0);
+    auto explorers = party(goal_Explore, outcome_Success);
+    const int warriors = us->warriors();
+    us->setWarriors(warriors + 2);
+    // The highest rolls: no loss, no bandits on the way.
+    Dice::setDicePreference(kHighRolls);
+    game->sendMission(explorers);
+    ASSERT_EQ(explorers->outcome(), outcome_ReturnWithReport);
+    // The lowest: the Stormcliff's special scene half-way.
+    Dice::setDicePreference(kLowRolls);
+    QStringList reports;
+    for (int turn = 0; turn < 12 && reports.size() < 2; ++turn) {
+        for (const QueueItemPtr& item : game->queue().items()) item->setTurnsLeft(item->turnsLeft() - 1);
+        while (QueueItemPtr next = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
+            reports.append(next->name());
+            game->queue().dequeueItem(next);
+        }
+    }
+    EXPECT_EQ(reports, (QStringList{QStringLiteral("scene_StormcliffWreck"), QStringLiteral("scene_StormcliffReturn")}));
+    EXPECT_EQ(us->warriors(), warriors + 2) << "the escort is home";
+}
+
+TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
+{
+    // The reports count the visit, which the chapter's news of a people visited hears.
+    target->setLikesUs(0);
+    const QueueItemPtr gifts = comeDue(emissary(goal_GiveGifts));
+    ASSERT_NE(gifts, nullptr);
+    game->runScript(gifts->name());
+    EXPECT_EQ(target->visitsByEmissary(), 1);
+    EXPECT_EQ(target->likesUs(), 1);
+
+    game->queue().clear();
+    const QueueItemPtr trade = comeDue(caravan(goal_SellGoods | goal_BuyGoods));
+    ASSERT_NE(trade, nullptr);
+    const QString text = game->textFromRunningScript(trade->name());
+    EXPECT_EQ(target->visitsByCaravan(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("We traded 5 cows worth of goods for "))) << text.toStdString();
+}
+
+TEST_F(GaldricMissionsTest, MissionsToTheDestroyedClanBringTheirLoadHome)
+{
+    Game::setVariableToClan(QStringLiteral("destroyedClan"), target);
+    const int goods = us->goods();
+    for (int goal : {int(goal_GiveGifts), int(goal_ResolveFeud)}) {
+        game->queue().clear();
+        auto gifts = emissary(goal);
+        gifts->setGoods(7);
+        const QueueItemPtr result = comeDue(gifts);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->name(), QStringLiteral("mission_EmissaryCrater"));
+    }
+    EXPECT_EQ(us->goods(), goods + 14) << "both emissaries' gifts came back";
+
+    game->queue().clear();
+    auto cargo = caravan(goal_SellGoods | goal_BuyCattle);
+    cargo->setHerds(4);
+    const int herds = us->herds();
+    const int theirHerds = target->herds();
+    const QueueItemPtr result = comeDue(cargo);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->name(), QStringLiteral("mission_CaravanCrater"));
+    EXPECT_EQ(us->goods(), goods + 14 + 5);
+    EXPECT_EQ(us->herds(), herds + 4);
+    EXPECT_EQ(target->herds(), theirHerds) << "nothing is bought where nobody is left";
+}
+
+TEST_F(GaldricMissionsTest, AMissionNothingReportsIsLoggedAndDroppedWithItsPartyHome)
+{
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mission>()> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a party that succeeded", [&] { return party(goal_Explore, outcome_Success); }, "unexpected outcome_Success"},
+        {"a party interrupted", [&] { return party(goal_Forage, outcome_Interruption); }, "unexpected outcome_Interruption"},
+        {"a party aborted", [&] { return party(goal_Explore, outcome_Aborted); }, "unexpected outcome_Aborted"},
+        {"a mission of no kind",
+         [&] {
+             auto m = std::make_shared<Mission>();
+             m->setLeader(leader->index());
+             m->setEliteEscort(2);
+             m->setMounts(2);
+             return m;
+         },
+         "unexpected mission type -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->queue().clear();
+        leader->setLocation(kMissionLocationExploring);
+        const int warriors = us->warriors();
+        const int horses = us->horses();
+        LogCapture log;
+        EXPECT_EQ(comeDue(c.make()), nullptr);
+        EXPECT_TRUE(game->queue().items().isEmpty()) << "nothing is queued, not even an item without a scene";
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(us->warriors(), warriors + 2) << "the escort is back";
+        EXPECT_EQ(us->horses(), horses + 2);
+        EXPECT_EQ(leader->location(), kMissionLocationHome);
+    }
+}
+
+TEST_F(GaldricMissionsTest, AMidpointWithNothingToTellLeavesTheQueue)
+{
+    // The Glacier offers nothing before the clan has seen it from outside.
+    auto midpoint = party(goal_Explore, outcome_Midpoint, "Glacier");
+    const QueueItemPtr other = game->queueScript(QStringLiteral("news_ExploredMisc"), 3);
+    EXPECT_EQ(comeDue(midpoint), nullptr);
+    EXPECT_EQ(game->queue().items(), QList<QueueItemPtr>{other});
+    EXPECT_NE(leader->location(), kMissionLocationAboutToRun) << "no scene is about to run";
+}
+
+TEST_F(GaldricMissionsTest, TheGlacierShowsItsSecretOnlyAfterItHasBeenSeen)
+{
+    struct Case {
+        int seen;  // runs of the Glacier's own report
+        int rolls;
+        bool offered;
+    };
+    const Case cases[] = {
+        {0, kLowRolls, false}, {1, kLowRolls, true}, {1, kHighRolls, false}, {2, kHighRolls, true}, {3, kHighRolls, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seen " << c.seen << " rolls " << c.rolls);
+        if (SceneMetadata* report = game->scripts().metadataForName(QStringLiteral("news_ExploredGlacier"))) report->used = c.seen;
+        Dice::setDicePreference(c.rolls);
+        auto midpoint = party(goal_Explore, outcome_Midpoint, "Glacier");
+        EXPECT_EQ(game->explorationForMidpointOfMission(*midpoint),
+                  c.offered ? QStringLiteral("scene_307GlacierThere") : QString());
+    }
+    // Once it has been shown it is never offered again.
+    UseScene(game->scripts(), QStringLiteral("scene_307GlacierThere"), game->time());
+    auto midpoint = party(goal_Explore, outcome_Midpoint, "Glacier");
+    EXPECT_TRUE(game->explorationForMidpointOfMission(*midpoint).isEmpty());
+}
+
+TEST_F(GaldricMissionsTest, AForcedMidpointGivesTheForcedSceneOrTheZonesSpecial)
+{
+    // The highest rolls miss the Stormcliff's chance of its special scene.
+    Dice::setDicePreference(kHighRolls);
+    auto midpoint = party(goal_Explore, outcome_Midpoint);
+    EXPECT_TRUE(game->explorationForMidpointOfMission(*midpoint).isEmpty());
+    Game::setVariableToInteger(QStringLiteral("forceMission"), 1);
+    EXPECT_EQ(game->explorationForMidpointOfMission(*midpoint), QStringLiteral("scene_StormcliffWreck"));
+    Game::setVariableToString(QStringLiteral("forceMissionScript"), QStringLiteral("news_ExploredCrystal"));
+    EXPECT_EQ(game->explorationForMidpointOfMission(*midpoint), QStringLiteral("news_ExploredCrystal"));
+
+    // Unforced, the lowest rolls find the special scene, which the midpoint then queues.
+    Game::setVariableToInteger(QStringLiteral("forceMission"), 0);
+    Game::setVariableToInteger(QStringLiteral("forceMissionScript"), 0);
+    Dice::setDicePreference(kLowRolls);
+    const QueueItemPtr result = comeDue(party(goal_Explore, outcome_Midpoint));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->name(), QStringLiteral("scene_StormcliffWreck"));
+    EXPECT_EQ(leader->location(), kMissionLocationAboutToRun) << "the party is still away, its scene about to run";
+}
+
+TEST_F(GaldricMissionsTest, AnEventHalfWayComesAgainOnlyMoreThanThirtyThreeTurnsAfterItsLastRun)
+{
+    struct Kind {
+        int goal;
+        const char* event;  // what the lowest rolls draw
+    };
+    const Kind kinds[] = {{goal_Forage, "news_ForagingVerdani"}, {goal_CaptureHorses, "news_HorsesVsGriffins"}};
+    const int lastRun = 120;
+    struct Case {
+        int turnsSince;
+        bool happens;
+    };
+    const Case cases[] = {{32, false}, {33, false}, {34, true}, {200, true}};
+    for (const Kind& kind : kinds) {
+        const QString event = QString::fromLatin1(kind.event);
+        auto midpoint = party(kind.goal, outcome_Midpoint, "BlackTarn");
+        auto answer = [&] {
+            return kind.goal == goal_Forage ? game->foragingForMidpointOfMission(*midpoint) : game->horsesForMidpointOfMission(*midpoint);
+        };
+        // Never run: it happens whatever the time.
+        game->setTime(lastRun + 1);
+        EXPECT_EQ(answer(), event) << kind.event;
+        UseScene(game->scripts(), event, lastRun);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.event << " " << c.turnsSince << " turns since");
+            game->setTime(lastRun + c.turnsSince);
+            EXPECT_EQ(answer(), c.happens ? event : QString());
+            EXPECT_EQ(game->midpointEventMayRepeat(event), c.happens);
+        }
+        // The highest roll misses the chapter's chance of an event at all.
+        Dice::setDicePreference(kHighRolls);
+        EXPECT_TRUE(answer().isEmpty());
+        Dice::setDicePreference(kLowRolls);
+    }
+}
+
+TEST_F(GaldricMissionsTest, OnTheClansLandsForagersAndHorseHuntersFindNothingOnTheWay)
+{
+    for (int goal : {int(goal_Forage), int(goal_CaptureHorses), int(goal_SearchForSpirits)}) {
+        auto midpoint = party(goal, outcome_Midpoint, "Stormcliff");
+        EXPECT_TRUE(game->explorationForMidpointOfMission(*midpoint).isEmpty()) << goal;
+    }
+    // The forcing variables of testers win everywhere.
+    Game::setVariableToString(QStringLiteral("forceForagingScript"), QStringLiteral("news_ForagingBear"));
+    EXPECT_EQ(game->explorationForMidpointOfMission(*party(goal_Forage, outcome_Midpoint)), QStringLiteral("news_ForagingBear"));
+}
+
+TEST_F(GaldricMissionsTest, OnlyAShamanMeetsSpiritsAwayFromTheClansLands)
+{
+    auto midpoint = party(goal_SearchForSpirits, outcome_Midpoint, "BlackTarn");
+    leader->setDeity(3);
+    EXPECT_TRUE(game->spiritHuntForMidpointOfMission(*midpoint).isEmpty());
+    leader->setDeity(502);
+    EXPECT_EQ(game->spiritHuntForMidpointOfMission(*midpoint), QStringLiteral("news_HostileSpirit"));
+    Dice::setDicePreference(kHighRolls);
+    EXPECT_TRUE(game->spiritHuntForMidpointOfMission(*midpoint).isEmpty()) << "the chance of a spirit missed";
+}
