@@ -12,7 +12,7 @@
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
 #include "utilities/Dice.h"
-#include "TestSupport.h"
+#include "GameTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -376,4 +376,32 @@ TEST_F(GaldricMissionsTest, OnlyAShamanMeetsSpiritsAwayFromTheClansLands)
     EXPECT_EQ(game->spiritHuntForMidpointOfMission(*midpoint), QStringLiteral("news_HostileSpirit"));
     Dice::setDicePreference(kHighRolls);
     EXPECT_TRUE(game->spiritHuntForMidpointOfMission(*midpoint).isEmpty()) << "the chance of a spirit missed";
+}
+
+TEST(GaldricMissionsPlaces, TheSinkholeWhileItBeckonsIsNoRiskAndIsWhatThePartyReports)
+{
+    GameTestBundle bundle(QStringLiteral("scene news_ExploredSinkhole\ntrigger news\n    Text \"The ground has opened.\"\n    R\n"));
+    Game::setSeedForNextGame(5);
+    auto& game = dynamic_cast<GaldricGame&>(Game::startUnitTest());
+    auto zone = std::make_unique<MapZone>(QStringLiteral("Nasquell"), QRectF(40, 40, 30, 30));
+    zone->setFlags(kZoneRectangle | kZoneNotClanZone);
+    zone->setPriority(2);
+    const MapZone* sinkhole = WorldMap::sharedMap()->appendZone(std::move(zone));
+    ExplorationMission party;
+    party.setGoal(goal_Explore);
+    party.setOutcome(outcome_ReturnWithReport);
+    party.setX(int(sinkhole->center().x()));
+    party.setY(int(sinkhole->center().y()));
+    ASSERT_EQ(WorldMap::sharedMap()->zoneAtPoint(party.center()), sinkhole);
+
+    const int risk = game.Game::riskOfMissionLoss(party);
+    ASSERT_GT(risk, 0);
+    EXPECT_EQ(game.riskOfMissionLoss(party), risk) << "an ordinary place";
+    EXPECT_NE(game.explorationReportForMission(party), QStringLiteral("news_ExploredSinkhole"));
+    Game::setVariableToInteger(QStringLiteral("sinkholeOpportunity"), 1);
+    EXPECT_EQ(game.riskOfMissionLoss(party), 0);
+    EXPECT_EQ(game.explorationReportForMission(party), QStringLiteral("news_ExploredSinkhole"));
+    // Beside it the risk is the game's.
+    party.setX(int(sinkhole->bounds().right()) + 40);
+    EXPECT_EQ(game.riskOfMissionLoss(party), game.Game::riskOfMissionLoss(party));
 }

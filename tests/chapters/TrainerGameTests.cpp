@@ -8,6 +8,7 @@
 #include "model/PersonTraits.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
+#include "game/Mission.h"
 #include "script/SceneQueue.h"
 
 #include <QTemporaryDir>
@@ -113,5 +114,29 @@ TEST_F(TrainerGameTest, TheSavedGameKeepsTheTutorialsPlace)
         ASSERT_NE(trainer, nullptr) << "a trainer's save loads as a trainer";
         EXPECT_EQ(trainer->tutorialIndex(), index);
         EXPECT_EQ(trainer->time(), 10) << "the record before the index was read whole";
+    }
+}
+
+TEST_F(TrainerGameTest, TheTrainersEmissariesAskForAFavour)
+{
+    TrainerGame& game = startTrainer(21);
+    Clan* target = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !clan->isGroup() && !target) target = clan;
+    ASSERT_NE(target, nullptr);
+    const struct {
+        int goal;
+        const char* scene;
+    } cases[] = {{goal_GiveGifts, "mission_Favor"}, {goal_ResolveFeud, "mission_DiplomacyFeud"}};
+    for (const auto& c : cases) {
+        game.queue().clear();
+        auto emissary = std::make_shared<DiplomaticMission>();
+        emissary->setClan(target->index());
+        emissary->setGoal(c.goal);
+        emissary->setLeader(PlayerClan::playerClan()->ringMember(2)->index());
+        QueueItemPtr item = game.queue().queueMission(type_DiplomaticMission, emissary, 0);
+        const QueueItemPtr report = game.missionReturns(item);
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(report->name(), QString::fromLatin1(c.scene));
     }
 }
