@@ -159,28 +159,42 @@ TEST_F(GaldricMissionsTest, EachReturningMissionQueuesTheSceneThatReportsIt)
 
 TEST_F(GaldricMissionsTest, ASentPartyComesBackThroughTheQueueWithItsReport)
 {
-    // Out of winter, and certain to come back: the party reports half-way, then at home.
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Mission>()> make;
+        QStringList reports;
+    };
+    const Case cases[] = {
+        {"an emissary", [&] { return emissary(goal_GiveGifts); }, {QStringLiteral("mission_Diplomacy")}},
+        {"a caravan opening a route", [&] { return caravan(goal_EstablishRoute); }, {QStringLiteral("news_Trade")}},
+        // Half-way the Stormcliff's special scene, then the place's own report.
+        {"explorers", [&] { return party(goal_Explore, outcome_Success); },
+         {QStringLiteral("scene_StormcliffWreck"), QStringLiteral("scene_StormcliffReturn")}},
+    };
+    // Out of winter, and certain to come back.
     game->setTime(3 * 11 + 2);
-    Game::setVariableToInteger(QStringLiteral("forceWandering"), 0);
-    auto explorers = party(goal_Explore, outcome_Success);
-    const int warriors = us->warriors();
-    us->setWarriors(warriors + 2);
-    // The highest rolls: no loss, no bandits on the way.
-    Dice::setDicePreference(kHighRolls);
-    game->sendMission(explorers);
-    ASSERT_EQ(explorers->outcome(), outcome_ReturnWithReport);
-    // The lowest: the Stormcliff's special scene half-way.
-    Dice::setDicePreference(kLowRolls);
-    QStringList reports;
-    for (int turn = 0; turn < 12 && reports.size() < 2; ++turn) {
-        for (const QueueItemPtr& item : game->queue().items()) item->setTurnsLeft(item->turnsLeft() - 1);
-        while (QueueItemPtr next = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
-            reports.append(next->name());
-            game->queue().dequeueItem(next);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->queue().clear();
+        const std::shared_ptr<Mission> mission = c.make();
+        const int warriors = us->warriors();
+        us->setWarriors(warriors + 2);
+        // The highest rolls on the way out: no loss, no bandits.
+        Dice::setDicePreference(kHighRolls);
+        game->sendMission(mission);
+        Dice::setDicePreference(kLowRolls);
+        QStringList reports;
+        for (int turn = 0; turn < 12 && !game->queue().items().isEmpty(); ++turn) {
+            for (const QueueItemPtr& item : game->queue().items()) item->setTurnsLeft(item->turnsLeft() - 1);
+            while (QueueItemPtr next = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
+                EXPECT_FALSE(next->isMission());
+                reports.append(next->name());
+                game->queue().dequeueItem(next);
+            }
         }
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_EQ(us->warriors(), warriors + 2) << "the escort is home";
     }
-    EXPECT_EQ(reports, (QStringList{QStringLiteral("scene_StormcliffWreck"), QStringLiteral("scene_StormcliffReturn")}));
-    EXPECT_EQ(us->warriors(), warriors + 2) << "the escort is home";
 }
 
 TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
