@@ -197,6 +197,19 @@ TEST_F(GaldricMissionsTest, ASentPartyComesBackThroughTheQueueWithItsReport)
     }
 }
 
+TEST_F(GaldricMissionsTest, BanditsOnThePartysWayAreASceneOfTheirOwn)
+{
+    game->setTime(3 * 11 + 2);
+    Game::setVariableToInteger(QStringLiteral("forceBanditAttack"), 1);
+    Dice::setDicePreference(kHighRolls);
+    game->sendMission(party(goal_Explore, outcome_Success));
+    const QueueItemPtr attack = game->queue().runnableItemConvertedToSceneWithOSL(game->osl());
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->name(), QStringLiteral("mission_ExplorationBanditAttack"));
+    const QString text = game->textFromRunningScript(attack->name());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Bandits fell on %1’s party").arg(leader->name()))) << text.toStdString();
+}
+
 TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
 {
     // The reports count the visit, which the chapter's news of a people visited hears.

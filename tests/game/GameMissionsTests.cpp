@@ -47,16 +47,6 @@ trigger named
     Text "The ford was deep."
     R
 
-scene mission_ExplorationBanditAttack
-trigger named
-    Text "Bandits!"
-    R
-
-scene mission_ExplorationFeudAttack
-trigger named
-    Text "Our foes!"
-    R
-
 scene mission_Tale
 trigger named
     Text "A tale of the road."
