@@ -197,6 +197,26 @@ TEST_F(GaldricMissionsTest, ASentPartyComesBackThroughTheQueueWithItsReport)
     }
 }
 
+TEST_F(GaldricMissionsTest, MeetingTheTravellingStoneMovesIt)
+{
+    WorldMap* map = WorldMap::sharedMap();
+    MapZone* wasHere = map->zoneWithName(QStringLiteral("WasHere"));
+    ASSERT_NE(wasHere, nullptr);
+    auto met = party(goal_Explore, outcome_ReturnWithScript, "BlackTarn");
+    met->setScriptName(QStringLiteral("scene_322TravelingStone"));
+    ASSERT_NE(wasHere->center(), met->center());
+    const QueueItemPtr result = comeDue(met);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->name(), QStringLiteral("scene_322TravelingStone"));
+    EXPECT_EQ(wasHere->center(), met->center()) << "the stone was last seen where the party met it";
+
+    // Any other scene leaves it where it was.
+    auto other = party(goal_Explore, outcome_ReturnWithScript, "Stormcliff");
+    other->setScriptName(QStringLiteral("news_ExploredCrystal"));
+    ASSERT_NE(comeDue(other), nullptr);
+    EXPECT_EQ(wasHere->center(), met->center());
+}
+
 TEST_F(GaldricMissionsTest, BanditsOnThePartysWayAreASceneOfTheirOwn)
 {
     game->setTime(3 * 11 + 2);
