@@ -3,8 +3,9 @@
 // saved record), GaldricPlacement.cpp (where the clans of the three peoples live and what they
 // think of the newcomers), GaldricPeople.cpp (the clan's first people and its four named
 // persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
-// chapter's limits), GaldricRaids.cpp (the neighbours' raids) and GaldricTurnHooks.cpp (the
-// chapter's part of each turn).
+// chapter's limits), GaldricRaids.cpp (the neighbours' raids), GaldricTurnHooks.cpp (the
+// chapter's part of each turn), GaldricMissions.cpp (missions coming home) and GaldricCaravans.cpp
+// (caravans' trade); TrainerGame.h is the tutorial's variant.
 #pragma once
 
 #include "game/Game.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class Clan;
+class MapZone;
 class Nursery;
 class PlayerClan;
 
@@ -206,4 +208,10 @@ public:
     // News once the player clan's caravans (-6) or emissaries (-5) have visited every known
     // clan of one of the three peoples.
     void visit(KeyValueCoding* clan, int why) override;
+
+private:
+    // What an exploring party finds half-way on no zone, on a clan's lands, and at a named place.
+    QString midpointAwayFromAnyZone(const QPointF& center);
+    QString midpointOnClanLand(const MapZone& zone);
+    QString midpointAtPlace(const MapZone& zone, const QPointF& center);
 };

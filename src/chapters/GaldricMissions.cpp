@@ -224,33 +224,7 @@ QString GaldricGame::explorationForMidpointOfMission(Mission& mission)
 
     const QPointF center = mission.center();
     MapZone* zone = zoneAt(center);
-    if (!zone) {
-        QString answer;
-        const WorldMap* map = WorldMap::sharedMap();
-        if (integerVariable(QStringLiteral("stoneMeetings")) == 0 && Dice::rollSides(10) == 1 && map
-            && !map->zoneNearPoint(center, kTravellingStoneTolerance)) {
-            answer = QStringLiteral("scene_322TravelingStone");
-        } else {
-            const int chance = booleanVariable(QStringLiteral("forceWandering")) ? 100 : 20;
-            if (Dice::d100() <= chance) {
-                const QStringList wandering = ScriptsWithTag(scripts(), QStringLiteral("wandering"), QStringLiteral("onreturn"),
-                                                             kQueueScene, kQueueInteractiveNews, true);
-                if (!wandering.isEmpty()) {
-                    const QString drawn = wandering.at(Dice::rollSides(int(wandering.size())) - 1);
-                    if (CheckConditionForScene(scripts(), drawn, osl()) || scriptHasTag(drawn, QStringLiteral("midpoint")))
-                        answer = drawn;
-                }
-            }
-            const QString skelm = QStringLiteral("scene_241SkelmWarriorThere");
-            if (answer.isEmpty() && Dice::d100() <= 20 && isSafeToQueueScript(skelm)) {
-                const PlayerClan* clan = PlayerClan::playerClan();
-                if (clan && center.y() < clan->center().y() - kSkelmDistanceNorth) answer = skelm;
-            }
-        }
-        const OSLValuePtr forced = variable(QStringLiteral("forceMissionScript"));
-        if (forced->isNonZero()) answer = forced->stringValue();
-        return answer;
-    }
+    if (!zone) return midpointAwayFromAnyZone(center);
 
     // A zone's special scene, by its chance.
     QString special = zone->special();
@@ -259,67 +233,109 @@ QString GaldricGame::explorationForMidpointOfMission(Mission& mission)
     if (zone->name() == QLatin1String("Nasquell") && booleanVariable(QStringLiteral("sinkholeOpportunity"))) special.clear();
     QString answer;
     if (!special.isEmpty() && (!sceneUsed(special) || scriptHasTag(special, QStringLiteral("@ignoreused")))
-        && Dice::d100() <= zone->specialChance()) {
+        && Dice::d100() <= zone->specialChance())
         answer = special;
-    } else if (zone->isClanZone()) {
-        const Clan* holder = zone->clan() >= 1 ? Clan::clanWithIndexIfAny(zone->clan()) : nullptr;
-        if (holder && !holder->isPlayerClan() && holder->culture() == kRidersCulture && holder->knowledge() <= 2
-            && holder->isActive()) {
-            const QString trespass = QStringLiteral("scene_265Trespassing");
-            const SceneMetadata* metadata = scripts().metadataForNameReportError(trespass, false);
-            if (metadata && metadata->noRepeat <= 0) answer = trespass;
-        }
-    } else {
-        const QString& name = zone->name();
-        if (name.contains(QLatin1String("Tuvel"))) {
-            const OSLValuePtr spring = variable(QStringLiteral("springArea"));
-            const QString tuvel = QStringLiteral("scene_302TuvelThere");
-            const QString littleTuvel = QStringLiteral("scene_312LittleTuvelThere");
-            if (spring->isZero()) {
-                if (sceneUsed(tuvel)) answer = littleTuvel;
-                else answer = Dice::rollSides(2) == 1 ? littleTuvel : tuvel;
-            } else if (spring->stringValue() == name) {
-                if (booleanVariable(QStringLiteral("springMarked"))) answer = QStringLiteral("news_312SpringGate");
-            } else if (!sceneUsed(tuvel)) {
-                answer = tuvel;
-            }
-        } else if (name.contains(QLatin1String("Cave"))) {
-            if (integerVariable(QStringLiteral("ombrisaChance")) >= Dice::d100()) {
-                setVariableToInteger(QStringLiteral("found%1").arg(name), 1);
-                answer = QStringLiteral("scene_301CaveThere");
-            }
-        } else if (name == QLatin1String("Crater")) {
-            runScript(QStringLiteral("fragment_ExploredCrater"));
-            if (variable(QStringLiteral("result"))->isNonZero()) answer = QStringLiteral("scene_303CraterThere");
-        } else if (name == QLatin1String("Glacier")) {
-            const WorldMap* map = WorldMap::sharedMap();
-            const MapZone* lowest = map ? map->zoneAtPointPriority(center, 0) : nullptr;
-            if (lowest && lowest->name() == QLatin1String("Gelvast")) setVariableToInteger(QStringLiteral("thisWasGelvast"), 1);
-            const QString glacier = QStringLiteral("scene_307GlacierThere");
-            const int reports = timesUsed(QStringLiteral("news_ExploredGlacier"));
-            if (!sceneUsed(glacier) && reports == 1 && Dice::d100() <= 75) answer = glacier;
-            else if (!sceneUsed(glacier) && reports >= 2) answer = glacier;
-        } else if (name.contains(QLatin1String("Grove"))) {
-            const QString grove = QStringLiteral("scene_308GroveThere");
-            if (!sceneUsed(grove)) {
-                const PlayerClan* clan = PlayerClan::playerClan();
-                const bool mayCome = difficulty() >= 2 || (clan && clan->weAreRidingHigh());
-                if (mayCome && Dice::d100() <= 60) answer = grove;
-                else if (name == QLatin1String("Grove1") || name == QLatin1String("Grove3") || name == QLatin1String("Grove4"))
-                    answer = Dice::d100() <= 25 ? QStringLiteral("scene_243RuskaviThere") : QString();
-            }
-        } else if (name == QLatin1String("Gelvast")) {
-            if (booleanVariable(QStringLiteral("gelvastVisited"))) answer = QStringLiteral("news_314TradePostCheck");
-        } else if (name == QLatin1String("DogHills") || name == QLatin1String("Lookhill")) {
-            if (Dice::d100() <= 25) answer = QStringLiteral("scene_243RuskaviThere");
-        } else if (name == QLatin1String("Stones")) {
-            if (booleanVariable(QStringLiteral("wennicRedux"))) answer = QStringLiteral("news_320PitCheck");
-        }
-    }
+    else if (zone->isClanZone())
+        answer = midpointOnClanLand(*zone);
+    else
+        answer = midpointAtPlace(*zone, center);
 
     if (integerVariable(QStringLiteral("forceMission")) > 0) {
         const OSLValuePtr forced = variable(QStringLiteral("forceMissionScript"));
         answer = forced->isZero() ? special : forced->stringValue();
+    }
+    return answer;
+}
+
+QString GaldricGame::midpointAwayFromAnyZone(const QPointF& center)
+{
+    QString answer;
+    const WorldMap* map = WorldMap::sharedMap();
+    if (integerVariable(QStringLiteral("stoneMeetings")) == 0 && Dice::rollSides(10) == 1 && map
+        && !map->zoneNearPoint(center, kTravellingStoneTolerance)) {
+        answer = QStringLiteral("scene_322TravelingStone");
+    } else {
+        const int chance = booleanVariable(QStringLiteral("forceWandering")) ? 100 : 20;
+        if (Dice::d100() <= chance) {
+            const QStringList wandering = ScriptsWithTag(scripts(), QStringLiteral("wandering"), QStringLiteral("onreturn"),
+                                                         kQueueScene, kQueueInteractiveNews, true);
+            if (!wandering.isEmpty()) {
+                const QString drawn = wandering.at(Dice::rollSides(int(wandering.size())) - 1);
+                if (CheckConditionForScene(scripts(), drawn, osl()) || scriptHasTag(drawn, QStringLiteral("midpoint")))
+                    answer = drawn;
+            }
+        }
+        const QString skelm = QStringLiteral("scene_241SkelmWarriorThere");
+        if (answer.isEmpty() && Dice::d100() <= 20 && isSafeToQueueScript(skelm)) {
+            const PlayerClan* clan = PlayerClan::playerClan();
+            if (clan && center.y() < clan->center().y() - kSkelmDistanceNorth) answer = skelm;
+        }
+    }
+    const OSLValuePtr forced = variable(QStringLiteral("forceMissionScript"));
+    if (forced->isNonZero()) answer = forced->stringValue();
+    return answer;
+}
+
+QString GaldricGame::midpointOnClanLand(const MapZone& zone)
+{
+    // Riders who hardly know the clan take a party on their lands for trespassers.
+    const Clan* holder = zone.clan() >= 1 ? Clan::clanWithIndexIfAny(zone.clan()) : nullptr;
+    if (holder && !holder->isPlayerClan() && holder->culture() == kRidersCulture && holder->knowledge() <= 2
+        && holder->isActive()) {
+        const QString trespass = QStringLiteral("scene_265Trespassing");
+        const SceneMetadata* metadata = scripts().metadataForNameReportError(trespass, false);
+        if (metadata && metadata->noRepeat <= 0) return trespass;
+    }
+    return QString();
+}
+
+QString GaldricGame::midpointAtPlace(const MapZone& zone, const QPointF& center)
+{
+    QString answer;
+    const QString& name = zone.name();
+    if (name.contains(QLatin1String("Tuvel"))) {
+        const OSLValuePtr spring = variable(QStringLiteral("springArea"));
+        const QString tuvel = QStringLiteral("scene_302TuvelThere");
+        const QString littleTuvel = QStringLiteral("scene_312LittleTuvelThere");
+        if (spring->isZero()) {
+            if (sceneUsed(tuvel)) answer = littleTuvel;
+            else answer = Dice::rollSides(2) == 1 ? littleTuvel : tuvel;
+        } else if (spring->stringValue() == name) {
+            if (booleanVariable(QStringLiteral("springMarked"))) answer = QStringLiteral("news_312SpringGate");
+        } else if (!sceneUsed(tuvel)) {
+            answer = tuvel;
+        }
+    } else if (name.contains(QLatin1String("Cave"))) {
+        if (integerVariable(QStringLiteral("ombrisaChance")) >= Dice::d100()) {
+            setVariableToInteger(QStringLiteral("found%1").arg(name), 1);
+            answer = QStringLiteral("scene_301CaveThere");
+        }
+    } else if (name == QLatin1String("Crater")) {
+        runScript(QStringLiteral("fragment_ExploredCrater"));
+        if (variable(QStringLiteral("result"))->isNonZero()) answer = QStringLiteral("scene_303CraterThere");
+    } else if (name == QLatin1String("Glacier")) {
+        const WorldMap* map = WorldMap::sharedMap();
+        const MapZone* lowest = map ? map->zoneAtPointPriority(center, 0) : nullptr;
+        if (lowest && lowest->name() == QLatin1String("Gelvast")) setVariableToInteger(QStringLiteral("thisWasGelvast"), 1);
+        const QString glacier = QStringLiteral("scene_307GlacierThere");
+        const int reports = timesUsed(QStringLiteral("news_ExploredGlacier"));
+        if (!sceneUsed(glacier) && reports == 1 && Dice::d100() <= 75) answer = glacier;
+        else if (!sceneUsed(glacier) && reports >= 2) answer = glacier;
+    } else if (name.contains(QLatin1String("Grove"))) {
+        const QString grove = QStringLiteral("scene_308GroveThere");
+        if (!sceneUsed(grove)) {
+            const PlayerClan* clan = PlayerClan::playerClan();
+            const bool mayCome = difficulty() >= 2 || (clan && clan->weAreRidingHigh());
+            if (mayCome && Dice::d100() <= 60) answer = grove;
+            else if (name == QLatin1String("Grove1") || name == QLatin1String("Grove3") || name == QLatin1String("Grove4"))
+                answer = Dice::d100() <= 25 ? QStringLiteral("scene_243RuskaviThere") : QString();
+        }
+    } else if (name == QLatin1String("Gelvast")) {
+        if (booleanVariable(QStringLiteral("gelvastVisited"))) answer = QStringLiteral("news_314TradePostCheck");
+    } else if (name == QLatin1String("DogHills") || name == QLatin1String("Lookhill")) {
+        if (Dice::d100() <= 25) answer = QStringLiteral("scene_243RuskaviThere");
+    } else if (name == QLatin1String("Stones")) {
+        if (booleanVariable(QStringLiteral("wennicRedux"))) answer = QStringLiteral("news_320PitCheck");
     }
     return answer;
 }
