@@ -452,3 +452,71 @@ TEST(GaldricMissionsPlaces, TheSinkholeWhileItBeckonsIsNoRiskAndIsWhatThePartyRe
     party.setX(int(sinkhole->bounds().right()) + 40);
     EXPECT_EQ(game.riskOfMissionLoss(party), game.Game::riskOfMissionLoss(party));
 }
+
+TEST(GaldricMissionsPlaces, TheNamedPlacesOfferTheirScenesHalfWay)
+{
+    GameTestBundle bundle(QStringLiteral(
+        "scene scene_302TuvelThere\ntrigger named\n    R\n"
+        "scene scene_312LittleTuvelThere\ntrigger named\n    R\n"
+        "scene news_312SpringGate\ntrigger news\n    R\n"
+        "scene scene_301CaveThere\ntrigger named\n    R\n"
+        "scene scene_308GroveThere\ntrigger named\n    R\n"
+        "scene news_314TradePostCheck\ntrigger news\n    R\n"
+        "scene news_320PitCheck\ntrigger news\n    R\n"));
+    Game::setSeedForNextGame(6);
+    auto& game = dynamic_cast<GaldricGame&>(Game::startUnitTest());
+    struct Case {
+        const char* name;
+        const char* zone;
+        std::function<void()> setUp;
+        int rolls;  // -1 every roll its lowest, 1 its highest
+        const char* scene;
+    };
+    const auto set = [](const char* name, int value) { Game::setVariableToInteger(QString::fromLatin1(name), value); };
+    const Case cases[] = {
+        {"Tuvel before the spring, low roll", "Tuvel1", [] {}, -1, "scene_312LittleTuvelThere"},
+        {"Tuvel before the spring, high roll", "Tuvel1", [] {}, 1, "scene_302TuvelThere"},
+        {"the spring's own Tuvel, marked", "Tuvel2",
+         [&] { Game::setVariableToString(QStringLiteral("springArea"), QStringLiteral("Tuvel2")); set("springMarked", 1); }, 1,
+         "news_312SpringGate"},
+        {"the spring's own Tuvel, unmarked", "Tuvel3",
+         [&] { Game::setVariableToString(QStringLiteral("springArea"), QStringLiteral("Tuvel3")); }, 1, ""},
+        {"another Tuvel than the spring's", "Tuvel4",
+         [&] { Game::setVariableToString(QStringLiteral("springArea"), QStringLiteral("Tuvel1")); }, 1, "scene_302TuvelThere"},
+        {"a cave within Ombrisa's chance", "BearCave", [&] { set("ombrisaChance", 50); }, -1, "scene_301CaveThere"},
+        {"a cave beyond it", "WolfCave", [&] { set("ombrisaChance", 50); }, 1, ""},
+        {"a grove at a hard difficulty", "Grove2", [&] { set("difficultyLevel", 2); }, -1, "scene_308GroveThere"},
+        {"a grove at an easy one", "Grove2", [&] { set("difficultyLevel", 0); }, -1, ""},
+        {"a grove of the Ruskavi", "Grove1", [&] { set("difficultyLevel", 0); }, -1, "scene_243RuskaviThere"},
+        {"Gelvast visited", "Gelvast", [&] { set("gelvastVisited", 1); }, 1, "news_314TradePostCheck"},
+        {"Gelvast unvisited", "Gelvast", [] {}, 1, ""},
+        {"the dog hills, low roll", "DogHills", [] {}, -1, "scene_243RuskaviThere"},
+        {"the dog hills, high roll", "DogHills", [] {}, 1, ""},
+        {"the stones after Wennic", "Stones", [&] { set("wennicRedux", 1); }, 1, "news_320PitCheck"},
+        {"a place with nothing of its own", "Meadow", [] {}, -1, ""},
+    };
+    int placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"springArea", "springMarked", "ombrisaChance", "gelvastVisited", "wennicRedux", "difficultyLevel"})
+            set(name, 0);
+        c.setUp();
+        // Each case's place of its own, apart from the others and above the lands.
+        auto zone = std::make_unique<MapZone>(QString::fromLatin1(c.zone), QRectF(20 + 50 * (placed % 16), 20 + 50 * (placed / 16), 30, 30));
+        ++placed;
+        zone->setFlags(kZoneRectangle | kZoneNotClanZone);
+        zone->setPriority(2);
+        const MapZone* place = WorldMap::sharedMap()->appendZone(std::move(zone));
+        ExplorationMission party;
+        party.setGoal(goal_Explore);
+        party.setOutcome(outcome_Midpoint);
+        party.setX(int(place->center().x()));
+        party.setY(int(place->center().y()));
+        ASSERT_EQ(WorldMap::sharedMap()->zoneAtPoint(party.center()), place);
+        Dice::setDicePreference(c.rolls);
+        EXPECT_EQ(game.explorationForMidpointOfMission(party), QString::fromLatin1(c.scene));
+        Dice::setDicePreference(0);
+    }
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("foundBearCave")), 1) << "the cave found is remembered";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("foundWolfCave")), 0);
+}
