@@ -228,6 +228,12 @@ return {
     shrineCost = 10,
     feastCost = 20,
     raidCooldown = 2,
+    -- percent chances of an event half-way through a foraging, horse-capture or spirit search
+    chanceOfForagingEvent = 30,
+    chanceOfForagingEventRiver = 40,
+    chanceOfForagingEventStones = 40,
+    chanceOfHorseEvent = 25,
+    chanceOfSpiritEvent = 40,
   },
   initialValues = {
     foodNeededPerTurn = 20,
