@@ -217,6 +217,8 @@ return {
     { key = "Mending", name = "Mending", deity = 5, priority = 2, explanation = "Wounds close clean" },
     { key = "FairTrade", name = "Fair Trade", deity = 10, priority = 2, explanation = "Every bargain holds" },
     { key = "RichHarvest", name = "Rich Harvest", deity = 202, priority = 2, explanation = "The harvest fills the pits" },
+    -- What a blessing in force for good leaves behind once the clan loses it: the tale of it.
+    { key = "FamousEvent", name = "Famous Event", explanation = "The clan's great deed is still told" },
   },
   constants = {
     maxTempleSize = 3,
