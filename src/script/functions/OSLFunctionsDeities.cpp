@@ -108,6 +108,12 @@ void CanAddBlessing(OSL& osl, ScriptCall& call)
     osl.returnBoolean(!clan.deityDead(deity) && !clan.nextBlessingFor(deity, false).isNull());
 }
 
+void NormalSacrifice(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    playerClan().normalSacrificeTo(call.integerArgument(0));
+}
+
 void AdjustTempleHP(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
@@ -237,6 +243,7 @@ void registerDeities(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_DeadGods"), &DeadGods);
     registry.add(QStringLiteral("function_LearnBlessing:"), &LearnBlessing);
     registry.add(QStringLiteral("function_CanAddBlessing:"), &CanAddBlessing);
+    registry.add(QStringLiteral("function_NormalSacrifice:"), &NormalSacrifice);
     registry.add(QStringLiteral("function_AdjustTempleHP:arg2:"), &AdjustTempleHP);
     registry.add(QStringLiteral("function_CanBuildTemple:"), &CanBuildTemple);
     registry.add(QStringLiteral("function_DamagedTemples:"), &DamagedTemples);

@@ -119,6 +119,12 @@ void FortificationsInclude(OSL& osl, ScriptCall& call)
     osl.returnBoolean((playerClan().fortifications() & bit.integerValue()) != 0);
 }
 
+void CanPerformVenture(OSL& osl, ScriptCall& call)
+{
+    const OSLValue& venture = call.argument(0);
+    osl.returnBoolean(playerClan().canNowPerformVentureWithID(venture.isZero() ? QString() : venture.stringValue()));
+}
+
 void GainTributeFrom(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
@@ -150,6 +156,7 @@ void registerResources(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_MoodImpact"), &MoodImpact);
     registry.add(QStringLiteral("function_SeasonsSinceLastExploration"), &SeasonsSinceLastExploration);
     registry.add(QStringLiteral("function_FortificationsInclude:"), &FortificationsInclude);
+    registry.add(QStringLiteral("function_CanPerformVenture:"), &CanPerformVenture);
     registry.add(QStringLiteral("function_GainTributeFrom:"), &GainTributeFrom);
 }
 

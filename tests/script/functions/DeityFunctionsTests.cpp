@@ -284,4 +284,27 @@ TEST_F(DeityFunctionsTest, ATempleCanBeBuiltOnlyWhereTheClanCanAffordIt)
     }
 }
 
+TEST_F(DeityFunctionsTest, TheUsualSacrificeGrantsTheNextBlessingFreeOfCost)
+{
+    struct Case {
+        const char* what;
+        int rainCall;  // Esla's first blessing
+        int after;
+    };
+    for (const Case& c : {Case{"a blessing known but not in force", 0, 100}, Case{"none to gain", -10, -10}}) {
+        SCOPED_TRACE(c.what);
+        G g;
+        for (const char* blessing : {"RainCall", "FullGranary", "MothersMercy"}) g.player->setMagic(QLatin1String(blessing), -10);
+        g.player->setMagic(QStringLiteral("RainCall"), c.rainCall);
+        g.player->setGoods(40);
+        g.player->setHerds(300);
+        g.call("NormalSacrifice", {G::deity(kEsla)});
+        ASSERT_TRUE(G::wentOn());
+        EXPECT_TRUE(g.player->haveRecentlySacrificedTo(kEsla));
+        EXPECT_EQ(g.player->levelOfMagic(QStringLiteral("RainCall")), c.after);
+        EXPECT_EQ(g.player->goods(), 40);
+        EXPECT_EQ(g.player->herds(), 300);
+    }
+}
+
 }  // namespace

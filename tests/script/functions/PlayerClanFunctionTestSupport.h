@@ -75,6 +75,7 @@ inline const std::vector<PlayerClanCall>& playerClanCalls()
         {"MoodImpact", "", "function_MoodImpact"},
         {"SeasonsSinceLastExploration", "", "function_SeasonsSinceLastExploration"},
         {"FortificationsInclude", "1", "function_FortificationsInclude:"},
+        {"CanPerformVenture", "\"venture_Feast\"", "function_CanPerformVenture:"},
         {"GainTributeFrom", "rival", "function_GainTributeFrom:"},
         // The council ring and leaders.
         {"AllFamiliesOnRing", "", "function_AllFamiliesOnRing"},
@@ -105,6 +106,7 @@ inline const std::vector<PlayerClanCall>& playerClanCalls()
         {"DeadGods", "", "function_DeadGods"},
         {"LearnBlessing", "\"RainCall\"", "function_LearnBlessing:"},
         {"CanAddBlessing", "2", "function_CanAddBlessing:"},
+        {"NormalSacrifice", "2", "function_NormalSacrifice:"},
         {"AdjustTempleHP", "2, 1", "function_AdjustTempleHP:arg2:",
          [](FunctionsGame& g) { g.player->setTempleSize(1, 2, false); }},
         {"CanBuildTemple", "0", "function_CanBuildTemple:"},

@@ -245,4 +245,20 @@ TEST_F(ResourceFunctionsTest, TributeIsTakenWholeEvenFromAClanThatHasLess)
     EXPECT_EQ(g.player->herds(), 130);
 }
 
+TEST_F(ResourceFunctionsTest, AVentureMayStartWhileTheYearsBudgetLasts)
+{
+    G g;
+    g.player->setMagic(QStringLiteral("Hospitality"), -1);
+    g.player->setFood(200);
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::n(0)}), 1) << "nothing under way";
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::text("venture_Watch")}), 1);
+    g.player->startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), g.leaders[0], false);
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::n(0)}), 0) << "the year's one venture has begun";
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::text("venture_Feast")}), 0);
+    // A clan with feast magic may still feast, but nothing else.
+    g.player->setMagic(QStringLiteral("Hospitality"), 200);
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::text("venture_Feast")}), 1);
+    EXPECT_EQ(g.callInteger("CanPerformVenture", {G::text("venture_Watch")}), 0);
+}
+
 }  // namespace
