@@ -2,6 +2,7 @@
 #include "script/ScriptFunctionRegistry.h"
 #include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
+#include "script/functions/OSLPlayerClanFunctions.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerClanRaids,
     &OSLFunctions::registerClanChanges,
     &OSLFunctions::registerClanTemples,
+    // The player clan: its concerns, resources, council ring, deities and temples.
+    &OSLFunctions::registerConcerns,
+    &OSLFunctions::registerResources,
+    &OSLFunctions::registerCouncil,
+    &OSLFunctions::registerDeities,
 };
 
 }  // namespace
