@@ -532,6 +532,17 @@ public:
     // The war leader's fighting skill: 1 without a war leader.
     int combatOfWarLeaderWithTags(const QString& tags) override;
 
+    // --- Rituals reported by the myths' scenes (PlayerClanRituals.cpp) ---------------------------
+    // A ritual of the myth began (result 0: counted, the other world visited now), succeeded
+    // (1: counted, the clan known for it, the "Quester" achievement), or is reset (-1: recorded
+    // as completed the chapter's repeat interval ago, so it may be performed again at once).
+    // Any other result changes nothing.
+    void performedRitualForMyth(int myth, int result);
+    // The turn a ritual of the myth last began, or last completed; -1 when never. Myth 0 asks
+    // for the latest over every myth.
+    int lastStartedRitualForMyth(int myth) const;
+    int lastCompletedRitualForMyth(int myth) const;
+
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.
     bool passesBestSkillFilter(const Person& person, int purpose) const;

@@ -2,6 +2,7 @@
 #include "script/ScriptFunctionRegistry.h"
 #include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
+#include "script/functions/OSLPersonLists.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerClanRaids,
     &OSLFunctions::registerClanChanges,
     &OSLFunctions::registerClanTemples,
+    // The player clan's spirits, myths, rituals and raid records; its people.
+    &OSLFunctions::registerSpiritsAndMyths,
+    &OSLFunctions::registerRaidRecords,
+    &OSLFunctions::registerPersonPicks,
+    &OSLFunctions::registerPersonChanges,
 };
 
 }  // namespace
