@@ -46,14 +46,6 @@ bool zeroPerson(OSL& osl, const OSLValue& person)
     return true;
 }
 
-// Non-person guard: logs "<name> of non-person" for anything but a person value.
-bool nonPerson(const OSLValue& value, const QString& name)
-{
-    if (isPersonValue(value)) return false;
-    Log::error(QStringLiteral("%1 of non-person").arg(name));
-    return true;
-}
-
 // The available-and-lenient test of one person: in the clan, at home and healthy.
 bool isAvailableLeniently(const Person& person) { return person.isInClan() && person.isHome() && person.isHealthy(); }
 

@@ -46,19 +46,11 @@ constexpr int kMaxFamilyKey = 31;
 constexpr int kNoneSeated = 0;
 constexpr int kOneSeated = 1;
 
-// Non-person guard: logs "<name> of non-person" for anything but a person value.
-bool nonPerson(const OSLValue& value, const char* name)
-{
-    if (isPersonValue(value)) return false;
-    Log::error(QStringLiteral("%1 of non-person").arg(QLatin1String(name)));
-    return true;
-}
-
 // A filter: the members that pass, as a new list; a non-person logs the error and leaves the
 // register as it is.
 void filterPeople(OSL& osl, const OSLValue& people, const char* name, const std::function<bool(const Person&)>& keep)
 {
-    if (nonPerson(people, name)) return;
+    if (nonPerson(people, QLatin1String(name))) return;
     QList<Person*> kept;
     for (Person* person : personMembers(people))
         if (keep(*person)) kept.append(person);
@@ -143,7 +135,7 @@ void FamilyMembers(OSL& osl, ScriptCall& call)
         return;
     }
     osl.value().erase();
-    if (nonPerson(people, "FamilyMembers")) return;
+    if (nonPerson(people, QStringLiteral("FamilyMembers"))) return;
     const OSLValue& family = call.argument(1);
     family.family();  // a family value, or the value type's assertion
     for (Person* person : personMembers(people))
@@ -189,7 +181,7 @@ void PeopleWithFaction(OSL& osl, ScriptCall& call)
     const int faction = factionArgument(call.argument(1), "PeopleWithFaction");
     if (std::find(kFactions.begin(), kFactions.end(), faction) == kFactions.end())
         Log::error(QStringLiteral("PeopleWithFaction faction %1 invalid").arg(faction));
-    if (nonPerson(people, "PeopleWithFaction")) return;
+    if (nonPerson(people, QStringLiteral("PeopleWithFaction"))) return;
     for (Person* person : personMembers(people))
         if (isFaction(*person, faction)) osl.value().addValue(personValue(*person));
 }
@@ -244,7 +236,7 @@ void FactionCount(OSL& osl, ScriptCall& call)
         return;
     }
     const int faction = factionArgument(call.argument(1), "FactionCount");
-    if (nonPerson(people, "FactionCount")) return;
+    if (nonPerson(people, QStringLiteral("FactionCount"))) return;
     int count = 0;
     for (const Person* person : personMembers(people))
         if (isFaction(*person, faction)) ++count;
@@ -406,7 +398,7 @@ void Oldest(OSL& osl, ScriptCall& call)
         osl.value().erase();
         return;
     }
-    if (nonPerson(people, "Oldest")) return;
+    if (nonPerson(people, QStringLiteral("Oldest"))) return;
     assignPicked(osl, pick(personMembers(people), older));
 }
 
@@ -414,7 +406,7 @@ void OldestAvailable(OSL& osl, ScriptCall& call)
 {
     osl.value().erase();
     const OSLValue& people = call.argument(0);
-    if (nonPerson(people, "OldestAvailable")) return;
+    if (nonPerson(people, QStringLiteral("OldestAvailable"))) return;
     QList<Person*> available;
     for (Person* person : personMembers(people))
         if (person->isAvailable()) available.append(person);
@@ -424,7 +416,7 @@ void OldestAvailable(OSL& osl, ScriptCall& call)
 void Youngest(OSL& osl, ScriptCall& call)
 {
     const OSLValue& people = call.argument(0);
-    if (nonPerson(people, "Youngest")) return;
+    if (nonPerson(people, QStringLiteral("Youngest"))) return;
     assignPicked(osl, pick(personMembers(people), [](const Person& a, const Person& b) { return a.age() < b.age(); }));
 }
 

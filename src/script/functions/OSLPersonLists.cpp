@@ -4,6 +4,7 @@
 
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
+#include "utilities/Log.h"
 
 namespace OSLFunctions {
 
@@ -15,6 +16,13 @@ QList<Person*> personMembers(const OSLValue& value)
     for (int32_t index : indexes)
         if (Person* person = playerClan().findPerson(index)) people.append(person);
     return people;
+}
+
+bool nonPerson(const OSLValue& value, const QString& name)
+{
+    if (isPersonValue(value)) return false;
+    Log::error(QStringLiteral("%1 of non-person").arg(name));
+    return true;
 }
 
 OSLValue personValue(const Person& person) { return OSLValue::valueWithPerson(&person, person.index()); }

@@ -1,7 +1,9 @@
 // What the person built-ins share: walking a person argument (one person or a list of the player
 // clan's people) in its own order, building a list answer from the members kept (none gives
-// zero, one a single person, more a list in the order of the argument), and the one person a
-// value must name where a built-in needs exactly one.
+// zero, one a single person, more a list in the order of the argument), the one person a value
+// must name where a built-in needs exactly one, and the guard that words a wrong argument. Also
+// the registration of the player clan's topics built here: spirits, myths and rituals, raid
+// records, and its people.
 #pragma once
 
 #include "script/functions/OSLFunctions.h"
@@ -25,6 +27,9 @@ OSLValue personsValue(const QList<Person*>& people);
 Person& onePerson(const OSLValue& value, const QString& function);
 // Whether a value is a person value (one person or a list).
 inline bool isPersonValue(const OSLValue& value) { return value.baseType() == OSLValue::kPerson; }
+// Non-person guard: for anything but a person value (zero included), logs the error
+// "<name> of non-person" and answers true.
+bool nonPerson(const OSLValue& value, const QString& name);
 
 // Spirits, myths and rituals; the player clan's raid records.
 void registerSpiritsAndMyths(ScriptFunctionRegistry& registry);
