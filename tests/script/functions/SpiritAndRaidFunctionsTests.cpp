@@ -167,6 +167,18 @@ TEST_F(SpiritAndRaidFunctionsTest, GainingAndForgettingSpirits)
     EXPECT_EQ(FunctionsGame::value("lastSpiritGained").stringValue(), QStringLiteral("Old Stag"));
     g.call("ForgetSpirit", {text("Old Stag")});
     EXPECT_EQ(g.knowledge("Old Stag"), 0);
+    {
+        // A spirit named by something else than a text is noted and taken by its text.
+        LogCapture log;
+        g.call("GainSpirit", {OSLValue::valueWithClan(g.rival)});
+        EXPECT_TRUE(log.contains(QStringLiteral("not string")));
+        EXPECT_EQ(g.player->spiritKnowledge(g.rival->name()), 3);
+        g.call("ForgetSpirit", {number(0)});
+        EXPECT_TRUE(log.contains(QStringLiteral("ForgetSpirit(0)")));
+        EXPECT_EQ(g.player->spiritKnowledge(g.rival->name()), 3);
+        g.call("ForgetSpirit", {OSLValue::valueWithClan(g.rival)});
+        EXPECT_EQ(g.player->spiritKnowledge(g.rival->name()), 0);
+    }
 
     // Asked to forget three of two, the clan forgets both and stops.
     g.swear({"Old Stag", "Bramblewife"});
