@@ -21,7 +21,7 @@ constexpr int kFemale = 'F';
 constexpr int kMale = 'M';
 // The deities whose worshippers fight beside the clan as auxiliaries.
 constexpr std::array<int, 10> kAuxiliaryDeities{2, 3, 5, 102, 104, 106, 108, 203, 205, 310};
-// Worshippers of every deity at once are no divine magicians.
+// Deity 501 stands for the gods together rather than one god: its worshippers are no divine magicians.
 constexpr int kAllDeities = 501;
 // The factions a person may hold (0 none); each is also the number of the trait that leans to it.
 constexpr std::array<int, 3> kFactions{0, 32, 38};
