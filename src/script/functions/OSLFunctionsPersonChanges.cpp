@@ -16,19 +16,21 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace OSLFunctions {
 namespace {
 
-// Trait numbers a person can have; the trait of those who came back from the dead.
-constexpr int kTraitCount = 56;
+// The trait of those who came back from the dead.
 constexpr int kReturner = 55;
 // A returner this good at their best becomes a known hero.
 constexpr double kHeroicSkill = 6;
 // Scenes give sickness and wounds in seasons; a season is two turns.
 constexpr double kTurnsPerSeason = 2;
-// A named person joins the clan grown up, or at the nursery's own age for 0.
+// A named person joins the clan grown up, or at the nursery's own age for 0; and younger than
+// the extreme age at which people die (97), which the nursery ages them to year by year.
 constexpr int kYoungestNewPerson = 13;
+constexpr int kOldestNewPerson = 100;
 // The kinds of KillPerson: below 0 death for good without the person-died scene, the otherworld
 // loss and 0 for good with it, any other kind a death the person may come back from.
 constexpr int kOtherworldLoss = 21;
@@ -49,8 +51,13 @@ bool zeroPerson(OSL& osl, const OSLValue& person)
 // The available-and-lenient test of one person: in the clan, at home and healthy.
 bool isAvailableLeniently(const Person& person) { return person.isInClan() && person.isHome() && person.isHealthy(); }
 
-// Turns of a count given in seasons: the whole part of twice the seasons.
-int turnsOf(const OSLValue& seasons) { return int(seasons.doubleValue() * kTurnsPerSeason); }
+// Turns of a count given in seasons: the whole part of twice the seasons (held within the
+// integers a count of turns can be).
+int turnsOf(const OSLValue& seasons)
+{
+    const double turns = seasons.doubleValue() * kTurnsPerSeason;
+    return int(std::clamp(turns, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 
 // --- Tests -------------------------------------------------------------------------------------------
 
@@ -185,7 +192,7 @@ void AddPerson(OSL& osl, ScriptCall& call)
     const OSLValue& info = call.argument(2);
     VH_ASSERT(name.isString() || name.isZero(), QStringLiteral("AddPerson name not a string or zero"));
     VH_ASSERT(age.isNumber(), QStringLiteral("AddPerson age not a number"));
-    VH_ASSERT(age.integerValue() == 0 || age.integerValue() >= kYoungestNewPerson,
+    VH_ASSERT(age.integerValue() == 0 || (age.integerValue() >= kYoungestNewPerson && age.integerValue() <= kOldestNewPerson),
               QStringLiteral("AddPerson age %1 not reasonable").arg(age.integerValue()));
     VH_ASSERT(info.isString(), QStringLiteral("AddPerson info not a string"));
     Nursery* nursery = game().nurseryForClan(playerClan());

@@ -25,16 +25,12 @@ constexpr std::array<int, 10> kAuxiliaryDeities{2, 3, 5, 102, 104, 106, 108, 203
 constexpr int kAllDeities = 501;
 // The factions a person may hold (0 none); each is also the number of the trait that leans to it.
 constexpr std::array<int, 3> kFactions{0, 32, 38};
-// Trait numbers a person can have.
-constexpr int kTraitCount = 56;
 // Skill numbers: the seven attributes from 1, the derived skills up to 29.
 constexpr int kFirstSkill = 1;
 constexpr int kLastSkill = 29;
 // Skill levels a filter may ask for.
 constexpr int kLowestLevel = 2;
 constexpr int kHighestLevel = 6;
-// An attribute at this value cannot grow, so its holder is never the worst at it.
-constexpr double kSkillCeiling = 6.9;
 // Ring members count this much more in the best total of skills.
 constexpr int kRingBonus = 10;
 // The ages LessThanAge expects.
@@ -378,6 +374,7 @@ void WhoHasLowestSkill(OSL& osl, ScriptCall& call)
     const int skill = skillArgument(call.argument(1), "WhoHasLowestSkill");
     QList<Person*> candidates;
     for (Person* person : personMembers(call.argument(0)))
+        // An attribute at the ceiling cannot grow: its holder is never the worst at it.
         if (person->skill(skill) < kSkillCeiling) candidates.append(person);
     returnPicked(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) < b.skill(skill); }));
 }

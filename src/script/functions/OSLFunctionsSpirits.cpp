@@ -10,6 +10,7 @@
 #include "utilities/Log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace OSLFunctions {
 namespace {
@@ -145,7 +146,8 @@ void LearnMyth(OSL& osl, ScriptCall& call)
         playerClan().setMythKnown(myth, kMythLearned);
         return;
     }
-    const int forgotten = -myth;
+    // The most negative number names no myth the negation could reach.
+    const int forgotten = myth == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -myth;
     const bool remembered = std::find(std::begin(kRememberedMyths), std::end(kRememberedMyths), forgotten) !=
                             std::end(kRememberedMyths);
     playerClan().setMythKnown(forgotten, remembered ? kRememberedLevel : 0);

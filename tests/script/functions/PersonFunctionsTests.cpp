@@ -745,6 +745,9 @@ TEST_F(PersonFunctionsTest, ANamedPersonJoinsTheClan)
     // Age 0 leaves the nursery's own age.
     EXPECT_EQ(g.call("AddPerson", {number(0), number(0), text("")}).type(), OSLValue::kPerson);
     g.expectAssertion("AddPerson", {text("Asha"), number(12), text("")}, QStringLiteral("AddPerson age 12 not reasonable"));
+    // Nobody joins older than people live: the nursery would age them year by year for ever.
+    g.expectAssertion("AddPerson", {text("Asha"), number(2000000000), text("")},
+                      QStringLiteral("AddPerson age 2000000000 not reasonable"));
     g.expectAssertion("AddPerson", {number(3), number(20), text("")}, QStringLiteral("AddPerson name not a string or zero"));
     g.expectAssertion("AddPerson", {text("Asha"), text("old"), text("")}, QStringLiteral("AddPerson age not a number"));
     g.expectAssertion("AddPerson", {text("Asha"), number(20), number(0)}, QStringLiteral("AddPerson info not a string"));
