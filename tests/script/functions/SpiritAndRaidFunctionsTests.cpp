@@ -268,12 +268,12 @@ TEST_F(SpiritAndRaidFunctionsTest, YearsSinceARitual)
     g.game->setTime(98);
     g.call("RitualCompleted", {number(3), number(0)});
     EXPECT_EQ(g.player->lastOtherworld(), 98);
-    EXPECT_EQ(g.player->valueForKey(QStringLiteral("ritualsBegan")).toInt(), 1);
+    EXPECT_EQ(g.player->ritualsBegan(), 1);
     EXPECT_EQ(g.call("YearsSinceRitualAttempted", {number(3)}).integer(), 0);
     EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(3)}).integer(), 100);
     RecordedAchievements achievements;
     g.call("RitualCompleted", {number(3), number(1)});
-    EXPECT_EQ(g.player->valueForKey(QStringLiteral("ritualsSucceeded")).toInt(), 1);
+    EXPECT_EQ(g.player->ritualsSucceeded(), 1);
     // The sample's one quest is done: the whole of the questing achievement.
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Quester.Galdric")), 100);
     EXPECT_GT(g.player->knownForFame(QStringLiteral("questing")), 0);
@@ -293,6 +293,26 @@ TEST_F(SpiritAndRaidFunctionsTest, YearsSinceARitual)
     g.call("RitualCompleted", {number(2), number(5)});
     EXPECT_EQ(g.player->lastStartedRitualForMyth(2), -1);
     EXPECT_EQ(g.player->lastCompletedRitualForMyth(2), 0);
+}
+
+// The sample's Long Walk reports its ritual begun, and completed when the walkers arrive.
+TEST_F(SpiritAndRaidFunctionsTest, TheLongWalkReportsItsRitual)
+{
+    int arrivals = 0;
+    for (int dice : {-1, 1}) {
+        SCOPED_TRACE(dice);
+        SpiritGame g;
+        g.game->setTime(50);
+        Dice::setDicePreference(dice);
+        const Script& scene = g.run(QStringLiteral("quest_LongWalk"));
+        const bool arrived = scene.text().contains(QStringLiteral("looked over it"));
+        arrivals += arrived ? 1 : 0;
+        EXPECT_EQ(g.player->lastStartedRitualForMyth(3), 50);
+        EXPECT_EQ(g.player->lastOtherworld(), 50);
+        EXPECT_EQ(g.player->lastCompletedRitualForMyth(3), arrived ? 50 : -1);
+        EXPECT_EQ(g.player->ritualsSucceeded(), arrived ? 1 : 0);
+    }
+    EXPECT_EQ(arrivals, 1);
 }
 
 // --- Raid records -------------------------------------------------------------------------------------
