@@ -274,7 +274,7 @@ TEST_F(PlayerClanSacrificeTest, CuringCountsOnlyTheLeadersItCouldReach)
         int cured = 0;
         for (int i = 0; i < ailing.size(); ++i) {
             if (!ailing[i]->isSick()) ++cured;
-            if (i < c.beyondHelp) EXPECT_TRUE(ailing[i]->isSick()) << "beyond help stays sick";
+            if (i < c.beyondHelp) { EXPECT_TRUE(ailing[i]->isSick()) << "beyond help stays sick"; }
         }
         EXPECT_EQ(cured, c.curedLeaders);
         EXPECT_EQ(clan->sickAmong(kAnonymousPopulation), c.cohortSickAfter);
