@@ -2,6 +2,7 @@
 #include "script/ScriptFunctionRegistry.h"
 #include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
+#include "script/functions/OSLPersonLists.h"
 #include "script/functions/OSLPlayerClanFunctions.h"
 
 namespace {
@@ -29,6 +30,11 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerResources,
     &OSLFunctions::registerCouncil,
     &OSLFunctions::registerDeities,
+    // The player clan's spirits, myths, rituals and raid records; its people.
+    &OSLFunctions::registerSpiritsAndMyths,
+    &OSLFunctions::registerRaidRecords,
+    &OSLFunctions::registerPersonPicks,
+    &OSLFunctions::registerPersonChanges,
 };
 
 }  // namespace
