@@ -147,7 +147,7 @@ TEST_F(ConcernFunctionsTest, AnExtensionMayBeLongButNotEndless)
         g.call("ExtendConcern", {G::n(concern_MoraleStress), c.seasons});
         EXPECT_EQ(G::wentOn(), c.accepted);
         EXPECT_EQ(g.player->concernsWithID(concern_MoraleStress).at(0)->ends(), ends + c.addedTurns);
-        if (c.assertion) EXPECT_TRUE(log.contains(QString::fromLatin1(c.assertion)));
+        if (c.assertion) { EXPECT_TRUE(log.contains(QString::fromLatin1(c.assertion))); }
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(ConcernFunctionsTest, ABenefitsExplanationIsCheckedOnlyUnderTheTestRunner
             const bool refused = underTests && c.assertion;
             EXPECT_EQ(G::wentOn(), !refused);
             EXPECT_EQ(g.player->hasTreasure(c.key), !refused);
-            if (refused) EXPECT_TRUE(log.contains(QString::fromUtf8(c.assertion)));
+            if (refused) { EXPECT_TRUE(log.contains(QString::fromUtf8(c.assertion))); }
         }
     }
 }

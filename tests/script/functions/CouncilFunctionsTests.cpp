@@ -355,9 +355,9 @@ TEST_F(CouncilFunctionsTest, ANewRingReplacesTheSeatedMembersForGood)
         EXPECT_EQ(died, kMaxRing);
         EXPECT_EQ(Game::integerVariable(QStringLiteral("deceased")), 0) << "no one's death was told";
         EXPECT_GE(g.player->ring(1), 1) << "the ring has a chief again";
-        if (withChief) EXPECT_EQ(g.player->ring(1), chosen);
+        if (withChief) { EXPECT_EQ(g.player->ring(1), chosen); }
         for (int seat = 1; seat <= kMaxRing; ++seat)
-            if (const Person* member = g.player->ringMember(seat)) EXPECT_FALSE(member->isDead());
+            if (const Person* member = g.player->ringMember(seat)) { EXPECT_FALSE(member->isDead()); }
     }
 }
 
