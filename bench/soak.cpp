@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
@@ -83,7 +84,14 @@ int main(int argc, char** argv)
     qputenv("VARNHOL_HOME", home.path().toLocal8Bit());
     g_previousHandler = qInstallMessageHandler(countWarnings);
     int errors = 0;
-    NotificationCenter::defaultCenter().addObserver(QStringLiteral("kLogErrorNotification"), [&errors](const Notification&) { ++errors; });
+    // Each error is counted, and told on the standard error the first time its text appears.
+    QSet<QString> seen;
+    NotificationCenter::defaultCenter().addObserver(QStringLiteral("kLogErrorNotification"), [&errors, &seen](const Notification& n) {
+        ++errors;
+        const QString text = n.userInfo.value(QStringLiteral("text")).toString();
+        if (!seen.contains(text)) std::fprintf(stderr, "bench_soak: error logged: %s\n", qPrintable(text));
+        seen.insert(text);
+    });
     Log::logToFile(true);
 
     GameSlotLoader loader;

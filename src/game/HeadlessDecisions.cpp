@@ -176,6 +176,8 @@ bool HeadlessTurnDriver::raid(int kind)
     const QList<Clan*> targets = kind == type_Raid ? us.clansWeCanRaid() : us.clansWeCanHerdRaid();
     if (targets.isEmpty()) return false;
     if (us.warriors() * kRaidWarriorsShare < Game::integerVariable(kMedianWarriors)) return false;
+    // Nobody to lead the warriors: every leader is away or kept at home by a scene.
+    if (us.warLeader() < 1) return false;
     Clan& target = *targets.at(pick(0, int(targets.size()) - 1));
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
     int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
