@@ -1,12 +1,13 @@
 // The whole sample chapter played headless from a fixed seed, from its set-up to its end, with
 // the snapshot after every turn and the kept save at every Sacred Time written as the headless
-// player writes them; beside it, in the same run, the very same game without any save. The
-// difference is the share of the time spent saving. Counters: the years the game lasted, the
+// player writes them; beside it, in the same run, the very same game (its logs and statistics
+// file included) without any save. The difference is the share of the time spent saving. Counters: the years the game lasted, the
 // CPU time per game year, and the saves written.
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "game/HeadlessSession.h"
+#include "utilities/Log.h"
 #include "utilities/SaveManager.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,8 @@ void playWholeChapter(benchmark::State& state, bool saving)
         QDir().mkpath(slot);
         Game::setSeedForNextGame(kSeed);
         state.ResumeTiming();
-        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), saving ? slot : QString(), QString(), 0);
+        // Both games keep their slot's logs and statistics file; only the saves differ.
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 0);
         HeadlessSession session(game, kSeed, saving ? &manager : nullptr);
         if (!session.playYears(kYearLimit)) state.SkipWithError(qPrintable(session.error()));
         years = game.year();
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qputenv("VARNHOL_HOME", QDir(folder().path()).filePath(QStringLiteral("home")).toLocal8Bit());
+    // As the headless player: each game's debug log in its slot.
+    Log::logToFile(true);
     const bool ran = RunBenchmarks(argc, argv);
     Game::reset();
     return ran ? 0 : 1;
