@@ -250,9 +250,12 @@ bool HeadlessTurnDriver::sendCaravan()
     Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
     const int leader = defaultLeader(skill_Bargaining);
     if (leader < 1) return false;
-    // What the dialog would let it carry: goods for herds, herds for goods, else a trade route.
+    // What the dialog would let it carry: horses when the clan runs short of them and the
+    // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
-    if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
+    const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
+    if (shortOfHorses && target.hasHorses()) goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
+    else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
     else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) goal = goal_SellCattle | goal_BuyGoods;
     int elite = std::min(us.recommendedEliteFor(type_TradeMission), us.warriors());
     int regular = std::min(us.recommendedRegularFor(type_TradeMission), us.musterFor(kRaidMuster));
