@@ -9,6 +9,7 @@
 #include "game/GameCalendar.h"
 #include "game/Mission.h"
 #include "game/ScriptVariableNames.h"
+#include "game/Venture.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
@@ -41,7 +42,7 @@ const QString kChooseWealthMax = QStringLiteral("chooseWealthMax");
 const QString kLostTemples = QStringLiteral("lostTemples");
 
 // What the chooser may decide, with its weight.
-enum class Decision { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors };
+enum class Decision { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual };
 struct WeightedDecision {
     Decision decision;
     int weight;
@@ -49,7 +50,16 @@ struct WeightedDecision {
 constexpr WeightedDecision kDecisions[] = {
     {Decision::Pass, 8},     {Decision::Raid, 3},        {Decision::HerdRaid, 2},  {Decision::Emissary, 3},
     {Decision::Caravan, 2},  {Decision::Exploration, 2}, {Decision::HolyPlace, 2}, {Decision::Warriors, 3},
+    {Decision::Venture, 2},  {Decision::Sacrifice, 3},   {Decision::Ritual, 1},
 };
+
+// The sacrifice dialog's screen, whose effects a deity offers; the deity of healing, whose
+// "Curing" and "Healing" need someone sick or wounded.
+constexpr int kSacrificeScreen = 25;
+const QString kSacrificeMax = QStringLiteral("sacrificeMax");
+// The venture dialog's candidates: those who may lead a venture, the king among them or not.
+constexpr int kVentureLeadersWithKing = 13;
+constexpr int kVentureLeaders = 14;
 
 // A careful chooser raids only while the clan keeps enough warriors and horses at home: this
 // share of the median clan's warriors, and this many times the horses the clan needs to last.
@@ -99,6 +109,9 @@ bool HeadlessTurnDriver::takeDecision()
     case Decision::Exploration: taken = sendExplorers(); break;
     case Decision::HolyPlace: taken = buildHolyPlace(); break;
     case Decision::Warriors: taken = raiseWarriors(); break;
+    case Decision::Venture: taken = startVenture(); break;
+    case Decision::Sacrifice: taken = sacrifice(); break;
+    case Decision::Ritual: taken = performRitual(); break;
     }
     if (!taken) m_decisions.append(QStringLiteral("pass"));
     if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last()));
@@ -155,6 +168,76 @@ bool HeadlessTurnDriver::raiseWarriors()
     const QString result = us.changeWarriorsTo(target, true, false, false, false);
     Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
     m_decisions.append(QStringLiteral("warriors %1").arg(us.warriors()));
+    return true;
+}
+
+bool HeadlessTurnDriver::startVenture()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    std::vector<std::shared_ptr<const Venture>> open;
+    for (const std::shared_ptr<const Venture>& venture : us.availableVentures())
+        if (!us.ventureIsInEffect(venture->ventureID()) && us.canNowPerformVentureWithID(venture->ventureID()) &&
+            us.canPerformVenture(*venture, nullptr))
+            open.push_back(venture);
+    if (open.empty()) return false;
+    const std::shared_ptr<const Venture> venture = open.at(size_t(pick(0, int(open.size()) - 1)));
+    // The dialog's default leader: the best in the venture's skill among those who may lead it.
+    us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeadersWithKing : kVentureLeaders);
+    const int leader = us.bestPerson();
+    if (leader < 1) return false;
+    const QString report = us.startVenture(venture, leader, true);
+    if (!report.isEmpty()) Log::message(QStringLiteral("headless turn: venture %1: %2").arg(venture->ventureID(), report));
+    m_decisions.append(QStringLiteral("venture %1").arg(venture->ventureID()));
+    return true;
+}
+
+bool HeadlessTurnDriver::sacrifice()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    QList<int> deities;
+    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
+        if (m_game.validDeity(it.key()) && us.deityKnown(it.key()) && !m_game.magicForDeity(it.key(), kSacrificeScreen).isEmpty())
+            deities.append(it.key());
+    if (deities.isEmpty()) return false;
+    const int deity = deities.at(pick(0, int(deities.size()) - 1));
+    // The effects the dialog lets the player choose.
+    QList<QVariantMap> effects;
+    for (const QVariantMap& effect : m_game.magicForDeity(deity, kSacrificeScreen)) {
+        const QString name = effect.value(QStringLiteral("name")).toString();
+        QString key = effect.value(QStringLiteral("key")).toString();
+        if (key.isEmpty()) key = name;
+        const int level = us.levelOfMagic(key);
+        if (level == -1 || level == -10) continue;
+        if (name == QLatin1String("Mysteries") && !us.mysteriesRemainFor(deity, true)) continue;
+        if (deity == kHealingDeity && ((key == QLatin1String("Curing") && us.sick() < 1) || (key == QLatin1String("Healing") && us.wounded() < 1)))
+            continue;
+        effects.append(effect);
+    }
+    if (effects.isEmpty()) return false;
+    const QVariantMap effect = effects.at(pick(0, int(effects.size()) - 1));
+    const int most = Game::integerVariable(kSacrificeMax);
+    const int goods = pick(0, std::max(0, std::min(most, us.goods())) / 2);
+    const int herds = pick(0, std::max(0, std::min(most, us.herds())) / 4);
+    if (goods + herds < 1) return false;
+    const QString text = us.performSacrifice(deity, effect, goods, herds);
+    Log::message(QStringLiteral("headless turn: sacrifice to %1: %2").arg(deity).arg(text));
+    m_decisions.append(QStringLiteral("sacrifice %1 %2").arg(deity).arg(effect.value(QStringLiteral("name")).toString()));
+    return true;
+}
+
+bool HeadlessTurnDriver::performRitual()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    if (us.wasRitualPerformedThisYear()) return false;
+    QList<int> myths;
+    for (auto it = m_game.chapter().allMyths().cbegin(); it != m_game.chapter().allMyths().cend(); ++it)
+        if (!it.value().script.isEmpty() && us.canPerformRitualForMyth(int(it.key()))) myths.append(int(it.key()));
+    if (myths.isEmpty()) return false;
+    const int myth = myths.at(pick(0, int(myths.size()) - 1));
+    // The ritual's scene is queued to run at once: the turn's dispatch plays it.
+    const QString scene = us.beginRitualForMyth(myth);
+    if (scene.isNull()) return false;
+    m_decisions.append(QStringLiteral("ritual %1").arg(myth));
     return true;
 }
 

@@ -133,9 +133,15 @@ QString HeadlessSession::missionSummary() const
 
 QString HeadlessSession::otherDecisionSummary() const
 {
-    const int built = int(m_decisions.filter(QRegularExpression(QStringLiteral("^holy place "))).size());
-    const int passed = int(m_decisions.count(QStringLiteral("pass")));
-    return QStringLiteral("%1 holy places built, %2 seasons let pass").arg(built).arg(passed);
+    const auto count = [this](const char* pattern) {
+        return int(m_decisions.filter(QRegularExpression(QString::fromLatin1(pattern))).size());
+    };
+    return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 musters of warriors, %5 seasons let pass")
+        .arg(count("^sacrifice "))
+        .arg(count("^ritual "))
+        .arg(count("^holy place "))
+        .arg(count("^warriors "))
+        .arg(count("^pass$"));
 }
 
 int HeadlessSession::venturesStarted() const

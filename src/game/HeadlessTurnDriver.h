@@ -32,8 +32,8 @@ public:
     // Each management turn (neither Sacred Time nor before the chapter's opening is answered)
     // the chooser also takes the decision of one management dialog, through the rule calls that
     // dialog makes: a raid or a herd raid, an emissary, a caravan, an exploring party, a holy
-    // place built, warriors raised, or letting the season pass; at Sacred Time it allots the
-    // year's magic. On unless turned off.
+    // place built, warriors raised, a venture, a sacrifice, a ritual, or letting the season
+    // pass; at Sacred Time it allots the year's magic. On unless turned off.
     void setTakesDecisions(bool on) { m_takesDecisions = on; }
     // Writes what each scene shows to `lines` (not owned; null for none) as a player reads it:
     // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
@@ -57,7 +57,8 @@ public:
     // The decisions taken, in order: "pass", "raid <clan> <outcome>" and "herd raid <clan>
     // <outcome>" (the outcome as for raids(), or "turned back" when the raid was not fought),
     // "emissary <clan>", "caravan <clan>", "exploration <goal>", "holy place <deity> <size>",
-    // "warriors <count now>", and at Sacred Time "magic <area>=<level> ...".
+    // "warriors <count now>", "venture <id>", "sacrifice <deity> <effect>", "ritual <myth>",
+    // and at Sacred Time "magic <area>=<level> ...".
     const QStringList& decisions() const { return m_decisions; }
 
     // Takes this turn's decision (HeadlessDecisions.cpp); false when the chooser let the season
@@ -76,6 +77,9 @@ private:
     bool sendExplorers();
     bool buildHolyPlace();
     bool raiseWarriors();
+    bool startVenture();
+    bool sacrifice();
+    bool performRitual();
     // The leader a dialog picks by default: the best in the skill among those free to go.
     int defaultLeader(int skill) const;
     // Fights the game's battle round by round; answers "<outcome> <rounds>".

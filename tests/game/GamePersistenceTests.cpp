@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "game/Game.h"
 #include "utilities/AchievementsVh.h"
+#include "utilities/CVCloud.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
 #include "game/HeadlessSession.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr quint32 kChooserSeed = 77;
+// The furthest year a player reached in an earlier game: well past a first game's.
+constexpr int kReturningPlayersYear = 100;
 
 // Everything the tests compare between two games.
 struct GameState {
@@ -156,7 +159,15 @@ TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
 TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThrough)
 {
     constexpr int kYearLimit = 200;
-    Game& game = start(37);
+    // A game of a player who has played before (the first game ever is a gentler one): both runs
+    // start alike, whatever the first one records.
+    const auto startAsAReturningPlayer = [this] {
+        CVCloud& cloud = CVCloud::sharedCloudManager();
+        cloud.setCurrentChapter(QStringLiteral("Galdric"));
+        cloud.setIntegerForChapterKey(kReturningPlayersYear, kCloudKeyYear);
+        return &start(37);
+    };
+    Game& game = *startAsAReturningPlayer();
     QStringList straightDecisions;
     {
         HeadlessSession session(game, kChooserSeed, nullptr);
@@ -168,7 +179,7 @@ TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThr
     const GameState straight = stateOf(game, m_reports.path());
     Game::reset();
 
-    Game* current = &start(37);
+    Game* current = startAsAReturningPlayer();
     const QString slot = current->saveSlot();
     QStringList decisions;
     int loads = 0;

@@ -150,7 +150,9 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
     for (const char* line : {"The clan at the start: \\d+ people \\(\\d+ leaders, \\d+ warriors",
                              "The clan at the end: \\d+ people \\(\\d+ leaders, \\d+ warriors, \\d+ commoners, \\d+ children, "
                              "\\d+ sick, \\d+ wounded\\); \\d+ cattle, \\d+ horses, -?\\d+ goods, \\d+ food; magic \\d+, mood -?\\d+\\n",
-                             "Ventures started: \\d+\\n"})
+                             "Ventures started: \\d+\\n",
+                             "Other decisions: \\d+ sacrifices, \\d+ rituals begun, \\d+ holy places built, \\d+ musters of warriors, "
+                             "\\d+ seasons let pass\\n"})
         captured(QString::fromLatin1(line));
     const QStringList ours = captured(QStringLiteral("Raids by the clan: (\\d+) \\((\\d+) won, (\\d+) lost, (\\d+) undecided; "
                                                      "(\\d+) turned back\\)\n"));
@@ -172,8 +174,12 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
     for (int i = 2; i < rows.size(); ++i)
         EXPECT_EQ(rows.at(i).section(QLatin1Char('\t'), 0, 0).toInt(), rows.at(i - 1).section(QLatin1Char('\t'), 0, 0).toInt() + 1);
 
-    // The same seed in another slot: the same end after the same draws, the same rows.
-    const ProgramRun again = run(Args({"--to-end", "--seed", "11", "--slot", "2"}));
+    // The same seed for a player of the same history (a fresh home: the first game ever is a
+    // gentler one): the same end after the same draws, the same rows.
+    QTemporaryDir otherHome;
+    QProcessEnvironment otherEnvironment = environment();
+    otherEnvironment.insert(QStringLiteral("VARNHOL_HOME"), otherHome.path());
+    const ProgramRun again = RunProgram(m_program, Args({"--to-end", "--seed", "11", "--slot", "1"}), otherEnvironment);
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     const auto from = [](const QString& out, const char* label) {
         const int at = out.indexOf(QString::fromLatin1(label));
@@ -183,7 +189,8 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
         EXPECT_FALSE(from(result.out, label).isEmpty()) << label;
         EXPECT_EQ(from(again.out, label), from(result.out, label));
     }
-    EXPECT_EQ(ReadFileBytes(slot(2) + QStringLiteral("/PlayerClanData.txt")), ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
+    EXPECT_EQ(ReadFileBytes(otherHome.filePath(QStringLiteral("Documents/Galdric/Slot1/PlayerClanData.txt"))),
+              ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
 // The scene of a clan that cannot go on ends the game: nothing is played after it.
