@@ -27,8 +27,9 @@ constexpr int kLeaderPurpose = 5;
 constexpr int kMinimumEmissaryEscort = 2;
 // The emissary dialog's cap on regular escorts.
 constexpr int kMaximumEmissaryRegulars = 30;
-// The muster kind the raid and emissary dialogs size regulars by.
+// The muster kinds the dialogs size regulars by: a raid's (the emissary's too) and a herd raid's.
 constexpr int kRaidMuster = 5;
+constexpr int kHerdRaidMuster = 22;
 // A caravan sells goods only above this stock, herds only above this herd.
 constexpr int kGoodsToSell = 19;
 constexpr int kHerdsToSell = 100;
@@ -53,8 +54,8 @@ constexpr WeightedDecision kDecisions[] = {
     {Decision::Venture, 2},  {Decision::Sacrifice, 3},   {Decision::Ritual, 1},
 };
 
-// The sacrifice dialog's screen, whose effects a deity offers; the deity of healing, whose
-// "Curing" and "Healing" need someone sick or wounded.
+// The sacrifice dialog's screen, whose effects a deity offers, and the most of goods and of
+// herds it offers at once.
 constexpr int kSacrificeScreen = 25;
 const QString kSacrificeMax = QStringLiteral("sacrificeMax");
 // The venture dialog's candidates: those who may lead a venture, the king among them or not.
@@ -264,7 +265,7 @@ bool HeadlessTurnDriver::raid(int kind)
     Clan& target = *targets.at(pick(0, int(targets.size()) - 1));
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
     int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kRaidMuster : 22));
+    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kRaidMuster : kHerdRaidMuster));
     shareMounts(us.horses() - 1 - kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses), elite, regular);
     if (elite + regular < 1) return false;
     Game::setVariableToClan(var_otherClan, &target);
