@@ -288,8 +288,8 @@ TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
                 clan = PlayerClan::playerClan();
                 ASSERT_NE(clan, nullptr);
                 // A venture runs for a year, a sacrifice marks its deity for one.
-                if (kind == QLatin1String("venture")) EXPECT_TRUE(clan->ventureIsInEffect(decision.section(QLatin1Char(' '), 1, 1)));
-                if (kind == QLatin1String("sacrifice")) EXPECT_TRUE(clan->haveRecentlySacrificedTo(decision.section(QLatin1Char(' '), 1, 1).toInt()));
+                if (kind == QLatin1String("venture")) { EXPECT_TRUE(clan->ventureIsInEffect(decision.section(QLatin1Char(' '), 1, 1))); }
+                if (kind == QLatin1String("sacrifice")) { EXPECT_TRUE(clan->haveRecentlySacrificedTo(decision.section(QLatin1Char(' '), 1, 1).toInt())); }
             }
         }
         ASSERT_NE(clan, nullptr);
