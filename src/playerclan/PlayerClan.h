@@ -15,7 +15,8 @@
 // PlayerClanSpirits.cpp (spirits and bargains), PlayerClanRaids.cpp (the raid history and the
 // clans that may be raided), PlayerClanTurn.cpp (the season turn), PlayerClanWarriors.cpp
 // (warriors and fortifications), and the clan's undertakings: PlayerClanVentures.cpp (ventures),
-// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals).
+// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals);
+// PlayerClanAdvice.cpp keeps the council's remarks by seat, which the chapter composes.
 #pragma once
 
 #include "game/Concern.h"
@@ -474,7 +475,6 @@ public:
     const QHash<QString, int>& spiritBargains() const { return m_spiritBargains; }
     const QHash<int, int>& ritualsAttempted() const { return m_ritualsAttempted; }
     const QHash<int, int>& ritualsCompleted() const { return m_ritualsCompleted; }
-    QString advice(int seat) const { return m_advice[seat - 1]; }
 
     // The game-time stamps and counters, read and written by name as well.
     int chiefComplaint() const { return m_chiefComplaint; }
@@ -600,6 +600,44 @@ public:
     // A sacrifice marks its deity for a year of turns.
     static constexpr int kSacrificeTurns = 11;
 
+    // --- The council's remarks, one per seat (PlayerClanAdvice.cpp) ---------------------------------
+    // The remarks are not saved: a composition (the chapter's remarks, chapters/remarks) clears
+    // them and offers its remarks seat by seat; the screens then read them. Seats are 1 ... 7, and
+    // -1 stands for nobody.
+    // Seat pickers: the first seat, in order, whose member has not spoken, is available and
+    // passes the test; -1 for none. The skill picker takes the best-in-skill search's choice
+    // among the members who have not spoken (a score above 0, the earlier seat on a tie).
+    int availableRingMemberWithBest(int skill) const;
+    int availableRingMemberWithReligion(int deity) const;
+    // The religion picker; only when it finds nobody, the skill picker.
+    int availableRingMemberWithReligionOrBest(int deity, int skill) const;
+    int availableRingMemberWithTrait(int trait) const;
+    // A null name excludes nobody.
+    int availableRingMemberWithTraitOtherThan(int trait, const QString& name) const;
+    // Null excludes nobody.
+    int availableRingMemberOtherThan(const Person* person) const;
+    // Stores the remark, expanded, in the seat, replacing what it held; the seat has spoken.
+    // While garbleAdvice is on, a member other than a trickster says the chapter's garbled
+    // remark instead (an illuminated one says so). Nothing happens for seat -1.
+    void assignAdvice(const QString& text, int seat);
+    void assignAdviceToReligion(const QString& text, int deity);
+    void assignAdviceToTrait(const QString& text, int trait);
+    void assignAdviceToTraitOtherThan(const QString& text, int trait, const QString& name);
+    // Empties every seat; a seat without an available member counts as having spoken. Whether
+    // anyone can speak.
+    bool clearAdvice();
+    // The seat's remark; a seat with none is given a line saying so, which it keeps until the
+    // next composition.
+    QString adviceForAdvisor(int seat);
+    // Whether the seat has spoken or must stay silent; true for -1.
+    bool ringHasAdvice(int seat) const;
+    // Goods that the fortification (its bit) costs, an eighth less with "Builder" active; -1 for
+    // a bit the chapter does not list.
+    int fortificationCost(int bit) const;
+    // Composes the council's remarks for the screen (its number) and the deity it shows; the
+    // chapter's remarks define it (chapters/remarks/RemarksFramework.cpp).
+    void determineAdviceForScreen(int screen, int deity);
+
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.
     bool passesBestSkillFilter(const Person& person, int purpose) const;
@@ -619,6 +657,9 @@ private:
     static int lastRunOfScene(const QString& scene);
     // The script variable (a person or a list of persons) holds the person; false for no name.
     static bool variableHoldsPerson(const QString& name, const Person& person);
+    // The first seat, in order, not yet spoken whose member is available and passes the test;
+    // -1 for none (PlayerClanAdvice.cpp).
+    int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;
 
     // Fixed arrays.
     int m_foodStorage[kFoodSlots] = {};

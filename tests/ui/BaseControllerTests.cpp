@@ -199,8 +199,12 @@ TEST_F(BaseControllerTest, SelectingAClanAndLeavingTheScreen)
     EXPECT_TRUE(completed);
     EXPECT_EQ(screen->rectForElement(QStringLiteral("anything")), QRectF());
     EXPECT_EQ(screen->windowTitle(), QStringLiteral("ClanListScreen"));
-    // The council's advice by seat; seats outside the ring have none.
-    EXPECT_EQ(screen->adviceForAdvisor(1), us->advice(1));
+    // The council's advice by seat: a seat with no remark shows the line it keeps until the
+    // next composition; seats outside the ring have none.
+    const QString shown = screen->adviceForAdvisor(1);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, us->adviceForAdvisor(1));
+    EXPECT_EQ(screen->adviceForAdvisor(1), shown);
     EXPECT_TRUE(screen->adviceForAdvisor(0).isNull());
     EXPECT_TRUE(screen->adviceForAdvisor(8).isNull());
 

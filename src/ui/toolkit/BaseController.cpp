@@ -66,9 +66,9 @@ double BaseController::transitionIn(bool, bool, std::function<void()> completion
 
 QString BaseController::adviceForAdvisor(qint64 seat) const
 {
-    const PlayerClan* us = PlayerClan::playerClan();
+    PlayerClan* us = PlayerClan::playerClan();
     if (!us || seat < 1 || seat > kMaxRing) return QString();
-    return us->advice(int(seat));
+    return us->adviceForAdvisor(int(seat));
 }
 
 void BaseController::switchAdvisor(qint64) { qInfo().noquote() << "switchAdvisor: not implemented"; }

@@ -1,0 +1,78 @@
+// The chapter's council remarks on the player clan's management screens and dialogs. A
+// composition clears the seats and runs the screen's remark method, a fixed sequence of rows
+// (RemarkRows.h): pickers skip the members who have spoken, so the order decides who says what.
+// Files: RemarksFramework.cpp (the entry point and its screen table, the concern summary, the
+// prefix script, the clan hall and fortification remarks), SharedRemarks.cpp (the remarks that
+// several screens share) and one file per screen (ClanRemarks.cpp, ...).
+#pragma once
+
+#include "chapters/remarks/RemarkRows.h"
+#include "script/OSLValue.h"
+
+#include <QList>
+#include <QString>
+
+class Clan;
+class Person;
+class PlayerClan;
+
+class AdviceGaldric {
+public:
+    explicit AdviceGaldric(PlayerClan& clan) : m_clan(clan) {}
+
+    // --- The framework (RemarksFramework.cpp) ----------------------------------------------------
+    // Clears every seat and, when anyone can speak, runs the screen's remark method.
+    void determineAdviceForScreen(int screen, int deity);
+    // One remark by the best in the skill summing up the concerns the screen shows.
+    void commentOnConcernsFor(int screen, int skill);
+    // Runs "fragment_Prefix", whose variables the remarks after it read.
+    void runPrefixScript();
+    // What the clan hall still lacks, in a sentence; "" when nothing.
+    QString clanHallVenture() const;
+    // The member in the seat on the next fortification to build; whether a remark was given.
+    bool fortificationAdviceFor(int seat);
+
+    // --- Remarks that several screens share (SharedRemarks.cpp) ----------------------------------
+    void giveBanditryAdviceIncludingLow(bool includeLow);
+    void giveQuelmirAdvice();
+    void giveEarlyVentureAdvice();
+    void giveGestaltAdvice();
+    void giveIndividualAdviceInMission(bool inMission);
+    void giveMembershipAdvice();
+    void giveRaidOmenAdviceFor(int screen);
+    void giveRaidSeasonAndPromiseAdvice();
+    void giveTempleMaintenanceAdviceFor(int screen);
+    // Whether a venture was suggested.
+    bool giveVentureAdvice();
+    void giveVentureAdvicePart2();
+    void giveVentureCoordinationAdvice();
+
+    // --- The screens, one file each ----------------------------------------------------------------
+    void determineClanAdvice();  // ClanRemarks.cpp
+
+    // A script variable's value as the remarks read it: a missing one reads as 0 and is not
+    // created.
+    static OSLValuePtr variable(const QString& name);
+
+private:
+    // One row (RemarkRows.h).
+    bool say(bool condition, const Speaker& who, const QString& text);
+
+    // --- Script variables the remarks read -------------------------------------------------------
+    // Stores the integer under the name for the remark that follows; true, so that it can stand
+    // in a row's condition after the tests that decide the row.
+    static bool let(const QString& name, int value);
+    // The player clan's person held by the variable; null when it holds none.
+    Person* variablePerson(const QString& name) const;
+    // The clan held by the variable (its first clan for a list); null when it holds none.
+    Clan* variableClan(const QString& name) const;
+    // Every clan held by the variable, in its order; empty when it holds none.
+    QList<Clan*> variableClans(const QString& name) const;
+    // Whether the scene ran; a scene the chapter lacks never did.
+    static bool sceneWasUsed(const QString& name);
+    static bool isQueued(const QString& name);
+    // Whether the clan may choose the venture; a venture the chapter does not define it may not.
+    bool canPerformVenture(const QString& ventureID) const;
+
+    PlayerClan& m_clan;
+};

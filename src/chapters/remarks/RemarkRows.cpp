@@ -1,0 +1,45 @@
+// The speakers of the remarks tables and the offer of one row.
+#include "chapters/remarks/RemarkRows.h"
+
+#include "playerclan/PlayerClan.h"
+
+namespace speaker {
+
+Speaker best(int skill)
+{
+    return Speaker([skill](const PlayerClan& clan) { return clan.availableRingMemberWithBest(skill); });
+}
+
+Speaker religion(int deity)
+{
+    return Speaker([deity](const PlayerClan& clan) { return clan.availableRingMemberWithReligion(deity); });
+}
+
+Speaker religionOrBest(int deity, int skill)
+{
+    return Speaker(
+        [deity, skill](const PlayerClan& clan) { return clan.availableRingMemberWithReligionOrBest(deity, skill); });
+}
+
+Speaker trait(int trait)
+{
+    return Speaker([trait](const PlayerClan& clan) { return clan.availableRingMemberWithTrait(trait); });
+}
+
+Speaker otherThan(const Person* person)
+{
+    return Speaker([person](const PlayerClan& clan) { return clan.availableRingMemberOtherThan(person); });
+}
+
+Speaker seat(int seat)
+{
+    return Speaker([seat](const PlayerClan&) { return seat; });
+}
+
+}  // namespace speaker
+
+bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text)
+{
+    if (condition) clan.assignAdvice(text, who.seatIn(clan));
+    return condition;
+}

@@ -1,0 +1,40 @@
+// One row of a remarks table: a condition, who speaks and what is said. A speaker is a seat
+// picker of the player clan, run only when the row's condition holds; a picker that finds
+// nobody drops the remark.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class Person;
+class PlayerClan;
+
+class Speaker {
+public:
+    using Pick = std::function<int(const PlayerClan&)>;
+    explicit Speaker(Pick pick) : m_pick(std::move(pick)) {}
+    // The seat that speaks now, or -1.
+    int seatIn(const PlayerClan& clan) const { return m_pick(clan); }
+
+private:
+    Pick m_pick;
+};
+
+namespace speaker {
+// The available member best in the skill who has not spoken.
+Speaker best(int skill);
+// The first available member of the religion who has not spoken.
+Speaker religion(int deity);
+// The religion's member, else the best in the skill.
+Speaker religionOrBest(int deity, int skill);
+// The first available member with the trait who has not spoken.
+Speaker trait(int trait);
+// The first available member other than the person (null excludes nobody).
+Speaker otherThan(const Person* person);
+// The seat itself, spoken or not, available or not: the remark replaces what it said.
+Speaker seat(int seat);
+}  // namespace speaker
+
+// When the condition holds the speaker is picked and given the remark. Answers the condition,
+// so that a chain of rows joined by || offers the first row that applies.
+bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text);

@@ -1,0 +1,167 @@
+// The council's remarks, one per seat, while a screen is shown: the seat pickers that choose who
+// speaks, the assignment of a remark to a seat (with its garbling), the line of a seat that has
+// nothing to say, and the cost of a fortification that the fortification remarks quote.
+#include "playerclan/PlayerClan.h"
+
+#include "game/Game.h"
+#include "model/Person.h"
+#include "platform/Assert.h"
+#include "script/Chapter.h"
+#include "script/OSL.h"
+
+namespace {
+
+void AssertAdviceSeat(int seat)
+{
+    VH_ASSERT(seat > 0 && seat <= kMaxRing,
+              QStringLiteral("Invalid parameter not satisfying: aRingPosition > 0 && aRingPosition <= kMaxRing"));
+}
+
+// Expands a remark on the game's interpreter; meanwhile the interpreter keeps the values it
+// fills in out of the script log.
+QString ExpandAdvice(const QString& text)
+{
+    OSL& osl = Game::sharedGame().osl();
+    const bool wasProcessing = osl.processingAdvice();
+    osl.setProcessingAdvice(true);
+    struct Restore {
+        OSL& osl;
+        bool was;
+        ~Restore() { osl.setProcessingAdvice(was); }
+    } restore{osl, wasProcessing};
+    return Game::replacePlaceholdersIn(text);
+}
+
+const QString kIlluminatedAdvice = QStringLiteral("And people say my advice doesn’t make sense!");
+const QString kNothingToSay =
+    QStringLiteral("<I have no expertise in this field/I don’t know what’s best/Ask someone else about this/"
+                   "I have nothing to add/I don’t have anything to say right now/I have no specific advice to "
+                   "give/I can’t think of anything else>.");
+
+}  // namespace
+
+// --- Pickers ----------------------------------------------------------------------------------
+
+int PlayerClan::firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const
+{
+    for (int seat = 1; seat <= kMaxRing; ++seat) {
+        if (m_ringHasAdvice[seat - 1]) continue;
+        const Person* member = findPerson(m_ring[seat - 1]);
+        if (member && member->isAvailable() && test(*member)) return seat;
+    }
+    return -1;
+}
+
+int PlayerClan::availableRingMemberWithBest(int skill) const
+{
+    std::array<bool, kMaxRing> spoken{};
+    for (int seat = 0; seat < kMaxRing; ++seat) spoken[size_t(seat)] = m_ringHasAdvice[seat];
+    bestSkill(skill, kRingMembers, spoken);
+    if (m_bestPerson == -1) return -1;
+    for (int seat = 1; seat <= kMaxRing; ++seat) {
+        if (m_ring[seat - 1] != m_bestPerson) continue;
+        VH_ASSERT(!m_ringHasAdvice[seat - 1], QStringLiteral("not already given"));
+        return seat;
+    }
+    return -1;
+}
+
+int PlayerClan::availableRingMemberWithReligion(int deity) const
+{
+    return firstAvailableSilentSeat([deity](const Person& member) { return member.deity() == deity; });
+}
+
+int PlayerClan::availableRingMemberWithReligionOrBest(int deity, int skill) const
+{
+    const int seat = availableRingMemberWithReligion(deity);
+    return seat != -1 ? seat : availableRingMemberWithBest(skill);
+}
+
+int PlayerClan::availableRingMemberWithTrait(int trait) const { return availableRingMemberWithTraitOtherThan(trait, QString()); }
+
+int PlayerClan::availableRingMemberWithTraitOtherThan(int trait, const QString& name) const
+{
+    return firstAvailableSilentSeat([trait, &name](const Person& member) {
+        return member.hasTrait(trait) && (name.isNull() || member.name() != name);
+    });
+}
+
+int PlayerClan::availableRingMemberOtherThan(const Person* person) const
+{
+    return firstAvailableSilentSeat([person](const Person& member) { return !person || member.index() != person->index(); });
+}
+
+// --- Assigners --------------------------------------------------------------------------------
+
+void PlayerClan::assignAdvice(const QString& text, int seat)
+{
+    if (seat == -1) return;
+    AssertAdviceSeat(seat);
+    const Person* member = ringMember(seat);
+    QString& slot = m_advice[seat - 1];
+    if (!m_garbleAdvice || (member && member->isTrickster())) {
+        slot = ExpandAdvice(text);
+    } else if (member && member->stance() != 0) {
+        slot = kIlluminatedAdvice;
+    } else {
+        QString garbled = Game::sharedGame().garbledAdviceFor(0);
+        if (garbled.contains(QLatin1String("#1"))) garbled.remove(QStringLiteral("#1"));
+        slot = garbled;
+    }
+    m_ringHasAdvice[seat - 1] = true;
+}
+
+void PlayerClan::assignAdviceToReligion(const QString& text, int deity)
+{
+    assignAdvice(text, availableRingMemberWithReligion(deity));
+}
+
+void PlayerClan::assignAdviceToTrait(const QString& text, int trait) { assignAdvice(text, availableRingMemberWithTrait(trait)); }
+
+void PlayerClan::assignAdviceToTraitOtherThan(const QString& text, int trait, const QString& name)
+{
+    assignAdvice(text, availableRingMemberWithTraitOtherThan(trait, name));
+}
+
+// --- Readers ----------------------------------------------------------------------------------
+
+bool PlayerClan::clearAdvice()
+{
+    bool someoneCanSpeak = false;
+    for (int seat = 1; seat <= kMaxRing; ++seat) {
+        const Person* member = findPerson(m_ring[seat - 1]);
+        const bool canSpeak = member && member->isAvailable();
+        m_ringHasAdvice[seat - 1] = !canSpeak;
+        someoneCanSpeak = someoneCanSpeak || canSpeak;
+        m_advice[seat - 1] = QString();
+    }
+    return someoneCanSpeak;
+}
+
+QString PlayerClan::adviceForAdvisor(int seat)
+{
+    AssertAdviceSeat(seat);
+    QString& slot = m_advice[seat - 1];
+    if (slot.isEmpty()) slot = ExpandAdvice(kNothingToSay);
+    return slot;
+}
+
+bool PlayerClan::ringHasAdvice(int seat) const
+{
+    if (seat == -1) return true;
+    AssertAdviceSeat(seat);
+    return m_ringHasAdvice[seat - 1];
+}
+
+// --- Fortifications ---------------------------------------------------------------------------
+
+int PlayerClan::fortificationCost(int bit) const
+{
+    for (const QVariant& entry : Game::sharedGame().chapter().fortData()) {
+        const QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("fort")).toInt() != bit) continue;
+        const int cost = record.value(QStringLiteral("cost")).toInt();
+        return blessingActive(QStringLiteral("Builder")) ? cost - cost / 8 : cost;
+    }
+    return -1;
+}
