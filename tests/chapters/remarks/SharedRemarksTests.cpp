@@ -150,7 +150,7 @@ TEST_F(SharedRemarksTest, FortificationRemarkByWhatTheClanLacks)
         clan->setFortifications(c.fortifications);
         clan->setGoods(c.goods);
         EXPECT_EQ(remarks.fortificationAdviceFor(c.seat), c.given) << c.label;
-        if (c.remark) EXPECT_EQ(clan->adviceForAdvisor(c.seat), QString::fromUtf8(c.remark)) << c.label;
+        if (c.remark) { EXPECT_EQ(clan->adviceForAdvisor(c.seat), QString::fromUtf8(c.remark)) << c.label; }
     }
     EXPECT_TRUE(clan->adviceForAdvisor(2).contains(QStringLiteral("defenses")) ||
                 clan->adviceForAdvisor(2).contains(QStringLiteral("fortifications")));
