@@ -54,11 +54,10 @@ Clan& clanArgument(const OSLValue& value, const QString& failure)
 }
 
 // The centre of a clan value or of the zone a text names; false for anything else.
-bool centreOf(const OSLValue& value, QPointF* centre, const MapZone** zone = nullptr)
+bool centreOf(const OSLValue& value, QPointF* centre)
 {
     if (value.isString()) {
         const MapZone* named = map().zoneWithName(value.stringValue());
-        if (zone) *zone = named;
         if (!named) return false;
         *centre = named->center();
         return true;
@@ -119,9 +118,10 @@ void DirectionOf(OSL& osl, ScriptCall& call)
     const OSLValue& x = call.argument(0);
     VH_ASSERT(x.isString() || clanOf(x) != nullptr, QStringLiteral("DirectionOf not zone or clan"));
     QPointF target;
+    const bool found = centreOf(x, &target);
     // A name that no zone has would point at the map's corner: the scene names a place that
     // this map does not have.
-    VH_ASSERT(centreOf(x, &target), QStringLiteral("DirectionOf(%1) names no zone").arg(x.stringValue()));
+    VH_ASSERT(found, QStringLiteral("DirectionOf(%1) names no zone").arg(x.stringValue()));
     osl.value().assignString(WorldMap::directionFrom(playerClan().center(), target));
 }
 
@@ -130,11 +130,10 @@ void Distance(OSL& osl, ScriptCall& call)
     const OSLValue& x = call.argument(1);
     Clan* clan = clanOf(call.argument(0));
     QPointF target;
-    const MapZone* zone = nullptr;
     if (!clan) {
         // Without a clan there is no centre to measure from.
         Log::error(QStringLiteral("Distance of non-clan %1").arg(call.argument(0).description()));
-    } else if (centreOf(x, &target, &zone)) {
+    } else if (centreOf(x, &target)) {
         osl.value().assignDouble(MapDistanceSquared(clan->center(), target));
         return;
     } else if (x.isString()) {

@@ -331,6 +331,16 @@ TEST_F(MapFunctionsTest, DirectionsFromThePlayerClan)
     }
 }
 
+TEST_F(MapFunctionsTest, TheRumourOfStrangersSaysWhereThePassesLie)
+{
+    FunctionsGame g;
+    const MapZone* passes = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Skyfell"));
+    ASSERT_NE(passes, nullptr);
+    Script& scene = g.run(QStringLiteral("news_RaidersInTheHills"));
+    const QString direction = WorldMap::directionFrom(g.player->center(), passes->center());
+    EXPECT_TRUE(scene.text().contains(QStringLiteral("high passes to the %1,").arg(direction))) << scene.text().toStdString();
+}
+
 TEST_F(MapFunctionsTest, DistanceIsTheSquareOfTheGapBetweenCentres)
 {
     FunctionsGame g;
