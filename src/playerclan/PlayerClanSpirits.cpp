@@ -93,7 +93,8 @@ QString PlayerClan::randomSwornSpiritExcept(const QString& except) const
 QString PlayerClan::spiritsDepart()
 {
     QStringList departed;
-    const QStringList names = m_spiritKnowledge.keys();
+    QStringList names = m_spiritKnowledge.keys();
+    names.sort();  // the list of the departed is kept in a variable: its order must not hang on the hash
     for (const QString& spirit : names) {
         const int value = m_spiritKnowledge.value(spirit);
         if (spirit == Raven() || spirit == SpiritOfSpirits() || value == 0) continue;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <algorithm>
 #include <concepts>
 #include <iterator>
 #include <memory>
@@ -281,7 +282,11 @@ void SaveFile::outputSet(const std::optional<QSet<T>>& set, int valueCode)
     checkElementCode<T>(valueCode);
     beginWrite(Container::Set, set ? std::optional<qsizetype>(set->size()) : std::nullopt, kStringKey, valueCode);
     if (!set) return;
-    for (const T& element : *set) writeElement(element, valueCode);
+    // In sorted order: a hash's own order hangs on the process's hash seed and on how the set
+    // grew, so the same set would not always give the same bytes.
+    QList<T> elements = set->values();
+    std::sort(elements.begin(), elements.end());
+    for (const T& element : elements) writeElement(element, valueCode);
 }
 
 template <SaveScalarElement T>
@@ -304,9 +309,12 @@ void SaveFile::outputDictionary(const std::optional<QHash<K, V>>& dictionary, in
     beginWrite(Container::Dictionary, dictionary ? std::optional<qsizetype>(dictionary->size()) : std::nullopt,
                keyCode, valueCode);
     if (!dictionary) return;
-    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) {
-        writeElement(it.key(), keyCode == kInt32Key ? kInt32Value : kStringValue);
-        writeElement(it.value(), valueCode);
+    // In sorted key order, for the same reason as a set's.
+    QList<K> keys = dictionary->keys();
+    std::sort(keys.begin(), keys.end());
+    for (const K& key : keys) {
+        writeElement(key, keyCode == kInt32Key ? kInt32Value : kStringValue);
+        writeElement(dictionary->value(key), valueCode);
     }
 }
 

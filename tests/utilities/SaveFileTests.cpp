@@ -271,6 +271,43 @@ TEST_F(SaveFileTest, DictionariesRoundTripWithEveryKeyAndValueCode)
     });
 }
 
+TEST_F(SaveFileTest, EqualSetsAndDictionariesGiveTheSameBytesHoweverTheyGrew)
+{
+    // The same entries, one container filled upwards and the other downwards into a large
+    // reserve: their own iteration orders differ, the saved bytes must not.
+    QSet<qint32> upSet, downSet;
+    QHash<QString, qint32> upNames, downNames;
+    QHash<qint32, QString> upNumbers, downNumbers;
+    downSet.reserve(1 << 14);
+    downNames.reserve(1 << 14);
+    downNumbers.reserve(1 << 14);
+    for (qint32 i = 0; i < 500; ++i) {
+        const qint32 j = 499 - i;
+        upSet.insert(i * 7919);
+        downSet.insert(j * 7919);
+        upNames.insert(QStringLiteral("name%1").arg(i), i);
+        downNames.insert(QStringLiteral("name%1").arg(j), j);
+        upNumbers.insert(i * 104729, QString::number(i));
+        downNumbers.insert(j * 104729, QString::number(j));
+    }
+    ASSERT_EQ(upSet, downSet);
+    const auto bytesOf = [&](const QSet<qint32>& set, const QHash<QString, qint32>& names, const QHash<qint32, QString>& numbers) {
+        save([&](SaveFile& f) {
+            f.outputSet(set, kInt32Value);
+            f.outputDictionary(names, kStringKey, kInt32Value);
+            f.outputDictionary(numbers, kInt32Key, kStringValue);
+        });
+        return ReadFileBytes(path);
+    };
+    const QByteArray up = bytesOf(upSet, upNames, upNumbers);
+    EXPECT_EQ(bytesOf(downSet, downNames, downNumbers), up);
+    load([&](SaveFile& f) {
+        EXPECT_EQ(f.readSetWithValues<qint32>(kInt32Value), upSet);
+        EXPECT_EQ((f.readDictionaryWithKeys<QString, qint32>(kStringKey, kInt32Value)), upNames);
+        EXPECT_EQ((f.readDictionaryWithKeys<qint32, QString>(kInt32Key, kStringValue)), upNumbers);
+    });
+}
+
 TEST_F(SaveFileTest, ALaterDuplicateKeyReplacesTheEarlierOne)
 {
     writeRaw(int32Bytes(2) + int32Bytes(1) + int32Bytes(10) + int32Bytes(1) + int32Bytes(20));
