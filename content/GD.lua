@@ -217,6 +217,11 @@ return {
     { key = "Mending", name = "Mending", deity = 5, priority = 2, explanation = "Wounds close clean" },
     { key = "FairTrade", name = "Fair Trade", deity = 10, priority = 2, explanation = "Every bargain holds" },
     { key = "RichHarvest", name = "Rich Harvest", deity = 202, priority = 2, explanation = "The harvest fills the pits" },
+    -- What a sacrifice to the healer may ask for besides her temple's blessings.
+    { key = "Curing", name = "Curing", deity = 5, sacrifice = true, explanation = "The sick rise from their beds" },
+    -- What the Old Stag may be bargained for: it cures the sick and heals the wounded at once.
+    { key = "SpiritCuring", name = "Spirit Curing", spirit = "Old Stag", explanation = "The stag's breath cools the fever" },
+    { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", explanation = "The stag licks the wounds clean" },
   },
   constants = {
     maxTempleSize = 3,

@@ -11,7 +11,7 @@ return {
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
   achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "SpiritMaster", "Explored",
-                   "Mythographer", "Shriner", "Learned", "Collector", "Turtle",
+                   "Mythographer", "Shriner", "Learned", "Collector", "Turtle", "Quester",
                    "WonEasier", "Won", "WonHard", "WonHarsh", "FullBelly", "IronManEasier", "IronMan",
                    "IronManHard", "IronManHarsh", "Won5", "Won10", "Lost", "LostDisbanded", "LostRival",
                    "LostDisaster", "LostDeadLineage", "LostNothingness", "LostCannibalism", "LostOoze" },

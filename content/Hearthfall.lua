@@ -14,5 +14,5 @@ return {
   -- What a continued game takes over from the saved one: numbers, and the clan's hero.
   imports = { "yearsSeen", "templesBuilt", "foundingValue", "ourHero" },
   achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
-                   "Mythographer", "Shriner", "Learned" },
+                   "Mythographer", "Shriner", "Learned", "Quester" },
 }

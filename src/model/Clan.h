@@ -474,7 +474,7 @@ public:
     void changeHealth(int n, int from, int to);
     void setSick(int n);
     void setWounded(int n);
-    void healWounded(int n);
+    virtual void healWounded(int n);
     void killIncludingWarriors(int n, bool includingWarriors);
     void killFromEstate(int estate);
     void killSick(int n);

@@ -13,8 +13,9 @@
 // moot, Sacred Time's neglect checks and the clan's standing), PlayerClanTemples.cpp (the holy
 // places' upkeep and losses), PlayerClanOmens.cpp (omens, warnings and the forecast),
 // PlayerClanSpirits.cpp (spirits and bargains), PlayerClanRaids.cpp (the raid history and the
-// clans that may be raided), PlayerClanTurn.cpp (the season turn) and PlayerClanWarriors.cpp
-// (warriors and fortifications).
+// clans that may be raided), PlayerClanTurn.cpp (the season turn), PlayerClanWarriors.cpp
+// (warriors and fortifications), and the clan's undertakings: PlayerClanVentures.cpp (ventures),
+// PlayerClanSacrifices.cpp (sacrifices, curing and healing) and PlayerClanRituals.cpp (rituals).
 #pragma once
 
 #include "game/Concern.h"
@@ -531,6 +532,73 @@ public:
     void buildFortification(int bit) override;
     // The war leader's fighting skill: 1 without a war leader.
     int combatOfWarLeaderWithTags(const QString& tags) override;
+
+    // --- Ventures, sacrifices and healing, rituals ---------------------------------------------
+    // Ventures (PlayerClanVentures.cpp). The ventures to offer, sorted by name: in the trainer
+    // chapter those marked for it, otherwise those shown and those under way.
+    std::vector<std::shared_ptr<const Venture>> availableVentures() const;
+    // Shown unless it must be enabled and is not.
+    bool shouldShowVenture(const Venture& venture) const;
+    // "hallDecorated", "hallFeasted" and "hallSacrificed" are all set.
+    bool clanHallComplete() const;
+    // How many ventures may begin in one year: 2 with the clan hall complete, else 1.
+    int maxPossibleVentures() const override;
+    // Whether the venture may be chosen; when not, `whyNot` (may be null) gets the reason, or
+    // stays empty when the venture is not offered at all.
+    bool canPerformVenture(const Venture& venture, QString* whyNot) const;
+    bool canPerformVentureWithID(const QString& ventureID) const;
+    // Whether a venture of that id (a null id: any venture) may begin now within the year's budget.
+    bool canNowPerformVentureWithID(const QString& ventureID) const;
+    // The clan screen's line on the ventures under way.
+    QString ventureText() const;
+
+    // Sacrifices and healing (PlayerClanSacrifices.cpp). The sacrifice of goods and herds to the
+    // deity for one effect (a blessing's key); answers the text of what came of it, its
+    // placeholders replaced, and leaves "result" 1 on success, 0 on failure.
+    QString sacrificeTo(int deity, const QString& effect, int goods, int herds, bool subtract, bool forceSuccess);
+    // The chance out of 50 that such a sacrifice succeeds now (0 ... 49, 49 for every offering
+    // that would reach it).
+    int sacrificeChance(int deity, const QString& effect, int goods, int herds) const;
+    // The worth of an offering to the deity: herds count half for the healing goddess, goods
+    // half for deity 202.
+    static int sacrificeValue(int deity, int goods, int herds);
+    // The sacrifice as the sacrifice dialog makes it: for a blessing record of the deity's
+    // sacrifice list (its "key", else its "name"), paid and decided by the die; when it succeeds
+    // and the record names a "script", that script is queued to run at once. Answers the text.
+    QString performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds);
+    // The usual sacrifice of nothing, for the deity's next blessing; always succeeds.
+    void normalSacrificeTo(int deity);
+    // Cures (heals) sick (wounded) people for an offering of that value by the giver (5 the
+    // healing goddess, 502 the spirits); the text keeps its placeholders.
+    QString cureWithSacrificeValue(int value, int giver);
+    QString healWithSacrificeValue(int value, int giver);
+    // Heals n wounded (n > 0), leaders at home first.
+    void healWounded(int n) override;
+    void trackSacrificeTo(int deity) { m_sacrifices.insert(deity, kSacrificeTurns); }
+    bool haveRecentlySacrificedTo(int deity) const { return m_sacrifices.value(deity) > 0; }
+    int lastSacrificeDialog() const { return m_lastSacrificeDialog; }
+
+    // Rituals (PlayerClanRituals.cpp). Whether the myth's ritual may be performed: the myth is
+    // known beyond its name.
+    bool canPerformRitualForMyth(int myth) const;
+    // The clan goes to the other world: the gods' disfavour and the omen that asked for it end.
+    void startRitualForMyth(int myth);
+    // What the myth's scene reports: 0 begun, 1 succeeded, -1 reset (may be repeated at once);
+    // any other result changes nothing.
+    void performedRitualForMyth(int myth, int result);
+    // The turn a ritual of the myth last began (completed); -1 when never; myth 0: the latest of all.
+    int lastStartedRitualForMyth(int myth) const;
+    int lastCompletedRitualForMyth(int myth) const;
+    bool wasRitualPerformedThisYear() const;
+    // Begins the ritual of the myth as the ritual dialog does: the clan goes to the other world
+    // and the myth's scene is queued to run at once. Answers the scene queued, or a null string
+    // (nothing done) when the ritual may not be performed or the myth has no scene.
+    QString beginRitualForMyth(int myth);
+    int ritualsBegan() const { return m_ritualsBegan; }
+    int ritualsSucceeded() const { return m_ritualsSucceeded; }
+
+    // A sacrifice marks its deity for a year of turns.
+    static constexpr int kSacrificeTurns = 11;
 
 private:
     // Whether a leader is a candidate of the best-skill search for the purpose.

@@ -29,6 +29,9 @@ const QString& SpiritOfSpirits()
     return spirit;
 }
 
+// The spirits as the giver of a bargain's cures and heals.
+constexpr int kSpiritGiver = 502;
+
 enum OfferKind : int { kOfferNone = 0, kOfferPersuade = 1, kOfferMagic = 2, kOfferDouble = 3, kOfferLengthen = 4 };
 
 }  // namespace
@@ -193,10 +196,10 @@ QString PlayerClan::bargainWithSpirit(const QString& spirit, const QString& bles
     Game::setVariableToString(Key("s"), spirit);
 
     const int m = magnitude;
-    if (blessingID == QLatin1String("SpiritCuring") || blessingID == QLatin1String("SpiritHealing")) {
-        // Curing and healing by a spirit go through the clan's sacrifices, which are not part
-        // of this clan yet: the bargain holds, and the effect is told by the fragment alone.
-        Log::message(QStringLiteral("bargain: %1 has no healing rules yet").arg(blessingID));
+    if (blessingID == QLatin1String("SpiritCuring")) {
+        if (m >= 1) text = cureWithSacrificeValue(7 * m, kSpiritGiver);
+    } else if (blessingID == QLatin1String("SpiritHealing")) {
+        if (m >= 1) text = healWithSacrificeValue(7 * m, kSpiritGiver);
     } else if (blessingID == QLatin1String("Fishing") || blessingID == QLatin1String("Ripen")) {
         if (m >= 1) {
             Game::setVariableToInteger(Key("argument"), m);

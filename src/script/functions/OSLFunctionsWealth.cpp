@@ -12,8 +12,6 @@
 namespace OSLFunctions {
 namespace {
 
-// A sacrifice counts for a year of turns.
-constexpr int kSacrificeTurns = 11;
 // The deity whose sacrifices without a shrine or temple take place in the women's tent.
 constexpr int kHearthDeity = 5;
 // Shrines and temples by size; this size is no place of sacrifice.
@@ -94,7 +92,7 @@ void MarketProfit(OSL& osl, ScriptCall& call)
 void TrackSacrifice(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    playerClan().setSacrifice(call.argument(0).deity(), kSacrificeTurns);
+    playerClan().trackSacrificeTo(call.argument(0).deity());
 }
 
 void SacrificeLocation(OSL& osl, ScriptCall& call)

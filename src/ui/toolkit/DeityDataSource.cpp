@@ -14,8 +14,6 @@ const QString kSpiritCell = QStringLiteral("SpiritCell");
 const QString kSacredTimeCell = QStringLiteral("SacredTimeCell");
 const QString kRewardCell = QStringLiteral("ListCell");
 
-// The player clan keeps its sacrifices as plain records for now: one still counting down.
-bool haveRecentlySacrificedTo(const PlayerClan& us, int deity) { return us.sacrifices().value(deity) > 0; }
 
 }  // namespace
 
@@ -189,7 +187,7 @@ void DeityDataSource::fillDeity(int deity, ListCell& cell) const
             cell.secondaryIcon->hidden = true;
         }
         if (cell.tertiaryIcon) {
-            if (haveRecentlySacrificedTo(*us, deity)) {
+            if (us->haveRecentlySacrificedTo(deity)) {
                 cell.tertiaryIcon->show(QStringLiteral("Rune_Sacrifice_"));
                 label += QStringLiteral(". Recently sacrificed.");
             } else {

@@ -7,14 +7,6 @@
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 
-namespace {
-
-// The turn a ritual of the myth was last completed or begun, -1 when never (the player clan's
-// records of its rituals).
-int lastRitualTime(const QHash<int, int>& times, int myth) { return times.value(myth, -1); }
-
-}  // namespace
-
 MythDataSource::RitualMark MythDataSource::ritualMark(int now, int completed, int started, int repeatYears)
 {
     RitualMark mark;
@@ -66,8 +58,8 @@ void MythDataSource::fillCell(int row, ListCell& cell) const
         cell.mainText = info->questName;
         cell.accessibilityLabel = info->questName;
         if (cell.icon) cell.icon->show(game.runeForDeity(info->icon));
-        const RitualMark mark = ritualMark(game.time(), lastRitualTime(us->ritualsCompleted(), info->key),
-                                           lastRitualTime(us->ritualsAttempted(), info->key),
+        const RitualMark mark = ritualMark(game.time(), us->lastCompletedRitualForMyth(info->key),
+                                           us->lastStartedRitualForMyth(info->key),
                                            game.chapter().yearsBeforeRepeatingRitual());
         if (cell.tertiaryIcon) {
             if (mark.image.isEmpty()) cell.tertiaryIcon->hidden = true;

@@ -1,0 +1,325 @@
+// Ventures: what each venture needs before it may be chosen, which are offered, the year's budget
+// with and without the clan hall and feast magic, starting one (its scene, the hall's three
+// steps, a clan that has lost its cohesion) and the clan screen's line on those under way.
+#include "PlayerClanTestSupport.h"
+
+#include "game/Concern.h"
+#include "game/ConcernTypes.h"
+#include "game/Venture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+QString S(const char* text) { return QString::fromLatin1(text); }
+
+std::shared_ptr<const Venture> V(const char* id)
+{
+    std::shared_ptr<const Venture> venture = Venture::ventureWithID(S(id));
+    EXPECT_NE(venture, nullptr) << id;
+    return venture;
+}
+
+void SetHall(bool decorated, bool feasted, bool sacrificed)
+{
+    Game::setVariableToInteger(S("hallDecorated"), decorated ? 1 : 0);
+    Game::setVariableToInteger(S("hallFeasted"), feasted ? 1 : 0);
+    Game::setVariableToInteger(S("hallSacrificed"), sacrificed ? 1 : 0);
+}
+
+}  // namespace
+
+class PlayerClanVentureTest : public PlayerClanTest {
+protected:
+    void SetUp() override
+    {
+        PlayerClanTest::SetUp();
+        // A clan with nothing to spare: every need is set by the case itself.
+        clan->setGoods(0);
+        clan->setFood(0);
+        clan->setWarriors(0);
+        clan->setMagic(S("Hospitality"), 0);
+        SetHall(false, false, false);
+        game->setTime(5 * 11 + 1);  // early in year 5
+        leader = addLeader(kMale, 1, {}, S("Brand")).index();
+    }
+
+    // Starts the venture at that time without its scene.
+    ActiveVenture& startAt(const char* id, int time)
+    {
+        const int now = game->time();
+        game->setTime(time);
+        clan->startVenture(V(id), leader, false);
+        game->setTime(now);
+        return *clan->ventures().back();
+    }
+
+    int leader = 0;
+};
+
+TEST_F(PlayerClanVentureTest, EachVentureWaitsForWhatItNeeds)
+{
+    using Setup = std::function<void(PlayerClan&)>;
+    const struct {
+        const char* id;
+        Setup setup;
+        bool allowed;
+        const char* label;
+    } cases[] = {
+        {"venture_Crafting", [](PlayerClan& c) { c.setGoods(10); }, false, "ten goods"},
+        {"venture_Crafting", [](PlayerClan& c) { c.setGoods(11); }, true, "eleven goods"},
+        {"venture_CombatTraining", [](PlayerClan& c) { c.setWarriors(10); }, false, "ten warriors"},
+        {"venture_CombatTraining", [](PlayerClan& c) { c.setWarriors(11); }, true, "eleven warriors"},
+        {"venture_ClanHallDecoration", [](PlayerClan& c) { c.setGoods(29); }, false, "below the hall's goods"},
+        {"venture_ClanHallDecoration", [](PlayerClan& c) { c.setGoods(30); }, true, "the hall's goods"},
+        {"venture_ClanHallFeast", [](PlayerClan& c) { c.setFood(39); }, false, "short of a season's food"},
+        {"venture_ClanHallFeast", [](PlayerClan& c) { c.setFood(40); }, true, "a season's food"},
+        {"venture_Feast", [](PlayerClan& c) { c.setFood(4); }, false, "four food"},
+        {"venture_Feast", [](PlayerClan& c) { c.setFood(5); }, true, "five food"},
+        {"venture_ExpandFields", [](PlayerClan&) {}, false, "the fields are large enough"},
+        {"venture_ExpandFields",
+         [](PlayerClan& c) { c.addConcern(Concern::concernWithID(concern_SmallFields, QString(), 1, 0, 0)); }, true,
+         "the fields are too small"},  // the concern stays: keep this case last but one
+        {"venture_Worship", [](PlayerClan&) {}, true, "worship needs nothing"},
+    };
+    for (const auto& c : cases) {
+        clan->setGoods(0);
+        clan->setFood(0);
+        clan->setWarriors(0);
+        c.setup(*clan);
+        QString why = S("stale");
+        EXPECT_EQ(clan->canPerformVenture(*V(c.id), &why), c.allowed) << c.label;
+        EXPECT_EQ(clan->canPerformVentureWithID(S(c.id)), c.allowed) << c.label;
+        EXPECT_EQ(why, c.allowed ? QString() : V(c.id)->whyNot()) << c.label;
+    }
+}
+
+TEST_F(PlayerClanVentureTest, FeastingTheNeighboursMustBeEnabledAndNeedsFeastMagic)
+{
+    const auto neighbours = V("venture_FeastNeighbors");
+    clan->setFood(20);
+    QString why = S("stale");
+    EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
+    EXPECT_TRUE(why.isEmpty()) << "a venture not offered gives no reason";
+
+    clan->enableVenture(neighbours->ventureID());
+    EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why)) << "no feast magic";
+    EXPECT_EQ(why, neighbours->whyNot());
+    clan->setMagic(S("Hospitality"), 1);
+    EXPECT_TRUE(clan->canPerformVenture(*neighbours, &why));
+    clan->setFood(19);
+    EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
+
+    // Under way it is refused as ongoing, even once it is no longer offered.
+    clan->setFood(20);
+    startAt("venture_FeastNeighbors", game->time());
+    clan->disableVenture(neighbours->ventureID());
+    EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
+    EXPECT_EQ(why, S("The venture is still ongoing"));
+}
+
+TEST_F(PlayerClanVentureTest, OfferedVenturesAreSortedByNameAndIncludeThoseUnderWay)
+{
+    auto ids = [this] {
+        QStringList list;
+        for (const auto& venture : clan->availableVentures()) list.append(venture->ventureID());
+        return list;
+    };
+    QStringList names;
+    for (const auto& venture : clan->availableVentures()) names.append(venture->name());
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+    EXPECT_EQ(names, sorted);
+    EXPECT_FALSE(ids().contains(S("venture_FeastNeighbors"))) << "it must be enabled first";
+    EXPECT_TRUE(ids().contains(S("venture_Worship")));
+
+    clan->enableVenture(S("venture_FeastNeighbors"));
+    EXPECT_TRUE(ids().contains(S("venture_FeastNeighbors")));
+    startAt("venture_FeastNeighbors", game->time());
+    clan->disableVenture(S("venture_FeastNeighbors"));
+    EXPECT_TRUE(ids().contains(S("venture_FeastNeighbors"))) << "shown while under way";
+}
+
+TEST_F(PlayerClanVentureTest, TheClanHallIsCompleteOnlyWithAllThreeSteps)
+{
+    for (int mask = 0; mask < 8; ++mask) {
+        SetHall(mask & 1, mask & 2, mask & 4);
+        EXPECT_EQ(clan->clanHallComplete(), mask == 7) << mask;
+        EXPECT_EQ(clan->maxPossibleVentures(), mask == 7 ? 2 : 1) << mask;
+    }
+}
+
+TEST_F(PlayerClanVentureTest, TheYearsBudgetCountsOnlyThisYearsVentures)
+{
+    const int now = game->time();
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(QString()));
+    startAt("venture_Crafting", now - 11);  // last year's: not counted
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(QString()));
+    startAt("venture_Worship", now);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(QString())) << "one a year without the hall";
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("venture_CombatTraining")));
+
+    SetHall(true, true, true);
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(QString())) << "two a year with the hall";
+    startAt("venture_CombatTraining", now);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(QString())) << "the third is refused";
+
+    // With feast magic a feast may still start, and feasts do not use the budget.
+    clan->setMagic(S("Hospitality"), 1);
+    clan->setFood(5);
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(S("venture_Feast")));
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(QString()));
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("*"))) << "any venture but a feast";
+    clan->setFood(4);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("venture_Feast"))) << "the feast's own need still holds";
+}
+
+TEST_F(PlayerClanVentureTest, FeastsDoNotUseTheBudgetWithFeastMagic)
+{
+    clan->setMagic(S("Hospitality"), 1);
+    startAt("venture_Feast", game->time());
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(S("*")));
+    clan->setMagic(S("Hospitality"), 0);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("*"))) << "without the magic a feast is a venture like any";
+}
+
+TEST_F(PlayerClanVentureTest, AVentureFromTheGamesSetUpClosesTheBudget)
+{
+    startAt("venture_Worship", 1);
+    SetHall(true, true, true);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(QString()));
+}
+
+TEST_F(PlayerClanVentureTest, TheLineOnVenturesUnderWay)
+{
+    EXPECT_EQ(clan->ventureText(), S("There is no venture in progress."));
+    const int now = game->time();
+    SetHall(true, true, true);
+    startAt("venture_Worship", now);
+    EXPECT_EQ(clan->ventureText(), S("Ongoing venture: Hold a great worship. We can start another."));
+    startAt("venture_Crafting", now);
+    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts."));
+    clan->setMagic(S("Hospitality"), 1);
+    clan->setFood(5);
+    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts. We can still feast."));
+    // Four or more under way: the shorter ending.
+    startAt("venture_ExpandFields", now - 11);
+    startAt("venture_CombatTraining", now - 11);
+    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
+                                     "Train the warriors; can still feast."));
+    SetHall(false, false, false);
+    clan->setMagic(S("Hospitality"), 0);
+    game->setTime(now + 11);  // a new year: the budget is whole again
+    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
+                                     "Train the warriors; can start another."));
+}
+
+TEST_F(PlayerClanVentureTest, StartingRunsTheVenturesSceneForAYearUnderItsLeader)
+{
+    clan->setFood(40);
+    const int now = game->time();
+    const QString text = clan->startVenture(V("venture_ClanHallFeast"), leader, true);
+    EXPECT_TRUE(text.contains(S("Brand"))) << text.toStdString();
+    ASSERT_EQ(clan->ventures().size(), 1u);
+    const ActiveVenture& active = *clan->ventures().front();
+    EXPECT_EQ(active.began, now);
+    EXPECT_EQ(active.ends, now + 11);
+    EXPECT_EQ(active.leader, leader);
+    EXPECT_TRUE(clan->leaderIsOrganizingVenture(leader));
+    EXPECT_TRUE(Game::booleanVariable(S("hallFeasted")));
+    EXPECT_EQ(Game::integerVariable(S("sceneBonus")), 0);
+
+    // Without running its scene nothing of the scene happens.
+    EXPECT_TRUE(clan->startVenture(V("venture_ClanHallDecoration"), leader, false).isEmpty());
+    EXPECT_FALSE(Game::booleanVariable(S("hallDecorated")));
+}
+
+TEST_F(PlayerClanVentureTest, TheHallsThreeVenturesOpenASecondVentureAYear)
+{
+    EXPECT_EQ(clan->maxPossibleVentures(), 1);
+    for (const char* id : {"venture_ClanHallDecoration", "venture_ClanHallFeast", "venture_Worship"})
+        clan->startVenture(V(id), leader, true);
+    EXPECT_TRUE(clan->clanHallComplete());
+    EXPECT_EQ(clan->maxPossibleVentures(), 2);
+}
+
+TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
+{
+    Game::setVariableToInteger(S("cohesionLost"), 1);
+    const int now = game->time();
+    const QString failed = clan->startVenture(V("venture_Crafting"), leader, true);
+    EXPECT_TRUE(failed.contains(S("Work the winter crafts"))) << failed.toStdString();
+    EXPECT_EQ(clan->ventures().back()->ends, now) << "the venture ends at once";
+
+    const QString worked = clan->startVenture(V("venture_CombatTraining"), leader, true);
+    EXPECT_TRUE(worked.contains(S("drilled"))) << worked.toStdString();
+    EXPECT_EQ(clan->ventures().back()->ends, now + 11);
+}
+
+namespace {
+
+// Ventures of a larger chapter than the sample, in place of the sample's while the test runs.
+class OtherVentures {
+public:
+    OtherVentures()
+    {
+        const QString path = m_dir.filePath(S("Ventures.lua"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(return {
+  { ventureID = "venture_ClearForest", name = "Clear the forest", skill = 11, whyNot = "No pasture is short." },
+  { ventureID = "venture_FinishHouses", name = "Finish the houses", skill = 11, whyNot = "Nothing to finish." },
+  { ventureID = "venture_ScourForChaos", name = "Scour for chaos", skill = 12, whyNot = "No hunters." },
+  { ventureID = "venture_RiteVsOozeHexes", name = "Rite against the ooze", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_RiteVsOozeInfestation", name = "Rite against the infestation", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_SpiritsVsOozeHexes", name = "Spirits against the ooze", skill = 18, whyNot = "Busy." },
+  { ventureID = "venture_SpiritsVsOozeInfestation", name = "Spirits against the infestation", skill = 18, whyNot = "Busy." },
+})");
+        file.close();
+        Venture::resetForTesting();
+        Venture::loadVenturesFrom(path);
+    }
+    // The next game reads the sample's ventures again.
+    ~OtherVentures() { Venture::resetForTesting(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(PlayerClanVentureTest, TheRulesOfVenturesTheSampleDoesNotHave)
+{
+    OtherVentures ventures;
+    auto can = [this](const char* id) { return clan->canPerformVentureWithID(S(id)); };
+
+    EXPECT_FALSE(can("venture_ClearForest"));
+    clan->addConcern(Concern::concernWithID(concern_SmallPastures, QString(), 1, 0, 0));
+    EXPECT_TRUE(can("venture_ClearForest"));
+
+    clan->setGoods(25);
+    EXPECT_FALSE(can("venture_FinishHouses")) << "no unfinished houses";
+    clan->addConcern(Concern::concernWithID(concern_UnfinishedHouses, QString(), 1, 0, 0));
+    EXPECT_TRUE(can("venture_FinishHouses"));
+    clan->setGoods(24);
+    EXPECT_FALSE(can("venture_FinishHouses"));
+
+    clan->setWarriors(11);
+    EXPECT_FALSE(can("venture_ScourForChaos")) << "no holy place of the chaos hunter";
+    clan->setTempleSizeFor(208, 1);
+    EXPECT_TRUE(can("venture_ScourForChaos"));
+    clan->setWarriors(10);
+    EXPECT_FALSE(can("venture_ScourForChaos"));
+
+    // One of the four rites against the ooze at a time.
+    const char* const ooze[] = {"venture_RiteVsOozeHexes", "venture_RiteVsOozeInfestation",
+                                "venture_SpiritsVsOozeHexes", "venture_SpiritsVsOozeInfestation"};
+    for (const char* id : ooze) EXPECT_TRUE(can(id)) << id;
+    startAt("venture_SpiritsVsOozeHexes", game->time());
+    for (const char* id : ooze) EXPECT_FALSE(can(id)) << id;
+    QString why;
+    EXPECT_FALSE(clan->canPerformVenture(*V("venture_RiteVsOozeHexes"), &why));
+    EXPECT_EQ(why, S("Busy."));
+}
