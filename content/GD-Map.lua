@@ -84,7 +84,7 @@ return {
       neighbors = { "SBE11", "Southdale", "Thornby" } },
     Thornby = { _proto = land, label = "Thornby",
       neighbors = { "Bearwatch", "Holmbeck", "Stormcliff" } },
-    Stormcliff = { _proto = land, label = "Stormcliff", special = "wreck", specialChance = 20, standard = "scene_StormcliffReturn",
+    Stormcliff = { _proto = land, label = "Stormcliff", special = "scene_StormcliffWreck", specialChance = 20, standard = "scene_StormcliffReturn",
       neighbors = { "SBE10", "Eastmarch", "Thornby" } },
     Skyfell = { flags = 0x4004, label = "The Skyfell", wild = "skyfellWild" },
     BlackTarn = { flags = 0x4004, priority = 1, label = "Black Tarn", offsetY = -10,
@@ -93,7 +93,7 @@ return {
       symbol = "Stone", symbolVariable = "sawTravellingStone" },
     SmallCrater = { _proto = place, label = "The Small Crater" },
     Glass = { _proto = place, label = "The Glass", xRange = 60, yRange = 50 },
-    Glacier = { _proto = place, label = "The Glacier" },
+    Glacier = { _proto = place, label = "The Glacier", standard = "news_ExploredGlacier" },
     WasHere = { flags = 0x6000 },
   },
 }

@@ -52,6 +52,17 @@ return {
       shadow = 1014, summary = "a drum whose beat keeps a feast merry" },
     { key = 1014, name = "Drum's Echo", quasiTreasure = true,
       summary = "the echo of the feast drum in every hall" },
+    -- Blessings and curses that come and go with the clan's fortunes: a benefit granted by a
+    -- scene for a while, and two curses that a banishing drives off.
+    { key = 1530, name = "Goodwill", quasiTreasure = true, screen = 4, justWhy = 2,
+      summary = "the goodwill of the neighbours (+1 to Diplomacy tests)",
+      modifiers = { Diplomacy = 1 } },
+    { key = 1522, name = "Restless Dead", quasiTreasure = true, screen = 2,
+      summary = "the unquiet dead who walk the steading at night (-1 to Magic tests)",
+      modifiers = { Magic = -1 } },
+    { key = 1577, name = "Ash on the Wind", quasiTreasure = true, screen = 1,
+      summary = "ash that falls on the steading and will not wash away (-1 to Leadership tests)",
+      modifiers = { Leadership = -1 } },
     -- Shows a scene's timed bonus to a scene tag on the treasure list; its reward text says what
     -- the bonus is for, and it goes when the bonus runs out.
     { key = 1999, name = "Passing Favour", value = 0, stealable = false, neverTrade = 1,

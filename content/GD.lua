@@ -222,12 +222,20 @@ return {
     -- What the Old Stag may be bargained for: it cures the sick and heals the wounded at once.
     { key = "SpiritCuring", name = "Spirit Curing", spirit = "Old Stag", explanation = "The stag's breath cools the fever" },
     { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", explanation = "The stag licks the wounds clean" },
+    -- What a blessing in force for good leaves behind once the clan loses it: the tale of it.
+    { key = "FamousEvent", name = "Famous Event", explanation = "The clan's great deed is still told" },
   },
   constants = {
     maxTempleSize = 3,
     shrineCost = 10,
     feastCost = 20,
     raidCooldown = 2,
+    -- percent chances of an event half-way through a foraging, horse-capture or spirit search
+    chanceOfForagingEvent = 30,
+    chanceOfForagingEventRiver = 40,
+    chanceOfForagingEventStones = 40,
+    chanceOfHorseEvent = 25,
+    chanceOfSpiritEvent = 40,
   },
   initialValues = {
     foodNeededPerTurn = 20,

@@ -3,8 +3,9 @@
 // saved record), GaldricPlacement.cpp (where the clans of the three peoples live and what they
 // think of the newcomers), GaldricPeople.cpp (the clan's first people and its four named
 // persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
-// chapter's limits), GaldricRaids.cpp (the neighbours' raids) and GaldricTurnHooks.cpp (the
-// chapter's part of each turn).
+// chapter's limits), GaldricRaids.cpp (the neighbours' raids), GaldricTurnHooks.cpp (the
+// chapter's part of each turn), GaldricMissions.cpp (missions coming home) and GaldricCaravans.cpp
+// (caravans' trade); TrainerGame.h is the tutorial's variant.
 #pragma once
 
 #include "game/Game.h"
@@ -15,6 +16,7 @@
 #include <memory>
 
 class Clan;
+class MapZone;
 class Nursery;
 class PlayerClan;
 
@@ -179,4 +181,37 @@ public:
     // Game's consequences, then a tip from the tutorial after a failed test in a scene.
     void consequencesOfTestResult(bool result, const QString& skill, const QString& opposition, int level,
                                   Person* testee, int options, int* degree) override;
+
+    // --- Missions coming home (GaldricMissions.cpp) and caravans (GaldricCaravans.cpp) -----------
+    // The scene that reports a mission item come due, queued to run now; null when there is none
+    // (a midpoint with nothing to tell, or a mission of a kind or outcome that has no report,
+    // which is logged and whose party comes home).
+    QueueItemPtr returnedMission(const QueueItemPtr& item) override;
+    // What an exploring party finds half-way; a null string for nothing.
+    QString explorationForMidpointOfMission(Mission& mission);
+    QString foragingForMidpointOfMission(Mission& mission);
+    QString horsesForMidpointOfMission(Mission& mission);
+    QString spiritHuntForMidpointOfMission(Mission& mission);
+    // The news that an exploring party brings home from the goal of outcome "report".
+    QString explorationReportForMission(Mission& mission);
+    // No risk at the sinkhole while it beckons, else Game's.
+    int riskOfMissionLoss(const Mission& mission) override;
+    // Whether a foraging or horse event may happen again: never run, or more than
+    // kTurnsBetweenMidpointEvents turns since its last run.
+    bool midpointEventMayRepeat(const QString& scene);
+    static constexpr int kTurnsBetweenMidpointEvents = 33;
+
+    // What the caravan sold and bought, settled on both clans, as the trade news tells it.
+    QString resultsFromCaravan(TradeMission& mission) override;
+    // The news of a caravan's return.
+    QString sceneForCaravan(const Mission& mission);
+    // News once the player clan's caravans (-6) or emissaries (-5) have visited every known
+    // clan of one of the three peoples.
+    void visit(KeyValueCoding* clan, int why) override;
+
+private:
+    // What an exploring party finds half-way on no zone, on a clan's lands, and at a named place.
+    QString midpointAwayFromAnyZone(const QPointF& center);
+    QString midpointOnClanLand(const MapZone& zone);
+    QString midpointAtPlace(const MapZone& zone, const QPointF& center);
 };

@@ -139,7 +139,7 @@ void GameAffairs::visit(Clan& clan, int why)
     if (game()) game()->visit(&clan, why);
 }
 
-QString GameAffairs::resultsFromCaravan(const TradeMission& mission) const
+QString GameAffairs::resultsFromCaravan(TradeMission& mission) const
 {
     return game() ? game()->resultsFromCaravan(mission) : AffairsServices::resultsFromCaravan(mission);
 }

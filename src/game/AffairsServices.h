@@ -80,7 +80,7 @@ public:
     // A clan had a visit of a caravan (-6) or an emissary (-5); the chapter reacts.
     virtual void visit(Clan& clan, int why) {}
     // The text of a successful caravan's results.
-    virtual QString resultsFromCaravan(const TradeMission& mission) const
+    virtual QString resultsFromCaravan(TradeMission& mission) const
     {
         return QStringLiteral("subclass should override");
     }
@@ -147,7 +147,7 @@ public:
     void reportChapterAchievement(const QString& name, int percent) override;
     void updateExploredAchievement() override;
     void visit(Clan& clan, int why) override;
-    QString resultsFromCaravan(const TradeMission& mission) const override;
+    QString resultsFromCaravan(TradeMission& mission) const override;
     int culturesVisitedBy(int why) const override;
     TreasurePtr treasureForKey(int key) const override;
     int treasureBonusInZone(const QString& area) const override;

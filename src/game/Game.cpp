@@ -235,11 +235,11 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     AchievementsVh::sharedManager().setChapterSource(&newGame);
     loadRuleTablesOf(*newGame.m_chapter);
 
-    newGame.startNewGame(chapterID, initialization, previous ? &*previous : nullptr);
+    newGame.startNewGame(chapterID, previous ? &*previous : nullptr);
     return newGame;
 }
 
-void Game::startNewGame(const QString& chapterID, int initialization, PreviousGame* previous)
+void Game::startNewGame(const QString& chapterID, PreviousGame* previous)
 {
     // Treasures, the map and the clans.
     if (previous) importKeyVariablesFrom(*previous->game);
@@ -277,7 +277,8 @@ void Game::startNewGame(const QString& chapterID, int initialization, PreviousGa
     } else {
         MetricsVh::logEvent(QStringLiteral("NewGame"), event);
         if (maxYear <= kFirstEverMaxYear && !m_chapter->isTrainer()) setVariableToInteger(var_firstEver, 1);
-        startByInitialization(initialization);
+        // The set-up kind as the clans left it: a chapter's class may start its own way.
+        startByInitialization(m_howInitialized);
     }
 
     if (RunningUnitTests()) {

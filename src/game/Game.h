@@ -481,8 +481,9 @@ public:
     // The worth of the clan's works against a kind of attack (0 plain / 5, 1 on foot, 2 mounted).
     int fortificationValueForAgainstFoe(const Clan& clan, int kind, const Clan* foe) const;
     int maxAllies();
-    // The text of a successful caravan's results; the chapter's class replaces it.
-    virtual QString resultsFromCaravan(const TradeMission& mission) { return QStringLiteral("subclass should override"); }
+    // The text of a successful caravan's results, which settles its trade on both clans; the
+    // chapter's class replaces it.
+    virtual QString resultsFromCaravan(TradeMission& mission) { return QStringLiteral("subclass should override"); }
     // === End of missions and raids ================================================================
 
     // --- The world that script values consult -------------------------------------------------
@@ -582,7 +583,7 @@ protected:
     // cannot be loaded, and the start goes on as a plain new game (GameImport.cpp).
     static std::optional<PreviousGame> loadPreviousGame(const QString& folder);
     // The start's steps, in order (Game.cpp).
-    void startNewGame(const QString& chapterID, int initialization, PreviousGame* previous);
+    void startNewGame(const QString& chapterID, PreviousGame* previous);
     // A plain new game by its initialization code: 0 queues the opening scene (the intro's
     // questionnaire follows in play); any other code names the clan and completes the
     // questionnaire at once.

@@ -2,6 +2,7 @@
 #include "game/GameClassRegistry.h"
 
 #include "chapters/GaldricGame.h"
+#include "chapters/TrainerGame.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ std::unique_ptr<Game> Make()
 
 constexpr GameClass kGameClasses[] = {
     {"GaldricGame", &Make<GaldricGame>},
+    {"TrainerGame", &Make<TrainerGame>},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "script/ScriptFunctionRegistry.h"
 #include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLFunctions.h"
+#include "script/functions/OSLPersonLists.h"
+#include "script/functions/OSLPlayerClanFunctions.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerClanRaids,
     &OSLFunctions::registerClanChanges,
     &OSLFunctions::registerClanTemples,
+    // The player clan: its concerns, resources, council ring, deities and temples.
+    &OSLFunctions::registerConcerns,
+    &OSLFunctions::registerResources,
+    &OSLFunctions::registerCouncil,
+    &OSLFunctions::registerDeities,
+    // The player clan's spirits, myths, rituals and raid records; its people.
+    &OSLFunctions::registerSpiritsAndMyths,
+    &OSLFunctions::registerRaidRecords,
+    &OSLFunctions::registerPersonPicks,
+    &OSLFunctions::registerPersonChanges,
 };
 
 }  // namespace

@@ -114,8 +114,11 @@ void AchievementsVh::setAllAchievementsToPercent(int percent)
 void AchievementsVh::updateExploredForChapter()
 {
     if (!m_source) return;
+    // A chapter without the achievement (the tutorial's) has nothing to report.
+    const QString explored = QStringLiteral("Explored");
+    if (!m_source->chapterAchievements().contains(explored)) return;
     const int percent = m_source->percentExploredForAchievement();
-    if (percent > 0) reportChapterAchievement(QStringLiteral("Explored"), percent);
+    if (percent > 0) reportChapterAchievement(explored, percent);
 }
 
 void AchievementsVh::resetAllAchievements()

@@ -68,7 +68,7 @@ public:
     void revealChapterAchievement(const QString& name);
     // Every achievement of the chapter at `percent` (debug console).
     void setAllAchievementsToPercent(int percent);
-    // "Explored" with the game's explored percentage, when above 0.
+    // "Explored" with the game's explored percentage, when above 0 and the chapter has it.
     void updateExploredForChapter();
     // Resets every achievement with the service and the cloud counter "achievementVictories"
     // of the current chapter.

@@ -47,16 +47,6 @@ trigger named
     Text "The ford was deep."
     R
 
-scene mission_ExplorationBanditAttack
-trigger named
-    Text "Bandits!"
-    R
-
-scene mission_ExplorationFeudAttack
-trigger named
-    Text "Our foes!"
-    R
-
 scene mission_Tale
 trigger named
     Text "A tale of the road."
@@ -177,29 +167,25 @@ TEST_F(GameMissionsTest, AForayDepartsReportsAtItsMidpointAndReturnsWithItsEscor
     EXPECT_EQ(queued.at(1)->turnsLeft(), foray->baseDelay());
     EXPECT_EQ(game->explorationRelatedTo(*midpoint), foray);
 
-    // The turns go by; the midpoint comes due first, then the return.
-    QList<int> outcomes;
-    for (int turn = 0; turn <= foray->baseDelay() && outcomes.size() < 2; ++turn) {
+    // The turns go by; the midpoint comes due first, then the return, each turned by the
+    // chapter into what reports it: foragers on a clan's lands meet nothing half-way, and
+    // come home with the foraging news.
+    QStringList reports;
+    for (int turn = 0; turn <= foray->baseDelay() && !reports.contains(QStringLiteral("news_Foraged")); ++turn) {
         while (QueueItemPtr due = game->queue().runnableItemConvertedToSceneWithOSL(game->osl())) {
-            // The turns bring the chapter's news of the clan's food and horses; none of it is
-            // the party's.
-            if (due->type() == kQueueNews) {
-                game->queue().dequeueItem(due);
-                continue;
-            }
-            auto mission = std::dynamic_pointer_cast<Mission>(due->mission());
-            ASSERT_NE(mission, nullptr) << due->description().toStdString();
-            outcomes.append(mission->outcome());
-            if (mission->outcome() == outcome_ReturnWithReport) {
-                // The report scene hands over what the party found, and the party comes home.
-                mission->setFood(12);
-                mission->returnToPlayerClan();
-                mission->returnLoot();
-            }
+            EXPECT_FALSE(due->isMission()) << due->description().toStdString();
+            game->queue().dequeueItem(due);
+            if (due->name() != QLatin1String("news_Foraged")) continue;
+            reports.append(due->name());
+            // The report scene hands over what the party found.
+            const MissionPtr mission = Mission::currentMission();
+            ASSERT_EQ(mission, foray);
+            mission->setFood(12);
+            mission->returnLoot();
         }
         game->queue().advanceTurn();
     }
-    EXPECT_EQ(outcomes, (QList<int>{outcome_Midpoint, outcome_ReturnWithReport}));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("news_Foraged")});
     EXPECT_TRUE(missionItems().isEmpty());
     EXPECT_EQ(player->warriors(), 40);
     EXPECT_EQ(player->commoners(), 300);

@@ -3,6 +3,7 @@
 #include "script/Chapter.h"
 #include "utilities/BlessingRecord.h"
 #include "chapters/GaldricGame.h"
+#include "chapters/TrainerGame.h"
 #include "game/GameClassRegistry.h"
 #include "GameTestSupport.h"
 #include "TraceCapture.h"
@@ -138,8 +139,9 @@ TEST_F(GameStartTest, AStartReplacesTheGameBefore)
 
 TEST_F(GameStartTest, OnlyTheRegisteredGameClassesCanBeNamed)
 {
-    EXPECT_EQ(GameClassNames(), QStringList{QStringLiteral("GaldricGame")});
+    EXPECT_EQ(GameClassNames(), (QStringList{QStringLiteral("GaldricGame"), QStringLiteral("TrainerGame")}));
     EXPECT_NE(MakeGameOfClass(QStringLiteral("GaldricGame")), nullptr);
+    EXPECT_NE(dynamic_cast<TrainerGame*>(MakeGameOfClass(QStringLiteral("TrainerGame")).get()), nullptr);
     EXPECT_EQ(MakeGameOfClass(QStringLiteral("Game")), nullptr);
     EXPECT_EQ(MakeGameOfClass(QStringLiteral("QObject")), nullptr);
 

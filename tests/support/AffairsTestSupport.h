@@ -117,7 +117,7 @@ public:
         argumentsSeen.append(argument.isClan() ? argument.clanIndex() : 0);
     }
     void visit(Clan& clan, int why) override { visits.append({clan.index(), why}); }
-    QString resultsFromCaravan(const TradeMission&) const override { return caravanResults; }
+    QString resultsFromCaravan(TradeMission&) const override { return caravanResults; }
     TreasurePtr treasureForKey(int key) const override
     {
         return treasureTable.contains(key) ? treasureTable.value(key)() : nullptr;

@@ -1,0 +1,34 @@
+// The helpers the built-ins on the player clan share.
+#include "script/functions/OSLPlayerClanFunctions.h"
+
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+
+namespace OSLFunctions {
+
+void returnPlayerPerson(OSL& osl, int index) { osl.returnPerson(index, &playerClan()); }
+
+void returnPlayerPerson(OSL& osl, const Person* person) { returnPlayerPerson(osl, person ? person->index() : 0); }
+
+void returnTrueOrZero(OSL& osl, bool holds)
+{
+    osl.value().erase();
+    if (holds) osl.value() = OSLValue::valueWithInteger(1);
+}
+
+namespace {
+
+QList<int> keysOfType(const OSLValue& value, int32_t type)
+{
+    if (value.baseType() != type) return {};
+    if (value.isList()) return value.list();
+    return {value.integer()};
+}
+
+}  // namespace
+
+QList<int> personIndices(const OSLValue& value) { return keysOfType(value, OSLValue::kPerson); }
+
+QList<int> deityNumbers(const OSLValue& value) { return keysOfType(value, OSLValue::kDeity); }
+
+}  // namespace OSLFunctions
