@@ -245,6 +245,8 @@ return {
     -- "maxWealth"), and the price of treasures in percent of their worth
     chooseWealthMax = 100,
     chooseHorsesMax = 20,
+    -- the most goods, and the most herds, the sacrifice dialog offers a deity at once
+    sacrificeMax = 50,
     standardTreasurePrice = 75,
     -- a neighbour swears a feud after this many slights
     feudThreshold = 12,

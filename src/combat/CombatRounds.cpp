@@ -482,7 +482,10 @@ void Combat::performInContactRound()
             }
             if (!standing.isEmpty()) text = QStringLiteral("%1 %2").arg(text, standing);
 
-            if (!m_reportedRelativeAbility) {
+            // The war leader's word on the two sides' skill; with no war leader at hand (every
+            // leader away or fallen) nobody gives it, and it waits for a later round.
+            const PlayerClan* player = PlayerClan::playerClan();
+            if (!m_reportedRelativeAbility && player && player->warLeader() >= 1) {
                 QString remark;
                 if (cwUs > cwThem)
                     remark = won ? QStringLiteral("<.warLeader> said that <nothing was certain/only the gods could say for sure> "

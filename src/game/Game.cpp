@@ -5,6 +5,8 @@
 #include "combat/Combat.h"
 
 #include "playerclan/PlayerClan.h"
+#include "playerclan/PlayerClanTracker.h"
+#include "platform/RunningUnitTests.h"
 
 #include "game/Concern.h"
 #include "game/GameRuleServices.h"
@@ -126,6 +128,7 @@ const PropertyTable& Game::propertyTable()
         kv::field("restores", &Game::m_restores),
         testRecordInt("totalTests", &SkillTests::totalTests, &SkillTests::setTotalTests),
         testRecordInt("totalWins", &SkillTests::totalWins, &SkillTests::setTotalWins),
+        kv::getter("percentExploredForAchievement", &Game::percentExploredForAchievement),
         kv::field("currentRumor", &Game::m_currentRumor),
         kv::field("currentSpirit", &Game::m_currentSpirit),
         kv::field("lastHeroicCombat", &Game::m_lastHeroicCombat),
@@ -229,7 +232,7 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     g_sharedGame = std::move(game);
     Game& newGame = *g_sharedGame;
     newGame.installServices();
-    newGame.m_saveSlot = saveSlot;
+    newGame.setSaveSlot(saveSlot);
     newGame.m_howInitialized = initialization;
     CVCloud::sharedCloudManager().setCurrentChapter(chapterID);
     AchievementsVh::sharedManager().setChapterSource(&newGame);
@@ -496,7 +499,15 @@ void Game::skipTime(int count, const QString& text)
 
 void Game::setRestores(int restores)
 {
+    const bool rising = restores > m_restores;
     m_restores = restores;
+    if (rising && m_pcTracker) m_pcTracker->restored();
+}
+
+void Game::setSaveSlot(const QString& folder)
+{
+    m_saveSlot = folder;
+    if (!m_pcTracker && !folder.isEmpty() && !RunningUnitTests()) m_pcTracker = std::make_unique<PlayerClanTracker>(folder);
 }
 
 int Game::difficulty() const
@@ -543,12 +554,14 @@ void Game::flush()
 {
     if (m_saga) m_saga->flush();
     m_world->flushSaga();
+    if (m_pcTracker) m_pcTracker->flush();
 }
 
 void Game::closeFiles()
 {
     if (m_saga) m_saga->close();
     m_world->closeSaga();
+    if (m_pcTracker) m_pcTracker->close();
     Log::close();
 }
 

@@ -48,6 +48,7 @@ class Mission;
 class TradeMission;
 class KeyValueCoding;
 class Nursery;
+class PlayerClanTracker;
 class QueueMission;
 class Saga;
 class SagaCalendar;
@@ -169,7 +170,7 @@ public:
     void setCurrentScreen(int screen) { m_currentScreen = screen; }
     int howInitialized() const { return m_howInitialized; }
     int restores() const { return m_restores; }
-    // Only counts for now: the restore is not yet told to a statistics tracker (none exists).
+    // A rising count tells the statistics tracker that a saved game was restored.
     void setRestores(int restores);
     // The difficulty is the script variable "difficultyLevel"; easiness 4 - difficulty, or 3 at 0.
     int difficulty() const;
@@ -179,7 +180,11 @@ public:
     void restoredWon(bool won, bool lost);
     quint32 randomSeed() const { return m_randomSeed; }
     const QString& saveSlot() const { return m_saveSlot; }
-    void setSaveSlot(const QString& folder) { m_saveSlot = folder; }
+    // Also makes the player clan's statistics tracker for the slot, once per game (never under
+    // the test runner).
+    void setSaveSlot(const QString& folder);
+    // The player clan's per-turn statistics file; null when there is none.
+    PlayerClanTracker* pcTracker() const { return m_pcTracker.get(); }
     const QString& defaultClanName() const { return m_defaultClanName; }
     const QString& startedFromChapterID() const { return m_startedFromChapterID; }
     const QString& currentRumor() const { return m_currentRumor; }
@@ -594,6 +599,7 @@ protected:
     std::unique_ptr<SceneQueue> m_queue;
     std::unique_ptr<ScriptManager> m_scripts;
     std::unique_ptr<GameWorldServices> m_world;
+    std::unique_ptr<PlayerClanTracker> m_pcTracker;
     std::unique_ptr<class GameMapServices> m_mapServices;
     class GameRuleServices* m_ruleServices = nullptr;  // installed with RuleServices, which owns it
     QueueItemPtr m_currentlyInteracting;

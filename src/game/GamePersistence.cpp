@@ -363,6 +363,8 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
     if (Game* old = sharedGamePointer()) old->closeFiles();
     replaceSharedGame(std::move(game));
     Game& loaded = sharedGame();
+    // Only a game that was read whole gets the slot's statistics file.
+    loaded.setSaveSlot(folder);
     AchievementsVh::sharedManager().setChapterSource(&loaded);
     if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
         MapServices::setNeedsRebuild();

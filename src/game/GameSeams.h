@@ -1,5 +1,5 @@
 // What the game state asks of the parts of the world that stand apart from it: the player clan
-// and the other clans, the saga and the per-turn statistics. Each service has a neutral answer
+// and the other clans, and the saga. Each service has a neutral answer
 // here, which is what the game gets until the class that owns those rules installs its own
 // (Game::setWorldServices); tests install fakes the same way.
 #pragma once
@@ -62,8 +62,6 @@ public:
     virtual bool populationIsTroubling() const { return false; }
     // The saga text of the current omen, for the year's end; empty when none.
     virtual QString currentOmenSaga() const { return QString(); }
-    // The per-turn statistics line.
-    virtual void trackStatistics() {}
 
     // --- The saved world (GameWorldRecords.cpp) -----------------------------------------
     // The zone map, the hex grid, the families, the player clan and the other clans, in that

@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 
 #include "playerclan/PlayerClan.h"
+#include "playerclan/PlayerClanTracker.h"
 
 #include "script/RunningScene.h"
 
@@ -49,7 +50,7 @@ void Game::advanceTurn()
     m_world->advanceAllClans(*this);
     if (season() == kSacredTime && year() > 0) m_currentRumor = randomRumor();
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), this);
-    m_world->trackStatistics();
+    if (m_pcTracker) m_pcTracker->trackStatistics(*this);
 }
 
 void Game::advanceYear()

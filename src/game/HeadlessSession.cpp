@@ -6,12 +6,16 @@
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "script/ScriptTypes.h"
 #include "script/QueueKinds.h"
 #include "platform/PropertyList.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/SaveManager.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -44,6 +48,7 @@ quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
 
 bool HeadlessSession::playTurn()
 {
+    if (m_clanAtStart.isEmpty()) m_clanAtStart = clanSummary();
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
     driver.setAnswersFirst(m_answersFirst);
     if (m_keepTranscript) driver.setTranscript(&m_transcript);
@@ -51,6 +56,7 @@ bool HeadlessSession::playTurn()
     m_played += driver.played();
     m_answers += driver.answers();
     m_raids += driver.raids();
+    m_decisions += driver.decisions();
     // No event loop runs between turns here: the achievements' batch is sent now.
     AchievementsVh::sharedManager().deferredReportAchievements();
     return save();
@@ -97,6 +103,79 @@ QString HeadlessSession::battleSummary() const
         .arg(lost)
         .arg(undecided)
         .arg(rounds);
+}
+
+QString HeadlessSession::ourRaidSummary() const
+{
+    int raids = 0, won = 0, lost = 0, undecided = 0, back = 0;
+    for (const QString& decision : m_decisions) {
+        if (!decision.startsWith(QLatin1String("raid ")) && !decision.startsWith(QLatin1String("herd raid "))) continue;
+        ++raids;
+        if (decision.endsWith(QLatin1String(" turned back"))) ++back;
+        else if (decision.contains(QLatin1String(" won "))) ++won;
+        else if (decision.contains(QLatin1String(" lost "))) ++lost;
+        else ++undecided;
+    }
+    return QStringLiteral("%1 (%2 won, %3 lost, %4 undecided; %5 turned back)").arg(raids).arg(won).arg(lost).arg(undecided).arg(back);
+}
+
+QString HeadlessSession::missionSummary() const
+{
+    const auto count = [this](const char* kind) {
+        return int(std::count_if(m_decisions.cbegin(), m_decisions.cend(),
+                                 [kind](const QString& d) { return d.startsWith(QLatin1String(kind)); }));
+    };
+    return QStringLiteral("%1 emissaries, %2 caravans, %3 exploring parties")
+        .arg(count("emissary "))
+        .arg(count("caravan "))
+        .arg(count("exploration "));
+}
+
+QString HeadlessSession::otherDecisionSummary() const
+{
+    const auto count = [this](const char* pattern) {
+        return int(m_decisions.filter(QRegularExpression(QString::fromLatin1(pattern))).size());
+    };
+    return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 musters of warriors, %5 seasons let pass")
+        .arg(count("^sacrifice "))
+        .arg(count("^ritual "))
+        .arg(count("^holy place "))
+        .arg(count("^warriors "))
+        .arg(count("^pass$"));
+}
+
+int HeadlessSession::venturesStarted() const
+{
+    return int(m_decisions.filter(QRegularExpression(QStringLiteral("^venture "))).size());
+}
+
+QString HeadlessSession::endSummary(const Game& game)
+{
+    if (game.didWin()) return QStringLiteral("Victory in year %1").arg(game.year());
+    if (game.didLose())
+        return QStringLiteral("Loss in year %1 (%2)").arg(game.year()).arg(FinalStateDescription(game.winLose()).mid(5));
+    return QStringLiteral("Still going in year %1").arg(game.year());
+}
+
+QString HeadlessSession::clanSummary()
+{
+    const PlayerClan* clan = PlayerClan::playerClan();
+    if (!clan) return QString();
+    return QStringLiteral("%1 people (%2 leaders, %3 warriors, %4 commoners, %5 children, %6 sick, %7 wounded); %8 cattle, "
+                          "%9 horses, %10 goods, %11 food; magic %12, mood %13")
+        .arg(clan->population())
+        .arg(clan->leadersAlive())
+        .arg(clan->warriors())
+        .arg(clan->commonersWithHealth(health_Total))
+        .arg(clan->children())
+        .arg(clan->sick())
+        .arg(clan->wounded())
+        .arg(clan->herds())
+        .arg(clan->horses())
+        .arg(clan->goods())
+        .arg(clan->food())
+        .arg(clan->magic())
+        .arg(clan->mood());
 }
 
 bool HeadlessSession::playTurns(int count)

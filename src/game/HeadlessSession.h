@@ -44,6 +44,27 @@ public:
     // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds)": the
     // battles of those raids as the player clan saw them.
     QString battleSummary() const;
+    // The management decisions taken (HeadlessTurnDriver::decisions), in order.
+    const QStringList& decisions() const { return m_decisions; }
+    // "<n> (<won> won, <lost> lost, <undecided> undecided; <back> turned back)": the player
+    // clan's own raids and herd raids.
+    QString ourRaidSummary() const;
+    // "<e> emissaries, <c> caravans, <x> exploring parties".
+    QString missionSummary() const;
+    // "<s> sacrifices, <r> rituals begun, <h> holy places built, <w> musters of warriors, <p>
+    // seasons let pass".
+    QString otherDecisionSummary() const;
+    // The ventures the chooser started.
+    int venturesStarted() const;
+    // How the game stands: "Victory in year <y>", "Loss in year <y> (<kind>)" or "Still going
+    // in year <y>" (the year limit came first).
+    static QString endSummary(const Game& game);
+    // The player clan as its people, herds, goods and magic stand: "<n> people (<l> leaders, <w>
+    // warriors, <cm> commoners, <c> children, <s> sick, <wd> wounded); <h> cattle, <hs> horses, <g>
+    // goods, <f> food; magic <m>, mood <md>". Empty without a player clan.
+    static QString clanSummary();
+    // The player clan's figures when this session played its first turn.
+    const QString& clanAtStart() const { return m_clanAtStart; }
     int snapshotsSaved() const { return m_snapshots; }
     int keptSaves() const { return m_kept; }
     const QString& error() const { return m_error; }
@@ -70,6 +91,8 @@ private:
     QStringList m_played;
     QStringList m_answers;
     QStringList m_raids;
+    QStringList m_decisions;
+    QString m_clanAtStart;
     bool m_answersFirst = false;
     // The file the chooser's settings were last written to: they change only through
     // setAnswersFirst, so a turn rewrites them only in another slot or after such a change.

@@ -45,14 +45,18 @@ void HeadlessTurnDriver::playTurns(int count)
 void HeadlessTurnDriver::playTurn()
 {
     if (m_game.season() == kSacredTime) {
-        // Leaving the Sacred Time screen: the year's rumour, the turn, then what is due.
+        // The magic of the coming year, then leaving the Sacred Time screen: the year's
+        // rumour, the turn, then what is due.
+        if (m_takesDecisions) allotSacredTimeMagic();
         m_game.checkForRumor();
         m_game.advanceTurn();
         dispatchRunnableItems();
         return;
     }
-    m_game.aboutToAdvanceTurn();
     const int before = m_game.time();
+    if (m_takesDecisions) takeDecision();
+    // A raid that reached its target prepared the turn before its battle.
+    m_game.aboutToAdvanceTurn();
     dispatchRunnableItems();
     // The questionnaire's end moves the game on by itself; the turn has passed then.
     if (m_game.time() == before) m_game.advanceTurn();
@@ -280,11 +284,17 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
         return;
     }
     battle.arriveAtDestination();
+    Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
+    m_raids.append(QStringLiteral("%1 %2").arg(raid, fightBattle(raid)));
+}
+
+QString HeadlessTurnDriver::fightBattle(const QString& label)
+{
+    Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
     battle.them().decideOnBattleMagicFor(battle);
     battle.doBattleMagic();
     battle.setForceBonus();
-    Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
     // Our side takes the computer's choice each round (as a careful player would, holding back
     // from flight until the battle is nearly lost); the chooser answers a proposed parley.
     Combat::AutoPlayer player;
@@ -296,7 +306,7 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
     const int rounds = battle.playToEnd(player);
     const int winner = battle.winner();
     const char* outcome = winner == kUs || winner == 20 ? "won" : winner == kThem || winner == -20 ? "lost" : "undecided";
-    m_raids.append(QStringLiteral("%1 %2 %3").arg(raid, QLatin1String(outcome)).arg(rounds));
-    if (m_transcript) m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(raid, QLatin1String(outcome)).arg(rounds));
+    if (m_transcript) m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(label, QLatin1String(outcome)).arg(rounds));
     m_game.cancelRaid();
+    return QStringLiteral("%1 %2").arg(QLatin1String(outcome)).arg(rounds);
 }

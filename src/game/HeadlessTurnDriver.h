@@ -29,6 +29,12 @@ public:
     void playTurn();
     // Every response and choice takes its first answer instead of a random one.
     void setAnswersFirst(bool on) { m_answersFirst = on; }
+    // Each management turn (neither Sacred Time nor before the chapter's opening is answered)
+    // the chooser also takes the decision of one management dialog, through the rule calls that
+    // dialog makes: a raid or a herd raid, an emissary, a caravan, an exploring party, a holy
+    // place built, warriors raised, a venture, a sacrifice, a ritual, or letting the season
+    // pass; at Sacred Time it allots the year's magic. On unless turned off.
+    void setTakesDecisions(bool on) { m_takesDecisions = on; }
     // Writes what each scene shows to `lines` (not owned; null for none) as a player reads it:
     // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
     void setTranscript(QStringList* lines) { m_transcript = lines; }
@@ -48,8 +54,36 @@ public:
     // "unseen" (a herd raid nobody saw coming), "averted" (a herd raid that ended before the
     // fighting) or "unfought" (no raider to fight).
     const QStringList& raids() const { return m_raids; }
+    // The decisions taken, in order: "pass", "raid <clan> <outcome>" and "herd raid <clan>
+    // <outcome>" (the outcome as for raids(), or "turned back" when the raid was not fought),
+    // "emissary <clan>", "caravan <clan>", "exploration <goal>", "holy place <deity> <size>",
+    // "warriors <count now>", "venture <id>", "sacrifice <deity> <effect>", "ritual <myth>",
+    // and at Sacred Time "magic <area>=<level> ...".
+    const QStringList& decisions() const { return m_decisions; }
+
+    // Takes this turn's decision (HeadlessDecisions.cpp); false when the chooser let the season
+    // pass, or the decision it drew was impossible now.
+    bool takeDecision();
+    // On the Sacred Time screen: allots the clan's magic to the year's areas, a level at a time,
+    // the chooser drawing among the areas still below the chapter's cap (health, fields and
+    // pastures drawn more often); recorded as "magic <area>=<level> ...".
+    void allotSacredTimeMagic();
 
 private:
+    // The decisions, each answering false when it cannot be taken now.
+    bool raid(int kind);
+    bool sendEmissary();
+    bool sendCaravan();
+    bool sendExplorers();
+    bool buildHolyPlace();
+    bool raiseWarriors();
+    bool startVenture();
+    bool sacrifice();
+    bool performRitual();
+    // The leader a dialog picks by default: the best in the skill among those free to go.
+    int defaultLeader(int skill) const;
+    // Fights the game's battle round by round; answers "<outcome> <rounds>".
+    QString fightBattle(const QString& label);
     void dispatch(const QueueItemPtr& item);
     // Turns a raid on the player clan into its battle and fights it round by round, our side
     // taking the computer's choice and the chooser answering parleys; the battle is dropped once
@@ -65,6 +99,8 @@ private:
     QStringList m_played;
     QStringList m_answers;
     QStringList m_raids;
+    QStringList m_decisions;
+    bool m_takesDecisions = true;
     int m_lastMessage = -1;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;

@@ -77,7 +77,9 @@ void Saga::openWorkingFile()
 void Saga::append(const QString& text, int year)
 {
     if (year != kNoYear && (year < 0 || year >= kMaxYears)) {
-        qCWarning(lcSaga).noquote() << QStringLiteral("append:year: %1 too large").arg(year);
+        // A game kept going past the index would report it every turn: once is enough.
+        if (!m_reportedYearTooLarge) qCWarning(lcSaga).noquote() << QStringLiteral("append:year: %1 too large").arg(year);
+        m_reportedYearTooLarge = true;
         return;
     }
     if (text.isEmpty()) return;

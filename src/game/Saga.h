@@ -135,6 +135,8 @@ private:
     mutable QFile m_file;
     std::array<qint64, kMaxYears> m_yearStarts;
     int m_lastYear = kNoYear;
+    // A year past the index is reported once; its text, and every later year's, is dropped.
+    bool m_reportedYearTooLarge = false;
     int m_appendedYear = 0;
     bool m_appendedNewYear = false;
     QString m_appendedText;

@@ -173,6 +173,7 @@ const PropertyTable& Clan::propertyTable()
         kv::accessor("wounded", &Clan::wounded, &Clan::setWounded),
         kv::getter("anonymousAdults", &Clan::anonymousAdults),
         kv::getter("population", &Clan::population),
+        kv::getter("treasureCount", &Clan::treasureCount),
         kv::getter("babiesExpected", &Clan::babiesExpected),
         kv::getter("military", &Clan::military),
         kv::getter("escortRegular", &Clan::escortRegular),

@@ -102,6 +102,11 @@ const PropertyTable& PlayerClan::propertyTable()
         kv::getter("mockCount", &PlayerClan::mockCount),
         kv::getter("noCaravanCount", &PlayerClan::noCaravanCount),
         kv::getter("noEmissaryCount", &PlayerClan::noEmissaryCount),
+        kv::getter("direness", &PlayerClan::direness),
+        kv::getter("troublesForBackstop", &PlayerClan::troublesForBackstop),
+        kv::getter("totalRaidsByUs", &PlayerClan::totalRaidsByUs),
+        kv::getter("totalRaidsOnUs", &PlayerClan::totalRaidsOnUs),
+        kv::getter("totalRaidsWon", &PlayerClan::totalRaidsWon),
         kv::getter("quelmirAttitude", &PlayerClan::quelmirAttitude),
     }, &Clan::propertyTable()};
     return table;

@@ -5,8 +5,10 @@
 #include "combat/Combat.h"
 #include "combat/CombatTables.h"
 #include "game/Game.h"
+#include "game/Mission.h"
 #include "game/SkillTests.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/Dice.h"
 #include "TestSupport.h"
@@ -245,6 +247,42 @@ TEST_F(CombatRoundsTest, AnInContactRoundAwardsVictoryPointsAndLossesByTheDegree
         EXPECT_TRUE(combat->reportedRelativeAbility());
         Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
     }
+}
+
+// The war leader's word on the sides' skill needs a war leader: with every leader away nobody
+// speaks (no unknown person, no error), and the word comes in a later round once one is home.
+TEST_F(CombatRoundsTest, WithNoWarLeaderAtHandNobodyJudgesTheSidesSkill)
+{
+    useRoundsFile();
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 1);  // nobody breaks
+    QList<Person*> away;
+    for (Person* leader : player->leaders()) {
+        if (!leader->isHome()) continue;
+        leader->setLocation(kMissionLocationAway);
+        away.append(leader);
+    }
+    ASSERT_FALSE(away.isEmpty());
+    ASSERT_LT(player->warLeader(), 1);
+    auto combat = raidByUs(100, 20, 100, 20);
+    combat->setState(state_InContact);
+    {
+        const LogCapture log;
+        choose(*combat, "hold", "press");
+        forceTest(1, 1);
+        combat->performInContactRound();
+        EXPECT_FALSE(combat->reportedRelativeAbility());
+        EXPECT_FALSE(combat->resultText().contains(QStringLiteral("-NEUTER-"))) << combat->resultText().toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("ERROR"))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    }
+    for (Person* leader : away) leader->setLocation(kMissionLocationHome);
+    ASSERT_GE(player->warLeader(), 1);
+    choose(*combat, "hold", "press");
+    forceTest(1, 1);
+    combat->performInContactRound();
+    SkillTests::resetDebuggingForTesting();
+    EXPECT_TRUE(combat->reportedRelativeAbility());
+    EXPECT_TRUE(combat->resultText().contains(QStringLiteral(" said that "))) << combat->resultText().toStdString();
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
 }
 
 TEST_F(CombatRoundsTest, ARoundWonWithARetreatLeavesTheFieldToTheOtherSide)

@@ -18,35 +18,10 @@
 
 namespace {
 
-// Scenes the missions' rules name beyond the sample's, compiled with them.
+// Scenes the missions' rules name beyond the sample's, compiled with them (the river crossings,
+// which set "crossed" to the river's flag and send a party over the Black Eel on to
+// "mission_Ford", are the sample's own).
 const char kMissionScenes[] = R"(
-scene fragment_BlackEelCrossing
-trigger code
-    crossed = 1
-    result = "mission_Ford"
-    R
-
-scene fragment_DunmarBlackEelCrossing
-trigger code
-    crossed = 12
-    result = 0
-    R
-
-scene fragment_DunmarCrossing
-trigger code
-    crossed = 8
-    result = 0
-    R
-
-scene code_ShowSouthDunmara
-trigger code
-    R
-
-scene mission_Ford
-trigger named
-    Text "The ford was deep."
-    R
-
 scene mission_Tale
 trigger named
     Text "A tale of the road."

@@ -7,9 +7,11 @@
 #include "platform/AtomicFile.h"
 #include "game/Game.h"
 #include "utilities/AchievementsVh.h"
+#include "utilities/CVCloud.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
 #include "game/HeadlessSession.h"
+#include "game/GameTypes.h"
 #include "model/Lineage.h"
 #include "map/MapHex.h"
 #include "map/MapServices.h"
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr quint32 kChooserSeed = 77;
+// The furthest year a player reached in an earlier game: well past a first game's.
+constexpr int kReturningPlayersYear = 100;
 
 // Everything the tests compare between two games.
 struct GameState {
@@ -147,6 +151,52 @@ TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
         ASSERT_TRUE(session.playTurns(100));
     }
     EXPECT_EQ(stateOf(*loaded, m_reports.path()), straight);
+}
+
+// The whole chapter to its end, straight through and again with a save and a load at every
+// Sacred Time: the game goes on from each loaded save exactly as it went on without one, to the
+// same end after the same draws, with the same decisions taken.
+TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThrough)
+{
+    constexpr int kYearLimit = 200;
+    // A game of a player who has played before (the first game ever is a gentler one): both runs
+    // start alike, whatever the first one records.
+    const auto startAsAReturningPlayer = [this] {
+        CVCloud& cloud = CVCloud::sharedCloudManager();
+        cloud.setCurrentChapter(QStringLiteral("Galdric"));
+        cloud.setIntegerForChapterKey(kReturningPlayersYear, kCloudKeyYear);
+        return &start(37);
+    };
+    Game& game = *startAsAReturningPlayer();
+    QStringList straightDecisions;
+    {
+        HeadlessSession session(game, kChooserSeed, nullptr);
+        ASSERT_TRUE(session.playYears(kYearLimit));
+        straightDecisions = session.decisions();
+    }
+    ASSERT_NE(game.winLose(), 0) << "the chapter ends before year " << kYearLimit;
+    const int end = game.winLose();
+    const GameState straight = stateOf(game, m_reports.path());
+    Game::reset();
+
+    Game* current = startAsAReturningPlayer();
+    const QString slot = current->saveSlot();
+    QStringList decisions;
+    int loads = 0;
+    while (current->winLose() == 0 && current->year() < kYearLimit) {
+        HeadlessSession session(*current, kChooserSeed, &m_manager);
+        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+        decisions += session.decisions();
+        if (current->season() != kSacredTime || current->winLose() != 0) continue;
+        QString error;
+        current = loadSnapshot(slot, &error);
+        ASSERT_NE(current, nullptr) << error.toStdString();
+        ++loads;
+    }
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(current->winLose(), end);
+    EXPECT_EQ(decisions, straightDecisions);
+    EXPECT_EQ(stateOf(*current, m_reports.path()), straight);
 }
 
 TEST_F(GamePersistenceTest, SavedFileLayout)

@@ -5,6 +5,8 @@
 #include "chapters/GaldricGame.h"
 #include "GameTestSupport.h"
 #include "game/HeadlessTurnDriver.h"
+#include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
@@ -239,6 +241,68 @@ TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
     for (const QString& name : driver.played())
         if (name != game.chapter().firstScript() && name != QLatin1String("news_FirstShoots")) ++random;
     EXPECT_GE(random, 3);
+}
+
+// Over a few whole games the chooser takes every kind of decision, each through the rules of
+// the dialog it stands for, and the rules show it: the clan's raids, ventures, sacrifices and
+// rituals are on its record, and no decision is taken in Sacred Time or after the end.
+TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
+{
+    const QStringList kinds{QStringLiteral("pass"),        QStringLiteral("raid"),      QStringLiteral("herd raid"),
+                            QStringLiteral("emissary"),    QStringLiteral("caravan"),   QStringLiteral("exploration"),
+                            QStringLiteral("warriors"),    QStringLiteral("venture"),   QStringLiteral("sacrifice"),
+                            QStringLiteral("magic"),       QStringLiteral("holy place"), QStringLiteral("ritual")};
+    // The sample's one ritual needs its myth known beyond its name, which random games seldom
+    // reach: the test games know it from their first season.
+    constexpr int kLongWalk = 3;
+    QSet<QString> seen;
+    const auto kindOf = [&kinds](const QString& decision) {
+        QString kind;
+        for (const QString& k : kinds)
+            if ((decision == k || decision.startsWith(k + QLatin1Char(' '))) && k.size() > kind.size()) kind = k;
+        return kind;
+    };
+    for (quint32 seed = 1; seed <= 12 && seen.size() < kinds.size(); ++seed) {
+        SCOPED_TRACE(seed);
+        Game& game = start(seed);
+        PlayerClan* clan = nullptr;
+        int raidsSetOut = 0;
+        for (int turn = 0; turn < 11 * 60 && game.winLose() == 0; ++turn) {
+            const int season = game.season();
+            HeadlessTurnDriver driver(game, seed * 7 + quint32(turn));
+            if (turn == 1) PlayerClan::playerClan()->setMythKnown(kLongWalk, 2);
+            const int time = game.time();
+            driver.playTurn();
+            // A ritual begun takes the clan to the other world, and its scene is played in its turn.
+            if (driver.decisions().contains(QStringLiteral("ritual %1").arg(kLongWalk))) {
+                EXPECT_EQ(PlayerClan::playerClan()->lastOtherworld(), time);
+                EXPECT_TRUE(driver.played().contains(QStringLiteral("quest_LongWalk"))) << driver.played().join(QLatin1Char(' ')).toStdString();
+            }
+            for (const QString& decision : driver.decisions()) {
+                const QString kind = kindOf(decision);
+                ASSERT_FALSE(kind.isEmpty()) << decision.toStdString();
+                seen.insert(kind);
+                EXPECT_EQ(kind == QLatin1String("magic"), season == kSacredTime) << decision.toStdString();
+                if ((kind == QLatin1String("raid") || kind == QLatin1String("herd raid")) && !decision.endsWith(QLatin1String("turned back")))
+                    ++raidsSetOut;
+                clan = PlayerClan::playerClan();
+                ASSERT_NE(clan, nullptr);
+                // A venture runs for a year, a sacrifice marks its deity for one.
+                if (kind == QLatin1String("venture")) { EXPECT_TRUE(clan->ventureIsInEffect(decision.section(QLatin1Char(' '), 1, 1))); }
+                if (kind == QLatin1String("sacrifice")) { EXPECT_TRUE(clan->haveRecentlySacrificedTo(decision.section(QLatin1Char(' '), 1, 1).toInt())); }
+            }
+        }
+        ASSERT_NE(clan, nullptr);
+        EXPECT_GE(clan->totalRaidsByUs(), raidsSetOut) << "every raid fought is in the clan's raid history";
+        // After the end the chooser decides nothing more.
+        if (game.winLose() != 0) {
+            HeadlessTurnDriver after(game, 1);
+            after.playTurn();
+            EXPECT_TRUE(after.decisions().isEmpty());
+        }
+        Game::reset();
+    }
+    EXPECT_EQ(seen, QSet<QString>(kinds.cbegin(), kinds.cend()));
 }
 
 TEST_F(HeadlessPlayTest, OneSeedPlaysTheSameGame)

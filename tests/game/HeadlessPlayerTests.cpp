@@ -127,6 +127,72 @@ TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
     EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
 }
 
+// The whole chapter from its set-up to its end, told as a story, with the statistics file's row
+// for every turn; the same seed plays the very same game.
+TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
+{
+    const ProgramRun result = run(Args({"--to-end", "--seed", "11", "--slot", "1"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const auto captured = [&result](const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(result.out);
+        EXPECT_TRUE(match.hasMatch()) << pattern.toStdString() << "\n" << result.out.toStdString();
+        return match.capturedTexts().mid(1);
+    };
+    const QStringList end = captured(QStringLiteral("The end: (Victory|Loss) in year (\\d+)( \\(\\w+\\))?\n"));
+    const QStringList played = captured(QStringLiteral("Years played: (\\d+), in (\\d+) turns"));
+    ASSERT_EQ(end.size(), 3);
+    ASSERT_EQ(played.size(), 2);
+    EXPECT_LT(played.at(0).toInt(), 1000) << "the chapter ended before the year limit";
+    EXPECT_EQ(end.at(1).toInt(), played.at(0).toInt()) << "nothing was played after the end";
+    EXPECT_EQ(end.at(2).isEmpty(), end.at(0) == QLatin1String("Victory")) << "a loss says which";
+
+    // The story: the clan at both ends, its own raids and missions, the decisions of the seasons.
+    for (const char* line : {"The clan at the start: \\d+ people \\(\\d+ leaders, \\d+ warriors",
+                             "The clan at the end: \\d+ people \\(\\d+ leaders, \\d+ warriors, \\d+ commoners, \\d+ children, "
+                             "\\d+ sick, \\d+ wounded\\); \\d+ cattle, \\d+ horses, -?\\d+ goods, \\d+ food; magic \\d+, mood -?\\d+\\n",
+                             "Ventures started: \\d+\\n",
+                             "Other decisions: \\d+ sacrifices, \\d+ rituals begun, \\d+ holy places built, \\d+ musters of warriors, "
+                             "\\d+ seasons let pass\\n"})
+        captured(QString::fromLatin1(line));
+    const QStringList ours = captured(QStringLiteral("Raids by the clan: (\\d+) \\((\\d+) won, (\\d+) lost, (\\d+) undecided; "
+                                                     "(\\d+) turned back\\)\n"));
+    ASSERT_EQ(ours.size(), 5);
+    EXPECT_EQ(ours.at(1).toInt() + ours.at(2).toInt() + ours.at(3).toInt() + ours.at(4).toInt(), ours.at(0).toInt());
+    const QStringList missions = captured(QStringLiteral("Missions sent: (\\d+) emissaries, (\\d+) caravans, (\\d+) exploring parties\n"));
+    ASSERT_EQ(missions.size(), 3);
+    EXPECT_GT(ours.at(0).toInt() + missions.at(0).toInt() + missions.at(1).toInt() + missions.at(2).toInt(), 0)
+        << "a whole chapter brings decisions that send the clan's people out";
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("ERROR: "))) << debugLog.mid(debugLog.indexOf(QStringLiteral("ERROR: ")), 400).toStdString();
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: raiding"))), ours.at(0).toInt() - ours.at(4).toInt())
+        << "every raid that set out was fought";
+
+    // The statistics file: the header, then a row for each turn played, in order.
+    const QStringList rows = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 1 + played.at(1).toInt());
+    EXPECT_TRUE(rows.first().startsWith(QStringLiteral("Time\tYear\tpassFail\tTests\tWins\t%expl\tpop\t")));
+    for (int i = 2; i < rows.size(); ++i)
+        EXPECT_EQ(rows.at(i).section(QLatin1Char('\t'), 0, 0).toInt(), rows.at(i - 1).section(QLatin1Char('\t'), 0, 0).toInt() + 1);
+
+    // The same seed for a player of the same history (a fresh home: the first game ever is a
+    // gentler one): the same end after the same draws, the same rows.
+    QTemporaryDir otherHome;
+    QProcessEnvironment otherEnvironment = environment();
+    otherEnvironment.insert(QStringLiteral("VARNHOL_HOME"), otherHome.path());
+    const ProgramRun again = RunProgram(m_program, Args({"--to-end", "--seed", "11", "--slot", "1"}), otherEnvironment);
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    const auto from = [](const QString& out, const char* label) {
+        const int at = out.indexOf(QString::fromLatin1(label));
+        return at < 0 ? QString() : out.mid(at, out.indexOf(QLatin1Char('\n'), at) - at);
+    };
+    for (const char* label : {"The end: ", "Random draws: ", "The clan at the end: ", "Raids by the clan: ", "Missions sent: ", "Scenes run: "}) {
+        EXPECT_FALSE(from(result.out, label).isEmpty()) << label;
+        EXPECT_EQ(from(again.out, label), from(result.out, label));
+    }
+    EXPECT_EQ(ReadFileBytes(otherHome.filePath(QStringLiteral("Documents/Galdric/Slot1/PlayerClanData.txt"))),
+              ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
+}
+
 // The scene of a clan that cannot go on ends the game: nothing is played after it.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {

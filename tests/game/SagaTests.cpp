@@ -20,6 +20,22 @@ Saga makeSaga(int style = 0)
     return Saga(QStringLiteral("Galdric"), 1200, style);
 }
 
+// The console messages written while alive.
+class ConsoleCapture {
+public:
+    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::record); }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList& messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) { messages().append(message); }
+    QtMessageHandler m_previous = nullptr;
+};
+
 }  // namespace
 
 TEST(Saga, FirstEntriesWriteTheHeadersOfYearZeroAndOne)
@@ -83,6 +99,25 @@ TEST(Saga, YearsOutsideTheIndexAreRefusedAndNothingIsWritten)
     saga.append(QStringLiteral("Last."), 499);
     saga.finishEntry();
     EXPECT_EQ(saga.sagaForYear(499), QStringLiteral("1699\nLast."));
+}
+
+// A game kept going past the index appends to a year beyond it every turn: the console hears
+// of it once, and nothing of those years is written.
+TEST(Saga, AYearPastTheIndexIsReportedOnceAndItsTextDropped)
+{
+    Saga saga = makeSaga();
+    saga.append(QStringLiteral("Last."), 499);
+    ConsoleCapture::messages().clear();
+    {
+        const ConsoleCapture console;
+        for (int year = 500; year < 520; ++year)
+            for (int turn = 0; turn < 11; ++turn) saga.append(QStringLiteral("Later."), year);
+    }
+    saga.finishEntry();
+    EXPECT_EQ(ConsoleCapture::messages().filter(QStringLiteral("too large")),
+              QStringList{QStringLiteral("append:year: 500 too large")});
+    EXPECT_FALSE(saga.fileContents().contains("Later.")) << saga.fileContents().toStdString();
+    EXPECT_EQ(saga.lastYear(), 499);
 }
 
 TEST(Saga, AYearWithoutTextStaysEmpty)

@@ -9,6 +9,7 @@
 #include "game/GameSlot.h"
 #include "game/HeadlessSession.h"
 #include "utilities/Log.h"
+#include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
 #include "game/Saga.h"
 #include "utilities/SaveManager.h"
@@ -41,7 +42,11 @@ struct Options {
     QString dumpVariables;
     bool trace = false;
     bool show = false;
+    bool toEnd = false;
 };
+
+// Years a game played to its end may last at most: the chapter ends long before.
+constexpr int kYearsToTheEnd = 1000;
 
 // Ends the run with a message and an exit code: thrown, so that main() closes the game before
 // the program's statics go.
@@ -96,6 +101,7 @@ Options parse(const QCoreApplication& app)
          QStringLiteral("N")},
         {QStringLiteral("years"), QStringLiteral("Years to play (default 1; see above for what a year is)."), QStringLiteral("N")},
         {QStringLiteral("turns"), QStringLiteral("Turns to play, instead of years."), QStringLiteral("N")},
+        {QStringLiteral("to-end"), QStringLiteral("Play until the game ends in victory or loss (at most --years, default 1000).")},
         {QStringLiteral("answers"), QStringLiteral("first: every answer is the first one; random (default): the seeded chooser's."),
          QStringLiteral("MODE")},
         {QStringLiteral("slot"), QStringLiteral("Save slot for a new game (default: the lowest free one). A slot that holds a game is "
@@ -131,9 +137,11 @@ Options parse(const QCoreApplication& app)
     }
     if (parser.isSet(QStringLiteral("years")) && parser.isSet(QStringLiteral("turns")))
         fail(QStringLiteral("give --years or --turns, not both"), kExitUsage);
+    options.toEnd = parser.isSet(QStringLiteral("to-end"));
+    if (options.toEnd && parser.isSet(QStringLiteral("turns"))) fail(QStringLiteral("give --to-end or --turns, not both"), kExitUsage);
     if (parser.isSet(QStringLiteral("years"))) options.years = positiveNumber(parser, QStringLiteral("years"));
     else if (parser.isSet(QStringLiteral("turns"))) options.turns = positiveNumber(parser, QStringLiteral("turns"));
-    else options.years = 1;
+    else options.years = options.toEnd ? kYearsToTheEnd : 1;
     const QString answers = parser.value(QStringLiteral("answers"));
     if (!answers.isEmpty() && answers != QLatin1String("first") && answers != QLatin1String("random"))
         fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), kExitUsage);
@@ -291,10 +299,18 @@ int play(Options options, NewSlot& newSlot)
                 game->time() - startTime, qPrintable(SeasonNameDetailed(startTime)), startYear,
                 qPrintable(SeasonNameDetailed(game->time())), game->year());
     std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
+    std::printf("The end: %s\n", qPrintable(HeadlessSession::endSummary(*game)));
+    std::printf("The clan at the start: %s\n", qPrintable(session.clanAtStart()));
+    std::printf("The clan at the end: %s\n", qPrintable(HeadlessSession::clanSummary()));
     std::printf("Scenes run: %d\n", int(session.played().size()));
     std::printf("Raids on the clan: %s\n", qPrintable(session.raidSummary()));
     std::printf("Battles: %s\n", qPrintable(session.battleSummary()));
+    std::printf("Raids by the clan: %s\n", qPrintable(session.ourRaidSummary()));
+    std::printf("Missions sent: %s\n", qPrintable(session.missionSummary()));
+    std::printf("Ventures started: %d\n", session.venturesStarted());
+    std::printf("Other decisions: %s\n", qPrintable(session.otherDecisionSummary()));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
+    std::printf("Random draws: %u\n", RandomDrawCount());
     std::printf("Saga:\n%s\n", qPrintable(lastLines(saga, 3)));
     return kExitDone;
 }

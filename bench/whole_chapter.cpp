@@ -1,0 +1,80 @@
+// The whole sample chapter played headless from a fixed seed, from its set-up to its end, with
+// the snapshot after every turn and the kept save at every Sacred Time written as the headless
+// player writes them; beside it, in the same run, the very same game (its logs and statistics
+// file included) without any save. The difference is the share of the time spent saving. Counters: the years the game lasted, the
+// CPU time per game year, and the saves written.
+#include "BenchMain.h"
+#include "game/Game.h"
+#include "game/GameSlot.h"
+#include "game/HeadlessSession.h"
+#include "utilities/Log.h"
+#include "utilities/SaveManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr quint32 kSeed = 11;
+// A game that has not ended by then is stopped: the chapter ends long before.
+constexpr int kYearLimit = 1000;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void playWholeChapter(benchmark::State& state, bool saving)
+{
+    GameSlotLoader loader;
+    SaveManager manager(folder().path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
+    manager.setGameLoader(&loader);
+    const QString slot = QDir(folder().path()).filePath(saving ? QStringLiteral("Saving") : QStringLiteral("NotSaving"));
+    int years = 0;
+    int saves = 0;
+    int ended = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(slot).removeRecursively();
+        QDir().mkpath(slot);
+        Game::setSeedForNextGame(kSeed);
+        state.ResumeTiming();
+        // Both games keep their slot's logs and statistics file; only the saves differ.
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 0);
+        HeadlessSession session(game, kSeed, saving ? &manager : nullptr);
+        if (!session.playYears(kYearLimit)) state.SkipWithError(qPrintable(session.error()));
+        years = game.year();
+        saves = session.snapshotsSaved() + session.keptSaves();
+        ended = game.winLose();
+        state.PauseTiming();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    state.counters["years"] = years;
+    state.counters["end"] = ended;
+    state.counters["saves"] = saves;
+    // CPU time per game year.
+    state.counters["per_year"] = benchmark::Counter(double(years), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_WholeChapterSaving(benchmark::State& state) { playWholeChapter(state, true); }
+void BM_WholeChapterNotSaving(benchmark::State& state) { playWholeChapter(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_WholeChapterSaving)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeChapterNotSaving)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("VARNHOL_HOME", QDir(folder().path()).filePath(QStringLiteral("home")).toLocal8Bit());
+    // As the headless player: each game's debug log in its slot.
+    Log::logToFile(true);
+    const bool ran = RunBenchmarks(argc, argv);
+    Game::reset();
+    return ran ? 0 : 1;
+}

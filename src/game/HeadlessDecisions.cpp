@@ -1,0 +1,402 @@
+// The headless player's management decisions: once a management turn the chooser takes the
+// decision of one dialog, with the values that dialog would offer by default, through the rule
+// calls the dialog makes; the turn then goes on as the dialog's ending lets it.
+#include "game/HeadlessTurnDriver.h"
+
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
+#include "game/Game.h"
+#include "game/GameCalendar.h"
+#include "game/Mission.h"
+#include "game/ScriptVariableNames.h"
+#include "game/Venture.h"
+#include "model/Person.h"
+#include "model/PersonTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
+#include "script/QueueKinds.h"
+#include "utilities/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+// The dialogs' group of candidates for the default leader.
+constexpr int kLeaderPurpose = 5;
+// The emissary's escort is at least this many warriors.
+constexpr int kMinimumEmissaryEscort = 2;
+// The emissary dialog's cap on regular escorts.
+constexpr int kMaximumEmissaryRegulars = 30;
+// The muster kinds the dialogs size regulars by: a raid's (the emissary's too) and a herd raid's.
+constexpr int kRaidMuster = 5;
+constexpr int kHerdRaidMuster = 22;
+// A caravan sells goods only above this stock, herds only above this herd.
+constexpr int kGoodsToSell = 19;
+constexpr int kHerdsToSell = 100;
+// The deity whose holy place cures the sick.
+constexpr int kHealingDeity = 5;
+// The at-home form of a foray goal.
+constexpr int kAtHome = -100;
+// The scenes' variables the dialogs read or reset: the cap on a gift's goods and herds, and the
+// count of holy places lost since the last one was built.
+const QString kChooseWealthMax = QStringLiteral("chooseWealthMax");
+const QString kLostTemples = QStringLiteral("lostTemples");
+
+// What the chooser may decide, with its weight.
+enum class Decision { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual };
+struct WeightedDecision {
+    Decision decision;
+    int weight;
+};
+constexpr WeightedDecision kDecisions[] = {
+    {Decision::Pass, 8},     {Decision::Raid, 3},        {Decision::HerdRaid, 2},  {Decision::Emissary, 3},
+    {Decision::Caravan, 2},  {Decision::Exploration, 2}, {Decision::HolyPlace, 2}, {Decision::Warriors, 3},
+    {Decision::Venture, 2},  {Decision::Sacrifice, 3},   {Decision::Ritual, 1},
+};
+
+// The sacrifice dialog's screen, whose effects a deity offers, and the most of goods and of
+// herds it offers at once.
+constexpr int kSacrificeScreen = 25;
+const QString kSacrificeMax = QStringLiteral("sacrificeMax");
+// The venture dialog's candidates: those who may lead a venture, the king among them or not.
+constexpr int kVentureLeadersWithKing = 13;
+constexpr int kVentureLeaders = 14;
+
+// A careful chooser raids only while the clan keeps enough warriors and horses at home: this
+// share of the median clan's warriors, and this many times the horses the clan needs to last.
+constexpr int kRaidWarriorsShare = 2;  // at least half the median
+constexpr int kRaidHorsesMargin = 2;
+// Warriors are raised towards the median clan's number, as far as the goods pay for them.
+constexpr int kGoodsPerRecruit = 3;
+const QString kMedianWarriors = QStringLiteral("medianWarriorsPerClan");
+const QString kMinimumViableHorses = QStringLiteral("minimumViableHorses");
+
+// Two warrior counts that share the mounts: together they never pass `joint` (a negative
+// joint maximum counts as 0); the regulars give way first.
+void shareMounts(int joint, int& elite, int& regular)
+{
+    joint = std::max(0, joint);
+    elite = std::clamp(elite, 0, joint);
+    regular = std::clamp(regular, 0, joint - elite);
+}
+
+}  // namespace
+
+bool HeadlessTurnDriver::takeDecision()
+{
+    PlayerClan* clan = PlayerClan::playerClan();
+    if (!clan || m_game.winLose() != 0 || m_game.season() == kSacredTime) return false;
+    // The chapter's opening is still to be answered: no management screen has been shown yet.
+    if (m_game.queue().isInQueue(m_game.chapter().firstScript())) return false;
+
+    int total = 0;
+    for (const WeightedDecision& d : kDecisions) total += d.weight;
+    int roll = pick(1, total);
+    Decision decision = Decision::Pass;
+    for (const WeightedDecision& d : kDecisions) {
+        if (roll <= d.weight) {
+            decision = d.decision;
+            break;
+        }
+        roll -= d.weight;
+    }
+    bool taken = false;
+    switch (decision) {
+    case Decision::Pass: break;
+    case Decision::Raid: taken = raid(type_Raid); break;
+    case Decision::HerdRaid: taken = raid(type_CattleRaid); break;
+    case Decision::Emissary: taken = sendEmissary(); break;
+    case Decision::Caravan: taken = sendCaravan(); break;
+    case Decision::Exploration: taken = sendExplorers(); break;
+    case Decision::HolyPlace: taken = buildHolyPlace(); break;
+    case Decision::Warriors: taken = raiseWarriors(); break;
+    case Decision::Venture: taken = startVenture(); break;
+    case Decision::Sacrifice: taken = sacrifice(); break;
+    case Decision::Ritual: taken = performRitual(); break;
+    }
+    if (!taken) m_decisions.append(QStringLiteral("pass"));
+    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last()));
+    return taken;
+}
+
+void HeadlessTurnDriver::allotSacredTimeMagic()
+{
+    PlayerClan* clan = PlayerClan::playerClan();
+    if (!clan || m_game.winLose() != 0) return;
+    // The areas by number, with how often the chooser draws each: health, then the fields and
+    // the pastures that feed the clan, weigh most.
+    constexpr std::pair<int, int> kAreas[] = {{1, 4}, {2, 3}, {3, 1}, {4, 1}, {5, 1}, {6, 8}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
+    for (;;) {
+        // A level costs as many points as its number; the areas the clan can still raise.
+        QList<std::pair<int, int>> open;
+        int total = 0;
+        for (const auto& [area, weight] : kAreas) {
+            const int level = clan->sacredTimeMagic(area);
+            if (level < m_game.maxMagic(area) && clan->magic() >= 1) {
+                open.append({area, weight});
+                total += weight;
+            }
+        }
+        if (open.isEmpty()) break;
+        int roll = pick(1, total);
+        for (const auto& [area, weight] : open) {
+            if (roll > weight) {
+                roll -= weight;
+                continue;
+            }
+            clan->setSacredTimeMagic(area, clan->sacredTimeMagic(area) + 1);
+            clan->setMagic(clan->magic() - 1);
+            break;
+        }
+    }
+    QStringList levels;
+    for (const auto& [area, weight] : kAreas)
+        if (clan->sacredTimeMagic(area) > 0) levels.append(QStringLiteral("%1=%2").arg(area).arg(clan->sacredTimeMagic(area)));
+    m_decisions.append(QStringLiteral("magic %1").arg(levels.join(QLatin1Char(' '))));
+    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last()));
+}
+
+bool HeadlessTurnDriver::raiseWarriors()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int present = us.warriors();
+    // The dialog's slider: room for more as the clan can keep and its goods pay, recruited from
+    // the clan.
+    const int room = std::min(us.maxPossibleWarriors() - present, us.goods() / kGoodsPerRecruit);
+    const int wanted = Game::integerVariable(kMedianWarriors) - present;
+    if (room < 1 || wanted < 1) return false;
+    const int target = present + std::min(room, wanted);
+    const QString result = us.changeWarriorsTo(target, true, false, false, false);
+    Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
+    m_decisions.append(QStringLiteral("warriors %1").arg(us.warriors()));
+    return true;
+}
+
+bool HeadlessTurnDriver::startVenture()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    std::vector<std::shared_ptr<const Venture>> open;
+    for (const std::shared_ptr<const Venture>& venture : us.availableVentures())
+        if (!us.ventureIsInEffect(venture->ventureID()) && us.canNowPerformVentureWithID(venture->ventureID()) &&
+            us.canPerformVenture(*venture, nullptr))
+            open.push_back(venture);
+    if (open.empty()) return false;
+    const std::shared_ptr<const Venture> venture = open.at(size_t(pick(0, int(open.size()) - 1)));
+    // The dialog's default leader: the best in the venture's skill among those who may lead it.
+    us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeadersWithKing : kVentureLeaders);
+    const int leader = us.bestPerson();
+    if (leader < 1) return false;
+    const QString report = us.startVenture(venture, leader, true);
+    if (!report.isEmpty()) Log::message(QStringLiteral("headless turn: venture %1: %2").arg(venture->ventureID(), report));
+    m_decisions.append(QStringLiteral("venture %1").arg(venture->ventureID()));
+    return true;
+}
+
+bool HeadlessTurnDriver::sacrifice()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    QList<int> deities;
+    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
+        if (m_game.validDeity(it.key()) && us.deityKnown(it.key()) && !m_game.magicForDeity(it.key(), kSacrificeScreen).isEmpty())
+            deities.append(it.key());
+    if (deities.isEmpty()) return false;
+    const int deity = deities.at(pick(0, int(deities.size()) - 1));
+    // The effects the dialog lets the player choose.
+    QList<QVariantMap> effects;
+    for (const QVariantMap& effect : m_game.magicForDeity(deity, kSacrificeScreen)) {
+        const QString name = effect.value(QStringLiteral("name")).toString();
+        QString key = effect.value(QStringLiteral("key")).toString();
+        if (key.isEmpty()) key = name;
+        const int level = us.levelOfMagic(key);
+        if (level == -1 || level == -10) continue;
+        if (name == QLatin1String("Mysteries") && !us.mysteriesRemainFor(deity, true)) continue;
+        if (deity == kHealingDeity && ((key == QLatin1String("Curing") && us.sick() < 1) || (key == QLatin1String("Healing") && us.wounded() < 1)))
+            continue;
+        effects.append(effect);
+    }
+    if (effects.isEmpty()) return false;
+    const QVariantMap effect = effects.at(pick(0, int(effects.size()) - 1));
+    const int most = Game::integerVariable(kSacrificeMax);
+    const int goods = pick(0, std::max(0, std::min(most, us.goods())) / 2);
+    const int herds = pick(0, std::max(0, std::min(most, us.herds())) / 4);
+    if (goods + herds < 1) return false;
+    const QString text = us.performSacrifice(deity, effect, goods, herds);
+    Log::message(QStringLiteral("headless turn: sacrifice to %1: %2").arg(deity).arg(text));
+    m_decisions.append(QStringLiteral("sacrifice %1 %2").arg(deity).arg(effect.value(QStringLiteral("name")).toString()));
+    return true;
+}
+
+bool HeadlessTurnDriver::performRitual()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    if (us.wasRitualPerformedThisYear()) return false;
+    QList<int> myths;
+    for (auto it = m_game.chapter().allMyths().cbegin(); it != m_game.chapter().allMyths().cend(); ++it)
+        if (!it.value().script.isEmpty() && us.canPerformRitualForMyth(int(it.key()))) myths.append(int(it.key()));
+    if (myths.isEmpty()) return false;
+    const int myth = myths.at(pick(0, int(myths.size()) - 1));
+    // The ritual's scene is queued to run at once: the turn's dispatch plays it.
+    const QString scene = us.beginRitualForMyth(myth);
+    if (scene.isNull()) return false;
+    m_decisions.append(QStringLiteral("ritual %1").arg(myth));
+    return true;
+}
+
+int HeadlessTurnDriver::defaultLeader(int skill) const
+{
+    PlayerClan& clan = *PlayerClan::playerClan();
+    clan.bestSkill(skill, kLeaderPurpose);
+    const int leader = clan.bestPerson();
+    const Person* person = leader >= 1 ? clan.personWithIndex(leader) : nullptr;
+    if (!person) return -1;
+    // The dialogs offer only leaders that no script keeps at home.
+    if (!clan.leaderIsAvailableForType(*person, 0, var_missionExclusion, QString())) return -1;
+    return leader;
+}
+
+bool HeadlessTurnDriver::raid(int kind)
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QList<Clan*> targets = kind == type_Raid ? us.clansWeCanRaid() : us.clansWeCanHerdRaid();
+    if (targets.isEmpty()) return false;
+    if (us.warriors() * kRaidWarriorsShare < Game::integerVariable(kMedianWarriors)) return false;
+    // Nobody to lead the warriors: every leader is away or kept at home by a scene.
+    if (us.warLeader() < 1) return false;
+    Clan& target = *targets.at(pick(0, int(targets.size()) - 1));
+    // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
+    int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
+    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kRaidMuster : kHerdRaidMuster));
+    shareMounts(us.horses() - 1 - kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses), elite, regular);
+    if (elite + regular < 1) return false;
+    Game::setVariableToClan(var_otherClan, &target);
+    Game::setVariableToInteger(var_helperClan, 0);
+    Game::setVariableToInteger(var_chosenElite, elite);
+    Game::setVariableToInteger(var_chosenRegular, regular);
+
+    std::unique_ptr<Combatant> ours = Combatant::initWithClan(us.index(), false, regular, elite);
+    ours->setAuxiliaries(us.recommendedAuxiliariesFor(kind));
+    m_game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
+    const QString label = QStringLiteral("%1 %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"))
+                              .arg(target.index());
+    const int arrives = us.doesRaidArrive(kind);
+    if (arrives != 1) {
+        // Called off or turned back: the scene that says why is dispatched with the turn.
+        m_decisions.append(label + QStringLiteral(" turned back"));
+        return true;
+    }
+    Combat& battle = *m_game.battle();
+    battle.arriveAtDestination();
+    Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
+    m_game.aboutToAdvanceTurn();
+    Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
+    m_decisions.append(QStringLiteral("%1 %2").arg(label, fightBattle(label)));
+    return true;
+}
+
+bool HeadlessTurnDriver::sendEmissary()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QList<Clan*> clans = us.clansDebuted();
+    if (clans.isEmpty()) return false;
+    Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
+    const int leader = defaultLeader(skill_Diplomacy);
+    if (leader < 1) return false;
+    int elite = std::min(us.recommendedEliteFor(type_DiplomaticMission), us.warriors());
+    int regular = std::min(us.recommendedRegularFor(type_DiplomaticMission),
+                           std::min(us.musterFor(kRaidMuster), kMaximumEmissaryRegulars));
+    shareMounts(us.horses() - 1, elite, regular);
+    if (elite + regular < kMinimumEmissaryEscort) return false;
+    // Gifts: some of what the sliders allow.
+    const int cap = Game::integerVariable(kChooseWealthMax);
+    const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
+    const int herds = pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
+    Game::setVariableToClan(var_otherClan, &target);
+    Game::setVariableToInteger(var_chosenElite, elite);
+    Game::setVariableToInteger(var_chosenRegular, regular);
+    Game::setVariableToInteger(var_chosenGoods, goods);
+    Game::setVariableToInteger(var_chosenHerds, herds);
+    Game::setVariableToInteger(var_chosenHorses, 0);
+
+    auto mission = std::make_shared<DiplomaticMission>(target, leader, elite, regular, us.mountsNeededForLeaders(1, elite, regular));
+    mission->setGoods(goods);
+    mission->setHerds(herds);
+    m_game.sendMission(mission);
+    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
+    m_decisions.append(QStringLiteral("emissary %1").arg(target.index()));
+    return true;
+}
+
+bool HeadlessTurnDriver::sendCaravan()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QList<Clan*> clans = us.clansDebuted();
+    if (clans.isEmpty()) return false;
+    Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
+    const int leader = defaultLeader(skill_Bargaining);
+    if (leader < 1) return false;
+    // What the dialog would let it carry: horses when the clan runs short of them and the
+    // target keeps some, else goods for herds, herds for goods, or a trade route.
+    int goal = goal_EstablishRoute;
+    const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
+    if (shortOfHorses && target.hasHorses()) goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
+    else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
+    else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) goal = goal_SellCattle | goal_BuyGoods;
+    int elite = std::min(us.recommendedEliteFor(type_TradeMission), us.warriors());
+    int regular = std::min(us.recommendedRegularFor(type_TradeMission), us.musterFor(kRaidMuster));
+    shareMounts(us.horses() - 1, elite, regular);
+    Game::setVariableToClan(var_otherClan, &target);
+
+    auto mission = std::make_shared<TradeMission>(goal, leader, elite, regular, elite + regular + 1);
+    mission->setClan(target.index());
+    mission->setCaravanSize(pick(1, 3));
+    m_game.sendMission(mission);
+    if (const Person* person = us.personWithIndex(leader)) {
+        us.choseMissionLeader(*person);
+        us.sentCaravan(target);
+    }
+    m_decisions.append(QStringLiteral("caravan %1").arg(target.index()));
+    return true;
+}
+
+bool HeadlessTurnDriver::sendExplorers()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QVariantList goals = m_game.forayGoals();
+    if (goals.isEmpty()) return false;
+    const int leader = defaultLeader(skill_Combat);
+    if (leader < 1) return false;
+    // A party that looks around the clan's own lands: the at-home form of the chapter's goal.
+    const int goal = goals.at(pick(0, int(goals.size()) - 1)).toInt() + kAtHome;
+    int elite = std::min(2, us.warriors());
+    int regular = std::min(3, us.musterFor(kRaidMuster));
+    shareMounts(us.horses() - 1, elite, regular);
+    const QPointF home = us.center();
+
+    auto mission = std::make_shared<ExplorationMission>(goal, leader, elite, regular, us.mountsNeededForLeaders(1, elite, regular));
+    mission->setX(int(home.x()));
+    mission->setY(int(home.y()));
+    m_game.sendMission(mission);
+    Log::message(QStringLiteral("Foray %1,%2 %3").arg(mission->x()).arg(mission->y()).arg(mission->description()));
+    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
+    m_decisions.append(QStringLiteral("exploration %1").arg(goal));
+    return true;
+}
+
+bool HeadlessTurnDriver::buildHolyPlace()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    QList<int> deities;
+    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
+        if (m_game.validDeity(it.key()) && us.canImproveTemple(it.key()) == 1) deities.append(it.key());
+    if (deities.isEmpty()) return false;
+    // The healer's holy place first: it cures the sick that every clan gathers.
+    const int deity = deities.contains(kHealingDeity) && us.templeSizeFor(kHealingDeity) == 0
+                          ? kHealingDeity
+                          : deities.at(pick(0, int(deities.size()) - 1));
+    const int size = us.templeSizeFor(deity) + 1;
+    us.becomeKnownFor(QStringLiteral("shrines"));
+    Game::setVariableToInteger(kLostTemples, 0);
+    us.setTempleSize(size, deity, true);
+    m_decisions.append(QStringLiteral("holy place %1 %2").arg(deity).arg(size));
+    return true;
+}

@@ -1,0 +1,206 @@
+// The player clan's statistics file: its header and shortened column names, a row per turn
+// with the game's and the clan's numbers, one header however often the slot is reopened, the
+// restore marker after a saved year is restored, and a slot whose file cannot be opened.
+#include "game/Game.h"
+#include "game/GameSlot.h"
+#include "game/HeadlessSession.h"
+#include "game/ScriptVariableNames.h"
+#include "platform/RunningUnitTests.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/PlayerClanTracker.h"
+#include "script/OSL.h"
+#include "utilities/SaveManager.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The game makes its tracker only outside the test runner: the runner's flag is off while a
+// slot is given.
+void SetSlotAsAPlayersGameDoes(Game& game, const QString& folder)
+{
+    SetRunningUnitTests(false);
+    try {
+        game.setSaveSlot(folder);
+    } catch (...) {
+        SetRunningUnitTests(true);
+        throw;
+    }
+    SetRunningUnitTests(true);
+}
+
+QStringList Lines(const QString& path)
+{
+    QStringList lines = QString::fromUtf8(ReadFileBytes(path)).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+class PlayerClanTrackerTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    Game& start(quint32 seed)
+    {
+        Game::setSeedForNextGame(seed);
+        return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    }
+    QString dataFile() const { return m_slot.filePath(QStringLiteral("PlayerClanData.txt")); }
+
+    QTemporaryDir m_slot;
+};
+
+}  // namespace
+
+TEST(PlayerClanTrackerColumns, HeadersAreTheShortenedNamesInTheirOrder)
+{
+    const struct {
+        const char* name;
+        const char* header;
+    } cases[] = {
+        {"ritualsSucceeded", "rSuc"},  {"totalRaidsByUs", "rByUs"},   {"totalRaidsWon", "rWon"},
+        {"percentExploredForAchievement", "%expl"}, {"troublesForBackstop", "troubles"},
+        {"worshipPointsUsed", "wpUsed"}, {"totalHorsesLost", "hLost"}, {"noEmissaryCount", "noEm"},
+        {"noCaravanCount", "noCar"},   {"starvationCount", "starv"}, {"antlerAttitude", "antlerAtt"},
+        {"ramDebut", "ram"},           {"Expansiveness", "Exp"},     {"banditThreat", "bandit"},
+        {"charioteerGestalt", "charioteer"}, {"population", "pop"},   {"wounded", "wound"},
+        {"treasureCount", "treasure"}, {"totalGrazing", "Grazing"},  {"warriors", "warriors"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlayerClanTracker::shortenedByRemovingCommonWords(QString::fromLatin1(c.name)), QString::fromLatin1(c.header))
+            << c.name;
+
+    // The later chapter's rows carry three threats as decimals and eight variables; any other
+    // chapter's none and eleven.
+    const struct {
+        int chapterCode;
+        int floats;
+        int integers;
+    } chapters[] = {{1, 0, 11}, {2, 3, 8}, {0, 0, 11}};
+    for (const auto& c : chapters) {
+        EXPECT_EQ(PlayerClanTracker::oslFloats(c.chapterCode).size(), c.floats) << c.chapterCode;
+        EXPECT_EQ(PlayerClanTracker::oslIntegers(c.chapterCode).size(), c.integers) << c.chapterCode;
+    }
+    EXPECT_EQ(PlayerClanTracker::clanIntegers().size(), 34);
+}
+
+TEST_F(PlayerClanTrackerTest, ANewSlotStartsWithTheHeaderThenARowPerTurn)
+{
+    Game& game = start(41);
+    PlayerClan& clan = *PlayerClan::playerClan();
+    {
+        PlayerClanTracker tracker(m_slot.path());
+        EXPECT_EQ(tracker.url(), dataFile());
+        game.advanceTurn();
+        clan.setKnownForEvent(QStringLiteral("shrines"));
+        Game::setVariableToString(var_currentScene, QStringLiteral("scene_Feast"));
+        tracker.trackStatistics(game);
+        game.advanceTurn();
+        tracker.trackStatistics(game);
+    }
+    // The slot reopened (a later run of the same game): rows go on under the one header.
+    {
+        PlayerClanTracker again(m_slot.path());
+        again.trackStatistics(game);
+    }
+
+    const QStringList lines = Lines(dataFile());
+    ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
+    const QStringList header = lines.first().split(QLatin1Char('\t'));
+    EXPECT_EQ(header.mid(0, 10), (QStringList{QStringLiteral("Time"), QStringLiteral("Year"), QStringLiteral("passFail"),
+                                              QStringLiteral("Tests"), QStringLiteral("Wins"), QStringLiteral("%expl"),
+                                              QStringLiteral("pop"), QStringLiteral("warriors"), QStringLiteral("sick"),
+                                              QStringLiteral("wound")}));
+    EXPECT_EQ(header.mid(header.size() - 2), (QStringList{QStringLiteral("Last"), QStringLiteral("KnownFor")}));
+    EXPECT_EQ(header.size(), 2 + 4 + 34 + 11 + 2);
+    EXPECT_EQ(lines.mid(1).filter(QStringLiteral("Time\t")).size(), 0) << "one header only";
+
+    // Each value sits under its own header.
+    const QStringList row = lines.at(2).split(QLatin1Char('\t'));
+    ASSERT_EQ(row.size(), header.size());
+    const auto column = [&](const char* name) { return row.at(header.indexOf(QString::fromLatin1(name))); };
+    EXPECT_EQ(column("Time"), QString::number(game.time()));
+    EXPECT_EQ(column("Year"), game.yearName());
+    EXPECT_EQ(column("pop"), QString::number(clan.population()));
+    EXPECT_EQ(column("goods"), QString::number(clan.goods()));
+    EXPECT_EQ(column("herds"), QString::number(clan.herds()));
+    EXPECT_EQ(column("food"), QString::number(clan.food()));
+    EXPECT_EQ(column("mood"), QString::number(clan.valueForKey(QStringLiteral("mood")).toInt()));
+    EXPECT_EQ(column("Tests"), QString::number(game.totalTests()));
+    EXPECT_EQ(column("Last"), QStringLiteral("scene_Feast"));
+    EXPECT_EQ(column("KnownFor"), QStringLiteral("shrines"));
+    EXPECT_EQ(lines.at(1).split(QLatin1Char('\t')).first(), QString::number(game.time() - 1));
+    EXPECT_EQ(lines.at(3).split(QLatin1Char('\t')).first(), QString::number(game.time()));
+    // Reading the columns added no variable to the game.
+    EXPECT_FALSE(game.osl().variableExists(QStringLiteral("ramDebut")));
+}
+
+// The game writes a row at the end of each turn; a year restored from its kept save is marked,
+// and the rows after the marker go on from the restored turn.
+TEST_F(PlayerClanTrackerTest, TheGameWritesEachTurnAndMarksARestore)
+{
+    GameSlotLoader loader;
+    SaveManager manager(m_slot.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
+    manager.setGameLoader(&loader);
+    Game& game = start(43);
+    const QString slot = QDir(m_slot.path()).filePath(QStringLiteral("Slot1"));
+    QDir().mkpath(slot);
+    SetSlotAsAPlayersGameDoes(game, slot);
+    ASSERT_NE(game.pcTracker(), nullptr);
+    const QString data = game.pcTracker()->url();
+    const int firstTime = game.time();
+    {
+        HeadlessSession session(game, 5, &manager);
+        ASSERT_TRUE(session.playYears(2)) << session.error().toStdString();
+    }
+    const int keptYear = game.year() - 1;
+    const int turnsPlayed = game.time() - firstTime;
+    game.flush();
+    QStringList lines = Lines(data);
+    ASSERT_EQ(lines.size(), 1 + turnsPlayed);
+    for (int i = 1; i < lines.size(); ++i) EXPECT_EQ(lines.at(i).section(QLatin1Char('\t'), 0, 0).toInt(), firstTime + i);
+
+    // The player restores the kept save of the year before, as the saga view does.
+    GameLoadError error;
+    Game* restored = Game::loadFromSlot(slot, QStringLiteral("Save-%1.vh").arg(keptYear), &error, false);
+    ASSERT_NE(restored, nullptr) << error.description.toStdString();
+    SetSlotAsAPlayersGameDoes(*restored, slot);
+    const int restoredTime = restored->time();
+    ASSERT_LT(restoredTime, firstTime + turnsPlayed);
+    restored->restoredWon(false, false);
+    EXPECT_EQ(restored->restores(), 1);
+    {
+        HeadlessSession session(*restored, 5, nullptr);
+        ASSERT_TRUE(session.playTurn());
+    }
+    restored->flush();
+    lines = Lines(data);
+    ASSERT_EQ(lines.size(), 1 + turnsPlayed + 3 + 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.mid(1 + turnsPlayed, 3), (QStringList{QString(), QStringLiteral("RESTORE"), QString()}));
+    EXPECT_EQ(lines.last().section(QLatin1Char('\t'), 0, 0).toInt(), restoredTime + 1) << "time goes back";
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Time\t"))).size(), 1);
+}
+
+TEST_F(PlayerClanTrackerTest, WithoutATrackerUnderTheTestRunnerAndWithAFileThatCannotBeOpened)
+{
+    Game& game = start(47);
+    game.setSaveSlot(m_slot.path());
+    EXPECT_EQ(game.pcTracker(), nullptr) << "the test runner's games keep no statistics";
+
+    // A folder that is not there: no file, nothing written, and the game goes on.
+    PlayerClanTracker tracker(m_slot.filePath(QStringLiteral("missing/folder")));
+    EXPECT_FALSE(tracker.isOpen());
+    game.advanceTurn();
+    tracker.trackStatistics(game);
+    tracker.restored();
+    tracker.flush();
+    EXPECT_FALSE(QFileInfo::exists(tracker.url()));
+    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+}
