@@ -18,6 +18,7 @@ constexpr ScriptFunctionTopic kTopics[] = {
     &OSLFunctions::registerTextAndLists,  // texts, names, lists and random picks
     &OSLFunctions::registerWealth,        // wealth given away, sacrifices and temples
     &OSLFunctions::registerBattle,        // the fight under way and the chosen band's losses
+    &OSLFunctions::registerMap,           // zones changing hands, directions, exploring and dead land
     // Other clans: lists, attitudes, rankings, raids, changes, temples and the schism.
     &OSLFunctions::registerClanLists,
     &OSLFunctions::registerClanAttitudes,

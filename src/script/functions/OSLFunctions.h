@@ -64,6 +64,7 @@ void registerCalendar(ScriptFunctionRegistry& registry);
 void registerTextAndLists(ScriptFunctionRegistry& registry);
 void registerWealth(ScriptFunctionRegistry& registry);
 void registerBattle(ScriptFunctionRegistry& registry);
+void registerMap(ScriptFunctionRegistry& registry);
 
 // The ordinal of a ruler's year from the years already in office: "first" ... "twelfth", then
 // "13th", "21st", "22nd" and so on.

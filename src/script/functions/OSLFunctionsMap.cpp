@@ -1,0 +1,302 @@
+// Map and zone built-ins: zones change hands between clans (annexed for a while, given back, or
+// handed out to the neighbours of a clan that is gone), the clan of a zone, compass directions
+// and squared distances from clan and zone centres, exploring towards a zone or revealing a
+// handful of named places, and killing hexes at the map's edges or inside zones. Every change of
+// zones or dead hexes asks for a new map image.
+#include "script/functions/OSLClanLists.h"
+
+#include "game/Game.h"
+#include "map/MapHex.h"
+#include "map/MapServices.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/Dice.h"
+#include "utilities/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace OSLFunctions {
+namespace {
+
+// --- Places the rules name ----------------------------------------------------------------------
+
+// Dead land never reaches the hexes around this zone's centre ...
+const QString kProtectedCentreZone = QStringLiteral("Calderun");
+// ... nor hexes that touch the rivers.
+const QString kRiversZone = QStringLiteral("Rivers");
+// The places that a revealed map may show; RevealMap draws this many of them ...
+constexpr int kRevealedPlaces = 7;
+const char* const kRevealCandidates[] = {"Autumn", "DogHills", "Glass", "Grove1", "Grove2", "Grove3", "Grove4",
+                                         "HillOfGold", "Calderun", "Skelm", "Telvo", "Sand", "SmallCrater"};
+// ... and always shows this one.
+const QString kAlwaysRevealed = QStringLiteral("TravellingStone");
+
+// A clan's land dies zone by zone, this many hexes of each at most.
+constexpr int kClanHexesPerZone = 99;
+// The hexes around a sample point that a hex's fate is judged by, in map points.
+constexpr double kSampleOffsets[] = {-3.0, 0.0, 3.0};
+// Exploration states written by ExploreToZone.
+constexpr quint8 kQuickExploration = 1;
+constexpr quint8 kPassedExploration = 3;
+
+WorldMap& map() { return *WorldMap::sharedMap(); }
+
+// The single clan of a clan value; an assertion with `failure` for anything else.
+Clan& clanArgument(const OSLValue& value, const QString& failure)
+{
+    Clan* clan = clanOf(value);
+    VH_ASSERT(clan != nullptr, failure);
+    return *clan;
+}
+
+// The centre of a clan value or of the zone a text names; false for anything else.
+bool centreOf(const OSLValue& value, QPointF* centre)
+{
+    if (value.isString()) {
+        const MapZone* named = map().zoneWithName(value.stringValue());
+        if (!named) return false;
+        *centre = named->center();
+        return true;
+    }
+    if (Clan* clan = clanOf(value)) {
+        *centre = clan->center();
+        return true;
+    }
+    return false;
+}
+
+// --- Zones changing hands -----------------------------------------------------------------------
+
+void AnnexZones(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    Clan& from = clanArgument(call.argument(0),
+                              QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
+    VH_ASSERT(&from != &annexer, QStringLiteral("AnnexZones %1 for both").arg(call.argument(0).description()));
+    annexer.annexZonesFromPermanently(from, false);
+    Game::setVariableToClan(QStringLiteral("annexedFrom"), &from);
+    MapServices::setNeedsRebuild();
+}
+
+void CancelAnnexation(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    Clan& from = clanArgument(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
+    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
+    VH_ASSERT(&from != &annexer, QStringLiteral("CancelAnnexation %1 for both").arg(call.argument(0).description()));
+    annexer.cancelAnnexationFrom(from);
+    MapServices::setNeedsRebuild();
+}
+
+void DistributeZones(OSL& osl, ScriptCall& call)
+{
+    Clan& clan = clanArgument(call.argument(0),
+                              QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
+    const QList<Clan*> receivers = clan.distributeZonesToNeighbors();
+    MapServices::setNeedsRebuild();
+    returnClans(osl, receivers);
+}
+
+void ClanInZone(OSL& osl, ScriptCall& call)
+{
+    const QString name = call.stringArgument(0);
+    const MapZone* zone = map().zoneWithName(name);
+    VH_ASSERT(zone != nullptr, QStringLiteral("ClanInZone(%1)").arg(name));
+    if (Clan* holder = map().clanWithZone(zone)) osl.returnClan(holder);
+    else osl.value().erase();
+}
+
+// --- Where things lie ---------------------------------------------------------------------------
+
+void DirectionOf(OSL& osl, ScriptCall& call)
+{
+    const OSLValue& x = call.argument(0);
+    VH_ASSERT(x.isString() || clanOf(x) != nullptr, QStringLiteral("DirectionOf not zone or clan"));
+    QPointF target;
+    const bool found = centreOf(x, &target);
+    // A name that no zone has would point at the map's corner: the scene names a place that
+    // this map does not have.
+    VH_ASSERT(found, QStringLiteral("DirectionOf(%1) names no zone").arg(x.stringValue()));
+    osl.value().assignString(WorldMap::directionFrom(playerClan().center(), target));
+}
+
+void Distance(OSL& osl, ScriptCall& call)
+{
+    const OSLValue& x = call.argument(1);
+    Clan* clan = clanOf(call.argument(0));
+    QPointF target;
+    if (!clan) {
+        // Without a clan there is no centre to measure from.
+        Log::error(QStringLiteral("Distance of non-clan %1").arg(call.argument(0).description()));
+    } else if (centreOf(x, &target)) {
+        osl.value().assignDouble(MapDistanceSquared(clan->center(), target));
+        return;
+    } else if (x.isString()) {
+        Log::error(QStringLiteral("Distance to non-zone %1").arg(x.stringValue()));
+    } else {
+        Log::error(QStringLiteral("Distance should have name or clan as second argument"));
+    }
+    osl.value().erase();
+}
+
+// --- Exploring ----------------------------------------------------------------------------------
+
+// What exploring changes beyond the hexes themselves.
+void afterExploring()
+{
+    MapHex::updateAccessibility();
+    AchievementsVh::sharedManager().updateExploredForChapter();
+}
+
+void ExploreToZone(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const QString name = call.stringArgument(0);
+    const MapZone* zone = map().zoneWithName(name);
+    VH_ASSERT(zone != nullptr, QStringLiteral("ExploreToZone(%1)").arg(name));
+    const quint8 state = call.argument(1).isNonZero() ? kQuickExploration : kPassedExploration;
+    MapHex::exploreBetweenAndPointAs(playerClan().center(), zone->center(), state);
+    afterExploring();
+}
+
+void RevealMap(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    Q_UNUSED(call);
+    // A map without some of the places reveals those it has.
+    QList<const MapZone*> candidates;
+    for (const char* name : kRevealCandidates)
+        if (const MapZone* zone = map().zoneWithName(QLatin1String(name))) candidates.append(zone);
+    for (int drawn = 0; drawn < kRevealedPlaces && !candidates.isEmpty(); ++drawn)
+        MapHex::exploreZone(*candidates.takeAt(Dice::rollSides(int(candidates.size())) - 1), true);
+    if (const MapZone* stone = map().zoneWithName(kAlwaysRevealed)) MapHex::exploreZone(*stone, true);
+    afterExploring();
+}
+
+// --- Dead land ----------------------------------------------------------------------------------
+
+bool chance(int sides) { return Dice::rollSides(sides) == 1; }
+
+void deadenRowWithChance(qint32 row, int sides)
+{
+    if (row < 0 || row >= MapHex::rows()) return;
+    for (qint32 column = 0; column < MapHex::columns(); ++column)
+        if (chance(sides)) MapHex::deadenRow(row, column);
+}
+
+void deadenColumnWithChance(qint32 column, int sides)
+{
+    if (column < 0 || column >= MapHex::columns()) return;
+    for (qint32 row = 0; row < MapHex::rows(); ++row)
+        if (chance(sides)) MapHex::deadenRow(row, column);
+}
+
+// Rows `first` to `last` (clipped to the grid) die entirely.
+void deadenRows(qint32 first, qint32 last)
+{
+    for (qint32 row = std::max(first, 0); row <= std::min(last, MapHex::rows() - 1); ++row)
+        for (qint32 column = 0; column < MapHex::columns(); ++column) MapHex::deadenRow(row, column);
+}
+
+void deadenColumns(qint32 first, qint32 last)
+{
+    for (qint32 row = 0; row < MapHex::rows(); ++row)
+        for (qint32 column = std::max(first, 0); column <= std::min(last, MapHex::columns() - 1); ++column)
+            MapHex::deadenRow(row, column);
+}
+
+// Kills up to `count` hexes of the zone, drawn at random, sparing those that touch the rivers or
+// the player clan's land and those around the protected centre; stops when every hex was tried.
+void deadenHexesInZone(int count, const MapZone& zone)
+{
+    const MapZone* protectedZone = map().zoneWithName(kProtectedCentreZone);
+    const bool hasProtectedHex = protectedZone != nullptr;
+    const HexPosition protectedHex = hasProtectedHex ? MapHex::hexAtPoint(protectedZone->center()) : kNoHex;
+    const MapZone* rivers = map().zoneWithName(kRiversZone);
+    const Clan* player = &playerClan();
+    // Each hex is tried once, drawn from those not tried yet: the same choice as drawing from all
+    // of them until an untried one comes up, but it ends even when the dice are fixed.
+    QList<qint32> untried = map().hexesInZone(zone);
+    while (count > 0 && !untried.isEmpty()) {
+        const qint32 hex = untried.takeAt(Dice::rollSides(int(untried.size())) - 1);
+
+        const HexPosition position{hex / 1000, hex % 1000};
+        if (hasProtectedHex && std::abs(position.row - protectedHex.row) <= 1 &&
+            std::abs(position.column - protectedHex.column) <= 1)
+            continue;
+        const QPointF centre = MapHex::centerOfHex(position);
+        bool spared = false;
+        for (double dx : kSampleOffsets) {
+            for (double dy : kSampleOffsets) {
+                const QPointF sample(centre.x() + dx, centre.y() + dy);
+                if ((rivers && rivers->containsPoint(sample)) || map().clanAtPoint(sample) == player) spared = true;
+            }
+        }
+        if (spared) continue;
+        MapHex::deadenRow(position.row, position.column);
+        --count;
+    }
+}
+
+void DeadenHexes(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    const OSLValue& where = call.argument(0);
+    const qint32 n = std::max(call.integerArgument(1), 0);
+    const qint32 rows = MapHex::rows();
+    const qint32 columns = MapHex::columns();
+    const QString word = where.isString() ? where.stringValue() : QString();
+    if (word == QLatin1String("north")) {
+        deadenRows(0, n - 1);
+        deadenRowWithChance(n, 2);
+        deadenRowWithChance(n + 1, 4);
+    } else if (word == QLatin1String("south")) {
+        deadenRows(rows - n, rows - 1);
+        deadenRowWithChance(rows - n - 1, 2);
+        deadenRowWithChance(rows - n - 2, 4);
+    } else if (word == QLatin1String("west")) {
+        deadenColumns(0, n - 1);
+        deadenColumnWithChance(n, 2);
+        deadenColumnWithChance(n + 1, 4);
+    } else if (word == QLatin1String("east")) {
+        deadenColumns(columns - n, columns - 1);
+        deadenColumnWithChance(columns - n - 1, 2);
+        deadenColumnWithChance(columns - n - 2, 4);
+    } else if (Clan* clan = clanOf(where)) {
+        for (const MapZone* zone : clan->mapZones()) deadenHexesInZone(kClanHexesPerZone, *zone);
+    } else {
+        const MapZone* zone = map().zoneWithName(where.stringValue());
+        VH_ASSERT(zone != nullptr, QStringLiteral("DeadenHexes(%1)").arg(where.stringValue()));
+        deadenHexesInZone(call.integerArgument(1), *zone);
+    }
+    MapServices::setNeedsRebuild();
+}
+
+void PossibleRegaliaSite(OSL& osl, ScriptCall& call)
+{
+    Q_UNUSED(osl);
+    game().possibleRegaliaSite(call.integerArgument(0));
+}
+
+}  // namespace
+
+void registerMap(ScriptFunctionRegistry& registry)
+{
+    registry.add(QStringLiteral("function_AnnexZones:arg2:"), &AnnexZones);
+    registry.add(QStringLiteral("function_CancelAnnexation:arg2:"), &CancelAnnexation);
+    registry.add(QStringLiteral("function_DistributeZones:"), &DistributeZones);
+    registry.add(QStringLiteral("function_ClanInZone:"), &ClanInZone);
+    registry.add(QStringLiteral("function_DirectionOf:"), &DirectionOf);
+    registry.add(QStringLiteral("function_Distance:arg2:"), &Distance);
+    registry.add(QStringLiteral("function_ExploreToZone:arg2:"), &ExploreToZone);
+    registry.add(QStringLiteral("function_RevealMap"), &RevealMap);
+    registry.add(QStringLiteral("function_DeadenHexes:arg2:"), &DeadenHexes);
+    registry.add(QStringLiteral("function_PossibleRegaliaSite:"), &PossibleRegaliaSite);
+}
+
+}  // namespace OSLFunctions
