@@ -43,13 +43,7 @@ trigger named
     R
 )";
 
-struct Call {
-    const char* name;
-    const char* arguments;  // as the scene writes them, without the parentheses
-    const char* selector;   // the registry entry the call must reach
-    // What the game needs before the call; none for most.
-    std::function<void(FunctionsGame&)> prepare = nullptr;
-};
+using Call = BuiltinCall;
 
 void withMission(FunctionsGame& g) { g.currentExploration(); }
 void holdingTorc(FunctionsGame& g) { g.player->gainTreasure(g.treasure(3)); }
@@ -163,8 +157,6 @@ const std::vector<Call>& calls()
     return table;
 }
 
-QString sceneNameFor(const Call& call) { return QStringLiteral("scene_Call%1").arg(QLatin1String(call.name)); }
-
 // One scene per call: the call as the right side of an assignment, then a mark that the scene went
 // on (a prompt stops it before the mark).
 QString callScenes()
@@ -175,7 +167,7 @@ QString callScenes()
         const QString line = name == QLatin1String("MissionReturnsAs")
                                ? QStringLiteral("    MissionReturnsAs mission_Back(rival, 7)")
                                : QStringLiteral("    answer = %1(%2)").arg(name, QString::fromLatin1(call.arguments));
-        text += QStringLiteral("\nscene %1\ntrigger named\n%2\n    wentOn = 1\n    R\n").arg(sceneNameFor(call), line);
+        text += QStringLiteral("\nscene %1\ntrigger named\n%2\n    wentOn = 1\n    R\n").arg(builtinCallScene(call.name), line);
     }
     return text;
 }
@@ -198,19 +190,9 @@ TEST_F(BuiltinCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     QSet<QString> names;
     for (const Call& call : calls()) {
-        SCOPED_TRACE(call.name);
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
-        if (call.prepare) call.prepare(g);
-        recording.clear();
-        LogCapture log;
-        g.run(sceneNameFor(call));
-        const QString selector = QString::fromLatin1(call.selector);
-        EXPECT_TRUE(recording.ran().contains(selector)) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
-        for (const QString& line : log.lines()) {
-            EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
-            EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(sceneNameFor(call)))) << line.toStdString();
-        }
+        expectCallReachesItsBuiltIn(call, g, recording, false);  // a prompt stops its scene
     }
     EXPECT_EQ(names.size(), 96) << "names listed twice";
 }

@@ -18,11 +18,7 @@ trigger code
     R
 )";
 
-struct Call {
-    const char* name;
-    const char* arguments;  // as the scene writes them, without the parentheses
-    const char* selector;
-};
+using Call = BuiltinCall;
 
 const std::vector<Call>& calls()
 {
@@ -186,7 +182,6 @@ int arity(const Call& call)
     return 0;
 }
 
-QString callSceneName(const Call& call) { return QStringLiteral("scene_Call%1").arg(QLatin1String(call.name)); }
 QString withSceneName(const char* name) { return QStringLiteral("scene_With%1").arg(QLatin1String(name)); }
 
 // Per name: a scene that calls it with the table's arguments, and one that calls it with the
@@ -198,7 +193,7 @@ QString clanScenes()
         const QString name = QString::fromLatin1(call.name);
         const QString arguments = QString::fromLatin1(call.arguments);
         const QString direct = QStringLiteral("%1(%2)").arg(name, arguments);
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2\n    wentOn = 1\n    R\n").arg(callSceneName(call), direct);
+        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2\n    wentOn = 1\n    R\n").arg(builtinCallScene(call.name), direct);
         QStringList variables;
         for (int i = 1; i <= arity(call); ++i) variables << QStringLiteral("arg%1").arg(i);
         const QString withVariables = QStringLiteral("%1(%2)").arg(name, variables.join(QStringLiteral(", ")));
@@ -226,18 +221,9 @@ TEST_F(ClanFunctionsTest, EveryNameReachesItsOwnBuiltIn)
     RecordingRegistry recording;
     QSet<QString> names;
     for (const Call& call : calls()) {
-        SCOPED_TRACE(call.name);
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
-        recording.clear();
-        LogCapture log;
-        g.run(callSceneName(call));
-        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector))) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
-        for (const QString& line : log.lines()) {
-            EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
-            EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(callSceneName(call)))) << line.toStdString();
-        }
+        expectCallReachesItsBuiltIn(call, g, recording);
     }
     EXPECT_EQ(names.size(), int(calls().size())) << "names listed twice";
 }

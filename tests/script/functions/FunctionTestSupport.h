@@ -21,8 +21,10 @@
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // A land of the sample chapter's map that exploring parties head for.
 inline const char kExploredZone[] = "NBE4";
@@ -146,3 +148,51 @@ public:
     std::unique_ptr<OSL> runner;
     QList<int> messages;
 };
+
+// A built-in as a scene calls it: its name, its arguments as the scene writes them (without the
+// parentheses), the registry entry the call must reach, and what the game needs before the call
+// (none for most).
+struct BuiltinCall {
+    const char* name;
+    const char* arguments;
+    const char* selector;
+    std::function<void(FunctionsGame&)> prepare = nullptr;
+};
+
+// The fixture scene that calls one built-in of a call table.
+inline QString builtinCallScene(const char* name) { return QStringLiteral("scene_Call%1").arg(QLatin1String(name)); }
+
+// One scene per call: the call as the right side of an assignment, then a mark that the scene
+// went on.
+template <typename Calls>
+QString builtinCallScenes(const Calls& calls)
+{
+    QString text;
+    for (const BuiltinCall& call : calls)
+        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
+                    .arg(builtinCallScene(call.name), QLatin1String(call.name), QLatin1String(call.arguments));
+    return text;
+}
+
+// Runs the call's scene in the game: the call must reach its own registry entry, with no unknown
+// built-in and no fault logged, and the scene go on past it (unless the call may stop it, as a
+// prompt does).
+inline void expectCallReachesItsBuiltIn(const BuiltinCall& call, FunctionsGame& game, RecordingRegistry& recording,
+                                        bool sceneGoesOn = true)
+{
+    SCOPED_TRACE(call.name);
+    if (call.prepare) call.prepare(game);
+    recording.clear();
+    FunctionsGame::set("wentOn", 0);
+    LogCapture log;
+    game.run(builtinCallScene(call.name));
+    EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector)))
+        << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
+    if (sceneGoesOn) {
+        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
+    }
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(builtinCallScene(call.name)))) << line.toStdString();
+    }
+}

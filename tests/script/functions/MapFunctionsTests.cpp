@@ -70,11 +70,7 @@ trigger named
 )";
 
 // Every name of the topic, called as a scene writes it, and the registry entry it must reach.
-struct Call {
-    const char* name;
-    const char* arguments;
-    const char* selector;
-};
+using Call = BuiltinCall;
 
 const Call kCalls[] = {
     {"AnnexZones", "rival, other", "function_AnnexZones:arg2:"},
@@ -89,15 +85,10 @@ const Call kCalls[] = {
     {"PossibleRegaliaSite", "2", "function_PossibleRegaliaSite:"},
 };
 
-QString callSceneName(const Call& call) { return QStringLiteral("scene_Call%1").arg(QLatin1String(call.name)); }
-
 QString allScenes()
 {
     QString text = QString::fromLatin1(kScenes);
-    for (const Call& call : kCalls)
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
-                    .arg(callSceneName(call), QLatin1String(call.name), QLatin1String(call.arguments));
-    return text;
+    return text + builtinCallScenes(kCalls);
 }
 
 // A rectangle zone over the map that point lookups never find, so that it shadows no clan's land.
@@ -173,21 +164,11 @@ TEST_F(MapFunctionsTest, EveryNameReachesItsOwnBuiltIn)
 {
     RecordingRegistry recording;
     for (const Call& call : kCalls) {
-        SCOPED_TRACE(call.name);
         FunctionsGame g;
         Clan* other = otherClanWithLand(g.rival);
         ASSERT_NE(other, nullptr);
         Game::setVariableToClan(QStringLiteral("other"), other);
-        recording.clear();
-        LogCapture log;
-        g.run(callSceneName(call));
-        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector)))
-            << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
-        for (const QString& line : log.lines()) {
-            EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
-            EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(callSceneName(call)))) << line.toStdString();
-        }
+        expectCallReachesItsBuiltIn(call, g, recording);
     }
 }
 

@@ -26,20 +26,9 @@ TEST_F(PlayerClanCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     QSet<QString> names;
     for (const PlayerClanCall& call : playerClanCalls()) {
-        SCOPED_TRACE(call.name);
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
-        if (call.prepare) call.prepare(g);
-        recording.clear();
-        LogCapture log;
-        g.run(playerClanCallScene(call.name));
-        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector)))
-            << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
-        for (const QString& line : log.lines()) {
-            EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
-            EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(playerClanCallScene(call.name)))) << line.toStdString();
-        }
+        expectCallReachesItsBuiltIn(call, g, recording);
     }
     EXPECT_EQ(names.size(), int(playerClanCalls().size())) << "names listed twice";
 }

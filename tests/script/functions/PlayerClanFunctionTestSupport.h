@@ -10,13 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-struct PlayerClanCall {
-    const char* name;
-    const char* arguments;  // as the scene writes them, without the parentheses (no commas in texts)
-    const char* selector;   // the registry entry the call must reach
-    // What the game needs before the call; none for most.
-    std::function<void(FunctionsGame&)> prepare = nullptr;
-};
+using PlayerClanCall = BuiltinCall;
 
 inline void withMoraleStress(FunctionsGame&)
 {
@@ -130,7 +124,6 @@ inline int playerClanCallArity(const PlayerClanCall& call)
     return 0;
 }
 
-inline QString playerClanCallScene(const char* name) { return QStringLiteral("scene_Call%1").arg(QLatin1String(name)); }
 inline QString playerClanWithScene(const char* name) { return QStringLiteral("scene_With%1").arg(QLatin1String(name)); }
 
 // Per name: a scene that calls it with the table's arguments, and one that calls it with the
@@ -141,7 +134,7 @@ inline QString playerClanScenes()
     for (const PlayerClanCall& call : playerClanCalls()) {
         const QString name = QString::fromLatin1(call.name);
         text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
-                    .arg(playerClanCallScene(call.name), name, QString::fromLatin1(call.arguments));
+                    .arg(builtinCallScene(call.name), name, QString::fromLatin1(call.arguments));
         QStringList variables;
         for (int i = 1; i <= playerClanCallArity(call); ++i) variables << QStringLiteral("arg%1").arg(i);
         text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")

@@ -8,11 +8,7 @@
 
 namespace {
 
-struct Call {
-    const char* name;
-    const char* arguments;  // as the scene writes them, without the parentheses
-    const char* selector;   // the registry entry the call must reach
-};
+using Call = BuiltinCall;
 
 const std::vector<Call>& calls()
 {
@@ -101,22 +97,9 @@ const std::vector<Call>& calls()
     return table;
 }
 
-QString sceneNameFor(const Call& call) { return QStringLiteral("scene_Call%1").arg(QLatin1String(call.name)); }
-
-// One scene per call: the call as the right side of an assignment, then a mark that the scene
-// went on.
-QString callScenes()
-{
-    QString text;
-    for (const Call& call : calls())
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
-                    .arg(sceneNameFor(call), QLatin1String(call.name), QLatin1String(call.arguments));
-    return text;
-}
-
 class TextEndAndCalendarCallTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(callScenes()); }
+    static void SetUpTestSuite() { bundle = new GameTestBundle(builtinCallScenes(calls())); }
     static void TearDownTestSuite()
     {
         delete bundle;
@@ -132,17 +115,8 @@ TEST_F(TextEndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     RecordedAchievements achievements;
     for (const Call& call : calls()) {
-        SCOPED_TRACE(call.name);
         FunctionsGame g;
-        recording.clear();
-        LogCapture log;
-        g.run(sceneNameFor(call));
-        EXPECT_TRUE(recording.ran().contains(QString::fromLatin1(call.selector))) << "ran: " << recording.ran().join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
-        for (const QString& line : log.lines()) {
-            EXPECT_FALSE(line.contains(QLatin1String("unknown built-in"))) << line.toStdString();
-            EXPECT_FALSE(line.contains(QStringLiteral("%1 ends:").arg(sceneNameFor(call)))) << line.toStdString();
-        }
+        expectCallReachesItsBuiltIn(call, g, recording);
     }
 }
 
