@@ -182,24 +182,13 @@ int arity(const Call& call)
     return 0;
 }
 
-QString withSceneName(const char* name) { return QStringLiteral("scene_With%1").arg(QLatin1String(name)); }
 
 // Per name: a scene that calls it with the table's arguments, and one that calls it with the
 // variables arg1, arg2 and arg3 so a test can pass any value.
 QString clanScenes()
 {
-    QString text = QString::fromLatin1(kClanSupportScenes);
-    for (const Call& call : calls()) {
-        const QString name = QString::fromLatin1(call.name);
-        const QString arguments = QString::fromLatin1(call.arguments);
-        const QString direct = QStringLiteral("%1(%2)").arg(name, arguments);
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2\n    wentOn = 1\n    R\n").arg(builtinCallScene(call.name), direct);
-        QStringList variables;
-        for (int i = 1; i <= arity(call); ++i) variables << QStringLiteral("arg%1").arg(i);
-        const QString withVariables = QStringLiteral("%1(%2)").arg(name, variables.join(QStringLiteral(", ")));
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2\n    wentOn = 1\n    R\n")
-                    .arg(withSceneName(call.name), withVariables);
-    }
+    QString text = QString::fromLatin1(kClanSupportScenes) + builtinCallScenes(calls());
+    for (const Call& call : calls()) text += builtinWithSceneText(call.name, arity(call));
     return text;
 }
 
@@ -255,7 +244,7 @@ public:
     {
         int i = 1;
         for (const OSLValue& argument : arguments) Game::setVariableToValue(QStringLiteral("arg%1").arg(i++), argument);
-        run(withSceneName(name));
+        run(builtinWithScene(name));
         EXPECT_EQ(integer("wentOn"), 1) << name;
         return value("answer");
     }
@@ -389,11 +378,11 @@ TEST_F(ClanFunctionsTest, IsSetAndCultureWithNoCultureAsksForAnotherOne)
         Game::setVariableToClan(QStringLiteral("arg1"), clan);
         FunctionsGame::set("arg2", 0);
         FunctionsGame::set("arg3", 3);
-        g.run(withSceneName("IsSetAndCulture"));
+        g.run(builtinWithScene("IsSetAndCulture"));
         EXPECT_EQ(FunctionsGame::integer("answer"), clan == g.a() ? 1 : 0);
     }
     FunctionsGame::set("arg1", 0);
-    g.run(withSceneName("IsSetAndCulture"));
+    g.run(builtinWithScene("IsSetAndCulture"));
     EXPECT_EQ(FunctionsGame::integer("answer"), 0);
 }
 

@@ -174,6 +174,17 @@ QString builtinCallScenes(const Calls& calls)
     return text;
 }
 
+// The fixture scene that calls a built-in with the variables arg1 ... argN, so that a test can pass
+// any values; it marks that it went on.
+inline QString builtinWithScene(const char* name) { return QStringLiteral("scene_With%1").arg(QLatin1String(name)); }
+inline QString builtinWithSceneText(const char* name, int arity)
+{
+    QStringList variables;
+    for (int i = 1; i <= arity; ++i) variables << QStringLiteral("arg%1").arg(i);
+    return QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
+        .arg(builtinWithScene(name), QLatin1String(name), variables.join(QStringLiteral(", ")));
+}
+
 // Runs the call's scene in the game: the call must reach its own registry entry, with no unknown
 // built-in and no fault logged, and the scene go on past it (unless the call may stop it, as a
 // prompt does).

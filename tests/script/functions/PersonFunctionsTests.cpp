@@ -36,12 +36,7 @@ const Callable kCallables[] = {
 QString withScenes()
 {
     QString text;
-    for (const Callable& c : kCallables) {
-        QStringList variables;
-        for (int i = 1; i <= c.arity; ++i) variables << QStringLiteral("arg%1").arg(i);
-        text += QStringLiteral("\nscene scene_With%1\ntrigger named\n    answer = %1(%2)\n    wentOn = 1\n    R\n")
-                    .arg(QLatin1String(c.name), variables.join(QStringLiteral(", ")));
-    }
+    for (const Callable& c : kCallables) text += builtinWithSceneText(c.name, c.arity);
     return text;
 }
 
@@ -116,7 +111,7 @@ public:
     {
         set("wentOn", 0);
         setArguments(arguments);
-        run(QStringLiteral("scene_With%1").arg(QLatin1String(name)));
+        run(builtinWithScene(name));
         EXPECT_EQ(integer("wentOn"), 1) << name;
         return value("answer");
     }
@@ -127,7 +122,7 @@ public:
         set("wentOn", 0);
         setArguments(arguments);
         LogCapture log;
-        run(QStringLiteral("scene_With%1").arg(QLatin1String(name)));
+        run(builtinWithScene(name));
         EXPECT_EQ(integer("wentOn"), 0);
         EXPECT_TRUE(log.contains(assertion));
     }

@@ -124,22 +124,13 @@ inline int playerClanCallArity(const PlayerClanCall& call)
     return 0;
 }
 
-inline QString playerClanWithScene(const char* name) { return QStringLiteral("scene_With%1").arg(QLatin1String(name)); }
 
 // Per name: a scene that calls it with the table's arguments, and one that calls it with the
 // variables arg1 ... arg4, so that a test can pass any values. Each marks that it went on.
 inline QString playerClanScenes()
 {
-    QString text;
-    for (const PlayerClanCall& call : playerClanCalls()) {
-        const QString name = QString::fromLatin1(call.name);
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
-                    .arg(builtinCallScene(call.name), name, QString::fromLatin1(call.arguments));
-        QStringList variables;
-        for (int i = 1; i <= playerClanCallArity(call); ++i) variables << QStringLiteral("arg%1").arg(i);
-        text += QStringLiteral("\nscene %1\ntrigger named\n    answer = %2(%3)\n    wentOn = 1\n    R\n")
-                    .arg(playerClanWithScene(call.name), name, variables.join(QStringLiteral(", ")));
-    }
+    QString text = builtinCallScenes(playerClanCalls());
+    for (const PlayerClanCall& call : playerClanCalls()) text += builtinWithSceneText(call.name, playerClanCallArity(call));
     return text;
 }
 
@@ -154,7 +145,7 @@ public:
         for (const OSLValue& argument : arguments) Game::setVariableToValue(QStringLiteral("arg%1").arg(++i), argument);
         set("wentOn", 0);
         set("answer", -99);
-        run(playerClanWithScene(name));
+        run(builtinWithScene(name));
         return value("answer");
     }
     int callInteger(const char* name, std::initializer_list<OSLValue> arguments = {})

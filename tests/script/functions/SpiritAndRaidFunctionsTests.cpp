@@ -40,12 +40,7 @@ trigger code
 QString withScenes()
 {
     QString text = QString::fromLatin1(kSupportScenes);
-    for (const Callable& c : kCallables) {
-        QStringList variables;
-        for (int i = 1; i <= c.arity; ++i) variables << QStringLiteral("arg%1").arg(i);
-        text += QStringLiteral("\nscene scene_With%1\ntrigger named\n    answer = %1(%2)\n    wentOn = 1\n    R\n")
-                    .arg(QLatin1String(c.name), variables.join(QStringLiteral(", ")));
-    }
+    for (const Callable& c : kCallables) text += builtinWithSceneText(c.name, c.arity);
     return text;
 }
 
@@ -73,7 +68,7 @@ public:
         FunctionsGame::set("wentOn", 0);
         int i = 1;
         for (const OSLValue& argument : arguments) Game::setVariableToValue(QStringLiteral("arg%1").arg(i++), argument);
-        run(QStringLiteral("scene_With%1").arg(QLatin1String(name)));
+        run(builtinWithScene(name));
         EXPECT_EQ(integer("wentOn"), 1) << name;
         return value("answer");
     }
@@ -85,7 +80,7 @@ public:
         LogCapture log;
         int i = 1;
         for (const OSLValue& argument : arguments) Game::setVariableToValue(QStringLiteral("arg%1").arg(i++), argument);
-        run(QStringLiteral("scene_With%1").arg(QLatin1String(name)));
+        run(builtinWithScene(name));
         EXPECT_EQ(integer("wentOn"), 0);
         EXPECT_TRUE(log.contains(QString::fromLatin1(assertion)));
     }
