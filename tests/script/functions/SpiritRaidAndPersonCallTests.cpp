@@ -6,7 +6,9 @@
 #include "game/HeadlessSession.h"
 #include "model/Lineage.h"
 #include "script/ScriptFunctionRegistry.h"
+#include "script/functions/OSLClanLists.h"
 #include "script/functions/OSLPersonLists.h"
+#include "script/functions/OSLPlayerClanFunctions.h"
 
 #include <algorithm>
 #include <functional>
@@ -147,11 +149,31 @@ TEST_F(SpiritRaidAndPersonCallTest, EveryNameOfTheTopicsIsInTheTable)
     EXPECT_EQ(QSet<QString>(registered.cbegin(), registered.cend()), listed);
 }
 
-// The sample chapter's own scenes call each of these topics as a game is played.
+// The sample chapter's own scenes call each of these topics as a game is played (the end of a
+// game only at its end, and no scene of the sample puts a choice to the player yet).
 TEST_F(SpiritRaidAndPersonCallTest, ThePlayedSampleCallsEveryTopic)
 {
     using Topic = void (*)(ScriptFunctionRegistry&);
     const std::vector<std::pair<const char*, Topic>> topics{
+        {"treasures", &OSLFunctions::registerTreasure},
+        {"scene tags and the queue", &OSLFunctions::registerQueue},
+        {"the scene screen", &OSLFunctions::registerPresentation},
+        {"missions away", &OSLFunctions::registerMissions},
+        {"the year and the seasons", &OSLFunctions::registerCalendar},
+        {"texts and lists", &OSLFunctions::registerTextAndLists},
+        {"wealth", &OSLFunctions::registerWealth},
+        {"the fight under way", &OSLFunctions::registerBattle},
+        {"zones and directions", &OSLFunctions::registerMap},
+        {"other clans: lists", &OSLFunctions::registerClanLists},
+        {"other clans: attitudes", &OSLFunctions::registerClanAttitudes},
+        {"other clans: rankings", &OSLFunctions::registerClanRankings},
+        {"other clans: raids", &OSLFunctions::registerClanRaids},
+        {"changes to other clans", &OSLFunctions::registerClanChanges},
+        {"other clans: temples and the schism", &OSLFunctions::registerClanTemples},
+        {"concerns and benefits", &OSLFunctions::registerConcerns},
+        {"resources and conditions", &OSLFunctions::registerResources},
+        {"the council ring", &OSLFunctions::registerCouncil},
+        {"deities and temples", &OSLFunctions::registerDeities},
         {"spirits, myths and rituals", &OSLFunctions::registerSpiritsAndMyths},
         {"raid records", &OSLFunctions::registerRaidRecords},
         {"person filters and picks", &OSLFunctions::registerPersonPicks},
