@@ -150,11 +150,12 @@ TEST_F(SpiritRaidAndPersonCallTest, EveryNameOfTheTopicsIsInTheTable)
 }
 
 // The sample chapter's own scenes call each of these topics as a game is played (the end of a
-// game only at its end, and no scene of the sample puts a choice to the player yet).
+// game only at its end).
 TEST_F(SpiritRaidAndPersonCallTest, ThePlayedSampleCallsEveryTopic)
 {
     using Topic = void (*)(ScriptFunctionRegistry&);
     const std::vector<std::pair<const char*, Topic>> topics{
+        {"choices put to the player", &OSLFunctions::registerPrompts},
         {"treasures", &OSLFunctions::registerTreasure},
         {"scene tags and the queue", &OSLFunctions::registerQueue},
         {"the scene screen", &OSLFunctions::registerPresentation},
