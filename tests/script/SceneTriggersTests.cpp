@@ -87,14 +87,11 @@ condition TRUE
     R
 )";
 
-class SceneTriggersTest : public ::testing::Test {
+class SceneTriggersTest : public SharedBundleTest<SceneTriggersTest> {
+public:
+    static QString scenes() { return QString::fromUtf8(kWeightedScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromUtf8(kWeightedScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     void SetUp() override
     {
         Game::setSeedForNextGame(42);
@@ -109,11 +106,8 @@ protected:
         return RandomSceneNamesAdjusted(game->scripts(), game->osl(), game->year(), weights);
     }
 
-    static GameTestBundle* bundle;
     Game* game = nullptr;
 };
-
-GameTestBundle* SceneTriggersTest::bundle = nullptr;
 
 TEST_F(SceneTriggersTest, RotationTagsWeighTheRandomList)
 {

@@ -67,14 +67,11 @@ void ChooseYesNoPrompt(OSL& osl, ScriptCall& call)
     osl.choose(call.resumePosition, kChooseYesNo);
 }
 
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public SharedBundleTest<ScriptTest> {
+public:
+    static QString scenes() { return QString::fromUtf8(kCouncilScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromUtf8(kCouncilScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     void SetUp() override
     {
         previous = ScriptFunctionRegistry::shared().replace(QStringLiteral("chooseYesNo:pos:"), &ChooseYesNoPrompt);
@@ -107,15 +104,12 @@ protected:
         return scene;
     }
 
-    static GameTestBundle* bundle;
     ScriptFunction previous = nullptr;
     Game* game = nullptr;
     std::unique_ptr<OSL> runner;
     QList<int> messages;
     int observersBefore = 0;
 };
-
-GameTestBundle* ScriptTest::bundle = nullptr;
 
 TEST_F(ScriptTest, ASceneRunsThroughAResponseAndAChoiceToItsEnd)
 {

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 class GameTestBundle {
 public:
@@ -49,6 +50,18 @@ private:
     }
 
     QTemporaryDir m_dir;
+};
+
+// A suite whose tests share one copy of the sample bundle, compiled once for the suite with the
+// fixture scenes that `Suite::scenes()` gives.
+template <typename Suite>
+class SharedBundleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_bundle = std::make_unique<GameTestBundle>(Suite::scenes()); }
+    static void TearDownTestSuite() { s_bundle.reset(); }
+
+private:
+    static inline std::unique_ptr<GameTestBundle> s_bundle;
 };
 
 // World services that answer as a test sets them and count what the game asks.

@@ -50,24 +50,18 @@ trigger named
     R
 )";
 
-class BattleFunctionsTest : public ::testing::Test {
+class BattleFunctionsTest : public SharedBundleTest<BattleFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     static void band(int elite, int regular, int n)
     {
         FunctionsGame::set("chosenElite", elite);
         FunctionsGame::set("chosenRegular", regular);
         FunctionsGame::set("amount", n);
     }
-    static GameTestBundle* bundle;
 };
-
-GameTestBundle* BattleFunctionsTest::bundle = nullptr;
 
 TEST_F(BattleFunctionsTest, KillingStopsWhenTheBandIsGone)
 {

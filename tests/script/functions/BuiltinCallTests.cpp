@@ -172,19 +172,13 @@ QString callScenes()
     return text;
 }
 
-class BuiltinCallTest : public ::testing::Test {
+class BuiltinCallTest : public SharedBundleTest<BuiltinCallTest> {
+public:
+    static QString scenes() { return callScenes(); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(callScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
     RecordingRegistry recording;
 };
-
-GameTestBundle* BuiltinCallTest::bundle = nullptr;
 
 TEST_F(BuiltinCallTest, EveryNameReachesItsOwnBuiltIn)
 {

@@ -21,23 +21,17 @@ QString askScenes()
     return text;
 }
 
-class CalendarFunctionsTest : public ::testing::Test {
+class CalendarFunctionsTest : public SharedBundleTest<CalendarFunctionsTest> {
+public:
+    static QString scenes() { return askScenes(); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(askScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     static OSLValue ask(FunctionsGame& g, const char* name)
     {
         g.run(QStringLiteral("scene_Ask%1").arg(QLatin1String(name)));
         return FunctionsGame::value("answer");
     }
-    static GameTestBundle* bundle;
 };
-
-GameTestBundle* CalendarFunctionsTest::bundle = nullptr;
 
 TEST_F(CalendarFunctionsTest, TheSeasonsAndTheTurnsUntilTheyBegin)
 {

@@ -192,18 +192,10 @@ QString clanScenes()
     return text;
 }
 
-class ClanFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(clanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class ClanFunctionsTest : public SharedBundleTest<ClanFunctionsTest> {
+public:
+    static QString scenes() { return clanScenes(); }
 };
-
-GameTestBundle* ClanFunctionsTest::bundle = nullptr;
 
 TEST_F(ClanFunctionsTest, EveryNameReachesItsOwnBuiltIn)
 {

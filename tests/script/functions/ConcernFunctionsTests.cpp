@@ -8,18 +8,10 @@
 
 namespace {
 
-class ConcernFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(playerClanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class ConcernFunctionsTest : public SharedBundleTest<ConcernFunctionsTest> {
+public:
+    static QString scenes() { return playerClanScenes(); }
 };
-
-GameTestBundle* ConcernFunctionsTest::bundle = nullptr;
 
 using G = PlayerClanGame;
 

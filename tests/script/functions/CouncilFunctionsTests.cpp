@@ -10,18 +10,10 @@
 
 namespace {
 
-class CouncilFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(playerClanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class CouncilFunctionsTest : public SharedBundleTest<CouncilFunctionsTest> {
+public:
+    static QString scenes() { return playerClanScenes(); }
 };
-
-GameTestBundle* CouncilFunctionsTest::bundle = nullptr;
 
 // The deity and the trait the tests look for; nobody else worships or shows them.
 constexpr int kDeity = 3;

@@ -8,18 +8,10 @@
 
 namespace {
 
-class DeityFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(playerClanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class DeityFunctionsTest : public SharedBundleTest<DeityFunctionsTest> {
+public:
+    static QString scenes() { return playerClanScenes(); }
 };
-
-GameTestBundle* DeityFunctionsTest::bundle = nullptr;
 
 using G = PlayerClanGame;
 

@@ -54,14 +54,11 @@ struct FreshCounters {
     }
 };
 
-class EndGameFunctionsTest : public ::testing::Test {
+class EndGameFunctionsTest : public SharedBundleTest<EndGameFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     static CVCloud& cloud() { return CVCloud::sharedCloudManager(); }
     static int counter(const QString& key) { return cloud().integerForChapterKey(key); }
     // The recorded achievements by name, the chapter's suffix taken off.
@@ -76,10 +73,7 @@ protected:
         }
         return names;
     }
-    static GameTestBundle* bundle;
 };
-
-GameTestBundle* EndGameFunctionsTest::bundle = nullptr;
 
 TEST_F(EndGameFunctionsTest, AWinBooksTheAchievementsOfItsDifficultyAndItsPlaceAmongTheWins)
 {

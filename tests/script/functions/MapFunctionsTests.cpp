@@ -140,25 +140,19 @@ Clan* otherClanWithLand(const Clan* besides)
     return nullptr;
 }
 
-class MapFunctionsTest : public ::testing::Test {
+class MapFunctionsTest : public SharedBundleTest<MapFunctionsTest> {
+public:
+    static QString scenes() { return allScenes(); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(allScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     void SetUp() override
     {
         MapServices::setNeedsRebuildHandler([this] { ++rebuilds; });
     }
     void TearDown() override { MapServices::setNeedsRebuildHandler({}); }
 
-    static GameTestBundle* bundle;
     int rebuilds = 0;
 };
-
-GameTestBundle* MapFunctionsTest::bundle = nullptr;
 
 TEST_F(MapFunctionsTest, EveryNameReachesItsOwnBuiltIn)
 {

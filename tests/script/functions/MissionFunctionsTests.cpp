@@ -80,18 +80,10 @@ trigger named
     R
 )";
 
-class MissionFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kMissionScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class MissionFunctionsTest : public SharedBundleTest<MissionFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kMissionScenes); }
 };
-
-GameTestBundle* MissionFunctionsTest::bundle = nullptr;
 
 QList<std::shared_ptr<Mission>> queuedWithTag(const Game& game, int tag)
 {

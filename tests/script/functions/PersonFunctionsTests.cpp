@@ -40,18 +40,10 @@ QString withScenes()
     return text;
 }
 
-class PersonFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(withScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class PersonFunctionsTest : public SharedBundleTest<PersonFunctionsTest> {
+public:
+    static QString scenes() { return withScenes(); }
 };
-
-GameTestBundle* PersonFunctionsTest::bundle = nullptr;
 
 OSLValue number(double n) { return OSLValue::valueWithDouble(n); }
 OSLValue text(const char* s) { return OSLValue::valueWithString(QString::fromLatin1(s)); }

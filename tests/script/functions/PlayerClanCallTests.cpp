@@ -8,19 +8,13 @@
 
 namespace {
 
-class PlayerClanCallTest : public ::testing::Test {
+class PlayerClanCallTest : public SharedBundleTest<PlayerClanCallTest> {
+public:
+    static QString scenes() { return playerClanScenes(); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(playerClanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
     RecordingRegistry recording;
 };
-
-GameTestBundle* PlayerClanCallTest::bundle = nullptr;
 
 TEST_F(PlayerClanCallTest, EveryNameReachesItsOwnBuiltIn)
 {

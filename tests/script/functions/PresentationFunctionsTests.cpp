@@ -73,19 +73,13 @@ trigger named
     R
 )";
 
-class PresentationFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kPresentationScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    void TearDown() override { TutorialNotes::install(nullptr); }
-    static GameTestBundle* bundle;
-};
+class PresentationFunctionsTest : public SharedBundleTest<PresentationFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kPresentationScenes); }
 
-GameTestBundle* PresentationFunctionsTest::bundle = nullptr;
+protected:
+    void TearDown() override { TutorialNotes::install(nullptr); }
+};
 
 TEST_F(PresentationFunctionsTest, ScreenMessagesGoOutWithoutStoppingTheScene)
 {

@@ -119,18 +119,10 @@ two:
     R
 )";
 
-class PromptFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kPromptScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class PromptFunctionsTest : public SharedBundleTest<PromptFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kPromptScenes); }
 };
-
-GameTestBundle* PromptFunctionsTest::bundle = nullptr;
 
 TEST_F(PromptFunctionsTest, APromptStopsTheSceneAndItsAnswerIsTheValueOfTheCall)
 {

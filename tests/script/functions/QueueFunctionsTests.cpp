@@ -83,18 +83,10 @@ trigger named
     R
 )";
 
-class QueueFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kQueueScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class QueueFunctionsTest : public SharedBundleTest<QueueFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kQueueScenes); }
 };
-
-GameTestBundle* QueueFunctionsTest::bundle = nullptr;
 
 QList<QueueItemPtr> entriesNamed(const Game& game, const QString& name)
 {

@@ -8,18 +8,10 @@
 
 namespace {
 
-class ResourceFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(playerClanScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class ResourceFunctionsTest : public SharedBundleTest<ResourceFunctionsTest> {
+public:
+    static QString scenes() { return playerClanScenes(); }
 };
-
-GameTestBundle* ResourceFunctionsTest::bundle = nullptr;
 
 using G = PlayerClanGame;
 

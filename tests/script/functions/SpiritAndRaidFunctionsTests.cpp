@@ -44,18 +44,10 @@ QString withScenes()
     return text;
 }
 
-class SpiritAndRaidFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(withScenes()); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class SpiritAndRaidFunctionsTest : public SharedBundleTest<SpiritAndRaidFunctionsTest> {
+public:
+    static QString scenes() { return withScenes(); }
 };
-
-GameTestBundle* SpiritAndRaidFunctionsTest::bundle = nullptr;
 
 OSLValue number(double n) { return OSLValue::valueWithDouble(n); }
 OSLValue text(const char* s) { return OSLValue::valueWithString(QString::fromLatin1(s)); }

@@ -110,19 +110,13 @@ const std::vector<Call>& calls()
     return table;
 }
 
-class SpiritRaidAndPersonCallTest : public ::testing::Test {
+class SpiritRaidAndPersonCallTest : public SharedBundleTest<SpiritRaidAndPersonCallTest> {
+public:
+    static QString scenes() { return builtinCallScenes(calls()); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(builtinCallScenes(calls())); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
     RecordingRegistry recording;
 };
-
-GameTestBundle* SpiritRaidAndPersonCallTest::bundle = nullptr;
 
 TEST_F(SpiritRaidAndPersonCallTest, EveryNameReachesItsOwnBuiltIn)
 {

@@ -64,14 +64,11 @@ trigger named
     R
 )";
 
-class TextAndListFunctionsTest : public ::testing::Test {
+class TextAndListFunctionsTest : public SharedBundleTest<TextAndListFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     static void setString(const char* name, const QString& text) { Game::setVariableToString(QLatin1String(name), text); }
     static QString string(const char* name) { return FunctionsGame::value(name).stringValue(); }
     // Three clans that are not the player's.
@@ -84,10 +81,7 @@ protected:
         Q_UNUSED(g);
         return clans;
     }
-    static GameTestBundle* bundle;
 };
-
-GameTestBundle* TextAndListFunctionsTest::bundle = nullptr;
 
 TEST_F(TextAndListFunctionsTest, TheArticleForAText)
 {

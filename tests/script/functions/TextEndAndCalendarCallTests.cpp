@@ -97,19 +97,13 @@ const std::vector<Call>& calls()
     return table;
 }
 
-class TextEndAndCalendarCallTest : public ::testing::Test {
+class TextEndAndCalendarCallTest : public SharedBundleTest<TextEndAndCalendarCallTest> {
+public:
+    static QString scenes() { return builtinCallScenes(calls()); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(builtinCallScenes(calls())); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
     RecordingRegistry recording;
 };
-
-GameTestBundle* TextEndAndCalendarCallTest::bundle = nullptr;
 
 TEST_F(TextEndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
 {

@@ -75,18 +75,10 @@ trigger named
     R
 )";
 
-class TreasureFunctionsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kTreasureScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
-    static GameTestBundle* bundle;
+class TreasureFunctionsTest : public SharedBundleTest<TreasureFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kTreasureScenes); }
 };
-
-GameTestBundle* TreasureFunctionsTest::bundle = nullptr;
 
 QList<int32_t> keysOf(const OSLValue& v)
 {

@@ -35,14 +35,11 @@ trigger named
     R
 )";
 
-class WealthFunctionsTest : public ::testing::Test {
+class WealthFunctionsTest : public SharedBundleTest<WealthFunctionsTest> {
+public:
+    static QString scenes() { return QString::fromLatin1(kScenes); }
+
 protected:
-    static void SetUpTestSuite() { bundle = new GameTestBundle(QString::fromLatin1(kScenes)); }
-    static void TearDownTestSuite()
-    {
-        delete bundle;
-        bundle = nullptr;
-    }
     static void choose(int goods, int herds, int horses, int horseValue)
     {
         FunctionsGame::set("chosenGoods", goods);
@@ -50,10 +47,7 @@ protected:
         FunctionsGame::set("chosenHorses", horses);
         FunctionsGame::set("horseTradeValue", horseValue);
     }
-    static GameTestBundle* bundle;
 };
-
-GameTestBundle* WealthFunctionsTest::bundle = nullptr;
 
 TEST_F(WealthFunctionsTest, TheChosenWealthFallsIntoBands)
 {
