@@ -17,7 +17,6 @@ constexpr int kCopperheadCulture = 4;
 // In a team record, the entries that number the member's two traits.
 constexpr int kFirstTraitEntry = 8;
 constexpr int kSecondTraitEntry = 9;
-constexpr int kRingSeats = 7;
 
 }  // namespace
 
@@ -47,7 +46,7 @@ void TrainerGame::initializePeople()
     PlayerClan* clan = PlayerClan::playerClan();
     if (!clan) return;
     const QVariantList team = chapter().zygotes();
-    for (int seat = 1; seat <= kRingSeats && seat < team.size(); ++seat) {
+    for (int seat = 1; seat <= kMaxRing && seat < team.size(); ++seat) {
         Person* member = clan->ringMember(seat);
         if (!member) continue;
         const QVariantList record = team.at(seat).toList();

@@ -5,7 +5,6 @@
 #include "game/AffairsServices.h"
 #include "game/Treasure.h"
 #include "map/MapZone.h"
-#include "playerclan/PlayerClan.h"
 #include "platform/Assert.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptTypes.h"
@@ -54,11 +53,6 @@ bool Clan::isRaidDetectedFromRaidersSpottedBy(int kind, int raider, int raiders,
 
 bool Clan::didNeighborWarnOfRaidBy(Clan** warner, int raider) const
 {
-    // The player clan's neighbours warn it by a rule of its own.
-    if (isPlayerClan()) {
-        const PlayerClan* player = dynamic_cast<const PlayerClan*>(this);
-        return player && player->didNeighbor(warner, raider);
-    }
     VH_ASSERT(raider == 1, QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral("aRaider == ourClan.index")));
     Q_UNUSED(warner);
     if (m_isClose) return false;

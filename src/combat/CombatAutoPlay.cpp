@@ -53,7 +53,7 @@ int Combat::playToEnd(const AutoPlayer& player)
         const int verdict = Game::integerVariable(QStringLiteral("battleResults"));
         applyBattleResults(verdict);
         if (m_combatFinished) continue;
-        if (m_state == state_Final && (m_winner == 20 || m_winner == -20)) finishCombatDueToTribute(true);
+        if (m_state == state_Final && (m_winner == kScriptWon || m_winner == kScriptLost)) finishCombatDueToTribute(true);
         else finishRound();
     }
     if (m_state == state_Final && !m_combatFinished) finishCombatDueToTribute(false);

@@ -16,9 +16,7 @@ namespace {
 
 void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
-// Verdicts of a battle script.
-constexpr int kScriptWon = 20;
-constexpr int kScriptLost = -20;
+// Other verdicts of a battle script.
 constexpr int kFinishWithResults = 104;
 constexpr int kOurMoraleRestored = -104;
 constexpr int kTheirMoraleRestored = -103;

@@ -18,6 +18,10 @@ inline constexpr int kThem = -1;
 // its war leader presses harder.
 inline constexpr int kRaidLuckOmen = 551;
 
+// A battle script's verdicts that the battle is won or lost outright.
+inline constexpr int kScriptWon = 20;
+inline constexpr int kScriptLost = -20;
+
 // What a side fights for.
 VH_NAMED_ENUM(CombatObjective,
     objective_Plunder = 1, objective_Kill = 2, objective_Captives = 3, objective_BurnSteads = 5,

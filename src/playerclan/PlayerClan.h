@@ -355,8 +355,8 @@ public:
     // are cleared.
     void combatOver(const Combat& combat);
     // Whether a neighbour on the raiders' trail warns us of a plain raid by the clan of that
-    // index; the warner through `warner`.
-    bool didNeighbor(Clan** warner, int raider) const;
+    // index; the warner through `warner`. The player clan's neighbours warn it by a rule of its own.
+    bool didNeighborWarnOfRaidBy(Clan** warner, int raider) const override;
     // Whether the raid just set up as the game's battle sets out and reaches its target: 1 it is
     // fought, 0 a scene takes it over, -1 it fails in the dark or storm season, -2 it does not
     // set out, -3 a herd raid ends without a battle. The scenes that tell why are queued.

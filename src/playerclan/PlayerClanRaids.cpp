@@ -265,7 +265,7 @@ void PlayerClan::combatOver(const Combat& combat)
     }
 }
 
-bool PlayerClan::didNeighbor(Clan** warner, int raider) const
+bool PlayerClan::didNeighborWarnOfRaidBy(Clan** warner, int raider) const
 {
     if (warner) *warner = nullptr;
     if (raider < 0) return false;

@@ -5,6 +5,7 @@
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/LoreRecords.h"
 #include "script/Chapter.h"
 #include "utilities/AchievementsVh.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTurnsPerYear = 11;
 // What a myth's scene reports.
 constexpr int kRitualReset = -1;
 constexpr int kRitualBegun = 0;

@@ -5,6 +5,7 @@
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "script/Chapter.h"
@@ -15,7 +16,6 @@ namespace {
 
 QString Key(const char* text) { return QString::fromLatin1(text); }
 
-constexpr int kTurnsPerYear = 11;
 // A venture lasts a year of turns.
 constexpr int kVentureTurns = 11;
 // What the hall feast and the plain feasts need in the store.

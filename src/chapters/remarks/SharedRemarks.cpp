@@ -485,7 +485,7 @@ void AdviceGaldric::giveTempleMaintenanceAdviceFor(int screen)
     Game::setVariableToInteger(QStringLiteral("c"), cows);
     Game::setVariableToInteger(QStringLiteral("g"), goods);
     say(cows != 0 || goods != 0, best(skill_Food),
-        screen == 27
+        screen == screen_Temple
             ? QStringLiteral("To maintain our current temples, we’re devoting <c> cows and <g> goods to the gods each year.")
             : QStringLiteral("To maintain our temples, we’re currently devoting <c> cows and <g> goods to the gods each "
                              "year.")) ||

@@ -3,6 +3,7 @@
 // a period (seasons, or turns above 20000), and how its strength compares.
 #include "script/functions/OSLClanLists.h"
 
+#include "game/GameCalendar.h"
 #include "game/Raid.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
@@ -13,8 +14,7 @@ namespace {
 
 // Every raid a clan ever made on the player clan.
 constexpr int kAllTurns = 32767;
-// Turns in a year, and the two years a raid on us stays recent.
-constexpr int kTurnsPerYear = 11;
+// The two years a raid on us stays recent.
 
 // The members of the list that the player clan's own list (in its order) holds.
 QList<Clan*> kept(const QList<Clan*>& ours, const OSLValue& list)

@@ -6,6 +6,7 @@
 
 #include "game/Concern.h"
 #include "game/Game.h"
+#include "game/GameTypes.h"
 #include "game/TreasureDefinition.h"
 #include "game/TreasureTable.h"
 #include "model/Person.h"
@@ -20,9 +21,8 @@
 namespace OSLFunctions {
 namespace {
 
-// The screen number that asks for every concern, and the magic screen's.
+// The screen number that asks for every concern.
 constexpr int kAllScreens = 9999;
-constexpr int kMagicScreen = 2;
 // The longest a concern may be extended by at once, in turns; more is a scene's slip.
 constexpr int kLongestExtension = 999;
 
@@ -95,9 +95,7 @@ void checkBenefitExplanation(const Treasure& benefit, const QString& explanation
 
 void AddBenefit(OSL& osl, ScriptCall& call)
 {
-    const OSLValue& which = call.argument(0);
-    const bool keyed = !which.isList() && (which.isNumber() || which.type() == OSLValue::kTreasure);
-    const TreasurePtr benefit = keyed ? game().treasureTable().treasureForKey(which.integerValue()) : nullptr;
+    const TreasurePtr benefit = treasureOf(call.argument(0));
     VH_ASSERT(benefit != nullptr, QStringLiteral("AddBenefit no treasure"));
     VH_ASSERT(benefit->definition()->quasiTreasure(), QStringLiteral("AddBenefit %1 not quasi-treasure").arg(benefit->description()));
     const int turns = durationInTurns(osl, call.argument(1), "AddBenefit");
@@ -257,13 +255,13 @@ void Stresses(OSL& osl, ScriptCall& call)
 void WeHaveMagicBounty(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
-    osl.returnBoolean(playerClan().totalStressPertainingTo(kMagicScreen) < 0);
+    osl.returnBoolean(playerClan().totalStressPertainingTo(screen_Magic) < 0);
 }
 
 void WeHaveMagicStress(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
-    osl.returnBoolean(playerClan().totalStressPertainingTo(kMagicScreen) > 0);
+    osl.returnBoolean(playerClan().totalStressPertainingTo(screen_Magic) > 0);
 }
 
 }  // namespace

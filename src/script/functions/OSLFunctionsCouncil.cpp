@@ -5,20 +5,17 @@
 
 #include "model/ModelLimits.h"
 #include "model/Person.h"
+#include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/Log.h"
 
 namespace OSLFunctions {
 namespace {
 
-// The royalists' faction, also a trait of their sympathisers.
-constexpr int kRoyalist = 38;
 // A ring member's reputation must be above this to speak for a trait.
 constexpr int kReputationToSpeak = 5;
 // The years a newly seated ring has served.
 constexpr int kNewRingYears = 4;
-constexpr int kFemale = 70;
-constexpr int kMale = 77;
 
 // The seated members in seat order, vacant seats left out.
 QList<Person*> seated()
@@ -208,7 +205,7 @@ void RoyalistOnRingBesidesKing(OSL& osl, ScriptCall& call)
     bool found = false;
     for (const Person* member : seated()) {
         found = member->isAvailable() && member->index() != king &&
-                (member->faction() == kRoyalist || member->hasTrait(kRoyalist));
+                (member->faction() == faction_Royalist || member->hasTrait(faction_Royalist));
         if (found) break;
     }
     returnTrueOrZero(osl, found);

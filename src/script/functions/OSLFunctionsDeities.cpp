@@ -4,6 +4,7 @@
 #include "script/functions/OSLPlayerClanFunctions.h"
 
 #include "game/Game.h"
+#include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/Log.h"
@@ -29,8 +30,6 @@ constexpr int kShrine = 1;
 constexpr int kGreatTemple = 3;
 // The deity whose temple stands firm at half its hit points.
 constexpr int kSturdyTempleDeity = 208;
-constexpr int kFemale = 70;
-constexpr int kMale = 77;
 
 // The deity a temple built-in names: a deity, or a number that is not 0.
 int templeDeity(const OSLValue& value, const char* function)

@@ -4,10 +4,12 @@
 // the best value; a later member replaces it only when strictly better. Filters keep the order of
 // their argument.
 #include "script/functions/OSLPersonLists.h"
+#include "script/functions/OSLPlayerClanFunctions.h"
 
 #include "game/Game.h"
 #include "model/Lineage.h"
 #include "model/Person.h"
+#include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/Log.h"
 
@@ -17,8 +19,6 @@
 namespace OSLFunctions {
 namespace {
 
-constexpr int kFemale = 'F';
-constexpr int kMale = 'M';
 // The deities whose worshippers fight beside the clan as auxiliaries.
 constexpr std::array<int, 10> kAuxiliaryDeities{2, 3, 5, 102, 104, 106, 108, 203, 205, 310};
 // Deity 501 stands for the gods together rather than one god: its worshippers are no divine magicians.
@@ -327,20 +327,17 @@ void ChiefRep(OSL& osl, ScriptCall& call)
     if (const Person* chief = seatedChief(); chief && chief->isAvailable()) osl.returnInteger(chief->rep());
 }
 
-// The register takes the person picked, or 0.
-void returnPicked(OSL& osl, const Person* person) { osl.returnPerson(person ? person->index() : 0, &playerClan()); }
-
 void HighestRep(OSL& osl, ScriptCall& call)
 {
     QList<Person*> candidates;
     for (Person* person : personMembers(call.argument(0)))
         if (person->rep() > 0) candidates.append(person);
-    returnPicked(osl, pick(candidates, [](const Person& a, const Person& b) { return a.rep() > b.rep(); }));
+    returnPlayerPerson(osl, pick(candidates, [](const Person& a, const Person& b) { return a.rep() > b.rep(); }));
 }
 
 void LowestRep(OSL& osl, ScriptCall& call)
 {
-    returnPicked(osl, pick(personMembers(call.argument(0)), [](const Person& a, const Person& b) { return a.rep() < b.rep(); }));
+    returnPlayerPerson(osl, pick(personMembers(call.argument(0)), [](const Person& a, const Person& b) { return a.rep() < b.rep(); }));
 }
 
 void HighestSkillTotal(OSL& osl, ScriptCall& call)
@@ -349,7 +346,7 @@ void HighestSkillTotal(OSL& osl, ScriptCall& call)
     QList<Person*> candidates;
     for (Person* person : personMembers(call.argument(0)))
         if (score(*person) > 0) candidates.append(person);
-    returnPicked(osl, pick(candidates, [&score](const Person& a, const Person& b) { return score(a) > score(b); }));
+    returnPlayerPerson(osl, pick(candidates, [&score](const Person& a, const Person& b) { return score(a) > score(b); }));
 }
 
 // The skill argument of WhoHasHighestSkill and WhoHasLowestSkill: a number, else logged and read
@@ -366,7 +363,7 @@ void WhoHasHighestSkill(OSL& osl, ScriptCall& call)
     QList<Person*> candidates;
     for (Person* person : personMembers(call.argument(0)))
         if (person->skill(skill) > 0) candidates.append(person);
-    returnPicked(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) > b.skill(skill); }));
+    returnPlayerPerson(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) > b.skill(skill); }));
 }
 
 void WhoHasLowestSkill(OSL& osl, ScriptCall& call)
@@ -376,7 +373,7 @@ void WhoHasLowestSkill(OSL& osl, ScriptCall& call)
     for (Person* person : personMembers(call.argument(0)))
         // An attribute at the ceiling cannot grow: its holder is never the worst at it.
         if (person->skill(skill) < kSkillCeiling) candidates.append(person);
-    returnPicked(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) < b.skill(skill); }));
+    returnPlayerPerson(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) < b.skill(skill); }));
 }
 
 // Oldest and Youngest: the register takes the person picked, or 0 for a list with nobody in it.

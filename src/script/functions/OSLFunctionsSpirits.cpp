@@ -4,6 +4,7 @@
 #include "script/functions/OSLPersonLists.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/LoreRecords.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
@@ -28,7 +29,6 @@ constexpr int kRememberedMyths[] = {221, 222};
 constexpr int kRememberedLevel = 1;
 // What a ritual never tried answers, so that scenes can compare it with the repeat interval.
 constexpr int kNeverTried = 100;
-constexpr int kTurnsPerYear = 11;
 // The spirits that may feed the clan, tried in this order by SpiritCanHelp("FOOD").
 const char* const kFoodSpirits[] = {"Berry", "Cheese", "Earthworm", "Heron", "Sow"};
 

@@ -182,7 +182,6 @@ TEST_F(ResourceFunctionsTest, TheConditionsWorkedOutHere)
         SCOPED_TRACE(c.what);
         G g;
         c.prepare(g);
-        G::set("answer", 7);
         EXPECT_EQ(g.callInteger(c.name), c.expected);
     }
 }
