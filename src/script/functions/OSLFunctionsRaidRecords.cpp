@@ -12,9 +12,10 @@
 namespace OSLFunctions {
 namespace {
 
-// Direction of a tracked raid: the other clan raided us.
+// Direction of a tracked raid: the other clan raided us; any other direction is a raid of ours,
+// and 1 is the one the second chapter's battle tracking counts as a raid.
 constexpr int kRaidedUs = -1;
-constexpr int kTheyRaidedUsFlag = 1;
+constexpr int kTrackedAsRaid = 1;
 // Winners as the raid history keeps them.
 constexpr int kWeWon = 1;
 constexpr int kWeLost = -1;
@@ -46,7 +47,7 @@ void TrackRaid(OSL& osl, ScriptCall& call)
     // The second chapter follows its battles in a scene of its own.
     if (Game::isMorvain() && (kind == type_Raid || kind == kWarKind)) {
         Game::setVariableToInteger(QStringLiteral("battleWinner"), winner);
-        Game::setVariableToInteger(QStringLiteral("isRaid"), direction == kTheyRaidedUsFlag ? 1 : 0);
+        Game::setVariableToInteger(QStringLiteral("isRaid"), direction == kTrackedAsRaid ? 1 : 0);
         Game::setVariableToValue(QStringLiteral("otherClan"), call.argument(1));
         game().runScript(QStringLiteral("fragment_BattleTracking"));
     }
