@@ -507,7 +507,12 @@ void Game::setRestores(int restores)
 void Game::setSaveSlot(const QString& folder)
 {
     m_saveSlot = folder;
-    if (!m_pcTracker && !folder.isEmpty() && !RunningUnitTests()) m_pcTracker = std::make_unique<PlayerClanTracker>(folder);
+    openStatistics();
+}
+
+void Game::openStatistics()
+{
+    if (!m_pcTracker && !m_saveSlot.isEmpty() && !RunningUnitTests()) m_pcTracker = std::make_unique<PlayerClanTracker>(m_saveSlot);
 }
 
 int Game::difficulty() const

@@ -180,9 +180,11 @@ public:
     void restoredWon(bool won, bool lost);
     quint32 randomSeed() const { return m_randomSeed; }
     const QString& saveSlot() const { return m_saveSlot; }
-    // Also makes the player clan's statistics tracker for the slot, once per game (never under
-    // the test runner).
+    // Also makes the player clan's statistics tracker for the slot (openStatistics).
     void setSaveSlot(const QString& folder);
+    // Makes the player clan's statistics tracker for the game's slot, once per game (never under
+    // the test runner or without a slot).
+    void openStatistics();
     // The player clan's per-turn statistics file; null when there is none.
     PlayerClanTracker* pcTracker() const { return m_pcTracker.get(); }
     const QString& defaultClanName() const { return m_defaultClanName; }

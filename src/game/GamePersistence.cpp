@@ -360,13 +360,12 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
 
     // The whole file was read: the new game replaces the running one.
     CVCloud::sharedCloudManager().setCurrentChapter(game->chapterID());
-    // The folder may be the running game's own slot name, which goes with that game.
-    const QString slot = folder;
     if (Game* old = sharedGamePointer()) old->closeFiles();
     replaceSharedGame(std::move(game));
     Game& loaded = sharedGame();
-    // Only a game that was read whole gets the slot's statistics file.
-    loaded.setSaveSlot(slot);
+    // Only a game that was read whole gets the slot's statistics file. (Its slot was set while
+    // reading: `folder` may name the replaced game's own slot, which is gone now.)
+    loaded.openStatistics();
     AchievementsVh::sharedManager().setChapterSource(&loaded);
     if (rebuildMap && loaded.chapter().isCurrentOrTutorial()) {
         MapServices::setNeedsRebuild();
