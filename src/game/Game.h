@@ -269,6 +269,9 @@ public:
     QString runeForDeity(int deity) const;
     QString runeForDeityBuild(int deity) const;
     QString runeForSpirit(const QString& spirit) const;
+    // The spirit the Spirit dialog is about.
+    const QString& currentSpirit() const { return m_currentSpirit; }
+    void setCurrentSpirit(const QString& spirit) { m_currentSpirit = spirit; }
     const QMap<int32_t, DeityInfo>& allDeities() const;
     const QMap<QString, SpiritInfo>& allSpirits() const;
     const DeityInfo* infoForDeity(int deity) const;

@@ -49,6 +49,20 @@ public:
 
     // --- The screens, one file each ----------------------------------------------------------------
     void determineClanAdvice();  // ClanRemarks.cpp
+    void determineWealthAdvice();  // WealthRemarks.cpp
+    void determineSacredTimeAdvice();  // SacredTimeRemarks.cpp
+    void determineWarriorsAdvice();  // WarriorsRemarks.cpp
+    void determineCaravanAdvice();  // WarriorsRemarks.cpp
+    void determineRelationsAdviceWithGestalt(bool gestalt);  // RelationsRemarks.cpp
+    void determineEmissaryAdvice();  // RelationsRemarks.cpp
+    void determineMagicAdviceForDeity(int deity);  // MagicRemarks.cpp
+    void determineSacrificeAdviceForDeity(int deity);  // SacrificeRemarks.cpp
+    void determineTempleAdviceForDeity(int deity);  // SacrificeRemarks.cpp
+    void determineRitualAdvice();  // RitualRemarks.cpp
+    void determineVentureAdvice();  // RitualRemarks.cpp
+    void determineWarAdvice(int screen);  // WarRemarks.cpp
+    void determineRaidAdvice(int screen);  // WarRemarks.cpp
+    void determineSpiritAdviceFor(const QString& spirit);  // SpiritRemarks.cpp
 
     // A script variable's value as the remarks read it: a missing one reads as 0 and is not
     // created.
@@ -73,6 +87,22 @@ private:
     static bool isQueued(const QString& name);
     // Whether the clan may choose the venture; a venture the chapter does not define it may not.
     bool canPerformVenture(const QString& ventureID) const;
+
+    // --- Helpers of one screen's file --------------------------------------------------------------
+    // Wealth, warriors and caravans (WealthRemarks.cpp, WarriorsRemarks.cpp)
+
+    // Sacred Time (SacredTimeRemarks.cpp)
+
+    // Relations and emissaries (RelationsRemarks.cpp)
+
+    // Magic, sacrifices and temples (MagicRemarks.cpp, SacrificeRemarks.cpp)
+
+    // Rituals and ventures (RitualRemarks.cpp)
+
+    // War and raids (WarRemarks.cpp)
+
+    // Spirits (SpiritRemarks.cpp)
+
 
     PlayerClan& m_clan;
 };

@@ -30,10 +30,26 @@ void AdviceGaldric::determineAdviceForScreen(int screen, int deity)
         ~PopContext() { PopErrorContext(); }
     } popContext;
     if (!m_clan.clearAdvice()) return;
-    // The other management screens and dialogs get their remarks file by file; until a screen
-    // has its own it composes nothing, as every screen outside this table does.
+    // Every other screen composes nothing.
     switch (screen) {
     case screen_Clan: determineClanAdvice(); break;
+    case screen_Magic: determineMagicAdviceForDeity(deity); break;
+    case screen_Relations: determineRelationsAdviceWithGestalt(true); break;
+    case screen_War:
+    case screen_Fortify: determineWarAdvice(screen); break;
+    case screen_Wealth: determineWealthAdvice(); break;
+    case screen_SacredTime: determineSacredTimeAdvice(); break;
+    case screen_Venture: determineVentureAdvice(); break;
+    case screen_Emissary: determineEmissaryAdvice(); break;
+    case screen_Ritual: determineRitualAdvice(); break;
+    case screen_Sacrifice: determineSacrificeAdviceForDeity(deity); break;
+    case screen_Spirit: determineSpiritAdviceFor(Game::sharedGame().currentSpirit()); break;
+    case screen_Temple: determineTempleAdviceForDeity(deity); break;
+    case screen_CattleRaid:
+    case screen_HonorRaid:
+    case screen_Raid: determineRaidAdvice(screen); break;
+    case screen_Warriors: determineWarriorsAdvice(); break;
+    case screen_Caravan: determineCaravanAdvice(); break;
     default: break;
     }
 }

@@ -1,0 +1,6 @@
+// The remarks of the Warriors and Caravan dialogs.
+// Stand-in: composes nothing yet, so every seat shows the line of a seat with nothing to say.
+#include "chapters/remarks/AdviceGaldric.h"
+
+void AdviceGaldric::determineWarriorsAdvice() {}
+void AdviceGaldric::determineCaravanAdvice() {}
