@@ -655,8 +655,6 @@ private:
     // The game time the scene last ran; 0 for never and for a scene the chapter lacks (asked
     // without logging an error).
     static int lastRunOfScene(const QString& scene);
-    // The script variable (a person or a list of persons) holds the person; false for no name.
-    static bool variableHoldsPerson(const QString& name, const Person& person);
     // The first seat, in order, not yet spoken whose member is available and passes the test;
     // -1 for none (PlayerClanAdvice.cpp).
     int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;

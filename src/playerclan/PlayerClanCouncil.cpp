@@ -61,13 +61,6 @@ struct SeatingCounts {
 
 }  // namespace
 
-bool PlayerClan::variableHoldsPerson(const QString& name, const Person& person)
-{
-    if (name.isEmpty()) return false;
-    const OSLValuePtr value = Game::variable(name);
-    return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
-}
-
 // --- Seats ---------------------------------------------------------------------------------------
 
 int PlayerClan::ring(int seat) const
@@ -217,7 +210,7 @@ int PlayerClan::warLeader() const
     if (raidLeader->isNonZero() && raidLeader->isPerson() && !raidLeader->isList()) return raidLeader->personIndex();
     bestSkill(skill_War, kRingMembers);
     if (const Person* found = findPerson(m_bestPerson);
-        found && variableHoldsPerson(QStringLiteral("missionExclusion"), *found))
+        found && Game::variableHoldsPerson(QStringLiteral("missionExclusion"), *found))
         m_bestPerson = -1;
     if (m_bestPerson == -1) bestSkill(skill_War, kMissionLeader);
     return m_bestPerson;
@@ -304,8 +297,8 @@ Person* PlayerClan::bestMagicOnRingOfReligion(int deity) const
 bool PlayerClan::passesBestSkillFilter(const Person& person, int purpose) const
 {
     const int index = person.index();
-    const bool excluded = variableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
-                          variableHoldsPerson(QStringLiteral("explorationExclusion"), person);
+    const bool excluded = Game::variableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
+                          Game::variableHoldsPerson(QStringLiteral("explorationExclusion"), person);
     switch (purpose) {
     case kMissionLeader: return !person.isTrickster() && !excluded;
     case kAllButChief: return index != m_ring[0];
@@ -328,7 +321,7 @@ int PlayerClan::bestSkill(int skill, int purpose, const std::optional<std::array
         for (int seat = 1; seat <= kMaxRing; ++seat) {
             if (exceptSeats && (*exceptSeats)[size_t(seat - 1)]) continue;
             const Person* member = findPerson(m_ring[seat - 1]);
-            if (member && !variableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
+            if (member && !Game::variableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
         }
     } else {
         if (m_leaders.empty()) {
@@ -484,11 +477,11 @@ bool PlayerClan::leaderIsAvailableForType(const Person& person, int purpose, con
         if ((purpose == kVentureLeader || purpose == kVentureLeaderNotKing) && leaderIsOrganizingVenture(person.index()))
             return false;
         if (purpose == kVentureLeaderNotKing && person.index() == king()) return false;
-        if (variableHoldsPerson(excluding, person)) {
+        if (Game::variableHoldsPerson(excluding, person)) {
             Log::message(QStringLiteral("(leadersOfType: excluding %1)").arg(person.name()));
             return false;
         }
-        if (variableHoldsPerson(also, person)) {
+        if (Game::variableHoldsPerson(also, person)) {
             Log::message(QStringLiteral("(leadersOfType: also excluding %1)").arg(person.name()));
             return false;
         }

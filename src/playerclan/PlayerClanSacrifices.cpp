@@ -191,7 +191,7 @@ QString PlayerClan::cureWithSacrificeValue(int value, int giver)
     const QString uncurable = Key("uncurableCharacters");
     QList<Person*> beyondHelp;
     for (const auto& leader : m_leaders)
-        if (AilingAtHome(*leader, true) && variableHoldsPerson(uncurable, *leader)) beyondHelp.append(leader.get());
+        if (AilingAtHome(*leader, true) && Game::variableHoldsPerson(uncurable, *leader)) beyondHelp.append(leader.get());
 
     QString text;
     if (beyondHelp.isEmpty()) {
@@ -217,7 +217,7 @@ QString PlayerClan::cureWithSacrificeValue(int value, int giver)
     for (const auto& leader : m_leaders) {
         if (n <= 0) break;
         if (!AilingAtHome(*leader, true)) continue;
-        if (variableHoldsPerson(uncurable, *leader)) {
+        if (Game::variableHoldsPerson(uncurable, *leader)) {
             Log::message(QStringLiteral("%1 has incurable disease").arg(leader->name()));
             continue;
         }
@@ -244,7 +244,7 @@ QString PlayerClan::healWithSacrificeValue(int value, int giver)
     const QString unhealable = Key("unhealableCharacters");
     QList<Person*> beyondHelp;
     for (const auto& leader : m_leaders)
-        if (AilingAtHome(*leader, false) && variableHoldsPerson(unhealable, *leader)) beyondHelp.append(leader.get());
+        if (AilingAtHome(*leader, false) && Game::variableHoldsPerson(unhealable, *leader)) beyondHelp.append(leader.get());
 
     QString text;
     if (beyondHelp.isEmpty()) {
@@ -277,7 +277,7 @@ void PlayerClan::healWounded(int n)
     const QString unhealable = Key("unhealableCharacters");
     for (const auto& leader : m_leaders) {
         if (!AilingAtHome(*leader, false)) continue;
-        if (variableHoldsPerson(unhealable, *leader)) {
+        if (Game::variableHoldsPerson(unhealable, *leader)) {
             Log::message(QStringLiteral("%1 has unhealable wound").arg(leader->name()));
             continue;
         }

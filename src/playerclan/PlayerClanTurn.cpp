@@ -235,8 +235,8 @@ void PlayerClan::advanceLeaders()
                 died.addPerson(leader, k + 1);
                 anyDied = true;
             }
-        } else if (nowHero && leader->isHome() && !variableHoldsPerson(Key("uncurableCharacters"), *leader) &&
-                   !variableHoldsPerson(Key("unhealableCharacters"), *leader)) {
+        } else if (nowHero && leader->isHome() && !Game::variableHoldsPerson(Key("uncurableCharacters"), *leader) &&
+                   !Game::variableHoldsPerson(Key("unhealableCharacters"), *leader)) {
             game.queue().queueScript(Key("news_NewHero"), 0, 0, OSLValue::valueWithPerson(leader, leader->index()));
             leader->setKnownHero(true);
         }
