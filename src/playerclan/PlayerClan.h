@@ -652,9 +652,6 @@ private:
     bool omenRejected(int id, const Concern* omen, int rejectedSoFar, bool wasBad) const;
     // The sum of every treasure's bonus under that key, for no particular user.
     int treasureBonus(const QString& key) const;
-    // The game time the scene last ran; 0 for never and for a scene the chapter lacks (asked
-    // without logging an error).
-    static int lastRunOfScene(const QString& scene);
     // The first seat, in order, not yet spoken whose member is available and passes the test;
     // -1 for none (PlayerClanAdvice.cpp).
     int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;

@@ -8,6 +8,7 @@
 #include "game/Treasure.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
+#include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 
@@ -58,7 +59,7 @@ void PlayerClan::handleMoot()
         Log::message(QStringLiteral("yearsWithoutRaidsLeadsToDisrespect %1").arg(d));
         for (Clan* clan : others) clan->setFearsUs(clan->fearsUs() - d);
         if (years >= 2) {
-            if (game.time() - lastRunOfScene(Key("news_NoRaid")) >= 19) game.queueScript(Key("news_NoRaid"), -1);
+            if (game.time() - LastRunOfScene(game.scripts(), Key("news_NoRaid"), false) >= 19) game.queueScript(Key("news_NoRaid"), -1);
         }
     }
     if (yearsSince(m_lastCaravan) > chapter.yearsWithoutCaravanLeadsToStress()) {

@@ -179,9 +179,10 @@ int TimesUsed(ScriptManager& scripts, const QString& name)
     return scene ? scene->used : 0;
 }
 
-int LastRunOfScene(ScriptManager& scripts, const QString& name)
+int LastRunOfScene(ScriptManager& scripts, const QString& name, bool reportError)
 {
-    const SceneMetadata* scene = RecordOrLog(scripts, name, "lastRunOfScene");
+    const SceneMetadata* scene =
+        reportError ? RecordOrLog(scripts, name, "lastRunOfScene") : scripts.metadataForNameReportError(name, false);
     return scene ? scene->lastRun : 0;
 }
 

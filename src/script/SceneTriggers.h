@@ -45,7 +45,9 @@ void UseScene(ScriptManager& scripts, const QString& name, int turn);
 // answer NO or 0.
 bool SceneUsed(ScriptManager& scripts, const QString& name);
 int TimesUsed(ScriptManager& scripts, const QString& name);
-int LastRunOfScene(ScriptManager& scripts, const QString& name);
+// The game time the scene last ran, 0 for never; without `reportError` a scene the chapter lacks
+// answers 0 without a word (rules that ask about a scene a chapter may not have).
+int LastRunOfScene(ScriptManager& scripts, const QString& name, bool reportError);
 // Each scene waiting to repeat waits a year less.
 void AdvanceSceneYear(ScriptManager& scripts);
 

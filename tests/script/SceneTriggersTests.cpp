@@ -201,7 +201,7 @@ TEST_F(SceneTriggersTest, UseCountersAndRepeatWaits)
     driver.playScene(QStringLiteral("scene_Plain"));
     EXPECT_TRUE(SceneUsed(scripts, QStringLiteral("scene_Plain")));
     EXPECT_EQ(TimesUsed(scripts, QStringLiteral("scene_Plain")), 1);
-    EXPECT_EQ(LastRunOfScene(scripts, QStringLiteral("scene_Plain")), game->time());
+    EXPECT_EQ(LastRunOfScene(scripts, QStringLiteral("scene_Plain"), true), game->time());
     EXPECT_EQ(scripts.metadataForName(QStringLiteral("scene_Plain"))->noRepeat, 32767);
     driver.playScene(QStringLiteral("scene_Staple"));
     driver.playScene(QStringLiteral("scene_Early"));
