@@ -142,6 +142,8 @@ public:
     // --- The council ring and the leaders (PlayerClanCouncil.cpp) ---------------------------------
     int ring(int seat) const;
     Person* ringMember(int seat) const;
+    // The members in seats 1 to 7, in seat order, vacant seats left out.
+    QList<Person*> ringMembers() const;
     int realChief() const override;
     int chief() const override;
     int ringStatus() const override;

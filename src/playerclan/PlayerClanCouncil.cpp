@@ -75,6 +75,14 @@ Person* PlayerClan::ringMember(int seat) const
     return findPerson(m_ring[seat - 1]);
 }
 
+QList<Person*> PlayerClan::ringMembers() const
+{
+    QList<Person*> members;
+    for (int index : m_ring)
+        if (Person* member = findPerson(index)) members.append(member);
+    return members;
+}
+
 int PlayerClan::realChief() const { return m_ring[0] == -1 ? 0 : m_ring[0]; }
 
 int PlayerClan::chief() const
@@ -144,20 +152,16 @@ QString PlayerClan::ringText() const
 
 bool PlayerClan::ringHasReligion(int deity, bool canBeAbsent) const
 {
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->deity() == deity && (canBeAbsent || member->isAvailable())) return true;
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity && (canBeAbsent || member->isAvailable())) return true;
     return false;
 }
 
 int PlayerClan::ringWhoIsReligion(int deity) const
 {
     QList<int> worshippers;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->deity() == deity && member->isAvailable()) worshippers.append(member->index());
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity && member->isAvailable()) worshippers.append(member->index());
     if (worshippers.isEmpty()) return 0;
     return worshippers.at(Dice::rollSides(int(worshippers.size())) - 1);
 }
@@ -166,10 +170,8 @@ int PlayerClan::ringWhoIsTrait(int trait) const { return ringWhoIsTraitRepOver(t
 
 int PlayerClan::ringWhoIsTraitRepOver(int trait, int rep) const
 {
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->isAvailable() && member->hasTrait(trait) && member->rep() > rep) return member->index();
-    }
+    for (const Person* member : ringMembers())
+        if (member->isAvailable() && member->hasTrait(trait) && member->rep() > rep) return member->index();
     return 0;
 }
 
@@ -179,9 +181,8 @@ int PlayerClan::familiesOnRing() const
 {
     if (!Game::sharedGame().chapter().families()) return 0;
     QSet<int> families;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (!member || !member->family()) continue;
+    for (const Person* member : ringMembers()) {
+        if (!member->family()) continue;
         const int key = member->family()->key();
         VH_ASSERT(key > 0, QStringLiteral("positive family"));
         VH_ASSERT(key <= kMaxFamilyKey, QStringLiteral("sane family"));
@@ -279,12 +280,9 @@ int PlayerClan::traderAmong(int purpose) const
 Person* PlayerClan::bestMagicOnRingOfReligion(int deity) const
 {
     Person* best = nullptr;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->isAvailable() && member->deity() == deity &&
-            member->magic() > (best ? best->magic() : 0.0))
+    for (Person* member : ringMembers())
+        if (member->isAvailable() && member->deity() == deity && member->magic() > (best ? best->magic() : 0.0))
             best = member;
-    }
     if (best) return best;
     for (const auto& leader : m_leaders)
         if (leader->isAvailable() && leader->deity() == deity && leader->magic() > (best ? best->magic() : 0.0))
@@ -446,11 +444,8 @@ OSLValue PlayerClan::leadersOfType(int purpose, const QString& excluding, const 
 {
     OSLValue list = OSLValue::value();
     if (purpose == kRingMembers) {
-        for (int seat = 1; seat <= kMaxRing; ++seat) {
-            const Person* member = findPerson(m_ring[seat - 1]);
-            if (member && leaderIsAvailableForType(*member, kRingMembers, excluding, also))
-                list.addPerson(member, member->index());
-        }
+        for (const Person* member : ringMembers())
+            if (leaderIsAvailableForType(*member, kRingMembers, excluding, also)) list.addPerson(member, member->index());
     } else if (purpose == kLivingLeaders) {
         for (const auto& leader : m_leaders)
             if (leader->isAlive()) list.addPerson(leader.get(), leader->index());
@@ -821,7 +816,6 @@ void PlayerClan::initializeRingWithChief(Person* chief, int years)
     if (RunningUnitTests()) {
         if (Person* head = findPerson(m_ring[0])) head->setTraits(head->traits() | 0x880);
         if (Person* last = findPerson(m_ring[kMaxRing - 1])) last->setDeity(kDeityTrickster);
-        for (int seat = 1; seat <= kMaxRing; ++seat)
-            if (Person* member = findPerson(m_ring[seat - 1])) member->setYearsOnRing(4);
+        for (Person* member : ringMembers()) member->setYearsOnRing(4);
     }
 }

@@ -270,8 +270,8 @@ int PlayerClan::worshipPointsUsed() const
         if (deity == kSproutingShrine && Game::booleanVariable(QStringLiteral("shrineSprouted"))) size -= 1;
         if (size < 1 || size > 3) continue;
         int cost = deityDead(deity) ? kCostOfDead[size] : kCost[size];
-        for (int seat = 1; seat <= kMaxRing; ++seat)
-            if (const Person* member = findPerson(m_ring[seat - 1]); member && member->deity() == deity) cost -= 1;
+        for (const Person* member : ringMembers())
+            if (member->deity() == deity) cost -= 1;
         for (const TreasurePtr& treasure : combinedTreasures()) cost -= treasure->worshipPointsFor(deity);
         if (deity == kTradeDeity) cost -= int(clansWeTradeWith().size());
         if (cost > 0) used += cost;

@@ -80,10 +80,8 @@ int PlayerClan::sacrificeValue(int deity, int goods, int herds)
 int PlayerClan::sacrificeChance(int deity, const QString& effect, int goods, int herds) const
 {
     int base = BaseForValue(sacrificeValue(deity, goods, herds));
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = ringMember(seat);
-        if (member && member->deity() == deity) base = int(base + member->magic());
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity) base = int(base + member->magic());
     int c = base + 5 * ritualMagic();
     if (IsMysteries(effect)) c = int(c * 1.5);
     c += MagicTerm(magic());

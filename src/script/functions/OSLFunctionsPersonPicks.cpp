@@ -244,9 +244,7 @@ void FamiliesRingCount(OSL& osl, ScriptCall& call)
     const int mode = call.integerArgument(0);
     PlayerClan& clan = playerClan();
     std::array<int, kMaxFamilyKey + 1> seated{};
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = clan.ringMember(seat);
-        if (!member) continue;
+    for (const Person* member : clan.ringMembers()) {
         const int key = member->family() ? member->family()->key() : 0;
         VH_ASSERT(key >= 1, QStringLiteral("family is 1+"));
         VH_ASSERT(key <= kMaxFamilyKey, QStringLiteral("family is at most %1").arg(kMaxFamilyKey));
