@@ -10,11 +10,10 @@
 #include "script/Chapter.h"
 #include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // The active clans other than ours, groups left out.
 QList<Clan*> otherClans()

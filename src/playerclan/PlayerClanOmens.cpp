@@ -12,14 +12,13 @@
 #include "script/SceneQueue.h"
 #include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/TextPhrases.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // How many candidates the yearly draw may try before it settles for a neutral omen: the rules
 // can refuse every omen of a chapter, and the draw must end all the same.

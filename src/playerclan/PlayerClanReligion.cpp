@@ -239,7 +239,7 @@ void PlayerClan::setTempleSize(int size, int deity, bool cost)
     // one starts whole. A place gone keeps no points to speak of.
     if (game.chapterCode() == 2 && size != 0 && size != before) {
         const int most = maxTempleHP(deity);
-        const int now = templeHP() ? templeHP()->value(deity) : 0;
+        const int now = templeHitPointsOrZero(deity);
         setTempleHitPoints(size < before ? qMin(now, most) : most, deity);
     }
     Game::setVariableToInteger(QStringLiteral("triggerValue"), deity);

@@ -12,13 +12,12 @@
 #include "script/Chapter.h"
 #include "script/OSLValue.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 #include <algorithm>
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // Deities with rules of their own: the ancestors, the healing goddess (the giver of a
 // sacrifice's cures), the earth goddess who values cattle over goods, and the spirits.

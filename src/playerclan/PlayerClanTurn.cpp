@@ -15,13 +15,12 @@
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 #include <cstdio>
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // Heals up to n sick people of the anonymous population.
 void HealSick(PlayerClan& clan, int n)

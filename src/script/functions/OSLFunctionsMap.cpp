@@ -46,14 +46,6 @@ constexpr quint8 kPassedExploration = 3;
 
 WorldMap& map() { return *WorldMap::sharedMap(); }
 
-// The single clan of a clan value; an assertion with `failure` for anything else.
-Clan& clanArgument(const OSLValue& value, const QString& failure)
-{
-    Clan* clan = clanOf(value);
-    VH_ASSERT(clan != nullptr, failure);
-    return *clan;
-}
-
 // The centre of a clan value or of the zone a text names; false for anything else.
 bool centreOf(const OSLValue& value, QPointF* centre)
 {
@@ -75,9 +67,9 @@ bool centreOf(const OSLValue& value, QPointF* centre)
 void AnnexZones(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = clanArgument(call.argument(0),
-                              QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
-    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0),
+                         QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& annexer = oneClan(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
     VH_ASSERT(&from != &annexer, QStringLiteral("AnnexZones %1 for both").arg(call.argument(0).description()));
     annexer.annexZonesFromPermanently(from, false);
     Game::setVariableToClan(QStringLiteral("annexedFrom"), &from);
@@ -87,8 +79,8 @@ void AnnexZones(OSL& osl, ScriptCall& call)
 void CancelAnnexation(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = clanArgument(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
-    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
+    Clan& annexer = oneClan(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
     VH_ASSERT(&from != &annexer, QStringLiteral("CancelAnnexation %1 for both").arg(call.argument(0).description()));
     annexer.cancelAnnexationFrom(from);
     MapServices::setNeedsRebuild();
@@ -96,8 +88,8 @@ void CancelAnnexation(OSL& osl, ScriptCall& call)
 
 void DistributeZones(OSL& osl, ScriptCall& call)
 {
-    Clan& clan = clanArgument(call.argument(0),
-                              QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& clan = oneClan(call.argument(0),
+                         QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
     const QList<Clan*> receivers = clan.distributeZonesToNeighbors();
     MapServices::setNeedsRebuild();
     returnClans(osl, receivers);
