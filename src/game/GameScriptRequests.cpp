@@ -59,6 +59,13 @@ bool Game::variableHoldsClan(const QString& name, const Clan& clan)
     return value.isClan() && value.containsValue(OSLValue::valueWithClan(&clan));
 }
 
+bool Game::variableHoldsPerson(const QString& name, const Person& person)
+{
+    if (name.isEmpty()) return false;
+    const OSLValue& value = *variable(name);
+    return value.isPerson() && value.containsValue(OSLValue::valueWithPerson(&person, person.index()));
+}
+
 KeyValueCoding* Game::clanVariable(const QString& name)
 {
     Game* game = sharedGamePointer();
