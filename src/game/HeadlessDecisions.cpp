@@ -288,6 +288,7 @@ bool HeadlessTurnDriver::raid(int kind)
     battle.arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
     m_game.aboutToAdvanceTurn();
+    m_turnPrepared = true;
     Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
     m_decisions.append(QStringLiteral("%1 %2").arg(label, fightBattle(label)));
     return true;

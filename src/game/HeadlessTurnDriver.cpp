@@ -54,9 +54,10 @@ void HeadlessTurnDriver::playTurn()
         return;
     }
     const int before = m_game.time();
+    m_turnPrepared = false;
     if (m_takesDecisions) takeDecision();
     // A raid that reached its target prepared the turn before its battle.
-    m_game.aboutToAdvanceTurn();
+    if (!m_turnPrepared) m_game.aboutToAdvanceTurn();
     dispatchRunnableItems();
     // The questionnaire's end moves the game on by itself; the turn has passed then.
     if (m_game.time() == before) m_game.advanceTurn();

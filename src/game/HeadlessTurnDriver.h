@@ -101,6 +101,9 @@ private:
     QStringList m_raids;
     QStringList m_decisions;
     bool m_takesDecisions = true;
+    // This turn was prepared already (a raid that reached its target prepares it before its
+    // battle): the turn does not prepare it again.
+    bool m_turnPrepared = false;
     int m_lastMessage = -1;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;
