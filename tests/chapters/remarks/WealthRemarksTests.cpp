@@ -500,3 +500,18 @@ TEST_F(WealthRemarksTest, RemarksThatWouldNameNothingAreLeftOut)
                                                "neighbors were hit <as severely/just as hard>.")),
               -1);
 }
+
+// Composing reads the chapter's variables without creating those it only reads; it sets the
+// ones its texts name.
+TEST_F(WealthRemarksTest, ComposingCreatesNoVariableItOnlyReads)
+{
+    seatTradersCouncil();
+    for (const int screen : {int(screen_Wealth), int(screen_Warriors), int(screen_Caravan)}) {
+        const QStringList before = game->osl().allVariableNames();
+        clan->determineAdviceForScreen(screen, 0);
+        QStringList created;
+        for (const QString& name : game->osl().allVariableNames())
+            if (!before.contains(name) && name.size() > 1) created << name;
+        EXPECT_TRUE(created.isEmpty()) << "screen " << screen << ": " << created.join(QStringLiteral(", ")).toStdString();
+    }
+}
