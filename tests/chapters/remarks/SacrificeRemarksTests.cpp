@@ -328,10 +328,15 @@ TEST_F(SacrificeRemarksTest, TheHealerNeverHearsTheSecondOpening)
 }
 
 // The silent seats 1 to 6 either pass or, on the die's other face, ask for the remarks to be
-// made over; every composition ends with seats 1 to 6 spoken, and seat 7 never passes.
+// made over; every composition ends with seats 1 to 6 spoken, and seat 7 never passes. Each
+// pass gives the Cow Mother's milk remark to the next of her members still silent, so the
+// number of those remarks counts the passes: with fair dice some dialogs take one pass, some
+// more.
 TEST_F(SacrificeRemarksTest, SilentSeatsPassOrAskAgainAndTheLastSeatNeverPasses)
 {
-    int askedAgain = 0;
+    const QString milk = QStringLiteral("Calvessa’s Milk Blessing will help feed us. We should sacrifice to learn it.");
+    int onePass = 0;
+    int morePasses = 0;
     for (quint32 seed = 1; seed <= 60; ++seed) {
         TearDown();
         SetUp();
@@ -339,20 +344,19 @@ TEST_F(SacrificeRemarksTest, SilentSeatsPassOrAskAgainAndTheLastSeatNeverPasses)
         Unschool(*clan, {2, 3, 4, 5, 6, 7});
         game->setTime(80);
         SeedRandom(seed, 0);
-        const quint32 before = RandomDrawCount();
         clan->determineAdviceForScreen(screen_Sacrifice, 2);
-        // One opening die, then one die per silent seat visited; more draws mean another pass.
         const QStringList said = Said(*clan);
         int passes = 0;
         for (int s = 1; s <= 6; ++s) {
             EXPECT_FALSE(said[s - 1].isEmpty()) << "seed " << seed << " seat " << s;
-            if (IsPass(said[s - 1])) ++passes;
+            if (said[s - 1] == milk) ++passes;
         }
-        EXPECT_FALSE(IsPass(said[6])) << "seed " << seed;
-        if (RandomDrawCount() - before > quint32(1 + passes)) ++askedAgain;
+        EXPECT_FALSE(IsPass(clan->adviceForAdvisor(7))) << "seed " << seed;
+        EXPECT_GE(passes, 1) << "seed " << seed;
+        (passes == 1 ? onePass : morePasses) += 1;
     }
-    // With even odds at each silent seat, some dialogs were made over.
-    EXPECT_GT(askedAgain, 0);
+    EXPECT_GT(onePass, 0);
+    EXPECT_GT(morePasses, 0);
 }
 
 // With dice that always show 1 every silent seat asks for another pass. Each pass gives the
