@@ -49,6 +49,8 @@ QString Game::stringVariable(const QString& name)
 {
     Game* game = sharedGamePointer();
     if (!game) return QString();
+    // Reading a global that was never set leaves it unset, as the other readers do.
+    if (!OSL::isLocalName(name) && !game->osl().variableExists(name)) return QString();
     const OSLValuePtr v = game->osl().objectForKeyedSubscript(name);
     return v->isString() ? v->string() : QString();
 }
