@@ -53,6 +53,8 @@ TEST_F(GameFacadeTest, ReadingAndWritingVariables)
     Game::setVariableToString(QStringLiteral("label"), QStringLiteral("ford"));
     EXPECT_EQ(Game::stringVariable(QStringLiteral("label")), QStringLiteral("ford"));
     EXPECT_TRUE(Game::stringVariable(QStringLiteral("count")).isNull());
+    EXPECT_TRUE(Game::stringVariable(QStringLiteral("neverSetText")).isNull());
+    EXPECT_FALSE(game->osl().variableExists(QStringLiteral("neversettext")));
 
     // The value object itself: changing it changes the variable.
     Game::variable(QStringLiteral("count"))->addInteger(1);
