@@ -49,7 +49,10 @@ QString Game::stringVariable(const QString& name)
 {
     Game* game = sharedGamePointer();
     if (!game) return QString();
-    const OSLValuePtr v = game->osl().objectForKeyedSubscript(name);
+    // Reading a global that was never set leaves it unset, as the other readers do.
+    OSL& osl = game->osl();
+    if (!OSL::isLocalName(name) && !osl.variableExists(name)) return QString();
+    const OSLValuePtr v = osl.objectForKeyedSubscript(name);
     return v->isString() ? v->string() : QString();
 }
 
