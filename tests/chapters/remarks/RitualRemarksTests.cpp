@@ -102,8 +102,7 @@ struct DialogFixture {
     std::function<void(PlayerClan&, Game&)> setUp;
 };
 
-// A council of seven whose temperaments and faiths say nothing on these dialogs, with one
-// member's skills raised.
+// A faith (the storm god's) that no remark of these dialogs asks after.
 constexpr int kNeutralFaith = 1;
 
 }  // namespace
@@ -168,6 +167,8 @@ protected:
         return 0;
     }
     bool said(const char* remark) { return seatSaying(remark) != 0; }
+    // Seven members of no remarked temperament or faith: seats 1 to 3 and 5 ranked in magic, seat 2
+    // the best leader, seat 3 the best with food, seat 4 the scout.
     void seatPlainCouncil()
     {
         seatCouncil({{{"Asa", kMale, kNeutralFaith, {}, {{skill_Magic, 6.0}, {skill_Lore, 5.0}}},
