@@ -214,4 +214,8 @@ private:
     QString midpointAwayFromAnyZone(const QPointF& center);
     QString midpointOnClanLand(const MapZone& zone);
     QString midpointAtPlace(const MapZone& zone, const QPointF& center);
+    // A wandering scene, drawn by its chance (every time while "forceWandering" is set) among
+    // the unused scenes tagged "wandering" and not `notTag`, of the queue kind `kind` or
+    // interactive news; a null string for none.
+    QString wanderingScene(const QString& notTag, int kind);
 };

@@ -15,6 +15,8 @@
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 
+#include <optional>
+
 namespace {
 
 // A zone flag: the zone lies in the Rockwoods.
@@ -78,6 +80,18 @@ MapZone* zoneAt(const QPointF& point)
 }
 
 bool isExploringGoal(int goal) { return goal == goal_Explore || goal == goal_ExploreAtHome; }
+
+// Where a foraging, horse-catching or spirit-hunting party stands half-way decides first: the
+// scene the variable `forced` names, the crater's own report, or nothing on a clan's lands.
+// Nothing decided yet: the goal's own rules go on.
+std::optional<QString> midpointOpening(const QString& forced, const MapZone* zone)
+{
+    if (const QString scene = Game::stringVariable(forced); !scene.isEmpty()) return scene;
+    if (!zone) return std::nullopt;
+    if (zone->name() == QLatin1String("Crater")) return QStringLiteral("news_ExploredCrater");
+    if (zone->isClanZone()) return QString();
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -189,12 +203,7 @@ QString GaldricGame::explorationReportForMission(Mission& mission)
     if (zone && !zone->standard().isEmpty()) {
         report = zone->standard();
     } else {
-        const int chance = booleanVariable(QStringLiteral("forceWandering")) ? 100 : 20;
-        if (Dice::d100() <= chance) {
-            const QStringList wandering = ScriptsWithTag(scripts(), QStringLiteral("wandering"), QStringLiteral("midpoint"),
-                                                         kQueueNews, kQueueInteractiveNews, true);
-            if (!wandering.isEmpty()) report = wandering.at(Dice::rollSides(int(wandering.size())) - 1);
-        }
+        if (const QString drawn = wanderingScene(QStringLiteral("midpoint"), kQueueNews); !drawn.isEmpty()) report = drawn;
     }
     if (zone) {
         const QString& name = zone->name();
@@ -255,16 +264,9 @@ QString GaldricGame::midpointAwayFromAnyZone(const QPointF& center)
         && !map->zoneNearPoint(center, kTravellingStoneTolerance)) {
         answer = QStringLiteral("scene_322TravelingStone");
     } else {
-        const int chance = booleanVariable(QStringLiteral("forceWandering")) ? 100 : 20;
-        if (Dice::d100() <= chance) {
-            const QStringList wandering = ScriptsWithTag(scripts(), QStringLiteral("wandering"), QStringLiteral("onreturn"),
-                                                         kQueueScene, kQueueInteractiveNews, true);
-            if (!wandering.isEmpty()) {
-                const QString drawn = wandering.at(Dice::rollSides(int(wandering.size())) - 1);
-                if (CheckConditionForScene(scripts(), drawn, osl()) || scriptHasTag(drawn, QStringLiteral("midpoint")))
-                    answer = drawn;
-            }
-        }
+        const QString drawn = wanderingScene(QStringLiteral("onreturn"), kQueueScene);
+        if (!drawn.isEmpty() && (CheckConditionForScene(scripts(), drawn, osl()) || scriptHasTag(drawn, QStringLiteral("midpoint"))))
+            answer = drawn;
         const QString skelm = QStringLiteral("scene_241SkelmWarriorThere");
         if (answer.isEmpty() && Dice::d100() <= 20 && isSafeToQueueScript(skelm)) {
             const PlayerClan* clan = PlayerClan::playerClan();
@@ -342,18 +344,24 @@ QString GaldricGame::midpointAtPlace(const MapZone& zone, const QPointF& center)
 
 bool GaldricGame::midpointEventMayRepeat(const QString& scene)
 {
-    const SceneMetadata* metadata = scripts().metadataForNameReportError(scene, false);
-    const int lastRun = metadata ? metadata->lastRun : 0;
+    const int lastRun = LastRunOfScene(scripts(), scene, false);
     return lastRun == 0 || m_time - lastRun > kTurnsBetweenMidpointEvents;
+}
+
+QString GaldricGame::wanderingScene(const QString& notTag, int kind)
+{
+    const int chance = booleanVariable(QStringLiteral("forceWandering")) ? 100 : 20;
+    if (Dice::d100() > chance) return QString();
+    const QStringList wandering = ScriptsWithTag(scripts(), QStringLiteral("wandering"), notTag, kind, kQueueInteractiveNews, true);
+    return wandering.isEmpty() ? QString() : wandering.at(Dice::rollSides(int(wandering.size())) - 1);
 }
 
 QString GaldricGame::foragingForMidpointOfMission(Mission& mission)
 {
-    if (const QString forced = stringVariable(QStringLiteral("forceForagingScript")); !forced.isEmpty()) return forced;
-    if (const MapZone* zone = zoneAt(mission.center())) {
+    const MapZone* zone = zoneAt(mission.center());
+    if (const std::optional<QString> opening = midpointOpening(QStringLiteral("forceForagingScript"), zone)) return *opening;
+    if (zone) {
         const QString& name = zone->name();
-        if (name == QLatin1String("Crater")) return QStringLiteral("news_ExploredCrater");
-        if (zone->isClanZone()) return QString();
         if (name == QLatin1String("Rivers") && randomPercent(QStringLiteral("chanceOfForagingEventRiver"))) {
             const QString weeders = QStringLiteral("mission_ForagingWeeders");
             const QString catfish = QStringLiteral("news_ForagingCatfish");
@@ -370,11 +378,8 @@ QString GaldricGame::foragingForMidpointOfMission(Mission& mission)
 
 QString GaldricGame::horsesForMidpointOfMission(Mission& mission)
 {
-    if (const QString forced = stringVariable(QStringLiteral("forceHorseScript")); !forced.isEmpty()) return forced;
-    if (const MapZone* zone = zoneAt(mission.center())) {
-        if (zone->name() == QLatin1String("Crater")) return QStringLiteral("news_ExploredCrater");
-        if (zone->isClanZone()) return QString();
-    }
+    if (const std::optional<QString> opening = midpointOpening(QStringLiteral("forceHorseScript"), zoneAt(mission.center())))
+        return *opening;
     if (!randomPercent(QStringLiteral("chanceOfHorseEvent"))) return QString();
     const QString event = QStringLiteral("news_HorsesVsGriffins");
     return midpointEventMayRepeat(event) ? event : QString();
@@ -382,13 +387,12 @@ QString GaldricGame::horsesForMidpointOfMission(Mission& mission)
 
 QString GaldricGame::spiritHuntForMidpointOfMission(Mission& mission)
 {
-    if (const QString forced = stringVariable(QStringLiteral("forceShamanScript")); !forced.isEmpty()) return forced;
+    const MapZone* zone = zoneAt(mission.center());
+    if (const std::optional<QString> opening = midpointOpening(QStringLiteral("forceShamanScript"), zone)) return *opening;
     const Person* leader = mission.leaderPerson();
     const bool shaman = leader && leader->deity() == kShamanDeity;
-    if (const MapZone* zone = zoneAt(mission.center())) {
+    if (zone) {
         const QString& name = zone->name();
-        if (name == QLatin1String("Crater")) return QStringLiteral("news_ExploredCrater");
-        if (zone->isClanZone()) return QString();
         if (name == QLatin1String("Stones") && Dice::rollSides(2) == 1) return QStringLiteral("news_SpiritsInBoulderwood");
         if (!shaman) return QString();
         if (name == QLatin1String("Wenmaring") && Dice::rollSides(2) == 1

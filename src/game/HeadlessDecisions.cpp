@@ -7,6 +7,7 @@
 #include "combat/Combatant.h"
 #include "game/Game.h"
 #include "game/GameCalendar.h"
+#include "game/GameTypes.h"
 #include "game/Mission.h"
 #include "game/ScriptVariableNames.h"
 #include "game/Venture.h"
@@ -15,52 +16,46 @@
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
+#include "script/ScriptTypes.h"
 #include "utilities/Log.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-// The dialogs' group of candidates for the default leader.
-constexpr int kLeaderPurpose = 5;
 // The emissary's escort is at least this many warriors.
 constexpr int kMinimumEmissaryEscort = 2;
 // The emissary dialog's cap on regular escorts.
 constexpr int kMaximumEmissaryRegulars = 30;
-// The muster kinds the dialogs size regulars by: a raid's (the emissary's too) and a herd raid's.
-constexpr int kRaidMuster = 5;
-constexpr int kHerdRaidMuster = 22;
 // A caravan sells goods only above this stock, herds only above this herd.
 constexpr int kGoodsToSell = 19;
 constexpr int kHerdsToSell = 100;
 // The deity whose holy place cures the sick.
 constexpr int kHealingDeity = 5;
-// The at-home form of a foray goal.
-constexpr int kAtHome = -100;
 // The scenes' variables the dialogs read or reset: the cap on a gift's goods and herds, and the
 // count of holy places lost since the last one was built.
 const QString kChooseWealthMax = QStringLiteral("chooseWealthMax");
 const QString kLostTemples = QStringLiteral("lostTemples");
 
-// What the chooser may decide, with its weight.
-enum class Decision { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual };
+// What the chooser may decide in a management turn, with its weight.
+using Kind = HeadlessDecision::Kind;
 struct WeightedDecision {
-    Decision decision;
+    Kind decision;
     int weight;
 };
 constexpr WeightedDecision kDecisions[] = {
-    {Decision::Pass, 8},     {Decision::Raid, 3},        {Decision::HerdRaid, 2},  {Decision::Emissary, 3},
-    {Decision::Caravan, 2},  {Decision::Exploration, 2}, {Decision::HolyPlace, 2}, {Decision::Warriors, 3},
-    {Decision::Venture, 2},  {Decision::Sacrifice, 3},   {Decision::Ritual, 1},
+    {Kind::Pass, 8},    {Kind::Raid, 3},        {Kind::HerdRaid, 2},  {Kind::Emissary, 3},
+    {Kind::Caravan, 2}, {Kind::Exploration, 2}, {Kind::HolyPlace, 2}, {Kind::Warriors, 3},
+    {Kind::Venture, 2}, {Kind::Sacrifice, 3},   {Kind::Ritual, 1},
 };
 
-// The sacrifice dialog's screen, whose effects a deity offers, and the most of goods and of
-// herds it offers at once.
-constexpr int kSacrificeScreen = 25;
+// The most of goods and of herds the sacrifice dialog offers at once.
 const QString kSacrificeMax = QStringLiteral("sacrificeMax");
-// The venture dialog's candidates: those who may lead a venture, the king among them or not.
-constexpr int kVentureLeadersWithKing = 13;
-constexpr int kVentureLeaders = 14;
+
+// An exploring party's escort.
+constexpr int kExplorersElite = 2;
+constexpr int kExplorersRegular = 3;
 
 // A careful chooser raids only while the clan keeps enough warriors and horses at home: this
 // share of the median clan's warriors, and this many times the horses the clan needs to last.
@@ -92,7 +87,7 @@ bool HeadlessTurnDriver::takeDecision()
     int total = 0;
     for (const WeightedDecision& d : kDecisions) total += d.weight;
     int roll = pick(1, total);
-    Decision decision = Decision::Pass;
+    Kind decision = Kind::Pass;
     for (const WeightedDecision& d : kDecisions) {
         if (roll <= d.weight) {
             decision = d.decision;
@@ -102,20 +97,20 @@ bool HeadlessTurnDriver::takeDecision()
     }
     bool taken = false;
     switch (decision) {
-    case Decision::Pass: break;
-    case Decision::Raid: taken = raid(type_Raid); break;
-    case Decision::HerdRaid: taken = raid(type_CattleRaid); break;
-    case Decision::Emissary: taken = sendEmissary(); break;
-    case Decision::Caravan: taken = sendCaravan(); break;
-    case Decision::Exploration: taken = sendExplorers(); break;
-    case Decision::HolyPlace: taken = buildHolyPlace(); break;
-    case Decision::Warriors: taken = raiseWarriors(); break;
-    case Decision::Venture: taken = startVenture(); break;
-    case Decision::Sacrifice: taken = sacrifice(); break;
-    case Decision::Ritual: taken = performRitual(); break;
+    case Kind::Pass: break;
+    case Kind::Raid: taken = raid(type_Raid); break;
+    case Kind::HerdRaid: taken = raid(type_CattleRaid); break;
+    case Kind::Emissary: taken = sendEmissary(); break;
+    case Kind::Caravan: taken = sendCaravan(); break;
+    case Kind::Exploration: taken = sendExplorers(); break;
+    case Kind::HolyPlace: taken = buildHolyPlace(); break;
+    case Kind::Warriors: taken = raiseWarriors(); break;
+    case Kind::Venture: taken = startVenture(); break;
+    case Kind::Sacrifice: taken = sacrifice(); break;
+    case Kind::Ritual: taken = performRitual(); break;
+    case Kind::Magic: break;
     }
-    if (!taken) m_decisions.append(QStringLiteral("pass"));
-    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last()));
+    if (!taken) record({Kind::Pass});
     return taken;
 }
 
@@ -152,8 +147,7 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
     QStringList levels;
     for (const auto& [area, weight] : kAreas)
         if (clan->sacredTimeMagic(area) > 0) levels.append(QStringLiteral("%1=%2").arg(area).arg(clan->sacredTimeMagic(area)));
-    m_decisions.append(QStringLiteral("magic %1").arg(levels.join(QLatin1Char(' '))));
-    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last()));
+    record({Kind::Magic, levels.join(QLatin1Char(' '))});
 }
 
 bool HeadlessTurnDriver::raiseWarriors()
@@ -168,7 +162,7 @@ bool HeadlessTurnDriver::raiseWarriors()
     const int target = present + std::min(room, wanted);
     const QString result = us.changeWarriorsTo(target, true, false, false, false);
     Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
-    m_decisions.append(QStringLiteral("warriors %1").arg(us.warriors()));
+    record({Kind::Warriors, QString::number(us.warriors())});
     return true;
 }
 
@@ -183,12 +177,12 @@ bool HeadlessTurnDriver::startVenture()
     if (open.empty()) return false;
     const std::shared_ptr<const Venture> venture = open.at(size_t(pick(0, int(open.size()) - 1)));
     // The dialog's default leader: the best in the venture's skill among those who may lead it.
-    us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeadersWithKing : kVentureLeaders);
+    us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeader : kVentureLeaderNotKing);
     const int leader = us.bestPerson();
     if (leader < 1) return false;
     const QString report = us.startVenture(venture, leader, true);
     if (!report.isEmpty()) Log::message(QStringLiteral("headless turn: venture %1: %2").arg(venture->ventureID(), report));
-    m_decisions.append(QStringLiteral("venture %1").arg(venture->ventureID()));
+    record({Kind::Venture, venture->ventureID()});
     return true;
 }
 
@@ -197,13 +191,13 @@ bool HeadlessTurnDriver::sacrifice()
     PlayerClan& us = *PlayerClan::playerClan();
     QList<int> deities;
     for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
-        if (m_game.validDeity(it.key()) && us.deityKnown(it.key()) && !m_game.magicForDeity(it.key(), kSacrificeScreen).isEmpty())
+        if (m_game.validDeity(it.key()) && us.deityKnown(it.key()) && !m_game.magicForDeity(it.key(), screen_Sacrifice).isEmpty())
             deities.append(it.key());
     if (deities.isEmpty()) return false;
     const int deity = deities.at(pick(0, int(deities.size()) - 1));
     // The effects the dialog lets the player choose.
     QList<QVariantMap> effects;
-    for (const QVariantMap& effect : m_game.magicForDeity(deity, kSacrificeScreen)) {
+    for (const QVariantMap& effect : m_game.magicForDeity(deity, screen_Sacrifice)) {
         const QString name = effect.value(QStringLiteral("name")).toString();
         QString key = effect.value(QStringLiteral("key")).toString();
         if (key.isEmpty()) key = name;
@@ -222,7 +216,7 @@ bool HeadlessTurnDriver::sacrifice()
     if (goods + herds < 1) return false;
     const QString text = us.performSacrifice(deity, effect, goods, herds);
     Log::message(QStringLiteral("headless turn: sacrifice to %1: %2").arg(deity).arg(text));
-    m_decisions.append(QStringLiteral("sacrifice %1 %2").arg(deity).arg(effect.value(QStringLiteral("name")).toString()));
+    record({Kind::Sacrifice, QString::number(deity), effect.value(QStringLiteral("name")).toString()});
     return true;
 }
 
@@ -238,14 +232,14 @@ bool HeadlessTurnDriver::performRitual()
     // The ritual's scene is queued to run at once: the turn's dispatch plays it.
     const QString scene = us.beginRitualForMyth(myth);
     if (scene.isNull()) return false;
-    m_decisions.append(QStringLiteral("ritual %1").arg(myth));
+    record({Kind::Ritual, QString::number(myth)});
     return true;
 }
 
 int HeadlessTurnDriver::defaultLeader(int skill) const
 {
     PlayerClan& clan = *PlayerClan::playerClan();
-    clan.bestSkill(skill, kLeaderPurpose);
+    clan.bestSkill(skill, kMissionLeader);
     const int leader = clan.bestPerson();
     const Person* person = leader >= 1 ? clan.personWithIndex(leader) : nullptr;
     if (!person) return -1;
@@ -265,7 +259,7 @@ bool HeadlessTurnDriver::raid(int kind)
     Clan& target = *targets.at(pick(0, int(targets.size()) - 1));
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
     int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kRaidMuster : kHerdRaidMuster));
+    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kDoOffensiveBattle : kDoCattleRaid));
     shareMounts(us.horses() - 1 - kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses), elite, regular);
     if (elite + regular < 1) return false;
     Game::setVariableToClan(var_otherClan, &target);
@@ -276,21 +270,43 @@ bool HeadlessTurnDriver::raid(int kind)
     std::unique_ptr<Combatant> ours = Combatant::initWithClan(us.index(), false, regular, elite);
     ours->setAuxiliaries(us.recommendedAuxiliariesFor(kind));
     m_game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
+    HeadlessDecision decision{kind == type_Raid ? Kind::Raid : Kind::HerdRaid, QString::number(target.index())};
     const QString label = QStringLiteral("%1 %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"))
                               .arg(target.index());
     const int arrives = us.doesRaidArrive(kind);
     if (arrives != 1) {
         // Called off or turned back: the scene that says why is dispatched with the turn.
-        m_decisions.append(label + QStringLiteral(" turned back"));
+        decision.outcome.result = RaidOutcome::Result::TurnedBack;
+        record(decision);
         return true;
     }
     Combat& battle = *m_game.battle();
     battle.arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
     m_game.aboutToAdvanceTurn();
+    m_turnPrepared = true;
     Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
-    m_decisions.append(QStringLiteral("%1 %2").arg(label, fightBattle(label)));
+    decision.outcome = fightBattle(label);
+    record(decision);
     return true;
+}
+
+HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const
+{
+    const PlayerClan& us = *PlayerClan::playerClan();
+    Escort escort{std::min(eliteWanted, us.warriors()), std::min(regularWanted, std::min(us.musterFor(kDoOffensiveBattle), mostRegulars))};
+    shareMounts(us.horses() - 1, escort.elite, escort.regular);
+    return escort;
+}
+
+void HeadlessTurnDriver::sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
+                                     HeadlessDecision decision)
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    m_game.sendMission(mission);
+    if (sent) sent();
+    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
+    record(std::move(decision));
 }
 
 bool HeadlessTurnDriver::sendEmissary()
@@ -301,28 +317,25 @@ bool HeadlessTurnDriver::sendEmissary()
     Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
     const int leader = defaultLeader(skill_Diplomacy);
     if (leader < 1) return false;
-    int elite = std::min(us.recommendedEliteFor(type_DiplomaticMission), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(type_DiplomaticMission),
-                           std::min(us.musterFor(kRaidMuster), kMaximumEmissaryRegulars));
-    shareMounts(us.horses() - 1, elite, regular);
-    if (elite + regular < kMinimumEmissaryEscort) return false;
+    const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
+                                        kMaximumEmissaryRegulars);
+    if (escort.elite + escort.regular < kMinimumEmissaryEscort) return false;
     // Gifts: some of what the sliders allow.
     const int cap = Game::integerVariable(kChooseWealthMax);
     const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
     const int herds = pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
-    Game::setVariableToInteger(var_chosenElite, elite);
-    Game::setVariableToInteger(var_chosenRegular, regular);
+    Game::setVariableToInteger(var_chosenElite, escort.elite);
+    Game::setVariableToInteger(var_chosenRegular, escort.regular);
     Game::setVariableToInteger(var_chosenGoods, goods);
     Game::setVariableToInteger(var_chosenHerds, herds);
     Game::setVariableToInteger(var_chosenHorses, 0);
 
-    auto mission = std::make_shared<DiplomaticMission>(target, leader, elite, regular, us.mountsNeededForLeaders(1, elite, regular));
+    auto mission = std::make_shared<DiplomaticMission>(target, leader, escort.elite, escort.regular,
+                                                       us.mountsNeededForLeaders(1, escort.elite, escort.regular));
     mission->setGoods(goods);
     mission->setHerds(herds);
-    m_game.sendMission(mission);
-    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
-    m_decisions.append(QStringLiteral("emissary %1").arg(target.index()));
+    sendMission(mission, leader, {}, {Kind::Emissary, QString::number(target.index())});
     return true;
 }
 
@@ -341,20 +354,14 @@ bool HeadlessTurnDriver::sendCaravan()
     if (shortOfHorses && target.hasHorses()) goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
     else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
     else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) goal = goal_SellCattle | goal_BuyGoods;
-    int elite = std::min(us.recommendedEliteFor(type_TradeMission), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(type_TradeMission), us.musterFor(kRaidMuster));
-    shareMounts(us.horses() - 1, elite, regular);
+    const Escort escort = missionEscort(us.recommendedEliteFor(type_TradeMission), us.recommendedRegularFor(type_TradeMission),
+                                        std::numeric_limits<int>::max());
     Game::setVariableToClan(var_otherClan, &target);
 
-    auto mission = std::make_shared<TradeMission>(goal, leader, elite, regular, elite + regular + 1);
+    auto mission = std::make_shared<TradeMission>(goal, leader, escort.elite, escort.regular, escort.elite + escort.regular + 1);
     mission->setClan(target.index());
     mission->setCaravanSize(pick(1, 3));
-    m_game.sendMission(mission);
-    if (const Person* person = us.personWithIndex(leader)) {
-        us.choseMissionLeader(*person);
-        us.sentCaravan(target);
-    }
-    m_decisions.append(QStringLiteral("caravan %1").arg(target.index()));
+    sendMission(mission, leader, [&us, &target] { us.sentCaravan(target); }, {Kind::Caravan, QString::number(target.index())});
     return true;
 }
 
@@ -366,19 +373,16 @@ bool HeadlessTurnDriver::sendExplorers()
     const int leader = defaultLeader(skill_Combat);
     if (leader < 1) return false;
     // A party that looks around the clan's own lands: the at-home form of the chapter's goal.
-    const int goal = goals.at(pick(0, int(goals.size()) - 1)).toInt() + kAtHome;
-    int elite = std::min(2, us.warriors());
-    int regular = std::min(3, us.musterFor(kRaidMuster));
-    shareMounts(us.horses() - 1, elite, regular);
+    const int goal = goals.at(pick(0, int(goals.size()) - 1)).toInt() + goal_ForayAtHome;
+    const Escort escort = missionEscort(kExplorersElite, kExplorersRegular, std::numeric_limits<int>::max());
     const QPointF home = us.center();
 
-    auto mission = std::make_shared<ExplorationMission>(goal, leader, elite, regular, us.mountsNeededForLeaders(1, elite, regular));
+    auto mission = std::make_shared<ExplorationMission>(goal, leader, escort.elite, escort.regular,
+                                                        us.mountsNeededForLeaders(1, escort.elite, escort.regular));
     mission->setX(int(home.x()));
     mission->setY(int(home.y()));
-    m_game.sendMission(mission);
-    Log::message(QStringLiteral("Foray %1,%2 %3").arg(mission->x()).arg(mission->y()).arg(mission->description()));
-    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
-    m_decisions.append(QStringLiteral("exploration %1").arg(goal));
+    const auto logged = [&mission] { Log::message(QStringLiteral("Foray %1,%2 %3").arg(mission->x()).arg(mission->y()).arg(mission->description())); };
+    sendMission(mission, leader, logged, {Kind::Exploration, QString::number(goal)});
     return true;
 }
 
@@ -397,6 +401,6 @@ bool HeadlessTurnDriver::buildHolyPlace()
     us.becomeKnownFor(QStringLiteral("shrines"));
     Game::setVariableToInteger(kLostTemples, 0);
     us.setTempleSize(size, deity, true);
-    m_decisions.append(QStringLiteral("holy place %1 %2").arg(deity).arg(size));
+    record({Kind::HolyPlace, QString::number(deity), QString::number(size)});
     return true;
 }

@@ -14,7 +14,6 @@
 #include "utilities/SaveManager.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -55,11 +54,16 @@ bool HeadlessSession::playTurn()
     driver.playTurn();
     m_played += driver.played();
     m_answers += driver.answers();
-    m_raids += driver.raids();
-    m_decisions += driver.decisions();
+    m_raids += driver.raidRecords();
+    m_decisions += driver.decisionRecords();
     // No event loop runs between turns here: the achievements' batch is sent now.
     AchievementsVh::sharedManager().deferredReportAchievements();
     return save();
+}
+
+int HeadlessSession::decisionsOf(HeadlessDecision::Kind kind) const
+{
+    return int(std::count_if(m_decisions.cbegin(), m_decisions.cend(), [kind](const HeadlessDecision& d) { return d.kind == kind; }));
 }
 
 QString HeadlessSession::raidSummary() const
@@ -67,12 +71,10 @@ QString HeadlessSession::raidSummary() const
     int plain = 0;
     int herd = 0;
     int byGroups = 0;
-    for (const QString& raid : m_raids) {
-        const QStringList parts = raid.split(QLatin1Char(' '));
-        const int kind = parts.value(0).toInt();
-        if (kind == type_CattleRaid) ++herd;
+    for (const RaidOnUs& raid : m_raids) {
+        if (raid.kind == type_CattleRaid) ++herd;
         else ++plain;
-        const Clan* raider = Clan::clanWithIndexIfAny(parts.value(1).toInt());
+        const Clan* raider = Clan::clanWithIndexIfAny(raid.clan);
         if (raider && raider->isGroup()) ++byGroups;
     }
     return QStringLiteral("%1 (%2 plain, %3 herd raids; %4 by clans, %5 by groups)")
@@ -83,71 +85,71 @@ QString HeadlessSession::raidSummary() const
         .arg(byGroups);
 }
 
-QString HeadlessSession::battleSummary() const
-{
-    int fought = 0, won = 0, lost = 0, undecided = 0, rounds = 0;
-    for (const QString& raid : m_raids) {
-        const QStringList parts = raid.split(QLatin1Char(' '));
-        const QString outcome = parts.value(2);
-        if (outcome != QLatin1String("won") && outcome != QLatin1String("lost") && outcome != QLatin1String("undecided"))
-            continue;
+namespace {
+
+// The battles among raids: "<n> fought (<won> won, <lost> lost, <undecided> undecided" and the
+// rounds fought, the raids turned back aside.
+struct BattleCounts {
+    int raids = 0, fought = 0, won = 0, lost = 0, undecided = 0, rounds = 0, back = 0;
+    void add(const RaidOutcome& outcome)
+    {
+        ++raids;
+        if (outcome.result == RaidOutcome::Result::TurnedBack) ++back;
+        if (!outcome.fought()) return;
         ++fought;
-        rounds += parts.value(3).toInt();
-        if (outcome == QLatin1String("won")) ++won;
-        else if (outcome == QLatin1String("lost")) ++lost;
+        rounds += outcome.rounds;
+        if (outcome.result == RaidOutcome::Result::Won) ++won;
+        else if (outcome.result == RaidOutcome::Result::Lost) ++lost;
         else ++undecided;
     }
+};
+
+}  // namespace
+
+QString HeadlessSession::battleSummary() const
+{
+    BattleCounts counts;
+    for (const RaidOnUs& raid : m_raids) counts.add(raid.outcome);
     return QStringLiteral("%1 fought (%2 won, %3 lost, %4 undecided; %5 rounds)")
-        .arg(fought)
-        .arg(won)
-        .arg(lost)
-        .arg(undecided)
-        .arg(rounds);
+        .arg(counts.fought)
+        .arg(counts.won)
+        .arg(counts.lost)
+        .arg(counts.undecided)
+        .arg(counts.rounds);
 }
 
 QString HeadlessSession::ourRaidSummary() const
 {
-    int raids = 0, won = 0, lost = 0, undecided = 0, back = 0;
-    for (const QString& decision : m_decisions) {
-        if (!decision.startsWith(QLatin1String("raid ")) && !decision.startsWith(QLatin1String("herd raid "))) continue;
-        ++raids;
-        if (decision.endsWith(QLatin1String(" turned back"))) ++back;
-        else if (decision.contains(QLatin1String(" won "))) ++won;
-        else if (decision.contains(QLatin1String(" lost "))) ++lost;
-        else ++undecided;
-    }
-    return QStringLiteral("%1 (%2 won, %3 lost, %4 undecided; %5 turned back)").arg(raids).arg(won).arg(lost).arg(undecided).arg(back);
+    BattleCounts counts;
+    for (const HeadlessDecision& decision : m_decisions)
+        if (decision.isRaid()) counts.add(decision.outcome);
+    return QStringLiteral("%1 (%2 won, %3 lost, %4 undecided; %5 turned back)")
+        .arg(counts.raids)
+        .arg(counts.won)
+        .arg(counts.lost)
+        .arg(counts.undecided)
+        .arg(counts.back);
 }
 
 QString HeadlessSession::missionSummary() const
 {
-    const auto count = [this](const char* kind) {
-        return int(std::count_if(m_decisions.cbegin(), m_decisions.cend(),
-                                 [kind](const QString& d) { return d.startsWith(QLatin1String(kind)); }));
-    };
     return QStringLiteral("%1 emissaries, %2 caravans, %3 exploring parties")
-        .arg(count("emissary "))
-        .arg(count("caravan "))
-        .arg(count("exploration "));
+        .arg(decisionsOf(HeadlessDecision::Kind::Emissary))
+        .arg(decisionsOf(HeadlessDecision::Kind::Caravan))
+        .arg(decisionsOf(HeadlessDecision::Kind::Exploration));
 }
 
 QString HeadlessSession::otherDecisionSummary() const
 {
-    const auto count = [this](const char* pattern) {
-        return int(m_decisions.filter(QRegularExpression(QString::fromLatin1(pattern))).size());
-    };
     return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 musters of warriors, %5 seasons let pass")
-        .arg(count("^sacrifice "))
-        .arg(count("^ritual "))
-        .arg(count("^holy place "))
-        .arg(count("^warriors "))
-        .arg(count("^pass$"));
+        .arg(decisionsOf(HeadlessDecision::Kind::Sacrifice))
+        .arg(decisionsOf(HeadlessDecision::Kind::Ritual))
+        .arg(decisionsOf(HeadlessDecision::Kind::HolyPlace))
+        .arg(decisionsOf(HeadlessDecision::Kind::Warriors))
+        .arg(decisionsOf(HeadlessDecision::Kind::Pass));
 }
 
-int HeadlessSession::venturesStarted() const
-{
-    return int(m_decisions.filter(QRegularExpression(QStringLiteral("^venture "))).size());
-}
+int HeadlessSession::venturesStarted() const { return decisionsOf(HeadlessDecision::Kind::Venture); }
 
 QString HeadlessSession::endSummary(const Game& game)
 {

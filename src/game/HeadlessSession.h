@@ -6,6 +6,9 @@
 // service; achievements reached in a turn are recorded at its end.
 #pragma once
 
+#include "game/HeadlessRecords.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -37,15 +40,17 @@ public:
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }
     const QStringList& answers() const { return m_answers; }
-    // Every raid on the player clan that came due, as the driver lists them.
-    const QStringList& raids() const { return m_raids; }
+    // Every raid on the player clan that came due, and their texts, as the driver lists them.
+    const QList<RaidOnUs>& raidRecords() const { return m_raids; }
+    QStringList raids() const { return RecordTexts(m_raids); }
     // "<n> (<plain> plain, <herd> herd raids; <clans> by clans, <groups> by groups)".
     QString raidSummary() const;
     // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds)": the
     // battles of those raids as the player clan saw them.
     QString battleSummary() const;
-    // The management decisions taken (HeadlessTurnDriver::decisions), in order.
-    const QStringList& decisions() const { return m_decisions; }
+    // The management decisions taken (HeadlessTurnDriver::decisions), in order, and their texts.
+    const QList<HeadlessDecision>& decisionRecords() const { return m_decisions; }
+    QStringList decisions() const { return RecordTexts(m_decisions); }
     // "<n> (<won> won, <lost> lost, <undecided> undecided; <back> turned back)": the player
     // clan's own raids and herd raids.
     QString ourRaidSummary() const;
@@ -84,14 +89,16 @@ public:
 
 private:
     bool save();
+    // How many decisions of that kind were taken.
+    int decisionsOf(HeadlessDecision::Kind kind) const;
 
     Game& m_game;
     quint32 m_seed;
     SaveManager* m_manager;
     QStringList m_played;
     QStringList m_answers;
-    QStringList m_raids;
-    QStringList m_decisions;
+    QList<RaidOnUs> m_raids;
+    QList<HeadlessDecision> m_decisions;
     QString m_clanAtStart;
     bool m_answersFirst = false;
     // The file the chooser's settings were last written to: they change only through

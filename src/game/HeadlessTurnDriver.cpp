@@ -54,9 +54,10 @@ void HeadlessTurnDriver::playTurn()
         return;
     }
     const int before = m_game.time();
+    m_turnPrepared = false;
     if (m_takesDecisions) takeDecision();
     // A raid that reached its target prepared the turn before its battle.
-    m_game.aboutToAdvanceTurn();
+    if (!m_turnPrepared) m_game.aboutToAdvanceTurn();
     dispatchRunnableItems();
     // The questionnaire's end moves the game on by itself; the turn has passed then.
     if (m_game.time() == before) m_game.advanceTurn();
@@ -258,7 +259,7 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
     const Clan* raider = Clan::clanWithIndexIfAny(item->clan());
     if (!raider || !Clan::playerClan()) {
         Log::message(QStringLiteral("headless turn: no battle for %1").arg(item->description()));
-        m_raids.append(raid + QStringLiteral(" unfought"));
+        m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
         return;
     }
     QueueItemPtr arriving = item;
@@ -266,7 +267,7 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
         // A herd raid that nobody sees coming is only news of the herds lost.
         arriving = m_game.processCattleRaid(item);
         if (!arriving->isRaid()) {
-            m_raids.append(raid + QStringLiteral(" unseen"));
+            m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Unseen}});
             m_game.setCurrentlyInteracting(arriving);
             Log::script(arriving->name(), m_game.time());
             playScene(arriving->name());
@@ -278,17 +279,17 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
     // As the news of the raid proceeds: a herd raid may end before any fighting.
     if (!battle.shouldProceedToBattle()) {
         const QString news = battle.resultScript();
-        m_raids.append(raid + QStringLiteral(" averted"));
+        m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Averted}});
         m_game.cancelRaid();
         if (m_game.scriptExists(news)) playScene(news);
         return;
     }
     battle.arriveAtDestination();
     Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-    m_raids.append(QStringLiteral("%1 %2").arg(raid, fightBattle(raid)));
+    m_raids.append({item->type(), item->clan(), fightBattle(raid)});
 }
 
-QString HeadlessTurnDriver::fightBattle(const QString& label)
+RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
 {
     Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
@@ -305,8 +306,18 @@ QString HeadlessTurnDriver::fightBattle(const QString& label)
     };
     const int rounds = battle.playToEnd(player);
     const int winner = battle.winner();
-    const char* outcome = winner == kUs || winner == 20 ? "won" : winner == kThem || winner == -20 ? "lost" : "undecided";
-    if (m_transcript) m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(label, QLatin1String(outcome)).arg(rounds));
+    const RaidOutcome::Result result = winner == kUs || winner == 20     ? RaidOutcome::Result::Won
+                                       : winner == kThem || winner == -20 ? RaidOutcome::Result::Lost
+                                                                          : RaidOutcome::Result::Undecided;
+    const RaidOutcome outcome{result, rounds};
+    if (m_transcript)
+        m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(label, outcome.resultText()).arg(rounds));
     m_game.cancelRaid();
-    return QStringLiteral("%1 %2").arg(QLatin1String(outcome)).arg(rounds);
+    return outcome;
+}
+
+void HeadlessTurnDriver::record(HeadlessDecision decision)
+{
+    m_decisions.append(std::move(decision));
+    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last().text()));
 }

@@ -5,14 +5,17 @@
 // the same draws whatever is chosen.
 #pragma once
 
+#include "game/HeadlessRecords.h"
 #include "script/QueueItem.h"
 
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Game;
+class Mission;
 class Script;
 
 class HeadlessTurnDriver {
@@ -49,17 +52,19 @@ public:
     // Each choice answered: "<scene>: <kind> <answer>".
     const QStringList& answers() const { return m_answers; }
     int scenesShown() const { return int(m_played.size()); }
-    // The raids on the player clan that came due, in order: "<kind> <raider's clan index>
-    // <outcome>", the outcome "won", "lost" or "undecided" followed by the rounds fought, or
-    // "unseen" (a herd raid nobody saw coming), "averted" (a herd raid that ended before the
-    // fighting) or "unfought" (no raider to fight).
-    const QStringList& raids() const { return m_raids; }
-    // The decisions taken, in order: "pass", "raid <clan> <outcome>" and "herd raid <clan>
-    // <outcome>" (the outcome as for raids(), or "turned back" when the raid was not fought),
-    // "emissary <clan>", "caravan <clan>", "exploration <goal>", "holy place <deity> <size>",
-    // "warriors <count now>", "venture <id>", "sacrifice <deity> <effect>", "ritual <myth>",
-    // and at Sacred Time "magic <area>=<level> ...".
-    const QStringList& decisions() const { return m_decisions; }
+    // The raids on the player clan that came due, in order, and their texts ("<kind> <raider's
+    // clan index> <outcome>"): the outcome "won", "lost" or "undecided" followed by the rounds
+    // fought, or "unseen" (a herd raid nobody saw coming), "averted" (a herd raid that ended
+    // before the fighting) or "unfought" (no raider to fight).
+    const QList<RaidOnUs>& raidRecords() const { return m_raids; }
+    QStringList raids() const { return RecordTexts(m_raids); }
+    // The decisions taken, in order, and their texts: "pass", "raid <clan> <outcome>" and "herd
+    // raid <clan> <outcome>" (the outcome as for raids(), or "turned back" when the raid was not
+    // fought), "emissary <clan>", "caravan <clan>", "exploration <goal>", "holy place <deity>
+    // <size>", "warriors <count now>", "venture <id>", "sacrifice <deity> <effect>", "ritual
+    // <myth>", and at Sacred Time "magic <area>=<level> ...".
+    const QList<HeadlessDecision>& decisionRecords() const { return m_decisions; }
+    QStringList decisions() const { return RecordTexts(m_decisions); }
 
     // Takes this turn's decision (HeadlessDecisions.cpp); false when the chooser let the season
     // pass, or the decision it drew was impossible now.
@@ -70,6 +75,12 @@ public:
     void allotSacredTimeMagic();
 
 private:
+    // The warriors a dialog sends along by default.
+    struct Escort {
+        int elite = 0;
+        int regular = 0;
+    };
+
     // The decisions, each answering false when it cannot be taken now.
     bool raid(int kind);
     bool sendEmissary();
@@ -82,8 +93,17 @@ private:
     bool performRitual();
     // The leader a dialog picks by default: the best in the skill among those free to go.
     int defaultLeader(int skill) const;
-    // Fights the game's battle round by round; answers "<outcome> <rounds>".
-    QString fightBattle(const QString& label);
+    // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
+    // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
+    Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
+    // Sends the mission as its dialog does: the mission goes, `sent` (may be empty) runs, the
+    // leader counts as chosen, and the decision is recorded.
+    void sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
+                     HeadlessDecision decision);
+    // Fights the game's battle round by round.
+    RaidOutcome fightBattle(const QString& label);
+    // Records the decision and shows it in the transcript.
+    void record(HeadlessDecision decision);
     void dispatch(const QueueItemPtr& item);
     // Turns a raid on the player clan into its battle and fights it round by round, our side
     // taking the computer's choice and the chooser answering parleys; the battle is dropped once
@@ -98,9 +118,12 @@ private:
     QRandomGenerator m_chooser;
     QStringList m_played;
     QStringList m_answers;
-    QStringList m_raids;
-    QStringList m_decisions;
+    QList<RaidOnUs> m_raids;
+    QList<HeadlessDecision> m_decisions;
     bool m_takesDecisions = true;
+    // This turn was prepared already (a raid that reached its target prepares it before its
+    // battle): the turn does not prepare it again.
+    bool m_turnPrepared = false;
     int m_lastMessage = -1;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;

@@ -172,3 +172,34 @@ TEST_F(GameClansTest, ScriptsReachAPlayerClanPersonAndHerFamily)
     osl.setVariable(QStringLiteral("bride"), QStringLiteral("location"));
     EXPECT_EQ(Clan::playerClan()->findPerson(woman.personIndex())->location(), loc_HomeOnScreen);
 }
+
+TEST_F(GameClansTest, AVariableHoldsAPersonOrAClanOnlyAsItsOwnKindOfValue)
+{
+    Game::startUnitTest();
+    Clan* player = Clan::playerClan();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->leaders().size(), 2);
+    const Person& first = *player->leaders().at(0);
+    const Person& second = *player->leaders().at(1);
+    const Clan& neighbour = *Clan::clanWithIndex(2);
+    const QString name = QStringLiteral("heldOnes");
+
+    // One person, then a list of persons.
+    Game::setVariableToPerson(name, &first, first.index());
+    EXPECT_TRUE(Game::variableHoldsPerson(name, first));
+    EXPECT_FALSE(Game::variableHoldsPerson(name, second));
+    Game::variable(name)->addValue(OSLValue::valueWithPerson(&second, second.index()));
+    EXPECT_TRUE(Game::variableHoldsPerson(name, first));
+    EXPECT_TRUE(Game::variableHoldsPerson(name, second));
+    EXPECT_FALSE(Game::variableHoldsClan(name, neighbour));
+
+    // A number equal to the person's index, a clan, an unset variable and no name hold nobody.
+    Game::setVariableToInteger(name, first.index());
+    EXPECT_FALSE(Game::variableHoldsPerson(name, first));
+    EXPECT_FALSE(Game::variableHoldsClan(name, neighbour));
+    Game::setVariableToClan(name, &neighbour);
+    EXPECT_FALSE(Game::variableHoldsPerson(name, first));
+    EXPECT_TRUE(Game::variableHoldsClan(name, neighbour));
+    EXPECT_FALSE(Game::variableHoldsPerson(QStringLiteral("neverSetAnywhere"), first));
+    EXPECT_FALSE(Game::variableHoldsPerson(QString(), first));
+}

@@ -42,6 +42,7 @@ TEST(GameFacadeWithoutGame, ReadersAnswerNothingAndSettersDoNothing)
 TEST_F(GameFacadeTest, ReadingAndWritingVariables)
 {
     EXPECT_EQ(Game::integerVariable(QStringLiteral("neverSet")), 0);
+    EXPECT_TRUE(Game::stringVariable(QStringLiteral("neverSet")).isNull());
     EXPECT_FALSE(game->osl().variableExists(QStringLiteral("neverset")));
     EXPECT_TRUE(Game::variable(QStringLiteral("neverSet"))->isZero());
     EXPECT_TRUE(game->osl().variableExists(QStringLiteral("neverset")));

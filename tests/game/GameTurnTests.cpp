@@ -267,6 +267,7 @@ TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
         Game& game = start(seed);
         PlayerClan* clan = nullptr;
         int raidsSetOut = 0;
+        LogCapture log;
         for (int turn = 0; turn < 11 * 60 && game.winLose() == 0; ++turn) {
             const int season = game.season();
             HeadlessTurnDriver driver(game, seed * 7 + quint32(turn));
@@ -294,6 +295,8 @@ TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
         }
         ASSERT_NE(clan, nullptr);
         EXPECT_GE(clan->totalRaidsByUs(), raidsSetOut) << "every raid fought is in the clan's raid history";
+        // A raid that reached its target prepared its turn; the turn was not prepared again.
+        EXPECT_FALSE(log.contains(QStringLiteral("aboutToAdvanceTurn called again"))) << raidsSetOut << " raids set out";
         // After the end the chooser decides nothing more.
         if (game.winLose() != 0) {
             HeadlessTurnDriver after(game, 1);

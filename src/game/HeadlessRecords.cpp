@@ -1,0 +1,67 @@
+// The texts of the headless player's records.
+#include "game/HeadlessRecords.h"
+
+#include <iterator>
+
+namespace {
+
+// Each decision's text: its words, and whether a detail and a raid's outcome follow the subject.
+struct DecisionText {
+    HeadlessDecision::Kind kind;
+    const char* words;
+    bool detail;
+    bool outcome;
+};
+constexpr DecisionText kDecisionTexts[] = {
+    {HeadlessDecision::Kind::Pass, "pass", false, false},
+    {HeadlessDecision::Kind::Raid, "raid", false, true},
+    {HeadlessDecision::Kind::HerdRaid, "herd raid", false, true},
+    {HeadlessDecision::Kind::Emissary, "emissary", false, false},
+    {HeadlessDecision::Kind::Caravan, "caravan", false, false},
+    {HeadlessDecision::Kind::Exploration, "exploration", false, false},
+    {HeadlessDecision::Kind::HolyPlace, "holy place", true, false},
+    {HeadlessDecision::Kind::Warriors, "warriors", false, false},
+    {HeadlessDecision::Kind::Venture, "venture", false, false},
+    {HeadlessDecision::Kind::Sacrifice, "sacrifice", true, false},
+    {HeadlessDecision::Kind::Ritual, "ritual", false, false},
+    {HeadlessDecision::Kind::Magic, "magic", false, false},
+};
+constexpr bool InKindOrder()
+{
+    for (size_t i = 0; i < std::size(kDecisionTexts); ++i)
+        if (size_t(kDecisionTexts[i].kind) != i) return false;
+    return true;
+}
+static_assert(std::size(kDecisionTexts) == size_t(HeadlessDecision::Kind::Magic) + 1 && InKindOrder(),
+              "a text for every kind of decision, in the order of the kinds");
+
+}  // namespace
+
+QString RaidOutcome::resultText() const
+{
+    switch (result) {
+    case Result::Won: return QStringLiteral("won");
+    case Result::Lost: return QStringLiteral("lost");
+    case Result::Undecided: return QStringLiteral("undecided");
+    case Result::TurnedBack: return QStringLiteral("turned back");
+    case Result::Unseen: return QStringLiteral("unseen");
+    case Result::Averted: return QStringLiteral("averted");
+    case Result::Unfought: break;
+    }
+    return QStringLiteral("unfought");
+}
+
+QString RaidOutcome::text() const { return fought() ? QStringLiteral("%1 %2").arg(resultText()).arg(rounds) : resultText(); }
+
+QString RaidOnUs::text() const { return QStringLiteral("%1 %2 %3").arg(kind).arg(clan).arg(outcome.text()); }
+
+QString HeadlessDecision::text() const
+{
+    const DecisionText& form = kDecisionTexts[size_t(kind)];
+    QString line = QLatin1String(form.words);
+    if (kind == Kind::Pass) return line;
+    line += QLatin1Char(' ') + subject;
+    if (form.detail) line += QLatin1Char(' ') + detail;
+    if (form.outcome) line += QLatin1Char(' ') + outcome.text();
+    return line;
+}

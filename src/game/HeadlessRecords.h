@@ -1,0 +1,72 @@
+// What the headless player did and what came of it: records its summaries count, each with the
+// one-line text its lists and transcripts show.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// How a raid ended for the player clan.
+struct RaidOutcome {
+    enum class Result { Won, Lost, Undecided, TurnedBack, Unseen, Averted, Unfought };
+    Result result = Result::Unfought;
+    int rounds = 0;  // the battle's, when one was fought
+
+    // Won, lost or undecided: a battle was fought.
+    bool fought() const { return result == Result::Won || result == Result::Lost || result == Result::Undecided; }
+    // "won", "lost", "undecided", "turned back", "unseen", "averted" or "unfought".
+    QString resultText() const;
+    // The result, followed by the rounds when a battle was fought ("won 3").
+    QString text() const;
+    bool operator==(const RaidOutcome&) const = default;
+};
+
+// A raid on the player clan that came due: its queue kind (-4 a raid, -9 a herd raid), the
+// raider's clan index and how it ended.
+struct RaidOnUs {
+    int kind = 0;
+    int clan = 0;
+    RaidOutcome outcome;
+
+    // "<kind> <clan> <outcome>".
+    QString text() const;
+    bool operator==(const RaidOnUs&) const = default;
+};
+
+// A management decision the chooser took.
+struct HeadlessDecision {
+    enum class Kind { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual, Magic };
+
+    HeadlessDecision(Kind kind = Kind::Pass, QString subject = {}, QString detail = {})
+        : kind(kind), subject(std::move(subject)), detail(std::move(detail))
+    {
+    }
+
+    Kind kind;
+    // What it was about: the clan raided or visited, the exploring party's goal, the deity, the
+    // warriors the clan has now, the venture's id, the myth, or the magic's levels
+    // ("<area>=<level> ...").
+    QString subject;
+    // A holy place's size, a sacrifice's effect.
+    QString detail;
+    // A raid's or a herd raid's.
+    RaidOutcome outcome;
+
+    // "pass", "raid <clan> <outcome>", "herd raid <clan> <outcome>", "emissary <clan>", "caravan
+    // <clan>", "exploration <goal>", "holy place <deity> <size>", "warriors <count>", "venture
+    // <id>", "sacrifice <deity> <effect>", "ritual <myth>" or "magic <levels>".
+    QString text() const;
+    bool isRaid() const { return kind == Kind::Raid || kind == Kind::HerdRaid; }
+    bool operator==(const HeadlessDecision&) const = default;
+};
+
+// The texts of records, in order.
+template <typename Record>
+QStringList RecordTexts(const QList<Record>& records)
+{
+    QStringList texts;
+    texts.reserve(records.size());
+    for (const Record& record : records) texts.append(record.text());
+    return texts;
+}
