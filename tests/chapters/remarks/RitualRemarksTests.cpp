@@ -17,6 +17,7 @@
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
+#include "utilities/SaveFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -101,8 +102,7 @@ struct DialogFixture {
     std::function<void(PlayerClan&, Game&)> setUp;
 };
 
-// A council of seven whose temperaments and faiths say nothing on these dialogs, with one
-// member's skills raised.
+// A faith (the storm god's) that no remark of these dialogs asks after.
 constexpr int kNeutralFaith = 1;
 
 }  // namespace
@@ -167,6 +167,8 @@ protected:
         return 0;
     }
     bool said(const char* remark) { return seatSaying(remark) != 0; }
+    // Seven members of no remarked temperament or faith: seats 1 to 3 and 5 ranked in magic, seat 2
+    // the best leader, seat 3 the best with food, seat 4 the scout.
     void seatPlainCouncil()
     {
         seatCouncil({{{"Asa", kMale, kNeutralFaith, {}, {{skill_Magic, 6.0}, {skill_Lore, 5.0}}},
@@ -674,6 +676,38 @@ TEST_F(RitualRemarksTest, AVentureThatCannotYetBeginWithRoomForTwo)
     EXPECT_FALSE(said(kBegunThisYear));
     for (const int s : {4, 6}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), S(kBusyWithSome))) << s;
     for (const int s : {3, 5, 7}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), S(kCannotBegin))) << s;
+}
+
+TEST_F(RitualRemarksTest, AVentureBroughtFromAnEarlierChapterIsNotNamed)
+{
+    // A clan taken over from an earlier chapter keeps its ventures under way, whose definitions
+    // this chapter may lack: the remarks on this year's venture leave it unnamed.
+    seatPlainCouncil();
+    game->setTime(68);
+    start("venture_Watch", 0, 68);
+    SaveFile out;
+    out.openForSaveToMemory(QStringLiteral("player clan"));
+    clan->saveTo(out);
+    out.close();
+    SaveFile in;
+    in.openForLoadFromBytes(out.savedBytes(), QStringLiteral("player clan"));
+    in.setPreviousChapter(true);
+    // The clan read takes the first place of the registry, as the game's player clan does.
+    Clan::reset();
+    auto* imported = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
+    clan = imported;
+    imported->initFrom(in);
+    in.close();
+    ASSERT_EQ(imported->ventures().size(), size_t(1));
+    ASSERT_EQ(imported->ventures().front()->venture(), nullptr);
+    ASSERT_FALSE(imported->canNowPerformVentureWithID(QString()));
+
+    imported->determineAdviceForScreen(screen_Venture, 0);
+    for (int s = 1; s <= kMaxRing; ++s) {
+        const QString text = imported->adviceForAdvisor(s);
+        EXPECT_FALSE(Expands(text, S(kBegunThisYear))) << s << ": " << text.toStdString();
+        EXPECT_TRUE(Expands(text, S(s % 2 == 0 ? kBusyWithOne : kCannotBegin))) << s << ": " << text.toStdString();
+    }
 }
 
 TEST_F(RitualRemarksTest, TheTimeOfYearOnTheVentureDialog)
