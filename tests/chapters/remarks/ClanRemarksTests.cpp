@@ -4,8 +4,6 @@
 #include "RemarksTestSupport.h"
 
 #include "TestSupport.h"
-#include "game/HeadlessSession.h"
-#include "platform/NotificationCenter.h"
 
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
@@ -18,21 +16,7 @@
 
 namespace {
 
-struct ClanFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
-Clan* OtherClan(int index)
-{
-    Clan* clan = Clan::clanWithIndexIfAny(index);
-    EXPECT_NE(clan, nullptr) << "the sample chapter has a clan " << index;
-    return clan;
-}
-
-const ClanFixture kFixtures[] = {
+const RemarksFixture kFixtures[] = {
     {"a new clan in its first year, uneasy, a healer on the council",
      11,
      {{{"Aldric", kMale, 2, {trait_Bloodline}, {{skill_Leadership, 5.0}}},
@@ -237,48 +221,17 @@ class ClanRemarksTest : public RemarksTest {};
 
 TEST_F(ClanRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    QString text;
-    for (const ClanFixture& fixture : kFixtures) {
-        // Each clan starts from a new game.
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        clan->determineAdviceForScreen(screen_Clan, 0);
-        text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), text);
+    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), composeEach(kFixtures, screen_Clan));
 }
 
 // The Clan screen's remarks composed after every turn of a played game (until its end):
 // whatever the state, every seat has something to say and the composition logs no error.
 TEST(ClanRemarksInPlay, EveryTurnOfTenYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(2026);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 99, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 10;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        errors.clear();
-        clan->determineAdviceForScreen(screen_Clan, 0);
-        for (int s = 1; s <= kMaxRing; ++s)
-            EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    PlayedGame played(2026, 99);
+    played.checkVariables(false);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(10, [&](PlayerClan& clan) {
+        played.composeAndCheck(clan, screen_Clan, 0, ScreenContext(screen_Clan));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }
