@@ -322,17 +322,14 @@ int GaldricGame::bonusForSkill(const QString& skill, Person* person, bool chosen
     return bonus;
 }
 
-int GaldricGame::bonusForTagsInScene(const QString& scene)
+int GaldricGame::bonusForTags(const QString& tags)
 {
-    int bonus = Game::bonusForTagsInScene(scene);
+    int bonus = Game::bonusForTags(tags);
     const Clan* us = Clan::playerClanIfAny();
     if (!us) return bonus;
-    const QString tags = scene == QLatin1String("COMBAT") ? (battle() ? battle()->tagsForCombat() : QString())
-                                                          : scripts().tagsForName(scene);
     const auto has = [&tags](const char* tag) { return tags.contains(QLatin1String(tag), Qt::CaseInsensitive); };
     if (us->blessingActive(QStringLiteral("Hospitality")) && has("@hospitality")) bonus += 1;
     if (us->blessingActive(QStringLiteral("Law")) && has("@legal")) bonus += 1;
     if (us->blessingActive(QStringLiteral("Understanding")) && (has("@foreigners") || has("@outlanders"))) bonus += 1;
-    if (bonus != 0) Log::message(QStringLiteral("bonusForTagsInScene %1 = %2").arg(tags).arg(bonus));
     return bonus;
 }

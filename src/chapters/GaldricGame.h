@@ -175,7 +175,7 @@ public:
     bool horsesAreNotEnoughFor(int purpose) override;
     // Game's bonuses, then the blessings that help a skill or the scene's kind.
     int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags) override;
-    int bonusForTagsInScene(const QString& scene) override;
+    int bonusForTags(const QString& tags) override;
     // Game's bandits and feuds, then the elves may turn back a foraging party.
     bool checkForForayInterruption(ExplorationMission& mission) override;
     // Game's consequences, then a tip from the tutorial after a failed test in a scene.
