@@ -67,6 +67,9 @@ int HeadlessTurnDriver::dispatchRunnableItems()
 {
     int shown = 0;
     for (int i = 0; i < kMaxDispatchesPerTurn; ++i) {
+        // As the turn loop does before each scene: a clan that can no longer go on has its end
+        // queued, to be shown next.
+        m_game.checkForUntenableGame();
         const QueueItemPtr item = m_game.queue().runnableItemConvertedToSceneWithOSL(m_game.osl());
         if (!item) return shown;
         dispatch(item);

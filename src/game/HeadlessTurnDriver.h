@@ -42,7 +42,8 @@ public:
     // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
     void setTranscript(QStringList* lines) { m_transcript = lines; }
     void playTurns(int count);
-    // Plays every entry that is runnable now; answers how many were shown.
+    // Plays every entry that is runnable now, asking the game before each whether the clan can
+    // go on (checkForUntenableGame); answers how many were shown.
     int dispatchRunnableItems();
     // Plays one scene to its end, from its first word; answers NO when it would not end.
     bool playScene(const QString& name);
