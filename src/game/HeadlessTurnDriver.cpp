@@ -234,12 +234,12 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         if (keys.isEmpty()) {
             restartWithNothing();
         } else {
-            restartWith(keys.at(pick(0, int(keys.size()) - 1)));
+            restartWith(pickFrom(keys));
         }
         return true;
     case kChooseSpirit: {
         const QStringList spirits = m_game.chapter().allSpirits().keys();
-        const QString spirit = spirits.isEmpty() ? QString() : spirits.at(pick(0, int(spirits.size()) - 1));
+        const QString spirit = spirits.isEmpty() ? QString() : pickFrom(spirits);
         answer(spirit);
         scene.setChoiceString(spirit);
         scene.restart();

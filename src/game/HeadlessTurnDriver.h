@@ -92,6 +92,8 @@ private:
     bool startVenture();
     bool sacrifice();
     bool performRitual();
+    // The game's valid deities that pass the test, in number order.
+    QList<int> validDeitiesWhere(const std::function<bool(int)>& test) const;
     // The leader a dialog picks by default: the best in the skill among those free to go.
     int defaultLeader(int skill) const;
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
@@ -112,6 +114,12 @@ private:
     void fightRaid(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
+    // One of the entries of a list that is not empty, drawn by pick().
+    template <typename List>
+    const auto& pickFrom(const List& list)
+    {
+        return list.at(pick(0, int(list.size()) - 1));
+    }
     void showText(const QString& text);
     void showAnswer(Script& scene, int response);
 
