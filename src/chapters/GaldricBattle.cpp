@@ -31,12 +31,6 @@ constexpr double kStrongHero = 6;
 constexpr int kElvesAppeased = 654;
 constexpr int kElvesAngered = 653;
 
-bool InPersonList(const char* variable, const Person& person)
-{
-    const OSLValuePtr list = Game::variable(QLatin1String(variable));
-    return list && !list->isZero() && list->containsValue(OSLValue::valueWithPerson(&person, person.index()));
-}
-
 bool SameClan(const char* variable, const Clan* clan)
 {
     return clan && Game::clanVariable(QLatin1String(variable)) == clan;
@@ -134,7 +128,9 @@ QString GaldricGame::heroicCombatScene()
     QList<Person*> healers;
     for (Person* leader : player->leaders()) {
         if (!leader->isHealthy() || !leader->isHome()) continue;
-        if (InPersonList("missionExclusion", *leader) || InPersonList("explorationExclusion", *leader)) continue;
+        if (Game::variableHoldsPerson(QStringLiteral("missionExclusion"), *leader) ||
+            Game::variableHoldsPerson(QStringLiteral("explorationExclusion"), *leader))
+            continue;
         if (leader->deity() == Galdric::kHealerDeity) {
             healers.append(leader);
         } else if (leader->deity() != Galdric::kTricksterDeity && leader->combat() >= kHeroCombat) {

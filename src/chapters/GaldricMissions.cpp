@@ -341,8 +341,7 @@ QString GaldricGame::midpointAtPlace(const MapZone& zone, const QPointF& center)
 
 bool GaldricGame::midpointEventMayRepeat(const QString& scene)
 {
-    const SceneMetadata* metadata = scripts().metadataForNameReportError(scene, false);
-    const int lastRun = metadata ? metadata->lastRun : 0;
+    const int lastRun = LastRunOfScene(scripts(), scene, false);
     return lastRun == 0 || m_time - lastRun > kTurnsBetweenMidpointEvents;
 }
 

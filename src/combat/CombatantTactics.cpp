@@ -13,14 +13,13 @@
 #include "script/Script.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/RuntimeHelpers.h"
 
 namespace {
 
 constexpr int kBattleTreasureJar = 1389;
-
-QString Key(const char* key) { return QLatin1String(key); }
 
 bool DirectToBattle() { return Game::booleanVariable(QStringLiteral("directToBattle")); }
 

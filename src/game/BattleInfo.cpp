@@ -3,7 +3,7 @@
 
 #include "combat/Combat.h"
 #include "model/Clan.h"
-#include "game/RuleServices.h"
+#include "model/ModelWorld.h"
 
 #include <QVariantMap>
 
@@ -73,7 +73,10 @@ bool BattleInfo::stereotypeMatches(const Combat& combat) const
     if (opponentStereotype.isEmpty()) return true;
     const Clan& enemy = *combat.them().clan();
     if (opponentStereotype == QLatin1String("headfoe")) {
-        const QString stereotype = RuleServices::current().stereotypeOfClanInVariable(QStringLiteral("headfoe"));
+        // The stereotype of the clan the script variable holds; no clan there matches nothing.
+        const OSLValue held = ModelWorld::valueOfVariable(QStringLiteral("headfoe"));
+        const Clan* headFoe = held.isClan() && !held.isList() ? Clan::clanWithIndexIfAny(held.clanIndex()) : nullptr;
+        const QString stereotype = headFoe ? headFoe->stereotype() : QString();
         return !stereotype.isNull() && enemy.isStereotype(stereotype);
     }
     return enemy.isStereotype(opponentStereotype);

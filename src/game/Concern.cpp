@@ -2,7 +2,7 @@
 #include "game/Concern.h"
 
 #include "utilities/CVLua.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
 #include "platform/RunningUnitTests.h"
 #include "utilities/SaveFile.h"
 #include "utilities/StringCategories.h"
@@ -23,7 +23,12 @@ std::vector<std::unique_ptr<Concern>>& catalogue()
 constexpr int kGenericConcerns[] = {concern_ClanGeneric,      concern_MagicGeneric, concern_MapGeneric,
                                     concern_RelationsGeneric, concern_WarGeneric,   concern_WealthGeneric};
 
-int currentTime() { return RuleServices::current().time(); }
+// The running game's time; 0 without a game.
+int currentTime()
+{
+    const Game* game = Game::sharedGamePointer();
+    return game ? game->time() : 0;
+}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Federations: the class-level list, joining and leaving, and the royal clan.
 #include "game/Federation.h"
 
-#include "game/AffairsServices.h"
+#include "game/Game.h"
 #include "model/Clan.h"
 #include "utilities/Log.h"
 #include "utilities/SaveFile.h"
@@ -86,7 +86,7 @@ bool Federation::joinClan(Clan* clan)
     m_clans.addValue(member);
     if (m_clans.count() == 1) setRoyalClan(clan->index());
     if (clan->isPlayerClan())
-        AffairsServices::current().setVariable(QStringLiteral("ourTribe"), OSLValue::valueWithFederation(this, m_index));
+        Game::setVariableToValue(QStringLiteral("ourTribe"), OSLValue::valueWithFederation(this, m_index));
     return true;
 }
 

@@ -48,6 +48,7 @@ class Mission;
 class TradeMission;
 class KeyValueCoding;
 class Nursery;
+class Person;
 class PlayerClanTracker;
 class QueueMission;
 class Saga;
@@ -332,6 +333,9 @@ public:
     static KeyValueCoding* clanVariable(const QString& name);
     // The clan, or clan list, in the variable is or holds the clan; any other value holds none.
     static bool variableHoldsClan(const QString& name, const Clan& clan);
+    // The person, or person list, in the variable is or holds the person; any other value, and
+    // no name, holds none.
+    static bool variableHoldsPerson(const QString& name, const Person& person);
     static void setVariableToInteger(const QString& name, int value);
     static void setVariableToString(const QString& name, const QString& value);
     static void setVariableToClan(const QString& name, const KeyValueCoding* clan);

@@ -49,7 +49,10 @@ QString Game::stringVariable(const QString& name)
 {
     Game* game = sharedGamePointer();
     if (!game) return QString();
-    const OSLValuePtr v = game->osl().objectForKeyedSubscript(name);
+    // Reading a global that was never set leaves it unset, as the other readers do.
+    OSL& osl = game->osl();
+    if (!OSL::isLocalName(name) && !osl.variableExists(name)) return QString();
+    const OSLValuePtr v = osl.objectForKeyedSubscript(name);
     return v->isString() ? v->string() : QString();
 }
 
@@ -57,6 +60,13 @@ bool Game::variableHoldsClan(const QString& name, const Clan& clan)
 {
     const OSLValue& value = *variable(name);
     return value.isClan() && value.containsValue(OSLValue::valueWithClan(&clan));
+}
+
+bool Game::variableHoldsPerson(const QString& name, const Person& person)
+{
+    if (name.isEmpty()) return false;
+    const OSLValue& value = *variable(name);
+    return value.isPerson() && value.containsValue(OSLValue::valueWithPerson(&person, person.index()));
 }
 
 KeyValueCoding* Game::clanVariable(const QString& name)

@@ -69,8 +69,6 @@ public:
     virtual QString stringVariable(const QString& name) const { return QString(); }
     // The index of the person the variable holds; 0 when it holds none.
     virtual int personIndexInVariable(const QString& name) const { return 0; }
-    // The stereotype of the clan the variable holds; null when it holds none.
-    virtual QString stereotypeOfClanInVariable(const QString& name) const { return QString(); }
     virtual void setVariableToInteger(const QString& name, int value) {}
     virtual void removeVariable(const QString& name) {}
     // The variable takes the player clan's person of that index.

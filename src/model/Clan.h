@@ -239,6 +239,8 @@ public:
     const std::optional<QHash<int, int>>& templeHP() const { return m_templeHP; }
     void setTempleHPFor(int deity, int points);
     int templeHitPoints(int deity) const;
+    // The hit points kept for the deity's temple, without asking that any are kept: 0 for none.
+    int templeHitPointsOrZero(int deity) const { return m_templeHP ? m_templeHP->value(deity) : 0; }
     // Cut to 0 ... maxTempleHP; at 0 the temple is lost.
     void setTempleHitPoints(int points, int deity);
     // The player clan's rule; a computer clan fails "maxTempleHP: for NPC".

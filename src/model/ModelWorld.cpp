@@ -26,6 +26,13 @@ OSLValue ModelWorld::valueOfVariable(const QString& name)
     return g_world ? OSLValue::valueWithValue(*g_world->variable(name)) : OSLValue();
 }
 
+bool ModelWorld::variableHoldsPerson(const QString& name, int index)
+{
+    const OSLValue v = valueOfVariable(name);
+    if (v.isZero() || v.baseType() != OSLValue::kPerson) return false;
+    return v.isList() ? v.list().contains(index) : v.personIndex() == index;
+}
+
 int ModelWorld::currentChapterCode() { return g_world ? g_world->chapterCode() : 1; }
 
 int ModelWorld::currentTime() { return g_world ? g_world->time() : 0; }

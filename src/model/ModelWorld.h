@@ -66,6 +66,9 @@ public:
     static bool boolVariable(const QString& name);
     // The variable's value (a copy), zero without a world.
     static OSLValue valueOfVariable(const QString& name);
+    // The variable is, or lists, the person of that index; false without a world and for any
+    // value that is not a person.
+    static bool variableHoldsPerson(const QString& name, int index);
     // The chapter code, 1 (this chapter's rules) without a world.
     static int currentChapterCode();
     // The game's time, 0 without a world.

@@ -66,14 +66,6 @@ bool Names(const int (&list)[N], int deity)
     return false;
 }
 
-// True when the variable holds this person (by index) among its persons.
-bool VariableHoldsPerson(const QString& variable, int index)
-{
-    const OSLValue v = ModelWorld::valueOfVariable(variable);
-    if (v.isZero() || v.baseType() != OSLValue::kPerson) return false;
-    return v.isList() ? v.list().contains(index) : v.personIndex() == index;
-}
-
 }  // namespace
 
 // --- The property table ----------------------------------------------------------------------
@@ -196,7 +188,7 @@ double Person::skill(int number) const
     if (number == skill_Shaman) {
         double v = magic();
         if (m_deity == 502) v += 1;
-        if (VariableHoldsPerson(QStringLiteral("ilvara"), m_index)) v += 2;
+        if (ModelWorld::variableHoldsPerson(QStringLiteral("ilvara"), m_index)) v += 2;
         return v;
     }
     if (number == skill_War) {

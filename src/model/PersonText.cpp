@@ -30,14 +30,6 @@ constexpr Whereabouts kWhereabouts[] = {
     {loc_Departed, "(Departed)"},
 };
 
-// True when the variable holds this person (by index) among its persons.
-bool HoldsPerson(const QString& variable, int index)
-{
-    const OSLValue v = ModelWorld::valueOfVariable(variable);
-    if (v.isZero() || v.baseType() != OSLValue::kPerson) return false;
-    return v.isList() ? v.list().contains(index) : v.personIndex() == index;
-}
-
 // Appends a line break first when the text is not empty.
 void NewLine(StyledText& text)
 {
@@ -95,7 +87,7 @@ StyledText Person::attributedTextFor(qint64 mask) const
                                         ? m_nickname
                                         : QStringLiteral("“%1”").arg(m_nickname));
     }
-    if ((mask & card_Ilvara) && HoldsPerson(QStringLiteral("ilvara"), m_index)) {
+    if ((mask & card_Ilvara) && ModelWorld::variableHoldsPerson(QStringLiteral("ilvara"), m_index)) {
         NewLine(text);
         text.appendPlainDescription(QStringLiteral("Ilvara’s Mask"));
     }
@@ -105,8 +97,8 @@ StyledText Person::attributedTextFor(qint64 mask) const
             if (m_location == loc_Drumming) {
                 lines.append(QStringLiteral("(Drumming)"));
             } else {
-                if (HoldsPerson(QStringLiteral("absentAdvisor"), m_index)) lines.append(QStringLiteral("Absent"));
-                if (HoldsPerson(QStringLiteral("wontAdvise"), m_index)) lines.append(QStringLiteral("Sulking"));
+                if (ModelWorld::variableHoldsPerson(QStringLiteral("absentAdvisor"), m_index)) lines.append(QStringLiteral("Absent"));
+                if (ModelWorld::variableHoldsPerson(QStringLiteral("wontAdvise"), m_index)) lines.append(QStringLiteral("Sulking"));
             }
         } else {
             QString where = QStringLiteral("(Away from the clan)");

@@ -10,7 +10,6 @@
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
-#include "script/ScriptManager.h"
 #include "utilities/Log.h"
 
 #include <algorithm>
@@ -374,12 +373,6 @@ void PlayerClan::removeFoodWarnings()
 {
     clearOmenOrWarning(concern_FoodGoneWarning);
     clearOmenOrWarning(concern_FoodLowWarning);
-}
-
-int PlayerClan::lastRunOfScene(const QString& scene)
-{
-    const SceneMetadata* metadata = Game::sharedGame().scripts().metadataForNameReportError(scene, false);
-    return metadata ? metadata->lastRun : 0;
 }
 
 QString PlayerClan::recordName() const { return QStringLiteral("Saved player clan (%1)").arg(name()); }

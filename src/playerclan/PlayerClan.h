@@ -142,6 +142,8 @@ public:
     // --- The council ring and the leaders (PlayerClanCouncil.cpp) ---------------------------------
     int ring(int seat) const;
     Person* ringMember(int seat) const;
+    // The members in seats 1 to 7, in seat order, vacant seats left out.
+    QList<Person*> ringMembers() const;
     int realChief() const override;
     int chief() const override;
     int ringStatus() const override;
@@ -652,11 +654,6 @@ private:
     bool omenRejected(int id, const Concern* omen, int rejectedSoFar, bool wasBad) const;
     // The sum of every treasure's bonus under that key, for no particular user.
     int treasureBonus(const QString& key) const;
-    // The game time the scene last ran; 0 for never and for a scene the chapter lacks (asked
-    // without logging an error).
-    static int lastRunOfScene(const QString& scene);
-    // The script variable (a person or a list of persons) holds the person; false for no name.
-    static bool variableHoldsPerson(const QString& name, const Person& person);
     // The first seat, in order, not yet spoken whose member is available and passes the test;
     // -1 for none (PlayerClanAdvice.cpp).
     int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;

@@ -61,13 +61,6 @@ struct SeatingCounts {
 
 }  // namespace
 
-bool PlayerClan::variableHoldsPerson(const QString& name, const Person& person)
-{
-    if (name.isEmpty()) return false;
-    const OSLValuePtr value = Game::variable(name);
-    return value->isPerson() && value->containsValue(OSLValue::valueWithPerson(&person, person.index()));
-}
-
 // --- Seats ---------------------------------------------------------------------------------------
 
 int PlayerClan::ring(int seat) const
@@ -80,6 +73,14 @@ Person* PlayerClan::ringMember(int seat) const
 {
     AssertSeat(seat, "aRingIndex");
     return findPerson(m_ring[seat - 1]);
+}
+
+QList<Person*> PlayerClan::ringMembers() const
+{
+    QList<Person*> members;
+    for (int index : m_ring)
+        if (Person* member = findPerson(index)) members.append(member);
+    return members;
 }
 
 int PlayerClan::realChief() const { return m_ring[0] == -1 ? 0 : m_ring[0]; }
@@ -151,20 +152,16 @@ QString PlayerClan::ringText() const
 
 bool PlayerClan::ringHasReligion(int deity, bool canBeAbsent) const
 {
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->deity() == deity && (canBeAbsent || member->isAvailable())) return true;
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity && (canBeAbsent || member->isAvailable())) return true;
     return false;
 }
 
 int PlayerClan::ringWhoIsReligion(int deity) const
 {
     QList<int> worshippers;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->deity() == deity && member->isAvailable()) worshippers.append(member->index());
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity && member->isAvailable()) worshippers.append(member->index());
     if (worshippers.isEmpty()) return 0;
     return worshippers.at(Dice::rollSides(int(worshippers.size())) - 1);
 }
@@ -173,10 +170,8 @@ int PlayerClan::ringWhoIsTrait(int trait) const { return ringWhoIsTraitRepOver(t
 
 int PlayerClan::ringWhoIsTraitRepOver(int trait, int rep) const
 {
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->isAvailable() && member->hasTrait(trait) && member->rep() > rep) return member->index();
-    }
+    for (const Person* member : ringMembers())
+        if (member->isAvailable() && member->hasTrait(trait) && member->rep() > rep) return member->index();
     return 0;
 }
 
@@ -186,9 +181,8 @@ int PlayerClan::familiesOnRing() const
 {
     if (!Game::sharedGame().chapter().families()) return 0;
     QSet<int> families;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = findPerson(m_ring[seat - 1]);
-        if (!member || !member->family()) continue;
+    for (const Person* member : ringMembers()) {
+        if (!member->family()) continue;
         const int key = member->family()->key();
         VH_ASSERT(key > 0, QStringLiteral("positive family"));
         VH_ASSERT(key <= kMaxFamilyKey, QStringLiteral("sane family"));
@@ -217,7 +211,7 @@ int PlayerClan::warLeader() const
     if (raidLeader->isNonZero() && raidLeader->isPerson() && !raidLeader->isList()) return raidLeader->personIndex();
     bestSkill(skill_War, kRingMembers);
     if (const Person* found = findPerson(m_bestPerson);
-        found && variableHoldsPerson(QStringLiteral("missionExclusion"), *found))
+        found && Game::variableHoldsPerson(QStringLiteral("missionExclusion"), *found))
         m_bestPerson = -1;
     if (m_bestPerson == -1) bestSkill(skill_War, kMissionLeader);
     return m_bestPerson;
@@ -286,12 +280,9 @@ int PlayerClan::traderAmong(int purpose) const
 Person* PlayerClan::bestMagicOnRingOfReligion(int deity) const
 {
     Person* best = nullptr;
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        Person* member = findPerson(m_ring[seat - 1]);
-        if (member && member->isAvailable() && member->deity() == deity &&
-            member->magic() > (best ? best->magic() : 0.0))
+    for (Person* member : ringMembers())
+        if (member->isAvailable() && member->deity() == deity && member->magic() > (best ? best->magic() : 0.0))
             best = member;
-    }
     if (best) return best;
     for (const auto& leader : m_leaders)
         if (leader->isAvailable() && leader->deity() == deity && leader->magic() > (best ? best->magic() : 0.0))
@@ -304,8 +295,8 @@ Person* PlayerClan::bestMagicOnRingOfReligion(int deity) const
 bool PlayerClan::passesBestSkillFilter(const Person& person, int purpose) const
 {
     const int index = person.index();
-    const bool excluded = variableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
-                          variableHoldsPerson(QStringLiteral("explorationExclusion"), person);
+    const bool excluded = Game::variableHoldsPerson(QStringLiteral("missionExclusion"), person) ||
+                          Game::variableHoldsPerson(QStringLiteral("explorationExclusion"), person);
     switch (purpose) {
     case kMissionLeader: return !person.isTrickster() && !excluded;
     case kAllButChief: return index != m_ring[0];
@@ -328,7 +319,7 @@ int PlayerClan::bestSkill(int skill, int purpose, const std::optional<std::array
         for (int seat = 1; seat <= kMaxRing; ++seat) {
             if (exceptSeats && (*exceptSeats)[size_t(seat - 1)]) continue;
             const Person* member = findPerson(m_ring[seat - 1]);
-            if (member && !variableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
+            if (member && !Game::variableHoldsPerson(QStringLiteral("excludeFromTest"), *member)) candidates.append(member);
         }
     } else {
         if (m_leaders.empty()) {
@@ -453,11 +444,8 @@ OSLValue PlayerClan::leadersOfType(int purpose, const QString& excluding, const 
 {
     OSLValue list = OSLValue::value();
     if (purpose == kRingMembers) {
-        for (int seat = 1; seat <= kMaxRing; ++seat) {
-            const Person* member = findPerson(m_ring[seat - 1]);
-            if (member && leaderIsAvailableForType(*member, kRingMembers, excluding, also))
-                list.addPerson(member, member->index());
-        }
+        for (const Person* member : ringMembers())
+            if (leaderIsAvailableForType(*member, kRingMembers, excluding, also)) list.addPerson(member, member->index());
     } else if (purpose == kLivingLeaders) {
         for (const auto& leader : m_leaders)
             if (leader->isAlive()) list.addPerson(leader.get(), leader->index());
@@ -484,11 +472,11 @@ bool PlayerClan::leaderIsAvailableForType(const Person& person, int purpose, con
         if ((purpose == kVentureLeader || purpose == kVentureLeaderNotKing) && leaderIsOrganizingVenture(person.index()))
             return false;
         if (purpose == kVentureLeaderNotKing && person.index() == king()) return false;
-        if (variableHoldsPerson(excluding, person)) {
+        if (Game::variableHoldsPerson(excluding, person)) {
             Log::message(QStringLiteral("(leadersOfType: excluding %1)").arg(person.name()));
             return false;
         }
-        if (variableHoldsPerson(also, person)) {
+        if (Game::variableHoldsPerson(also, person)) {
             Log::message(QStringLiteral("(leadersOfType: also excluding %1)").arg(person.name()));
             return false;
         }
@@ -828,7 +816,6 @@ void PlayerClan::initializeRingWithChief(Person* chief, int years)
     if (RunningUnitTests()) {
         if (Person* head = findPerson(m_ring[0])) head->setTraits(head->traits() | 0x880);
         if (Person* last = findPerson(m_ring[kMaxRing - 1])) last->setDeity(kDeityTrickster);
-        for (int seat = 1; seat <= kMaxRing; ++seat)
-            if (Person* member = findPerson(m_ring[seat - 1])) member->setYearsOnRing(4);
+        for (Person* member : ringMembers()) member->setYearsOnRing(4);
     }
 }

@@ -10,6 +10,7 @@
 #include "script/SceneQueue.h"
 #include "platform/Assert.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 // One turn's eating; a season is two turns, a year eleven.
 constexpr int kFoodPerTurn = 20;
 
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 

@@ -8,13 +8,13 @@
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
+#include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
@@ -189,7 +189,7 @@ void PlayerClan::doTradeIn(int season)
     const int excess = tradingPartners() - maxTradingPartners();
     if (excess > 0 && !game.queue().isInQueue(peril) && !game.queue().isInQueue(cut)) {
         const bool warned = Game::booleanVariable(Key("warnedAboutTrade"));
-        if (warned && game.time() - lastRunOfScene(peril) >= 4) {
+        if (warned && game.time() - LastRunOfScene(game.scripts(), peril, false) >= 4) {
             const QList<Clan*> dropped = randomElements(clansWeTradeWith(), excess);
             OSLValue list = OSLValue::value();
             for (Clan* clan : dropped) {

@@ -8,12 +8,12 @@
 #include "game/Treasure.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
+#include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // The active clans other than ours, groups left out.
 QList<Clan*> otherClans()
@@ -58,7 +58,7 @@ void PlayerClan::handleMoot()
         Log::message(QStringLiteral("yearsWithoutRaidsLeadsToDisrespect %1").arg(d));
         for (Clan* clan : others) clan->setFearsUs(clan->fearsUs() - d);
         if (years >= 2) {
-            if (game.time() - lastRunOfScene(Key("news_NoRaid")) >= 19) game.queueScript(Key("news_NoRaid"), -1);
+            if (game.time() - LastRunOfScene(game.scripts(), Key("news_NoRaid"), false) >= 19) game.queueScript(Key("news_NoRaid"), -1);
         }
     }
     if (yearsSince(m_lastCaravan) > chapter.yearsWithoutCaravanLeadsToStress()) {

@@ -10,15 +10,15 @@
 #include "map/WorldMap.h"
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
+#include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/TextPhrases.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // How many candidates the yearly draw may try before it settles for a neutral omen: the rules
 // can refuse every omen of a chapter, and the draw must end all the same.
@@ -282,7 +282,7 @@ bool PlayerClan::omenRejected(int id, const Concern* omen, int rejectedSoFar, bo
     default: break;
     }
     if ((id == concern_IncreaseHerdOmen || id == concern_IncreaseTreasuresOmen) && game.chapterCode() == 1) {
-        const int lastRun = lastRunOfScene(Key("scene_104CracksInTheSky"));
+        const int lastRun = LastRunOfScene(game.scripts(), Key("scene_104CracksInTheSky"), false);
         if (lastRun != 0 && game.time() - lastRun < 22) return true;
         const QueueItemPtr queued = game.queue().earliestOccurrenceOf(Key("scene_104CracksInTheSky"));
         if (queued && queued->turnsLeft() < 11) return true;

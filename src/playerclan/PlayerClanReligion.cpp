@@ -239,7 +239,7 @@ void PlayerClan::setTempleSize(int size, int deity, bool cost)
     // one starts whole. A place gone keeps no points to speak of.
     if (game.chapterCode() == 2 && size != 0 && size != before) {
         const int most = maxTempleHP(deity);
-        const int now = templeHP() ? templeHP()->value(deity) : 0;
+        const int now = templeHitPointsOrZero(deity);
         setTempleHitPoints(size < before ? qMin(now, most) : most, deity);
     }
     Game::setVariableToInteger(QStringLiteral("triggerValue"), deity);
@@ -270,8 +270,8 @@ int PlayerClan::worshipPointsUsed() const
         if (deity == kSproutingShrine && Game::booleanVariable(QStringLiteral("shrineSprouted"))) size -= 1;
         if (size < 1 || size > 3) continue;
         int cost = deityDead(deity) ? kCostOfDead[size] : kCost[size];
-        for (int seat = 1; seat <= kMaxRing; ++seat)
-            if (const Person* member = findPerson(m_ring[seat - 1]); member && member->deity() == deity) cost -= 1;
+        for (const Person* member : ringMembers())
+            if (member->deity() == deity) cost -= 1;
         for (const TreasurePtr& treasure : combinedTreasures()) cost -= treasure->worshipPointsFor(deity);
         if (deity == kTradeDeity) cost -= int(clansWeTradeWith().size());
         if (cost > 0) used += cost;

@@ -12,13 +12,12 @@
 #include "script/Chapter.h"
 #include "script/OSLValue.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 #include <algorithm>
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // Deities with rules of their own: the ancestors, the healing goddess (the giver of a
 // sacrifice's cures), the earth goddess who values cattle over goods, and the spirits.
@@ -68,6 +67,81 @@ void SetGiverVariables(int giver)
     }
 }
 
+// What curing the sick and healing the wounded tell: the list of the leaders beyond help, the
+// variable that counts the mended, and the texts.
+struct Mending {
+    bool sickness;  // the sick, else the wounded
+    const char* beyondHelp;
+    const char* count;
+    const char* noneAiling;
+    const char* some;
+    const char* allByGoddess;
+    const char* all;
+    const char* oneBeyondHelp;
+    const char* severalBeyondHelp;
+};
+constexpr Mending kCuring{
+    true,
+    "uncurableCharacters",
+    "s",
+    "<c> would help the next time someone fell sick.",
+    "<c> cured <s> of our sick.",
+    "Merciful <g> cured all our sick.",
+    "<c> cured all our sick.",
+    "<c> could do nothing for <u>, but did cure <s> of our sick.",
+    "Several leaders could not be cured, but <g> did cure <s> of our sick.",
+};
+constexpr Mending kHealing{
+    false,
+    "unhealableCharacters",
+    "w",
+    "<c> would help the next time someone was wounded.",
+    "<c> healed <~w> of our wounded.",
+    "In her mercy, <g> healed all our wounded.",
+    "<c> healed all our wounded.",
+    "<c> could do nothing for <u>, but did heal <~w> of our wounded.",
+    "Several leaders could not be healed, but <g> did heal <~w> of our wounded.",
+};
+
+// Sets the giver's and the count's variables and answers what the giver did for the `before`
+// ailing; `mended` takes how many the giver mends, less those beyond help.
+QString MendingText(const Mending& mending, const std::vector<std::unique_ptr<Person>>& leaders, int before, int value,
+                    int giver, int* mended)
+{
+    SetGiverVariables(giver);
+    *mended = 0;
+    if (before == 0) return Key(mending.noneAiling);
+    int n = std::min(std::max(1, 3 * value / 2), before);
+
+    const QString beyondHelpList = Key(mending.beyondHelp);
+    QList<Person*> beyondHelp;
+    for (const auto& leader : leaders)
+        if (AilingAtHome(*leader, mending.sickness) && Game::variableHoldsPerson(beyondHelpList, *leader))
+            beyondHelp.append(leader.get());
+
+    const QString count = Key(mending.count);
+    QString text;
+    if (beyondHelp.isEmpty()) {
+        if (n < before) {
+            Game::setVariableToInteger(count, n);
+            text = Key(mending.some);
+        } else {
+            text = Key(giver == kHealingGoddess ? mending.allByGoddess : mending.all);
+        }
+    } else {
+        n = std::max(0, n - int(beyondHelp.size()));
+        Game::setVariableToInteger(count, n);
+        if (beyondHelp.size() == 1) {
+            Game::setVariableToPerson(Key("u"), beyondHelp.first(), beyondHelp.first()->index());
+            text = n == 0 ? Key("Unfortunately, <g> could do nothing for <u>.") : Key(mending.oneBeyondHelp);
+        } else {
+            text = n == 0 ? Key("Unfortunately, <g> could do nothing for our leaders.") : Key(mending.severalBeyondHelp);
+        }
+    }
+    *mended = n;
+    return text;
+}
+
 }  // namespace
 
 int PlayerClan::sacrificeValue(int deity, int goods, int herds)
@@ -80,10 +154,8 @@ int PlayerClan::sacrificeValue(int deity, int goods, int herds)
 int PlayerClan::sacrificeChance(int deity, const QString& effect, int goods, int herds) const
 {
     int base = BaseForValue(sacrificeValue(deity, goods, herds));
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = ringMember(seat);
-        if (member && member->deity() == deity) base = int(base + member->magic());
-    }
+    for (const Person* member : ringMembers())
+        if (member->deity() == deity) base = int(base + member->magic());
     int c = base + 5 * ritualMagic();
     if (IsMysteries(effect)) c = int(c * 1.5);
     c += MagicTerm(magic());
@@ -183,41 +255,15 @@ void PlayerClan::normalSacrificeTo(int deity)
 
 QString PlayerClan::cureWithSacrificeValue(int value, int giver)
 {
-    SetGiverVariables(giver);
     const int sickBefore = sick();
-    if (sickBefore == 0) return Key("<c> would help the next time someone fell sick.");
-    int n = std::min(std::max(1, 3 * value / 2), sickBefore);
-
-    const QString uncurable = Key("uncurableCharacters");
-    QList<Person*> beyondHelp;
-    for (const auto& leader : m_leaders)
-        if (AilingAtHome(*leader, true) && variableHoldsPerson(uncurable, *leader)) beyondHelp.append(leader.get());
-
-    QString text;
-    if (beyondHelp.isEmpty()) {
-        if (n < sickBefore) {
-            Game::setVariableToInteger(Key("s"), n);
-            text = Key("<c> cured <s> of our sick.");
-        } else {
-            text = giver == kHealingGoddess ? Key("Merciful <g> cured all our sick.") : Key("<c> cured all our sick.");
-        }
-    } else {
-        n = std::max(0, n - int(beyondHelp.size()));
-        Game::setVariableToInteger(Key("s"), n);
-        if (beyondHelp.size() == 1) {
-            Game::setVariableToPerson(Key("u"), beyondHelp.first(), beyondHelp.first()->index());
-            text = n == 0 ? Key("Unfortunately, <g> could do nothing for <u>.")
-                          : Key("<c> could do nothing for <u>, but did cure <s> of our sick.");
-        } else {
-            text = n == 0 ? Key("Unfortunately, <g> could do nothing for our leaders.")
-                          : Key("Several leaders could not be cured, but <g> did cure <s> of our sick.");
-        }
-    }
+    int n = 0;
+    const QString text = MendingText(kCuring, m_leaders, sickBefore, value, giver, &n);
+    if (sickBefore == 0) return text;
 
     for (const auto& leader : m_leaders) {
         if (n <= 0) break;
         if (!AilingAtHome(*leader, true)) continue;
-        if (variableHoldsPerson(uncurable, *leader)) {
+        if (Game::variableHoldsPerson(Key(kCuring.beyondHelp), *leader)) {
             Log::message(QStringLiteral("%1 has incurable disease").arg(leader->name()));
             continue;
         }
@@ -236,37 +282,8 @@ QString PlayerClan::cureWithSacrificeValue(int value, int giver)
 
 QString PlayerClan::healWithSacrificeValue(int value, int giver)
 {
-    SetGiverVariables(giver);
-    const int woundedBefore = wounded();
-    if (woundedBefore == 0) return Key("<c> would help the next time someone was wounded.");
-    int n = std::min(std::max(1, 3 * value / 2), woundedBefore);
-
-    const QString unhealable = Key("unhealableCharacters");
-    QList<Person*> beyondHelp;
-    for (const auto& leader : m_leaders)
-        if (AilingAtHome(*leader, false) && variableHoldsPerson(unhealable, *leader)) beyondHelp.append(leader.get());
-
-    QString text;
-    if (beyondHelp.isEmpty()) {
-        if (n < woundedBefore) {
-            Game::setVariableToInteger(Key("w"), n);
-            text = Key("<c> healed <~w> of our wounded.");
-        } else {
-            text = giver == kHealingGoddess ? Key("In her mercy, <g> healed all our wounded.")
-                                            : Key("<c> healed all our wounded.");
-        }
-    } else {
-        n = std::max(0, n - int(beyondHelp.size()));
-        Game::setVariableToInteger(Key("w"), n);
-        if (beyondHelp.size() == 1) {
-            Game::setVariableToPerson(Key("u"), beyondHelp.first(), beyondHelp.first()->index());
-            text = n == 0 ? Key("Unfortunately, <g> could do nothing for <u>.")
-                          : Key("<c> could do nothing for <u>, but did heal <~w> of our wounded.");
-        } else {
-            text = n == 0 ? Key("Unfortunately, <g> could do nothing for our leaders.")
-                          : Key("Several leaders could not be healed, but <g> did heal <~w> of our wounded.");
-        }
-    }
+    int n = 0;
+    const QString text = MendingText(kHealing, m_leaders, wounded(), value, giver, &n);
     if (n > 0) healWounded(n);
     return text;
 }
@@ -274,10 +291,10 @@ QString PlayerClan::healWithSacrificeValue(int value, int giver)
 void PlayerClan::healWounded(int n)
 {
     VH_ASSERT(n > 0, QStringLiteral("Invalid parameter not satisfying: aPeopleHealed > 0"));
-    const QString unhealable = Key("unhealableCharacters");
+    const QString unhealable = Key(kHealing.beyondHelp);
     for (const auto& leader : m_leaders) {
         if (!AilingAtHome(*leader, false)) continue;
-        if (variableHoldsPerson(unhealable, *leader)) {
+        if (Game::variableHoldsPerson(unhealable, *leader)) {
             Log::message(QStringLiteral("%1 has unhealable wound").arg(leader->name()));
             continue;
         }

@@ -10,12 +10,11 @@
 #include "script/SceneQueue.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 const QString& Raven()
 {

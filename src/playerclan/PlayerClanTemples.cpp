@@ -5,11 +5,10 @@
 #include "game/Game.h"
 #include "game/Treasure.h"
 #include "script/OSLValue.h"
+#include "utilities/Key.h"
 #include "utilities/RandomPicks.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 struct Upkeep {
     int goods;
@@ -117,7 +116,7 @@ int PlayerClan::canImproveTemple(int deity) const
     if (deityDead(deity)) return -4;
     const int code = Clan::canImproveTemple(deity);
     if (code == 1 && Game::sharedGame().chapterCode() == 2 && templeSizeFor(deity) > 0 && templeHP() &&
-        templeHP()->value(deity) < maxTempleHP(deity))
+        templeHitPointsOrZero(deity) < maxTempleHP(deity))
         return -5;
     return code;
 }

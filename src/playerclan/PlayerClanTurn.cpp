@@ -15,13 +15,12 @@
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"
 #include "utilities/Dice.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 
 #include <cstdio>
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // Heals up to n sick people of the anonymous population.
 void HealSick(PlayerClan& clan, int n)
@@ -235,8 +234,8 @@ void PlayerClan::advanceLeaders()
                 died.addPerson(leader, k + 1);
                 anyDied = true;
             }
-        } else if (nowHero && leader->isHome() && !variableHoldsPerson(Key("uncurableCharacters"), *leader) &&
-                   !variableHoldsPerson(Key("unhealableCharacters"), *leader)) {
+        } else if (nowHero && leader->isHome() && !Game::variableHoldsPerson(Key("uncurableCharacters"), *leader) &&
+                   !Game::variableHoldsPerson(Key("unhealableCharacters"), *leader)) {
             game.queue().queueScript(Key("news_NewHero"), 0, 0, OSLValue::valueWithPerson(leader, leader->index()));
             leader->setKnownHero(true);
         }

@@ -9,12 +9,11 @@
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "script/Chapter.h"
+#include "utilities/Key.h"
 #include "utilities/Log.h"
 #include "utilities/ModelSorting.h"
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // A venture lasts a year of turns.
 constexpr int kVentureTurns = 11;

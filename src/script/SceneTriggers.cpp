@@ -1,5 +1,4 @@
-// Trigger conditions, the weighted random list, selection by tag, use counters and the
-// catalogue's record in the saved game.
+// Trigger conditions, the weighted random list, selection by tag and the use counters.
 #include "script/SceneTriggers.h"
 
 #include "platform/Assert.h"
@@ -7,7 +6,6 @@
 #include "utilities/ErrorContext.h"
 #include "utilities/Log.h"
 #include "script/OSL.h"
-#include "utilities/SaveFile.h"
 #include "script/ScriptLimits.h"
 #include "script/ScriptManager.h"
 
@@ -179,9 +177,10 @@ int TimesUsed(ScriptManager& scripts, const QString& name)
     return scene ? scene->used : 0;
 }
 
-int LastRunOfScene(ScriptManager& scripts, const QString& name)
+int LastRunOfScene(ScriptManager& scripts, const QString& name, bool reportError)
 {
-    const SceneMetadata* scene = RecordOrLog(scripts, name, "lastRunOfScene");
+    const SceneMetadata* scene =
+        reportError ? RecordOrLog(scripts, name, "lastRunOfScene") : scripts.metadataForNameReportError(name, false);
     return scene ? scene->lastRun : 0;
 }
 
@@ -191,40 +190,4 @@ void AdvanceSceneYear(ScriptManager& scripts)
         SceneMetadata* scene = scripts.metadataForNameReportError(name, false);
         if (scene && scene->noRepeat > 0) scene->noRepeat -= 1;
     }
-}
-
-// --- The saved record ------------------------------------------------------------------------
-
-void SaveSceneCatalogue(const ScriptManager& scripts, SaveFile& file)
-{
-    file.outputInt32(qint32(scripts.scenes().size()));
-    for (const SceneMetadata& scene : scripts.scenes()) {
-        file.outputString(scene.name);
-        file.outputInt32(scene.noRepeat);
-        file.outputInt32(scene.used);
-        file.outputInt32(scene.lastRun);
-    }
-    file.outputArray(QList<QString>(scripts.disabledTags()), kStringValue);
-    file.outputDictionary(QHash<QString, QString>(scripts.dynamicTags()), kStringKey, kStringValue);
-}
-
-void LoadSceneCatalogue(ScriptManager& scripts, SaveFile& file)
-{
-    const qint32 count = file.readInt32();
-    for (qint32 i = 0; i < count; ++i) {
-        const QString name = file.readString();
-        const qint32 noRepeat = file.readInt32();
-        const qint32 used = file.readInt32();
-        const qint32 lastRun = file.loadVersion() >= 6 ? file.readInt32() : 0;
-        if (file.previousChapter()) continue;
-        SceneMetadata* scene = scripts.metadataForNameReportError(name, false);
-        if (!scene || scene->name != name) continue;  // only the exact name
-        scene->noRepeat = noRepeat;
-        scene->used = used;
-        scene->lastRun = lastRun;
-    }
-    const std::optional<QList<QString>> disabled = file.readArrayWithValues<QString>(kStringValue);
-    const std::optional<QHash<QString, QString>> dynamic = file.readDictionaryWithKeys<QString, QString>(kStringKey, kStringValue);
-    scripts.setDisabledTags(disabled.value_or(QList<QString>()));
-    scripts.setDynamicTags(dynamic.value_or(QHash<QString, QString>()));
 }

@@ -1,14 +1,13 @@
 // What decides when a scene may be offered, beside the scene catalogue: trigger conditions run
 // against the game's variables, the weighted list the random scene is drawn from, selection by
-// tag and type, the per-scene use counters and repeat waits, and the catalogue's record in the
-// saved game.
+// tag and type, and the per-scene use counters and repeat waits. The catalogue's record in a saved
+// game is the catalogue's own (ScriptManager::saveTo).
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 class OSL;
-class SaveFile;
 class ScriptManager;
 
 // The game's state that weights the random list (filled by the game state).
@@ -45,13 +44,8 @@ void UseScene(ScriptManager& scripts, const QString& name, int turn);
 // answer NO or 0.
 bool SceneUsed(ScriptManager& scripts, const QString& name);
 int TimesUsed(ScriptManager& scripts, const QString& name);
-int LastRunOfScene(ScriptManager& scripts, const QString& name);
+// The game time the scene last ran, 0 for never; without `reportError` a scene the chapter lacks
+// answers 0 without a word (rules that ask about a scene a chapter may not have).
+int LastRunOfScene(ScriptManager& scripts, const QString& name, bool reportError);
 // Each scene waiting to repeat waits a year less.
 void AdvanceSceneYear(ScriptManager& scripts);
-
-// The catalogue's record: the scene count, each scene's name, noRepeat, used and lastRun, the
-// disabled tags and the dynamic tags.
-void SaveSceneCatalogue(const ScriptManager& scripts, SaveFile& file);
-// Values of scenes the catalogue does not have, or of an earlier chapter's save, are dropped;
-// the tags replace the catalogue's in every case.
-void LoadSceneCatalogue(ScriptManager& scripts, SaveFile& file);

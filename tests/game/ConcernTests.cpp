@@ -1,6 +1,7 @@
 // Concerns: the template catalogue, making concerns and omens, cancellation, priority, texts,
 // the trace form and the saved record.
 #include "game/Concern.h"
+#include "game/Game.h"
 #include "game/GameTypes.h"
 #include "RuleTestSupport.h"
 #include "utilities/SaveFile.h"
@@ -24,17 +25,22 @@ QString writeLua(const QTemporaryDir& dir, const QString& name, const QByteArray
     return path;
 }
 
+// A game of the sample chapter keeps the time; the catalogue is the sample's, loaded afresh.
 class ConcernTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        game = &Game::startUnitTest();
         Concern::resetCatalogueForTesting();
         Concern::loadConcernsFrom(SampleDataFile(QStringLiteral("Concerns")));
     }
-    void TearDown() override { Concern::resetCatalogueForTesting(); }
+    void TearDown() override
+    {
+        Game::reset();
+        Concern::resetCatalogueForTesting();
+    }
 
-    FakeRuleServices& game() { return m_services.fake(); }
-    RuleServicesFixture m_services;
+    Game* game = nullptr;
 };
 
 }  // namespace
@@ -102,7 +108,7 @@ TEST_F(ConcernTest, NonOmenTemplateMayHaveNoValueAndAFilledCatalogueStaysUnderTe
 
 TEST_F(ConcernTest, ConcernsAndOmensFromTemplates)
 {
-    game().m_time = 40;
+    game->setTime(40);
     ConcernPtr stress = Concern::concernWithID(concern_MoraleStress, QStringLiteral("|the feast failed"), 2, 5, 1);
     EXPECT_EQ(stress->type(), kOngoingConcern);
     EXPECT_EQ(stress->screen(), screen_Clan);
@@ -153,7 +159,7 @@ TEST_F(ConcernTest, CancellationRule)
 
 TEST_F(ConcernTest, PriorityByKind)
 {
-    game().m_time = 10;
+    game->setTime(10);
     struct Case {
         int id;
         int value;
@@ -235,7 +241,7 @@ TEST_F(ConcernTest, GoodAndBad)
 
 TEST_F(ConcernTest, WarningsAgeAndTraceForms)
 {
-    game().m_time = 3;
+    game->setTime(3);
     ConcernPtr warning = Concern::concernWithID(concern_FoodLowWarning, QStringLiteral("the stores are low today"), 1, 0);
     EXPECT_EQ(warning->description(),
               QStringLiteral("concern_FoodLowWarning kWarningConcern Food is running low {the stores are…} [high] p30 (ends 3)"));
@@ -248,7 +254,7 @@ TEST_F(ConcernTest, WarningsAgeAndTraceForms)
     EXPECT_EQ(warning->value(), -2);
     EXPECT_FAILURE_CONTAINS(Concern::concernWithID(concern_MoraleStress)->ageWarning(), "Not a warning");
 
-    game().m_time = 0;
+    game->setTime(0);
     EXPECT_EQ(Concern::omenWithID(concern_ChaosBadOmen)->description(),
               QStringLiteral("concern_ChaosBadOmen kOmenConcern Chaos omen {} kOmenTerrible p15 (ends 12)"));
     ConcernPtr stress = Concern::concernWithID(concern_MoraleStress, QString(), -2, 0);
@@ -259,7 +265,7 @@ TEST_F(ConcernTest, WarningsAgeAndTraceForms)
 
 TEST_F(ConcernTest, SavedRecordRoundTrips)
 {
-    game().m_time = 7;
+    game->setTime(7);
     std::vector<ConcernPtr> saved;
     saved.push_back(Concern::concernWithID(concern_MoraleStress, QStringLiteral("Feud|hay"), -3, 4, 1));
     saved.back()->setPerson1(5);

@@ -1,22 +1,40 @@
-// Federations: joining, leaving, the royal clan and the list's saved form.
-#include "AffairsTestSupport.h"
+// Federations: joining, leaving, the royal clan and the list's saved form, among the clans of a
+// game of the sample chapter.
+#include "ModelTestSupport.h"
+#include "SaveTestSupport.h"
+#include "TestSupport.h"
 #include "game/Federation.h"
+#include "game/Game.h"
+#include "model/Clan.h"
 
-class FederationTest : public AffairsTest {
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class FederationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AffairsTest::SetUp();
+        Game::setSeedForNextGame(77);
+        Game::startUnitTest();
         Federation::reset();
-        player = makePlayerClan();
-        first = makeClan(QStringLiteral("Brannings"));
-        second = makeClan(QStringLiteral("Corlings"));
+        player = Clan::playerClan();
+        first = Clan::clanWithIndex(2);
+        second = Clan::clanWithIndex(3);
+        // The clans start in no federation.
+        for (Clan* clan : {player, first, second}) clan->setTribe(0);
     }
     void TearDown() override
     {
         Federation::reset();
-        AffairsTest::TearDown();
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
     }
+    template <class Save, class Load>
+    void roundTrip(Save save, Load load)
+    {
+        RoundTripSaveFile(dir.filePath(QStringLiteral("federations.vh")), save, load);
+    }
+    QTemporaryDir dir;
     Clan* player = nullptr;
     Clan* first = nullptr;
     Clan* second = nullptr;
@@ -75,10 +93,11 @@ TEST_F(FederationTest, WrongMembershipsAreLoggedAndRefused)
     tribe->joinClan(first);
     LogCapture log;
     EXPECT_FALSE(other->joinClan(first));
-    EXPECT_TRUE(log.contains(QStringLiteral("Trying to add Brannings to Wheelfolk [2] but it’s already in a federation 1")));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Trying to add %1 to Wheelfolk [2] but it’s already in a federation 1").arg(first->name())));
     EXPECT_EQ(first->tribe(), 1);
     EXPECT_FALSE(other->leaveClan(first));
-    EXPECT_TRUE(log.contains(QStringLiteral("Trying to leave Brannings from Wheelfolk [2] but its federation 1")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Trying to leave %1 from Wheelfolk [2] but its federation 1").arg(first->name())));
     second->setTribe(1);  // a tribe number without membership
     EXPECT_FALSE(tribe->leaveClan(second));
     EXPECT_TRUE(log.contains(QStringLiteral("but it was not in the clans list")));
@@ -93,7 +112,7 @@ TEST_F(FederationTest, ThePlayerClansTribeIsAScriptVariable)
     Federation::initWithName(QStringLiteral("Kirivanthamel"));
     Federation* tribe = Federation::initWithName(QStringLiteral("Wheelfolk"));
     tribe->joinClan(player);
-    const OSLValue ours = affairs->variable(QStringLiteral("ourTribe"));
+    const OSLValue ours = *Game::variable(QStringLiteral("ourTribe"));
     EXPECT_TRUE(ours.isFederation());
     EXPECT_EQ(ours.federationIndex(), 2);
 }

@@ -1,6 +1,10 @@
 // The clans of a new game of the sample chapter: made from the chapter's templates with their
 // chiefs from the two cultures' nurseries, reached by scripts, and moved by the game's turn.
 #include "script/Chapter.h"
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
+#include "game/BattleInfo.h"
+#include "script/QueueKinds.h"
 #include "model/Clan.h"
 #include "chapters/GaldricGame.h"
 #include "game/Game.h"
@@ -171,4 +175,60 @@ TEST_F(GameClansTest, ScriptsReachAPlayerClanPersonAndHerFamily)
     osl.value() = OSLValue::valueWithInteger(26);
     osl.setVariable(QStringLiteral("bride"), QStringLiteral("location"));
     EXPECT_EQ(Clan::playerClan()->findPerson(woman.personIndex())->location(), loc_HomeOnScreen);
+}
+
+TEST_F(GameClansTest, AVariableHoldsAPersonOrAClanOnlyAsItsOwnKindOfValue)
+{
+    Game::startUnitTest();
+    Clan* player = Clan::playerClan();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(player->leaders().size(), 2);
+    const Person& first = *player->leaders().at(0);
+    const Person& second = *player->leaders().at(1);
+    const Clan& neighbour = *Clan::clanWithIndex(2);
+    const QString name = QStringLiteral("heldOnes");
+
+    // One person, then a list of persons.
+    Game::setVariableToPerson(name, &first, first.index());
+    EXPECT_TRUE(Game::variableHoldsPerson(name, first));
+    EXPECT_FALSE(Game::variableHoldsPerson(name, second));
+    Game::variable(name)->addValue(OSLValue::valueWithPerson(&second, second.index()));
+    EXPECT_TRUE(Game::variableHoldsPerson(name, first));
+    EXPECT_TRUE(Game::variableHoldsPerson(name, second));
+    EXPECT_FALSE(Game::variableHoldsClan(name, neighbour));
+
+    // A number equal to the person's index, a clan, an unset variable and no name hold nobody.
+    Game::setVariableToInteger(name, first.index());
+    EXPECT_FALSE(Game::variableHoldsPerson(name, first));
+    EXPECT_FALSE(Game::variableHoldsClan(name, neighbour));
+    Game::setVariableToClan(name, &neighbour);
+    EXPECT_FALSE(Game::variableHoldsPerson(name, first));
+    EXPECT_TRUE(Game::variableHoldsClan(name, neighbour));
+    EXPECT_FALSE(Game::variableHoldsPerson(QStringLiteral("neverSetAnywhere"), first));
+    EXPECT_FALSE(Game::variableHoldsPerson(QString(), first));
+}
+
+TEST_F(GameClansTest, ABattleAgainstTheHeadFoeLooksAtTheClanTheGameHoldsInTheVariable)
+{
+    Game::startUnitTest();
+    Clan* foe = Clan::clanWithIndex(2);
+    Clan* other = Clan::clanWithIndex(3);
+    ASSERT_NE(foe, nullptr);
+    ASSERT_NE(other, nullptr);
+    const BattleInfo battle =
+        BattleInfo::initWithDictionary(QVariantMap{{QStringLiteral("opponentStereotype"), QStringLiteral("headfoe")}});
+    const auto fightAgainst = [](const Clan& enemy) {
+        auto combat = std::make_unique<Combat>();
+        combat->initWithType(type_Raid, Combatant::initWithClan(1, false, 20, 5),
+                             Combatant::initWithClan(enemy.index(), true, 20, 5), 0);
+        return combat;
+    };
+    const std::unique_ptr<Combat> fight = fightAgainst(*foe);
+    EXPECT_FALSE(battle.isPickableFor(*fight)) << "no clan in the variable";
+    Game::setVariableToClan(QStringLiteral("headfoe"), foe);
+    EXPECT_TRUE(battle.isPickableFor(*fight));
+    // The head foe is another kind of clan.
+    ASSERT_NE(other->stereotype(), foe->stereotype());
+    Game::setVariableToClan(QStringLiteral("headfoe"), other);
+    EXPECT_FALSE(battle.isPickableFor(*fight));
 }

@@ -42,6 +42,7 @@ TEST(GameFacadeWithoutGame, ReadersAnswerNothingAndSettersDoNothing)
 TEST_F(GameFacadeTest, ReadingAndWritingVariables)
 {
     EXPECT_EQ(Game::integerVariable(QStringLiteral("neverSet")), 0);
+    EXPECT_TRUE(Game::stringVariable(QStringLiteral("neverSet")).isNull());
     EXPECT_FALSE(game->osl().variableExists(QStringLiteral("neverset")));
     EXPECT_TRUE(Game::variable(QStringLiteral("neverSet"))->isZero());
     EXPECT_TRUE(game->osl().variableExists(QStringLiteral("neverset")));
@@ -52,6 +53,8 @@ TEST_F(GameFacadeTest, ReadingAndWritingVariables)
     Game::setVariableToString(QStringLiteral("label"), QStringLiteral("ford"));
     EXPECT_EQ(Game::stringVariable(QStringLiteral("label")), QStringLiteral("ford"));
     EXPECT_TRUE(Game::stringVariable(QStringLiteral("count")).isNull());
+    EXPECT_TRUE(Game::stringVariable(QStringLiteral("neverSetText")).isNull());
+    EXPECT_FALSE(game->osl().variableExists(QStringLiteral("neversettext")));
 
     // The value object itself: changing it changes the variable.
     Game::variable(QStringLiteral("count"))->addInteger(1);

@@ -17,6 +17,8 @@
 #include "game/ScriptVariableNames.h"
 #include "game/Venture.h"
 
+#include "utilities/CVCloud.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,11 @@ protected:
 
 TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
 {
+    // A player who has never got past the first year, whatever earlier games in this process
+    // recorded: the game is their first ever.
+    CVCloud& cloud = CVCloud::sharedCloudManager();
+    cloud.setCurrentChapter(QStringLiteral("Galdric"));
+    cloud.setIntegerForChapterKey(0, kCloudKeyYear);
     Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
     EXPECT_TRUE(Game::sharedGameExists());
     EXPECT_EQ(&Game::sharedGame(), &game);

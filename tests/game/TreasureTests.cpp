@@ -185,7 +185,8 @@ TEST_F(TreasureTest, BattleUsePickabilityAndRelevance)
     fight->appendOptionUsed(QStringLiteral("hold"));
     EXPECT_FALSE(battle({{"lastOption", "feint"}}).isRelevantFor(*fight));
     EXPECT_FALSE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));  // no head foe
-    game().m_clanStereotypes.insert(QStringLiteral("headfoe"), QStringLiteral("raider"));
+    // The head foe is the raider clan: battles against the head foe's stereotype are pickable.
+    battles.world.osl.setObject(OSLValue::shared(OSLValue::valueWithClan(battles.enemy)), QStringLiteral("headfoe"));
     EXPECT_TRUE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));
     EXPECT_FALSE(battle({{"opponentStereotype", "trader"}}).isPickableFor(*fight));
     EXPECT_FALSE(battle({{"type", 2}}).isPickableFor(*fight));

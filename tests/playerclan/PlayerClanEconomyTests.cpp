@@ -7,6 +7,7 @@
 #include "game/Treasure.h"
 #include "game/TreasureDefinition.h"
 #include "script/OSLValue.h"
+#include "utilities/Key.h"
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
 #include "TestSupport.h"
@@ -14,8 +15,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString Key(const char* text) { return QString::fromLatin1(text); }
 
 // A turn of the year in year 3 (time 33 is the first turn of year 3).
 int TimeOfTurn(int turnInYear) { return 3 * 11 + turnInYear - 1; }

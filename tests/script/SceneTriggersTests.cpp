@@ -201,7 +201,7 @@ TEST_F(SceneTriggersTest, UseCountersAndRepeatWaits)
     driver.playScene(QStringLiteral("scene_Plain"));
     EXPECT_TRUE(SceneUsed(scripts, QStringLiteral("scene_Plain")));
     EXPECT_EQ(TimesUsed(scripts, QStringLiteral("scene_Plain")), 1);
-    EXPECT_EQ(LastRunOfScene(scripts, QStringLiteral("scene_Plain")), game->time());
+    EXPECT_EQ(LastRunOfScene(scripts, QStringLiteral("scene_Plain"), true), game->time());
     EXPECT_EQ(scripts.metadataForName(QStringLiteral("scene_Plain"))->noRepeat, 32767);
     driver.playScene(QStringLiteral("scene_Staple"));
     driver.playScene(QStringLiteral("scene_Early"));
@@ -269,7 +269,7 @@ TEST_F(SceneTriggersTest, TheCatalogueRecordIsSavedAndRead)
     scripts.addTag(QStringLiteral("@staple"), QStringLiteral("scene_Heavy"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("catalogue.vh"));
-    WriteSaveFile(path, [&](SaveFile& file) { SaveSceneCatalogue(scripts, file); });
+    WriteSaveFile(path, [&](SaveFile& file) { scripts.saveTo(file); });
     plain->used = 0;
     plain->lastRun = 0;
     plain->noRepeat = 0;
@@ -278,7 +278,7 @@ TEST_F(SceneTriggersTest, TheCatalogueRecordIsSavedAndRead)
 
     SaveFile file;
     file.openForLoadFrom(path);
-    LoadSceneCatalogue(scripts, file);
+    scripts.loadFrom(file);
     file.close();
     EXPECT_EQ(plain->used, 3);
     EXPECT_EQ(plain->lastRun, 21);
@@ -291,7 +291,7 @@ TEST_F(SceneTriggersTest, TheCatalogueRecordIsSavedAndRead)
     SaveFile previous;
     previous.openForLoadFrom(path);
     previous.setPreviousChapter(true);
-    LoadSceneCatalogue(scripts, previous);
+    scripts.loadFrom(previous);
     previous.close();
     EXPECT_EQ(plain->used, 0);
 }
@@ -318,7 +318,7 @@ TEST_F(SceneTriggersTest, ARecordOfVersionFiveHasNoLastRun)
     SaveFile file;
     file.openForLoadFrom(path);
     ASSERT_EQ(file.loadVersion(), 5);
-    LoadSceneCatalogue(game->scripts(), file);
+    game->scripts().loadFrom(file);
     file.close();
     EXPECT_EQ(plain->noRepeat, 4);
     EXPECT_EQ(plain->used, 2);

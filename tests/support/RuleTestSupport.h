@@ -36,7 +36,6 @@ public:
     QHash<QString, double> m_numbers;
     QHash<QString, QString> m_strings;
     QHash<QString, int> m_persons;
-    QHash<QString, QString> m_clanStereotypes;
     QHash<QString, int> m_constants;
     struct Queued {
         QString name;
@@ -97,10 +96,6 @@ public:
     double numberVariable(const QString& name) const override { return m_numbers.value(name.toLower()); }
     QString stringVariable(const QString& name) const override { return m_strings.value(name.toLower()); }
     int personIndexInVariable(const QString& name) const override { return m_persons.value(name.toLower()); }
-    QString stereotypeOfClanInVariable(const QString& name) const override
-    {
-        return m_clanStereotypes.value(name.toLower());
-    }
     void setVariableToInteger(const QString& name, int value) override
     {
         m_numbers.insert(name.toLower(), value);

@@ -96,6 +96,16 @@ private:
     // Relations and emissaries (RelationsRemarks.cpp)
 
     // Magic, sacrifices and temples (MagicRemarks.cpp, SacrificeRemarks.cpp)
+    // Whether and how the deity's holy place can grow (PlayerClan::canImproveTemple); 0, as for
+    // a holy place that cannot grow, for a deity the chapter does not know.
+    int templeCodeFor(int deity) const;
+    // One pass of the Sacrifice dialog's remarks; whether a silent seat asks for another pass.
+    bool composeSacrificePass(int deity);
+    // The Sacrifice dialog's remarks on the deity itself.
+    void giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft);
+    // The Build dialog's remarks on the deity itself, for a holy place that can grow now
+    // (code 1) or once more blessings are known (code -3).
+    void giveTempleAdviceOfDeity(int deity, int code);
 
     // Rituals and ventures (RitualRemarks.cpp)
 

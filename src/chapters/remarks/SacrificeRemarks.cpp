@@ -1,6 +1,489 @@
-// The remarks of the Sacrifice and Build dialogs.
-// Stand-in: composes nothing yet, so every seat shows the line of a seat with nothing to say.
+// What the council says in the two deity dialogs. The Sacrifice dialog: the size of a fitting
+// gift, the magic that helps it, what the deity can still teach, and the deity's own remarks;
+// the members still silent then either pass or ask for the remarks to be made over again. The
+// Build dialog: whether the deity's holy place can grow and why not, the deity's own remarks,
+// the upkeep of the temples, and then the Magic screen's remarks for the seats still silent.
+// The rows run in this order; pickers skip the members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
 
-void AdviceGaldric::determineSacrificeAdviceForDeity(int) {}
-void AdviceGaldric::determineTempleAdviceForDeity(int) {}
+#include "game/ConcernTypes.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Person.h"
+#include "model/PersonTraits.h"
+#include "model/PersonTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "script/OSLValue.h"
+#include "utilities/Dice.h"
+
+using namespace speaker;
+
+namespace {
+
+constexpr int kHealer = 5;             // the healing goddess, Lenvara
+constexpr int kTrickster = 11;         // the trickster's religion
+constexpr int kSpiritFollowers = 502;  // the members who follow the spirits
+constexpr int kGoatMother = 108;       // Fennavel, whose temples the goat lovers want first
+constexpr int kRitualArea = 8;         // the Sacred Time magic devoted to rituals
+
+static_assert(concern_DivineIndifference == 202);
+
+// The Sacrifice dialog's silent seats may ask for the remarks to be made over again, each time
+// with even odds; a pass fills at least the seats that roll the other face, so passes end, but
+// a die that keeps showing the same face (the dice preference of the debug tools) would ask
+// for ever. The passes stop at this many; seats still silent then say the line of a seat with
+// nothing to say. With fair dice so many passes come about less than once in 10^13 dialogs.
+constexpr int kMaxSacrificePasses = 64;
+
+}  // namespace
+
+// --- The Sacrifice dialog ---------------------------------------------------------------------------
+
+void AdviceGaldric::determineSacrificeAdviceForDeity(int deity)
+{
+    for (int pass = 1; composeSacrificePass(deity) && pass < kMaxSacrificePasses; ++pass) {}
+}
+
+bool AdviceGaldric::composeSacrificePass(int deity)
+{
+    PlayerClan& us = m_clan;
+    Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(deity));
+    const bool blessingsLeft = us.mysteriesRemainFor(deity, false);
+    const bool mysteriesLeft = us.mysteriesRemainFor(deity, true);
+
+    // 1. After the skyfall.
+    say(Game::booleanVariable(QStringLiteral("cataclysmIsRecent")), best(skill_Magic),
+        QStringLiteral("Sorvan still shines and Ombrisa still supports us. We should still be able to sacrifice to the "
+                       "gods, despite the skyfall."));
+
+    // 2. A fitting gift; the die picks the words (the healer never hears the second).
+    {
+        const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
+        int face = Dice::rollSides(4);
+        if (face == 2 && deity == kHealer) face = 1;
+        say(face == 1, magician,
+            QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows worth, as a fitting gift to <g>.")) ||
+            say(face == 2, magician,
+                QStringLiteral("A worthy gift for <g> would be seven cows in goods or livestock. A larger gift would be more "
+                               "worthy.")) ||
+            say(face == 3, magician,
+                QStringLiteral("<g> will be more likely to respond if we offer <him/her> at least seven cows worth of "
+                               "sacrifice.")) ||
+            say(true, magician,
+                QStringLiteral("The gods don’t always answer our requests, but a sacrifice worth at least six cows <should "
+                               "attract {g}’s attention/helps>. Twice as much or more would be better."));
+    }
+
+    // 3. Only stories left to learn.
+    say(mysteriesLeft && !blessingsLeft, best(skill_Lore),
+        QStringLiteral("Although we have learned all of <g>’s <blessings/magic>, we can still learn more about <his/her> "
+                       "stories."));
+
+    // 4. The magic of the last Sacred Time.
+    {
+        const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
+        say(us.sacredTimeMagic(kRitualArea) > 0, magician,
+            QStringLiteral("The magic we devoted to rituals during Sacred Time will help <attract {g}’s attention/the "
+                           "sacrifice>.")) ||
+            say(true, magician,
+                QStringLiteral("We didn’t <allocate/devote/earmark> clan magic to rituals during Sacred Time, so we should "
+                               "make a larger sacrifice now."));
+    }
+
+    // 5. How near the gods are.
+    const int indifference = us.levelOfConcern(concern_DivineIndifference);
+    say(indifference > 0, best(skill_Magic),
+        QStringLiteral("The gods are remote now. It will take a larger sacrifice than usual to get <g>’s notice.")) ||
+        say(indifference < 0, best(skill_Magic), QStringLiteral("The gods are close now. This is a good time to sacrifice."));
+
+    // 6. The deity's own remarks.
+    giveSacrificeAdviceOfDeity(deity, mysteriesLeft);
+
+    // 7. The clan's magic.
+    say(us.magic() < 0, best(skill_Magic), QStringLiteral("Our clan magic is low, so we will need a larger sacrifice.")) ||
+        say(us.magic() >= 4, best(skill_Magic), QStringLiteral("Our <strong/high> clan magic will help attract <g>’s attention."));
+
+    // 8 to 11. Temperaments.
+    say(true, trait(trait_Miser),
+        QStringLiteral("We need to gift the gods, but we cannot hope to match their generosity. A few cows is enough."));
+    say(true, trait(trait_GodSeeker),
+        QStringLiteral("A large sacrifice will attract <g>’s attention. With an even larger sacrifice, maybe <he/she> will "
+                       "visit us in person."));
+    say(true, trait(trait_Inarticulate),
+        QStringLiteral("When it comes to sacrificing… that is, when we spin. More of a gift than a sacrifice, I always say. "
+                       "And it should… because the gods might not…"));
+    say(true, religion(kSpiritFollowers),
+        QStringLiteral("Sacrificing is never certain, no matter how much you offer. Unlike dealing with spirits."));
+
+    // 12. Mysteries still to learn.
+    {
+        const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
+        say(blessingsLeft, magician,
+            QStringLiteral("<Knowing/Learning> more blessings is always <wise/a good thing>. Sacrifice for Mysteries.")) ||
+            say(mysteriesLeft, magician,
+                QStringLiteral("It’s always good to know more <stories of the gods/of {g}’s stories>. Sacrifice for "
+                               "Mysteries."));
+    }
+
+    // 13. Seats 1 to 6 still silent: each passes, or asks for another pass, which ends this one.
+    for (int s = 1; s <= 6; ++s) {
+        if (us.ringHasAdvice(s)) continue;
+        if (Dice::rollSides(2) == 1) return true;
+        say(true, seat(s),
+            QStringLiteral("<I have nothing to add right now/Nothing else comes to mind/I can’t add to what’s been said>."));
+    }
+    return false;
+}
+
+void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
+{
+    PlayerClan& us = m_clan;
+    const auto known = [&us](const char* blessing) { return us.blessingKnown(QString::fromUtf8(blessing)); };
+    switch (deity) {
+    case 2:
+        say(known("CowMilk") && !known("Calf Blessing"), religionOrBest(2, skill_Herding),
+            QStringLiteral("The Cow Mother’s Calf Blessing will increase our herds. We should sacrifice to learn it."));
+        say(!known("CowMilk"), religionOrBest(2, skill_Food),
+            QStringLiteral("Calvessa’s Milk Blessing will help feed us. We should sacrifice to learn it."));
+        break;
+    case 3:
+        say(mysteriesLeft && Game::integerVariable(QStringLiteral("qaFirstGod")) == 3, religionOrBest(3, skill_Magic),
+            QStringLiteral("We have always given the Earth Mother precedence, but we have lost her mysteries in our "
+                           "travels, and must regain them."));
+        say(!known("Cooperation"), religionOrBest(3, skill_Leadership),
+            QStringLiteral("Learning Cooperation would make our ventures more effective."));
+        say(!known("Hospitality"), religionOrBest(3, skill_Leadership),
+            QStringLiteral("If we learn Ombrisa’s Hospitality, we can improve relations with neighbors and guests."));
+        break;
+    case 4:
+        say(mysteriesLeft, best(skill_Combat),
+            QStringLiteral("All of Sorvan’s war blessings are useful, and we should know all of them. Sacrifice for "
+                           "Mysteries."));
+        say(mysteriesLeft, religionOrBest(4, skill_Magic),
+            QStringLiteral("Sorvan is our main deity, but we don’t know all of his mysteries!"));
+        break;
+    case kHealer: {
+        // The sick and the wounded as the dialog opens; the wounded come first on a tie.
+        const int healer = us.availableRingMemberWithReligionOrBest(kHealer, skill_Magic);
+        const Speaker s = seat(healer);
+        const int sick = us.sick();
+        const int wounded = us.wounded();
+        if (wounded >= sick) {
+            say(!known("Healing"), s,
+                QStringLiteral("We need to ask <g> to reveal the secrets of her Healing blessing before we can ask her to "
+                               "tend to our wounded.")) ||
+                say(wounded > 14, s,
+                    QStringLiteral("We have many wounded. A larger sacrifice, of goods worth at least ten cows, would be a "
+                                   "good idea.")) ||
+                say(wounded >= 8, s, QStringLiteral("We can offer <g> goods in exchange for healing our wounded."));
+        } else {
+            say(sick >= 8 && known("Curing") && sick < 15, s,
+                QStringLiteral("We can offer <g> goods in exchange for curing our sick.")) ||
+                say(known("Curing") && sick >= 15, s,
+                    QStringLiteral("Many people are sick. A larger sacrifice, of goods worth at least ten cows, would be a "
+                                   "good idea.")) ||
+                say(sick >= 8 && !known("Curing"), s,
+                    QStringLiteral("We need to ask <g> to reveal the secrets of her Curing blessing before we can ask her "
+                                   "to tend to our sick."));
+        }
+        if (sick + wounded >= 1) {
+            say(true, trait(trait_Merciful),
+                QStringLiteral("We <mustn’t/shouldn’t/can’t> let our people suffer—ask <g> to make them better."));
+            say(true, best(skill_Leadership),
+                QStringLiteral("There are always a few <wounded or sick/sick or wounded> people. We don’t need to ask <g> to "
+                               "make everyone <well/better>."));
+        }
+        break;
+    }
+    case 6:
+        say(true, trait(trait_Matriarchal), QStringLiteral("Perrith is a more reliable provider."));
+        say(!known("Sureshot"), religionOrBest(6, skill_Food),
+            QStringLiteral("Harrek’s Sureshot blessing will help feed us. We should sacrifice to learn it."));
+        break;
+    case 10:
+        say(known("Market") && !known("Trading"), religionOrBest(10, skill_Bargaining),
+            QStringLiteral("The Trading Blessing will increase our wealth. We should sacrifice to learn it.")) ||
+            say(!known("Market"), religionOrBest(10, skill_Bargaining),
+                QStringLiteral("Solmira’s Market blessing will help enrich us. We should sacrifice to learn it."));
+        break;
+    case 102:
+        say(!known("Colt Blessing"), religionOrBest(102, skill_Herding),
+            QStringLiteral("The Horse Mother’s Colt Blessing will increase our herds. We should sacrifice to her to learn "
+                           "it."));
+        say(!known("Kumis"), religion(kTrickster),
+            QStringLiteral("More kumis is always a good thing. Sacrifice to the Horse Mother so we can get that blessing."));
+        break;
+    case 103: {
+        // The lawspeaker's seat: what it says of the Law blessing gives way to the mysteries.
+        const int lawspeaker = us.availableRingMemberWithReligionOrBest(103, skill_Leadership);
+        const Speaker h = seat(lawspeaker);
+        if (us.mood() < -15) {
+            say(known("Law") && us.blessingActive(QStringLiteral("Law")), h,
+                QStringLiteral("We already have Vorstan’s Law blessing, which is helping keeping the clan mood from getting "
+                               "worse.")) ||
+                say(known("Law"), h, QStringLiteral("Sacrifice for Law so the clan mood doesn’t get worse.")) ||
+                say(true, h,
+                    QStringLiteral("Sacrifice for Mysteries, and Vorstan may <reveal/bring to light> his Law blessing."));
+        }
+        say(mysteriesLeft, h,
+            QStringLiteral("We call ourselves Saskarons, but we don’t know all of Vorstan’s mysteries!"));
+        break;
+    }
+    case 104:
+        Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(6));
+        say(true, trait(trait_Patriarchal), QStringLiteral("Better to sacrifice to <h>."));
+        say(!known("Rootle"), religionOrBest(104, skill_Food),
+            QStringLiteral("Sacrifice for Mysteries, so we can learn Perrith’s Rootle blessing and bring home more food."));
+        break;
+    case 105:
+        say(mysteriesLeft, religion(105),
+            QStringLiteral("We should spin to Venlith and ask her to reveal some of her mysteries to us."));
+        say(mysteriesLeft, best(skill_Combat), QStringLiteral("Firearrow will help us fight. Sacrifice for Mysteries."));
+        say(true, trait(trait_Patriarchal),
+            QStringLiteral("With all the other gods, we don’t need to ask Venlith for anything."));
+        say(us.templeSize(105) >= 1, religionOrBest(105, skill_Combat),
+            QStringLiteral("Our shrine to Venlith already provides her magic."));
+        break;
+    case 106: {
+        const Speaker p = seat(us.availableRingMemberWithReligionOrBest(3, skill_Food));
+        const QString barley = QStringLiteral("Bless Barley");
+        say(us.templeSize(106) >= 1, p, QStringLiteral("Fortunately, Tirsa is already blessing our <barley/grain/fields>.")) ||
+            say(us.blessingKnown(barley) && !us.blessingActive(barley), p,
+                QStringLiteral("Ask Tirsa to bless our <barley/grain/fields>.")) ||
+            say(!us.blessingKnown(barley), p, QStringLiteral("We should ask Tirsa to unveil her Barley blessing."));
+        break;
+    }
+    case kGoatMother:
+        say(true, trait(trait_GoatFan),
+            QStringLiteral("Why are we even <discussing/talking about> not sacrificing to the Goat Mother?"));
+        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(kGoatMother, skill_Herding),
+            QStringLiteral("Fennavel’s Kid Blessing will increase our herds. We should sacrifice to learn it."));
+        say(!known("GoatMilk"), religionOrBest(kGoatMother, skill_Food),
+            QStringLiteral("The Goat Mother’s Milk Blessing will help feed us. We should sacrifice to learn it."));
+        break;
+    default: break;
+    }
+}
+
+// --- The Build dialog -------------------------------------------------------------------------------
+
+void AdviceGaldric::determineTempleAdviceForDeity(int deity)
+{
+    PlayerClan& us = m_clan;
+    const OSLValue god = OSLValue::valueWithDeity(deity);
+    Game::setVariableToValue(QStringLiteral("g"), god);
+    Game::setVariableToString(QStringLiteral("n"), us.largerTempleFor(deity));
+    const int code = templeCodeFor(deity);
+    const int size = us.templeSize(deity);
+
+    // 1. Why the holy place cannot grow, or what it still needs.
+    {
+        const Speaker s = religionOrBest(deity, skill_Magic);
+        say(code == 0 && size == 1, s,
+            QStringLiteral("<g> is not our most powerful <god/goddess>, so we can’t build more than a shrine to "
+                           "<him/her>.")) ||
+            say(code == 0 && size == 2, s, QStringLiteral("We can’t have a great temple to <g>.")) ||
+            say(code == 0, s, QStringLiteral("We already have a great temple to <g>, and should keep it.")) ||
+            say(code == -1, s, QStringLiteral("We can’t afford to build a <n>.")) ||
+            say(code == -2, s,
+                QStringLiteral("The clan can only support so much regular worship. We can’t support another <n>.")) ||
+            say(code == -3 && size == 0, s,
+                QStringLiteral("We need to sacrifice to <g> and learn a blessing before we can <build/build a shrine>.")) ||
+            say(code == -3, s,
+                QStringLiteral("We need to sacrifice to <g> and learn another blessing before we can build a <n>."));
+    }
+
+    // 2. Worship can sustain no more.
+    if (code == -2) {
+        say(us.ventureIsInEffect(QStringLiteral("venture_Worship")), best(skill_Magic),
+            QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another if "
+                           "we had more allies, or found holy relics.")) ||
+            say(true, best(skill_Magic),
+                QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another "
+                               "if we performed the Worship venture, or had more allies."));
+    }
+
+    // 3. The shrine that sprouted the sacred vines.
+    if (deity == 103 && Game::booleanVariable(QStringLiteral("shrineSprouted"))) {
+        const Speaker s = religionOrBest(103, skill_Magic);
+        say(code == 1, s, QStringLiteral("We can enlarge the shrine to a temple without harming the sacred vines.")) ||
+            say(code == -3, s,
+                QStringLiteral("Once we learn more mysteries, can enlarge the shrine to a temple without harming the sacred "
+                               "vines."));
+    }
+
+    // 4, 5. The deity's own remarks; with too few blessings known, what to learn first.
+    if (code == 1 || code == -3) giveTempleAdviceOfDeity(deity, code);
+    if (code == -3) {
+        say(size == 0, best(skill_Magic), QStringLiteral("We can’t build a shrine until we learn one of <g>’s blessings.")) ||
+            say(size == 1, best(skill_Magic),
+                QStringLiteral("We can’t build a temple until we learn another of <g>’s blessings."));
+        say(true, best(skill_Magic),
+            QStringLiteral("<First we should sacrifice to {g} and learn {his\\her} blessings/We need to sacrifice for "
+                           "Mysteries first>."));
+    }
+
+    // 6. The upkeep of the temples; 7 to 10. the spirits, the cost, the goat lovers, the waverers.
+    giveTempleMaintenanceAdviceFor(screen_Temple);
+    Game::setVariableToValue(QStringLiteral("g"), god);
+    say(true, religion(kSpiritFollowers), QStringLiteral("It doesn’t cost anything to ask a spirit for help."));
+    say(code == 1, religionOrBest(107, skill_Magic),
+        QStringLiteral("Think of this as an investment. It will cost less than sacrificing every time we want a blessing "
+                       "from <g>."));
+    say(templeCodeFor(kGoatMother) == 1 && deity != kGoatMother, trait(trait_GoatFan),
+        QStringLiteral("Instead of <g>, we should be building for Fennavel."));
+    say(true, trait(trait_Waffler), QStringLiteral("Do we have to decide <right now/today>?"));
+
+    // 11. The Magic screen's remarks for the seats still silent.
+    determineMagicAdviceForDeity(deity);
+}
+
+void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
+{
+    const bool goatFirst = templeCodeFor(kGoatMother) == 1;
+    const int firstGod = Game::integerVariable(QStringLiteral("qaFirstGod"));
+    if (code == 1) {
+        switch (deity) {
+        case 2:
+            say(true, trait(trait_PureHorse), QStringLiteral("We should be herding horses, not cattle."));
+            say(goatFirst, trait(trait_GoatFan),
+                QStringLiteral("First we should honor Fennavel, mother of the noble goat."));
+            say(true, religion(2), QStringLiteral("We should honor the Cow Mother and build a <n>."));
+            say(true, religionOrBest(2, skill_Food), QStringLiteral("A Calvessa <n> will feed us."));
+            break;
+        case 3:
+            say(firstGod == 3, religionOrBest(3, skill_Magic),
+                QStringLiteral("Ombrisa has always been our goddess. We should honor her with a <n>."));
+            say(true, religionOrBest(3, skill_Food), QStringLiteral("Build a <n> to the Great Mother."));
+            break;
+        case 4:
+            say(firstGod == 311, religionOrBest(4, skill_Magic),
+                QStringLiteral("Since Kasmar was murdered, Sorvan has been our main god. We should honor him with a <n>."));
+            say(true, religionOrBest(4, skill_Combat), QStringLiteral("A <n> to Sorvan will help us <in combat/fight>."));
+            say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
+            break;
+        case kHealer:
+            say(true, religionOrBest(kHealer, skill_Magic),
+                QStringLiteral("A <n> to the White Goddess will keep the clan healthier."));
+            say(true, trait(trait_ProRam),
+                QStringLiteral("Lenvara’s compassion can help us deal with foreigners like the Rams."));
+            say(true, trait(trait_Harsh), QStringLiteral("People shouldn’t get sick in the first place."));
+            break;
+        case 6:
+            say(true, religionOrBest(6, skill_Hunting), QStringLiteral("A <n> to Harrek will help in many ways."));
+            say(true, religion(104), QStringLiteral("Honor Perrith’s husband with a <n>."));
+            break;
+        case 10:
+            say(true, best(skill_Bargaining), QStringLiteral("A <n> to <g> will help us prosper."));
+            say(true, trait(trait_ProRam),
+                QStringLiteral("The more we trade with the Rams, the more we will realize they’re much like us. Build a "
+                               "<n>."));
+            break;
+        case 101:
+            say(true, religionOrBest(107, skill_Lore),
+                QStringLiteral("<Very few/Almost no/Hardly any> clans saved Calvessan from Taldrun. We would be foolish not "
+                               "to build him a <n>."));
+            say(true, trait(trait_GoldenCity),
+                QStringLiteral("Calvessan is a direct link back to the Golden City. We honor our home when we honor "
+                               "him."));
+            break;
+        case 102:
+            say(goatFirst, trait(trait_GoatFan), QStringLiteral("First we should honor Fennavel, the Goat Mother."));
+            say(true, religion(2), QStringLiteral("We should honor Mother Mare and build a <n>."));
+            say(true, trait(trait_PureHorse), QStringLiteral("Hethra is the best of all goddesses."));
+            break;
+        case 103:
+            say(true, religionOrBest(103, skill_Magic),
+                QStringLiteral("A <n> to Vorstan will show we are <true Saskarons/proud Riders>."));
+            break;
+        case 104:
+            say(true, religionOrBest(104, skill_Foraging),
+                QStringLiteral("A <n> to Perrith will let us share in her ability to find things."));
+            say(true, religion(6), QStringLiteral("Honor Harrek’s wife with a <n>."));
+            break;
+        case 105:
+            say(true, religion(105), QStringLiteral("Venlith can help all our archers, not just the women."));
+            say(true, religionOrBest(105, skill_Combat), QStringLiteral("Firearrow is certainly useful. Let’s build a <n>."));
+            say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
+            break;
+        case 106:
+            say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for Tirsa."));
+            say(true, best(skill_Farming), QStringLiteral("A <n> to Tirsa will help feed us."));
+            break;
+        case 107:
+            say(true, religionOrBest(107, skill_Lore),
+                QStringLiteral("Orrimel has much to teach us. We should build a <n>."));
+            break;
+        case kGoatMother:
+            say(true, trait(trait_GoatFan), QStringLiteral("Of course we need a <n> to the Goat Mother."));
+            say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for goats or their goddess."));
+            say(true, religion(kGoatMother), QStringLiteral("We should honor Fennavel and build a <n>."));
+            say(true, religionOrBest(kGoatMother, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
+            break;
+        case 109:
+            say(true, best(skill_Exploring), QStringLiteral("Build a <n> so our missions are safer."));
+            say(true, trait(trait_Xenophobe), QStringLiteral("We don’t need this, because we should be staying home anyway."));
+            break;
+        default: break;
+        }
+        return;
+    }
+    switch (deity) {
+    case 2:
+        say(true, religion(2),
+            QStringLiteral("All <g>’s blessings are helpful. We should sacrifice to learn more, then build a <n> to her."));
+        break;
+    case 3:
+        say(firstGod == 3, religionOrBest(3, skill_Magic),
+            QStringLiteral("Ombrisa has always been our goddess. To honor her with a <n>, we need to sacrifice and learn "
+                           "more of her mysteries."));
+        say(true, religionOrBest(3, skill_Food),
+            QStringLiteral("Sacrifice to the Great Mother for knowledge of her mysteries, then build a <n>."));
+        break;
+    case 4:
+        say(firstGod == 311, religionOrBest(4, skill_Magic),
+            QStringLiteral("Since Kasmar was murdered, Sorvan has been our main god. To honor him with a <n>, we need to "
+                           "sacrifice and learn more of his mysteries."));
+        say(true, religionOrBest(4, skill_Combat),
+            QStringLiteral("A <n> to Sorvan will help us <in combat/fight>. First we need to sacrifice and learn another of "
+                           "his mysteries."));
+        break;
+    case kHealer:
+        say(true, religion(kHealer),
+            QStringLiteral("All blessings from the White Goddess are helpful. We should sacrifice to learn more, then build "
+                           "a <n> to her."));
+        break;
+    case 10:
+        say(true, best(skill_Farming),
+            QStringLiteral("Sacrifice to <g> for mysteries, then build a <n> so we can prosper."));
+        break;
+    case 101:
+        say(true, religionOrBest(107, skill_Lore),
+            QStringLiteral("<Very few/Almost no/Hardly any> clans saved Calvessan from Taldrun. We should sacrifice for his "
+                           "mysteries."));
+        break;
+    case 102:
+        say(true, religion(102),
+            QStringLiteral("All of the Mare Mother’s blessings are helpful. Sacrifice to learn one, then build a <n> to "
+                           "her."));
+        break;
+    case 103:
+        say(true, religionOrBest(103, skill_Magic),
+            QStringLiteral("To show we are <true Saskarons/proud Riders>, we should sacrifice to Vorstan to learn more of "
+                           "his mysteries, and then build a <n>."));
+        break;
+    case 106:
+        say(true, best(skill_Farming),
+            QStringLiteral("Sacrifice to Tirsa for mysteries, then build a <n> to help feed us."));
+        break;
+    case 107:
+        say(true, religionOrBest(107, skill_Lore),
+            QStringLiteral("First, Orrimel must teach us his mysteries. Then we can build a <n>."));
+        break;
+    case 109:
+        say(true, best(skill_Exploring),
+            QStringLiteral("Sacrifice for Zeltan’s mysteries, then build a <n> so our missions are safer."));
+        break;
+    default: break;
+    }
+}

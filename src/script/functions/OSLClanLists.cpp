@@ -19,6 +19,21 @@ QList<Clan*> clanMembers(const OSLValue& value)
     return clans;
 }
 
+Clan& oneClan(const OSLValue& value, const QString& failure, const QString& listFailure)
+{
+    if (!listFailure.isNull()) VH_ASSERT(!(value.baseType() == OSLValue::kClan && value.isList()), listFailure);
+    Clan* clan = clanOf(value);
+    VH_ASSERT(clan != nullptr, failure);
+    return *clan;
+}
+
+Clan* singleClan(const OSLValue& value, const char* name)
+{
+    if (value.baseType() != OSLValue::kClan || value.isNumber()) return nullptr;
+    VH_ASSERT(!value.isList(), QStringLiteral("%1 of a clan list").arg(QLatin1String(name)));
+    return clanOf(value);
+}
+
 bool zeroGuard(OSL& osl, const OSLValue& list, const QString& name)
 {
     if (!list.isZero()) return false;

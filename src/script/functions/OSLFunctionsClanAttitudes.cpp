@@ -150,8 +150,7 @@ Clan* setClan(OSL& osl, const OSLValue& value, const char* name)
         osl.returnBoolean(false);
         return nullptr;
     }
-    VH_ASSERT(!value.isList(), QStringLiteral("%1 of a clan list").arg(QLatin1String(name)));
-    Clan* clan = clanOf(value);
+    Clan* clan = singleClan(value, name);
     if (!clan) osl.returnBoolean(false);
     return clan;
 }

@@ -16,15 +16,6 @@
 namespace OSLFunctions {
 namespace {
 
-// The single clan a value names; null for anything else. A clan list where one clan is needed is
-// an assertion.
-Clan* singleClan(const OSLValue& value, const char* name)
-{
-    if (value.baseType() != OSLValue::kClan || value.isNumber()) return nullptr;
-    VH_ASSERT(!value.isList(), QStringLiteral("%1 of a clan list").arg(QLatin1String(name)));
-    return clanOf(value);
-}
-
 void AddDescription(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);

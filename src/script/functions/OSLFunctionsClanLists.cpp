@@ -73,12 +73,8 @@ void RaidableClansAndGroups(OSL& osl, ScriptCall&) { returnClans(osl, playerClan
 // The reference clan of a geography filter, asserted to be one clan.
 Clan& referenceClan(const OSLValue& value, const char* name)
 {
-    VH_ASSERT(value.baseType() == OSLValue::kClan && !value.isNumber(),
-              QStringLiteral("%1(…, %2)").arg(QLatin1String(name), value.description()));
-    VH_ASSERT(!value.isList(), QStringLiteral("%1 with list instead of clan").arg(QLatin1String(name)));
-    Clan* clan = clanOf(value);
-    VH_ASSERT(clan != nullptr, QStringLiteral("%1(…, %2)").arg(QLatin1String(name), value.description()));
-    return *clan;
+    return oneClan(value, QStringLiteral("%1(…, %2)").arg(QLatin1String(name), value.description()),
+                   QStringLiteral("%1 with list instead of clan").arg(QLatin1String(name)));
 }
 
 // The adjacency filters never hand back nothing for a list that has members.

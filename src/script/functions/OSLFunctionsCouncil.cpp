@@ -17,16 +17,6 @@ constexpr int kReputationToSpeak = 5;
 // The years a newly seated ring has served.
 constexpr int kNewRingYears = 4;
 
-// The seated members in seat order, vacant seats left out.
-QList<Person*> seated()
-{
-    const PlayerClan& clan = playerClan();
-    QList<Person*> members;
-    for (int seat = 1; seat <= kMaxRing; ++seat)
-        if (Person* member = clan.ringMember(seat)) members.append(member);
-    return members;
-}
-
 int nonZeroArgument(const ScriptCall& call, const char* what)
 {
     const int n = call.integerArgument(0);
@@ -104,7 +94,7 @@ void EntireRing(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
     osl.value().erase();
-    for (const Person* member : seated()) osl.value().addValue(OSLValue::valueWithPerson(member, member->index()));
+    for (const Person* member : playerClan().ringMembers()) osl.value().addValue(OSLValue::valueWithPerson(member, member->index()));
 }
 
 void FillRingVacancy(OSL& osl, ScriptCall& call)
@@ -125,7 +115,7 @@ void MakeNewRing(OSL& osl, ScriptCall& call)
         VH_ASSERT(chief != nullptr, QStringLiteral("MakeNewRing of non-person %1").arg(chosen.description()));
     }
     PlayerClan& clan = playerClan();
-    for (Person* member : seated()) {
+    for (Person* member : playerClan().ringMembers()) {
         member->dieResurrectably(false);
         clan.killedLeaderRunPersonDied(member->index(), false);
     }
@@ -136,26 +126,22 @@ void ReligionIsOnRing(OSL& osl, ScriptCall& call)
 {
     const int deity = call.integerArgument(0);
     const PlayerClan& clan = playerClan();
-    bool found = false;
-    for (int seat = 1; seat <= kMaxRing && !found; ++seat) {
-        const Person* member = clan.ringMember(seat);
-        found = (member ? member->deity() : 0) == deity;
-    }
-    osl.returnBoolean(found);
+    // A vacant seat answers for deity 0.
+    osl.returnBoolean(clan.ringHasReligion(deity, true) || (deity == 0 && clan.ringMembers().size() < kMaxRing));
 }
 
 void RingAvailableCount(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
     int count = 0;
-    for (const Person* member : seated()) count += member->isAvailable() ? 1 : 0;
+    for (const Person* member : playerClan().ringMembers()) count += member->isAvailable() ? 1 : 0;
     osl.returnInteger(count);
 }
 
 void RingCount(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
-    osl.returnInteger(int(seated().size()));
+    osl.returnInteger(int(playerClan().ringMembers().size()));
 }
 
 void RingEntirely(OSL& osl, ScriptCall& call)
@@ -166,7 +152,7 @@ void RingEntirely(OSL& osl, ScriptCall& call)
         Log::error(QStringLiteral("RingEntirely not m/f"));
         return;
     }
-    const QList<Person*> members = seated();
+    const QList<Person*> members = playerClan().ringMembers();
     int men = 0;
     for (const Person* member : members) men += member->gender() == kMale ? 1 : 0;
     const bool entirely = gender == kMale ? men == members.size() : men == 0;
@@ -177,7 +163,7 @@ void RingEntirelyVacant(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
     osl.value().erase();
-    if (seated().isEmpty()) osl.returnBoolean(true);
+    if (playerClan().ringMembers().isEmpty()) osl.returnBoolean(true);
 }
 
 void RingMemberWithReligion(OSL& osl, ScriptCall& call)
@@ -203,7 +189,7 @@ void RoyalistOnRingBesidesKing(OSL& osl, ScriptCall& call)
     Q_UNUSED(call);
     const int king = playerClan().king();
     bool found = false;
-    for (const Person* member : seated()) {
+    for (const Person* member : playerClan().ringMembers()) {
         found = member->isAvailable() && member->index() != king &&
                 (member->faction() == faction_Royalist || member->hasTrait(faction_Royalist));
         if (found) break;
@@ -221,7 +207,7 @@ void TraitOnRing(OSL& osl, ScriptCall& call)
 {
     const int trait = call.integerArgument(0);
     const Person* kept = nullptr;
-    for (const Person* member : seated()) {
+    for (const Person* member : playerClan().ringMembers()) {
         if (!member->hasTrait(trait)) continue;
         if (!kept || (member->isAvailable() && !kept->isAvailable())) kept = member;
     }

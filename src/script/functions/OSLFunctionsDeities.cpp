@@ -41,10 +41,7 @@ int templeDeity(const OSLValue& value, const char* function)
     return value.integerValue();
 }
 
-// The hit points the clan keeps for the deity's temple; none recorded counts as 0.
-int hitPoints(const PlayerClan& clan, int deity) { return clan.templeHP() ? clan.templeHP()->value(deity) : 0; }
-
-int damage(const PlayerClan& clan, int deity) { return clan.maxTempleHP(deity) - hitPoints(clan, deity); }
+int damage(const PlayerClan& clan, int deity) { return clan.maxTempleHP(deity) - clan.templeHitPointsOrZero(deity); }
 
 void returnDeities(OSL& osl, const QList<int>& deities)
 {
@@ -120,7 +117,7 @@ void AdjustTempleHP(OSL& osl, ScriptCall& call)
     const OSLValue& delta = call.argument(1);
     VH_ASSERT(delta.isNumber(), QStringLiteral("AdjustTempleHP delta %1 not a number").arg(delta.description()));
     PlayerClan& clan = playerClan();
-    clan.setTempleHitPoints(hitPoints(clan, deity) + delta.integerValue(), deity);
+    clan.setTempleHitPoints(clan.templeHitPointsOrZero(deity) + delta.integerValue(), deity);
 }
 
 void CanBuildTemple(OSL& osl, ScriptCall& call)
@@ -217,7 +214,7 @@ void TempleHP(OSL& osl, ScriptCall& call)
 {
     const int deity = templeDeity(call.argument(0), "TempleHP");
     const PlayerClan& clan = playerClan();
-    osl.returnInteger(clan.templeSizeFor(deity) < kShrine ? 0 : hitPoints(clan, deity));
+    osl.returnInteger(clan.templeSizeFor(deity) < kShrine ? 0 : clan.templeHitPointsOrZero(deity));
 }
 
 void TempleHPAdequate(OSL& osl, ScriptCall& call)
@@ -230,7 +227,7 @@ void TempleHPAdequate(OSL& osl, ScriptCall& call)
     }
     const int most = clan.maxTempleHP(deity);
     const int threshold = deity == kSturdyTempleDeity ? most / 2 : most;
-    osl.returnBoolean(2 * hitPoints(clan, deity) >= threshold);
+    osl.returnBoolean(2 * clan.templeHitPointsOrZero(deity) >= threshold);
 }
 
 }  // namespace

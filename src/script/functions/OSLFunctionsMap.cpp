@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace OSLFunctions {
 namespace {
@@ -45,14 +46,6 @@ constexpr quint8 kPassedExploration = 3;
 
 WorldMap& map() { return *WorldMap::sharedMap(); }
 
-// The single clan of a clan value; an assertion with `failure` for anything else.
-Clan& clanArgument(const OSLValue& value, const QString& failure)
-{
-    Clan* clan = clanOf(value);
-    VH_ASSERT(clan != nullptr, failure);
-    return *clan;
-}
-
 // The centre of a clan value or of the zone a text names; false for anything else.
 bool centreOf(const OSLValue& value, QPointF* centre)
 {
@@ -74,9 +67,9 @@ bool centreOf(const OSLValue& value, QPointF* centre)
 void AnnexZones(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = clanArgument(call.argument(0),
-                              QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
-    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0),
+                         QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& annexer = oneClan(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
     VH_ASSERT(&from != &annexer, QStringLiteral("AnnexZones %1 for both").arg(call.argument(0).description()));
     annexer.annexZonesFromPermanently(from, false);
     Game::setVariableToClan(QStringLiteral("annexedFrom"), &from);
@@ -86,8 +79,8 @@ void AnnexZones(OSL& osl, ScriptCall& call)
 void CancelAnnexation(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = clanArgument(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
-    Clan& annexer = clanArgument(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
+    Clan& annexer = oneClan(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
     VH_ASSERT(&from != &annexer, QStringLiteral("CancelAnnexation %1 for both").arg(call.argument(0).description()));
     annexer.cancelAnnexationFrom(from);
     MapServices::setNeedsRebuild();
@@ -95,8 +88,8 @@ void CancelAnnexation(OSL& osl, ScriptCall& call)
 
 void DistributeZones(OSL& osl, ScriptCall& call)
 {
-    Clan& clan = clanArgument(call.argument(0),
-                              QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& clan = oneClan(call.argument(0),
+                         QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
     const QList<Clan*> receivers = clan.distributeZonesToNeighbors();
     MapServices::setNeedsRebuild();
     returnClans(osl, receivers);
@@ -182,32 +175,31 @@ void RevealMap(OSL& osl, ScriptCall& call)
 
 bool chance(int sides) { return Dice::rollSides(sides) == 1; }
 
-void deadenRowWithChance(qint32 row, int sides)
+// Lines `first` to `last` (rows, or columns when `columns`; clipped to the grid) die: every hex,
+// or with `sides` each hex by a chance of one in `sides`, drawn hex by hex along the line.
+void deadenLines(bool columns, qint32 first, qint32 last, int sides = 0)
 {
-    if (row < 0 || row >= MapHex::rows()) return;
-    for (qint32 column = 0; column < MapHex::columns(); ++column)
-        if (chance(sides)) MapHex::deadenRow(row, column);
+    const qint32 lines = columns ? MapHex::columns() : MapHex::rows();
+    const qint32 length = columns ? MapHex::rows() : MapHex::columns();
+    for (qint32 line = std::max(first, 0); line <= std::min(last, lines - 1); ++line)
+        for (qint32 along = 0; along < length; ++along)
+            if (sides == 0 || chance(sides)) {
+                if (columns) MapHex::deadenRow(along, line);
+                else MapHex::deadenRow(line, along);
+            }
 }
 
-void deadenColumnWithChance(qint32 column, int sides)
+// The band of dead land along one edge of the grid: `depth` lines die, the next line in by a
+// chance of one in two and the one after it by one in four.
+void deadenEdge(bool columns, bool farEdge, qint32 depth)
 {
-    if (column < 0 || column >= MapHex::columns()) return;
-    for (qint32 row = 0; row < MapHex::rows(); ++row)
-        if (chance(sides)) MapHex::deadenRow(row, column);
-}
-
-// Rows `first` to `last` (clipped to the grid) die entirely.
-void deadenRows(qint32 first, qint32 last)
-{
-    for (qint32 row = std::max(first, 0); row <= std::min(last, MapHex::rows() - 1); ++row)
-        for (qint32 column = 0; column < MapHex::columns(); ++column) MapHex::deadenRow(row, column);
-}
-
-void deadenColumns(qint32 first, qint32 last)
-{
-    for (qint32 row = 0; row < MapHex::rows(); ++row)
-        for (qint32 column = std::max(first, 0); column <= std::min(last, MapHex::columns() - 1); ++column)
-            MapHex::deadenRow(row, column);
+    const qint32 lines = columns ? MapHex::columns() : MapHex::rows();
+    // The line `in` lines in from the edge.
+    const auto inFromEdge = [&](qint32 in) { return farEdge ? lines - 1 - in : in; };
+    if (farEdge) deadenLines(columns, lines - depth, lines - 1);
+    else deadenLines(columns, 0, depth - 1);
+    deadenLines(columns, inFromEdge(depth), inFromEdge(depth), 2);
+    deadenLines(columns, inFromEdge(depth + 1), inFromEdge(depth + 1), 4);
 }
 
 // Kills up to `count` hexes of the zone, drawn at random, sparing those that touch the rivers or
@@ -248,25 +240,19 @@ void DeadenHexes(OSL& osl, ScriptCall& call)
     Q_UNUSED(osl);
     const OSLValue& where = call.argument(0);
     const qint32 n = std::max(call.integerArgument(1), 0);
-    const qint32 rows = MapHex::rows();
-    const qint32 columns = MapHex::columns();
     const QString word = where.isString() ? where.stringValue() : QString();
-    if (word == QLatin1String("north")) {
-        deadenRows(0, n - 1);
-        deadenRowWithChance(n, 2);
-        deadenRowWithChance(n + 1, 4);
-    } else if (word == QLatin1String("south")) {
-        deadenRows(rows - n, rows - 1);
-        deadenRowWithChance(rows - n - 1, 2);
-        deadenRowWithChance(rows - n - 2, 4);
-    } else if (word == QLatin1String("west")) {
-        deadenColumns(0, n - 1);
-        deadenColumnWithChance(n, 2);
-        deadenColumnWithChance(n + 1, 4);
-    } else if (word == QLatin1String("east")) {
-        deadenColumns(columns - n, columns - 1);
-        deadenColumnWithChance(columns - n - 1, 2);
-        deadenColumnWithChance(columns - n - 2, 4);
+    // The edges by name: along the rows or the columns, the near edge or the far one.
+    struct Edge {
+        const char* name;
+        bool columns;
+        bool farEdge;
+    };
+    static constexpr Edge kEdges[] = {
+        {"north", false, false}, {"south", false, true}, {"west", true, false}, {"east", true, true}};
+    const Edge* edge = std::find_if(std::begin(kEdges), std::end(kEdges),
+                                    [&word](const Edge& e) { return word == QLatin1String(e.name); });
+    if (edge != std::end(kEdges)) {
+        deadenEdge(edge->columns, edge->farEdge, n);
     } else if (Clan* clan = clanOf(where)) {
         for (const MapZone* zone : clan->mapZones()) deadenHexesInZone(kClanHexesPerZone, *zone);
     } else {

@@ -53,14 +53,33 @@ void filterPeople(OSL& osl, const OSLValue& people, const char* name, const std:
     osl.value() = personsValue(kept);
 }
 
-// The member of the list that scores best: the first to reach the best score, a later one only
-// when strictly better (`better(a, b)`: a beats b). Null for none.
-Person* pick(const QList<Person*>& people, const std::function<bool(const Person&, const Person&)>& better)
+// Which end of the scores a pick wants.
+enum class Most { Highest, Lowest };
+
+// The member of the list with the highest (lowest) score among those `eligible` lets in: the
+// first to reach that score, a later one only when strictly better. Null for none.
+template <typename Score, typename Eligible>
+Person* pick(const QList<Person*>& people, Most most, Score score, Eligible eligible)
 {
     Person* chosen = nullptr;
-    for (Person* person : people)
-        if (!chosen || better(*person, *chosen)) chosen = person;
+    for (Person* person : people) {
+        if (!eligible(*person)) continue;
+        if (!chosen || (most == Most::Highest ? score(*person) > score(*chosen) : score(*person) < score(*chosen)))
+            chosen = person;
+    }
     return chosen;
+}
+
+// Picks among everyone on the list, and among those with a score above zero.
+template <typename Score>
+Person* pickAny(const QList<Person*>& people, Most most, Score score)
+{
+    return pick(people, most, score, [](const Person&) { return true; });
+}
+template <typename Score>
+Person* pickHighestAboveZero(const QList<Person*>& people, Score score)
+{
+    return pick(people, Most::Highest, score, [&score](const Person& p) { return score(p) > 0; });
 }
 
 bool isFaction(const Person& person, int faction)
@@ -244,9 +263,7 @@ void FamiliesRingCount(OSL& osl, ScriptCall& call)
     const int mode = call.integerArgument(0);
     PlayerClan& clan = playerClan();
     std::array<int, kMaxFamilyKey + 1> seated{};
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const Person* member = clan.ringMember(seat);
-        if (!member) continue;
+    for (const Person* member : clan.ringMembers()) {
         const int key = member->family() ? member->family()->key() : 0;
         VH_ASSERT(key >= 1, QStringLiteral("family is 1+"));
         VH_ASSERT(key <= kMaxFamilyKey, QStringLiteral("family is at most %1").arg(kMaxFamilyKey));
@@ -329,24 +346,18 @@ void ChiefRep(OSL& osl, ScriptCall& call)
 
 void HighestRep(OSL& osl, ScriptCall& call)
 {
-    QList<Person*> candidates;
-    for (Person* person : personMembers(call.argument(0)))
-        if (person->rep() > 0) candidates.append(person);
-    returnPlayerPerson(osl, pick(candidates, [](const Person& a, const Person& b) { return a.rep() > b.rep(); }));
+    returnPlayerPerson(osl, pickHighestAboveZero(personMembers(call.argument(0)), [](const Person& p) { return p.rep(); }));
 }
 
 void LowestRep(OSL& osl, ScriptCall& call)
 {
-    returnPlayerPerson(osl, pick(personMembers(call.argument(0)), [](const Person& a, const Person& b) { return a.rep() < b.rep(); }));
+    returnPlayerPerson(osl, pickAny(personMembers(call.argument(0)), Most::Lowest, [](const Person& p) { return p.rep(); }));
 }
 
 void HighestSkillTotal(OSL& osl, ScriptCall& call)
 {
     const auto score = [](const Person& p) { return int(p.totalSkill()) + (p.isOnRing() ? kRingBonus : 0); };
-    QList<Person*> candidates;
-    for (Person* person : personMembers(call.argument(0)))
-        if (score(*person) > 0) candidates.append(person);
-    returnPlayerPerson(osl, pick(candidates, [&score](const Person& a, const Person& b) { return score(a) > score(b); }));
+    returnPlayerPerson(osl, pickHighestAboveZero(personMembers(call.argument(0)), score));
 }
 
 // The skill argument of WhoHasHighestSkill and WhoHasLowestSkill: a number, else logged and read
@@ -360,20 +371,16 @@ int skillArgument(const OSLValue& skill, const char* name)
 void WhoHasHighestSkill(OSL& osl, ScriptCall& call)
 {
     const int skill = skillArgument(call.argument(1), "WhoHasHighestSkill");
-    QList<Person*> candidates;
-    for (Person* person : personMembers(call.argument(0)))
-        if (person->skill(skill) > 0) candidates.append(person);
-    returnPlayerPerson(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) > b.skill(skill); }));
+    returnPlayerPerson(osl, pickHighestAboveZero(personMembers(call.argument(0)), [skill](const Person& p) { return p.skill(skill); }));
 }
 
 void WhoHasLowestSkill(OSL& osl, ScriptCall& call)
 {
     const int skill = skillArgument(call.argument(1), "WhoHasLowestSkill");
-    QList<Person*> candidates;
-    for (Person* person : personMembers(call.argument(0)))
-        // An attribute at the ceiling cannot grow: its holder is never the worst at it.
-        if (person->skill(skill) < kSkillCeiling) candidates.append(person);
-    returnPlayerPerson(osl, pick(candidates, [skill](const Person& a, const Person& b) { return a.skill(skill) < b.skill(skill); }));
+    const auto score = [skill](const Person& p) { return p.skill(skill); };
+    // An attribute at the ceiling cannot grow: its holder is never the worst at it.
+    returnPlayerPerson(osl, pick(personMembers(call.argument(0)), Most::Lowest, score,
+                                 [&score](const Person& p) { return score(p) < kSkillCeiling; }));
 }
 
 // Oldest and Youngest: the register takes the person picked, or 0 for a list with nobody in it.
@@ -383,7 +390,7 @@ void assignPicked(OSL& osl, const Person* person)
     else osl.value().erase();
 }
 
-bool older(const Person& a, const Person& b) { return a.age() > b.age(); }
+int ageOf(const Person& person) { return person.age(); }
 
 void Oldest(OSL& osl, ScriptCall& call)
 {
@@ -393,7 +400,7 @@ void Oldest(OSL& osl, ScriptCall& call)
         return;
     }
     if (nonPerson(people, QStringLiteral("Oldest"))) return;
-    assignPicked(osl, pick(personMembers(people), older));
+    assignPicked(osl, pickAny(personMembers(people), Most::Highest, ageOf));
 }
 
 void OldestAvailable(OSL& osl, ScriptCall& call)
@@ -401,17 +408,14 @@ void OldestAvailable(OSL& osl, ScriptCall& call)
     osl.value().erase();
     const OSLValue& people = call.argument(0);
     if (nonPerson(people, QStringLiteral("OldestAvailable"))) return;
-    QList<Person*> available;
-    for (Person* person : personMembers(people))
-        if (person->isAvailable()) available.append(person);
-    assignPicked(osl, pick(available, older));
+    assignPicked(osl, pick(personMembers(people), Most::Highest, ageOf, [](const Person& p) { return p.isAvailable(); }));
 }
 
 void Youngest(OSL& osl, ScriptCall& call)
 {
     const OSLValue& people = call.argument(0);
     if (nonPerson(people, QStringLiteral("Youngest"))) return;
-    assignPicked(osl, pick(personMembers(people), [](const Person& a, const Person& b) { return a.age() < b.age(); }));
+    assignPicked(osl, pickAny(personMembers(people), Most::Lowest, ageOf));
 }
 
 }  // namespace

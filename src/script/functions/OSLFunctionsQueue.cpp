@@ -278,18 +278,16 @@ bool sceneCondition(int code)
     case 512: {
         int total = 0;
         int seated = 0;
-        for (int seat = 1; seat <= 7; ++seat)
-            if (const Person* member = player.ringMember(seat)) {
-                total += member->rep();
-                ++seated;
-            }
+        for (const Person* member : player.ringMembers()) {
+            total += member->rep();
+            ++seated;
+        }
         return (seated == 0 ? 0 : total / seated) <= 4;
     }
     case 513: {
         int candidates = 0;
-        for (int seat = 1; seat <= 7; ++seat)
-            if (const Person* member = player.ringMember(seat))
-                if (member->isAvailable() && isAmbitious(*member, 5)) ++candidates;
+        for (const Person* member : player.ringMembers())
+            if (member->isAvailable() && isAmbitious(*member, 5)) ++candidates;
         return candidates >= 2;
     }
     case 519:
