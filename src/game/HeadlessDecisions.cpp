@@ -297,6 +297,16 @@ bool HeadlessTurnDriver::raid(int kind)
     return true;
 }
 
+HeadlessTurnDriver::Visit HeadlessTurnDriver::visitorFor(int skill)
+{
+    const QList<Clan*> clans = PlayerClan::playerClan()->clansDebuted();
+    if (clans.isEmpty()) return {};
+    Clan* target = pickFrom(clans);
+    const int leader = defaultLeader(skill);
+    if (leader < 1) return {};
+    return {target, leader};
+}
+
 HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const
 {
     const PlayerClan& us = *PlayerClan::playerClan();
@@ -318,11 +328,9 @@ void HeadlessTurnDriver::sendMission(const std::shared_ptr<Mission>& mission, in
 bool HeadlessTurnDriver::sendEmissary()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const QList<Clan*> clans = us.clansDebuted();
-    if (clans.isEmpty()) return false;
-    Clan& target = *pickFrom(clans);
-    const int leader = defaultLeader(skill_Diplomacy);
-    if (leader < 1) return false;
+    const auto [to, leader] = visitorFor(skill_Diplomacy);
+    if (!to) return false;
+    Clan& target = *to;
     const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
                                         kMaximumEmissaryRegulars);
     if (escort.elite + escort.regular < kMinimumEmissaryEscort) return false;
@@ -348,11 +356,9 @@ bool HeadlessTurnDriver::sendEmissary()
 bool HeadlessTurnDriver::sendCaravan()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const QList<Clan*> clans = us.clansDebuted();
-    if (clans.isEmpty()) return false;
-    Clan& target = *pickFrom(clans);
-    const int leader = defaultLeader(skill_Bargaining);
-    if (leader < 1) return false;
+    const auto [to, leader] = visitorFor(skill_Bargaining);
+    if (!to) return false;
+    Clan& target = *to;
     // What the dialog would let it carry: horses when the clan runs short of them and the
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;

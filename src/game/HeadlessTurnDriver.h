@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class Clan;
 class Game;
 class Mission;
 class Script;
@@ -96,6 +97,14 @@ private:
     QList<int> validDeitiesWhere(const std::function<bool(int)>& test) const;
     // The leader a dialog picks by default: the best in the skill among those free to go.
     int defaultLeader(int skill) const;
+    // Whom a dialog that sends someone to another clan sends, and to whom: a clan the player
+    // clan has met, drawn by the chooser, and the default leader for the skill; no clan when
+    // there is none to visit or nobody to lead.
+    struct Visit {
+        Clan* target = nullptr;
+        int leader = -1;
+    };
+    Visit visitorFor(int skill);
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
     // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
     Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
