@@ -5,7 +5,8 @@
 // persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
 // chapter's limits), GaldricRaids.cpp (the neighbours' raids), GaldricTurnHooks.cpp (the
 // chapter's part of each turn), GaldricMissions.cpp (missions coming home) and GaldricCaravans.cpp
-// (caravans' trade); TrainerGame.h is the tutorial's variant.
+// (caravans' trade); GaldricIds.h names the peoples and the deities the rules test;
+// TrainerGame.h is the tutorial's variant.
 #pragma once
 
 #include "game/Game.h"
