@@ -673,3 +673,74 @@ TEST(RelationsRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
     Game::reset();
     Game::setSeedForNextGame(std::nullopt);
 }
+
+// The destroyed clan's remarks by what it was to us: a foe, an ally, a trading partner or none.
+TEST_F(RelationsRemarksTest, TheDestroyedClanIsMissedByWhatItWasToUs)
+{
+    struct Case {
+        bool feud, alliance, trade;
+        int seat;  // who speaks
+        const char* remark;
+    };
+    const Case cases[] = {
+        {true, false, false, 4, "We will never have to fight the Casivari clan again."},
+        {false, true, false, 2, "I will miss visiting our friends among the Casivar folk."},
+        {false, false, true, 5, "I will miss trading with Casivar folk."},
+        {false, false, false, 2, "We will never again see the Casivar folk."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remark);
+        restart();
+        seatCouncil({{{"Aud", kMale, 2, {}, {{skill_Diplomacy, 5.0}}},
+                      {"Bard", kMale, 2, {}, {{skill_Diplomacy, 4.0}}},
+                      {"Cole", kMale, 2, {}, {{skill_Diplomacy, 1.0}}},
+                      {"Dyre", kFemale, 2, {}, {{skill_Combat, 5.0}, {skill_Diplomacy, 1.0}}},
+                      {"Elka", kFemale, 10, {}, {{skill_Diplomacy, 1.0}}},
+                      {"Finn", kMale, 2, {}, {{skill_Diplomacy, 1.0}}},
+                      {"Gyda", kFemale, 2, {}, {{skill_Diplomacy, 1.0}}}}});
+        Game::setVariableToInteger(QStringLiteral("cataclysmIsRecent"), 1);
+        Game::setVariableToClan(QStringLiteral("destroyedClan"), &Other(7));
+        if (c.feud) Other(7).setHaveFeud(true);
+        if (c.alliance) Other(7).setHaveAlliance(true);
+        if (c.trade) Other(7).setHaveTrade(true);
+        clan->determineAdviceForScreen(screen_Relations, 0);
+        EXPECT_EQ(said()[c.seat - 1], QString::fromUtf8(c.remark)) << said().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// Remarks that name a clan the scenes were to set, or what the clan is known for, are left out
+// when there is none; the rows around them still speak.
+TEST_F(RelationsRemarksTest, RemarksNamingWhatTheGameLacksAreLeftOut)
+{
+    seatCouncil({{{"Aud", kMale, 2, {}, {{skill_Diplomacy, 5.0}}}, {"Bard", kMale, 2, {}, {}}, {"Cole", kMale, 2, {}, {}},
+                  {"Dyre", kFemale, 2, {}, {{skill_Combat, 5.0}}}, {"Elka", kFemale, 2, {}, {}},
+                  {"Finn", kMale, 2, {}, {}}, {"Gyda", kFemale, kQuiet, {trait_PureHorse}, {}}}});
+    QuietReligions(*clan, {});
+    Game::setVariableToInteger(QStringLiteral("cataclysmIsRecent"), 1);
+    AddConcern(*clan, concern_CleanSlate, kTransientConcern, 0, 1, "a new chief");
+    clan->setKnownForEvent(QStringLiteral("nothing the chapter names"));
+    game->osl().removeVariable(QStringLiteral("pureHorseClan"));
+    ASSERT_NE(Clan::clanWithStereotype(QStringLiteral("pureHorse")), nullptr);
+
+    const auto spoken = [&] { return said().join(QStringLiteral(" | ")); };
+    clan->determineAdviceForScreen(screen_Relations, 0);
+    EXPECT_NE(seatSaying(QStringLiteral("Our neighbors are suffering")), 0) << spoken().toStdString();
+    for (const char* left : {"We will never", "I will miss", "What did the", "We should take advantage", "know us"})
+        EXPECT_FALSE(spoken().contains(QString::fromUtf8(left))) << left << ": " << spoken().toStdString();
+
+    clan->determineAdviceForScreen(screen_Emissary, 0);
+    EXPECT_FALSE(spoken().contains(QStringLiteral("start our relationship afresh"))) << spoken().toStdString();
+    EXPECT_FALSE(spoken().contains(QStringLiteral("tribute obligations"))) << spoken().toStdString();
+    EXPECT_FALSE(spoken().contains(QStringLiteral("by sending gifts"))) << spoken().toStdString();
+
+    // With the clans named, the same rows speak.
+    Game::setVariableToClan(QStringLiteral("destroyedClan"), &Other(7));
+    Game::setVariableToClan(QStringLiteral("cleanSlate"), &Other(3));
+    Game::setVariableToClan(QStringLiteral("pureHorseClan"), Clan::clanWithStereotype(QStringLiteral("pureHorse")));
+    clan->determineAdviceForScreen(screen_Emissary, 0);
+    EXPECT_TRUE(spoken().contains(QStringLiteral("start our relationship afresh"))) << spoken().toStdString();
+    EXPECT_TRUE(spoken().contains(QStringLiteral("by sending gifts"))) << spoken().toStdString();
+    clan->determineAdviceForScreen(screen_Relations, 0);
+    EXPECT_TRUE(spoken().contains(QStringLiteral("What did the"))) << spoken().toStdString();
+    EXPECT_TRUE(spoken().contains(QStringLiteral("We should take advantage"))) << spoken().toStdString();
+}

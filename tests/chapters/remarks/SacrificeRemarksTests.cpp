@@ -466,12 +466,19 @@ TEST_F(SacrificeRemarksTest, LawRemarkGivesWayToTheMysteries)
             clan->determineAdviceForScreen(screen_Sacrifice, 103);
             // Cora, of Vorstan's religion, sits in seat 3.
             const QString cora = clan->adviceForAdvisor(3);
-            if (!allKnown) EXPECT_EQ(cora, mysteries) << "mood " << mood;
-            else if (mood < -15) EXPECT_TRUE(cora.startsWith(law)) << cora.toStdString();
+            if (!allKnown) {
+                EXPECT_EQ(cora, mysteries) << "mood " << mood;
+            } else if (mood < -15) {
+                EXPECT_TRUE(cora.startsWith(law)) << cora.toStdString();
+            }
             for (int s = 1; s <= kMaxRing; ++s) {
                 const QString text = clan->adviceForAdvisor(s);
-                if (mood >= -15 || !allKnown) EXPECT_FALSE(text.contains(QStringLiteral("Law"))) << "mood " << mood << ": " << text.toStdString();
-                if (allKnown) EXPECT_NE(text, mysteries) << "mood " << mood;
+                if (mood >= -15 || !allKnown) {
+                    EXPECT_FALSE(text.contains(QStringLiteral("Law"))) << "mood " << mood << ": " << text.toStdString();
+                }
+                if (allKnown) {
+                    EXPECT_NE(text, mysteries) << "mood " << mood;
+                }
             }
         }
     }

@@ -219,9 +219,12 @@ TEST_F(MissionFunctionsTest, AnEmissaryTakesHorsesOnlyToAClanThatKeepsThem)
         FunctionsGame::set("chosenHerds", 6);
         FunctionsGame::set("chosenHorses", 5);
         g.run(QStringLiteral("scene_Emissary"));
-        QList<std::shared_ptr<Mission>> sent = queuedWithTag(*g.game, g.game->missionsSent());
+        // A target across a river may add a crossing scene under the mission's tag: the emissary
+        // is the one entry of its own kind.
+        QList<std::shared_ptr<Mission>> sent;
+        for (const auto& entry : queuedWithTag(*g.game, g.game->missionsSent()))
+            if (entry->type() == type_DiplomaticMission) sent.append(entry);
         ASSERT_EQ(sent.size(), 1);
-        EXPECT_EQ(sent[0]->type(), type_DiplomaticMission);
         EXPECT_EQ(sent[0]->clan(), target->index());
         EXPECT_EQ(sent[0]->leader(), g.leaders[0]);
         EXPECT_EQ(sent[0]->eliteEscort(), 2);
@@ -260,3 +263,4 @@ TEST_F(MissionFunctionsTest, WithoutACurrentMissionTheSceneEnds)
 }
 
 }  // namespace
+
