@@ -264,21 +264,35 @@ TEST(ClanRemarksInPlay, EveryTurnOfTenYearsComposesWithoutError)
         QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
             errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
         });
+    // What a seat with nothing to say shows.
+    const QStringList silent{QStringLiteral("I have no expertise in this field."), QStringLiteral("I don’t know what’s best."),
+                             QStringLiteral("Ask someone else about this."), QStringLiteral("I have nothing to add."),
+                             QStringLiteral("I don’t have anything to say right now."),
+                             QStringLiteral("I have no specific advice to give."), QStringLiteral("I can’t think of anything else.")};
     const int lastYear = game.year() + 10;
     int composed = 0;
+    int spoken = 0;
     while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
         ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
         PlayerClan* clan = PlayerClan::playerClan();
         ASSERT_NE(clan, nullptr);
         errors.clear();
         clan->determineAdviceForScreen(screen_Clan, 0);
-        for (int s = 1; s <= kMaxRing; ++s)
-            EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
+        bool someoneSpoke = false;
+        for (int s = 1; s <= kMaxRing; ++s) {
+            const QString advice = clan->adviceForAdvisor(s);
+            EXPECT_FALSE(advice.isEmpty()) << "time " << game.time() << " seat " << s;
+            someoneSpoke = someoneSpoke || !silent.contains(advice);
+        }
         EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
         ++composed;
+        if (someoneSpoke) ++spoken;
     }
     NotificationCenter::defaultCenter().removeObserver(token);
     EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
+    // The clan's screen always has something to talk about: in most turns someone says more than
+    // that he has nothing to say.
+    EXPECT_GE(spoken * 4, composed * 3) << "someone spoke in " << spoken << " of " << composed << " turns";
     Game::reset();
     Game::setSeedForNextGame(std::nullopt);
 }
