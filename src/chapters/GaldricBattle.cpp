@@ -2,6 +2,7 @@
 // combat and its scene, the foe's battle magic, the ancestral enemy, whether the clan has horses
 // enough, and the blessings that help a skill test.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "combat/Combat.h"
 #include "game/Mission.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// Deities whose worshippers fight no heroic combat: the healer's, and the peaceful one's.
-constexpr int kHealerDeity = 5;
-constexpr int kPeacefulDeity = 11;
 // The war leader's trait that makes a heroic combat likelier.
 constexpr int kDaringTrait = 8;
 // Skill ratings that make a leader a hero, and a strong one.
@@ -66,20 +64,20 @@ QString GaldricGame::battleImageForClan(const KeyValueCoding* object, int* side,
         return pick({"raid010", Dice::rollSides(2) == 1 ? 1 : 3});
     }
     switch (clan->culture()) {
-    case 3:
+    case Galdric::kRamsCulture:
         if (herdRaid) return pick({"raid017", 1});
         if (clan->isStereotype(QStringLiteral("korimand"))) return pick({"raid015", Dice::rollSides(2) == 1 ? 1 : 3});
         {
             static const Picture pictures[] = {{"raid005", 1}, {"raid013", 1}, {"raid014", 3}};
             return pick(pictures[Dice::rollSides(3) - 1]);
         }
-    case 4:
+    case Galdric::kRidersCulture:
         if (herdRaid) return pick({"raid016", 3});
         {
             static const Picture pictures[] = {{"raid001", 1}, {"raid011", 3}, {"raid012", 3}};
             return pick(pictures[Dice::rollSides(3) - 1]);
         }
-    case 5:
+    case Galdric::kWheelsCulture:
         if (herdRaid) return pick({"raid018", 3});
         return Dice::rollSides(2) == 1 ? pick({"raid002", 1}) : pick({"raid009", 1});
     default: break;
@@ -102,9 +100,9 @@ QString GaldricGame::theirCombatRitual()
     const Clan* foe = combat ? combat->them().clan() : nullptr;
     if (!foe) return QString();
     switch (foe->culture()) {
-    case 5: return Dice::rollSides(2) == 1 ? QStringLiteral("Strongbow") : QStringLiteral("Wheel of Fire");
-    case 4: return Dice::rollSides(2) == 1 ? QStringLiteral("Firehoof") : QStringLiteral("Strongbow");
-    case 3: return Dice::rollSides(2) == 1 ? QStringLiteral("Rain") : QStringLiteral("Wind");
+    case Galdric::kWheelsCulture: return Dice::rollSides(2) == 1 ? QStringLiteral("Strongbow") : QStringLiteral("Wheel of Fire");
+    case Galdric::kRidersCulture: return Dice::rollSides(2) == 1 ? QStringLiteral("Firehoof") : QStringLiteral("Strongbow");
+    case Galdric::kRamsCulture: return Dice::rollSides(2) == 1 ? QStringLiteral("Rain") : QStringLiteral("Wind");
     default: break;
     }
     static const struct {
@@ -133,9 +131,9 @@ QString GaldricGame::heroicCombatScene()
         if (Game::variableHoldsPerson(QStringLiteral("missionExclusion"), *leader) ||
             Game::variableHoldsPerson(QStringLiteral("explorationExclusion"), *leader))
             continue;
-        if (leader->deity() == kHealerDeity) {
+        if (leader->deity() == Galdric::kHealerDeity) {
             healers.append(leader);
-        } else if (leader->deity() != kPeacefulDeity && leader->combat() >= kHeroCombat) {
+        } else if (leader->deity() != Galdric::kTricksterDeity && leader->combat() >= kHeroCombat) {
             heroes.append(leader);
             if (leader->combat() >= kStrongHero || leader->leadership() >= kStrongHero) chance += 5;
         }
@@ -165,10 +163,10 @@ QString GaldricGame::heroicCombatScene()
             for (int i = 0; i < 3; ++i) list << QLatin1String(scene);
             chance += 20;
         };
-        if (foe->culture() == 3) monsterOf("ramMonsterClan", "ramMonsterDestroyed", "battle_RamMonster");
-        else if (foe->culture() == 4 && !SameClan("ramKillers", foe))
+        if (foe->culture() == Galdric::kRamsCulture) monsterOf("ramMonsterClan", "ramMonsterDestroyed", "battle_RamMonster");
+        else if (foe->culture() == Galdric::kRidersCulture && !SameClan("ramKillers", foe))
             monsterOf("riderMonsterClan", "riderMonsterDestroyed", "battle_RiderMonster");
-        else if (foe->culture() == 5) monsterOf("wheelMonsterClan", "wheelMonsterDestroyed", "battle_WheelMonster");
+        else if (foe->culture() == Galdric::kWheelsCulture) monsterOf("wheelMonsterClan", "wheelMonsterDestroyed", "battle_WheelMonster");
     }
 
     if (Dice::d100() > chance) return QString();
@@ -195,18 +193,18 @@ QString GaldricGame::heroicCombatScene()
         const bool clemency =
             combat->them().regularWarriorsWounded() + combat->them().eliteWarriorsWounded() > 3 && !punchingBag;
         const int culture = foe->culture();
-        if (culture == 3) {
+        if (culture == Galdric::kRamsCulture) {
             if (helped) list << QStringLiteral("battle_AlliesInTrouble");
             list << QStringLiteral("battle_Alone");
             if (clemency) list << QStringLiteral("battle_ClemencyRams");
             if (!Game::booleanVariable(QStringLiteral("ramStandardTaken"))) list << QStringLiteral("battle_RamBattleStandard");
             list << QStringLiteral("battle_HesGoneBerserk") << QStringLiteral("battle_KulmareniFlyer");
-        } else if (culture == 4 || culture == 5) {
+        } else if (culture == Galdric::kRidersCulture || culture == Galdric::kWheelsCulture) {
             if (helped) list << QStringLiteral("battle_AlliesInTrouble");
             list << QStringLiteral("battle_Alone");
-            if (clemency) list << (culture == 4 ? QStringLiteral("battle_ClemencyRiders") : QStringLiteral("battle_ClemencyWheels"));
+            if (clemency) list << (culture == Galdric::kRidersCulture ? QStringLiteral("battle_ClemencyRiders") : QStringLiteral("battle_ClemencyWheels"));
             if (Game::integerVariable(QStringLiteral("droppedTreasures")) <= 2) list << QStringLiteral("battle_DroppedTreasure");
-            list << (culture == 4 ? QStringLiteral("battle_RidersVsRiders") : QStringLiteral("battle_RattlingDeathCarts"));
+            list << (culture == Galdric::kRidersCulture ? QStringLiteral("battle_RidersVsRiders") : QStringLiteral("battle_RattlingDeathCarts"));
         }
         if (!foe->isGroup()) {
             for (const auto& [fragment, scene] : {std::pair{"fragment_CheckBattleReinforcements", "battle_Reinforcements"},
@@ -229,9 +227,9 @@ QString GaldricGame::heroicCombatScene()
             list << QStringLiteral("battle_Trolls");
         }
         if (!healers.isEmpty()) {
-            if (culture == 3) list << QStringLiteral("battle_HealVersusRams");
-            else if (culture == 4) list << QStringLiteral("battle_HealVersusRiders");
-            else if (culture == 5) list << QStringLiteral("battle_HealVersusWheels");
+            if (culture == Galdric::kRamsCulture) list << QStringLiteral("battle_HealVersusRams");
+            else if (culture == Galdric::kRidersCulture) list << QStringLiteral("battle_HealVersusRiders");
+            else if (culture == Galdric::kWheelsCulture) list << QStringLiteral("battle_HealVersusWheels");
         }
     }
     // A scene the chapter does not hold is never offered, so no battle waits on a missing scene.
@@ -320,17 +318,14 @@ int GaldricGame::bonusForSkill(const QString& skill, Person* person, bool chosen
     return bonus;
 }
 
-int GaldricGame::bonusForTagsInScene(const QString& scene)
+int GaldricGame::bonusForTags(const QString& tags)
 {
-    int bonus = Game::bonusForTagsInScene(scene);
+    int bonus = Game::bonusForTags(tags);
     const Clan* us = Clan::playerClanIfAny();
     if (!us) return bonus;
-    const QString tags = scene == QLatin1String("COMBAT") ? (battle() ? battle()->tagsForCombat() : QString())
-                                                          : scripts().tagsForName(scene);
     const auto has = [&tags](const char* tag) { return tags.contains(QLatin1String(tag), Qt::CaseInsensitive); };
     if (us->blessingActive(QStringLiteral("Hospitality")) && has("@hospitality")) bonus += 1;
     if (us->blessingActive(QStringLiteral("Law")) && has("@legal")) bonus += 1;
     if (us->blessingActive(QStringLiteral("Understanding")) && (has("@foreigners") || has("@outlanders"))) bonus += 1;
-    if (bonus != 0) Log::message(QStringLiteral("bonusForTagsInScene %1 = %2").arg(tags).arg(bonus));
     return bonus;
 }

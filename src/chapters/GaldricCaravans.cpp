@@ -2,6 +2,7 @@
 // clan's tradable stocks, what goes back home unspent, the sentence the trade news shows, the
 // news that reports a caravan, and the news once every clan of a people has been visited.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/Mission.h"
 #include "model/Clan.h"
@@ -22,8 +23,6 @@ constexpr int kBargainingOptions = 5;
 constexpr double kSuccessPerDegree = 0.1;
 constexpr double kFailurePerDegree = 0.075;
 // The peoples whose cattle and horses the text names their own way.
-constexpr int kRamsCulture = 3;
-constexpr int kWheelsCulture = 5;
 constexpr int kTreasureGoals = goal_BuyTreasure | goal_SellTreasure;
 
 // "a", "a and b", "a, b and c".
@@ -229,11 +228,11 @@ QString GaldricGame::resultsFromCaravan(TradeMission& m)
     if (m.horses() >= 1) sold << QStringLiteral("<chosenHorses> <horse#horses>");
     QStringList got;
     if (bought.cattle >= 1)
-        got << (them->culture() == kRamsCulture ? QStringLiteral("<c> <shaggy cow#shaggy cattle>") : QStringLiteral("<c> <cow#cattle>"));
+        got << (them->culture() == Galdric::kRamsCulture ? QStringLiteral("<c> <shaggy cow#shaggy cattle>") : QStringLiteral("<c> <cow#cattle>"));
     if (bought.food >= 1) got << foodAsText(bought.food);
     if (bought.goods >= 1) got << QStringLiteral("<g> <cow#cows> worth of goods");
     if (bought.horses >= 1)
-        got << (them->culture() == kWheelsCulture ? QStringLiteral("<h> <pulling horse#pulling horses>")
+        got << (them->culture() == Galdric::kWheelsCulture ? QStringLiteral("<h> <pulling horse#pulling horses>")
                                                   : QStringLiteral("<h> <horse#horses>"));
     const QString opening = m.treasure() ? QStringLiteral("<p.null><He/She> traded ") : QStringLiteral("We traded ");
     return replacePlaceholdersIn(opening + listed(sold) + QStringLiteral(" for ") + listed(got) + QStringLiteral("."));
@@ -255,7 +254,7 @@ void GaldricGame::visit(KeyValueCoding* visited, int why)
     static const char* const kEmissaryNews[] = {"news_EmissaryVisitedAllRams", "news_EmissaryVisitedAllRiders",
                                                 "news_EmissaryVisitedAllWheels"};
     const int culture = clan->culture();
-    if (culture < kRamsCulture || culture > kWheelsCulture) return;
+    if (culture < Galdric::kRamsCulture || culture > Galdric::kWheelsCulture) return;
     int known = 0;
     int visitedCount = 0;
     for (const Clan* other : Clan::allClans()) {
@@ -267,7 +266,7 @@ void GaldricGame::visit(KeyValueCoding* visited, int why)
         if (visits > 0) ++visitedCount;
     }
     if (known != visitedCount) return;
-    const QString news = QString::fromLatin1((why == type_TradeMission ? kCaravanNews : kEmissaryNews)[culture - kRamsCulture]);
+    const QString news = QString::fromLatin1((why == type_TradeMission ? kCaravanNews : kEmissaryNews)[culture - Galdric::kRamsCulture]);
     if (sceneUsed(news) || isInQueue(news)) return;
     queueScript(news, 0);
 }

@@ -1,6 +1,7 @@
 // The chapter's game class: its construction, the answers of the clan-creation questionnaire,
 // the nurseries that make people and the saved record.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "model/Clan.h"
 #include "model/Nursery.h"
@@ -44,7 +45,7 @@ void GaldricGame::initWithChapter(std::shared_ptr<Chapter> chapter)
     if (this->chapter().isCurrentOrTutorial()) {
         m_saskaronNursery = nurseryOf(this->chapter(), QStringLiteral("Saskaron"));
         m_melkarinorNursery = nurseryOf(this->chapter(), QStringLiteral("Melkarinor"));
-        m_currentDeity = 103;
+        m_currentDeity = Galdric::kFirstShownDeity;
         m_currentSpirit = QStringLiteral("Raven");
         m_lastPicture = QStringLiteral("intro09");
         m_lastPosition = 2;

@@ -5,7 +5,8 @@
 // persons), GaldricTexts.cpp (captions, battle pictures, the synopsis, the end texts and the
 // chapter's limits), GaldricRaids.cpp (the neighbours' raids), GaldricTurnHooks.cpp (the
 // chapter's part of each turn), GaldricMissions.cpp (missions coming home) and GaldricCaravans.cpp
-// (caravans' trade); TrainerGame.h is the tutorial's variant.
+// (caravans' trade); GaldricIds.h names the peoples and the deities the rules test;
+// TrainerGame.h is the tutorial's variant.
 #pragma once
 
 #include "game/Game.h"
@@ -175,7 +176,7 @@ public:
     bool horsesAreNotEnoughFor(int purpose) override;
     // Game's bonuses, then the blessings that help a skill or the scene's kind.
     int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags) override;
-    int bonusForTagsInScene(const QString& scene) override;
+    int bonusForTags(const QString& tags) override;
     // Game's bandits and feuds, then the elves may turn back a foraging party.
     bool checkForForayInterruption(ExplorationMission& mission) override;
     // Game's consequences, then a tip from the tutorial after a failed test in a scene.

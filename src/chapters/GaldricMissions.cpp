@@ -2,6 +2,7 @@
 // an exploring party finds half-way (exploring, foraging, capturing horses, searching for
 // spirits), the report it brings home, and the risk of losing it.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/Mission.h"
 #include "map/MapZone.h"
@@ -21,10 +22,6 @@ namespace {
 
 // A zone flag: the zone lies in the Rockwoods.
 constexpr qint32 kZoneRockwoods = 0x20;
-// The shamans' pseudo-deity.
-constexpr int kShamanDeity = 502;
-// The people whose lands an exploring party may trespass on.
-constexpr int kRidersCulture = 4;
 // Around the centre of a party that stands on no zone, the travelling stone may show itself
 // when no zone lies this close.
 constexpr qreal kTravellingStoneTolerance = 16;
@@ -194,7 +191,7 @@ QString GaldricGame::explorationReportForMission(Mission& mission)
 
     QString report = drawFrom(kExplorationReports);
     if (Clan* clan = Clan::clanWithIndexIfAny(mission.clan())) {
-        if (clan->knowledge() == 0 || (clan->culture() == 3 && !booleanVariable(QStringLiteral("ramDebut")))) {
+        if (clan->knowledge() == 0 || (clan->culture() == Galdric::kRamsCulture && !booleanVariable(QStringLiteral("ramDebut")))) {
             setVariableToClan(QStringLiteral("otherClan"), clan);
             report = QStringLiteral("news_ExploredClan");
         }
@@ -282,7 +279,7 @@ QString GaldricGame::midpointOnClanLand(const MapZone& zone)
 {
     // Riders who hardly know the clan take a party on their lands for trespassers.
     const Clan* holder = zone.clan() >= 1 ? Clan::clanWithIndexIfAny(zone.clan()) : nullptr;
-    if (holder && !holder->isPlayerClan() && holder->culture() == kRidersCulture && holder->knowledge() <= 2
+    if (holder && !holder->isPlayerClan() && holder->culture() == Galdric::kRidersCulture && holder->knowledge() <= 2
         && holder->isActive()) {
         const QString trespass = QStringLiteral("scene_265Trespassing");
         const SceneMetadata* metadata = scripts().metadataForNameReportError(trespass, false);
@@ -390,7 +387,7 @@ QString GaldricGame::spiritHuntForMidpointOfMission(Mission& mission)
     const MapZone* zone = zoneAt(mission.center());
     if (const std::optional<QString> opening = midpointOpening(QStringLiteral("forceShamanScript"), zone)) return *opening;
     const Person* leader = mission.leaderPerson();
-    const bool shaman = leader && leader->deity() == kShamanDeity;
+    const bool shaman = leader && leader->deity() == Galdric::kShamanDeity;
     if (zone) {
         const QString& name = zone->name();
         if (name == QLatin1String("Stones") && Dice::rollSides(2) == 1) return QStringLiteral("news_SpiritsInBoulderwood");

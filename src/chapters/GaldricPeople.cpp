@@ -1,6 +1,7 @@
 // The clan's first people: its population, council and leaders, and the four persons whom the
 // chapter's scenes know by name: Kethra, Tovik, Murovak and Imbrela.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "model/Lineage.h"
 #include "model/Person.h"
@@ -102,7 +103,7 @@ void GaldricGame::initializePeople()
     raiseMagicAndCombat(*murovak);
     const int murovakFirst = pickTrait(trait_GodSeeker, trait_Teamwork, trait_Patriarchal);
     const int murovakSecond = pickTrait(trait_Optimist, trait_Daring, trait_Spendthrift);
-    if (Dice::rollSides(4) == 1) murovak->setDeity(109);
+    if (Dice::rollSides(4) == 1) murovak->setDeity(Galdric::kWandererDeity);
     murovak->setTraits(traitSet({murovakFirst, murovakSecond, trait_Featured}));
     murovak->assignFamily(familyApartFrom(families));
     addNamedPerson(*clan, std::move(murovak), QStringLiteral("murovak"));

@@ -3,6 +3,7 @@
 // beyond; which of each people take part, their first holy places and what they think of the
 // player clan; and the two zones of the map that move at set-up.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "map/MapHex.h"
 #include "map/MapZone.h"
@@ -40,8 +41,6 @@ constexpr int kRamFirstExtra = 128;
 constexpr int kRamSecondExtra = 2;
 constexpr int kRamLaterExtra = 32;
 
-// The deity of the Rams' thunder god, whose shrine every Ram clan keeps.
-constexpr int kRamThunderDeity = 204;
 
 const QStringList& playerZones()
 {
@@ -167,8 +166,8 @@ KeyValueCoding* GaldricGame::initializePlayerClanWithTemplate(const QVariantMap&
     if (!player) return made;
     player->addZonesFrom(2, playerZones());
     MapHex::exploreZones(player->mapZones(), true);
-    player->setDeityKnown(101, false);
-    player->setDeityKnown(310, false);
+    player->setDeityKnown(Galdric::kGoldenCitySunDeity, false);
+    player->setDeityKnown(Galdric::kForgottenDeity, false);
     player->becomeKnownFor(QStringLiteral("arrival"));
     return made;
 }
@@ -188,9 +187,9 @@ void GaldricGame::initializeClansAndGroupsWith(const QHash<QString, int>& import
     }
     for (Clan* clan : Clan::allClans()) {
         if (clan == player || !clan->isActive()) continue;
-        if (clan->culture() == 3) {
+        if (clan->culture() == Galdric::kRamsCulture) {
             if (clan->isNeighbor()) clan->setKnowledge(1);
-        } else if (clan->isNeighbor() || (clan->culture() == 4 && clan->isClose())) {
+        } else if (clan->isNeighbor() || (clan->culture() == Galdric::kRidersCulture && clan->isClose())) {
             clan->setKnowledge(2);
         }
     }
@@ -200,8 +199,9 @@ void GaldricGame::initializeClansAndGroupsWith(const QHash<QString, int>& import
 
 void GaldricGame::build(int size, int deity, Clan& clan)
 {
-    if ((deity == 2 || deity == 108) && clan.isStereotype(QStringLiteral("pureHorse"))) deity = 102;
-    if (deity == 10 && clan.isStereotype(QStringLiteral("poor"))) return;
+    if ((deity == Galdric::kHerdsDeity || deity == Galdric::kCattleDeity) && clan.isStereotype(QStringLiteral("pureHorse")))
+        deity = Galdric::kHorseMotherDeity;
+    if (deity == Galdric::kTradeDeity && clan.isStereotype(QStringLiteral("poor"))) return;
     if (clan.templeSize(deity) >= size) return;
     if (size == 3) build(2, deity, clan);
     else if (size == 2) build(1, deity, clan);
@@ -264,7 +264,7 @@ QList<Clan*> GaldricGame::ridersInPlay()
     Clan* original = nullptr;
     Clan* pureHorse = nullptr;
     QList<Clan*> others;
-    for (Clan* clan : clansOfCulture(4)) {
+    for (Clan* clan : clansOfCulture(Galdric::kRidersCulture)) {
         if (!original && clan->isStereotype(QStringLiteral("original"))) {
             original = clan;
             continue;
@@ -335,7 +335,7 @@ void GaldricGame::seedRiders(QList<Clan*> riders)
 
 void GaldricGame::placeWheels(const QStringList& northernZones)
 {
-    QList<Clan*> wheels = clansOfCulture(5);
+    QList<Clan*> wheels = clansOfCulture(Galdric::kWheelsCulture);
     for (Clan* wheel : wheels) wheel->setActive(false);
     shuffle(wheels);
     const QList<Clan*> inPlay = wheels.mid(0, clanCount(chapter(), "chariot"));
@@ -362,7 +362,7 @@ void GaldricGame::placeWheels(const QStringList& northernZones)
 
 void GaldricGame::placeRams(const QStringList& otherZones)
 {
-    QList<Clan*> rams = clansOfCulture(3);
+    QList<Clan*> rams = clansOfCulture(Galdric::kRamsCulture);
     for (Clan* ram : rams) ram->setActive(false);
     shuffle(rams);
     const QList<Clan*> inPlay = rams.mid(0, clanCount(chapter(), "melkarinor"));
@@ -371,10 +371,10 @@ void GaldricGame::placeRams(const QStringList& otherZones)
         Clan& ram = *inPlay[i];
         ram.setActive(true);
         ram.setFortifications(kRamWorks);
-        build(1, kRamThunderDeity, ram);
+        build(1, Galdric::kRamThunderDeity, ram);
         buildShrines(kRamHolyPlaces.shrines, kRamHolyPlaces.temples, ram);
         if (i == 0) {
-            build(3, kRamThunderDeity, ram);
+            build(3, Galdric::kRamThunderDeity, ram);
             ram.setFortifications(ram.fortifications() | kRamFirstExtra);
         } else {
             ram.setFortifications(ram.fortifications() | (i == 1 ? kRamSecondExtra : kRamLaterExtra));

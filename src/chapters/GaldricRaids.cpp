@@ -3,6 +3,7 @@
 // exclusions, its base chance by kind of neighbour and season, and the modifiers of the
 // player clan's standing with it.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 #include "combat/Combat.h"
 #include "combat/Combatant.h"
 #include "combat/CombatTypes.h"
@@ -20,9 +21,6 @@ namespace {
 
 // The Wheel kingdom's rule over the tribe.
 constexpr int kWheelKingdomStance = 112;
-// The culture of the rams (the player's own people) and of the Wheel's clans.
-constexpr int kRamCulture = 3;
-constexpr int kWheelCulture = 5;
 // The omen that draws raiders, and the warnings that go with it.
 constexpr int kRaidOmen = 553;
 constexpr int kRaidWarnings[] = {553, 554, 555};
@@ -106,14 +104,14 @@ void GaldricGame::checkForRaids()
     bool wheelPeace = booleanVariable(Name("wheelPeace"));
     for (Clan* clan : candidates) {
         if (!clan->isActive() || clan->isPlayerClan()) continue;
-        if (imbrelaWar && clan->culture() != kRamCulture) continue;
+        if (imbrelaWar && clan->culture() != Galdric::kRamsCulture) continue;
         if (clan->isGroup()) {
             if (year() > easiness()) checkClan(*clan, s);
             continue;
         }
         if (s != 2 && s != 5) continue;
-        if (clan->culture() == kWheelCulture && wheelPeace) continue;
-        if (checkClan(*clan, s) == type_Raid && clan->culture() == kWheelCulture && wheelKingdom) {
+        if (clan->culture() == Galdric::kWheelsCulture && wheelPeace) continue;
+        if (checkClan(*clan, s) == type_Raid && clan->culture() == Galdric::kWheelsCulture && wheelKingdom) {
             setVariableToInteger(Name("wheelPayoff"), 0);
             wheelPeace = true;
         }
@@ -138,7 +136,7 @@ int GaldricGame::checkClan(Clan& c, int s)
             Log::message(QStringLiteral(" raid? %1 in federatedClans").arg(who));
             return -1;
         }
-        if (!c.isGroup() && c.culture() == kWheelCulture) {
+        if (!c.isGroup() && c.culture() == Galdric::kWheelsCulture) {
             Log::message(QStringLiteral(" raid? %1 in wheelKingdom").arg(who));
             return -1;
         }
@@ -148,7 +146,7 @@ int GaldricGame::checkClan(Clan& c, int s)
         return -1;
     }
     const bool ramDebut = booleanVariable(Name("ramDebut"));
-    if (c.culture() == kRamCulture && !ramDebut) return -1;
+    if (c.culture() == Galdric::kRamsCulture && !ramDebut) return -1;
     if (c.warriors() < kFewestRaidingWarriors || c.musterFor(kDoOffensiveBattle) <= kSmallestMuster) {
         Log::message(QStringLiteral(" raid? %1 too small").arg(who));
         return -1;
@@ -238,15 +236,15 @@ int GaldricGame::checkClan(Clan& c, int s)
     }
     const bool raidOmen = us->omenOfConcern() == kRaidOmen;
     if (raidOmen) b += 15;
-    if (!c.isGroup() && c.culture() == kRamCulture && !c.isClose()) b /= 2;
-    if (booleanVariable(Name("imbrelaWar")) && c.culture() == kRamCulture) b *= 2;
+    if (!c.isGroup() && c.culture() == Galdric::kRamsCulture && !c.isClose()) b /= 2;
+    if (booleanVariable(Name("imbrelaWar")) && c.culture() == Galdric::kRamsCulture) b *= 2;
 
     Log::message(QStringLiteral(" raid? %1 %2%").arg(c.name()).arg(b));
     if (b < 1 || Dice::d100() > b) return -1;
 
     // The kind: a distant clan of another people does not come, whatever the roll.
     int kind = type_Raid;
-    if (!c.isGroup() && !c.isClose() && c.culture() != kRamCulture && !atWar) return -1;
+    if (!c.isGroup() && !c.isClose() && c.culture() != Galdric::kRamsCulture && !atWar) return -1;
     if (atWar || c.isGroup()) {
         kind = type_Raid;
     } else if (c.haveAlliance()) {

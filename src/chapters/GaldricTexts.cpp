@@ -2,6 +2,7 @@
 // of a saved game, the sharing text at the end, the exploration achievement, the cap on Sacred
 // Time magic, the peoples the clan has visited and the treasure given when a pool is empty.
 #include "chapters/GaldricGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "combat/Combat.h"
 #include "game/MissionTypes.h"
@@ -57,7 +58,7 @@ int ourWinPicture(const GaldricGame::BattleOutcome& b)
             if (b.chosenHerds == 0) return 1;
             if (Dice::rollSides(2) == 1) return 1;
         }
-        if (b.foeCulture == 3) return 3;
+        if (b.foeCulture == Galdric::kRamsCulture) return 3;
         if (b.foeStereotype == QLatin1String("pureHorse")) return 5;
         return 2;
     }
@@ -89,12 +90,12 @@ int theirPicture(const GaldricGame::BattleOutcome& b)
     const bool weSuffered = b.ourDeaths >= kHeavyDeaths;
     for (const FoePictures& foe : kFoePictures)
         if (b.foeStereotype == QLatin1String(foe.stereotype)) return won ? (heavily ? foe.wonHeavily : foe.won) : foe.otherwise;
-    if (b.foeCulture == 3) {
+    if (b.foeCulture == Galdric::kRamsCulture) {
         if (won) return heavily ? 23 : 22;
         if (b.winner == 0) return 21;
         return weSuffered ? 24 : 21;
     }
-    if (b.foeCulture == 5) {
+    if (b.foeCulture == Galdric::kWheelsCulture) {
         if (won) return heavily ? 19 : 18;
         return weSuffered ? 20 : 17;
     }
@@ -315,11 +316,11 @@ int GaldricGame::culturesVisitedBy(int missionKind)
         int clans = 0;
         int visited = 0;
     };
-    Tally tallies[3];  // cultures 3, 4 and 5
+    Tally tallies[Galdric::kWheelsCulture - Galdric::kRamsCulture + 1];  // the Rams, the Riders and the Wheels
     for (const Clan* clan : Clan::allClans()) {
         if (!clan->isActive() || clan->isGroup() || clan->isPlayerClan() || clan->knowledge() <= 0) continue;
-        if (clan->culture() < 3 || clan->culture() > 5) continue;
-        Tally& tally = tallies[clan->culture() - 3];
+        if (clan->culture() < Galdric::kRamsCulture || clan->culture() > Galdric::kWheelsCulture) continue;
+        Tally& tally = tallies[clan->culture() - Galdric::kRamsCulture];
         ++tally.clans;
         const bool visited = (missionKind == -6 && clan->visitsByCaravan() > 0) || (missionKind == -5 && clan->visitsByEmissary() > 0);
         if (visited) ++tally.visited;

@@ -1,5 +1,6 @@
 // The tutorial's guided game: its fixed start and its saved place.
 #include "chapters/TrainerGame.h"
+#include "chapters/GaldricIds.h"
 
 #include "model/Clan.h"
 #include "model/Person.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-// The Rider clan that the tutorial's scenes know by name.
-constexpr int kCopperheadCulture = 4;
 // In a team record, the entries that number the member's two traits.
 constexpr int kFirstTraitEntry = 8;
 constexpr int kSecondTraitEntry = 9;
@@ -31,8 +30,9 @@ void TrainerGame::initializeClansAndGroupsWith(const QHash<QString, int>& import
 {
     m_howInitialized = kTrainerSetUp;
     GaldricGame::initializeClansAndGroupsWith(importedItems);
+    // The Rider clan that the tutorial's scenes know by name.
     for (Clan* clan : Clan::allClans()) {
-        if (clan->isPlayerClan() || clan->culture() != kCopperheadCulture || !clan->isClose() || clan->isNeighbor()) continue;
+        if (clan->isPlayerClan() || clan->culture() != Galdric::kRidersCulture || !clan->isClose() || clan->isNeighbor()) continue;
         clan->setName(QStringLiteral("Copperhead"));
         clan->setPlural(QStringLiteral("Copperheads"));
         clan->setFavorsOwedUs(1);

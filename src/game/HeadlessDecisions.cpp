@@ -175,7 +175,7 @@ bool HeadlessTurnDriver::startVenture()
             us.canPerformVenture(*venture, nullptr))
             open.push_back(venture);
     if (open.empty()) return false;
-    const std::shared_ptr<const Venture> venture = open.at(size_t(pick(0, int(open.size()) - 1)));
+    const std::shared_ptr<const Venture> venture = pickFrom(open);
     // The dialog's default leader: the best in the venture's skill among those who may lead it.
     us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeader : kVentureLeaderNotKing);
     const int leader = us.bestPerson();
@@ -189,12 +189,10 @@ bool HeadlessTurnDriver::startVenture()
 bool HeadlessTurnDriver::sacrifice()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    QList<int> deities;
-    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
-        if (m_game.validDeity(it.key()) && us.deityKnown(it.key()) && !m_game.magicForDeity(it.key(), screen_Sacrifice).isEmpty())
-            deities.append(it.key());
+    const QList<int> deities = validDeitiesWhere(
+        [&](int deity) { return us.deityKnown(deity) && !m_game.magicForDeity(deity, screen_Sacrifice).isEmpty(); });
     if (deities.isEmpty()) return false;
-    const int deity = deities.at(pick(0, int(deities.size()) - 1));
+    const int deity = pickFrom(deities);
     // The effects the dialog lets the player choose.
     QList<QVariantMap> effects;
     for (const QVariantMap& effect : m_game.magicForDeity(deity, screen_Sacrifice)) {
@@ -209,7 +207,7 @@ bool HeadlessTurnDriver::sacrifice()
         effects.append(effect);
     }
     if (effects.isEmpty()) return false;
-    const QVariantMap effect = effects.at(pick(0, int(effects.size()) - 1));
+    const QVariantMap effect = pickFrom(effects);
     const int most = Game::integerVariable(kSacrificeMax);
     const int goods = pick(0, std::max(0, std::min(most, us.goods())) / 2);
     const int herds = pick(0, std::max(0, std::min(most, us.herds())) / 4);
@@ -228,12 +226,20 @@ bool HeadlessTurnDriver::performRitual()
     for (auto it = m_game.chapter().allMyths().cbegin(); it != m_game.chapter().allMyths().cend(); ++it)
         if (!it.value().script.isEmpty() && us.canPerformRitualForMyth(int(it.key()))) myths.append(int(it.key()));
     if (myths.isEmpty()) return false;
-    const int myth = myths.at(pick(0, int(myths.size()) - 1));
+    const int myth = pickFrom(myths);
     // The ritual's scene is queued to run at once: the turn's dispatch plays it.
     const QString scene = us.beginRitualForMyth(myth);
     if (scene.isNull()) return false;
     record({Kind::Ritual, QString::number(myth)});
     return true;
+}
+
+QList<int> HeadlessTurnDriver::validDeitiesWhere(const std::function<bool(int)>& test) const
+{
+    QList<int> deities;
+    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
+        if (m_game.validDeity(it.key()) && test(it.key())) deities.append(it.key());
+    return deities;
 }
 
 int HeadlessTurnDriver::defaultLeader(int skill) const
@@ -256,7 +262,7 @@ bool HeadlessTurnDriver::raid(int kind)
     if (us.warriors() * kRaidWarriorsShare < Game::integerVariable(kMedianWarriors)) return false;
     // Nobody to lead the warriors: every leader is away or kept at home by a scene.
     if (us.warLeader() < 1) return false;
-    Clan& target = *targets.at(pick(0, int(targets.size()) - 1));
+    Clan& target = *pickFrom(targets);
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
     int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
     int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kDoOffensiveBattle : kDoCattleRaid));
@@ -291,6 +297,16 @@ bool HeadlessTurnDriver::raid(int kind)
     return true;
 }
 
+HeadlessTurnDriver::Visit HeadlessTurnDriver::visitorFor(int skill)
+{
+    const QList<Clan*> clans = PlayerClan::playerClan()->clansDebuted();
+    if (clans.isEmpty()) return {};
+    Clan* target = pickFrom(clans);
+    const int leader = defaultLeader(skill);
+    if (leader < 1) return {};
+    return {target, leader};
+}
+
 HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const
 {
     const PlayerClan& us = *PlayerClan::playerClan();
@@ -312,11 +328,9 @@ void HeadlessTurnDriver::sendMission(const std::shared_ptr<Mission>& mission, in
 bool HeadlessTurnDriver::sendEmissary()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const QList<Clan*> clans = us.clansDebuted();
-    if (clans.isEmpty()) return false;
-    Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
-    const int leader = defaultLeader(skill_Diplomacy);
-    if (leader < 1) return false;
+    const auto [to, leader] = visitorFor(skill_Diplomacy);
+    if (!to) return false;
+    Clan& target = *to;
     const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
                                         kMaximumEmissaryRegulars);
     if (escort.elite + escort.regular < kMinimumEmissaryEscort) return false;
@@ -342,11 +356,9 @@ bool HeadlessTurnDriver::sendEmissary()
 bool HeadlessTurnDriver::sendCaravan()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const QList<Clan*> clans = us.clansDebuted();
-    if (clans.isEmpty()) return false;
-    Clan& target = *clans.at(pick(0, int(clans.size()) - 1));
-    const int leader = defaultLeader(skill_Bargaining);
-    if (leader < 1) return false;
+    const auto [to, leader] = visitorFor(skill_Bargaining);
+    if (!to) return false;
+    Clan& target = *to;
     // What the dialog would let it carry: horses when the clan runs short of them and the
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
@@ -373,7 +385,7 @@ bool HeadlessTurnDriver::sendExplorers()
     const int leader = defaultLeader(skill_Combat);
     if (leader < 1) return false;
     // A party that looks around the clan's own lands: the at-home form of the chapter's goal.
-    const int goal = goals.at(pick(0, int(goals.size()) - 1)).toInt() + goal_ForayAtHome;
+    const int goal = pickFrom(goals).toInt() + goal_ForayAtHome;
     const Escort escort = missionEscort(kExplorersElite, kExplorersRegular, std::numeric_limits<int>::max());
     const QPointF home = us.center();
 
@@ -389,14 +401,12 @@ bool HeadlessTurnDriver::sendExplorers()
 bool HeadlessTurnDriver::buildHolyPlace()
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    QList<int> deities;
-    for (auto it = m_game.allDeities().cbegin(); it != m_game.allDeities().cend(); ++it)
-        if (m_game.validDeity(it.key()) && us.canImproveTemple(it.key()) == 1) deities.append(it.key());
+    const QList<int> deities = validDeitiesWhere([&us](int deity) { return us.canImproveTemple(deity) == 1; });
     if (deities.isEmpty()) return false;
     // The healer's holy place first: it cures the sick that every clan gathers.
     const int deity = deities.contains(kHealingDeity) && us.templeSizeFor(kHealingDeity) == 0
                           ? kHealingDeity
-                          : deities.at(pick(0, int(deities.size()) - 1));
+                          : pickFrom(deities);
     const int size = us.templeSizeFor(deity) + 1;
     us.becomeKnownFor(QStringLiteral("shrines"));
     Game::setVariableToInteger(kLostTemples, 0);

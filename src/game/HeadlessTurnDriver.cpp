@@ -67,6 +67,9 @@ int HeadlessTurnDriver::dispatchRunnableItems()
 {
     int shown = 0;
     for (int i = 0; i < kMaxDispatchesPerTurn; ++i) {
+        // As the turn loop does before each scene: a clan that can no longer go on has its end
+        // queued, to be shown next.
+        m_game.checkForUntenableGame();
         const QueueItemPtr item = m_game.queue().runnableItemConvertedToSceneWithOSL(m_game.osl());
         if (!item) return shown;
         dispatch(item);
@@ -231,12 +234,12 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         if (keys.isEmpty()) {
             restartWithNothing();
         } else {
-            restartWith(keys.at(pick(0, int(keys.size()) - 1)));
+            restartWith(pickFrom(keys));
         }
         return true;
     case kChooseSpirit: {
         const QStringList spirits = m_game.chapter().allSpirits().keys();
-        const QString spirit = spirits.isEmpty() ? QString() : spirits.at(pick(0, int(spirits.size()) - 1));
+        const QString spirit = spirits.isEmpty() ? QString() : pickFrom(spirits);
         answer(spirit);
         scene.setChoiceString(spirit);
         scene.restart();

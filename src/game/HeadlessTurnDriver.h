@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class Clan;
 class Game;
 class Mission;
 class Script;
@@ -42,7 +43,8 @@ public:
     // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
     void setTranscript(QStringList* lines) { m_transcript = lines; }
     void playTurns(int count);
-    // Plays every entry that is runnable now; answers how many were shown.
+    // Plays every entry that is runnable now, asking the game before each whether the clan can
+    // go on (checkForUntenableGame); answers how many were shown.
     int dispatchRunnableItems();
     // Plays one scene to its end, from its first word; answers NO when it would not end.
     bool playScene(const QString& name);
@@ -91,8 +93,18 @@ private:
     bool startVenture();
     bool sacrifice();
     bool performRitual();
+    // The game's valid deities that pass the test, in number order.
+    QList<int> validDeitiesWhere(const std::function<bool(int)>& test) const;
     // The leader a dialog picks by default: the best in the skill among those free to go.
     int defaultLeader(int skill) const;
+    // Whom a dialog that sends someone to another clan sends, and to whom: a clan the player
+    // clan has met, drawn by the chooser, and the default leader for the skill; no clan when
+    // there is none to visit or nobody to lead.
+    struct Visit {
+        Clan* target = nullptr;
+        int leader = -1;
+    };
+    Visit visitorFor(int skill);
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
     // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
     Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
@@ -111,6 +123,12 @@ private:
     void fightRaid(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
+    // One of the entries of a list that is not empty, drawn by pick().
+    template <typename List>
+    const auto& pickFrom(const List& list)
+    {
+        return list.at(pick(0, int(list.size()) - 1));
+    }
     void showText(const QString& text);
     void showAnswer(Script& scene, int response);
 

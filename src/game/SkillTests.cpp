@@ -145,7 +145,7 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
     const bool chosen = (options & 1) != 0;
     int m = modifier + bonusForSkill(skill, testee, chosen, tags);
     if (skill != opposition) m += bonusVs(opposition, testee, chosen, tags);
-    if (!scene.isEmpty()) m += bonusForTagsInScene(scene);
+    if (!scene.isEmpty()) m += bonusForSceneTags(tags);
 
     int base = kBaseChance[qMin(rating, kHighestTestedRating)][level];
     const QString bump = QStringLiteral("bumpNextCombatRound");
@@ -294,9 +294,15 @@ int SkillTests::bonusVs(const QString& opposition, Person* person, bool chosen, 
     return bonus;
 }
 
-int SkillTests::bonusForTagsInScene(const QString& scene)
+int SkillTests::bonusForSceneTags(const QString& tags)
 {
-    const QString tags = tagsForScene(scene);
+    const int bonus = bonusForTags(tags);
+    if (bonus != 0) Log::message(QStringLiteral("bonusForTagsInScene %1 = %2").arg(tags).arg(bonus));
+    return bonus;
+}
+
+int SkillTests::bonusForTags(const QString& tags)
+{
     int bonus = 0;
     if (m_modifiersForTags && !tags.isEmpty())
         for (auto it = m_modifiersForTags->cbegin(); it != m_modifiersForTags->cend(); ++it)
@@ -308,7 +314,6 @@ int SkillTests::bonusForTagsInScene(const QString& scene)
         bonus += amount;
         useTreasure(treasure);
     }
-    if (bonus != 0) Log::message(QStringLiteral("bonusForTagsInScene %1 = %2").arg(tags).arg(bonus));
     return bonus;
 }
 

@@ -36,7 +36,14 @@ public:
     int bonusForNext(const QString& name);
     virtual int bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags);
     int bonusVs(const QString& opposition, Person* person, bool chosen, const QString& sceneTags);
-    virtual int bonusForTagsInScene(const QString& scene);
+    // The bonus that the scene's tags give: the tag modifiers, the treasures' and the
+    // chapter's; logged as "bonusForTagsInScene <tags> = <bonus>" when it is not 0.
+    int bonusForTagsInScene(const QString& scene) { return bonusForSceneTags(tagsForScene(scene)); }
+    // The same for the tags of a scene already fetched (a test fetches them once).
+    int bonusForSceneTags(const QString& tags);
+    // What the tags give, without the log line: the tag modifiers and the treasures (each
+    // treasure's bonus logged and the treasure used); a chapter adds its own.
+    virtual int bonusForTags(const QString& tags);
     // percent(bonusVs with no person, not chosen, those tags).
     int percentVs(const QString& opposition, const QString& sceneTags);
     // A d100 roll is at most the chapter constant ("randomPercent: %@ positive").

@@ -1,11 +1,13 @@
 // The chapter's battle hooks: the picture of a raid by people and kind, the foe's battle magic,
-// the heroic combat's heroes and scenes, the ancestral enemy, the elves and foragers, and the
-// tutorial's tip after a failed test.
+// the heroic combat's heroes and scenes, the ancestral enemy, the elves and foragers, the
+// tutorial's tip after a failed test, and the bonus of a scene's tags.
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "game/Mission.h"
 #include "game/MissionTypes.h"
+#include "script/SceneMetadata.h"
 #include "script/SceneQueue.h"
+#include "script/ScriptManager.h"
 #include "script/ScriptTypes.h"
 #include "script/functions/TutorialNotes.h"
 #include "GameTestSupport.h"
@@ -272,4 +274,38 @@ TEST_F(GaldricBattleTest, TheChaptersBlessingsAddToTheTestsOfTheirSkill)
             << "another skill gains nothing";
         player->setMagic(blessing, 0);
     }
+}
+
+// A scene's tags are read once a test: the tag modifiers and the chapter's blessings add up, and
+// the bonus they give is logged once, whole.
+TEST_F(GaldricBattleTest, TheScenesTagsGiveOneBonusLoggedOnce)
+{
+    SceneMetadata* feast = game->scripts().metadataForName(QStringLiteral("scene_Feast"));
+    ASSERT_NE(feast, nullptr);
+    feast->tags = QStringLiteral("@hospitality @legal");
+    game->addModifier(2, QStringLiteral("@legal"));
+    player->setDeityKnown(2, true);
+    player->setMagic(QStringLiteral("Hospitality"), 3);
+    ASSERT_TRUE(player->blessingActive(QStringLiteral("Hospitality")));
+    const auto logged = [](const LogCapture& log) { return log.lines().filter(QStringLiteral("bonusForTagsInScene")); };
+    {
+        LogCapture log;
+        EXPECT_EQ(game->bonusForTagsInScene(QStringLiteral("scene_Feast")), 3);
+        EXPECT_EQ(logged(log), QStringList{QStringLiteral("bonusForTagsInScene @hospitality @legal = 3")});
+    }
+    {
+        LogCapture log;
+        int degree = 0;
+        game->test(QStringLiteral("Combat"), 3, QStringLiteral("Combat"), vs_Standard, player->leaders().first()->index(), 0, 0,
+                   QStringLiteral("scene_Feast"), &degree, false);
+        EXPECT_EQ(game->lastModifier() - game->bonusForSkill(QStringLiteral("Combat"), player->leaders().first(), false,
+                                                             game->sceneTags()),
+                  3);
+        EXPECT_EQ(logged(log), QStringList{QStringLiteral("bonusForTagsInScene @hospitality @legal = 3")});
+    }
+    // Without the blessing only the modifier counts.
+    player->setMagic(QStringLiteral("Hospitality"), 0);
+    LogCapture log;
+    EXPECT_EQ(game->bonusForTagsInScene(QStringLiteral("scene_Feast")), 2);
+    EXPECT_EQ(logged(log), QStringList{QStringLiteral("bonusForTagsInScene @hospitality @legal = 2")});
 }

@@ -223,6 +223,23 @@ TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
     EXPECT_TRUE(driver.answers().first().startsWith(opening + QStringLiteral(": ")));
 }
 
+// Before each scene the turn asks whether the clan can go on: a clan left without herds in the
+// middle of a turn is shown its end at once, and the game is lost.
+TEST_F(HeadlessPlayTest, AClanThatCannotGoOnIsShownItsEndBeforeAnyOtherScene)
+{
+    Game& game = start(7);
+    HeadlessTurnDriver driver(game, 3);
+    driver.playTurn();  // the opening and the questionnaire
+    ASSERT_EQ(game.winLose(), 0);
+    const qsizetype before = driver.played().size();
+    EXPECT_EQ(driver.dispatchRunnableItems(), 0) << "nothing else is due";
+    PlayerClan::playerClan()->setHerds(0);
+    EXPECT_GE(driver.dispatchRunnableItems(), 1);
+    ASSERT_GT(driver.played().size(), before);
+    EXPECT_EQ(driver.played().at(before), QStringLiteral("scene_341ItsOver"));
+    EXPECT_TRUE(game.didLose());
+}
+
 TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
 {
     Game& game = start(11);

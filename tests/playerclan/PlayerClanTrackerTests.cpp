@@ -77,18 +77,38 @@ TEST(PlayerClanTrackerColumns, HeadersAreTheShortenedNamesInTheirOrder)
         EXPECT_EQ(PlayerClanTracker::shortenedByRemovingCommonWords(QString::fromLatin1(c.name)), QString::fromLatin1(c.header))
             << c.name;
 
-    // The later chapter's rows carry three threats as decimals and eight variables; any other
-    // chapter's none and eleven.
+    // The whole header line by chapter: the game's four numbers, the player clan's 34, then the
+    // later chapter's three threats as decimals and eight variables, any other chapter's eleven
+    // variables.
+    const QString clanColumns = QStringLiteral(
+        "pop\twarriors\tsick\twound\tchildren\tgoods\therds\thorses\tmagic\tmood\tally\tfeud\tfear\thate\tlike\tmock\t"
+        "food\ttreasure\tExotics\tGrazing\twp\twpUsed\tdireness\ttroubles\trByUs\trOnUs\trWon\thLost\thWon\trBegan\t"
+        "rSuc\tnoCar\tnoEm\tstarv");
+    const QString firstChapterColumns =
+        QStringLiteral("bandit\tchaos\tram\tExp\tcharioteer\tsorvan\tsaskaron\tmelkarinor\tbeliever\trejecter\tantlerAtt");
+    const QString laterChapterColumns =
+        QStringLiteral("bandit\tchaos\tundead\tcharioteer\tsaskaron\tmelkarinor\troyalistBloc\tinsight\tdetachment\topen\thope");
     const struct {
         int chapterCode;
-        int floats;
-        int integers;
-    } chapters[] = {{1, 0, 11}, {2, 3, 8}, {0, 0, 11}};
+        const QString& columns;
+    } chapters[] = {{1, firstChapterColumns}, {2, laterChapterColumns}, {0, firstChapterColumns}};
     for (const auto& c : chapters) {
-        EXPECT_EQ(PlayerClanTracker::oslFloats(c.chapterCode).size(), c.floats) << c.chapterCode;
-        EXPECT_EQ(PlayerClanTracker::oslIntegers(c.chapterCode).size(), c.integers) << c.chapterCode;
+        SCOPED_TRACE(c.chapterCode);
+        QTemporaryDir slot;
+        {
+            PlayerClanTracker tracker(slot.path());
+            ASSERT_TRUE(tracker.isOpen());
+            tracker.writeHeader(c.chapterCode);
+        }
+        const QStringList lines = Lines(QDir(slot.path()).filePath(QStringLiteral("PlayerClanData.txt")));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.first(), QStringLiteral("Time\tYear\tpassFail\tTests\tWins\t%expl\t") + clanColumns + QLatin1Char('\t') +
+                                     c.columns + QStringLiteral("\tLast\tKnownFor"));
     }
-    EXPECT_EQ(PlayerClanTracker::clanIntegers().size(), 34);
+    // The later chapter's threats are the decimal columns.
+    EXPECT_EQ(PlayerClanTracker::oslFloats(2), (QStringList{QStringLiteral("banditThreat"), QStringLiteral("chaosThreat"),
+                                                           QStringLiteral("undeadThreat")}));
+    EXPECT_TRUE(PlayerClanTracker::oslFloats(1).isEmpty());
 }
 
 TEST_F(PlayerClanTrackerTest, ANewSlotStartsWithTheHeaderThenARowPerTurn)

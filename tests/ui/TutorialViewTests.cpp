@@ -80,7 +80,10 @@ protected:
     static void settle(TutorialView* view)
     {
         FinishAnimation(view, QStringLiteral("transform"));
+        // The completion's timer is due a sixtieth of a second after the spring; a busy machine
+        // can sleep past the whole wait without running it, so the due timers run once more.
         QTest::qWait(40);
+        QCoreApplication::processEvents();
     }
     TutorialView* showEngineCard(int screenNumber)
     {

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class Clan;
 class Person;
@@ -71,6 +72,9 @@ public:
 private:
     // One row (RemarkRows.h).
     bool say(bool condition, const Speaker& who, const QString& text);
+    // Runs the remark for every seat whose member has not spoken yet, in seat order, with the
+    // speaker for that seat; a remark given changes what the later seats see.
+    void forEachSilentMember(const std::function<void(const Person& member, const Speaker& here)>& remark);
 
     // --- Script variables the remarks read -------------------------------------------------------
     // Stores the integer under the name for the remark that follows; true, so that it can stand
@@ -99,6 +103,8 @@ private:
     // Whether and how the deity's holy place can grow (PlayerClan::canImproveTemple); 0, as for
     // a holy place that cannot grow, for a deity the chapter does not know.
     int templeCodeFor(int deity) const;
+    // The worshipers can sustain no more holy places, and what would let them (MagicRemarks.cpp).
+    void sayWorshipSustainsNoMore();
     // One pass of the Sacrifice dialog's remarks; whether a silent seat asks for another pass.
     bool composeSacrificePass(int deity);
     // The Sacrifice dialog's remarks on the deity itself.

@@ -334,35 +334,32 @@ void AdviceGaldric::determineClanAdvice()
     // 20. The members still silent, by temperament; the slaves' fate is lamented once.
     const bool slaveComplicit = variable(QStringLiteral("slaveComplicit"))->isNonZero();
     bool slavesLamented = false;
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const bool matriarchal = member->hasTrait(trait_Matriarchal);
-        if (slaveComplicit && !slavesLamented && (member->hasTrait(trait_Merciful) || member->deity() == kHealer)) {
-            say(true, seat(s), QStringLiteral("It’s unfortunate that <slaveComplicit>."));
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const bool matriarchal = member.hasTrait(trait_Matriarchal);
+        if (slaveComplicit && !slavesLamented && (member.hasTrait(trait_Merciful) || member.deity() == kHealer)) {
+            say(true, here, QStringLiteral("It’s unfortunate that <slaveComplicit>."));
             slavesLamented = true;
         } else if (matriarchal && women < 4) {
-            say(true, seat(s), QStringLiteral("We must add more women to the <.council>. Our clan’s fertility depends on it."));
-        } else if (!matriarchal && member->hasTrait(trait_Patriarchal)) {
-            say(women > 2, seat(s),
+            say(true, here, QStringLiteral("We must add more women to the <.council>. Our clan’s fertility depends on it."));
+        } else if (!matriarchal && member.hasTrait(trait_Patriarchal)) {
+            say(women > 2, here,
                 QStringLiteral("We must add more men to the <.council>. Our clan’s virility depends on it.")) ||
-                say(women >= 1, seat(s), QStringLiteral("It’s not actually a requirement to have women on the <.council>.")) ||
-                say(true, seat(s), QStringLiteral("At least there are no women who think they can advise the clan."));
-        } else if (member->deity() == kTrickster) {
-            say(true, seat(s),
+                say(women >= 1, here, QStringLiteral("It’s not actually a requirement to have women on the <.council>.")) ||
+                say(true, here, QStringLiteral("At least there are no women who think they can advise the clan."));
+        } else if (member.deity() == kTrickster) {
+            say(true, here,
                 QStringLiteral("<Some of the elders are no longer competent to lead./I’m hungry!/There is always another "
                                "way./Violence is usually a good answer./Does anyone want some {beverage}?>"));
-        } else if (member->hasTrait(trait_PureHorse) && mood < 0) {
-            say(true, seat(s),
+        } else if (member.hasTrait(trait_PureHorse) && mood < 0) {
+            say(true, here,
                 QStringLiteral("People would be happier if we didn’t have all those <goats and cows/cows and goats> to worry "
                                "about."));
-        } else if (member->deity() == kWanderer) {
-            say(true, seat(s),
+        } else if (member.deity() == kWanderer) {
+            say(true, here,
                 QStringLiteral("While I am happy advising the people, I would also be happy <exploring/traveling> on behalf "
                                "of them."));
         }
-    }
+    });
 
     // 21, 22. Ventures that cannot start now, and those that can.
     if (!canStartVenture && !us.ventures().empty()) {
@@ -403,15 +400,11 @@ void AdviceGaldric::determineClanAdvice()
     // enemy need the enemy's clan.
     const Clan* enemy = variableClan(QStringLiteral("qaAncestralEnemy"));
     const bool enemyNamed = enemy != nullptr;
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const auto has = [member](int trait) { return member->hasTrait(trait); };
-        const Speaker here = seat(s);
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const auto has = [&member](int trait) { return member.hasTrait(trait); };
         say(has(trait_Daring), here,
             QStringLiteral("We should be sending more <exploration missions/spirit-finding expeditions>.")) ||
-            say(has(trait_GoldenCity) && member->age() < 51, here,
+            say(has(trait_GoldenCity) && member.age() < 51, here,
                 QStringLiteral("Some day we will return to the Golden City, I just know it.")) ||
             say(has(trait_GoldenCity), here,
                 QStringLiteral("I may be getting too old to be able to return to the Golden City, but surely our children "
@@ -438,7 +431,7 @@ void AdviceGaldric::determineClanAdvice()
             say(has(trait_Xenophobe), here,
                 QStringLiteral("<Is there any way we can keep all emissaries and traders away?/I feel sorry for our young "
                                "women who have to marry someone from another clan.>")) ||
-            say(member->deity() == kAncestors, here,
+            say(member.deity() == kAncestors, here,
                 QStringLiteral("Our nobles are those naturally best-suited to lead the clan.")) ||
             say(enemyNamed && has(trait_ProEnemy), here,
                 enemyNamed && enemy->culture() == 1
@@ -446,12 +439,12 @@ void AdviceGaldric::determineClanAdvice()
                                      "least of our fears.")
                     : QStringLiteral("I know most of you are not fond of the <qaAncestralEnemy.plural>, but in times like "
                                      "these, you should keep an open mind.")) ||
-            say(member->deity() == kTraders, here,
+            say(member.deity() == kTraders, here,
                 QStringLiteral("The women who forage bring in as much food as the hunters.")) ||
             say(has(trait_Intuitive) && us.sick() >= 1, here,
                 QStringLiteral("Nothing we can do will keep everyone healthy all the time.")) ||
             say(has(trait_Miser) && us.wealthIsSurplus(), here, QStringLiteral("At least the clan is fairly prosperous."));
-    }
+    });
 
     // 25. Optimists and pessimists on the mood.
     if (mood > 15) {

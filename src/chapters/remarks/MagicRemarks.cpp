@@ -216,12 +216,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     // 15, 16. Whether the worshipers can sustain another holy place.
     const bool room = us.worshipPoints() >= us.worshipPointsUsed() + 5;
     if (!room) {
-        say(us.ventureIsInEffect(QStringLiteral("venture_Worship")), best(skill_Magic),
-            QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another if "
-                           "we had more allies, or found holy relics.")) ||
-            say(true, best(skill_Magic),
-                QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another "
-                               "if we performed the Worship venture, or had more allies."));
+        sayWorshipSustainsNoMore();
     } else {
         say(true, trait(trait_GodSeeker),
             QStringLiteral("The more temples and shrines we build, the more likely the gods will visit."));
@@ -290,24 +285,22 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
 
     // 19. The members still silent, by temperament; one of those who can bargain well.
     bool bargainerSpoke = false;
-    for (int s = 1; s <= kMaxRing; ++s) {
-        const Person* member = us.ringMember(s);
-        if (!member || us.ringHasAdvice(s)) continue;
-        if (member->hasTrait(trait_GoldenCity)) {
-            say(true, seat(s), QStringLiteral("In <the Golden City/Taldrun> we did not have spirits."));
-        } else if (member->hasTrait(trait_AntiRam) && room) {
-            say(true, seat(s),
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        if (member.hasTrait(trait_GoldenCity)) {
+            say(true, here, QStringLiteral("In <the Golden City/Taldrun> we did not have spirits."));
+        } else if (member.hasTrait(trait_AntiRam) && room) {
+            say(true, here,
                 QStringLiteral("We should not neglect our deities. More shrines will strengthen them against the "
                                "<Ram/Storm> gods."));
-        } else if (member->hasTrait(trait_Teamwork)) {
-            say(true, seat(s), QStringLiteral("More allies will help us support more temples."));
-        } else if (member->bargaining() >= 3.0 && !bargainerSpoke) {
-            say(true, seat(s),
+        } else if (member.hasTrait(trait_Teamwork)) {
+            say(true, here, QStringLiteral("More allies will help us support more temples."));
+        } else if (member.bargaining() >= 3.0 && !bargainerSpoke) {
+            say(true, here,
                 QStringLiteral("It will cost us less each year to have a shrine, rather than sacrifice to gain the "
                                "attention of a god."));
             bargainerSpoke = true;
         }
-    }
+    });
 
     // 20. Holy places, or the spirits when no more can be sustained; 21. food from the gods.
     say(room, best(skill_Magic), QStringLiteral("Building shrines or temples would give us a stronger connection to the divine.")) ||
@@ -327,4 +320,15 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     // 23. No sworn spirit at work.
     say(us.spiritBargainsInEffect() == 0 && !trainer, religionOrBest(kSpiritFollowers, skill_Magic),
         QStringLiteral("None of our sworn spirits are helping us right now."));
+}
+
+void AdviceGaldric::sayWorshipSustainsNoMore()
+{
+    const PlayerClan& us = m_clan;
+    say(us.ventureIsInEffect(QStringLiteral("venture_Worship")), best(skill_Magic),
+        QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another if "
+                       "we had more allies, or found holy relics.")) ||
+        say(true, best(skill_Magic),
+            QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another "
+                           "if we performed the Worship venture, or had more allies."));
 }

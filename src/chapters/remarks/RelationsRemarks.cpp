@@ -455,12 +455,8 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     // 27. The members still silent, by temperament. The remarks that name a clan need it.
     const Clan* enemy = variableClan(QStringLiteral("qaAncestralEnemy"));
     Clan* pureHorse = ActiveClanWithStereotype(QStringLiteral("PureHorse"));
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const auto has = [member](int trait) { return member->hasTrait(trait); };
-        const Speaker here = seat(s);
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const auto has = [&member](int trait) { return member.hasTrait(trait); };
         // The Pure Horse rows name the clan in "p" once they are reached.
         const auto pureHorseWays = [&] { return has(trait_PureHorse) && pureHorse && LetClan(QStringLiteral("p"), pureHorse); };
         say(has(trait_AntiWheel), here,
@@ -493,8 +489,8 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
             say(has(trait_ProRam), here, QStringLiteral("We should send out explorers to find the local Ram clans.")) ||
             say(has(trait_Arbitrary) && !known.isEmpty() && LetClan(QStringLiteral("otherClan"), randomElement(known)),
                 here, QStringLiteral("Send an emissary to the <otherClan.plural>.")) ||
-            say(member->deity() == kTraders, here, QStringLiteral("It’s easier to trade when there is peace."));
-    }
+            say(member.deity() == kTraders, here, QStringLiteral("It’s easier to trade when there is peace."));
+    });
 
     // 28. The trickster on tribute.
     say(true, religion(kTrickster),

@@ -61,6 +61,16 @@ bool AdviceGaldric::say(bool condition, const Speaker& who, const QString& text)
     return Offer(m_clan, condition, who, text);
 }
 
+void AdviceGaldric::forEachSilentMember(const std::function<void(const Person& member, const Speaker& here)>& remark)
+{
+    for (int s = 1; s <= kMaxRing; ++s) {
+        if (m_clan.ringHasAdvice(s)) continue;
+        const Person* member = m_clan.ringMember(s);
+        if (!member) continue;
+        remark(*member, speaker::seat(s));
+    }
+}
+
 OSLValuePtr AdviceGaldric::variable(const QString& name)
 {
     OSL& osl = Game::sharedGame().osl();

@@ -406,15 +406,12 @@ void AdviceGaldric::determineSacredTimeAdvice()
     if (roll == 2) giveMembershipAdvice();
 
     // 28. Whoever is still silent.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        const Speaker here = seat(s);
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
         if (magic < 1) {
             say(true, here, QStringLiteral("We have no magic to allocate this year."));
         } else if (open(area_Pastures)) {
-            const int deity = member ? member->deity() : 0;
-            say(member && (member->hasTrait(trait_GoatFan) || deity == kGoatGod), here,
+            const int deity = member.deity();
+            say(member.hasTrait(trait_GoatFan) || deity == kGoatGod, here,
                 QStringLiteral("Our goats need better pastures.")) ||
                 say(deity == kCowGoddess, here, QStringLiteral("Our cows need better pastures.")) ||
                 say(deity == kHorseGoddess, here, QStringLiteral("Our horses need better pastures.")) ||
@@ -425,5 +422,5 @@ void AdviceGaldric::determineSacredTimeAdvice()
         } else if (open(area_Fields)) {
             say(true, here, QStringLiteral("It’s always good to <ensure our food supply/help our crops> with Fields rituals."));
         }
-    }
+    });
 }

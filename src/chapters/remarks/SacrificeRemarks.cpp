@@ -295,12 +295,7 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
 
     // 2. Worship can sustain no more.
     if (code == -2) {
-        say(us.ventureIsInEffect(QStringLiteral("venture_Worship")), best(skill_Magic),
-            QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another if "
-                           "we had more allies, or found holy relics.")) ||
-            say(true, best(skill_Magic),
-                QStringLiteral("We have as many shrines and temples as our worshipers can sustain. We could support another "
-                               "if we performed the Worship venture, or had more allies."));
+        sayWorshipSustainsNoMore();
     }
 
     // 3. The shrine that sprouted the sacred vines.

@@ -89,19 +89,15 @@ void AdviceGaldric::determineWarriorsAdvice()
         QStringLiteral("We have so few horse that any new Sword couldn’t ride to battle."));
 
     // 9. Whoever is still silent, by their own fighting skill.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const Speaker here = seat(s);
-        say(member->combat() <= 2, here,
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        say(member.combat() <= 2, here,
             QStringLiteral("<I’m not really a combat expert/This isn’t my area of expertise/Ask someone more qualified>.")) ||
             say(scant, here, QStringLiteral("<We need more Swords/We don’t have enough warriors>.")) ||
             say(surplus, here, QStringLiteral("We have <about the right number of/enough> <Swords/warriors>.")) ||
             say(true, here,
                 QStringLiteral("<It wouldn’t hurt to have a few more Swords/We could maybe have another warrior or two/"
                                "Another Sword or two seems reasonable>."));
-    }
+    });
 }
 
 void AdviceGaldric::determineCaravanAdvice()

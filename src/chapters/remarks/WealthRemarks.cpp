@@ -442,18 +442,14 @@ void AdviceGaldric::determineWealthAdvice()
     // 18. The members still silent: crafts magic (said once), the sun god, songs of the harvest
     // goddess, gloom.
     bool craftsSaid = false;
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const Speaker here = seat(s);
-        const bool songs = member->hasTrait(trait_Proverbial);
-        if (member->magic() > 2 && !craftsSaid && us.sacredTimeMagic(4) == 0) {
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const bool songs = member.hasTrait(trait_Proverbial);
+        if (member.magic() > 2 && !craftsSaid && us.sacredTimeMagic(4) == 0) {
             say(true, here,
                 QStringLiteral("Next year, we could allocate magic to Crafts during Sacred Time, and our crafters could make "
                                "more valuable items."));
             craftsSaid = true;
-        } else if (member->hasTrait(trait_GodSeeker)) {
+        } else if (member.hasTrait(trait_GodSeeker)) {
             say(true, here,
                 climate >= 1 ? QStringLiteral("<Things are worse these days/It is colder> because the storm gods keep "
                                               "attacking Sorvan on the Sunpath.")
@@ -466,12 +462,12 @@ void AdviceGaldric::determineWealthAdvice()
             say(true, here, QStringLiteral("“They came across a barley-wife, a-sowing of her seed.”"));
         } else if (songs && season == 4) {
             say(true, here, QStringLiteral("“Tirsa sleeps, in the deeps, where her treasured seed she keeps.”"));
-        } else if (member->hasTrait(trait_Pessimist)) {
+        } else if (member.hasTrait(trait_Pessimist)) {
             say(true, here,
                 climate >= 1 ? QStringLiteral("It will never be warm again.")
                              : QStringLiteral("Whatever we have now, we will surely lose."));
         }
-    }
+    });
 
     // 19-21. Feeding the clan.
     say(climate >= 1, best(skill_Food),
@@ -496,12 +492,8 @@ void AdviceGaldric::determineWealthAdvice()
         QStringLiteral("Our exotic goods make other clans more willing to trade with us."));
 
     // 25. The members still silent, by temperament.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        if (us.ringHasAdvice(s)) continue;
-        const Person* member = us.ringMember(s);
-        if (!member) continue;
-        const auto has = [member](int trait) { return member->hasTrait(trait); };
-        const Speaker here = seat(s);
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const auto has = [&member](int trait) { return member.hasTrait(trait); };
         say(has(trait_Matriarchal), here,
             QStringLiteral("Our most productive crafters are women <toiling at the loom/working the pottery wheel/preparing "
                            "hides>.")) ||
@@ -517,6 +509,6 @@ void AdviceGaldric::determineWealthAdvice()
             say(has(trait_GoldenCity), here,
                 QStringLiteral("It will be generations before we match the wealth we had back in Taldrun.")) ||
             say(has(trait_Harsh), here, QStringLiteral("Our <traders/crafters> need to work harder.")) ||
-            say(member->deity() == kHunter, here, QStringLiteral("Our hunters bring in valuable <furs/pelts>."));
-    }
+            say(member.deity() == kHunter, here, QStringLiteral("Our hunters bring in valuable <furs/pelts>."));
+    });
 }

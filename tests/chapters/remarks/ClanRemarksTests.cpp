@@ -230,8 +230,21 @@ TEST(ClanRemarksInPlay, EveryTurnOfTenYearsComposesWithoutError)
 {
     PlayedGame played(2026, 99);
     played.checkVariables(false);
+    // What a seat with nothing to say shows.
+    const QStringList silent{QStringLiteral("I have no expertise in this field."), QStringLiteral("I don’t know what’s best."),
+                             QStringLiteral("Ask someone else about this."), QStringLiteral("I have nothing to add."),
+                             QStringLiteral("I don’t have anything to say right now."),
+                             QStringLiteral("I have no specific advice to give."), QStringLiteral("I can’t think of anything else.")};
+    int spoken = 0;
     ASSERT_NO_FATAL_FAILURE(played.playYears(10, [&](PlayerClan& clan) {
         played.composeAndCheck(clan, screen_Clan, 0, ScreenContext(screen_Clan));
+        bool someoneSpoke = false;
+        for (int s = 1; s <= kMaxRing; ++s) someoneSpoke = someoneSpoke || !silent.contains(clan.adviceForAdvisor(s));
+        if (someoneSpoke) ++spoken;
     }));
-    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
+    const int composed = played.turns();
+    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
+    // The clan's screen always has something to talk about: in most turns someone says more than
+    // that he has nothing to say.
+    EXPECT_GE(spoken * 4, composed * 3) << "someone spoke in " << spoken << " of " << composed << " turns";
 }
