@@ -4,8 +4,6 @@
 #include "RemarksTestSupport.h"
 
 #include "TestSupport.h"
-#include "game/HeadlessSession.h"
-#include "platform/NotificationCenter.h"
 
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
@@ -18,21 +16,7 @@
 
 namespace {
 
-struct ClanFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
-Clan* OtherClan(int index)
-{
-    Clan* clan = Clan::clanWithIndexIfAny(index);
-    EXPECT_NE(clan, nullptr) << "the sample chapter has a clan " << index;
-    return clan;
-}
-
-const ClanFixture kFixtures[] = {
+const RemarksFixture kFixtures[] = {
     {"a new clan in its first year, uneasy, a healer on the council",
      11,
      {{{"Aldric", kMale, 2, {trait_Bloodline}, {{skill_Leadership, 5.0}}},
@@ -237,62 +221,30 @@ class ClanRemarksTest : public RemarksTest {};
 
 TEST_F(ClanRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    QString text;
-    for (const ClanFixture& fixture : kFixtures) {
-        // Each clan starts from a new game.
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        clan->determineAdviceForScreen(screen_Clan, 0);
-        text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), text);
+    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), composeEach(kFixtures, screen_Clan));
 }
 
 // The Clan screen's remarks composed after every turn of a played game (until its end):
 // whatever the state, every seat has something to say and the composition logs no error.
 TEST(ClanRemarksInPlay, EveryTurnOfTenYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(2026);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 99, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
+    PlayedGame played(2026, 99);
+    played.checkVariables(false);
     // What a seat with nothing to say shows.
     const QStringList silent{QStringLiteral("I have no expertise in this field."), QStringLiteral("I don’t know what’s best."),
                              QStringLiteral("Ask someone else about this."), QStringLiteral("I have nothing to add."),
                              QStringLiteral("I don’t have anything to say right now."),
                              QStringLiteral("I have no specific advice to give."), QStringLiteral("I can’t think of anything else.")};
-    const int lastYear = game.year() + 10;
-    int composed = 0;
     int spoken = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        errors.clear();
-        clan->determineAdviceForScreen(screen_Clan, 0);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(10, [&](PlayerClan& clan) {
+        played.composeAndCheck(clan, screen_Clan, 0, ScreenContext(screen_Clan));
         bool someoneSpoke = false;
-        for (int s = 1; s <= kMaxRing; ++s) {
-            const QString advice = clan->adviceForAdvisor(s);
-            EXPECT_FALSE(advice.isEmpty()) << "time " << game.time() << " seat " << s;
-            someoneSpoke = someoneSpoke || !silent.contains(advice);
-        }
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-        ++composed;
+        for (int s = 1; s <= kMaxRing; ++s) someoneSpoke = someoneSpoke || !silent.contains(clan.adviceForAdvisor(s));
         if (someoneSpoke) ++spoken;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
+    }));
+    const int composed = played.turns();
     EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
     // The clan's screen always has something to talk about: in most turns someone says more than
     // that he has nothing to say.
     EXPECT_GE(spoken * 4, composed * 3) << "someone spoke in " << spoken << " of " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
 }

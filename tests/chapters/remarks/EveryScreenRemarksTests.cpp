@@ -1,16 +1,11 @@
 // Every management screen and dialog with council remarks composes advice for a clan in the
 // middle of a played game: somebody on the council speaks, and nothing is logged as an error.
-#include "TestSupport.h"
-#include "game/Game.h"
-#include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
-#include "model/Person.h"
-#include "platform/NotificationCenter.h"
-#include "playerclan/PlayerClan.h"
+#include "RemarksTestSupport.h"
 
-#include <gtest/gtest.h>
+#include "TestSupport.h"
+#include "game/GameTypes.h"
+
 #include <QStringList>
-#include <optional>
 
 namespace {
 
@@ -44,28 +39,17 @@ QStringList SeatsThatSpoke(PlayerClan& clan)
 
 TEST(EveryScreenRemarks, AMidGameClanHearsAdviceOnEveryScreenWithRemarks)
 {
-    Game::setSeedForNextGame(4242);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 17, nullptr);
-    const int midGame = game.year() + 4;
-    while (game.year() < midGame && !game.didLose() && !game.didWin())
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-    ASSERT_FALSE(game.didLose() || game.didWin()) << "the sample game ended before its middle";
+    PlayedGame played(4242, 17);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(4));
+    ASSERT_FALSE(played.game().didLose() || played.game().didWin()) << "the sample game ended before its middle";
     PlayerClan* clan = PlayerClan::playerClan();
     ASSERT_NE(clan, nullptr);
 
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"),
-        [&](const Notification& note) { errors << note.userInfo.value(QStringLiteral("text")).toString(); });
     for (const ScreenCase& c : kScreens) {
         SCOPED_TRACE(ScreenDescription(c.screen).toStdString());
-        errors.clear();
+        played.errors().clear();
         clan->determineAdviceForScreen(c.screen, c.deity);
         EXPECT_FALSE(SeatsThatSpoke(*clan).isEmpty()) << "nobody on the council spoke";
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(played.errors().isEmpty()) << played.errors().text();
     }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
 }

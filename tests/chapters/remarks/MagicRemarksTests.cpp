@@ -6,8 +6,6 @@
 #include "RemarksTestSupport.h"
 
 #include "TestSupport.h"
-#include "game/HeadlessSession.h"
-#include "platform/NotificationCenter.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -25,32 +23,12 @@ namespace {
 
 constexpr int kRitualBegun = 0;  // what a ritual's scene reports as it begins
 
-struct MagicFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
 void AddConcern(PlayerClan& us, int concernID, int value)
 {
     us.addConcern(Concern::concernWithID(concernID, QStringLiteral("for the test"), value, 22));
 }
 
-// The members in the seats have the least of every base skill (a skill never falls below 1),
-// and their religions take 1 from their members' scores, so that no skill picker chooses them.
-void Unschool(PlayerClan& us, std::initializer_list<int> seats)
-{
-    QHash<int, int> modifiers;
-    for (const int s : seats) {
-        Person* member = us.ringMember(s);
-        for (int skill = skill_Bargaining; skill <= skill_Magic; ++skill) member->setSkill(skill, 1.0);
-        modifiers.insert(member->deity(), -1);
-    }
-    us.setReligionModifiers(modifiers);
-}
-
-const MagicFixture kFixtures[] = {
+const RemarksFixture kFixtures[] = {
     {"the sky has just fallen: a trickster chief, a follower of the spirits, holy places lost",
      101,
      {{{"Raska", kFemale, 11, {}, {}},
@@ -213,18 +191,7 @@ protected:
 
 TEST_F(MagicRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    QString text;
-    for (const MagicFixture& fixture : kFixtures) {
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        clan->determineAdviceForScreen(screen_Magic, 2);
-        text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    ExpectMatchesGolden(QStringLiteral("MagicScreen.golden"), text);
+    ExpectMatchesGolden(QStringLiteral("MagicScreen.golden"), composeEach(kFixtures, screen_Magic, 2));
 }
 
 // The magician speaks of the clan's magic by its level, and of the ritual that spent it.
@@ -487,34 +454,9 @@ TEST(MagicRemarksInTrainer, SpiritRemarksAreLeftOut)
 // line, the composition logs no error and creates no script variable beyond its templates'.
 TEST(MagicRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(4242);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 77, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        errors.clear();
-        const QStringList before = game.osl().allVariableNames();
-        clan->determineAdviceForScreen(screen_Magic, 0);
-        for (int s = 1; s <= kMaxRing; ++s)
-            EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-        QStringList created;
-        for (const QString& name : game.osl().allVariableNames())
-            if (!before.contains(name) && name.size() > 1) created << name;
-        EXPECT_TRUE(created.isEmpty()) << "time " << game.time() << ": " << created.join(QStringLiteral(", ")).toStdString();
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    PlayedGame played(4242, 77);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        played.composeAndCheck(clan, screen_Magic, 0, ScreenContext(screen_Magic));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }

@@ -9,15 +9,14 @@
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "model/Clan.h"
-#include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "script/QueueKinds.h"
 #include "utilities/RandomSource.h"
 
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -80,14 +79,7 @@ void QuietReligions(PlayerClan& us, std::initializer_list<int> deities)
     us.setReligionModifiers(modifiers);
 }
 
-struct ClanFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
-const ClanFixture kRelationsFixtures[] = {
+const RemarksFixture kRelationsFixtures[] = {
     {"a young clan at peace, allied with the Pure Horse clan, with an ancestral enemy; temperaments speak",
      1,
      {{{"Aldric", kMale, 2, {}, {{skill_Leadership, 5.0}, {skill_Diplomacy, 5.0}}},
@@ -241,7 +233,7 @@ const ClanFixture kRelationsFixtures[] = {
      }},
 };
 
-const ClanFixture kEmissaryFixtures[] = {
+const RemarksFixture kEmissaryFixtures[] = {
     {"a hungry clan with an ally and clans owing it favours",
      11,
      {{{"Aldo", kMale, 2, {}, {{skill_Food, 5.0}, {skill_Leadership, 5.0}}},
@@ -354,25 +346,10 @@ const ClanFixture kEmissaryFixtures[] = {
 
 class RelationsRemarksTest : public RemarksTest {
 protected:
-    // Each clan starts from a new game; the dice are seeded before the clan is made up and again
-    // before the remarks are composed.
-    QString compose(const ClanFixture& fixture, int screen)
+    // Each clan starts from a new game, its religions quiet unless the fixture says otherwise.
+    QString composeFixtures(const std::span<const RemarksFixture> fixtures, int screen)
     {
-        restart();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        QuietReligions(*clan, {});
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        clan->determineAdviceForScreen(screen, 0);
-        return QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    // What each seat said, "" for a seat that has not spoken.
-    QStringList said()
-    {
-        QStringList texts;
-        for (int s = 1; s <= kMaxRing; ++s) texts << (clan->ringHasAdvice(s) ? clan->adviceForAdvisor(s) : QString());
-        return texts;
+        return composeEach(fixtures, screen, 0, [&] { QuietReligions(*clan, {}); });
     }
     // The seat (1 ... 7) whose remark begins with the text; 0 when none does.
     int seatSaying(const QString& start)
@@ -392,12 +369,8 @@ protected:
 
 TEST_F(RelationsRemarksTest, FixtureClansMatchTheGoldenFiles)
 {
-    QString relations;
-    for (const ClanFixture& fixture : kRelationsFixtures) relations += compose(fixture, screen_Relations);
-    ExpectMatchesGolden(QStringLiteral("RelationsScreen.golden"), relations);
-    QString emissary;
-    for (const ClanFixture& fixture : kEmissaryFixtures) emissary += compose(fixture, screen_Emissary);
-    ExpectMatchesGolden(QStringLiteral("EmissaryDialog.golden"), emissary);
+    ExpectMatchesGolden(QStringLiteral("RelationsScreen.golden"), composeFixtures(kRelationsFixtures, screen_Relations));
+    ExpectMatchesGolden(QStringLiteral("EmissaryDialog.golden"), composeFixtures(kEmissaryFixtures, screen_Emissary));
 }
 
 // A clan that knows no other clan: nobody is named as liked, feared or picked at random, the
@@ -414,10 +387,7 @@ TEST_F(RelationsRemarksTest, AClanThatKnowsNoOtherClanNamesNone)
     ForgetEveryClan();
     ASSERT_TRUE(clan->clansKnown().isEmpty());
     Game::setVariableToInteger(QStringLiteral("m"), 7);  // left over from an earlier remark
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"),
-        [&](const Notification& note) { errors << note.userInfo.value(QStringLiteral("text")).toString(); });
+    const LoggedErrors errors;
     const auto namesAClan = [&] {
         for (const QString& text : said())
             if (text.contains(QStringLiteral("like us")) || text.contains(QStringLiteral("our might")) ||
@@ -452,8 +422,7 @@ TEST_F(RelationsRemarksTest, AClanThatKnowsNoOtherClanNamesNone)
     EXPECT_TRUE(clan->adviceForAdvisor(5).contains(Other(2).plural())) << clan->adviceForAdvisor(5).toStdString();
     EXPECT_EQ(game->osl().objectForKeyedSubscript(QStringLiteral("b"))->clanIndex(), 2);
 
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.text();
 }
 
 // Whom to court for an alliance, by the allies we have and how many we may have.
@@ -639,39 +608,14 @@ TEST_F(RelationsRemarksTest, TheEmissaryDialogLeavesOutTheStandingAmongTheRiders
 // error is logged, and no variable the remarks only read is created.
 TEST(RelationsRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(2027);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 77, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
+    PlayedGame played(2027, 77);
     // The one long-named variable the remarks write.
-    const QStringList written = {QStringLiteral("otherClan")};
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        for (const int screen : {int(screen_Relations), int(screen_Emissary)}) {
-            errors.clear();
-            const QStringList before = game.osl().allVariableNames();
-            clan->determineAdviceForScreen(screen, 0);
-            for (int s = 1; s <= kMaxRing; ++s)
-                EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-            EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-            for (const QString& name : game.osl().allVariableNames())
-                EXPECT_TRUE(before.contains(name) || name.size() == 1 || written.contains(name))
-                    << "screen " << screen << " created " << name.toStdString();
-        }
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    played.allowVariables({QStringLiteral("otherClan")});
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        for (const int screen : {int(screen_Relations), int(screen_Emissary)})
+            played.composeAndCheck(clan, screen, 0, ScreenContext(screen));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }
 
 // The destroyed clan's remarks by what it was to us: a foe, an ally, a trading partner or none.

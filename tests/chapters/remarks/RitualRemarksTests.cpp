@@ -10,10 +10,8 @@
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "game/LoreRecords.h"
 #include "game/Venture.h"
-#include "platform/NotificationCenter.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
@@ -23,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -94,13 +93,6 @@ void KnowStories(PlayerClan& us, std::initializer_list<std::pair<int, int>> know
     for (const MythInfo& myth : Game::sharedGame().chapter().allMyths()) us.setMythKnown(myth.key, 0);
     for (const auto& [myth, level] : knowledge) us.setMythKnown(myth, level);
 }
-
-struct DialogFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
 
 // A faith (the storm god's) that no remark of these dialogs asks after.
 constexpr int kNeutralFaith = 1;
@@ -187,7 +179,7 @@ protected:
 
 namespace {
 
-const DialogFixture kRitualFixtures[] = {
+const RemarksFixture kRitualFixtures[] = {
     {"a hungry clan with thin herds that knows the grain, foraging, hunting and river stories: the gods' followers speak",
      201,
      {{{"Aud", kMale, 3, {trait_GodSeeker}, {{skill_Food, 5.0}}},
@@ -277,7 +269,7 @@ const DialogFixture kRitualFixtures[] = {
      }},
 };
 
-const DialogFixture kVentureFixtures[] = {
+const RemarksFixture kVentureFixtures[] = {
     {"two ventures this year and no room for a third: the organizers speak, the rest are busy",
      301,
      {{{"Ake", kMale, kNeutralFaith, {}, {{skill_Leadership, 6.0}}},
@@ -402,29 +394,14 @@ TEST_F(RitualRemarksTest, FixtureClansMatchTheGoldenFiles)
     struct Dialog {
         const char* golden;
         int screen;
-        const DialogFixture* fixtures;
-        size_t count;
+        std::span<const RemarksFixture> fixtures;
     };
     const Dialog dialogs[] = {
-        {"RitualDialog.golden", screen_Ritual, kRitualFixtures, std::size(kRitualFixtures)},
-        {"VentureDialog.golden", screen_Venture, kVentureFixtures, std::size(kVentureFixtures)},
+        {"RitualDialog.golden", screen_Ritual, kRitualFixtures},
+        {"VentureDialog.golden", screen_Venture, kVentureFixtures},
     };
-    for (const Dialog& dialog : dialogs) {
-        QString text;
-        for (size_t i = 0; i < dialog.count; ++i) {
-            const DialogFixture& fixture = dialog.fixtures[i];
-            // Each clan starts from a new game.
-            TearDown();
-            SetUp();
-            SeedRandom(fixture.seed, 0);
-            seatCouncil(fixture.council);
-            fixture.setUp(*clan, *game);
-            SeedRandom(fixture.seed, 0);
-            clan->determineAdviceForScreen(dialog.screen, 0);
-            text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-        }
-        ExpectMatchesGolden(QString::fromLatin1(dialog.golden), text);
-    }
+    for (const Dialog& dialog : dialogs)
+        ExpectMatchesGolden(QString::fromLatin1(dialog.golden), composeEach(dialog.fixtures, dialog.screen));
 }
 
 // --- The Ritual dialog --------------------------------------------------------------------------------
@@ -860,36 +837,10 @@ TEST_F(RitualRemarksTest, SilentSeatsSpeakOfFeastsCeremoniesOrPlenty)
 // something to say, nothing is logged as an error, and no script variable is made by reading it.
 TEST(RitualRemarksInPlay, BothDialogsComposeEveryTurnWithoutError)
 {
-    Game::setSeedForNextGame(2027);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 7, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        for (const int screen : {int(screen_Ritual), int(screen_Venture)}) {
-            errors.clear();
-            const QStringList before = game.osl().allVariableNames();
-            clan->determineAdviceForScreen(screen, 0);
-            for (int s = 1; s <= kMaxRing; ++s)
-                EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-            EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-            QStringList created;
-            for (const QString& name : game.osl().allVariableNames())
-                if (!before.contains(name) && name.size() > 1) created << name;
-            EXPECT_TRUE(created.isEmpty()) << "screen " << screen << ": " << created.join(QStringLiteral(", ")).toStdString();
-        }
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    PlayedGame played(2027, 7);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        for (const int screen : {int(screen_Ritual), int(screen_Venture)})
+            played.composeAndCheck(clan, screen, 0, ScreenContext(screen));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }

@@ -8,9 +8,7 @@
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "model/Lineage.h"
-#include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
 
@@ -41,14 +39,7 @@ void ForgetEveryDeity(PlayerClan& us, Game& game)
     for (auto it = game.allDeities().cbegin(); it != game.allDeities().cend(); ++it) us.setDeityKnown(it.key(), false);
 }
 
-struct SacredTimeFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
-const SacredTimeFixture kFixtures[] = {
+const RemarksFixture kFixtures[] = {
     {"the first Sacred Time in the new land, prepared for by the ancestors' rites",
      11,
      {{{"Aldric", kMale, 2, {}, {{skill_Leadership, 5.0}}},
@@ -192,13 +183,6 @@ const SacredTimeFixture kFixtures[] = {
 
 class SacredTimeRemarksTest : public RemarksTest {
 protected:
-    // What each seat said, "" for a seat that has not spoken.
-    QStringList said()
-    {
-        QStringList texts;
-        for (int s = 1; s <= kMaxRing; ++s) texts << (clan->ringHasAdvice(s) ? clan->adviceForAdvisor(s) : QString());
-        return texts;
-    }
     // The seat whose remark starts with the text; 0 for none.
     int seatSaying(const QString& start)
     {
@@ -212,19 +196,7 @@ protected:
 
 TEST_F(SacredTimeRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    QString text;
-    for (const SacredTimeFixture& fixture : kFixtures) {
-        // Each clan starts from a new game.
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        compose();
-        text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    ExpectMatchesGolden(QStringLiteral("SacredTimeScreen.golden"), text);
+    ExpectMatchesGolden(QStringLiteral("SacredTimeScreen.golden"), composeEach(kFixtures, screen_SacredTime));
 }
 
 // The health remark by the numbers of sick and wounded at the edges of its thresholds, with and
@@ -538,39 +510,16 @@ TEST_F(SacredTimeRemarksTest, FamiliesRemarkBeforeOrAfterTheMagicConcernsByTheRo
 // say, nothing is logged as an error and no variable the remarks only read is created.
 TEST(SacredTimeRemarksInPlay, EverySacredTimeOfAPlayedGameComposesWithoutError)
 {
-    Game::setSeedForNextGame(2027);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 77, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
+    PlayedGame played(2027, 77);
     // The names the remarks write for their texts.
-    const QStringList written = {QStringLiteral("family1")};
-    const int lastYear = game.year() + 6;
+    played.allowVariables({QStringLiteral("family1")});
     int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        if (game.season() != 6) continue;
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        errors.clear();
-        const QStringList before = game.osl().allVariableNames();
-        clan->determineAdviceForScreen(screen_SacredTime, 0);
-        for (int s = 1; s <= kMaxRing; ++s)
-            EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-        EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
-        QStringList created;
-        for (const QString& name : game.osl().allVariableNames())
-            if (!before.contains(name) && name.size() > 1 && !written.contains(name)) created << name;
-        EXPECT_TRUE(created.isEmpty()) << created.join(QStringLiteral(", ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        if (played.game().season() != 6) return;
+        played.composeAndCheck(clan, screen_SacredTime, 0, ScreenContext(screen_SacredTime));
         ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
+    }));
     EXPECT_GE(composed, 3) << "the clan saw " << composed << " Sacred Times";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
 }
 
 // The concerns of the Sacred Time screen are summed up by the best in Magic who has not spoken;

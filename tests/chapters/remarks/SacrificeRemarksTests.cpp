@@ -8,8 +8,6 @@
 #include "RemarksTestSupport.h"
 
 #include "TestSupport.h"
-#include "game/HeadlessSession.h"
-#include "platform/NotificationCenter.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -79,19 +77,6 @@ void Know(PlayerClan& us, int deity, std::initializer_list<const char*> blessing
 {
     us.setDeityKnown(deity, true);
     for (const char* blessing : blessings) us.setMagic(QString::fromLatin1(blessing), 0);
-}
-
-// The members in the seats have the least of every base skill (a skill never falls below 1),
-// and their religions take 1 from their members' scores, so that no skill picker chooses them.
-void Unschool(PlayerClan& us, std::initializer_list<int> seats)
-{
-    QHash<int, int> modifiers;
-    for (const int s : seats) {
-        Person* member = us.ringMember(s);
-        for (int skill = skill_Bargaining; skill <= skill_Magic; ++skill) member->setSkill(skill, 1.0);
-        modifiers.insert(member->deity(), -1);
-    }
-    us.setReligionModifiers(modifiers);
 }
 
 const DialogFixture kSacrifices[] = {
@@ -269,14 +254,8 @@ protected:
         QString text;
         for (size_t i = 0; i < count; ++i) {
             const DialogFixture& fixture = fixtures[i];
-            TearDown();
-            SetUp();
-            SeedRandom(fixture.seed, 0);
-            seatCouncil(fixture.council);
             // The dialogs offer only deities the clan knows.
-            clan->setDeityKnown(fixture.deity, true);
-            fixture.setUp(*clan, *game);
-            SeedRandom(fixture.seed, 0);
+            makeUp(fixture, [&] { clan->setDeityKnown(fixture.deity, true); });
             clan->determineAdviceForScreen(screen, fixture.deity);
             text += QStringLiteral("== deity %1: %2\n").arg(fixture.deity).arg(QString::fromUtf8(fixture.name)) +
                     seatsText();
@@ -574,43 +553,16 @@ TEST_F(SacrificeRemarksTest, BuildDialogEndsWithTheMagicRemarksForSilentSeats)
 // one-letter ones the templates name.
 TEST(SacrificeRemarksInPlay, EveryTurnOfFiveYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(777);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 55, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 5;
-    int turns = 0;
+    PlayedGame played(777, 55);
     int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        ++turns;
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        for (const int deity : clan->deities(3)) {
+    ASSERT_NO_FATAL_FAILURE(played.playYears(5, [&](PlayerClan& clan) {
+        for (const int deity : clan.deities(3)) {
             for (const int screen : {int(screen_Sacrifice), int(screen_Temple)}) {
-                errors.clear();
-                const QStringList before = game.osl().allVariableNames();
-                clan->determineAdviceForScreen(screen, deity);
-                for (int s = 1; s <= kMaxRing; ++s)
-                    EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty())
-                        << "time " << game.time() << " screen " << screen << " deity " << deity << " seat " << s;
-                QStringList created;
-                for (const QString& name : game.osl().allVariableNames())
-                    if (!before.contains(name) && name.size() > 1) created << name;
-                EXPECT_TRUE(created.isEmpty()) << "time " << game.time() << " screen " << screen << ": "
-                                               << created.join(QStringLiteral(", ")).toStdString();
-                EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+                played.composeAndCheck(clan, screen, deity, ScreenContext(screen) + " deity " + std::to_string(deity));
                 ++composed;
             }
         }
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(turns, 2 * 11) << "the clan lasted " << turns << " turns";
-    EXPECT_GE(composed, 2 * turns) << "composed " << composed << " times";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
+    EXPECT_GE(composed, 2 * played.turns()) << "composed " << composed << " times";
 }

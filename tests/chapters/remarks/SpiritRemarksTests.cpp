@@ -6,10 +6,8 @@
 
 #include "TestSupport.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "model/Clan.h"
 #include "model/ClanTypes.h"
-#include "platform/NotificationCenter.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"
@@ -26,13 +24,6 @@ struct SpiritFixture {
     std::function<void(PlayerClan&, Game&)> setUp;
     std::initializer_list<const char*> spirits;
 };
-
-Clan* OtherClan(int index)
-{
-    Clan* clan = Clan::clanWithIndexIfAny(index);
-    EXPECT_NE(clan, nullptr) << "the sample chapter has a clan " << index;
-    return clan;
-}
 
 struct SpiritMagic {
     const char* spirit;
@@ -159,25 +150,10 @@ const SpiritFixture kFixtures[] = {
 
 class SpiritRemarksTest : public RemarksTest {
 protected:
-    void makeUp(const SpiritFixture& fixture)
-    {
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-    }
     void compose(const QString& spirit)
     {
         game->setCurrentSpirit(spirit);
         clan->determineAdviceForScreen(screen_Spirit, 0);
-    }
-    QStringList said()
-    {
-        QStringList texts;
-        for (int s = 1; s <= kMaxRing; ++s) texts << (clan->ringHasAdvice(s) ? clan->adviceForAdvisor(s) : QString());
-        return texts;
     }
     int saying(const QString& text)
     {
@@ -342,40 +318,14 @@ TEST_F(SpiritRowsTest, TheAncestralEnemysRowsNeedTheEnemy)
 // remark that only reads it.
 TEST(SpiritRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(5151);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 23, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        QStringList spirits = clan->spiritsKnown();
+    PlayedGame played(5151, 23);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        QStringList spirits = clan.spiritsKnown();
         spirits << QStringLiteral("Raven");
-        for (const QString& spirit : spirits) {
-            errors.clear();
-            const QStringList before = game.osl().allVariableNames();
-            game.setCurrentSpirit(spirit);
-            clan->determineAdviceForScreen(screen_Spirit, 0);
-            QStringList created;
-            for (const QString& name : game.osl().allVariableNames())
-                if (!before.contains(name) && name.size() > 1) created << name;
-            EXPECT_TRUE(created.isEmpty()) << spirit.toStdString() << ": " << created.join(QStringLiteral(", ")).toStdString();
-            for (int s = 1; s <= kMaxRing; ++s)
-                EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-            EXPECT_TRUE(errors.isEmpty()) << spirit.toStdString() << ": " << errors.join(QStringLiteral("; ")).toStdString();
-        }
-        game.setCurrentSpirit(QString());
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+        for (const QString& spirit : spirits)
+            played.composeAndCheck(clan, screen_Spirit, 0, "spirit " + spirit.toStdString(),
+                                   [&] { played.game().setCurrentSpirit(spirit); });
+        played.game().setCurrentSpirit(QString());
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }

@@ -7,11 +7,9 @@
 #include "TestSupport.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "model/Clan.h"
 #include "combat/CombatTypes.h"
 #include "model/ClanTypes.h"
-#include "platform/NotificationCenter.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"
@@ -21,20 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct WarFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
-Clan* OtherClan(int index)
-{
-    Clan* clan = Clan::clanWithIndexIfAny(index);
-    EXPECT_NE(clan, nullptr) << "the sample chapter has a clan " << index;
-    return clan;
-}
 
 // The sample chapter has no battle blessings of its own: a test adds the ones the remarks ask
 // after to the game's chapter, unknown to the clan until it sets their level.
@@ -89,7 +73,7 @@ void Quiet(PlayerClan& us)
 // The sample's calendar: time 30 is the Storm Season, 32 Sacred Time, 33 the Sea Season. In its
 // first year the raid list is, weakest first: the Casivari and Tiberoni (military 300), the
 // Corlings and Peloreni (301).
-const WarFixture kWarFixtures[] = {
+const RemarksFixture kWarFixtures[] = {
     {"a settled clan at peace with fortifications to build, a healer, big temples and many temperaments",
      201,
      {{{"Aldo", kMale, 4, {}, {{skill_Combat, 5.0}, {skill_Leadership, 4.0}}},
@@ -196,7 +180,7 @@ const WarFixture kWarFixtures[] = {
      }},
 };
 
-const WarFixture kRaidFixtures[] = {
+const RemarksFixture kRaidFixtures[] = {
     {"a young clan that has never raided nor been raided, with a friend it must spare",
      301,
      {{{"Bork", kMale, 11, {}, {}},
@@ -276,29 +260,13 @@ const WarFixture kRaidFixtures[] = {
 
 class WarRemarksTest : public RemarksTest {
 protected:
-    // A new game made up as the fixture says, dice seeded before and after.
-    void makeUp(const WarFixture& fixture)
-    {
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-    }
-    QString composed(const WarFixture& fixture, int screen)
+    // A new game made up as the fixture says, and the screen's remarks.
+    QString composed(const RemarksFixture& fixture, int screen)
     {
         makeUp(fixture);
         clan->determineAdviceForScreen(screen, 0);
         return QStringLiteral("== %1, screen %2\n").arg(QString::fromUtf8(fixture.name), ScreenDescription(screen)) +
                seatsText();
-    }
-    // What each seat said, "" for a seat that has not spoken.
-    QStringList said()
-    {
-        QStringList texts;
-        for (int s = 1; s <= kMaxRing; ++s) texts << (clan->ringHasAdvice(s) ? clan->adviceForAdvisor(s) : QString());
-        return texts;
     }
     // The seat whose remark contains the text; -1 when nobody's does, 0 when several do.
     int seatSaying(const QString& text)
@@ -313,7 +281,7 @@ protected:
 TEST_F(WarRemarksTest, WarScreenAndFortifyDialogMatchTheGoldenFile)
 {
     QString text;
-    for (const WarFixture& fixture : kWarFixtures)
+    for (const RemarksFixture& fixture : kWarFixtures)
         for (const int screen : {int(screen_War), int(screen_Fortify)}) text += composed(fixture, screen);
     ExpectMatchesGolden(QStringLiteral("WarScreen.golden"), text);
 }
@@ -321,7 +289,7 @@ TEST_F(WarRemarksTest, WarScreenAndFortifyDialogMatchTheGoldenFile)
 TEST_F(WarRemarksTest, RaidDialogsMatchTheGoldenFile)
 {
     QString text;
-    for (const WarFixture& fixture : kRaidFixtures)
+    for (const RemarksFixture& fixture : kRaidFixtures)
         for (const int screen : {int(screen_CattleRaid), int(screen_HonorRaid), int(screen_Raid)})
             text += composed(fixture, screen);
     ExpectMatchesGolden(QStringLiteral("RaidDialog.golden"), text);
@@ -514,10 +482,7 @@ TEST_F(WarRowsTest, RaidDialogsWithNoClanToName)
     Game::setVariableToInteger(QStringLiteral("reprisalWanted"), 1);
     ASSERT_TRUE(clan->clansWeCanRaid().isEmpty());
     ASSERT_TRUE(clan->clansWeCanHerdRaid().isEmpty());
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"),
-        [&](const Notification& note) { errors << note.userInfo.value(QStringLiteral("text")).toString(); });
+    const LoggedErrors errors;
     for (const int screen : {int(screen_CattleRaid), int(screen_HonorRaid), int(screen_Raid)}) {
         for (const bool raidedBefore : {false, true}) {
             if (raidedBefore) clan->raidedBy(3, type_Raid, kThem, 1);
@@ -528,45 +493,18 @@ TEST_F(WarRowsTest, RaidDialogsWithNoClanToName)
             EXPECT_EQ(saying(QStringLiteral("It is not ")), 1) << screen;
         }
     }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.text();
 }
 
 // Every screen of these remarks composed after each turn of a played game: something for every
 // seat, no error logged, and no script variable created by a remark that only reads it.
 TEST(WarRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(4242);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 17, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
+    PlayedGame played(4242, 17);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
         for (const int screen : {int(screen_War), int(screen_Fortify), int(screen_CattleRaid), int(screen_HonorRaid),
-                                 int(screen_Raid)}) {
-            errors.clear();
-            const QStringList before = game.osl().allVariableNames();
-            clan->determineAdviceForScreen(screen, 0);
-            QStringList created;
-            for (const QString& name : game.osl().allVariableNames())
-                if (!before.contains(name) && name.size() > 1) created << name;
-            EXPECT_TRUE(created.isEmpty()) << "screen " << screen << ": " << created.join(QStringLiteral(", ")).toStdString();
-            for (int s = 1; s <= kMaxRing; ++s)
-                EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " seat " << s;
-            EXPECT_TRUE(errors.isEmpty()) << "screen " << screen << ": " << errors.join(QStringLiteral("; ")).toStdString();
-        }
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+                                 int(screen_Raid)})
+            played.composeAndCheck(clan, screen, 0, ScreenContext(screen));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }

@@ -10,10 +10,8 @@
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
 #include "model/Clan.h"
 #include "model/ClanTypes.h"
-#include "platform/NotificationCenter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
@@ -22,13 +20,6 @@
 #include <functional>
 
 namespace {
-
-struct DialogFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
 
 // Members who are best at nothing: every skill at its floor.
 const std::initializer_list<std::pair<int, double>> kQuiet = {
@@ -74,7 +65,7 @@ QList<Clan*> MeetClans(std::initializer_list<std::array<int, 3>> wealth)
     return met;
 }
 
-const DialogFixture kWarriorsFixtures[] = {
+const RemarksFixture kWarriorsFixtures[] = {
     {"a poor clan short of Swords, many of them sick and wounded",
      31,
      {{{"Arvid", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
@@ -133,7 +124,7 @@ const DialogFixture kWarriorsFixtures[] = {
      }},
 };
 
-const DialogFixture kCaravanFixtures[] = {
+const RemarksFixture kCaravanFixtures[] = {
     {"one clan richest in everything; trade goods to sell for food as the weather cools",
      41,
      {{{"Dyre", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
@@ -221,35 +212,18 @@ protected:
         for (int s = 1; s <= kMaxRing; ++s) texts << clan->adviceForAdvisor(s);
         return texts;
     }
-    QString composeFixtures(const DialogFixture* fixtures, size_t count, int screen)
-    {
-        QString text;
-        for (size_t i = 0; i < count; ++i) {
-            const DialogFixture& fixture = fixtures[i];
-            // Each clan starts from a new game.
-            TearDown();
-            SetUp();
-            SeedRandom(fixture.seed, 0);
-            seatCouncil(fixture.council);
-            fixture.setUp(*clan, *game);
-            SeedRandom(fixture.seed, 0);
-            clan->determineAdviceForScreen(screen, 0);
-            text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-        }
-        return text;
-    }
 };
 
 TEST_F(DialogRemarksTest, WarriorsFixturesMatchTheGoldenFile)
 {
     ExpectMatchesGolden(QStringLiteral("WarriorsDialog.golden"),
-                        composeFixtures(kWarriorsFixtures, std::size(kWarriorsFixtures), screen_Warriors));
+                        composeEach(kWarriorsFixtures, screen_Warriors));
 }
 
 TEST_F(DialogRemarksTest, CaravanFixturesMatchTheGoldenFile)
 {
     ExpectMatchesGolden(QStringLiteral("CaravanDialog.golden"),
-                        composeFixtures(kCaravanFixtures, std::size(kCaravanFixtures), screen_Caravan));
+                        composeEach(kCaravanFixtures, screen_Caravan));
 }
 
 class WarriorsRemarksTest : public DialogRemarksTest {
@@ -453,38 +427,12 @@ TEST_F(CaravanRemarksTest, TheWealthRemarksFillOnlyTheSeatsTheCaravanLeftSilent)
 // they only read.
 TEST(WealthRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
-    Game::setSeedForNextGame(2027);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    HeadlessSession session(game, 77, nullptr);
-    QStringList errors;
-    const NotificationCenter::Token token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("kLogErrorNotification"), [&](const Notification& note) {
-            errors << QStringLiteral("%1 %2").arg(game.time()).arg(note.userInfo.value(QStringLiteral("text")).toString());
-        });
-    // The variables the remarks set for their texts.
-    const QStringList set = {QStringLiteral("oldherds")};
-    const int lastYear = game.year() + 6;
-    int composed = 0;
-    while (game.year() < lastYear && !game.didLose() && !game.didWin()) {
-        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
-        PlayerClan* clan = PlayerClan::playerClan();
-        ASSERT_NE(clan, nullptr);
-        for (const int screen : {int(screen_Wealth), int(screen_Warriors), int(screen_Caravan)}) {
-            errors.clear();
-            const QStringList before = game.osl().allVariableNames();
-            clan->determineAdviceForScreen(screen, 0);
-            for (int s = 1; s <= kMaxRing; ++s)
-                EXPECT_FALSE(clan->adviceForAdvisor(s).isEmpty()) << "time " << game.time() << " screen " << screen << " seat " << s;
-            EXPECT_TRUE(errors.isEmpty()) << "screen " << screen << ": " << errors.join(QStringLiteral("; ")).toStdString();
-            QStringList created;
-            for (const QString& name : game.osl().allVariableNames())
-                if (!before.contains(name) && name.size() > 1 && !set.contains(name.toLower())) created << name;
-            EXPECT_TRUE(created.isEmpty()) << "screen " << screen << ": " << created.join(QStringLiteral(", ")).toStdString();
-        }
-        ++composed;
-    }
-    NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_GE(composed, 2 * 11) << "the clan lasted " << composed << " turns";
-    Game::reset();
-    Game::setSeedForNextGame(std::nullopt);
+    PlayedGame played(2027, 77);
+    // The variables the remarks set for their texts, whatever the case of their letters.
+    played.allowVariables({QStringLiteral("oldherds")}, Qt::CaseInsensitive);
+    ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
+        for (const int screen : {int(screen_Wealth), int(screen_Warriors), int(screen_Caravan)})
+            played.composeAndCheck(clan, screen, 0, ScreenContext(screen));
+    }));
+    EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }

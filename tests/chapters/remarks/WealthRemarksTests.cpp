@@ -21,13 +21,6 @@
 
 namespace {
 
-struct WealthFixture {
-    const char* name;
-    quint32 seed;
-    std::array<CouncilMember, kMaxRing> council;
-    std::function<void(PlayerClan&, Game&)> setUp;
-};
-
 void AddConcern(PlayerClan& us, int id, int value, const char* why = "")
 {
     us.addConcern(Concern::concernWithID(id, QString::fromUtf8(why), value, 20, 0));
@@ -103,7 +96,7 @@ void QuietYear(PlayerClan& us, Game& game)
     us.setGoods(150);
 }
 
-const WealthFixture kFixtures[] = {
+const RemarksFixture kFixtures[] = {
     {"the harvest year of the skyfall: treasures lost, small fields, the clan's goods to trade",
      21,
      {{{"Aska", kFemale, 2, {trait_GoatFan}, kQuiet},
@@ -274,19 +267,7 @@ protected:
 
 TEST_F(WealthRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    QString text;
-    for (const WealthFixture& fixture : kFixtures) {
-        // Each clan starts from a new game.
-        TearDown();
-        SetUp();
-        SeedRandom(fixture.seed, 0);
-        seatCouncil(fixture.council);
-        fixture.setUp(*clan, *game);
-        SeedRandom(fixture.seed, 0);
-        clan->determineAdviceForScreen(screen_Wealth, 0);
-        text += QStringLiteral("== %1\n").arg(QString::fromUtf8(fixture.name)) + seatsText();
-    }
-    ExpectMatchesGolden(QStringLiteral("WealthScreen.golden"), text);
+    ExpectMatchesGolden(QStringLiteral("WealthScreen.golden"), composeEach(kFixtures, screen_Wealth));
 }
 
 // The food the clan expects to make decides between three remarks on a low store: at most 219
