@@ -314,6 +314,11 @@ public:
     // The tutorial's ear for the game's actions; the user interface installs it.
     using TutorialHandler = std::function<void(const QString& action)>;
     static void setTutorialHandler(TutorialHandler handler);
+    // The trainer's forced skill-test result (1 win, -1 lose, anything else rolls), asked only
+    // while the trainer runs; the user interface's tutorial installs the source.
+    using TrainerForceSource = std::function<std::optional<int>()>;
+    static void setTrainerForceSource(TrainerForceSource source);
+    static std::optional<int> trainerForce();
     // Each reports its percentage as a chapter achievement and answers it (0 when nothing is
     // reported): "Mythographer" (myths learnt), "Shriner" (known shrine deities with a temple),
     // "Learned" (myths and mysteries learnt).

@@ -27,6 +27,7 @@ QString GameRuleServices::seasonName() const { return m_game.seasonName(); }
 bool GameRuleServices::sceneUsed(const QString& scene) const { return m_game.sceneUsed(scene); }
 QString GameRuleServices::tagsForScene(const QString& scene) const { return m_game.scripts().tagsForName(scene); }
 const Combat* GameRuleServices::currentCombat() const { return m_game.battle(); }
+std::optional<int> GameRuleServices::trainerForce() const { return Game::trainerForce(); }
 
 QString GameRuleServices::replacePlaceholdersIn(const QString& text) const { return Game::replacePlaceholdersIn(text); }
 

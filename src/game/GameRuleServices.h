@@ -21,6 +21,7 @@ public:
     void queueScript(const QString& name, int delay, int clan, const QVariant& value) override;
     TreasureTable* treasureTable() const override;
     const Combat* currentCombat() const override;
+    std::optional<int> trainerForce() const override;
     void postTestTrace(const QString& text) override;
     QString garbledAdviceFor(int which) const override;
     QString nameOfDeity(int deity) const override;

@@ -35,6 +35,12 @@ Game::TutorialHandler& TutorialHandlerSlot()
     return handler;
 }
 
+Game::TrainerForceSource& TrainerForceSlot()
+{
+    static Game::TrainerForceSource source;
+    return source;
+}
+
 // The bundle's image of that name: a name without an extension is a PNG file. Null when there
 // is no such file or it does not decode.
 QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
@@ -201,6 +207,14 @@ QVariantMap Game::parametersForMetrics() const
 void Game::setTutorialHandler(TutorialHandler handler)
 {
     TutorialHandlerSlot() = std::move(handler);
+}
+
+void Game::setTrainerForceSource(TrainerForceSource source) { TrainerForceSlot() = std::move(source); }
+
+std::optional<int> Game::trainerForce()
+{
+    const TrainerForceSource& source = TrainerForceSlot();
+    return source ? source() : std::nullopt;
 }
 
 void Game::updateTutorial() const

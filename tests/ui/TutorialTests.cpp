@@ -2,14 +2,17 @@
 // counted while the tips are off, the four searches, retiring and suppressing cards, the
 // trainer's deck and topics, what the cloud store and the settings keep, and faulty decks.
 #include "GameUiTest.h"
+#include "TestSupport.h"
 #include "TutorialTestSupport.h"
 
 #include "game/GameTypes.h"
 #include "platform/Assert.h"
 #include "platform/NotificationCenter.h"
+#include "script/ScriptTypes.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/CVLua.h"
+#include "utilities/Dice.h"
 #include "utilities/Log.h"
 
 #include <QFile>
@@ -450,6 +453,48 @@ TEST_F(TutorialGameTest, TheGameTellsTheTutorialWhatThePlayerDid)
     EXPECT_FALSE(tutorial->cardIsAvailable(QStringLiteral("saga")));
     EXPECT_TRUE(TutorialFlag(QStringLiteral("saga")));
     EXPECT_FALSE(tutorial->isShowing());
+}
+
+TEST_F(TutorialGameTest, TheTrainersTopicDecidesTheGamesSkillTests)
+{
+    int degree = 0;
+    // Lore rated 0 always fails, rated 6 against an easy opposition with low dice always passes.
+    const auto test = [&](int rating) {
+        return game->skillTests().test(QStringLiteral("Lore"), rating, QStringLiteral("Standard"), vs_Easy, nullptr, 0,
+                                       0, QString(), &degree, false);
+    };
+    Dice::setDicePreference(-1);
+    struct FairDiceAfterwards {
+        ~FairDiceAfterwards() { Dice::setDicePreference(0); }
+    } fairDice;
+    ASSERT_FALSE(test(0));
+    ASSERT_TRUE(test(6));
+
+    // The trainer at its "Raid" topic, which forces a win.
+    Tutorial::setSharedTutorial(Tutorial::create(FixtureTipsURL(), true, 1, FixtureTopicsURL()));
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->force(), 1);
+    {
+        LogCapture log;
+        EXPECT_TRUE(test(0));
+        EXPECT_TRUE(log.contains(QStringLiteral("forced 1 from Trainer"))) << log.lines().join(u'\n').toStdString();
+    }
+    // The "Feast" topic forces a loss.
+    Tutorial::sharedTutorial()->advanceTrainer();
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->force(), -1);
+    EXPECT_FALSE(test(6));
+    // A topic without a force: the test is rolled, and the trace still says the trainer runs.
+    Tutorial::sharedTutorial()->advanceTrainer();
+    {
+        LogCapture log;
+        EXPECT_TRUE(test(6));
+        EXPECT_FALSE(test(0));
+        EXPECT_TRUE(log.contains(QStringLiteral("forced 0 from Trainer"))) << log.lines().join(u'\n').toStdString();
+    }
+    // Outside the trainer nothing is forced.
+    Tutorial::setSharedTutorial(Tutorial::create(FixtureTipsURL(), false));
+    EXPECT_FALSE(test(0));
+    Tutorial::stopTrainer();
+    EXPECT_FALSE(test(0));
 }
 
 TEST_F(TutorialGameTest, CardTextTakesTheGamesPlaceholders)

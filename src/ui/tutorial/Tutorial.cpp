@@ -93,6 +93,14 @@ void Tutorial::listenToGame()
     Game::setTutorialHandler([](const QString& action) {
         if (Tutorial* tutorial = sharedTutorial()) tutorial->playerDid(action);
     });
+    // While the trainer runs, its topic decides skill tests (1 win, -1 lose, else rolled).
+    Game::setTrainerForceSource([]() -> std::optional<int> {
+        const Tutorial* tutorial = sharedSlot().get();
+        if (!tutorial || !tutorial->isTrainer()) return std::nullopt;
+        const TrainerTopic* topic = tutorial->trainerTopic();
+        if (!topic) return std::nullopt;
+        return topic->force();
+    });
     // The notes that scenes ask for ("ShowTutorial").
     TutorialNotes::install([](const QString& note, int side) {
         if (Tutorial* tutorial = sharedTutorial()) tutorial->showNote(note, side);
