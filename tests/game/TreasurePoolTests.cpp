@@ -2,7 +2,10 @@
 // the rulers and the names of the years.
 #include "model/Clan.h"
 #include "utilities/RandomSource.h"
+#include "GameTestSupport.h"
 #include "RuleTestSupport.h"
+#include "playerclan/PlayerClan.h"
+#include "script/QueueItem.h"
 #include "game/RulerList.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
@@ -27,14 +30,27 @@ QVariantMap definition(int key, int pool, int value = 100, bool quasi = false)
 
 class TreasurePoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { SeedRandom(1234, 0); }
-    void TearDown() override { UnseedRandomForTesting(); }
+    static void SetUpTestSuite() { s_bundle = std::make_unique<GameTestBundle>(); }
+    static void TearDownTestSuite() { s_bundle.reset(); }
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(4242);
+        game = &Game::startUnitTest();
+        SeedRandom(1234, 0);
+    }
+    void TearDown() override
+    {
+        UnseedRandomForTesting();
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
 
-    TreasureTable& table() { return *m_services.fake().m_table; }
+    TreasureTable& table() { return game->treasureTable(); }
     void load(const QVariantList& entries) { table().loadDefinitions(entries, QStringLiteral("GD-Treasure.lua")); }
     QList<qint32> pool(int bit) { return table().treasuresInPool(bit).value_or(QList<qint32>{-99}); }
 
-    RuleServicesFixture m_services;
+    static inline std::unique_ptr<GameTestBundle> s_bundle;
+    Game* game = nullptr;
 };
 
 }  // namespace
@@ -166,25 +182,37 @@ TEST_F(TreasurePoolTest, UsingATreasureWearsItOut)
 {
     QVariantMap salve = definition(7, 0);
     salve.insert(QStringLiteral("uses"), 2);
-    salve.insert(QStringLiteral("broken"), QStringLiteral("<clan> used the last salve."));
+    salve.insert(QStringLiteral("broken"), QStringLiteral("<ourClan.name> used the last salve."));
     load({salve, definition(8, 0)});
-    FakeRuleServices& game = m_services.fake();
+    PlayerClan* player = PlayerClan::playerClan();
+    ASSERT_NE(player, nullptr);
     TreasurePtr jar = table().treasureForKey(7);
     TreasurePtr plain = table().treasureForKey(8);
-    game.m_treasures = {jar, plain};
+    player->gainTreasure(jar);
+    player->gainTreasure(plain);
+    jar = player->treasures().treasureForKey(7);
+    plain = player->treasures().treasureForKey(8);
+    const auto queued = [&] {
+        QList<QueueItemPtr> gone;
+        for (const QueueItemPtr& item : game->queue().items())
+            if (item->name() == QLatin1String("news_TreasureGone")) gone.append(item);
+        return gone;
+    };
     table().useTreasure(plain);
     EXPECT_EQ(plain->count(), 1);
     table().useTreasure(jar);
     EXPECT_EQ(jar->count(), 1);
-    EXPECT_TRUE(game.m_queued.isEmpty());
+    EXPECT_TRUE(queued().isEmpty());
     table().useTreasure(jar);
     EXPECT_EQ(jar->count(), 0);
-    ASSERT_EQ(game.m_queued.size(), 1);
-    EXPECT_EQ(game.m_queued[0].name, QStringLiteral("news_TreasureGone"));
-    EXPECT_EQ(game.m_queued[0].delay, 0);
-    EXPECT_EQ(game.m_queued[0].clan, -1);
-    EXPECT_EQ(game.m_queued[0].value.toString(), QStringLiteral("Galdrings used the last salve."));
-    EXPECT_EQ(game.m_lost, (QList<TreasurePtr>{jar}));
+    ASSERT_EQ(queued().size(), 1);
+    const QueueItemPtr gone = queued().first();
+    EXPECT_EQ(gone->turnsLeft(), 0);
+    EXPECT_EQ(gone->clan(), -1);
+    ASSERT_TRUE(gone->value().has_value());
+    EXPECT_EQ(gone->value()->stringValue(), QStringLiteral("%1 used the last salve.").arg(player->name()));
+    EXPECT_FALSE(player->hasTreasure(7));
+    EXPECT_TRUE(player->hasTreasure(8));
 }
 
 TEST_F(TreasurePoolTest, AClanGainsTreasuresOutOfThePools)
