@@ -2,7 +2,12 @@
 // the rulers and the names of the years.
 #include "model/Clan.h"
 #include "utilities/RandomSource.h"
+#include "GameTestSupport.h"
 #include "RuleTestSupport.h"
+#include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
+#include "script/QueueItem.h"
+#include "script/ScriptManager.h"
 #include "game/RulerList.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
@@ -27,14 +32,27 @@ QVariantMap definition(int key, int pool, int value = 100, bool quasi = false)
 
 class TreasurePoolTest : public ::testing::Test {
 protected:
-    void SetUp() override { SeedRandom(1234, 0); }
-    void TearDown() override { UnseedRandomForTesting(); }
+    static void SetUpTestSuite() { s_bundle = std::make_unique<GameTestBundle>(); }
+    static void TearDownTestSuite() { s_bundle.reset(); }
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(4242);
+        game = &Game::startUnitTest();
+        SeedRandom(1234, 0);
+    }
+    void TearDown() override
+    {
+        UnseedRandomForTesting();
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
 
-    TreasureTable& table() { return *m_services.fake().m_table; }
+    TreasureTable& table() { return game->treasureTable(); }
     void load(const QVariantList& entries) { table().loadDefinitions(entries, QStringLiteral("GD-Treasure.lua")); }
     QList<qint32> pool(int bit) { return table().treasuresInPool(bit).value_or(QList<qint32>{-99}); }
 
-    RuleServicesFixture m_services;
+    static inline std::unique_ptr<GameTestBundle> s_bundle;
+    Game* game = nullptr;
 };
 
 }  // namespace
@@ -166,25 +184,37 @@ TEST_F(TreasurePoolTest, UsingATreasureWearsItOut)
 {
     QVariantMap salve = definition(7, 0);
     salve.insert(QStringLiteral("uses"), 2);
-    salve.insert(QStringLiteral("broken"), QStringLiteral("<clan> used the last salve."));
+    salve.insert(QStringLiteral("broken"), QStringLiteral("<ourClan.name> used the last salve."));
     load({salve, definition(8, 0)});
-    FakeRuleServices& game = m_services.fake();
+    PlayerClan* player = PlayerClan::playerClan();
+    ASSERT_NE(player, nullptr);
     TreasurePtr jar = table().treasureForKey(7);
     TreasurePtr plain = table().treasureForKey(8);
-    game.m_treasures = {jar, plain};
+    player->gainTreasure(jar);
+    player->gainTreasure(plain);
+    jar = player->treasures().treasureForKey(7);
+    plain = player->treasures().treasureForKey(8);
+    const auto queued = [&] {
+        QList<QueueItemPtr> gone;
+        for (const QueueItemPtr& item : game->queue().items())
+            if (item->name() == QLatin1String("news_TreasureGone")) gone.append(item);
+        return gone;
+    };
     table().useTreasure(plain);
     EXPECT_EQ(plain->count(), 1);
     table().useTreasure(jar);
     EXPECT_EQ(jar->count(), 1);
-    EXPECT_TRUE(game.m_queued.isEmpty());
+    EXPECT_TRUE(queued().isEmpty());
     table().useTreasure(jar);
     EXPECT_EQ(jar->count(), 0);
-    ASSERT_EQ(game.m_queued.size(), 1);
-    EXPECT_EQ(game.m_queued[0].name, QStringLiteral("news_TreasureGone"));
-    EXPECT_EQ(game.m_queued[0].delay, 0);
-    EXPECT_EQ(game.m_queued[0].clan, -1);
-    EXPECT_EQ(game.m_queued[0].value.toString(), QStringLiteral("Galdrings used the last salve."));
-    EXPECT_EQ(game.m_lost, (QList<TreasurePtr>{jar}));
+    ASSERT_EQ(queued().size(), 1);
+    const QueueItemPtr gone = queued().first();
+    EXPECT_EQ(gone->turnsLeft(), 0);
+    EXPECT_EQ(gone->clan(), -1);
+    ASSERT_TRUE(gone->value().has_value());
+    EXPECT_EQ(gone->value()->stringValue(), QStringLiteral("%1 used the last salve.").arg(player->name()));
+    EXPECT_FALSE(player->hasTreasure(7));
+    EXPECT_TRUE(player->hasTreasure(8));
 }
 
 TEST_F(TreasurePoolTest, AClanGainsTreasuresOutOfThePools)
@@ -240,31 +270,60 @@ TEST_F(TreasurePoolTest, SavedPoolsRoundTrip)
 
 // --- Rulers and year names -------------------------------------------------------------------------
 
+// The scene whose use shows the dawn picture in the final year's section.
+const char kDawnScene[] = R"(
+scene end_17Dawn
+trigger named
+    Text "The sun rises on the last year."
+    R
+)";
+
+// Rulers of a started game: two persons of the player clan, whose indices stand where a test
+// names a ruler.
 class RulerTest : public ::testing::Test {
 protected:
-    void SetUp() override { game().m_people = {{3, ulfa.get()}, {5, berrin.get()}}; }
-    FakeRuleServices& game() { return m_services.fake(); }
+    static void SetUpTestSuite() { s_bundle = std::make_unique<GameTestBundle>(QString::fromUtf8(kDawnScene)); }
+    static void TearDownTestSuite() { s_bundle.reset(); }
+    void SetUp() override
+    {
+        Game::setSeedForNextGame(4242);
+        game = &Game::startUnitTest();
+        Clan* player = Clan::playerClanIfAny();
+        ASSERT_NE(player, nullptr);
+        for (int index = 1; index < 200 && !berrin; ++index)
+            if (Person* person = player->findPerson(index)) (ulfa ? berrin : ulfa) = person;
+        ASSERT_NE(berrin, nullptr);
+        game->setTime(0);
+    }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    // Year `year` of the game, in its first season.
+    void setYear(int year) { game->setTime(year * 12); }
 
-    RuleServicesFixture m_services;
-    std::unique_ptr<Person> ulfa = MakePerson(3, QStringLiteral("Ulfa"));
-    std::unique_ptr<Person> berrin = MakePerson(5, QStringLiteral("Berrin"), 'M');
+    static inline std::unique_ptr<GameTestBundle> s_bundle;
+    Game* game = nullptr;
+    Person* ulfa = nullptr;
+    Person* berrin = nullptr;
     RulerList rulers;
 };
 
 TEST_F(RulerTest, RulersByOfficeYear)
 {
-    rulers.changeRuler(3, 1);
-    rulers.changeRuler(5, 6);
+    rulers.changeRuler(ulfa->index(), 1);
+    rulers.changeRuler(berrin->index(), 6);
     EXPECT_EQ(rulers.rulerInYear(0), -1);
-    EXPECT_EQ(rulers.rulerInYear(1), 3);
-    EXPECT_EQ(rulers.rulerInYear(5), 3);
-    EXPECT_EQ(rulers.rulerInYear(6), 5);
-    EXPECT_EQ(rulers.rulerInYear(40), 5);
+    EXPECT_EQ(rulers.rulerInYear(1), ulfa->index());
+    EXPECT_EQ(rulers.rulerInYear(5), ulfa->index());
+    EXPECT_EQ(rulers.rulerInYear(6), berrin->index());
+    EXPECT_EQ(rulers.rulerInYear(40), berrin->index());
     EXPECT_EQ(rulers.rulerCount(), 2);
     EXPECT_EQ(rulers.yearRulerGainedOffice(1), 1);
     EXPECT_EQ(rulers.yearRulerGainedOffice(2), 6);
     EXPECT_EQ(rulers.yearCurrentRulerGainedOffice(), 6);
-    EXPECT_EQ(rulers.nameOfRulerInYear(7), QStringLiteral("Berrin"));
+    EXPECT_EQ(rulers.nameOfRulerInYear(7), berrin->name());
     EXPECT_EQ(rulers.nameOfRulerInYear(0), QString());
 
     rulers.changeRuler(-1, 9);
@@ -278,44 +337,44 @@ TEST_F(RulerTest, RulersByOfficeYear)
 
 TEST_F(RulerTest, YearNamesInBothStyles)
 {
-    rulers.changeRuler(3, 1);
-    rulers.changeRuler(5, 6);
-    game().m_year = 9;
+    rulers.changeRuler(ulfa->index(), 1);
+    rulers.changeRuler(berrin->index(), 6);
+    setYear(9);
     EXPECT_EQ(rulers.nameOfYear(0), QStringLiteral("Ancient Lore"));
     EXPECT_EQ(rulers.nameOfYear(8), QStringLiteral("1128"));
     EXPECT_EQ(rulers.yearName(), QStringLiteral("1129"));
-    game().m_seasonYearStyle = 1;
+    game->chapter().setValueForKey(1, QStringLiteral("seasonYearStyle"));
     EXPECT_EQ(rulers.nameOfYear(0), QStringLiteral("Ancient Lore"));
-    EXPECT_EQ(rulers.nameOfYear(8), QStringLiteral("Berrin 3"));
-    EXPECT_EQ(rulers.nameOfYear(6), QStringLiteral("Berrin 1"));
-    EXPECT_EQ(rulers.nameOfYear(5), QStringLiteral("Ulfa 5"));
-    EXPECT_EQ(rulers.yearName(), QStringLiteral("Berrin 4"));
-    game().m_year = 0;
-    EXPECT_EQ(rulers.yearName(), QStringLiteral("Berrin -5"));  // always the latest ruler
+    EXPECT_EQ(rulers.nameOfYear(8), berrin->name() + QStringLiteral(" 3"));
+    EXPECT_EQ(rulers.nameOfYear(6), berrin->name() + QStringLiteral(" 1"));
+    EXPECT_EQ(rulers.nameOfYear(5), ulfa->name() + QStringLiteral(" 5"));
+    EXPECT_EQ(rulers.yearName(), berrin->name() + QStringLiteral(" 4"));
+    setYear(0);
+    EXPECT_EQ(rulers.yearName(), berrin->name() + QStringLiteral(" -5"));  // always the latest ruler
     EXPECT_EQ(RulerList().nameOfYear(4), QStringLiteral("1124"));  // no ruler yet: counted
 }
 
 TEST_F(RulerTest, SagaPictures)
 {
-    rulers.changeRuler(3, 1);
-    rulers.changeRuler(5, 6);
-    game().m_numbers.insert(QStringLiteral("skyquake"), 3);
-    game().m_numbers.insert(QStringLiteral("starfall"), 3);
-    game().m_numbers.insert(QStringLiteral("makeryear"), 8);
-    game().m_numbers.insert(QStringLiteral("finalyear"), 10);
+    rulers.changeRuler(ulfa->index(), 1);
+    rulers.changeRuler(berrin->index(), 6);
+    Game::setVariableToInteger(QStringLiteral("skyQuake"), 3);
+    Game::setVariableToInteger(QStringLiteral("starFall"), 3);
+    Game::setVariableToInteger(QStringLiteral("makerYear"), 8);
+    Game::setVariableToInteger(QStringLiteral("finalYear"), 10);
     EXPECT_EQ(rulers.sagaImageForSection(0, 2), QString());
     EXPECT_EQ(rulers.sagaImageForSection(1, 2), QStringLiteral("CraterSaga"));  // year 3, the first rule
     EXPECT_EQ(rulers.sagaImageForSection(2, 2), QStringLiteral("ChaosSaga"));   // 6 + 2
     EXPECT_EQ(rulers.sagaImageForSection(2, 5), QString());                      // final year, dawn unseen
-    game().m_usedScenes.insert(QStringLiteral("end_17Dawn"));
+    game->scripts().metadataForName(QStringLiteral("end_17Dawn"))->used = 1;
     EXPECT_EQ(rulers.sagaImageForSection(2, 5), QStringLiteral("RuneDeity_Fire_"));
     EXPECT_EQ(rulers.sagaImageForSection(2, 3), QString());                      // year 9
 }
 
 TEST_F(RulerTest, SavedRulersRoundTrip)
 {
-    rulers.changeRuler(3, 1);
-    rulers.changeRuler(5, 6);
+    rulers.changeRuler(ulfa->index(), 1);
+    rulers.changeRuler(berrin->index(), 6);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rulers.vh"));
     WriteSaveFile(path, [&](SaveFile& file) { rulers.saveTo(file); });

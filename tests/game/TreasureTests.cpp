@@ -4,7 +4,11 @@
 #include "combat/CombatTables.h"
 #include "model/Clan.h"
 #include "ModelTestSupport.h"
+#include "GameTestSupport.h"
 #include "RuleTestSupport.h"
+#include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
+#include "script/ScriptManager.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
 #include "TestSupport.h"
@@ -39,52 +43,61 @@ QVariantMap modifiers(std::initializer_list<std::pair<QString, QVariant>> entrie
     return map;
 }
 
-// Battles between two clans of a registry of their own: ours and the "raider" clan of culture 3,
-// which defends against our plain raid; our side has taken "charge" with objective 1 and theirs
-// fights for objective 2.
+// Battles between the player clan and another clan of the running game, made the "raider" clan of
+// culture 3, which defends against our plain raid; our side has taken "charge" with objective 1
+// and theirs fights for objective 2.
 class Battles {
 public:
     Battles()
     {
-        world.defaultNursery = nursery.get();
-        Clan::reset();
-        CombatTables::reset();
-        EXPECT_TRUE(CombatTables::loadFromFile(SampleDataFile(QStringLiteral("Combat"))));
-        Clan::clanWithName(QStringLiteral("Ours"), QString(), QVariantMap{{QStringLiteral("osl"), QStringLiteral("ourClan")}});
-        enemy = Clan::clanWithName(QStringLiteral("Foes"), QString(), QVariantMap{{QStringLiteral("osl"), QStringLiteral("raiderClan")}});
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && !enemy) enemy = clan;
+        EXPECT_NE(enemy, nullptr);
         enemy->setCulture(3);
-    }
-    ~Battles()
-    {
-        Clan::reset();
-        CombatTables::reset();
     }
     std::unique_ptr<Combat> make() const
     {
         auto combat = std::make_unique<Combat>();
-        combat->initWithType(type_Raid, Combatant::initWithClan(1, false, 20, 5),
+        combat->initWithType(type_Raid, Combatant::initWithClan(PlayerClan::playerClan()->index(), false, 20, 5),
                              Combatant::initWithClan(enemy->index(), true, 20, 5), 0);
         combat->us().playerChose(CombatOption::optionWithKey(QStringLiteral("charge")));
         combat->us().setObjective(1);
         combat->them().setObjective(2);
         return combat;
     }
-    std::unique_ptr<Nursery> nursery =
-        Nursery::initWithDataFile(FixturePath(QStringLiteral("lua/culture_Melkarinor.lua")), QStringLiteral("Melkarinor"), 1);
-    FakeModelWorld world;
     Clan* enemy = nullptr;
 };
 
+// The scene whose use reveals the true summary of a treasure that has a preliminary one.
+const char kShieldScene[] = R"(
+scene news_ShieldInfo
+trigger named
+    Text "The shield's makers are known at last."
+    R
+)";
+
 class TreasureTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_bundle = std::make_unique<GameTestBundle>(QString::fromUtf8(kShieldScene)); }
+    static void TearDownTestSuite() { s_bundle.reset(); }
     void SetUp() override
     {
-        ASSERT_TRUE(game().m_table->initializeTreasuresAndPool(SampleDataFile(QStringLiteral("Treasure"))));
+        Game::setSeedForNextGame(4242);
+        game = &Game::startUnitTest();
+        player = PlayerClan::playerClan();
+        ASSERT_NE(player, nullptr);
     }
-    FakeRuleServices& game() { return m_services.fake(); }
-    TreasurePtr sample(int key) { return game().m_table->treasureForKey(key); }
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    TreasureTable& table() { return game->treasureTable(); }
+    TreasurePtr sample(int key) { return table().treasureForKey(key); }
 
-    RuleServicesFixture m_services;
+    static inline std::unique_ptr<GameTestBundle> s_bundle;
+    Game* game = nullptr;
+    PlayerClan* player = nullptr;
 };
 
 }  // namespace
@@ -186,7 +199,7 @@ TEST_F(TreasureTest, BattleUsePickabilityAndRelevance)
     EXPECT_FALSE(battle({{"lastOption", "feint"}}).isRelevantFor(*fight));
     EXPECT_FALSE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));  // no head foe
     // The head foe is the raider clan: battles against the head foe's stereotype are pickable.
-    battles.world.osl.setObject(OSLValue::shared(OSLValue::valueWithClan(battles.enemy)), QStringLiteral("headfoe"));
+    Game::setVariableToClan(QStringLiteral("headfoe"), battles.enemy);
     EXPECT_TRUE(battle({{"opponentStereotype", "headfoe"}}).isPickableFor(*fight));
     EXPECT_FALSE(battle({{"opponentStereotype", "trader"}}).isPickableFor(*fight));
     EXPECT_FALSE(battle({{"type", 2}}).isPickableFor(*fight));
@@ -216,7 +229,7 @@ TEST_F(TreasureTest, WhoATreasureHelps)
     EXPECT_TRUE(named->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_FALSE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(nullptr, false));
     EXPECT_FALSE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(&ulfa, false));
-    game().m_king = 1;
+    player->setKing(ulfa.index());
     EXPECT_TRUE(treasureOf({{"king", true}})->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_TRUE(treasureOf({{"trait", 10}})->givesBonusWhenUsedBy(&ulfa, false));
     EXPECT_FALSE(treasureOf({{"trait", 12}})->givesBonusWhenUsedBy(&ulfa, false));
@@ -232,9 +245,10 @@ TEST_F(TreasureTest, WhoATreasureHelps)
     // Chief variables.
     TreasurePtr chiefs = treasureOf({{"chief", QVariantList{QStringLiteral("hero1"), QStringLiteral("hero2")}}});
     EXPECT_FALSE(chiefs->okForChief());
-    game().m_realChief = 2;
+    const int chief = player->realChief();
+    ASSERT_GT(chief, 0);
     EXPECT_FALSE(chiefs->okForChief());
-    game().m_persons.insert(QStringLiteral("hero2"), 2);
+    Game::setVariableToPerson(QStringLiteral("hero2"), player->findPerson(chief), chief);
     EXPECT_TRUE(chiefs->okForChief());
     EXPECT_TRUE(treasureOf({})->okForChief());
 }
@@ -257,7 +271,7 @@ TEST_F(TreasureTest, SkillOppositionTagSeasonAndZoneBonuses)
     EXPECT_EQ(cup->bonusForTags(QStringLiteral("@feast @winter")), 7);
     EXPECT_EQ(cup->bonusForTags(QStringLiteral("@Feast")), 0);  // tag keys are case-sensitive
     EXPECT_EQ(cup->bonusForTags(QString()), 0);
-    game().m_strings.insert(QStringLiteral("headfoetag"), QStringLiteral("@corlings"));
+    Game::setVariableToString(QStringLiteral("headfoeTag"), QStringLiteral("@corlings"));
     EXPECT_EQ(cup->bonusForTags(QStringLiteral("@feast @corlings")), 15);
     EXPECT_EQ(cup->bonusInZone(QStringLiteral("Stonewold")), 9);
     EXPECT_EQ(cup->bonusInZone(QStringLiteral("Ashfen")), 0);
@@ -276,10 +290,10 @@ TEST_F(TreasureTest, SkillOppositionTagSeasonAndZoneBonuses)
 
     // A variable must be 6 or more, for skills and oppositions alike.
     TreasurePtr gated = treasureOf({{"modifiers", modifiers({{"Combat", 2}, {"Chaos", 1}})}, {"variable", QStringLiteral("shieldPower")}});
-    game().m_numbers.insert(QStringLiteral("shieldpower"), 5);
+    Game::setVariableToInteger(QStringLiteral("shieldPower"), 5);
     EXPECT_EQ(gated->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString(), false), 0);
     EXPECT_EQ(gated->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QString(), nullptr), 0);
-    game().m_numbers.insert(QStringLiteral("shieldpower"), 6);
+    Game::setVariableToInteger(QStringLiteral("shieldPower"), 6);
     EXPECT_EQ(gated->bonusForSkill(QStringLiteral("Combat"), nullptr, false, QString(), false), 2);
     EXPECT_EQ(gated->bonusForTestVs(QStringLiteral("Chaos"), nullptr, false, QString(), nullptr), 1);
 
@@ -321,11 +335,14 @@ TEST_F(TreasureTest, Texts)
     EXPECT_EQ(stone->found(), QStringLiteral("a smooth grey stone that hums in the hand"));
     EXPECT_EQ(sample(1002)->found(), sample(1002)->summary());
 
-    TreasurePtr hidden = treasureOf({{"preliminarySummary", QStringLiteral("a shield of <clan> make")},
+    // The preliminary summary is written out with the game's placeholders.
+    TreasurePtr hidden = treasureOf({{"preliminarySummary", QStringLiteral("a shield of <ourClan.name> make")},
                                      {"found", QStringLiteral("a shield")}});
-    EXPECT_EQ(hidden->summary(), QStringLiteral("a shield of Galdrings make"));
-    EXPECT_EQ(hidden->found(), QStringLiteral("a shield of Galdrings make"));
-    game().m_usedScenes.insert(QStringLiteral("news_ShieldInfo"));
+    const QString made = QStringLiteral("a shield of %1 make").arg(player->name());
+    EXPECT_FALSE(player->name().isEmpty());
+    EXPECT_EQ(hidden->summary(), made);
+    EXPECT_EQ(hidden->found(), made);
+    game->scripts().metadataForName(QStringLiteral("news_ShieldInfo"))->used = 1;
     EXPECT_EQ(hidden->summary(), QStringLiteral("a cup for tests"));
     EXPECT_EQ(hidden->found(), QStringLiteral("a shield"));
 
@@ -513,9 +530,9 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
         EXPECT_EQ(back->person(), 4);
         EXPECT_EQ(back->turnsRemaining(), 6);
         EXPECT_EQ(back->reward(), QStringLiteral("for healing the bull"));
-        EXPECT_EQ(back->definition(), game().m_table->treasureDefinitionForKey(1005));
+        EXPECT_EQ(back->definition(), table().treasureDefinitionForKey(1005));
     });
-    game().m_treasuresToDrop = {1001};
+    game->chapter().setValueForKey(QVariantList{1001}, QStringLiteral("treasuresToDrop"));
     readBack(false, [&](const TreasureList& loaded) {
         EXPECT_EQ(loaded.uniqueTreasures(), 2);
         EXPECT_FALSE(loaded.containsKey(1001));
@@ -525,8 +542,8 @@ TEST_F(TreasureTest, SavedListsRoundTripAndDropWhatTheChapterDrops)
         EXPECT_EQ(loaded.uniqueTreasures(), 3);
         EXPECT_EQ(loaded.allTreasures().first()->definition(), nullptr);
     });
-    game().m_treasuresToDrop.clear();
-    game().m_table->loadDefinitions({entry({{"key", 1001}, {"name", QStringLiteral("Speaking Stone")}})},
+    game->chapter().setValueForKey(QVariantList(), QStringLiteral("treasuresToDrop"));
+    table().loadDefinitions({entry({{"key", 1001}, {"name", QStringLiteral("Speaking Stone")}})},
                                     QStringLiteral("GD-Treasure.lua"));
     SaveFile file;
     file.openForLoadFrom(path);
