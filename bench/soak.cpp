@@ -1,7 +1,7 @@
 // The soak: headless games of the sample chapter played back to back, kept in a save slot as
 // the headless player keeps them (a snapshot every turn, a kept save every Sacred Time), until
 // the years played reach the goal; a game that ends starts the next with the next seed. Every
-// hundred years it prints the CPU time those years took, the resident memory, the people of
+// hundred years it prints the CPU time those years took, the resident memory, the heap in use, the people of
 // the other clans and the errors logged so far, so a reader sees whether the cost per year and
 // the memory stay flat. A measurement, not a test: run it by hand (under /usr/bin/time -v for
 // the peak memory).
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -44,6 +45,14 @@ double residentMiB()
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// The heap in use now, in MiB: what the engine holds, apart from what the allocator keeps back
+// for later. When the resident memory creeps and this stays flat, the creep is the allocator's.
+double heapInUseMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 qint64 otherClansPeople()
@@ -98,8 +107,8 @@ int main(int argc, char** argv)
     SaveManager manager(home.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
     manager.setGameLoader(&loader);
 
-    std::printf("%8s %6s %12s %10s %14s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "others' people", "errors",
-                "warnings");
+    std::printf("%8s %6s %12s %10s %10s %14s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "heap MiB",
+                "others' people", "errors", "warnings");
     int years = 0;
     int games = 0;
     int ends[2] = {0, 0};  // victories, losses
@@ -121,8 +130,8 @@ int main(int argc, char** argv)
             if (game.year() == year) continue;
             if (++years % 100 == 0) {
                 const double now = cpuSeconds();
-                std::printf("%8d %6d %12.2f %10.1f %14lld %7d %9d\n", years, games, now - mark, residentMiB(),
-                            static_cast<long long>(otherClansPeople()), errors, g_warnings);
+                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %7d %9d\n", years, games, now - mark, residentMiB(),
+                            heapInUseMiB(), static_cast<long long>(otherClansPeople()), errors, g_warnings);
                 std::fflush(stdout);
                 mark = now;
             }
