@@ -24,8 +24,11 @@ AchievementsVh& AchievementsVh::sharedManager()
 
 AchievementsVh::AchievementsVh(std::unique_ptr<AchievementStore> store)
     : m_store(store ? std::move(store) : std::make_unique<AchievementStore>(AchievementStore::defaultPath())),
-      m_timerContext(std::make_unique<QObject>())
+      m_batchTimer(std::make_unique<QTimer>())
 {
+    m_batchTimer->setSingleShot(true);
+    m_batchTimer->setInterval(int(std::lround(kAchievementBatchDelay * 1000)));
+    QObject::connect(m_batchTimer.get(), &QTimer::timeout, m_batchTimer.get(), [this] { deferredReportAchievements(); });
 }
 
 AchievementsVh::~AchievementsVh() = default;
@@ -63,8 +66,7 @@ void AchievementsVh::reportAchievement(const QString& identifier, int percent)
     if (!achievementsAreEnabled() || !isAuthenticated()) return;
     if (!m_toReport) {
         m_toReport.emplace();
-        QTimer::singleShot(int(std::lround(kAchievementBatchDelay * 1000)), m_timerContext.get(),
-                           [this] { deferredReportAchievements(); });
+        m_batchTimer->start();
     }
     m_toReport->insert(identifier, percent);
     if (percent > 99 && !m_achievementsEarned.contains(identifier)) {
@@ -78,8 +80,11 @@ void AchievementsVh::reportChapterAchievement(const QString& name, int percent)
     reportAchievement(identifierForChapterAchievement(name), percent);
 }
 
+bool AchievementsVh::batchSendIsPending() const { return m_batchTimer->isActive(); }
+
 void AchievementsVh::deferredReportAchievements()
 {
+    m_batchTimer->stop();
     if (!m_toReport) return;
     QList<AchievementReport> reports;
     for (auto it = m_toReport->begin(); it != m_toReport->end(); ++it) reports.append({it.key(), it.value()});

@@ -6,6 +6,7 @@
 
 #include "utilities/AchievementStore.h"
 
+#include <QTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -63,6 +64,8 @@ public:
     void reportChapterAchievement(const QString& name, int percent);
     // Sends the open batch as one request and closes it.
     void deferredReportAchievements();
+    // Whether a batch waits for its delay to be sent.
+    bool batchSendIsPending() const;
     // Reports at 0 % so that a hidden achievement shows.
     void revealAchievement(const QString& identifier);
     void revealChapterAchievement(const QString& name);
@@ -81,6 +84,7 @@ private:
     int m_authenticationState = 0;
     QStringList m_achievementsEarned;
     std::optional<QMap<QString, int>> m_toReport;
-    // Owns the batch timer, so a manager that goes away takes its pending send with it.
-    std::unique_ptr<QObject> m_timerContext;
+    // Sends the open batch after the delay; one per manager, stopped when the batch goes by hand,
+    // so a manager that goes away takes its pending send with it.
+    std::unique_ptr<QTimer> m_batchTimer;
 };

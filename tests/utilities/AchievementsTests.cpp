@@ -197,6 +197,21 @@ TEST_F(Achievements, AnUnreadableStoreIsSetAsideAndAFailedWriteIsReported)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(Achievements, ABatchSentByHandLeavesNoSendWaiting)
+{
+    // A player without an event loop (the headless one) sends each turn's batch itself: the
+    // sends it never runs must not pile up, one per batch.
+    signIn();
+    for (int turn = 1; turn <= 3; ++turn) {
+        manager->reportAchievement("Quester.Sample", 10 * turn);
+        EXPECT_TRUE(manager->batchSendIsPending());
+        manager->deferredReportAchievements();
+        EXPECT_FALSE(manager->batchSendIsPending()) << "turn " << turn;
+    }
+    EXPECT_EQ(manager->store().requestCount(), 3);
+    EXPECT_EQ(stored().value("Quester.Sample"), 30);
+}
+
 TEST_F(Achievements, AManagerThatGoesAwayTakesItsPendingBatchWithIt)
 {
     signIn();
