@@ -83,19 +83,17 @@ GameState stateOf(Game& game, const QString& folder)
     return state;
 }
 
-class GamePersistenceTest : public ::testing::Test {
+class GamePersistenceTest : public SampleGameTest {
 protected:
     void SetUp() override { m_manager.setGameLoader(&m_loader); }
     void TearDown() override
     {
-        Game::reset();
-        Game::setSeedForNextGame(std::nullopt);
+        SampleGameTest::TearDown();
         AtomicFileWriter::setFailAfterBytesForTesting(-1);
     }
     Game& start(quint32 seed)
     {
-        Game::setSeedForNextGame(seed);
-        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        Game& game = SampleGameTest::start(seed);
         game.setSaveSlot(m_slots.filePath(QStringLiteral("Slot1")));
         QDir().mkpath(game.saveSlot());
         return game;

@@ -187,19 +187,7 @@ TEST(GameWhenTriggers, RunFromTheSecondYearOn)
 
 // --- Headless play ---------------------------------------------------------------------------
 
-class HeadlessPlayTest : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        Game::reset();
-        Game::setSeedForNextGame(std::nullopt);
-    }
-    Game& start(quint32 seed)
-    {
-        Game::setSeedForNextGame(seed);
-        return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    }
-};
+class HeadlessPlayTest : public SampleGameTest {};
 
 TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
 {

@@ -10,6 +10,7 @@
 #include "playerclan/PlayerClanTracker.h"
 #include "script/OSL.h"
 #include "utilities/SaveManager.h"
+#include "GameTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -40,18 +41,8 @@ QStringList Lines(const QString& path)
     return lines;
 }
 
-class PlayerClanTrackerTest : public ::testing::Test {
+class PlayerClanTrackerTest : public SampleGameTest {
 protected:
-    void TearDown() override
-    {
-        Game::reset();
-        Game::setSeedForNextGame(std::nullopt);
-    }
-    Game& start(quint32 seed)
-    {
-        Game::setSeedForNextGame(seed);
-        return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    }
     QString dataFile() const { return m_slot.filePath(QStringLiteral("PlayerClanData.txt")); }
 
     QTemporaryDir m_slot;

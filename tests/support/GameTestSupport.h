@@ -64,6 +64,21 @@ private:
     static inline std::unique_ptr<GameTestBundle> s_bundle;
 };
 
+// A test that starts games of the sample chapter from a seed; each test's game ends with it.
+class SampleGameTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+    }
+    static Game& start(quint32 seed)
+    {
+        Game::setSeedForNextGame(seed);
+        return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    }
+};
+
 // World services that answer as a test sets them and count what the game asks.
 class RecordingWorld : public GameWorldServices {
 public:
