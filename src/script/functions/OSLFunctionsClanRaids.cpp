@@ -14,7 +14,6 @@ namespace {
 
 // Every raid a clan ever made on the player clan.
 constexpr int kAllTurns = 32767;
-// The two years a raid on us stays recent.
 
 // The members of the list that the player clan's own list (in its order) holds.
 QList<Clan*> kept(const QList<Clan*>& ours, const OSLValue& list)

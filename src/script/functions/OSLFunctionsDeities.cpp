@@ -143,7 +143,7 @@ bool templesAmong(const OSLValue& value, const char* function, QList<int>* deiti
         return false;
     }
     const PlayerClan& clan = playerClan();
-    for (int deity : deityNumbers(value))
+    for (int deity : value.deityArray())
         if (clan.templeSizeFor(deity) > 0) deities->append(deity);
     return true;
 }

@@ -16,19 +16,11 @@ void returnTrueOrZero(OSL& osl, bool holds)
     if (holds) osl.value() = OSLValue::valueWithInteger(1);
 }
 
-namespace {
-
-QList<int> keysOfType(const OSLValue& value, int32_t type)
+QList<int> personIndices(const OSLValue& value)
 {
-    if (value.baseType() != type) return {};
+    if (value.baseType() != OSLValue::kPerson) return {};
     if (value.isList()) return value.list();
     return {value.integer()};
 }
-
-}  // namespace
-
-QList<int> personIndices(const OSLValue& value) { return keysOfType(value, OSLValue::kPerson); }
-
-QList<int> deityNumbers(const OSLValue& value) { return keysOfType(value, OSLValue::kDeity); }
 
 }  // namespace OSLFunctions

@@ -19,9 +19,6 @@ void returnTrueOrZero(OSL& osl, bool holds);
 // The person indices of a person value in list order (one for a single person, none for
 // anything else).
 QList<int> personIndices(const OSLValue& value);
-// The deity numbers of a deity value in list order (one for a single deity, none for anything
-// else).
-QList<int> deityNumbers(const OSLValue& value);
 
 void registerConcerns(ScriptFunctionRegistry& registry);
 void registerResources(ScriptFunctionRegistry& registry);
