@@ -490,9 +490,15 @@ TEST_F(TutorialGameTest, TheTrainersTopicDecidesTheGamesSkillTests)
         EXPECT_FALSE(test(0));
         EXPECT_TRUE(log.contains(QStringLiteral("forced 0 from Trainer"))) << log.lines().join(u'\n').toStdString();
     }
-    // Outside the trainer nothing is forced.
+    // Outside the trainer nothing is forced: a trainer that forces a win gives way to the tips,
+    // and again to no tutorial at all.
+    const auto forcingTrainer = [] { return Tutorial::create(FixtureTipsURL(), true, 1, FixtureTopicsURL()); };
+    Tutorial::setSharedTutorial(forcingTrainer());
+    ASSERT_TRUE(test(0));
     Tutorial::setSharedTutorial(Tutorial::create(FixtureTipsURL(), false));
     EXPECT_FALSE(test(0));
+    Tutorial::setSharedTutorial(forcingTrainer());
+    ASSERT_TRUE(test(0));
     Tutorial::stopTrainer();
     EXPECT_FALSE(test(0));
 }

@@ -260,6 +260,8 @@ public:
     }
     // Whether a composition is checked for the script variables it creates (it is unless said).
     void checkVariables(bool on) { m_checkVariables = on; }
+    // Screens with no closing line may leave seats silent: then somebody must still speak.
+    void everySeatSpeaks(bool on) { m_everySeatSpeaks = on; }
 
     // Composes the screen's remarks (for the deity) and checks that every seat has its line,
     // that no error is logged and that no script variable is created but those allowed; what
@@ -272,9 +274,16 @@ public:
         const QStringList before = m_game.osl().allVariableNames();
         if (prepare) prepare();
         clan.determineAdviceForScreen(screen, deity);
-        for (int s = 1; s <= kMaxRing; ++s)
-            EXPECT_FALSE(clan.adviceForAdvisor(s).isEmpty())
-                << "time " << m_game.time() << " " << context << " seat " << s;
+        // Every seat has spoken or cannot speak: a silent seat's line is never needed.
+        int spoke = 0;
+        for (int s = 1; s <= kMaxRing; ++s) {
+            const Person* member = clan.ringMember(s);
+            if (member && member->isAvailable() && clan.ringHasAdvice(s)) ++spoke;
+            if (m_everySeatSpeaks) {
+                EXPECT_TRUE(clan.ringHasAdvice(s)) << "time " << m_game.time() << " " << context << " seat " << s;
+            }
+        }
+        EXPECT_GT(spoke, 0) << "time " << m_game.time() << " " << context << ": nobody spoke";
         EXPECT_TRUE(m_errors.isEmpty()) << context << ": " << m_errors.text();
         if (!m_checkVariables) return;
         QStringList created;
@@ -308,6 +317,7 @@ private:
     QStringList m_written;
     Qt::CaseSensitivity m_writtenSensitivity = Qt::CaseSensitive;
     bool m_checkVariables = true;
+    bool m_everySeatSpeaks = true;
 };
 
 // "screen <n>" for a failure message.

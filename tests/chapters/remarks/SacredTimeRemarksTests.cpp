@@ -444,7 +444,7 @@ TEST_F(SacredTimeRemarksTest, VagueOmenNamesTheBloodlineFamilyOrIsLeftOut)
     LogCapture log;
     compose();
     EXPECT_EQ(seatSaying(QStringLiteral("Members of the ")), 0);
-    EXPECT_FALSE(clan->adviceForAdvisor(2).isEmpty());
+    EXPECT_TRUE(clan->ringHasAdvice(2));
     EXPECT_FALSE(log.contains(QStringLiteral("rror"))) << log.lines().join(QLatin1Char('\n')).toStdString();
 
     Lineage* family = Lineage::allLineages().last();

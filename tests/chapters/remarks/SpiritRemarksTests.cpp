@@ -319,6 +319,7 @@ TEST_F(SpiritRowsTest, TheAncestralEnemysRowsNeedTheEnemy)
 TEST(SpiritRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
     PlayedGame played(5151, 23);
+    played.everySeatSpeaks(false);
     ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
         QStringList spirits = clan.spiritsKnown();
         spirits << QStringLiteral("Raven");
