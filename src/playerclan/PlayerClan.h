@@ -610,6 +610,9 @@ public:
     // passes the test; -1 for none. The skill picker takes the best-in-skill search's choice
     // among the members who have not spoken (a score above 0, the earlier seat on a tie).
     int availableRingMemberWithBest(int skill) const;
+    // The first seat, in order, not yet spoken whose member is available and passes the test;
+    // -1 for none.
+    int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;
     int availableRingMemberWithReligion(int deity) const;
     // The religion picker; only when it finds nobody, the skill picker.
     int availableRingMemberWithReligionOrBest(int deity, int skill) const;
@@ -654,9 +657,6 @@ private:
     bool omenRejected(int id, const Concern* omen, int rejectedSoFar, bool wasBad) const;
     // The sum of every treasure's bonus under that key, for no particular user.
     int treasureBonus(const QString& key) const;
-    // The first seat, in order, not yet spoken whose member is available and passes the test;
-    // -1 for none (PlayerClanAdvice.cpp).
-    int firstAvailableSilentSeat(const std::function<bool(const Person&)>& test) const;
 
     // Fixed arrays.
     int m_foodStorage[kFoodSlots] = {};

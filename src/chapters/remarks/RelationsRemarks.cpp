@@ -243,16 +243,9 @@ void AdviceGaldric::determineEmissaryAdvice()
                        "worth a favor."));
 
     // 29. A blessing for emissaries, from the first silent member with some magic.
-    if (!us.blessingKnown(QStringLiteral("Silvertongue"))) {
-        for (int s = 1; s <= kMaxRing; ++s) {
-            const Person* member = us.ringMember(s);
-            if (us.ringHasAdvice(s) || !member || member->magic() < 2.5) continue;
-            say(true, seat(s),
-                QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Silvertongue blessing before "
-                               "sending an emissary."));
-            break;
-        }
-    }
+    say(!us.blessingKnown(QStringLiteral("Silvertongue")), firstVersedInMagic(),
+        QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Silvertongue blessing before "
+                       "sending an emissary."));
 
     // 30. The Relations remarks.
     determineRelationsAdviceWithGestalt(false);

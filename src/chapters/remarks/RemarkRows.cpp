@@ -1,6 +1,7 @@
 // The speakers of the remarks tables and the offer of one row.
 #include "chapters/remarks/RemarkRows.h"
 
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 
 namespace speaker {
@@ -34,6 +35,13 @@ Speaker otherThan(const Person* person)
 Speaker seat(int seat)
 {
     return Speaker([seat](const PlayerClan&) { return seat; });
+}
+
+Speaker firstVersedInMagic()
+{
+    return Speaker([](const PlayerClan& clan) {
+        return clan.firstAvailableSilentSeat([](const Person& member) { return member.magic() >= 2.5; });
+    });
 }
 
 }  // namespace speaker

@@ -33,6 +33,9 @@ Speaker trait(int trait);
 Speaker otherThan(const Person* person);
 // The seat itself, spoken or not, available or not: the remark replaces what it said.
 Speaker seat(int seat);
+// The first available member, in seat order, who has not spoken and is versed in magic (2.5 or
+// more).
+Speaker firstVersedInMagic();
 }  // namespace speaker
 
 // When the condition holds the speaker is picked and given the remark. Answers the condition,

@@ -153,17 +153,12 @@ void AdviceGaldric::determineRaidAdvice(int screen)
         QStringLiteral("We are so short of horses that we won’t be able to send all of our potential fighting force."));
 
     // 14. The first silent member versed in magic, on the blessings of battle.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        const Person* member = us.ringHasAdvice(s) ? nullptr : us.ringMember(s);
-        if (!member || member->magic() < 2.5) continue;
-        const bool firearrow = us.blessingKnown(QStringLiteral("Firearrow"));
-        say(firearrow && !us.blessingKnown(QStringLiteral("Morale")), seat(s),
-            QStringLiteral("It would be helpful to know Sorvan’s Morale blessing before we raid.")) ||
-            say(!firearrow, seat(s),
-                QStringLiteral("We don’t know Venlith’s Firearrow blessing, so skirmishing at the start of a raid won’t "
-                               "be as effective."));
-        break;
-    }
+    const bool firearrow = us.blessingKnown(QStringLiteral("Firearrow"));
+    say(firearrow && !us.blessingKnown(QStringLiteral("Morale")), firstVersedInMagic(),
+        QStringLiteral("It would be helpful to know Sorvan’s Morale blessing before we raid.")) ||
+        say(!firearrow, firstVersedInMagic(),
+            QStringLiteral("We don’t know Venlith’s Firearrow blessing, so skirmishing at the start of a raid won’t "
+                           "be as effective."));
 
     // 15. What the War screen says.
     determineWarAdvice(screen_War);
@@ -285,27 +280,25 @@ void AdviceGaldric::determineWarAdvice(int screen)
     // silent member who cares speaks of it.
     const QList<Clan*> feuding = us.clansFeudingWithUs();
     if (feuding.isEmpty()) {
-        for (int s = 1; s <= kMaxRing; ++s) {
-            const Person* member = us.ringHasAdvice(s) ? nullptr : us.ringMember(s);
-            if (!member) continue;
-            say(member->hasTrait(trait_Warlike), seat(s), QStringLiteral("We don’t need to be feuding in order to raid.")) ||
-                say(member->hasTrait(trait_Xenophobe), seat(s),
+        forEachSilentMember([&](const Person& member, const Speaker& here) {
+            say(member.hasTrait(trait_Warlike), here, QStringLiteral("We don’t need to be feuding in order to raid.")) ||
+                say(member.hasTrait(trait_Xenophobe), here,
                     QStringLiteral("Any of those stupid clans are as good to raid as any other."));
-        }
+        });
     } else {
         Game::setVariableToClan(QStringLiteral("f"), randomElement(feuding));
-        for (int s = 1; s <= kMaxRing; ++s) {
-            const Person* member = us.ringHasAdvice(s) ? nullptr : us.ringMember(s);
-            if (!member) continue;
-            const bool peaceable = member->hasTrait(trait_Peaceful) || member->hasTrait(trait_Merciful) ||
-                                   member->deity() == kLenvara;
-            if (!peaceable && !member->hasTrait(trait_Warlike)) continue;
+        const auto peaceable = [](const Person& member) {
+            return member.hasTrait(trait_Peaceful) || member.hasTrait(trait_Merciful) || member.deity() == kLenvara;
+        };
+        const int s = us.firstAvailableSilentSeat(
+            [&](const Person& member) { return peaceable(member) || member.hasTrait(trait_Warlike); });
+        if (s != -1) {
             const int season = game.season();
-            say(peaceable, seat(s), QStringLiteral("If we ended our feud with the <f.plural>, life would be more peaceful.")) ||
+            say(peaceable(*us.ringMember(s)), seat(s),
+                QStringLiteral("If we ended our feud with the <f.plural>, life would be more peaceful.")) ||
                 say(season == kSeaSeason || season == kEarthSeason, seat(s),
                     QStringLiteral("Let’s raid the <f.plural> while they are distracted with their crops.")) ||
                 say(true, seat(s), QStringLiteral("This is a good time to raid the <f.plural>."));
-            break;
         }
     }
 
@@ -314,18 +307,16 @@ void AdviceGaldric::determineWarAdvice(int screen)
         QStringLiteral("The White Goddess asked us not to raid this year. We should honor her respect for life."));
 
     // 16. Those who want to strike first.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        const Person* member = us.ringHasAdvice(s) ? nullptr : us.ringMember(s);
-        if (!member) continue;
-        if (member->hasTrait(trait_AntiRam)) {
-            say(!ramDebut, seat(s),
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        if (member.hasTrait(trait_AntiRam)) {
+            say(!ramDebut, here,
                 QStringLiteral("I don’t see why we’re waiting. We know the Rams are going to raid us sooner or later."));
         } else {
-            say(member->hasTrait(trait_AntiWheel), seat(s),
+            say(member.hasTrait(trait_AntiWheel), here,
                 QStringLiteral("There are so many <Wheel/chariot> clans to choose between. I don’t really care which one, "
                                "but we need to hit them before they attack us."));
         }
-    }
+    });
 
     // 17. Battle magic at Sacred Time.
     {
@@ -350,11 +341,8 @@ void AdviceGaldric::determineWarAdvice(int screen)
         QStringLiteral("A shrine to Venlith would make our Bows more effective."));
 
     // 20. The members still silent, by temperament.
-    for (int s = 1; s <= kMaxRing; ++s) {
-        const Person* member = us.ringHasAdvice(s) ? nullptr : us.ringMember(s);
-        if (!member) continue;
-        const auto has = [member](int trait) { return member->hasTrait(trait); };
-        const Speaker here = seat(s);
+    forEachSilentMember([&](const Person& member, const Speaker& here) {
+        const auto has = [&member](int trait) { return member.hasTrait(trait); };
         say(has(trait_Insecure) && buildable, here, QStringLiteral("We should improve our fortifications.")) ||
             say(has(trait_Insecure), here, QStringLiteral("If we raid, we give them an excuse to raid us back.")) ||
             say(has(trait_Peaceful), here, QStringLiteral("Diplomacy speaks louder than arrows.")) ||
@@ -364,5 +352,5 @@ void AdviceGaldric::determineWarAdvice(int screen)
             say(has(trait_Arbitrary), here,
                 QStringLiteral("<Let’s raid!/This is definitely not the time to raid anyone.>")) ||
             say(has(trait_Daring), here, QStringLiteral("Our warriors need a chance to prove themselves against a worthy foe!"));
-    }
+    });
 }

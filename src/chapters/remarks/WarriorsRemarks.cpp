@@ -188,17 +188,9 @@ void AdviceGaldric::determineCaravanAdvice()
     giveIndividualAdviceInMission(true);
 
     // 8. The trading blessing, by the first silent member at home with magic.
-    if (!us.blessingKnown(QStringLiteral("Trading"))) {
-        for (int s = 1; s <= kMaxRing; ++s) {
-            if (us.ringHasAdvice(s)) continue;
-            const Person* member = us.ringMember(s);
-            if (!member || member->magic() < 2.5) continue;
-            say(true, seat(s),
-                QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Trading blessing before sending "
-                               "a caravan."));
-            break;
-        }
-    }
+    say(!us.blessingKnown(QStringLiteral("Trading")), firstVersedInMagic(),
+        QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Trading blessing before sending "
+                       "a caravan."));
 
     // 9. Goods to send.
     say(us.goods() == 0, best(skill_Bargaining), QStringLiteral("We have no goods to sell.")) ||
