@@ -435,6 +435,9 @@ public:
     void obliterate();
     // --- Fortifications ---
     int buildableFortifications() const { return ~m_fortifications & kBuildableFortifications; }
+    // Goods that the fortification (its bit) costs, an eighth less with "Builder" active; -1 for
+    // a bit the chapter does not list.
+    int fortificationCost(int bit) const;
     // Builds the work and pays its cost in goods; the player clan adds rules of its own.
     virtual void buildFortification(int bit);
     void destroyFortifications(int count);

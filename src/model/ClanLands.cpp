@@ -204,18 +204,26 @@ void Clan::obliterate()
 
 // --- Fortifications ------------------------------------------------------------------------------------
 
-void Clan::buildFortification(int bit)
+int Clan::fortificationCost(int bit) const
 {
     for (const QVariant& entry : AffairsServices::current().fortData()) {
         const QVariantMap work = entry.toMap();
         if (int32FromProto(work, QStringLiteral("fort")) != bit) continue;
-        int cost = int32FromProto(work, QStringLiteral("cost"));
-        if (blessingActive(QStringLiteral("Builder"))) cost -= cost / 8;
-        m_fortifications |= bit;
-        setGoods(m_goods - cost);
+        const int cost = int32FromProto(work, QStringLiteral("cost"));
+        return blessingActive(QStringLiteral("Builder")) ? cost - cost / 8 : cost;
+    }
+    return -1;
+}
+
+void Clan::buildFortification(int bit)
+{
+    const int cost = fortificationCost(bit);
+    if (cost < 0) {
+        Log::error(QStringLiteral("cannot build fort %1").arg(bit));
         return;
     }
-    Log::error(QStringLiteral("cannot build fort %1").arg(bit));
+    m_fortifications |= bit;
+    setGoods(m_goods - cost);
 }
 
 void Clan::destroyFortifications(int count)

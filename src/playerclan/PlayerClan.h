@@ -636,9 +636,6 @@ public:
     QString adviceForAdvisor(int seat);
     // Whether the seat has spoken or must stay silent; true for -1.
     bool ringHasAdvice(int seat) const;
-    // Goods that the fortification (its bit) costs, an eighth less with "Builder" active; -1 for
-    // a bit the chapter does not list.
-    int fortificationCost(int bit) const;
     // Composes the council's remarks for the screen (its number) and the deity it shows; the
     // chapter's remarks define it (chapters/remarks/RemarksFramework.cpp).
     void determineAdviceForScreen(int screen, int deity);

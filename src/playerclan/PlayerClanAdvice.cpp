@@ -1,6 +1,6 @@
 // The council's remarks, one per seat, while a screen is shown: the seat pickers that choose who
-// speaks, the assignment of a remark to a seat (with its garbling), the line of a seat that has
-// nothing to say, and the cost of a fortification that the fortification remarks quote.
+// speaks, the assignment of a remark to a seat (with its garbling) and the line of a seat that has
+// nothing to say.
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
@@ -151,17 +151,4 @@ bool PlayerClan::ringHasAdvice(int seat) const
     if (seat == -1) return true;
     AssertAdviceSeat(seat);
     return m_ringHasAdvice[seat - 1];
-}
-
-// --- Fortifications ---------------------------------------------------------------------------
-
-int PlayerClan::fortificationCost(int bit) const
-{
-    for (const QVariant& entry : Game::sharedGame().chapter().fortData()) {
-        const QVariantMap record = entry.toMap();
-        if (record.value(QStringLiteral("fort")).toInt() != bit) continue;
-        const int cost = record.value(QStringLiteral("cost")).toInt();
-        return blessingActive(QStringLiteral("Builder")) ? cost - cost / 8 : cost;
-    }
-    return -1;
 }
