@@ -290,7 +290,6 @@ bool HeadlessTurnDriver::raid(int kind)
     battle.arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
     m_game.aboutToAdvanceTurn();
-    m_turnPrepared = true;
     Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
     decision.outcome = fightBattle(label);
     record(decision);
