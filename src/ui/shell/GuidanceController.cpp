@@ -268,6 +268,11 @@ void GuidanceController::buildViews()
     }
     m_leftSceneButton->hide();
     m_rightSceneButton->hide();
+    // On the big layout the scene buttons keep one role each.
+    if (GameUI::bigLayout()) {
+        convertToHideAdvice(m_leftSceneButton);
+        convertToMoreInfo(m_rightSceneButton);
+    }
     layoutViews();
 }
 
@@ -562,6 +567,23 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     }
     for (int element : guidance::kElementOrder)
         if ((o & element) && !(n & element)) elementOut(element, o, n, c, leftDelay, rightDelay, fadeDelay, oldPosition);
+    if (GameUI::smallLayout()) {
+        // The advice button goes to the side away from the scene's text; the scene buttons on
+        // that side hide the advisors, the others open more information.
+        const double safeLeft = GameUI::safeAreaInsets().left();
+        const double safeRight = GameUI::safeAreaInsets().right();
+        const int y = m_adviceButton->y();
+        if (n & element_AdviceLayout) {
+            const bool textLeft = p == 1;
+            const double x = textLeft ? width() - std::max(safeRight, 8.0) - m_adviceButton->width() : std::max(safeLeft, 8.0);
+            m_adviceButton->move(int(x), y);
+            convertToHideAdvice(textLeft ? m_rightSceneButton : m_leftSceneButton);
+            convertToMoreInfo(textLeft ? m_leftSceneButton : m_rightSceneButton);
+        } else {
+            const double gap = GameUI::constant(QStringLiteral("leftGap"));
+            m_adviceButton->move(int((o & element_AdviceLayout) ? safeLeft + gap : safeLeft / 2 + gap), y);
+        }
+    }
     // Scene buttons whose side changed with the text position leave too.
     m_textPosition = p;
     for (int element : guidance::kElementOrder) {
@@ -600,6 +622,41 @@ void GuidanceController::showSceneText(bool show, bool hideAll)
     else if (m_elements & element_Statistics) set = (m_elements & element_CountersHidden) ? 0x10841 : 0x841;
     else set = 0x801;
     adaptToElements(set, m_textPosition, true);
+}
+
+void GuidanceController::tappedMoreInfo(QObject* sender)
+{
+    GameUI::hideAllDescriptions();
+    int set;
+    if (m_showingMoreInfo) {
+        m_showingMoreInfo = false;
+        set = GameUI::smallLayout() ? 0x7801 : m_sceneElements;
+    } else {
+        m_showingMoreInfo = true;
+        set = GameUI::smallLayout() ? 0x4841 : 0x4861;
+    }
+    adaptToElements(set, m_textPosition, true);
+    if (m_baseController) m_baseController->toggleMoreInfo(sender);
+}
+
+void GuidanceController::convertToHideAdvice(ControlButton* button)
+{
+    const QImage image = BundleImages::imageNamed(QStringLiteral("IconHide_"));
+    if (!image.isNull()) button->setImage(image, ControlButton::Normal);
+    button->setTitle(QStringLiteral("Hide"), ControlButton::Normal);
+    button->disconnect(this);
+    connect(button, &QAbstractButton::clicked, this, [this] { tappedHideAdvice(); });
+    button->setAccessibleName(QStringLiteral("Hide Advisors"));
+}
+
+void GuidanceController::convertToMoreInfo(ControlButton* button)
+{
+    const QImage image = BundleImages::imageNamed(QStringLiteral("IconMoreInfo"));
+    if (!image.isNull()) button->setImage(image, ControlButton::Normal);
+    button->setTitle(QStringLiteral("More"), ControlButton::Normal);
+    button->disconnect(this);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { tappedMoreInfo(button); });
+    button->setAccessibleName(QStringLiteral("More Info"));
 }
 
 void GuidanceController::hideStripForRaid()

@@ -60,6 +60,12 @@ public:
     void showSceneAdvice(bool show, bool animated, bool info);
     void showSceneText(bool show, bool hideAll);
     void hideStripForRaid();
+    // A scene's more-information view: opens or closes it, with the HUD's set to match.
+    void tappedMoreInfo(QObject* sender);
+    bool showingMoreInfo() const { return m_showingMoreInfo; }
+    // The roles of the scene buttons on the small layout.
+    void convertToHideAdvice(ControlButton* button);
+    void convertToMoreInfo(ControlButton* button);
     void showManagementAdviceButton();
     void showManagementHideAdviceButton();
 
