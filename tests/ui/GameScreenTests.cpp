@@ -23,6 +23,7 @@
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/TrainerTopic.h"
 #include "ui/tutorial/Tutorial.h"
 #include "platform/UserDefaults.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QAbstractAnimation>
 #include <QTest>
 #include <memory>
 
@@ -282,6 +284,40 @@ TEST_F(GameScreenTest, TheHudShowsTheElementSetOfEachScreenByProfile)
         screen.reset();
         Game::reset();
     }
+}
+
+// Going from a management screen's set to the Map's on the tablet: the strip slides out to the
+// bottom, the help to the right, the statistics fade; the map information fades in, and the
+// explore group slides in from the right only after the help has gone. To a dialog's set
+// (the same as the management screen's) nothing moves.
+TEST_F(GameScreenTest, TheHudMovesEachElementTowardsItsOwnEdge)
+{
+    startGame(14);
+    open();
+    setDurationDivisor(10);  // the theme's own durations
+    GuidanceController* hud = screen->guidance();
+    using UIViewCorvel::runningAnimation;
+    hud->adaptToElements(0x53, 3, true);
+    EXPECT_EQ(runningAnimation(hud->strip(), QStringLiteral("transform")), nullptr) << "nothing moves between equal sets";
+    EXPECT_EQ(runningAnimation(hud->statistics(), QStringLiteral("alpha")), nullptr);
+
+    hud->adaptToElements(0x482, 3, true);
+    const QAbstractAnimation* strip = runningAnimation(hud->strip(), QStringLiteral("transform"));
+    const QAbstractAnimation* help = runningAnimation(hud->helpButton(), QStringLiteral("transform"));
+    const QAbstractAnimation* explore = runningAnimation(hud->explore(), QStringLiteral("transform"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(help, nullptr);
+    ASSERT_NE(explore, nullptr);
+    EXPECT_NE(runningAnimation(hud->statistics(), QStringLiteral("alpha")), nullptr);
+    EXPECT_NE(runningAnimation(hud->mapInfo(), QStringLiteral("alpha")), nullptr);
+    EXPECT_GT(explore->totalDuration(), help->totalDuration()) << "the explore group waits for the help's slide";
+    QTest::qWait(int(GameUI::standardDuration() * 2500));
+    EXPECT_FALSE(hud->strip()->isVisible());
+    EXPECT_FALSE(hud->helpButton()->isVisible());
+    EXPECT_FALSE(hud->statistics()->isVisible());
+    EXPECT_TRUE(hud->mapInfo()->isVisible());
+    EXPECT_TRUE(hud->explore()->isVisible());
+    EXPECT_EQ(hud->elements(), 0x482);
 }
 
 // The season button opens its confirmation; the confirmation spends the whole season (two turns
