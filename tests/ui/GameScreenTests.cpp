@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
@@ -318,6 +319,33 @@ TEST_F(GameScreenTest, TheHudMovesEachElementTowardsItsOwnEdge)
     EXPECT_TRUE(hud->mapInfo()->isVisible());
     EXPECT_TRUE(hud->explore()->isVisible());
     EXPECT_EQ(hud->elements(), 0x482);
+}
+
+// The advice button shows the face of the first council member, or of the expedition's leader
+// while an expedition advises; a face that stays is not drawn again.
+TEST_F(GameScreenTest, TheAdviceButtonShowsTheSpeakersFace)
+{
+    startGame(15);
+    open();
+    PlayerClan* clan = PlayerClan::playerClan();
+    AdviceButton* button = screen->guidance()->adviceButton();
+    const int chief = clan->ring(1);
+    ASSERT_GT(chief, 0);
+    const QString chiefFace = QStringLiteral("Faces/%1.png").arg(clan->personWithIndex(chief)->face());
+    EXPECT_EQ(button->currentFace(), chiefFace);
+    EXPECT_FALSE(button->image(ControlButton::Normal).isNull()) << chiefFace.toStdString();
+
+    int leader = 0;
+    for (int index = 1; index <= int(clan->leaders().size()) && !leader; ++index)
+        if (clan->personWithIndex(index)->face() != clan->personWithIndex(chief)->face()) leader = index;
+    ASSERT_GT(leader, 0);
+    Game::setVariableToInteger(QStringLiteral("expeditionLeader"), leader);
+    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 1);
+    button->updateButtonFace();
+    EXPECT_EQ(button->currentFace(), QStringLiteral("Faces/%1.png").arg(clan->personWithIndex(leader)->face()));
+    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 0);
+    button->updateButtonFace();
+    EXPECT_EQ(button->currentFace(), chiefFace);
 }
 
 // The season button opens its confirmation; the confirmation spends the whole season (two turns
