@@ -8,16 +8,16 @@
 #pragma once
 
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/CalloutProvider.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/SmallViews.h"
 
+#include <QLabel>
 #include <QPointer>
 
-class BaseController;
-class Checkbox;
-class DescriptionBox;
-class QLabel;
 class QuantityLabel;
 struct Notification;
 
