@@ -35,7 +35,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-using namespace UIViewCorvel;
 
 namespace gamescreen {
 
@@ -70,8 +69,8 @@ void fadeAndDelete(QWidget* view)
 {
     if (!view) return;
     QPointer<QWidget> weak(view);
-    animate(view, QStringLiteral("alpha"), GameUI::standardDuration(), 0, [weak](double t) {
-        if (weak) setAlpha(weak, 1 - t);
+    UIViewCorvel::animate(view, QStringLiteral("alpha"), GameUI::standardDuration(), 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
     }, [weak](bool) {
         if (!weak) return;
         weak->hide();
@@ -447,8 +446,8 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
             return;
         }
         vo->raise();
-        animate(vo, QStringLiteral("alpha"), d, 0, [vo](double t) {
-            if (vo) setAlpha(vo, 1 - t);
+        UIViewCorvel::animate(vo, QStringLiteral("alpha"), d, 0, [vo](double t) {
+            if (vo) UIViewCorvel::setAlpha(vo, 1 - t);
         }, [end](bool) { end(); });
     };
     const double multiple = GameUI::durationMultiple();
@@ -479,11 +478,11 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
             PlayPendingMusic();
             const bool noFade = row.screenNumber == screen_SceneNoProlog
                                 && Game::sharedGame().scriptHasTag(incoming->property("sceneName").toString(), QStringLiteral("@noFade"));
-            setAlpha(incoming, noFade ? 1 : 0);
+            UIViewCorvel::setAlpha(incoming, noFade ? 1 : 0);
             const bool fadeOld = last == transition_Scene || last == transition_Battle;
-            animate(incoming, QStringLiteral("alpha"), d, 0, [c, vo, fadeOld](double t) {
-                if (c) setAlpha(c, std::max(alpha(c), t));
-                if (vo && fadeOld) setAlpha(vo, 1 - t);
+            UIViewCorvel::animate(incoming, QStringLiteral("alpha"), d, 0, [c, vo, fadeOld](double t) {
+                if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
+                if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
             }, [end](bool) { end(); });
         }
         m_lastTransition = transition_Scene;
@@ -514,12 +513,12 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
         return;
     }
     if (kind == transition_SlideUp) {
-        setTransform(incoming, offscreenBelow(incoming));
-        const QTransform away = vo ? offscreenAbove(vo) : QTransform();
-        const QTransform from = offscreenBelow(incoming);
-        animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, from, away](double t) {
-            if (c) setTransform(c, QTransform::fromTranslate(0, from.dy() * (1 - t)));
-            if (vo) setTransform(vo, QTransform::fromTranslate(0, away.dy() * t));
+        UIViewCorvel::setTransform(incoming, UIViewCorvel::offscreenBelow(incoming));
+        const QTransform away = vo ? UIViewCorvel::offscreenAbove(vo) : QTransform();
+        const QTransform from = UIViewCorvel::offscreenBelow(incoming);
+        UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, from, away](double t) {
+            if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, from.dy() * (1 - t)));
+            if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, away.dy() * t));
         }, [end](bool) {
             end();
             if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_Menu, 0);
@@ -539,13 +538,13 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
                 if (m_menu) m_menu->setAttribute(Qt::WA_TransparentForMouseEvents, true);
                 fromBelow = row.screenNumber > currentScreen();
             }
-            const double start = fromBelow ? offscreenBelow(incoming).dy() : offscreenAbove(incoming).dy();
-            const double leave = vo ? (fromBelow ? offscreenAbove(vo).dy() : offscreenBelow(vo).dy()) : 0;
-            setTransform(incoming, QTransform::fromTranslate(0, start));
+            const double start = fromBelow ? UIViewCorvel::offscreenBelow(incoming).dy() : UIViewCorvel::offscreenAbove(incoming).dy();
+            const double leave = vo ? (fromBelow ? UIViewCorvel::offscreenAbove(vo).dy() : UIViewCorvel::offscreenBelow(vo).dy()) : 0;
+            UIViewCorvel::setTransform(incoming, QTransform::fromTranslate(0, start));
             QPointer<ManagementMenuController> menu(m_menu);
-            animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, start, leave](double t) {
-                if (c) setTransform(c, QTransform::fromTranslate(0, start * (1 - t)));
-                if (vo) setTransform(vo, QTransform::fromTranslate(0, leave * t));
+            UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, start, leave](double t) {
+                if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, start * (1 - t)));
+                if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, leave * t));
             }, [self, vo, menu](bool) {
                 if (!self) return;
                 self->removeOutgoing(vo);
@@ -676,11 +675,11 @@ void GameScreenController::showTutorial()
 int GameScreenController::showBlackdrop(bool show, int which, bool animated)
 {
     const auto setHidden = [animated](QWidget* view, bool hidden) {
-        if (animated) setHiddenWithFade(view, hidden);
+        if (animated) UIViewCorvel::setHiddenWithFade(view, hidden);
         else {
-            stopAnimation(view, QStringLiteral("alpha"), true);
+            UIViewCorvel::stopAnimation(view, QStringLiteral("alpha"), true);
             view->setHidden(hidden);
-            if (!hidden) setAlpha(view, 1);
+            if (!hidden) UIViewCorvel::setAlpha(view, 1);
         }
     };
     if (!show) {
@@ -713,18 +712,18 @@ void GameScreenController::flashIn(double fadeIn, double hang, std::function<voi
     palette.setColor(QPalette::Window, Qt::black);
     black->setPalette(palette);
     black->setGeometry(rect());
-    setAlpha(black, 0);
+    UIViewCorvel::setAlpha(black, 0);
     black->show();
     black->raise();
     QPointer<QWidget> weak(black);
-    animate(black, QStringLiteral("alpha"), fadeIn, 0, [weak](double t) {
-        if (weak) setAlpha(weak, t);
+    UIViewCorvel::animate(black, QStringLiteral("alpha"), fadeIn, 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, t);
     }, [weak, hang, fadeOut, atBlack = std::move(atBlack), done = std::move(done)](bool) mutable {
         if (atBlack) atBlack();
         if (!weak) return;
         weak->raise();
-        animate(weak, QStringLiteral("alpha"), fadeOut, hang, [weak](double t) {
-            if (weak) setAlpha(weak, 1 - t);
+        UIViewCorvel::animate(weak, QStringLiteral("alpha"), fadeOut, hang, [weak](double t) {
+            if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
         }, [weak, done = std::move(done)](bool) {
             if (done) done();
             if (weak) weak->deleteLater();
@@ -859,8 +858,8 @@ void GameScreenController::setMenuHidden(bool hidden, bool animated)
 {
     if (!m_menu) return;
     const double duration = animated ? GameUI::standardDuration() : 0;
-    if (hidden) hideToLeftWithDuration(m_menu, duration, 0);
-    else showFromLeftWithDuration(m_menu, duration, 0);
+    if (hidden) UIViewCorvel::hideToLeftWithDuration(m_menu, duration, 0);
+    else UIViewCorvel::showFromLeftWithDuration(m_menu, duration, 0);
 }
 
 void GameScreenController::showForayDialog(bool on, bool animated)
@@ -870,7 +869,7 @@ void GameScreenController::showForayDialog(bool on, bool animated)
     if (on) {
         const double from = m_screenBottom;
         QPointer<GameScreenController> self(this);
-        animate(this, QStringLiteral("screenBottom"), animated ? GameUI::standardDuration() / 2 : 0, 0, [self, from](double t) {
+        UIViewCorvel::animate(this, QStringLiteral("screenBottom"), animated ? GameUI::standardDuration() / 2 : 0, 0, [self, from](double t) {
             if (!self) return;
             self->m_screenBottom = from * (1 - t);
             self->layoutScreen();

@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-using namespace UIViewCorvel;
 
 namespace guidance {
 
@@ -127,10 +126,10 @@ void AdviceButton::updateButtonFace()
     // The new face dissolves in over the old.
     setImage(face, Normal);
     setImage(face, Highlighted);
-    setAlpha(this, 0.35);
+    UIViewCorvel::setAlpha(this, 0.35);
     QPointer<AdviceButton> weak(this);
-    animate(this, QStringLiteral("faceDissolve"), GameUI::standardDuration(), 0, [weak](double t) {
-        if (weak) setAlpha(weak, 0.35 + 0.65 * t);
+    UIViewCorvel::animate(this, QStringLiteral("faceDissolve"), GameUI::standardDuration(), 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, 0.35 + 0.65 * t);
     });
 }
 
@@ -421,53 +420,53 @@ void GuidanceController::elementOut(int element, int o, int n, double c, double&
 {
     const bool big = GameUI::bigLayout();
     switch (element) {
-    case element_Strip: hideToBottomWithDuration(m_strip, c, 0); break;
-    case element_SeasonButtons: hideToLeftWithDuration(m_seasonButtons, c, 0); break;
+    case element_Strip: UIViewCorvel::hideToBottomWithDuration(m_strip, c, 0); break;
+    case element_SeasonButtons: UIViewCorvel::hideToLeftWithDuration(m_seasonButtons, c, 0); break;
     case element_Menu:
         if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->setMenuHidden(true, c > 0);
         break;
     case element_MenuButton:
-        hideToRightWithDuration(m_menuButton, c, 0);
+        UIViewCorvel::hideToRightWithDuration(m_menuButton, c, 0);
         rightDelay = c;
         break;
     case element_Help:
-        if (big) hideToRightWithDuration(m_helpButton, c, 0);
-        else hideToLeftWithDuration(m_helpButton, c, 0);
+        if (big) UIViewCorvel::hideToRightWithDuration(m_helpButton, c, 0);
+        else UIViewCorvel::hideToLeftWithDuration(m_helpButton, c, 0);
         break;
-    case element_Advice: hideToBottomWithDuration(m_adviceButton, c, 0); break;
+    case element_Advice: UIViewCorvel::hideToBottomWithDuration(m_adviceButton, c, 0); break;
     case element_Statistics:
-        setHiddenWithFade(m_statistics, true, c);
+        UIViewCorvel::setHiddenWithFade(m_statistics, true, c);
         fadeDelay = c / 2;
         break;
     case element_MapInfo:
         if (!m_mapInfo) break;
         if (big || ((o ^ n) & element_SeasonButtons)) {
-            setHiddenWithFade(m_mapInfo, true, c);
+            UIViewCorvel::setHiddenWithFade(m_mapInfo, true, c);
             fadeDelay = c / 2;
         } else {
-            hideToBottomWithDuration(m_mapInfo, c, 0);
+            UIViewCorvel::hideToBottomWithDuration(m_mapInfo, c, 0);
         }
         break;
     case element_Proceed:
-        hideToRightWithDuration(m_proceedButton, c, 0);
+        UIViewCorvel::hideToRightWithDuration(m_proceedButton, c, 0);
         rightDelay = c;
         break;
     case element_Close:
-        hideToRightWithDuration(m_closeButton, c, 0);
+        UIViewCorvel::hideToRightWithDuration(m_closeButton, c, 0);
         if (!big) rightDelay = c;
         break;
     case element_Explore:
-        hideToRightWithDuration(m_explore, c, 0);
+        UIViewCorvel::hideToRightWithDuration(m_explore, c, 0);
         rightDelay = c;
         break;
     case element_SceneButtonA:
     case element_SceneButtonB: {
         QWidget* button = sceneButton(element, oldPosition);
         if (button == m_rightSceneButton) {
-            hideToRightWithDuration(button, c, rightDelay);
+            UIViewCorvel::hideToRightWithDuration(button, c, rightDelay);
             rightDelay = c;
         } else {
-            hideToLeftWithDuration(button, c, element == element_SceneButtonA ? 0 : leftDelay);
+            UIViewCorvel::hideToLeftWithDuration(button, c, element == element_SceneButtonA ? 0 : leftDelay);
             leftDelay = c;
         }
         break;
@@ -475,12 +474,12 @@ void GuidanceController::elementOut(int element, int o, int n, double c, double&
     case element_Advisors: {
         QPointer<QWidget> advisors(m_advisors);
         const double drop = GameUI::constant(QStringLiteral("advisorsHeight"));
-        animate(m_advisors, QStringLiteral("transform"), c, 0, [advisors, drop](double t) {
-            if (advisors) setTransform(advisors, QTransform::fromTranslate(0, drop * t));
+        UIViewCorvel::animate(m_advisors, QStringLiteral("transform"), c, 0, [advisors, drop](double t) {
+            if (advisors) UIViewCorvel::setTransform(advisors, QTransform::fromTranslate(0, drop * t));
         }, [advisors](bool) {
             if (!advisors) return;
             advisors->hide();
-            setTransform(advisors, QTransform());
+            UIViewCorvel::setTransform(advisors, QTransform());
         });
         break;
     }
@@ -493,9 +492,9 @@ void GuidanceController::elementIn(int element, int o, int n, double c, double& 
 {
     const bool big = GameUI::bigLayout();
     switch (element) {
-    case element_Strip: showFromBottomWithDuration(m_strip, c, 0); break;
+    case element_Strip: UIViewCorvel::showFromBottomWithDuration(m_strip, c, 0); break;
     case element_SeasonButtons:
-        showFromLeftWithDuration(m_seasonButtons, c, leftDelay);
+        UIViewCorvel::showFromLeftWithDuration(m_seasonButtons, c, leftDelay);
         if (m_advanceConfirmButton) {
             m_advanceConfirmButton->hide();
             m_advanceConfirmButton->setEnabled(false);
@@ -507,40 +506,40 @@ void GuidanceController::elementIn(int element, int o, int n, double c, double& 
     case element_Menu:
         if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->setMenuHidden(false, c > 0);
         break;
-    case element_MenuButton: showFromRightWithDuration(m_menuButton, c, rightDelay); break;
+    case element_MenuButton: UIViewCorvel::showFromRightWithDuration(m_menuButton, c, rightDelay); break;
     case element_Help:
         layoutViews();
-        if (big) showFromRightWithDuration(m_helpButton, c, rightDelay);
-        else showFromLeftWithDuration(m_helpButton, c, leftDelay);
+        if (big) UIViewCorvel::showFromRightWithDuration(m_helpButton, c, rightDelay);
+        else UIViewCorvel::showFromLeftWithDuration(m_helpButton, c, leftDelay);
         break;
     case element_Advice:
-        setTransform(m_adviceButton, QTransform());
-        showFromBottomWithDuration(m_adviceButton, c, 0);
+        UIViewCorvel::setTransform(m_adviceButton, QTransform());
+        UIViewCorvel::showFromBottomWithDuration(m_adviceButton, c, 0);
         m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         break;
-    case element_Statistics: setHiddenWithFade(m_statistics, false, c, fadeDelay); break;
+    case element_Statistics: UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay); break;
     case element_MapInfo:
         if (!m_mapInfo) break;
-        if (big || ((o ^ n) & element_SeasonButtons)) setHiddenWithFade(m_mapInfo, false, c, fadeDelay);
-        else showFromBottomWithDuration(m_mapInfo, c, fadeDelay);
+        if (big || ((o ^ n) & element_SeasonButtons)) UIViewCorvel::setHiddenWithFade(m_mapInfo, false, c, fadeDelay);
+        else UIViewCorvel::showFromBottomWithDuration(m_mapInfo, c, fadeDelay);
         break;
-    case element_Proceed: showFromRightWithDuration(m_proceedButton, c, rightDelay); break;
-    case element_Close: showFromRightWithDuration(m_closeButton, c, rightDelay); break;
-    case element_Explore: showFromRightWithDuration(m_explore, c, rightDelay + (big ? c / 2 : 0)); break;
+    case element_Proceed: UIViewCorvel::showFromRightWithDuration(m_proceedButton, c, rightDelay); break;
+    case element_Close: UIViewCorvel::showFromRightWithDuration(m_closeButton, c, rightDelay); break;
+    case element_Explore: UIViewCorvel::showFromRightWithDuration(m_explore, c, rightDelay + (big ? c / 2 : 0)); break;
     case element_SceneButtonA:
     case element_SceneButtonB: {
         QWidget* button = sceneButton(element, newPosition);
-        if (button == m_rightSceneButton) showFromRightWithDuration(button, c, rightDelay);
-        else showFromLeftWithDuration(button, c, leftDelay);
+        if (button == m_rightSceneButton) UIViewCorvel::showFromRightWithDuration(button, c, rightDelay);
+        else UIViewCorvel::showFromLeftWithDuration(button, c, leftDelay);
         break;
     }
     case element_Advisors: {
         const double drop = GameUI::constant(QStringLiteral("advisorsHeight"));
-        setTransform(m_advisors, QTransform::fromTranslate(0, drop));
+        UIViewCorvel::setTransform(m_advisors, QTransform::fromTranslate(0, drop));
         m_advisors->show();
         QPointer<QWidget> advisors(m_advisors);
-        animate(m_advisors, QStringLiteral("transform"), c > 0 ? GameUI::standardDuration() : 0, 0, [advisors, drop](double t) {
-            if (advisors) setTransform(advisors, QTransform::fromTranslate(0, drop * (1 - t)));
+        UIViewCorvel::animate(m_advisors, QStringLiteral("transform"), c > 0 ? GameUI::standardDuration() : 0, 0, [advisors, drop](double t) {
+            if (advisors) UIViewCorvel::setTransform(advisors, QTransform::fromTranslate(0, drop * (1 - t)));
         });
         break;
     }
@@ -661,7 +660,7 @@ void GuidanceController::convertToMoreInfo(ControlButton* button)
 
 void GuidanceController::hideStripForRaid()
 {
-    hideToBottomWithDuration(m_strip, GameUI::standardDuration(), 0);
+    UIViewCorvel::hideToBottomWithDuration(m_strip, GameUI::standardDuration(), 0);
     QPointer<GuidanceController> weak(this);
     UIClock::current().runAfter(GameUI::standardDuration(), [weak] {
         if (!weak) return;
@@ -673,7 +672,7 @@ void GuidanceController::hideStripForRaid()
 
 void GuidanceController::showManagementAdviceButton()
 {
-    showFromBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
+    UIViewCorvel::showFromBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
     QPointer<ControlButton> hide(m_hideAdviceButton);
     UIClock::current().runAfter(GameUI::standardDuration(), [hide] {
         if (hide) hide->hide();
@@ -684,7 +683,7 @@ void GuidanceController::showManagementHideAdviceButton()
 {
     m_hideAdviceButton->show();
     m_hideAdviceButton->raise();
-    hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
+    UIViewCorvel::hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
 }
 
 // --- Counters and season -------------------------------------------------------------------------------
@@ -789,7 +788,7 @@ void GuidanceController::toggleSeasonButton()
     if (m_seasonGroupActive) {
         removeExplanation();
         confirm->setEnabled(false);
-        setHiddenWithFade(confirm, true, GameUI::standardDuration());
+        UIViewCorvel::setHiddenWithFade(confirm, true, GameUI::standardDuration());
         advance->setAccessibleDescription(QStringLiteral("Advance to %1").arg(Game::sharedGame().nextSeasonName()));
         m_seasonGroupActive = false;
     } else {
@@ -797,7 +796,7 @@ void GuidanceController::toggleSeasonButton()
         GameUI::hideAllDescriptions();
         if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("AdvanceSeason"), 0);
         confirm->setEnabled(true);
-        setHiddenWithFade(confirm, false, GameUI::standardDuration());
+        UIViewCorvel::setHiddenWithFade(confirm, false, GameUI::standardDuration());
         advance->setAccessibleDescription(QStringLiteral("Don\u2019t advance"));
         m_seasonGroupActive = true;
         confirm->setFocus();
