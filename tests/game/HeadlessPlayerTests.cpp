@@ -193,12 +193,14 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
               ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
-// The scene of a clan that cannot go on ends the game: nothing is played after it.
+// The scene of a clan that cannot go on ends the game: nothing is played after it, not even the
+// opening that was due beside it, and no time passes.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {
     const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 0 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 1\n"))) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
 }
 

@@ -124,7 +124,7 @@ void ManagementMenuController::layoutButtons()
     }
     // The phone's menu screen: three columns of buttons over the middle of the screen.
     const int columns = 3;
-    const double buttonWidth = std::min(200.0, (width() - 80) / columns);
+    const double buttonWidth = std::min(200.0, (width() - 80.0) / columns);
     const double buttonHeight = 40;
     const double rows = std::ceil(double(m_screenButtons.size()) / columns);
     const double left = (width() - columns * buttonWidth - (columns - 1) * 16) / 2;
