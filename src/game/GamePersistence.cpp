@@ -126,7 +126,8 @@ public:
         }
         SaveFile backup;
         backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
-        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()}});
+        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()},
+                        {QStringLiteral("chapterCode"), m_game->chapterCode()}});
         m_game->world().loadWorldFrom(backup, m_game->chapter());
         backup.close();
         SeedRandom(m_game->randomSeed(), m_draws);
@@ -322,7 +323,9 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->m_saveSlot = folder;
         // Values, scenes and the map read from the file see the game being read.
         game->installServices();
-        file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
+        // What the records read need of the game being read: the chapter's clan templates, and
+        // which chapter's rules it plays by.
+        file.setInfo({{QStringLiteral("clans"), chapter->clans()}, {QStringLiteral("chapterCode"), game->chapterCode()}});
 
         file.readString();  // the summary
         file.readString();  // nil

@@ -66,14 +66,16 @@ protected:
         return file.savedBytes();
     }
 
-    // Reads a record into a new player clan that takes the registry's first place.
-    PlayerClan* loadRecord(const QByteArray& bytes)
+    // Reads a record into a new player clan that takes the registry's first place; `info` is
+    // what the game's loader tells the records it reads.
+    PlayerClan* loadRecord(const QByteArray& bytes, const QVariantMap& info = {})
     {
         Clan::reset();
         auto* loaded = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
         clan = loaded;  // the clan before is gone, read or not
         SaveFile file;
         file.openForLoadFromBytes(bytes, QStringLiteral("player clan"));
+        file.setInfo(info);
         loaded->initFrom(file);
         EXPECT_EQ(file.position(), bytes.size()) << "every byte written is read back";
         file.close();
