@@ -5,6 +5,7 @@
 
 #include "combat/Combat.h"
 #include "game/Game.h"
+#include "game/Raid.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
@@ -39,9 +40,16 @@ bool IsPlainRaid(const Combat& combat) { return combat.type() == type_Raid; }
 
 bool RainOrWind(const QString& ritual) { return ritual == QLatin1String("Rain") || ritual == QLatin1String("Wind"); }
 
-// Whether the player clan's latest raid by or against the clan cost it any dead. The raid
-// history that answers it is not kept by the player clan yet: until it is, no raid did.
-bool RecentRaidCostUsDead(const Clan&) { return false; }
+// Whether the player clan's latest raid by the clan, or its latest raid against it, cost the
+// player clan any dead.
+bool RecentRaidCostUsDead(const Clan& clan)
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    if (!player) return false;
+    const Raid* byThem = player->mostRecentRaidBy(clan);
+    const Raid* byUs = player->mostRecentRaidVs(clan);
+    return (byThem && byThem->usKilled > 0) || (byUs && byUs->usKilled > 0);
+}
 
 }  // namespace
 
@@ -227,9 +235,10 @@ CombatOptionList Combatant::availableOptionsForCombat(const Combat& combat) cons
     return bag;
 }
 
-void Combatant::aiDecideOptionFor(const Combat& combat)
+void Combatant::aiDecideOptionFor(const Combat& combat) { aiDecideOptionAmong(availableOptionsForCombat(combat), combat); }
+
+void Combatant::aiDecideOptionAmong(CombatOptionList options, const Combat& combat)
 {
-    CombatOptionList options = availableOptionsForCombat(combat);
     const Combatant& other = combat.opponentOf(*this);
     const QString forced = ForcedOption();
     if (IsPlainRaid(combat) && isAttacker() && m_objective != objective_Survival && forced != Key("evade"))

@@ -296,8 +296,7 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
 {
     Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
-    battle.them().decideOnBattleMagicFor(battle);
-    battle.doBattleMagic();
+    battle.proceedToCombat();
     battle.setForceBonus();
     // Our side takes the computer's choice each round (as a careful player would, holding back
     // from flight until the battle is nearly lost); the chooser answers a proposed parley.
