@@ -9,7 +9,7 @@
 #include "script/SceneQueue.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptTypes.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 #include "GameTestSupport.h"
 #include "model/Clan.h"
 #include "model/Person.h"
