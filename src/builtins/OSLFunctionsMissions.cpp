@@ -7,7 +7,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/Mission.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
 #include "model/Clan.h"

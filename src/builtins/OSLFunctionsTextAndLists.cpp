@@ -4,7 +4,7 @@
 #include "builtins/OSLFunctions.h"
 
 #include "game/Game.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/Chapter.h"
 #include "model/Nursery.h"
 #include "playerclan/PlayerClan.h"

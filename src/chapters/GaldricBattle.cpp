@@ -6,7 +6,7 @@
 
 #include "combat/Combat.h"
 #include "game/Mission.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/SceneQueue.h"
 #include "script/TutorialNotes.h"
 #include "model/Clan.h"

@@ -3,7 +3,7 @@
 // count the parties away.
 #include "FunctionTestSupport.h"
 
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "model/PersonTypes.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptTypes.h"

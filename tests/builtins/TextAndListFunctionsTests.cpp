@@ -2,7 +2,7 @@
 // comparisons over the chapter's four value variables.
 #include "FunctionTestSupport.h"
 
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/Chapter.h"
 
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "game/Mission.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/SceneMetadata.h"
 #include "script/SceneQueue.h"
 #include "script/ScriptManager.h"

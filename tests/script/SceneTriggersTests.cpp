@@ -8,7 +8,7 @@
 #include "SaveTestSupport.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The list of the shared script-variable names, made from the one table.
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 QStringList SharedScriptVariableNames()
 {

@@ -1,5 +1,5 @@
 // Building the chapter's world records from the flat lists of its data file.
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 
 #include "platform/Assert.h"
 #include "utilities/DataRecord.h"

@@ -1,6 +1,6 @@
 // The determination of the council's advice, step by step, with its condition test, the
 // choice of the best adviser in a skill, the stock lines and the log.
-#include "script/CouncilAdvice.h"
+#include "playerclan/CouncilAdvice.h"
 
 #include "model/Lineage.h"
 #include "utilities/Log.h"

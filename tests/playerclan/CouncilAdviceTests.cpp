@@ -1,7 +1,7 @@
 // Council advice: which seat says which remark, by rule and condition, the skill passes, the
 // default and stock lines, garbling, expeditions and the recommended responses.
 #include "RuleTestSupport.h"
-#include "script/CouncilAdvice.h"
+#include "playerclan/CouncilAdvice.h"
 #include "model/Lineage.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"

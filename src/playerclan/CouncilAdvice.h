@@ -4,8 +4,9 @@
 // determines it at the end of every run.
 #pragma once
 
-#include "script/Advice.h"
 #include "model/ModelLimits.h"
+#include "script/Advice.h"
+#include "script/SceneCouncil.h"
 
 #include <QList>
 #include <QString>
@@ -14,21 +15,21 @@ class OSL;
 class Person;
 class ResponseList;
 
-class CouncilAdvice {
+class CouncilAdvice : public SceneCouncil {
 public:
     // Places the remarks (in the order the scene added them) for the seven seats; `osl` is the
     // scene's interpreter (its variables, its placeholders), `sceneName` names the scene for
     // its static tags and the messages.
-    void determineAdvice(const QList<AdviceWords>& remarks, OSL& osl, const QString& sceneName);
+    void determineAdvice(const QList<AdviceWords>& remarks, OSL& osl, const QString& sceneName) override;
 
     bool hasAdvice() const { return m_hasAdvice; }
     bool expeditionAdvice() const { return m_expeditionAdvice; }
     bool garbleAdvice() const { return m_garbleAdvice; }
     const QList<Advice>& advice() const { return m_advice; }
     // The text of a seat (1 ... 7) when the last determination had remarks; null for none.
-    QString adviceForAdvisor(int seat) const;
+    QString adviceForAdvisor(int seat) const override;
     // The recommended responses of a seat (1 ... 7) as bits by active position; 0 without advice.
-    qint32 suggestionsForAdvisor(int seat, const ResponseList& responses) const;
+    qint32 suggestionsForAdvisor(int seat, const ResponseList& responses) const override;
 
     // The steps of the determination, seats 0 ... 6.
     bool ringMemberMeetsConditionFor(int seat, const Advice* advice) const;

@@ -1,5 +1,5 @@
 // The chapter's world records built from flat lists and dictionaries.
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-// The table of game classes.
-#include "game/GameClassRegistry.h"
-
+// The table of game classes: the chapters' own, so it sits with them; the game state only
+// declares it (game/GameClassRegistry.h) and makes a game through it.
 #include "chapters/GaldricGame.h"
 #include "chapters/TrainerGame.h"
+#include "game/GameClassRegistry.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ struct GameClass {
 };
 
 template <class T>
-std::unique_ptr<Game> Make()
+std::unique_ptr<Game> MakeGameClass()
 {
     return std::make_unique<T>();
 }
 
 constexpr GameClass kGameClasses[] = {
-    {"GaldricGame", &Make<GaldricGame>},
-    {"TrainerGame", &Make<TrainerGame>},
+    {"GaldricGame", &MakeGameClass<GaldricGame>},
+    {"TrainerGame", &MakeGameClass<TrainerGame>},
 };
 
 }  // namespace
