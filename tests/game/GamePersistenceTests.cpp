@@ -107,11 +107,12 @@ protected:
     }
     // A game of a player who has played before (the first game ever is a gentler one): two
     // games of a test start alike, whatever the first one records.
-    Game& startAsAReturningPlayer(quint32 seed)
+    Game& startAsAReturningPlayer(quint32 seed) { return startAsAPlayerWhoReached(kReturningPlayersYear, seed); }
+    Game& startAsAPlayerWhoReached(int furthestYear, quint32 seed)
     {
         CVCloud& cloud = CVCloud::sharedCloudManager();
         cloud.setCurrentChapter(QStringLiteral("Galdric"));
-        cloud.setIntegerForChapterKey(kReturningPlayersYear, kCloudKeyYear);
+        cloud.setIntegerForChapterKey(furthestYear, kCloudKeyYear);
         return start(seed);
     }
     Game* loadSnapshot(const QString& slot, QString* error = nullptr)
@@ -225,12 +226,14 @@ ContinuedTurn continuedTurnOf(const Game& game) { return {game.time(), RandomDra
 // same scenes; at the end they are the same game.
 TEST_F(GamePersistenceTest, AGameStoppedAfterAnyTurnGoesOnAsOnePlayedStraightThrough)
 {
+    // A first game with one seed for the game and its chooser, as the headless player plays it:
+    // stopped in the middle of its sixth year, such a game once went its own way.
     constexpr quint32 kSeed = 50;
     constexpr int kTurns = 90;
-    Game& game = startAsAReturningPlayer(kSeed);
+    Game& game = startAsAPlayerWhoReached(0, kSeed);
     QList<ContinuedTurn> straight;
     {
-        HeadlessSession session(game, kChooserSeed, nullptr);
+        HeadlessSession session(game, kSeed, nullptr);
         while (straight.size() < kTurns && game.winLose() == 0) {
             ASSERT_TRUE(session.playTurn());
             straight.append(continuedTurnOf(game));
@@ -239,11 +242,11 @@ TEST_F(GamePersistenceTest, AGameStoppedAfterAnyTurnGoesOnAsOnePlayedStraightThr
     const GameState end = stateOf(game, m_reports.path());
     Game::reset();
 
-    Game* current = &startAsAReturningPlayer(kSeed);
+    Game* current = &startAsAPlayerWhoReached(0, kSeed);
     const QString slot = current->saveSlot();
     for (qsizetype turn = 0; turn < straight.size(); ++turn) {
         {
-            HeadlessSession session(*current, kChooserSeed, &m_manager);
+            HeadlessSession session(*current, kSeed, &m_manager);
             ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
         }
         // The first turn that went otherwise is the one after the stop that lost something.

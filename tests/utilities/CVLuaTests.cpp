@@ -322,18 +322,18 @@ TEST_F(CVLuaTest, AHostileDataFileIsStoppedWithItsNameAndTheStateGoesOn)
         {"collect.lua", "collectgarbage('stop')", "'collectgarbage'"},
         {"dump.lua", "local code = string.dump(function() return 1 end)", "'dump'"},
         // The pattern matcher backtracks in C, where no budget reaches it.
-        {"find.lua", "local s = string.rep('a', 30000) return {at = s:find('.-.-.-.-.-b')}", "'find'"},
-        {"gsub.lua", "return {s = ('aaaa'):gsub('a*a*a*a*b', '')}", "'gsub'"},
-        {"match.lua", "return {s = string.match('aaaa', '(a*)*b')}", "'match'"},
+        {"find.lua", "local s = string.rep('a', 30000) local at = s:find('.-.-.-.-.-b')", "'find'"},
+        {"gsub.lua", "local s = ('aaaa'):gsub('a*a*a*a*b', '')", "'gsub'"},
+        {"match.lua", "local s = string.match('aaaa', '(a*)*b')", "'match'"},
         // Strings and tables that grow without end.
         {"doubling.lua", "local s = 'x' while true do s = s .. s end", "takes too much memory (more than 128 MB)"},
         {"table.lua", "local t = {} for i = 1, 1e9 do t[i] = i end", "takes too much memory"},
-        {"concat.lua", "local t = {} for i = 1, 1e9 do t[i] = 'line ' .. i end return {s = table.concat(t)}",
+        {"concat.lua", "local t = {} for i = 1, 1e9 do t[i] = 'line ' .. i end local s = table.concat(t)",
          "takes too much memory"},
         {"rep.lua", "local s = string.rep('x', 2^40)", "string.rep would make a string of"},
         {"repmethod.lua", "local s = ('ab'):rep(2^23 + 1)", "string.rep would make a string of"},
         {"endless.lua", "local n = 0 while true do n = n + 1 end", "runs too long (more than 100000000 instructions)"},
-        {"recursion.lua", "local function f() return f() end return {f()}", "runs too long"},
+        {"recursion.lua", "local function f() return f() end local x = {f()}", "runs too long"},
     };
     QTemporaryDir dir;
     lua_State* L = CVLua::currentState();
