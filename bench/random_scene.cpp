@@ -1,6 +1,7 @@
 // The random scene over a generated catalogue of 3,000 scenes with mixed tags and conditions:
 // the time of one whole choice (the weighted list, the draws and the condition checks), beside
-// building the weighted list alone and one condition check, measured in the same run.
+// building the weighted list alone and one condition check, measured in the same run. The
+// choice's counter "frame_pct" is its CPU time as a share of one 60 Hz frame (16.7 ms).
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
@@ -68,6 +69,7 @@ public:
 
         Game::setSeedForNextGame(1);
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        LogIntoBenchFolder();  // each choice logs its line, as in play
         Game::setVariableToInteger(QStringLiteral("benchValue"), 5);
         // A catalogue in play: some scenes wait to repeat, some ran often.
         ScriptManager& scripts = game->scripts();
@@ -104,6 +106,11 @@ void BM_RandomSceneChoice(benchmark::State& state)
         benchmark::DoNotOptimize(game.randomScene());
     }
     state.SetLabel("one choice among 3,000 scenes");
+    // CPU seconds per choice over the frame's seconds, in percent: the inverted rate of
+    // (frame / 100) per iteration.
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    state.counters["frame_pct"] =
+        benchmark::Counter(kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_WeightedListOnly(benchmark::State& state)

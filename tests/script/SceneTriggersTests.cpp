@@ -158,6 +158,30 @@ TEST_F(SceneTriggersTest, TheStateOfTheGameWeighsTheRandomList)
     EXPECT_EQ(entries(list, "scene_Plain"), 0);
 }
 
+TEST_F(SceneTriggersTest, RunTimeTagsWeighTheNextListAtOnce)
+{
+    ScriptManager& scripts = game->scripts();
+    RandomSceneWeights weights;
+    weights.disaster = 100;  // a scene tagged "@disaster" loses its base entry
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 1);
+    scripts.addTag(QStringLiteral("@disaster"), QStringLiteral("scene_Plain"));
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 0);
+    scripts.disableTag(QStringLiteral("@disaster"));
+    QStringList list = weighted();
+    EXPECT_EQ(entries(list, "scene_Plain"), 0) << "a disabled tag leaves the scene out";
+    EXPECT_EQ(entries(list, "scene_Disaster"), 0);
+    scripts.enableTag(QStringLiteral("@disaster"));
+    scripts.removeTag(QStringLiteral("@disaster"), QStringLiteral("scene_Plain"));
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 1);
+    scripts.setDynamicTags({{QStringLiteral("scene_Plain"), QStringLiteral("@wandering")}});
+    EXPECT_EQ(entries(weighted(), "scene_Plain"), 0);
+    scripts.setDynamicTags({});
+    scripts.setDisabledTags({QStringLiteral("@wandering"), QStringLiteral("eavy")});
+    list = weighted();
+    EXPECT_EQ(entries(list, "scene_Plain"), 1);
+    EXPECT_EQ(entries(list, "scene_Heavy"), 0) << "a disabled tag is found inside a longer word";
+}
+
 TEST_F(SceneTriggersTest, ConditionsAndSpecialTriggers)
 {
     OSL& osl = game->osl();
