@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -98,27 +99,35 @@ BenchGame& benchGame()
     return bench;
 }
 
+// This thread's CPU time in seconds.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_RandomSceneChoice(benchmark::State& state)
 {
     Game& game = *benchGame().game;
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) {
         game.setLastRandomScene(QString());
         benchmark::DoNotOptimize(game.randomScene());
     }
+    const double perChoice = (ThreadCpuSeconds() - start) / double(state.iterations());
     state.SetLabel("one choice among 3,000 scenes");
-    // CPU seconds per choice over the frame's seconds, in percent: the inverted rate of
-    // (frame / 100) per iteration.
     constexpr double kFrameSeconds = 1.0 / 60.0;
-    state.counters["frame_pct"] =
-        benchmark::Counter(kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["frame_pct"] = 100.0 * perChoice / kFrameSeconds;
 }
 
+// The list the choice draws from, as the game builds it.
 void BM_WeightedListOnly(benchmark::State& state)
 {
     Game& game = *benchGame().game;
     RandomSceneWeights weights;
     weights.ridingHigh = true;
-    for (auto _ : state) benchmark::DoNotOptimize(RandomSceneNamesAdjusted(game.scripts(), game.osl(), game.year(), weights));
+    for (auto _ : state) benchmark::DoNotOptimize(RandomScenesAdjusted(game.scripts(), game.osl(), game.year(), weights));
 }
 
 void BM_OneConditionCheck(benchmark::State& state)

@@ -43,7 +43,8 @@ bool IsCombination(quint16 op)
 OSLNumber Truth(bool b) { return {b ? 1 : 0, 0}; }
 
 // What applyOperator leaves in the register for two plain numbers.
-OSLNumber Combine(quint16 op, OSLNumber left, OSLNumber right)
+// Inlined into each step that combines: the steps run in the interpreter's hottest loop.
+[[gnu::always_inline]] inline OSLNumber Combine(quint16 op, OSLNumber left, OSLNumber right)
 {
     switch (op) {
     case 0x0810: return Truth(right.isTrue() && left.isTrue());

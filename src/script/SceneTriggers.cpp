@@ -9,6 +9,7 @@
 #include "script/ScriptLimits.h"
 #include "script/ScriptManager.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
@@ -89,8 +90,26 @@ consteval quint64 RandomListTag(std::string_view word)
     throw "not a word of the random list";  // not a constant: the word must be in the table
 }
 
+const QString& RandomSceneList::nameAt(int position) const
+{
+    VH_ASSERT(position >= 0 && position < size(), QStringLiteral("random list position %1 of %2").arg(position).arg(size()));
+    const size_t at = size_t(std::upper_bound(ends.begin(), ends.end(), position) - ends.begin());
+    return scenes[at]->name;
+}
+
 QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int year,
                                      const RandomSceneWeights& weights)
+{
+    const RandomSceneList list = RandomScenesAdjusted(scripts, osl, year, weights);
+    QStringList names;
+    names.reserve(list.size());
+    int written = 0;
+    for (size_t i = 0; i < list.scenes.size(); ++i)
+        for (; written < list.ends[i]; ++written) names.append(list.scenes[i]->name);
+    return names;
+}
+
+RandomSceneList RandomScenesAdjusted(ScriptManager& scripts, const OSL& osl, int year, const RandomSceneWeights& weights)
 {
     const bool cataclysmIsRecent = osl.booleanVariable(QStringLiteral("cataclysmIsRecent"));
     const bool finalDoom = osl.integerVariable(QStringLiteral("finalDoom")) != 0;
@@ -104,7 +123,7 @@ QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int
                          .arg(weights.continuityNeeded)
                          .arg(int(weights.lowPopulation)));
 
-    QStringList names;
+    RandomSceneList list;
     const std::vector<SceneMetadata>& scenes = scripts.scenes();
     for (size_t index = 0; index < scenes.size(); ++index) {
         const SceneMetadata& scene = scenes[index];
@@ -152,9 +171,12 @@ QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int
             if (weights.lowPopulation && has(RandomListTag("@adoption"))) entries += 3;
             entries += 1;
         }
-        for (int i = 0; i < entries; ++i) names.append(scene.name);
+        if (entries > 0) {
+            list.scenes.push_back(&scene);
+            list.ends.push_back(list.size() + entries);
+        }
     }
-    return names;
+    return list;
 }
 
 // --- Selection by tag -----------------------------------------------------------------------

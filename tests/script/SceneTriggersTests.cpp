@@ -128,6 +128,22 @@ TEST_F(SceneTriggersTest, RotationTagsWeighTheRandomList)
     EXPECT_EQ(entries(weighted(), "scene_FirstGame"), 3);
 }
 
+TEST_F(SceneTriggersTest, TheShortListNamesWhatTheWrittenOutListNames)
+{
+    Game::setVariableToInteger(var_chaosThreat, 3);
+    RandomSceneWeights weights;
+    weights.ridingHigh = true;
+    weights.cheerNeeded = 1;
+    const RandomSceneList list = RandomScenesAdjusted(game->scripts(), game->osl(), game->year(), weights);
+    const QStringList names = weighted(weights);
+    ASSERT_EQ(list.size(), names.size());
+    ASSERT_GT(list.size(), int(list.scenes.size())) << "some scenes stand more than once";
+    for (int i = 0; i < list.size(); ++i) EXPECT_EQ(list.nameAt(i), names.at(i)) << i;
+    EXPECT_THROW(list.nameAt(list.size()), NSInternalInconsistencyException);
+    EXPECT_THROW(list.nameAt(-1), NSInternalInconsistencyException);
+    EXPECT_EQ(RandomSceneList().size(), 0);
+}
+
 TEST_F(SceneTriggersTest, TheStateOfTheGameWeighsTheRandomList)
 {
     Game::setVariableToInteger(var_chaosThreat, 4);
