@@ -229,7 +229,7 @@ QString Game::randomScene()
     weights.cheerNeeded = cheerAdjustment();
     weights.continuityNeeded = continuityAdjustment();
     weights.lowPopulation = m_world->populationIsTroubling();
-    const QStringList candidates = RandomSceneNamesAdjusted(*m_scripts, *m_osl, year(), weights);
+    const RandomSceneList candidates = RandomScenesAdjusted(*m_scripts, *m_osl, year(), weights);
     const int n = int(candidates.size());
     if (n == 0) {
         Log::error(QStringLiteral("randomScene: no candidate scenes"));
@@ -239,7 +239,7 @@ QString Game::randomScene()
     QString pick;
     int attempts = 0;
     for (; attempts < kRandomSceneMaxAttempts && pick.isEmpty(); ++attempts) {
-        const QString name = candidates.at(Dice::rollSides(n) - 1);
+        const QString name = candidates.nameAt(Dice::rollSides(n) - 1);
         const SceneMetadata* scene = m_scripts->metadataForNameReportError(name, false);
         const QString tags = m_scripts->tagsForName(name);
         if ((scene->type != kQueueScene && !tags.contains(QLatin1String("randomscene"))) || scene->noRepeat > 0
