@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace SaveUnitTesting {
 
 constexpr quint32 kGameSeed = 41;
 constexpr quint32 kChooserSeed = 5;
@@ -78,7 +78,6 @@ protected:
     SaveManager m_manager{m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer")};
 };
 
-}  // namespace
 
 TEST_F(SaveUnitTest, AStopBetweenAnyTwoFilesOfASaveLoadsOneWholeSave)
 {
@@ -236,3 +235,5 @@ TEST_F(SaveUnitTest, ADamagedJournalIsSetAsideAndTheSlotGoesOnWithItsFiles)
     HeadlessSession session(*loaded, kChooserSeed, &m_manager);
     EXPECT_TRUE(session.playTurn()) << session.error().toStdString();
 }
+
+}  // namespace SaveUnitTesting

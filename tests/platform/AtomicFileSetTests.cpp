@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace AtomicFileSetTesting {
 
 const QStringList kSetNames = {QStringLiteral("game.vh"), QStringLiteral("game.txt"), QStringLiteral("info.plist")};
 
@@ -56,7 +56,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-}  // namespace
 
 TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndLeavesNothingElse)
 {
@@ -227,3 +226,5 @@ TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)
     }
     EXPECT_TRUE(FilesIn(folder()).isEmpty());
 }
+
+}  // namespace AtomicFileSetTesting
