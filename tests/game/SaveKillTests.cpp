@@ -18,18 +18,18 @@ namespace SaveKillTest {
 // The system calls a save makes on its files, and those around it.
 const QString kFileCalls = QStringLiteral("openat,write,fdatasync,fsync,close,rename,renameat,renameat2,unlink,unlinkat,mkdir");
 
-struct Run {
+struct ProcessOutcome {
     int exitCode = -1;  // -1 when the program was killed or hung
     QString out;
     QString err;
 };
 
-Run RunWith(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+ProcessOutcome RunWith(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    Run result;
+    ProcessOutcome result;
     if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
@@ -95,8 +95,8 @@ protected:
         environment.insert(QStringLiteral("VARNHOL_BUNDLE"), QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
         return environment;
     }
-    Run play(const QStringList& arguments) const { return RunWith(m_program, arguments, environment()); }
-    Run traced(const QStringList& straceOptions, const QStringList& arguments) const
+    ProcessOutcome play(const QStringList& arguments) const { return RunWith(m_program, arguments, environment()); }
+    ProcessOutcome traced(const QStringList& straceOptions, const QStringList& arguments) const
     {
         return RunWith(m_strace, straceOptions + QStringList{QStringLiteral("--"), m_program} + arguments, environment());
     }
@@ -105,7 +105,7 @@ protected:
     // end of its saga.
     QString loadedGame() const
     {
-        const Run loaded = play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("0")});
+        const ProcessOutcome loaded = play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("0")});
         EXPECT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
         const int saved = loaded.out.indexOf(QStringLiteral("Saved as: "));
         const int draws = loaded.out.indexOf(QStringLiteral("Random draws: "));
@@ -132,7 +132,7 @@ protected:
         // The whole run, traced: where its save begins and ends, and the game it leaves.
         CopyFolder(pristine.path(), m_home.path());
         const QString log = m_log.filePath(QStringLiteral("strace.log"));
-        const Run whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+        const ProcessOutcome whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
                                   QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls},
                                  oneTurn);
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
@@ -164,7 +164,7 @@ protected:
             const Call& call = calls[i];
             SCOPED_TRACE(call.line.toStdString());
             CopyFolder(pristine.path(), m_home.path());
-            const Run killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+            const ProcessOutcome killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                                        QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls, QStringLiteral("-e"),
                                        QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)},
                                       oneTurn);
