@@ -63,6 +63,7 @@ protected:
         QDir().mkpath(slot());
         Game::setSeedForNextGame(kGameSeed);
         Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot(), QString(), 0);
+        game.setSaveSlot(slot());  // under the test runner a new game's slot is the quick-start one
         HeadlessSession session(game, kChooserSeed, &m_manager);
         EXPECT_TRUE(session.playTurns(turns)) << session.error().toStdString();
         return game;
