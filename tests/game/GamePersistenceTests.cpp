@@ -16,7 +16,9 @@
 #include "map/MapHex.h"
 #include "map/MapServices.h"
 #include "script/OSL.h"
+#include "utilities/AdditiveRandom.h"
 #include "utilities/RandomSource.h"
+#include "game/GameLimits.h"
 #include "game/Saga.h"
 #include "utilities/SaveFile.h"
 #include "utilities/SaveLimits.h"
@@ -25,6 +27,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -483,6 +486,57 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     }
     EXPECT_EQ(ReadFileBytes(snapshotPath(game)), good);
     EXPECT_EQ(QDir(slot).path(), game.saveSlot());
+}
+
+// A saved draw count is replayed only up to what a game of the saved turn can have drawn: at the
+// bound the file loads, past it (as far as a damaged file's 0xFFFFFFFF) it is refused at once
+// with an error that says so, and the running game stays as it was.
+TEST_F(GamePersistenceTest, TheSavedDrawCountIsBoundByTheGamesTurn)
+{
+    Game& game = start(37);
+    playToYear(game, 1);
+    const QByteArray good = ReadFileBytes(snapshotPath(game));
+    const GameState running = stateOf(game, m_reports.path());
+    // The seed and the count follow each other in the game record.
+    QByteArray seedAndCount(8, '\0');
+    qToLittleEndian(game.randomSeed(), seedAndCount.data());
+    qToLittleEndian(RandomDrawCount(), seedAndCount.data() + 4);
+    const qsizetype at = good.indexOf(seedAndCount);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(good.indexOf(seedAndCount, at + 1), -1);
+    const quint64 most = kMaxRandomDrawsAtStart + (quint64(game.time()) + 1) * kMaxRandomDrawsPerTurn;
+    ASSERT_LT(most, quint64(0xFFFFFFFFu));
+    const auto withCount = [&](quint64 count) {
+        QByteArray bytes = good;
+        qToLittleEndian(quint32(count), bytes.data() + at + 4);
+        return bytes;
+    };
+    const QString folder = m_slots.filePath(QStringLiteral("Counts"));
+    QDir().mkpath(folder);
+
+    for (const quint64 count : {most + 1, quint64(0xFFFFFFFFu)}) {
+        SCOPED_TRACE(count);
+        WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), withCount(count));
+        GameLoadError error;
+        EXPECT_EQ(Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false), nullptr);
+        EXPECT_EQ(error.exceptionName, QStringLiteral("GameRecordException"));
+        EXPECT_TRUE(error.description.contains(QStringLiteral("random draw count %1 is more than a game at turn %2 can have made (at most %3)")
+                                                   .arg(count)
+                                                   .arg(game.time())
+                                                   .arg(most)))
+            << error.description.toStdString();
+        EXPECT_EQ(&Game::sharedGame(), &game);
+        EXPECT_EQ(stateOf(game, m_reports.path()), running);
+    }
+
+    WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), withCount(most));
+    GameLoadError error;
+    Game* loaded = Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false);
+    ASSERT_NE(loaded, nullptr) << error.description.toStdString();
+    EXPECT_EQ(RandomDrawCount(), quint32(most));
+    AdditiveRandom reference(loaded->randomSeed());
+    for (quint64 i = 0; i < most; ++i) reference.next();
+    EXPECT_EQ(RandomBelow(1u << 31), reference.next()) << "the source goes on from the loaded count";
 }
 
 TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSavedAgain)
