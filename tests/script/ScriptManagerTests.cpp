@@ -285,7 +285,7 @@ TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
 
 TEST(ScriptManager, TagWordAnswersFollowTheRunTimeTags)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     const QString name = "trigger_AlwaysRandom";  // static tags "randomscene"
     size_t index = 0;
     while (index < manager.scenes().size() && manager.scenes()[index].name != name) ++index;
