@@ -5,7 +5,7 @@
 #include "chapters/GaldricIds.h"
 
 #include "combat/Combat.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "map/MapHex.h"
 #include "model/Clan.h"
 #include "platform/Assert.h"

@@ -203,9 +203,13 @@ void Game::loadFrom(SaveFile& file)
         seed = FreshRandomSeed();
     } else {
         seed = file.readUInt32();
-        // Any count is a game's: a long game makes hundreds of millions of draws, which replay
-        // in about a second.
         draws = file.readUInt32();
+        const quint64 most = kMaxRandomDrawsAtStart + (quint64(m_time) + 1) * kMaxRandomDrawsPerTurn;
+        if (draws > most)
+            throw GameRecordException(QStringLiteral("random draw count %1 is more than a game at turn %2 can have made (at most %3)")
+                                          .arg(draws)
+                                          .arg(m_time)
+                                          .arg(most));
     }
     m_randomSeed = seed;
     SeedRandom(seed, draws);

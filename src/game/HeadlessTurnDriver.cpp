@@ -11,7 +11,7 @@
 #include "script/OSL.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QSet>
 

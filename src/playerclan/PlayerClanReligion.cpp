@@ -4,7 +4,7 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Treasure.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
