@@ -10,7 +10,7 @@
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Log.h"

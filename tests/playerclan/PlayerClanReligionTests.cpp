@@ -4,7 +4,8 @@
 
 #include "game/Concern.h"
 #include "platform/Assert.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/Chapter.h"
+#include "script/TutorialNotes.h"
 #include "utilities/AchievementStore.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
