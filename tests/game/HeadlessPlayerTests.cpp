@@ -2,6 +2,7 @@
 // continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
+#include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -17,29 +18,6 @@ namespace {
 
 // The scene assembler as the build makes it.
 const QString kSceneCompiler = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
-
-struct ProgramRun {
-    int exitCode = -1;  // -1 when the program crashed or hung
-    QString out;
-    QString err;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 class HeadlessPlayer : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The headless player killed at every system call of a save (strace injects the kill): the slot
 // then always loads whole, as the save before or as the save the kill interrupted, its saga and
 // kept save with it, and keeps no temporary file once loaded.
+#include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -17,29 +18,6 @@ namespace SaveKillTest {
 
 // The system calls a save makes on its files, and those around it.
 const QString kFileCalls = QStringLiteral("openat,write,fdatasync,fsync,close,rename,renameat,renameat2,unlink,unlinkat,mkdir");
-
-struct ProcessOutcome {
-    int exitCode = -1;  // -1 when the program was killed or hung
-    QString out;
-    QString err;
-};
-
-ProcessOutcome RunWith(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProcessOutcome result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 // Copies everything in `from` into `to`, emptied first.
 void CopyFolder(const QString& from, const QString& to)
@@ -95,17 +73,17 @@ protected:
         environment.insert(QStringLiteral("VARNHOL_BUNDLE"), QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
         return environment;
     }
-    ProcessOutcome play(const QStringList& arguments) const { return RunWith(m_program, arguments, environment()); }
-    ProcessOutcome traced(const QStringList& straceOptions, const QStringList& arguments) const
+    ProgramRun play(const QStringList& arguments) const { return RunProgram(m_program, arguments, environment()); }
+    ProgramRun traced(const QStringList& straceOptions, const QStringList& arguments) const
     {
-        return RunWith(m_strace, straceOptions + QStringList{QStringLiteral("--"), m_program} + arguments, environment());
+        return RunProgram(m_strace, straceOptions + QStringList{QStringLiteral("--"), m_program} + arguments, environment());
     }
     QString slot() const { return m_home.filePath(QStringLiteral("Documents/Galdric/Slot1")); }
     // What the slot's game is, as a load of it without play tells: its date, its draws and the
     // end of its saga.
     QString loadedGame() const
     {
-        const ProcessOutcome loaded = play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("0")});
+        const ProgramRun loaded = play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("0")});
         EXPECT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
         const int saved = loaded.out.indexOf(QStringLiteral("Saved as: "));
         const int draws = loaded.out.indexOf(QStringLiteral("Random draws: "));
@@ -132,7 +110,7 @@ protected:
         // The whole run, traced: where its save begins and ends, and the game it leaves.
         CopyFolder(pristine.path(), m_home.path());
         const QString log = m_log.filePath(QStringLiteral("strace.log"));
-        const ProcessOutcome whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+        const ProgramRun whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
                                   QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls},
                                  oneTurn);
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
@@ -164,7 +142,7 @@ protected:
             const Call& call = calls[i];
             SCOPED_TRACE(call.line.toStdString());
             CopyFolder(pristine.path(), m_home.path());
-            const ProcessOutcome killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+            const ProgramRun killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                                        QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls, QStringLiteral("-e"),
                                        QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)},
                                       oneTurn);
