@@ -735,6 +735,7 @@ TEST_F(CombatTest, VengeanceAnswersTheDeadOfTheLatestRaidEitherWay)
     for (Clan* clan : Clan::allClans())
         if (!clan->isPlayerClan() && !clan->isGroup()) clans.append(clan);
     ASSERT_GE(clans.size(), 6);
+    ASSERT_TRUE(CombatTables::initializeFromLua());  // a combat reads them when it begins; this test asks first
     const CombatOption& vengeance = CombatOption::optionWithKey(QStringLiteral("vengeance"));
     ASSERT_TRUE(vengeance.chanceFor());
     const struct {
@@ -817,10 +818,13 @@ TEST_F(CombatTest, AChanceIsOfferedOnceACombat)
         combat->playToEnd();
         const QStringList used = combat->optionsUsed();
         EXPECT_LE(used.count(QStringLiteral("hero")), 1) << used.join(QLatin1Char(',')).toStdString();
-        if (used.contains(QStringLiteral("hero"))) EXPECT_TRUE(combat->chanceOffered());
+        if (used.contains(QStringLiteral("hero"))) {
+            EXPECT_TRUE(combat->chanceOffered());
+        }
         offered += combat->chanceOffered();
-        if (combat->chanceOffered())
+        if (combat->chanceOffered()) {
             EXPECT_FALSE(combat->us().optionIsValidForCombat(CombatOption::optionWithKey(QStringLiteral("hero")), *combat));
+        }
         Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
     }
     EXPECT_GT(offered, 0) << "some fight came to close quarters";

@@ -23,6 +23,26 @@ namespace {
 // A turn of the year in year 3 (time 33 is the first turn of year 3).
 int TimeOfTurn(int turnInYear) { return 3 * 11 + turnInYear - 1; }
 
+// A concern table of the test's own, written to a file and loaded in place of the chapter's; the
+// next game loads the chapter's table again, whatever the test's outcome.
+class ScopedConcernTable {
+public:
+    explicit ScopedConcernTable(const char* lua)
+    {
+        QFile::copy(FixturePath(Key("lua/Strict.lua")), m_dir.filePath(Key("Strict.lua")));
+        const QString path = m_dir.filePath(Key("Concerns.lua"));
+        WriteFileBytes(path, lua);
+        Concern::resetCatalogueForTesting();
+        Concern::loadConcernsFrom(path);
+    }
+    ~ScopedConcernTable() { Concern::resetCatalogueForTesting(); }
+    ScopedConcernTable(const ScopedConcernTable&) = delete;
+    ScopedConcernTable& operator=(const ScopedConcernTable&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
+
 }  // namespace
 
 class PlayerClanEconomyTest : public PlayerClanTest {
@@ -441,32 +461,29 @@ TEST_F(PlayerClanEconomyTest, NoBadOmenFollowsABadOne)
 // The omen of learning asks whether any deity the clan knows has something left to teach.
 TEST_F(PlayerClanEconomyTest, TheOmenOfLearningNeedsAMysteryLeft)
 {
-    QTemporaryDir dir;
-    QFile::copy(FixturePath(Key("lua/Strict.lua")), dir.filePath(Key("Strict.lua")));
-    const QString path = dir.filePath(Key("Omens.lua"));
-    WriteFileBytes(path, "return {\n"
-                         "  { concernID = 255, type = 4, screen = 2, value = 10, name = \"Learn\", omenText = \"Learn.\" },\n"
-                         "  { concernID = 152, type = 4, screen = 1, value = 11, name = \"Children\", omenText = \"Swallows.\" },\n"
-                         "  { concernID = 756, type = 4, screen = 1, value = 10, name = \"Vague\", omenText = \"Vague.\" },\n"
-                         "}\n");
-    Concern::resetCatalogueForTesting();
-    Concern::loadConcernsFrom(path);
+    const ScopedConcernTable table(
+        "return {\n"
+        "  { concernID = 255, type = 4, screen = 2, value = 10, name = \"Learn\", omenText = \"Learn.\" },\n"
+        "  { concernID = 152, type = 4, screen = 1, value = 11, name = \"Children\", omenText = \"Swallows.\" },\n"
+        "  { concernID = 756, type = 4, screen = 1, value = 10, name = \"Vague\", omenText = \"Vague.\" },\n"
+        "}\n");
     game->setTime(11 + 10);  // Sacred Time of year 1
-    // Only Ciria (4) is known, with her blessings learned; her myth is known to level 0 or 1.
+    // Only Varn (1) is known, with his blessings learned; his myth (deepest level 3) is known to
+    // level 2 or 3.
     for (const int deity : clan->deities(1)) clan->setDeityKnown(deity, false);
-    clan->setDeityKnown(4, true);
-    for (const int deity : {4, 501})
+    clan->setDeityKnown(1, true);
+    for (const int deity : {1, 501})
         for (const QVariantMap& blessing : game->magicForDeity(deity, 25)) clan->setMagic(blessingID(blessing), 0);
-    for (const int level : {0, 1}) {
+    for (const int level : {3, 2}) {
         SCOPED_TRACE(level);
-        clan->setMythKnown(3, level);
+        clan->setMythKnown(1, level);
         int learning = 0;
         for (int draw = 0; draw < 30; ++draw) {
             clan->setCurrentOmen(concern_ChildrenGoodOmen);
             clan->setLastOmen(0);
             learning += clan->generateNewOmen()->concernID() == concern_LearnSomethingOmen;
         }
-        if (level == 0) {
+        if (level == 3) {
             EXPECT_EQ(learning, 0) << "nothing is left to learn";
         } else {
             EXPECT_GT(learning, 0);
@@ -691,15 +708,11 @@ TEST_F(PlayerClanEconomyTest, AnOmenDrawThatNothingPassesSettlesForANeutralOmen)
 {
     // A chapter whose only omens are the end of the world (never drawn) and the council omen
     // (refused before year 2): no candidate can pass in year 1.
-    QTemporaryDir dir;
-    QFile::copy(FixturePath(Key("lua/Strict.lua")), dir.filePath(Key("Strict.lua")));
-    const QString path = dir.filePath(Key("Omens.lua"));
-    WriteFileBytes(path, "return {\n"
-                         "  { concernID = 356, type = 4, screen = 2, value = 8, name = \"End\", omenText = \"End.\" },\n"
-                         "  { concernID = 157, type = 4, screen = 1, value = 10, name = \"Council\", omenText = \"Council.\" },\n"
-                         "}\n");
-    Concern::resetCatalogueForTesting();
-    Concern::loadConcernsFrom(path);
+    const ScopedConcernTable table(
+        "return {\n"
+        "  { concernID = 356, type = 4, screen = 2, value = 8, name = \"End\", omenText = \"End.\" },\n"
+        "  { concernID = 157, type = 4, screen = 1, value = 10, name = \"Council\", omenText = \"Council.\" },\n"
+        "}\n");
     game->setTime(11 + 10);  // Sacred Time of year 1
     clan->setCurrentOmen(0);
     clan->setLastOmen(0);
@@ -707,7 +720,6 @@ TEST_F(PlayerClanEconomyTest, AnOmenDrawThatNothingPassesSettlesForANeutralOmen)
     ASSERT_NE(omen, nullptr);
     EXPECT_EQ(omen->concernID(), concern_ReplaceRingOmen) << "the neutral omen of the table";
     EXPECT_EQ(clan->currentOmen(), concern_ReplaceRingOmen);
-    Concern::resetCatalogueForTesting();  // the next game loads the chapter's own table
 }
 
 TEST_F(PlayerClanEconomyTest, TheClanComplainsAboutFood)

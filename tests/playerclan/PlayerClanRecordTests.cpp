@@ -205,7 +205,7 @@ void MakeTheRecordedClan(PlayerClan& clan, Game& game)
 // writes the file anew from the clan above.
 TEST_F(PlayerClanTest, TheRecordOnDiskReadsIntoItsFieldsAndIsWrittenBackByteForByte)
 {
-    const QString path = FixturePath(QStringLiteral("records/PlayerClan-17.bin"));
+    const QString path = FixturePath(QStringLiteral("records/PlayerClan-%1.bin").arg(kSaveVersion));
     if (qEnvironmentVariableIntValue("VARNHOL_REGENERATE_GOLDEN") == 1) {
         MakeTheRecordedClan(*clan, *game);
         QDir().mkpath(QFileInfo(path).path());

@@ -96,7 +96,8 @@ TEST_F(PlayerClanTest, MysteriesAreLearnedUntilNoneRemain)
 }
 
 // Ciria (4) is the only deity the clan knows, with every blessing of hers learned. Her one
-// myth has a default level of 0: the clan has not heard the story until it holds level 1.
+// myth has a default level of 0: the clan has not heard the story until it holds level 1, so the
+// sacrifice offers no mysteries before then.
 TEST_F(PlayerClanTest, AMythBelowLevelOneByDefaultIsAMysteryOnlyFromLevelOne)
 {
     for (const int deity : clan->deities(1)) clan->setDeityKnown(deity, false);
@@ -118,9 +119,10 @@ TEST_F(PlayerClanTest, AMythBelowLevelOneByDefaultIsAMysteryOnlyFromLevelOne)
         clan->setMythKnown(3, c.level);
         EXPECT_EQ(clan->mysteriesRemainFor(4, true), c.remains);
         EXPECT_FALSE(clan->mysteriesRemainFor(4, false)) << "no blessing is left";
-        // The year's omen of learning asks the same of every known deity through 501.
-        EXPECT_EQ(clan->mysteriesRemainFor(501, true), c.remains);
-        EXPECT_EQ(clan->deitiesWithMysteriesRemainingIncludingMyths(true), c.remains ? QList<int>{4} : QList<int>{});
+        if (c.remains) {
+            EXPECT_FALSE(clan->learnMysteryFrom(4).isEmpty());
+            EXPECT_EQ(clan->mythKnowledge(3), c.level + 1) << "the one thing left to learn";
+        }
     }
 }
 
@@ -132,7 +134,7 @@ TEST_F(PlayerClanTest, ABlessingOnlyASacrificeGrantsTellsTheTutorial)
     int sacrificeOnly = 0;
     for (int i = 0; i < 20 && clan->mysteriesRemainFor(2, false); ++i) {
         const qsizetype before = notes.size();
-        Game::setVariableToString(QStringLiteral("l"), QString());
+        Game::setVariableToString(QStringLiteral("l"), QStringLiteral(""));
         clan->learnMysteryFrom(2);
         const QString learned = Game::stringVariable(QStringLiteral("l"));
         if (learned.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/SaveFile.h"
 
@@ -67,9 +68,10 @@ protected:
     }
 
     // Reads a record into a new player clan that takes the registry's first place; `info` is
-    // what the game's loader tells the records it reads.
-    PlayerClan* loadRecord(const QByteArray& bytes, const QVariantMap& info = {})
+    // what the game's loader tells the records it reads beyond the chapter's clan templates.
+    PlayerClan* loadRecord(const QByteArray& bytes, QVariantMap info = {})
     {
+        if (!info.contains(QStringLiteral("clans"))) info.insert(QStringLiteral("clans"), game->chapter().clans());
         Clan::reset();
         auto* loaded = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
         clan = loaded;  // the clan before is gone, read or not

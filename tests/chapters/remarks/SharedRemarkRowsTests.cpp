@@ -116,7 +116,9 @@ protected:
             for (int s = 1; s <= kMaxRing && speaker == -1; ++s)
                 if (IsWordingOf(texts.at(s - 1), remark)) speaker = s;
             ASSERT_NE(speaker, -1) << "nobody said it: " << all;
-            if (row.seat > 0) EXPECT_EQ(speaker, row.seat) << all;
+            if (row.seat > 0) {
+                EXPECT_EQ(speaker, row.seat) << all;
+            }
         }
     }
 
@@ -176,7 +178,7 @@ TEST_F(SharedRemarkRowsTest, EarlyVentures)
 {
     const auto concern = [this](int id, bool ventureBegun = false, int goods = 50) {
         return [this, id, ventureBegun, goods] {
-            clan->addOngoingStress(id, 2);
+            clan->addConcern(Concern::concernWithID(id, QString(), 2, 0, 0));
             clan->setGoods(goods);
             if (ventureBegun) clan->startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), clan->ring(6), false);
         };
