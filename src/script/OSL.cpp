@@ -371,15 +371,15 @@ void OSL::loadFrom(SaveFile& file, const QSet<QString>& constants)
     for (qint32 i = 0; i < count; ++i) {
         const QString name = file.readString().toLower();
         OSLValue value = OSLValue::initFrom(file);
+        // The values made at the start (standard variables, the chapter's initial values) win.
+        if (name.isEmpty() || m_globals->variables.contains(name)) continue;
         if (value.isImmutable() && !constants.contains(name)) {
             Log::error(QStringLiteral("Saved variable %1 is marked unchangeable; it loads changeable").arg(name));
             OSLValue changeable;
             changeable.copyFrom(value);
             value = changeable;
         }
-        // The values made at the start (standard variables, the chapter's initial values) win.
-        if (!name.isEmpty() && !m_globals->variables.contains(name))
-            m_globals->variables.insert(name, OSLValue::shared(value));
+        m_globals->variables.insert(name, OSLValue::shared(value));
     }
     entriesChanged();
     const std::optional<QList<QString>> watch = file.readArrayWithValues<QString>(kStringValue);

@@ -127,8 +127,9 @@ public:
 
     // --- Saving ---------------------------------------------------------------------------
     void saveTo(SaveFile& file) const;
-    // Reads the saved globals. Only the names in `constants` may come back unchangeable: any other
-    // saved value marked so (a damaged save) loads changeable, as scripts and the game expect.
+    // Reads the saved globals; the values made at the start win. Of the others, only the names in
+    // `constants` may come back unchangeable: any other saved value marked so (a damaged save)
+    // loads changeable, as scripts and the game expect.
     void loadFrom(SaveFile& file, const QSet<QString>& constants = {});
 
 private:

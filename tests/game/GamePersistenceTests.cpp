@@ -578,7 +578,9 @@ TEST_F(GamePersistenceTest, OnlyTheClanConstantsComeBackUnchangeable)
     const LogCapture log;
     Game* loaded = loadSnapshot(game.saveSlot());
     ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(log.contains(QStringLiteral("Saved variable result is marked unchangeable")));
+    const QStringList unchangeable = log.lines().filter(QStringLiteral("is marked unchangeable"));
+    ASSERT_EQ(unchangeable.size(), 1) << unchangeable.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unchangeable.first().contains(QStringLiteral("Saved variable result ")));
     const OSLValuePtr result = loaded->osl().objectForKeyedSubscript(QStringLiteral("result"));
     EXPECT_FALSE(result->isImmutable());
     EXPECT_EQ(result->integer(), 7);
