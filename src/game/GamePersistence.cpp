@@ -219,7 +219,13 @@ void Game::loadFrom(SaveFile& file)
         const double lastSave = file.readDouble();
         if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave, "lastSave");
     }
-    m_osl->loadFrom(file);
+    // The clans the chapter names in the scripts are the saved game's only constants.
+    QSet<QString> clanConstants;
+    for (const QVariant& blueprint : chapter().clans()) {
+        const QString variable = blueprint.toMap().value(QStringLiteral("osl")).toString();
+        if (!variable.isEmpty()) clanConstants.insert(variable.toLower());
+    }
+    m_osl->loadFrom(file, clanConstants);
     m_queue->loadFrom(file);
     // A queued scene the chapter does not have (a damaged save, a chapter that lost the scene)
     // would stop play when its turn came, after later snapshots had kept it: it goes now.

@@ -364,7 +364,7 @@ void OSL::saveTo(SaveFile& file) const
     file.outputArray(QList<QString>(m_globals->watchVariables), kStringValue);
 }
 
-void OSL::loadFrom(SaveFile& file)
+void OSL::loadFrom(SaveFile& file, const QSet<QString>& constants)
 {
     VH_ASSERT(m_globals != nullptr, QStringLiteral("_variables initialized"));
     const qint32 count = file.readInt32();
@@ -372,8 +372,14 @@ void OSL::loadFrom(SaveFile& file)
         const QString name = file.readString().toLower();
         OSLValue value = OSLValue::initFrom(file);
         // The values made at the start (standard variables, the chapter's initial values) win.
-        if (!name.isEmpty() && !m_globals->variables.contains(name))
-            m_globals->variables.insert(name, OSLValue::shared(value));
+        if (name.isEmpty() || m_globals->variables.contains(name)) continue;
+        if (value.isImmutable() && !constants.contains(name)) {
+            Log::error(QStringLiteral("Saved variable %1 is marked unchangeable; it loads changeable").arg(name));
+            OSLValue changeable;
+            changeable.copyFrom(value);
+            value = changeable;
+        }
+        m_globals->variables.insert(name, OSLValue::shared(value));
     }
     entriesChanged();
     const std::optional<QList<QString>> watch = file.readArrayWithValues<QString>(kStringValue);

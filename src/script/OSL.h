@@ -10,6 +10,7 @@
 #include "script/ScriptInstructions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -126,7 +127,10 @@ public:
 
     // --- Saving ---------------------------------------------------------------------------
     void saveTo(SaveFile& file) const;
-    void loadFrom(SaveFile& file);
+    // Reads the saved globals; the values made at the start win. Of the others, only the names in
+    // `constants` may come back unchangeable: any other saved value marked so (a damaged save)
+    // loads changeable, as scripts and the game expect.
+    void loadFrom(SaveFile& file, const QSet<QString>& constants = {});
 
 private:
     struct Globals {

@@ -563,6 +563,33 @@ TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSa
     EXPECT_FALSE(ReadFileBytes(snapshotPath(*loaded)).contains("scene_Gone"));
 }
 
+// A saved value marked unchangeable that the game never makes so (a damaged save) would stop play
+// at the first store to it: it loads changeable, and the clan constants stay constant.
+TEST_F(GamePersistenceTest, OnlyTheClanConstantsComeBackUnchangeable)
+{
+    Game& game = start(29);
+    playToYear(game, 1);
+    OSLValue stuck = OSLValue::valueWithInteger(7);
+    stuck.makeImmutable();
+    game.osl().setObject(OSLValue::shared(stuck), QStringLiteral("result"));
+    ASSERT_TRUE(game.osl().objectForKeyedSubscript(QStringLiteral("ourClan"))->isImmutable());
+    ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
+
+    const LogCapture log;
+    Game* loaded = loadSnapshot(game.saveSlot());
+    ASSERT_NE(loaded, nullptr);
+    const QStringList unchangeable = log.lines().filter(QStringLiteral("is marked unchangeable"));
+    ASSERT_EQ(unchangeable.size(), 1) << unchangeable.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unchangeable.first().contains(QStringLiteral("Saved variable result ")));
+    const OSLValuePtr result = loaded->osl().objectForKeyedSubscript(QStringLiteral("result"));
+    EXPECT_FALSE(result->isImmutable());
+    EXPECT_EQ(result->integer(), 7);
+    EXPECT_TRUE(loaded->osl().objectForKeyedSubscript(QStringLiteral("ourClan"))->isImmutable());
+    Game::setVariableToInteger(QStringLiteral("result"), 1);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("result")), 1);
+    playToYear(*loaded, 2);
+}
+
 TEST_F(GamePersistenceTest, ASaveKilledHalfWayKeepsThePreviousSnapshot)
 {
     Game& game = start(17);
