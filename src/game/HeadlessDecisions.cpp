@@ -9,7 +9,7 @@
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
 #include "game/Mission.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"

@@ -11,7 +11,7 @@
 #include "script/OSL.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QSet>
 
@@ -255,8 +255,7 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
 {
     Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
-    battle.them().decideOnBattleMagicFor(battle);
-    battle.doBattleMagic();
+    battle.proceedToCombat();
     battle.setForceBonus();
     // Our side takes the computer's choice each round (as a careful player would, holding back
     // from flight until the battle is nearly lost); the chooser answers a proposed parley.

@@ -143,14 +143,14 @@ void Person::ageOneYear(int famousEvent, bool instructionMagic, int multiplier)
                 if (!Occupies(row, m_faceType)) continue;
                 for (const Growth& g : row.growth)
                     if (g.skill != 0) m_skills[g.skill] += woman ? g.woman : g.man;
-                if (m_faceType == face_Noble) m_skills[Dice::rollSides(2) == 1 ? B : Lo] += 0.02;
+                if (m_faceType == face_Noble) m_skills[Dice::rollSides(2) == 1 ? kB : kLo] += 0.02;
                 break;
             }
         }
     } else {
         switch (Dice::rollSides(4)) {
         case 1:
-            if (m_skills[C] > 1.1) m_skills[C] -= 0.1;
+            if (m_skills[kC] > 1.1) m_skills[kC] -= 0.1;
             break;
         case 2:
             m_skills[whatHighestSkill()] += 0.05;
@@ -167,7 +167,7 @@ void Person::ageOneYear(int famousEvent, bool instructionMagic, int multiplier)
     VH_ASSERT(m_skills[0] == 0, QStringLiteral("out-of-range skill not changed"));
     if (instructionMagic) {
         int s = Dice::rollSides(8);
-        if (s == 8) s = Lo;
+        if (s == 8) s = kLo;
         if (m_skills[s] < 2) m_skills[s] += 0.02;
         m_skills[s] += 0.05;
     }

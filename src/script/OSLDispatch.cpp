@@ -3,6 +3,7 @@
 // through which built-ins answer or wait for the player.
 #include "script/OSL.h"
 
+#include "platform/Assert.h"
 #include "script/InterpreterWorld.h"
 #include "utilities/Log.h"
 #include "script/OSLWorld.h"
@@ -95,19 +96,9 @@ quint32 OSL::callBuiltin(quint16 token, quint32 pos)
             break;
         }
         call.selector = QString::fromLatin1(named->selector);
-        if (argumentCount != named->arguments) {
-            // The call goes on as far as the arguments allow.
-            Log::error(QStringLiteral("%1 with the wrong number of arguments (%2) in %3")
-                           .arg(name)
-                           .arg(argumentCount)
-                           .arg(m_sceneName));
-        }
-        if (name == QLatin1String("ChooseTributeFrom")) {
-            call.asArray = true;
-        } else {
-            while (call.arguments.size() < named->arguments) call.arguments << OSLValue();
-            call.arguments.resize(named->arguments);
-        }
+        // A prompt the player would answer with missing or stray values stops the scene.
+        VH_ASSERT(argumentCount == named->arguments, QStringLiteral("%1 with the wrong number of arguments").arg(name));
+        call.asArray = name == QLatin1String("ChooseTributeFrom");
         break;
     }
     }

@@ -3,9 +3,6 @@
 
 #include "platform/Assert.h"
 
-// The registration functions of the topic files (ScriptFunctionTopics.cpp).
-void RegisterScriptFunctionTopics(ScriptFunctionRegistry& registry);
-
 ScriptFunctionRegistry& ScriptFunctionRegistry::shared()
 {
     static ScriptFunctionRegistry registry;

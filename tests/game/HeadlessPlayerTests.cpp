@@ -2,6 +2,7 @@
 // continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
+#include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -17,29 +18,6 @@ namespace {
 
 // The scene assembler as the build makes it.
 const QString kSceneCompiler = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
-
-struct ProgramRun {
-    int exitCode = -1;  // -1 when the program crashed or hung
-    QString out;
-    QString err;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 class HeadlessPlayer : public ::testing::Test {
 protected:
@@ -255,6 +233,7 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is first or random")},
         {Args({"--bogus"}), {}, 64, QStringLiteral("Unknown option 'bogus'")},
         {Args({"--replace"}), {}, 64, QStringLiteral("--replace needs --slot N")},
+        {Args({"--slot", "0"}), {}, 64, QStringLiteral("--slot needs a slot number of 1 or more")},
         {Args({"--run", "scene_Nowhere"}), {}, 64, QStringLiteral("the chapter has no scene \"scene_Nowhere\"\n")},
         {Args({"--run", "scene_thinharvest"}), {}, 64,
          QStringLiteral("the chapter has no scene \"scene_thinharvest\"; did you mean \"scene_ThinHarvest\"?")},
@@ -305,6 +284,50 @@ TEST_F(HeadlessPlayer, ASlotWithAGameIsReplacedOnlyWhenAsked)
     const QString newLog = QString::fromUtf8(ReadFileBytes(slot(2) + QStringLiteral("/scriptLog.txt")));
     EXPECT_EQ(newLog.count(QStringLiteral("\tintro_Founding\n")), 1) << newLog.toStdString();
     EXPECT_FALSE(QFileInfo::exists(slot(1))) << "no other slot was taken";
+}
+
+// A slot without a saved game, as a new game stopped before its first save leaves it (its logs
+// and nothing else), is empty for --load and free for --slot.
+TEST_F(HeadlessPlayer, ASlotWithoutASaveIsEmptyAndFree)
+{
+    QDir().mkpath(slot(5));
+    WriteFileBytes(slot(5) + QStringLiteral("/debugLog.txt"), "a game that never saved\n");
+    const ProgramRun load = run(Args({"--load", "5"}));
+    EXPECT_EQ(load.exitCode, 64);
+    EXPECT_TRUE(load.err.contains(QStringLiteral("save slot 5 holds no saved game"))) << load.err.toStdString();
+
+    const ProgramRun started = run(Args({"--slot", "5", "--turns", "1", "--seed", "2"}));
+    ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(slot(5) + QStringLiteral("/Snapshot.vh")));
+    EXPECT_FALSE(ReadFileBytes(slot(5) + QStringLiteral("/debugLog.txt")).contains("a game that never saved"));
+    EXPECT_EQ(run(Args({"--load", "5", "--turns", "1"})).exitCode, 0);
+}
+
+// A new game that plays no turn leaves a slot that holds it: --load continues it as a game
+// played straight through.
+TEST_F(HeadlessPlayer, ANewGameThatPlaysNoTurnLeavesASlotToContinue)
+{
+    ASSERT_EQ(run(Args({"--slot", "1", "--turns", "4", "--seed", "6"}) << QStringLiteral("--dump-variables") << file("straight.txt"))
+                  .exitCode,
+              0);
+    const QByteArray straight = ReadFileBytes(file("straight.txt"));
+    ASSERT_FALSE(straight.isEmpty());
+    int slotNumber = 2;
+    for (const char* none : {"--turns", "--years"}) {
+        SCOPED_TRACE(none);
+        const QString number = QString::number(slotNumber);
+        const ProgramRun started = run({QStringLiteral("--slot"), number, QString::fromLatin1(none), QStringLiteral("0"),
+                                        QStringLiteral("--seed"), QStringLiteral("6")});
+        ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(slot(slotNumber) + QStringLiteral("/Snapshot.vh")));
+        const QString dump = file("continued.txt");
+        QFile::remove(dump);
+        const ProgramRun continued = run({QStringLiteral("--load"), number, QStringLiteral("--turns"), QStringLiteral("4"),
+                                          QStringLiteral("--dump-variables"), dump});
+        ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
+        EXPECT_EQ(ReadFileBytes(dump), straight);
+        ++slotNumber;
+    }
 }
 
 TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)

@@ -147,7 +147,12 @@ Options parse(const QCoreApplication& app)
         fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), kExitUsage);
     options.answersFirst = answers == QLatin1String("first");
     options.answersGiven = !answers.isEmpty();
-    if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
+    if (parser.isSet(QStringLiteral("slot"))) {
+        options.slot = positiveNumber(parser, QStringLiteral("slot"));
+        if (options.slot == 0)
+            fail(QStringLiteral("--slot needs a slot number of 1 or more (without --slot a new game takes the lowest free slot)"),
+                 kExitUsage);
+    }
     options.replace = parser.isSet(QStringLiteral("replace"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
     if (options.load >= 0 && (options.slot > 0 || options.replace))
@@ -172,12 +177,6 @@ QString lastLines(const QString& text, int count)
 QString snapshotIn(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
-}
-
-// A slot holds a game once anything was written into it.
-bool holdsAnything(const QString& folder)
-{
-    return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // The content folder, refused with its own message when it is not there.
@@ -225,7 +224,7 @@ int play(Options options, NewSlot& newSlot)
         const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
         const QString snapshot = snapshotIn(folder);
-        if (!QFileInfo::exists(snapshot))
+        if (!manager.holdsSavedGame(folder))
             fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
                      .arg(options.load)
                      .arg(folder, QFileInfo(snapshot).fileName()),
@@ -242,17 +241,17 @@ int play(Options options, NewSlot& newSlot)
         QString folder;
         if (options.slot > 0) {
             folder = slotFolder(options.slot);
-            if (holdsAnything(folder)) {
-                if (!options.replace)
-                    fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
-                                        "--slot %1 --replace")
-                             .arg(options.slot)
-                             .arg(folder),
-                         kExitUsage);
-                if (!QDir(folder).removeRecursively())
-                    fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
-            }
-            newSlot.made = !QFileInfo(folder).isDir();
+            if (manager.holdsSavedGame(folder) && !options.replace)
+                fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
+                                    "--slot %1 --replace")
+                         .arg(options.slot)
+                         .arg(folder),
+                     kExitUsage);
+            // A slot without a saved game (what a new game stopped before its first save leaves)
+            // is free: --load calls it empty too. Whatever it holds goes, as a replaced game does.
+            if (QFileInfo(folder).isDir() && !QDir(folder).removeRecursively())
+                fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
+            newSlot.made = true;
             if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder), kExitOther);
         } else {
             folder = manager.makeDirectoryForNewGameWithChapterID(chapterID);
@@ -280,6 +279,9 @@ int play(Options options, NewSlot& newSlot)
     session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
     if (!played) fail(session.error(), kExitOther);
+    // A new game that played no turn (--turns 0, --years 0) is saved as it stands, so that its
+    // slot holds a game that --load continues.
+    if (options.load < 0 && session.snapshotsSaved() == 0 && !session.saveNow()) fail(session.error(), kExitOther);
 
     if (!options.dumpVariables.isEmpty()) {
         const QString report = game->variablesForReport();
@@ -344,7 +346,8 @@ int main(int argc, char** argv)
     if (!message.isEmpty()) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
     // The game goes before the program's statics, and with its files closed its slot can go.
     Game::reset();
-    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
+    // A new slot is left holding a saved game or not at all.
+    if (newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
         QDir(newSlot.folder).removeRecursively();
     return code;
 }

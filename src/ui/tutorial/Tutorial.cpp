@@ -6,7 +6,7 @@
 #include "game/GameTypes.h"
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/CVCloud.h"
