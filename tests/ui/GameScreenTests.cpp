@@ -280,7 +280,9 @@ TEST_F(GameScreenTest, TheHudShowsTheElementSetOfEachScreenByProfile)
                     << DeviceProfile::current().name.toStdString() << " screen " << number << " "
                     << GuidanceElementDescription(part).toStdString();
             }
-            if (layout == DeviceLayout::Tablet) EXPECT_EQ(screen->sideMenu()->isVisible(), (set & element_Menu) != 0) << number;
+            if (layout == DeviceLayout::Tablet) {
+                EXPECT_EQ(screen->sideMenu()->isVisible(), (set & element_Menu) != 0) << number;
+            }
         }
         EXPECT_EQ(Game::integerVariable(QStringLiteral("screenSize")), layout == DeviceLayout::Tablet ? 2 : 1);
         screen.reset();

@@ -213,6 +213,8 @@ void GuidanceController::buildViews()
         m_counters[i]->setNoCaption(true);
         m_counters[i]->setAccessibilityPrefix(counterNames().at(i));
         m_counters[i]->setFont(GameUI::boldTextFont());
+        // Light figures on the leather: cream at rest, a pale green or rose while they count.
+        m_counters[i]->setValueColors(guidance::stripTextColor(), QColor(0xB8, 0xF0, 0xA0), QColor(0xFF, 0xB0, 0x9A));
         for (QLabel* label : {m_captions[i], static_cast<QLabel*>(m_counters[i])}) {
             QPalette pal = label->palette();
             pal.setColor(QPalette::WindowText, guidance::stripTextColor());
