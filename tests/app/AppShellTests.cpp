@@ -498,6 +498,34 @@ TEST_F(AppShellTest, ResumeLoadsTheSnapshotAndPicksTheGameUp)
     EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)) || RunningUnitTests());
 }
 
+// Going inactive saves the game in play; once a crash has started nothing saves.
+TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
+{
+    const QString folder = savedGame(9);
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->button, Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(window->gameScreen(), nullptr);
+    const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.vh"));
+    ASSERT_TRUE(QFile::remove(snapshot));
+    delegate->applicationWillResignActive();
+    EXPECT_TRUE(QFile::exists(snapshot)) << "the snapshot is written when the window goes inactive";
+
+    ASSERT_TRUE(QFile::remove(snapshot));
+    CrashCapture::setTerminator([] {});
+    CrashCapture::setDialogHost([] { return static_cast<QWidget*>(nullptr); });
+    GameScreenController* shown = window->gameScreen();
+    shown->hide();  // no dialog host: the record alone
+    CrashCapture::handleUncaughtException(QStringLiteral("a broken rule"), {});
+    delegate->applicationWillResignActive();
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(snapshot)) << "nothing saves after a crash started";
+}
+
 // A snapshot that does not load: the alert names the error, the chooser stays, no game starts.
 TEST_F(AppShellTest, ASnapshotThatDoesNotLoadKeepsTheChooserOpenWithTheError)
 {
