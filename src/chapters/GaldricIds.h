@@ -22,6 +22,22 @@ constexpr int kHealerDeity = 5;
 constexpr int kTradeDeity = 10;
 // The trickster: its worshippers are no heroes.
 constexpr int kTricksterDeity = 11;
+// Vorstan, of the tablets.
+constexpr int kVorstanDeity = 103;
+// Of the grain and the feasts.
+constexpr int kGrainDeity = 3;
+// The war god.
+constexpr int kWarDeity = 4;
+// Of the hunt.
+constexpr int kHuntDeity = 6;
+// The Riders' god of foraging and trading.
+constexpr int kForagingDeity = 104;
+// Of the bow.
+constexpr int kBowDeity = 105;
+// The barley goddess.
+constexpr int kBarleyDeity = 106;
+// Of the ancestors' rites and lore.
+constexpr int kAncestorsDeity = 107;
 // The sun of the Golden City, unknown to the clan when it arrives.
 constexpr int kGoldenCitySunDeity = 101;
 // The Riders' mother of horses, who stands for the herd deities in a horse clan.

@@ -17,6 +17,9 @@
 
 class Clan;
 
+// Sets one of the battle's integer script variables, named in ASCII.
+void SetCombatInteger(const char* name, int value);
+
 class Combat : public PersistentObject {
     VH_PROPERTIES(Combat)
 public:

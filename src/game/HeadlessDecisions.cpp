@@ -35,10 +35,10 @@ constexpr int kMaximumEmissaryRegulars = 30;
 constexpr int kGoodsToSell = 19;
 constexpr int kHerdsToSell = 100;
 // The deity whose holy place cures the sick.
-constexpr int kHealingDeity = 5;
+constexpr int kDecisionHealingDeity = 5;
 // The scenes' variables the dialogs read or reset: the cap on a gift's goods and herds, and the
 // count of holy places lost since the last one was built.
-const QString kChooseWealthMax = QStringLiteral("chooseWealthMax");
+const QString kDecisionWealthMax = QStringLiteral("chooseWealthMax");
 const QString kLostTemples = QStringLiteral("lostTemples");
 
 // What the chooser may decide in a management turn, with its weight.
@@ -345,7 +345,7 @@ bool HeadlessTurnDriver::sacrifice()
         const int level = us.levelOfMagic(key);
         if (level == -1 || level == -10) continue;
         if (name == QLatin1String("Mysteries") && !us.mysteriesRemainFor(deity, true)) continue;
-        if (deity == kHealingDeity && ((key == QLatin1String("Curing") && us.sick() < 1) || (key == QLatin1String("Healing") && us.wounded() < 1)))
+        if (deity == kDecisionHealingDeity && ((key == QLatin1String("Curing") && us.sick() < 1) || (key == QLatin1String("Healing") && us.wounded() < 1)))
             continue;
         effects.append(effect);
     }
@@ -499,7 +499,7 @@ bool HeadlessTurnDriver::sendEmissary()
                                         kMaximumEmissaryRegulars);
     if (escort.elite + escort.regular < kMinimumEmissaryEscort) return false;
     // Gifts: some of what the sliders allow.
-    const int cap = Game::integerVariable(kChooseWealthMax);
+    const int cap = Game::integerVariable(kDecisionWealthMax);
     const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
     const int herds = pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
@@ -576,8 +576,8 @@ bool HeadlessTurnDriver::buildHolyPlace()
     const QList<int> deities = validDeitiesWhere([&us](int deity) { return us.canImproveTemple(deity) == 1; });
     if (deities.isEmpty()) return false;
     // The healer's holy place first: it cures the sick that every clan gathers.
-    const int deity = deities.contains(kHealingDeity) && us.templeSizeFor(kHealingDeity) == 0
-                          ? kHealingDeity
+    const int deity = deities.contains(kDecisionHealingDeity) && us.templeSizeFor(kDecisionHealingDeity) == 0
+                          ? kDecisionHealingDeity
                           : pickFrom(deities);
     const int size = us.templeSizeFor(deity) + 1;
     us.becomeKnownFor(QStringLiteral("shrines"));

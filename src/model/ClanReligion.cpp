@@ -16,7 +16,7 @@ namespace {
 
 // The screen whose blessings temples grant, and the one that lists every blessing of a deity.
 constexpr int kMagicScreen = 2;
-constexpr int kSacrificeScreen = 25;
+constexpr int kReligionSacrificeScreen = 25;
 // A level that temples grant: active for good.
 constexpr int kTempleBlessingLevel = 200;
 // A blessing's "priority" when it has none: never granted by a temple.
@@ -133,7 +133,7 @@ void Clan::trackTransientBlessing(const QString& name, int turns)
 int Clan::blessingsKnownFor(int deity, bool permanent) const
 {
     int known = 0;
-    for (const QVariantMap& blessing : chapter().magicForDeity(deity, permanent ? kMagicScreen : kSacrificeScreen))
+    for (const QVariantMap& blessing : chapter().magicForDeity(deity, permanent ? kMagicScreen : kReligionSacrificeScreen))
         if (levelOfBlessing(blessing) >= 0) ++known;
     return known;
 }

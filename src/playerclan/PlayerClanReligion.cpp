@@ -23,7 +23,7 @@ constexpr int kUnavailable = -10;
 // The screen whose blessing list holds a deity's mysteries.
 constexpr int kSacrificeScreen = 25;
 constexpr int kAnyDeity = 501;
-constexpr int kSpirits = 502;
+constexpr int kSpiritsDeity = 502;
 // A myth the candidate list weighs three times.
 constexpr int kWeightedMyth = 115;
 constexpr int kWeightedMythTimes = 3;
@@ -109,10 +109,10 @@ struct Mystery {
 // learned. Deity 501 also answers for the known deities with something left.
 bool PlayerClan::mysteriesRemainFor(int deity, bool includingMyths) const
 {
-    if (deity == kSpirits) return false;
+    if (deity == kSpiritsDeity) return false;
     if (deity == kAnyDeity) {
         for (auto it = Game::sharedGame().allDeities().cbegin(); it != Game::sharedGame().allDeities().cend(); ++it)
-            if (it->presentation == 1 && it.key() != kAnyDeity && it.key() != kSpirits && deityKnown(it.key()) &&
+            if (it->presentation == 1 && it.key() != kAnyDeity && it.key() != kSpiritsDeity && deityKnown(it.key()) &&
                 mysteriesRemainFor(it.key(), includingMyths))
                 return true;
     }

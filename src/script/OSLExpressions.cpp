@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr quint16 kAddAssignWord = 0x0803;
-constexpr quint16 kSubtractAssignWord = 0x0802;
-
-bool IsAssignment(quint16 op) { return op == kAssignWord || op == kAddAssignWord || op == kSubtractAssignWord; }
 
 // The level a test runs against after its bumps.
 int BumpedLevel(int level, int bumps, QString* trace)
@@ -74,7 +70,7 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
         clearPendingMath();
     } else {
         // Only an assignment needs its target after the right operand has been read.
-        if (IsAssignment(op)) {
+        if (IsAssignmentWord(op)) {
             variable = m_lastVariable;
             attribute = m_lastAttribute;
         }
@@ -120,7 +116,7 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
 
 void OSL::applyOperator(quint16 op, OSLValue& left, VariableSite* variable, const QString& attribute)
 {
-    if (IsAssignment(op)) {
+    if (IsAssignmentWord(op)) {
         assignOperator(op, variable, attribute);
         return;
     }

@@ -20,16 +20,12 @@ namespace {
 
 constexpr quint16 kFalseWord = 0x0600;
 constexpr quint16 kTrueWord = 0x0601;
-constexpr quint16 kSubtractAssignWord = 0x0802;
-constexpr quint16 kAddAssignWord = 0x0803;
 
 // The number path's stack never grows past this; deeper expressions take the run loop.
 constexpr int kMaxNumberStack = 64;
 
 OSL::NumberPath g_numberPath = OSL::NumberPath::Normal;
 quint64 g_numberPathTokens = 0;
-
-bool IsAssignment(quint16 op) { return op == kAssignWord || op == kAddAssignWord || op == kSubtractAssignWord; }
 
 bool IsCombination(quint16 op)
 {
@@ -240,7 +236,7 @@ private:
     bool math(quint16 op, quint32& pos, int level)
     {
         VariableSite* target = nullptr;
-        if (IsAssignment(op)) {
+        if (IsAssignmentWord(op)) {
             // Only as a token of the run loop, so a store ends a token.
             if (level != 1) return false;
             target = m_now.lastVariable;

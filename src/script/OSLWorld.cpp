@@ -2,9 +2,9 @@
 #include "script/OSLWorld.h"
 
 namespace {
-OSLWorld* g_world = nullptr;
+OSLWorld* g_scriptWorld = nullptr;
 }
 
-OSLWorld* OSLWorld::current() { return g_world; }
+OSLWorld* OSLWorld::current() { return g_scriptWorld; }
 
-void OSLWorld::setCurrent(OSLWorld* world) { g_world = world; }
+void OSLWorld::setCurrent(OSLWorld* world) { g_scriptWorld = world; }

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-const QString kRandomSceneName = QStringLiteral("scene_RANDOM");
+const QString kRandomSceneKey = QStringLiteral("scene_RANDOM");
 
 QString Quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
 }  // namespace
@@ -161,9 +161,9 @@ const SceneMetadata* ScriptManager::exactRecord(const QString& name) const
 
 SceneMetadata* ScriptManager::metadataForNameReportError(const QString& name, bool reportError)
 {
-    if (name == kRandomSceneName) {
+    if (name == kRandomSceneKey) {
         m_randomScene = SceneMetadata();
-        m_randomScene.name = kRandomSceneName;
+        m_randomScene.name = kRandomSceneKey;
         m_randomScene.type = 1;
         return &m_randomScene;
     }
@@ -179,7 +179,7 @@ SceneMetadata* ScriptManager::metadataForNameReportError(const QString& name, bo
 std::vector<uint16_t> ScriptManager::sceneWords(const QString& name)
 {
     const SceneMetadata* scene = metadataForNameReportError(name, false);
-    VH_ASSERT(scene != nullptr && name != kRandomSceneName, QStringLiteral("scriptWithName: %1 does not exist").arg(name));
+    VH_ASSERT(scene != nullptr && name != kRandomSceneKey, QStringLiteral("scriptWithName: %1 does not exist").arg(name));
     std::vector<uint16_t> words;
     QFile& data = *m_scriptFile;
     bool ok = data.seek(scene->sceneOffset);
@@ -239,7 +239,7 @@ QString ScriptManager::tagsForName(const QString& name) const
 {
     // The random placeholder is a scene of the catalogue without tags of its own, and no tag can
     // be added to it; the queue asks for its tags while it waits to be resolved.
-    if (name == kRandomSceneName) return QLatin1String("");
+    if (name == kRandomSceneKey) return QLatin1String("");
     const SceneMetadata* scene = exactRecord(name);
     if (scene == nullptr) {
         Log::error(QStringLiteral("tagsForName: %1 does not exist (name is case-sensitive)").arg(name));
@@ -314,7 +314,7 @@ QString ScriptManager::disabledTagString() const
 void ScriptManager::mayRepeat(const QString& name, int32_t years)
 {
     SceneMetadata* scene = metadataForNameReportError(name, false);
-    VH_ASSERT(scene != nullptr && name != kRandomSceneName, QStringLiteral("scene %1 exists").arg(name));
+    VH_ASSERT(scene != nullptr && name != kRandomSceneKey, QStringLiteral("scene %1 exists").arg(name));
     if (years == 9) {
         const QString tags = exactRecord(name) ? tagsForName(name) : scene->tags;
         if (tags.contains(QLatin1String("earlyrepeat"))) years = 1;

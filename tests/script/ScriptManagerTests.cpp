@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
+const QString kManagerFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
 
 // Two scenes "a" (with a condition) and "b" written to a temporary folder.
 struct SceneFilePair {
@@ -88,7 +88,7 @@ TEST(ScriptManager, AnEmptyCatalogueHasNoScenes)
 
 TEST(ScriptManager, EachTriggerWordOfTheFixtureGivesItsSceneType)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     const std::pair<const char*, int32_t> expected[] = {
         {"trigger_News", -2},  {"trigger_Quest", -3},        {"trigger_Own", -10},     {"trigger_Interactive", -12},
         {"trigger_Code", 0},   {"trigger_Intro", -14},       {"trigger_Named", 1},     {"trigger_Always", 1},
@@ -230,7 +230,7 @@ TEST(ScriptManager, TruncatingEitherFileAnywhereNeverCrashes)
 
 TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     EXPECT_EQ(manager.tagsForName("trigger_AlwaysRandom"), "randomscene");
     manager.addTag("@Staple", "trigger_AlwaysRandom");
     manager.addTag("@staple", "trigger_AlwaysRandom");
@@ -275,7 +275,7 @@ TEST(ScriptManager, DisabledTagsAreLowerCasedAndListed)
 
 TEST(ScriptManager, AddingARepeatTagShortensANineYearWait)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     SceneMetadata* scene = manager.metadataForName("trigger_Named");
     manager.mayRepeat("trigger_Named", 9);
     EXPECT_EQ(scene->noRepeat, 9);

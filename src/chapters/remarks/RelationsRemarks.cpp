@@ -5,6 +5,7 @@
 // Relations remarks (without the standing among the Riders). Pickers skip the members who have
 // spoken, so the order of the rows decides who says what.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -24,10 +25,6 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kHealer = 5;        // the healing goddess, who wants feuds ended
-constexpr int kTraders = 10;      // the god of markets
-constexpr int kTrickster = 11;    // the trickster's religion
-constexpr int kAncestors = 107;   // the religion of the ancestors' rites
 constexpr int kRamCulture = 3;    // the Rams' clans
 
 constexpr int kDiplomacyMagic = 9;  // the Sacred Time magic spent on diplomacy
@@ -147,7 +144,7 @@ void AdviceGaldric::determineEmissaryAdvice()
         say(feudClan->culture() == kRamCulture, trait(trait_ProRam),
             QStringLiteral("Making peace with a Ram clan like the <c.plural> would show our yearning for harmony between "
                            "valley peoples."));
-        int peacemaker = us.availableRingMemberWithReligion(kHealer);
+        int peacemaker = us.availableRingMemberWithReligion(Galdric::kHealerDeity);
         if (peacemaker == -1) peacemaker = us.availableRingMemberWithTrait(trait_Merciful);
         if (peacemaker == -1) peacemaker = us.availableRingMemberWithBest(skill_Diplomacy);
         if (peacemaker != -1) {
@@ -237,7 +234,7 @@ void AdviceGaldric::determineEmissaryAdvice()
     say(true, trait(trait_Spendthrift), QStringLiteral("It’s always a good idea to give gifts."));
     say(true, trait(trait_Xenophobe),
         QStringLiteral("None of the other clans in the valley are worthy of receiving our emissaries."));
-    say(true, religionOrBest(kAncestors, skill_Diplomacy),
+    say(true, religionOrBest(Galdric::kAncestorsDeity, skill_Diplomacy),
         QStringLiteral("Gifts worth <ten cows or more/at least ten cows> are more likely to have an impact. <Fewer/Less> "
                        "than seven might not <be enough to matter/impress anyone>. <More than two dozen/25> is normally "
                        "worth a favor."));
@@ -281,7 +278,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
                 QStringLiteral("We will never have to fight the <destroyedClan> clan again.")) ||
                 say(destroyed->haveAlliance(), best(skill_Diplomacy),
                     QStringLiteral("I will miss visiting our friends among the <destroyedClan.plural>.")) ||
-                say(destroyed->haveTrade(), religionOrBest(kTraders, skill_Bargaining),
+                say(destroyed->haveTrade(), religionOrBest(Galdric::kTradeDeity, skill_Bargaining),
                     QStringLiteral("I will miss trading with <destroyedClan.plural>.")) ||
                 say(true, best(skill_Diplomacy), QStringLiteral("We will never again see the <destroyedClan.plural>."));
             say(true, best(skill_Mythology),
@@ -368,7 +365,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     // 16. The healer's follower on our feuds; the first one silent speaks, or nobody.
     for (int s = 1; s <= kMaxRing; ++s) {
         const Person* member = us.ringMember(s);
-        if (us.ringHasAdvice(s) || !member || member->deity() != kHealer) continue;
+        if (us.ringHasAdvice(s) || !member || member->deity() != Galdric::kHealerDeity) continue;
         if (feuds == 1) {
             Game::setVariableToClan(QStringLiteral("otherClan"), randomElement(us.clansFeudingWithUs()));
             say(true, seat(s), QStringLiteral("We should try to end our feud with the <otherClan.plural>."));
@@ -425,7 +422,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
 
     // 23, 24. Many feuds.
     say(feuds >= 2, trait(trait_Warlike), QStringLiteral("Feuds mean we always have someone to raid."));
-    say(feuds >= 2, religionOrBest(kHealer, skill_Diplomacy),
+    say(feuds >= 2, religionOrBest(Galdric::kHealerDeity, skill_Diplomacy),
         QStringLiteral("More than one clan feuding with us puts us in a risky position."));
 
     // 25. Peoples not yet visited.
@@ -482,11 +479,11 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
             say(has(trait_ProRam), here, QStringLiteral("We should send out explorers to find the local Ram clans.")) ||
             say(has(trait_Arbitrary) && !known.isEmpty() && LetClan(QStringLiteral("otherClan"), randomElement(known)),
                 here, QStringLiteral("Send an emissary to the <otherClan.plural>.")) ||
-            say(member.deity() == kTraders, here, QStringLiteral("It’s easier to trade when there is peace."));
+            say(member.deity() == Galdric::kTradeDeity, here, QStringLiteral("It’s easier to trade when there is peace."));
     });
 
     // 28. The trickster on tribute.
-    say(true, religion(kTrickster),
+    say(true, religion(Galdric::kTricksterDeity),
         QStringLiteral("<Tribute is like eating cows without all the work of herding them/Surprise them with our "
                        "generosity>."));
 

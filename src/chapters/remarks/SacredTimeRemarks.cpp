@@ -4,6 +4,7 @@
 // and a closing line for every member still silent. The rows run in this order; pickers skip
 // the members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -23,7 +24,7 @@ using namespace speaker;
 namespace {
 
 // The magic areas, as the chapter caps them at Sacred Time (Game::maxMagic).
-enum MagicArea : int {
+enum SacredMagicArea : int {
     area_Fields = 1,
     area_Pastures,
     area_Wilds,
@@ -39,13 +40,10 @@ enum MagicArea : int {
 constexpr int kCowGoddess = 2;      // the hearth and the cattle
 constexpr int kEarthMother = 3;
 constexpr int kWarGod = 4;
-constexpr int kHealer = 5;          // the healing goddess, whose shrine the health remarks want
 constexpr int kTradeGod = 10;       // markets, crafts and the speech of emissaries
 constexpr int kHorseGoddess = 102;
 constexpr int kBarleyGoddess = 106;
-constexpr int kAncestors = 107;     // the religion of the ancestors' rites
 constexpr int kGoatGod = 108;
-constexpr int kWanderer = 109;      // the god of the far roads
 constexpr int kSpirits = 502;       // the spirits and the clan's shamans
 
 void LetDeity(const char* name, int deity)
@@ -139,7 +137,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
         say(true, best(skill_Leadership),
             QStringLiteral("The clan is starting to get too <big/large>. People are becoming unhappy, and our <crop land is "
                            "getting tight/wild lands are getting picked over>."));
-        say(true, religionOrBest(kAncestors, skill_Lore),
+        say(true, religionOrBest(Galdric::kAncestorsDeity, skill_Lore),
             QStringLiteral("<Our ancestors will be pleased we are almost ready to split again/A clan this large is ready to "
                            "think about splitting off a son>."));
     }
@@ -169,7 +167,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
             QStringLiteral("We can assign extra herders this year, since we can’t devote clan magic to protecting the cows."));
         say(true, religion(kGoatGod),
             QStringLiteral("We can assign extra herders this year, since we can’t devote clan magic to protecting the goats."));
-        say(true, religion(kWanderer),
+        say(true, religion(Galdric::kWandererDeity),
             QStringLiteral("Exploration would have been safer with ritual support, but we can still explore."));
         say(true, trait(trait_GoldenCity), QStringLiteral("In the Golden City, we were surrounded by magic."));
         say(true, trait(trait_Xenophobe),
@@ -272,10 +270,10 @@ void AdviceGaldric::determineSacredTimeAdvice()
     if (open(area_Health)) {
         const int sick = us.sick();
         const int wounded = us.wounded();
-        const bool shrine = us.templeSize(kHealer) >= 1;
-        const Speaker healer = religionOrBest(kHealer, skill_Magic);
+        const bool shrine = us.templeSize(Galdric::kHealerDeity) >= 1;
+        const Speaker healer = religionOrBest(Galdric::kHealerDeity, skill_Magic);
         if (sick >= 15) {
-            if (!shrine) LetDeity("g", kHealer);
+            if (!shrine) LetDeity("g", Galdric::kHealerDeity);
             say(true, healer,
                 shrine ? QStringLiteral("Many people are sick. Devote some of our magic to Health rituals.")
                        : QStringLiteral("Many people are sick. Devote some of our magic to Health rituals. Then as soon as we "
@@ -284,7 +282,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
             say(true, healer,
                 QStringLiteral("We have a lot of people suffering from wounds. Devote some of our magic to Health rituals."));
         } else if (sick + wounded >= 20) {
-            if (!shrine) LetDeity("g", kHealer);
+            if (!shrine) LetDeity("g", Galdric::kHealerDeity);
             say(true, healer,
                 shrine ? QStringLiteral("Many of our people are suffering from disease and wounds. Devote some of our magic "
                                         "to Health rituals.")
@@ -357,8 +355,8 @@ void AdviceGaldric::determineSacredTimeAdvice()
     // 24. Each member for the areas their god or temperament favours.
     if (magic >= 1) {
         if (open(area_Health)) {
-            LetDeity("g", kHealer);
-            say(true, religion(kHealer),
+            LetDeity("g", Galdric::kHealerDeity);
+            say(true, religion(Galdric::kHealerDeity),
                 QStringLiteral("It’s easier to keep people healthy than to ask <g> to help them later, so let’s be sure to "
                                "allocate magic to Health."));
             say(true, trait(trait_Matriarchal), QStringLiteral("We should keep our families healthy by performing Health rituals."));
@@ -384,7 +382,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
                 QStringLiteral("War rituals will help our warriors defend the clan if we’re attacked."));
         }
         if (open(area_Exploring))
-            say(true, religion(kWanderer),
+            say(true, religion(Galdric::kWandererDeity),
                 QStringLiteral("Exploration magic helps our explorers return safely with knowledge of the world."));
         say(true, trait(trait_Spendthrift),
             QStringLiteral("We will have more magic next year, so we might as well spend what we have now."));

@@ -4,6 +4,7 @@
 // raid dialogs end with the War screen's remarks. The rows run in this order; pickers skip the
 // members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -26,9 +27,6 @@ using namespace speaker;
 namespace {
 
 constexpr int kSorvan = 4;     // the war god; his temple gives battle magic
-constexpr int kLenvara = 5;    // the White Goddess, the healer
-constexpr int kRaven = 11;     // the trickster
-constexpr int kVenlith = 105;  // the goddess of the Bows
 constexpr int kWarMagic = 10;  // the Sacred Time magic spent on battle
 
 // The clans the variable holds, by name as a script would list them; none when it holds none.
@@ -74,7 +72,7 @@ void AdviceGaldric::determineRaidAdvice(int screen)
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
 
     // 1. The trickster on any raid.
-    say(screen == screen_Raid, religion(kRaven), QStringLiteral("Raids are great feasts for the ravens."));
+    say(screen == screen_Raid, religion(Galdric::kTricksterDeity), QStringLiteral("Raids are great feasts for the ravens."));
 
     // 2. Whom the dialog can raid, weakest first. An empty list names nobody: the rows that name
     // the weakest clans are left out.
@@ -239,7 +237,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     commentOnConcernsFor(screen_War, skill_War);
 
     // 7. The healer on the wounded.
-    if (const int healer = us.availableRingMemberWithReligion(kLenvara); healer != -1) {
+    if (const int healer = us.availableRingMemberWithReligion(Galdric::kHealerDeity); healer != -1) {
         const int woundedWarriors = us.warriorsWithHealth(health_Wounded);
         say(woundedWarriors > 5 && let(QStringLiteral("w"), woundedWarriors), seat(healer),
             QStringLiteral("We should heal our <~w> wounded Swords.")) ||
@@ -288,7 +286,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     } else {
         Game::setVariableToClan(QStringLiteral("f"), randomElement(feuding));
         const auto peaceable = [](const Person& member) {
-            return member.hasTrait(trait_Peaceful) || member.hasTrait(trait_Merciful) || member.deity() == kLenvara;
+            return member.hasTrait(trait_Peaceful) || member.hasTrait(trait_Merciful) || member.deity() == Galdric::kHealerDeity;
         };
         const int s = us.firstAvailableSilentSeat(
             [&](const Person& member) { return peaceable(member) || member.hasTrait(trait_Warlike); });
@@ -303,7 +301,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     }
 
     // 15. The White Goddess's omen.
-    say(us.omenOfConcern() == concern_NoRaidOmen, religionOrBest(kLenvara, skill_Mythology),
+    say(us.omenOfConcern() == concern_NoRaidOmen, religionOrBest(Galdric::kHealerDeity, skill_Mythology),
         QStringLiteral("The White Goddess asked us not to raid this year. We should honor her respect for life."));
 
     // 16. Those who want to strike first.
@@ -337,7 +335,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
             say(size >= 1, seat(battleMagician),
                 QStringLiteral("Sorvan would provide more battle magic if we built a bigger temple to him."));
     }
-    say(us.templeSize(kVenlith) < 1, best(skill_CombatMagic),
+    say(us.templeSize(Galdric::kBowDeity) < 1, best(skill_CombatMagic),
         QStringLiteral("A shrine to Venlith would make our Bows more effective."));
 
     // 20. The members still silent, by temperament.

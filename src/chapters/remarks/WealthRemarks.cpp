@@ -5,6 +5,7 @@
 // order; pickers skip the members who have spoken. A seat left silent shows the line of a
 // seat with nothing to say.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -23,9 +24,7 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kHealer = 5;       // the healing goddess
 constexpr int kTrader = 10;      // the goddess of the market, whose holy place carries trade routes
-constexpr int kWanderer = 109;   // the god of the far roads
 constexpr int kHerdGod = 2;      // the herds' god
 constexpr int kHunter = 6;       // the hunters' god
 
@@ -94,8 +93,8 @@ void AdviceGaldric::determineWealthAdvice()
 
     // 3. Too many sick or wounded to work.
     if (us.workerShortage() >= 1) {
-        letDeity(QStringLiteral("h"), kHealer);
-        const Speaker healer = religionOrBest(kHealer, skill_Food);
+        letDeity(QStringLiteral("h"), Galdric::kHealerDeity);
+        const Speaker healer = religionOrBest(Galdric::kHealerDeity, skill_Food);
         say(us.sick() != 0 && us.wounded() != 0, healer,
             QStringLiteral("So many people are sick and wounded that they are unable to work. Sacrificing to <h> should be "
                            "our <highest/first> priority.")) ||
@@ -110,7 +109,7 @@ void AdviceGaldric::determineWealthAdvice()
     // 4. The omen the clan heeds.
     const int omen = us.omenOfConcern();
     if (omen == concern_IncreaseTreasuresOmen) {
-        say(true, religion(kWanderer), QStringLiteral("Send out explorers to find treasures."));
+        say(true, religion(Galdric::kWandererDeity), QStringLiteral("Send out explorers to find treasures."));
         say(true, best(skill_Bargaining), QStringLiteral("We can obtain more treasures by trading or by exploring."));
         say(true, best(skill_Magic), QStringLiteral("Several rituals can be rewarded with a treasure."));
     } else if (omen == concern_VerminBadOmen) {
@@ -407,7 +406,7 @@ void AdviceGaldric::determineWealthAdvice()
 
     // 13. Exploring far afield.
     if ((game.time() - us.lastDistantExploration()) / 11 >= chapter.yearsWithoutExplorationLeadsToThreat() - 2)
-        say(true, religionOrBest(kWanderer, skill_Exploring),
+        say(true, religionOrBest(Galdric::kWandererDeity, skill_Exploring),
             us.lastExploring() > us.lastDistantExploration()
                 ? QStringLiteral("We should certainly explore our own land, but it’s been a while since we sent an expedition "
                                  "to see what’s in the valley.")

@@ -22,7 +22,7 @@ namespace OSLFunctions {
 namespace {
 
 // The screen number that asks for every concern.
-constexpr int kAllScreens = 9999;
+constexpr int kAllConcernFunctionScreens = 9999;
 // The longest a concern may be extended by at once, in turns; more is a scene's slip.
 constexpr int kLongestExtension = 999;
 
@@ -249,7 +249,7 @@ void RecapText(OSL& osl, ScriptCall& call)
 void Stresses(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
-    osl.value() = OSLValue::valueWithInteger(playerClan().totalStressPertainingTo(kAllScreens));
+    osl.value() = OSLValue::valueWithInteger(playerClan().totalStressPertainingTo(kAllConcernFunctionScreens));
 }
 
 void WeHaveMagicBounty(OSL& osl, ScriptCall& call)

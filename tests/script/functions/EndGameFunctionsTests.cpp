@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kEndGameScenes[] = R"(
 scene scene_End
 trigger named
     answer = EndGame(state)
@@ -56,7 +56,7 @@ struct FreshCounters {
 
 class EndGameFunctionsTest : public SharedBundleTest<EndGameFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kScenes); }
+    static QString scenes() { return QString::fromLatin1(kEndGameScenes); }
 
 protected:
     static CVCloud& cloud() { return CVCloud::sharedCloudManager(); }
