@@ -73,6 +73,8 @@ const QString kMinimumViableHerds = QStringLiteral("minimumViableHerds");
 // a raid on the clan within this many turns, and sacrifices against a bad omen at most once in
 // this many turns.
 constexpr int kCarefulMargin = 2;
+// It gives and sells no cattle while its herds are below this many times the minimum.
+constexpr int kCarefulHerdsKept = 4;
 constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
 
@@ -178,6 +180,11 @@ bool HeadlessTurnDriver::takeDecision()
     return taken;
 }
 
+bool HeadlessTurnDriver::keepsHerds() const
+{
+    return m_mode == kAnswersCareful && PlayerClan::playerClan()->herds() < kCarefulHerdsKept * Game::integerVariable(kMinimumViableHerds);
+}
+
 bool HeadlessTurnDriver::takeCarefulDecision()
 {
     PlayerClan& us = *PlayerClan::playerClan();
@@ -219,7 +226,7 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         const ConcernPtr omen = Concern::omenWithID(us.currentOmen());
         if (omen && omen->isNegative() && because(QStringLiteral("against the bad omen"), [this] { return sacrifice(); })) return true;
     }
-    if (us.sick() > 0 && us.templeSizeFor(kHealingDeity) == 0 && us.canImproveTemple(kHealingDeity) == 1 &&
+    if (us.sick() > 0 && us.templeSizeFor(kDecisionHealingDeity) == 0 && us.canImproveTemple(kDecisionHealingDeity) == 1 &&
         because(QStringLiteral("%1 of our people are sick").arg(us.sick()), [this] { return buildHolyPlace(); }))
         return true;
 
@@ -353,7 +360,7 @@ bool HeadlessTurnDriver::sacrifice()
     const QVariantMap effect = pickFrom(effects);
     const int most = Game::integerVariable(kSacrificeMax);
     const int goods = pick(0, std::max(0, std::min(most, us.goods())) / 2);
-    const int herds = pick(0, std::max(0, std::min(most, us.herds())) / 4);
+    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(most, us.herds())) / 4);
     if (goods + herds < 1) return false;
     const QString text = us.performSacrifice(deity, effect, goods, herds);
     Log::message(QStringLiteral("headless turn: sacrifice to %1: %2").arg(deity).arg(text));
@@ -501,7 +508,7 @@ bool HeadlessTurnDriver::sendEmissary()
     // Gifts: some of what the sliders allow.
     const int cap = Game::integerVariable(kDecisionWealthMax);
     const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
-    const int herds = pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
+    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
     Game::setVariableToInteger(var_chosenElite, escort.elite);
     Game::setVariableToInteger(var_chosenRegular, escort.regular);
@@ -531,9 +538,17 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
     const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
-    if (shortOfHorses && target.hasHorses()) goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
-    else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
-    else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) goal = goal_SellCattle | goal_BuyGoods;
+    if (keepsHerds()) {
+        // The careful player sells no cattle while the herds are short, and buys them with goods.
+        if (shortOfHorses && target.hasHorses() && us.goods() > kGoodsToSell) goal = goal_SellGoods | goal_BuyHorses;
+        else if (us.goods() > kGoodsToSell) goal = goal_SellGoods | goal_BuyCattle;
+    } else if (shortOfHorses && target.hasHorses()) {
+        goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
+    } else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) {
+        goal = goal_SellGoods | goal_BuyCattle;
+    } else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) {
+        goal = goal_SellCattle | goal_BuyGoods;
+    }
     const Escort escort = missionEscort(us.recommendedEliteFor(type_TradeMission), us.recommendedRegularFor(type_TradeMission),
                                         std::numeric_limits<int>::max());
     Game::setVariableToClan(var_otherClan, &target);
@@ -586,7 +601,7 @@ bool HeadlessTurnDriver::buildHolyPlace()
     HeadlessDecision built{Kind::HolyPlace, QString::number(deity), QString::number(size)};
     built.story = size == 1 ? QStringLiteral("We built a shrine to %1.").arg(m_game.nameOfDeity(deity, false))
                             : QStringLiteral("We enlarged the holy place of %1 to size %2.").arg(m_game.nameOfDeity(deity, false)).arg(size);
-    if (deity == kHealingDeity && size == 1) built.story += QStringLiteral(" Its priests cure the sick.");
+    if (deity == kDecisionHealingDeity && size == 1) built.story += QStringLiteral(" Its priests cure the sick.");
     record(built);
     return true;
 }

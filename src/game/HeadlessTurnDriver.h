@@ -100,6 +100,9 @@ public:
     // a bad omen, the healer's shrine for the sick; else one of the other decisions, drawn. The
     // season passes only when nothing at all can be done.
     bool takeCarefulDecision();
+    // The careful player keeps its cattle (gives, sacrifices and sells none) while its herds
+    // are short.
+    bool keepsHerds() const;
     // On the Sacred Time screen: allots the clan's magic to the year's areas, a level at a time,
     // the chooser drawing among the areas still below the chapter's cap (health, fields and
     // pastures drawn more often); recorded as "magic <area>=<level> ...".

@@ -218,6 +218,20 @@ bool Saga::loadFromURL(const QString& path, QString* why, qint64 savedBytes)
     // CRLF: the text is the same.
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     bytes.replace("\r\n", "\n");
+    if (bytes.isEmpty() && savedBytes == 0) {
+        // The game had written nothing yet (a new saga, after an unreadable one was set aside).
+        openWorkingFile();
+        m_yearStarts.fill(-1);
+        m_headedYear = kNoYear;
+        m_lastYear = kNoYear;
+        m_appendedText.clear();
+        m_appendedNewYear = false;
+        m_appendedYear = 0;
+        m_breakWasLast = true;
+        m_newlineWasLast = false;
+        m_spaceWasLast = true;
+        return true;
+    }
     if (bytes.size() < 5 || bytes.at(0) != '0' || bytes.at(4) != '\n')
         return refuse(QStringLiteral("it is not a saga file"));
     // The save wrote the whole saga beside it: a shorter file lost its end.

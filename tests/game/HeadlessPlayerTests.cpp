@@ -443,6 +443,10 @@ TEST_F(HeadlessPlayer, ASagaCutShortIsSetAsideAndSaid)
                               .arg(saga)
                               .arg(whole.size()));
     EXPECT_EQ(ReadFileBytes(slot(1) + QStringLiteral("/Snapshot-unreadable.txt")), whole.left(100));
+    // The new saga the game went on with reads back, whether or not anything was written to it.
+    const ProgramRun again = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("saga"))) << again.err.toStdString();
 }
 
 // --show tells the game as a person reads it: the years and seasons, the decisions, battles and

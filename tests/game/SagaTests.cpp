@@ -221,6 +221,7 @@ TEST(Saga, LoadingSaysWhyAndRefusesASagaCutShort)
     WriteFileBytes(dir.filePath("cut.txt"), whole.left(10));
     WriteFileBytes(dir.filePath("crlf.txt"), QByteArray(whole).replace("\n", "\r\n"));
     WriteFileBytes(dir.filePath("foreign.txt"), "Hello world\n");
+    WriteFileBytes(dir.filePath("nothing.txt"), "");
     const struct {
         const char* file;
         qint64 savedBytes;
@@ -233,6 +234,10 @@ TEST(Saga, LoadingSaysWhyAndRefusesASagaCutShort)
         {"cut.txt", -1, true, QString()},
         {"whole.txt", whole.size(), true, QString()},
         {"crlf.txt", whole.size(), true, QString()},
+        // A saga the game saved before it wrote anything (a new one after an unreadable one was
+        // set aside) reads as the empty saga it was; an empty file of unknown size does not.
+        {"nothing.txt", 0, true, QString()},
+        {"nothing.txt", -1, false, QStringLiteral("it is not a saga file")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -243,7 +248,8 @@ TEST(Saga, LoadingSaysWhyAndRefusesASagaCutShort)
         EXPECT_EQ(saga.loadFromURL(dir.filePath(QString::fromLatin1(c.file)), &why, c.savedBytes), c.loads);
         EXPECT_EQ(why, c.why);
         if (!c.loads) { EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nKept.")); }
-        if (c.loads && c.savedBytes >= 0) { EXPECT_EQ(saga.byteSize(), whole.size()); }
+        if (c.loads && c.savedBytes >= 0) { EXPECT_EQ(saga.byteSize(), c.savedBytes); }
+        if (c.loads && c.savedBytes == 0) { EXPECT_EQ(saga.lastYear(), Saga::kNoYear); }
     }
 }
 
