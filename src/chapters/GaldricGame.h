@@ -130,7 +130,10 @@ private:
 
     // === Neighbours' raids (GaldricRaids.cpp) and turn hooks (GaldricTurnHooks.cpp) ===========
 public:
-    // Neighbours' raids queued since the season's first turn and in this turn; not saved.
+    // Neighbours' raids queued since the season's first turn and in this turn. The season's
+    // count is saved (from kRaidsThisSeasonSinceVersion; older saves start it at 0); the turn's
+    // is reset before the raid check reads it.
+    static constexpr qint32 kRaidsThisSeasonSinceVersion = 18;
     int raidsThisSeason() const { return m_raidsThisSeason; }
     void setRaidsThisSeason(int count) { m_raidsThisSeason = count; }
     int raidsThisTurn() const { return m_raidsThisTurn; }

@@ -47,7 +47,7 @@
 #include "game/SkillTests.h"
 #include "game/TreasureTable.h"
 #include "game/Venture.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "map/WorldMap.h"
 
 namespace {

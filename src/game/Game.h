@@ -13,7 +13,7 @@
 #include "utilities/AchievementsVh.h"
 #include "game/GameSeams.h"
 #include "game/GameTypes.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/InterpreterWorld.h"
 #include "script/OSLValue.h"
 #include "script/OSLWorld.h"
@@ -461,9 +461,16 @@ public:
     virtual void generateFoodWarnings();
     // Not replaced in this program.
     void beginAdvice(OSL& osl) override {}
+    std::unique_ptr<SceneCouncil> makeSceneCouncil() override;
+    ScriptManager& sceneCatalogue() override { return *m_scripts; }
+    int sceneTime() const override { return m_time; }
+    QueueItemPtr runnableItemAfterTrigger() override;
+    void sceneCompleted(const QString& sceneName) override;
+    void appendSagaNow(const QString& text) override { appendSaga(text, year()); }
+    void answerChoice(int choice, int answer, OSLValue& value) override;
     void endAdvice(OSL& osl) override {}
     virtual void endScene() {}
-    virtual void scriptStarted(const QString& name, int type, const QString& tags) {}  // script:type:startedWith:
+    void scriptStarted(const QString& name, int type, const QString& tags) override {}  // script:type:startedWith:
     // A combatant's extra bonus in each round of combat.
     virtual int bonusForCombat(const KeyValueCoding& combatant) { return 0; }
     virtual int cheerAdjustment() { return 0; }
@@ -601,6 +608,9 @@ public:
     // Turns a mission that comes due into what reports it (GameMissions.cpp).
     QueueItemPtr missionReturns(const QueueItemPtr& item) override;
     int queueTime() const override { return m_time; }
+    int turnsForSeasons(int seasons) const override;
+    int turnsForYears(int years) const override;
+    QString timeText(int time, bool withSeason) const override;
 
     // --- How earlier ends of this game were booked (the end-of-game built-ins) ----------------
     // Set once the game, or the game it was restored from, ended in a win or a loss.

@@ -140,7 +140,8 @@ public:
         }
         SaveFile backup;
         backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
-        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()}});
+        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()},
+                        {QStringLiteral("chapterCode"), m_game->chapterCode()}});
         m_game->world().loadWorldFrom(backup, m_game->chapter());
         backup.close();
         SeedRandom(m_game->randomSeed(), m_draws);
@@ -216,9 +217,13 @@ void Game::loadFrom(SaveFile& file)
         seed = FreshRandomSeed();
     } else {
         seed = file.readUInt32();
-        // Any count is a game's: a long game makes hundreds of millions of draws, which replay
-        // in about a second.
         draws = file.readUInt32();
+        const quint64 most = kMaxRandomDrawsAtStart + (quint64(m_time) + 1) * kMaxRandomDrawsPerTurn;
+        if (draws > most)
+            throw GameRecordException(QStringLiteral("random draw count %1 is more than a game at turn %2 can have made (at most %3)")
+                                          .arg(draws)
+                                          .arg(m_time)
+                                          .arg(most));
     }
     m_randomSeed = seed;
     SeedRandom(seed, draws);
@@ -228,7 +233,13 @@ void Game::loadFrom(SaveFile& file)
         const double lastSave = file.readDouble();
         if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave, "lastSave");
     }
-    m_osl->loadFrom(file);
+    // The clans the chapter names in the scripts are the saved game's only constants.
+    QSet<QString> clanConstants;
+    for (const QVariant& blueprint : chapter().clans()) {
+        const QString variable = blueprint.toMap().value(QStringLiteral("osl")).toString();
+        if (!variable.isEmpty()) clanConstants.insert(variable.toLower());
+    }
+    m_osl->loadFrom(file, clanConstants);
     m_queue->loadFrom(file);
     // A queued scene the chapter does not have (a damaged save, a chapter that lost the scene)
     // would stop play when its turn came, after later snapshots had kept it: it goes now.
@@ -338,7 +349,9 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->m_saveSlot = folder;
         // Values, scenes and the map read from the file see the game being read.
         game->installServices();
-        file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
+        // What the records read need of the game being read: the chapter's clan templates, and
+        // which chapter's rules it plays by.
+        file.setInfo({{QStringLiteral("clans"), chapter->clans()}, {QStringLiteral("chapterCode"), game->chapterCode()}});
 
         file.readString();  // the summary
         game->m_sagaBytesAtSave = savedSagaSize(file.readString());

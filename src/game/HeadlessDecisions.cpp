@@ -11,8 +11,8 @@
 #include "game/Concern.h"
 #include "game/Mission.h"
 #include "game/Raid.h"
-#include "game/MissionTypes.h"
-#include "game/ScriptVariableNames.h"
+#include "script/MissionTypes.h"
+#include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
@@ -459,7 +459,6 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
     battle.arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
     m_game.aboutToAdvanceTurn();
-    m_turnPrepared = true;
     Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
     decision.outcome = fightBattle(label);
     decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());

@@ -275,28 +275,24 @@ bool HeadlessSession::playYears(int years)
 bool HeadlessSession::save()
 {
     if (!m_manager || m_game.saveSlot().isEmpty() || !m_game.isInSavableState()) return true;
-    QString why;
-    if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Snapshot, &why)) {
-        m_error = QStringLiteral("Unable to save the snapshot: %1").arg(why);
-        return false;
-    }
-    ++m_snapshots;
+    // The snapshot, at Sacred Time the kept save of the year, and the chooser's settings when
+    // the slot does not have them yet: one save, written whole or not at all.
+    SaveManager::SaveRequest request;
+    request.kept = m_game.season() == kSacredTime;
     const QString chooserPath = QDir(m_game.saveSlot()).filePath(chooserFileName());
     if (chooserPath != m_chooserKeptIn) {
         const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersKey, AnswerModeWord(m_mode)},
                                   {kAnswersFirstKey, m_mode == kAnswersFirst}};
-        if (!PropertyList::writeFile(chooserPath, chooser, &why)) {
-            m_error = QStringLiteral("Unable to keep the chooser's settings: %1").arg(why);
-            return false;
-        }
-        m_chooserKeptIn = chooserPath;
+        request.alsoWrite.append({chooserFileName(), PropertyList::toXml(chooser)});
     }
-    if (m_game.season() == kSacredTime) {
-        if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Kept, &why)) {
-            m_error = QStringLiteral("Unable to save the year: %1").arg(why);
-            return false;
-        }
-        ++m_kept;
+    QString why;
+    if (!m_manager->saveGame(m_game.slotGame(), request, &why)) {
+        m_error = request.kept ? QStringLiteral("Unable to save the snapshot and the year: %1").arg(why)
+                               : QStringLiteral("Unable to save the snapshot: %1").arg(why);
+        return false;
     }
+    m_chooserKeptIn = chooserPath;
+    ++m_snapshots;
+    if (request.kept) ++m_kept;
     return true;
 }

@@ -39,6 +39,9 @@ public:
     bool playTurns(int count);
     // Plays whole years: turns until the year has grown by `years`.
     bool playYears(int years);
+    // Saves the game as a turn's end does (nothing while a scene is under way). False (and why
+    // in error()) when the save failed.
+    bool saveNow() { return save(); }
 
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }

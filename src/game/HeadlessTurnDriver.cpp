@@ -11,7 +11,7 @@
 #include "script/OSL.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "script/ScriptTypes.h"
 
 #include <QSet>
@@ -28,7 +28,10 @@ std::optional<AnswerMode> AnswerModeForWord(const QString& word)
     return std::nullopt;
 }
 
-HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed) : m_game(game), m_chooser(chooserSeed) {}
+HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed)
+    : m_game(game), m_chooser(chooserSeed), m_loop(*this, &game)
+{
+}
 
 HeadlessTurnDriver::~HeadlessTurnDriver()
 {
@@ -78,81 +81,52 @@ void HeadlessTurnDriver::playTurns(int count)
 void HeadlessTurnDriver::playTurn()
 {
     if (m_game.season() == kSacredTime) {
-        // The magic of the coming year, then leaving the Sacred Time screen: the year's
-        // rumour, the turn, then what is due.
+        // The magic of the coming year, then the Sacred Time screen's way out.
         if (m_takesDecisions) allotSacredTimeMagic();
-        m_game.checkForRumor();
-        m_game.advanceTurn();
-        dispatchRunnableItems();
+        m_loop.advanceFromSacredTime();
         return;
     }
-    const int before = m_game.time();
-    m_turnPrepared = false;
     if (m_takesDecisions) takeDecision();
-    // A raid that reached its target prepared the turn before its battle.
-    if (!m_turnPrepared) m_game.aboutToAdvanceTurn();
-    dispatchRunnableItems();
-    // The questionnaire's end moves the game on by itself; the turn has passed then.
-    if (m_game.time() == before) m_game.advanceTurn();
+    m_loop.advanceTurn();
 }
 
-int HeadlessTurnDriver::dispatchRunnableItems()
+int HeadlessTurnDriver::dispatchRunnableItems() { return m_loop.dispatchDueItems(); }
+
+void HeadlessTurnDriver::playAndEnd(const QueueItemPtr& item)
 {
-    int shown = 0;
-    for (int i = 0; i < kMaxDispatchesPerTurn; ++i) {
-        // As the turn loop does before each scene: a clan that can no longer go on has its end
-        // queued, to be shown next.
-        m_game.checkForUntenableGame();
-        const QueueItemPtr item = m_game.queue().runnableItemConvertedToSceneWithOSL(m_game.osl());
-        if (!item) return shown;
-        dispatch(item);
-        ++shown;
-    }
-    Log::error(QStringLiteral("headless turn: still runnable after %1 dispatches").arg(kMaxDispatchesPerTurn));
-    return shown;
+    playScene(item->name());
+    m_loop.endScriptWithWinLose(m_game.winLose());
 }
 
-void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
+void HeadlessTurnDriver::showScene(const QueueItemPtr& item)
 {
-    SceneQueue& queue = m_game.queue();
-    if (item->isRaid()) {
-        queue.dequeueItem(item);
-        fightRaid(item);
+    playScene(item->name());
+    // The chapter's opening has asked the questionnaire: as the intro screen's end does, the
+    // saga begins, the chapter sets the game up from the answers, and the loop goes on.
+    if (item->type() == kQueueIntroduction && item->name() == m_game.chapter().firstScript()) {
+        if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
+        m_game.questionnaireCompleted();
+        m_loop.advanceFromQuestionnaire();
         return;
     }
-    const int kind = item->type();
-    if ((kind == kQueueScene || kind == kQueueNews || kind == kQueueInteractiveNews) && !m_game.scriptIsStillValid(*item)) {
-        Log::message(QStringLiteral("NOT running %1, scriptIsStillValid failed!").arg(item->description()));
-        queue.dequeueScript(item->name());
-        return;
+    m_loop.endScriptWithWinLose(m_game.winLose());
+}
+
+void HeadlessTurnDriver::showNews(const QueueItemPtr& item, const QueueItemPtr& herdRaid)
+{
+    // A herd raid that nobody saw coming is only news of the herds lost.
+    if (herdRaid) {
+        recordRaidOnUs({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}});
+        m_game.setCurrentlyInteracting(item);
     }
-    m_game.setVariablesForQueueItem(*item);
-    queue.dequeueScript(item->name());
-    m_game.setCurrentlyInteracting(item);
-    Log::script(item->name(), m_game.time());
-    VH_ASSERT(kind != kQueueCode, QStringLiteral("code-only scripts are run by the queue"));
-    switch (kind) {
-    case kQueueIntroduction:
-        playScene(item->name());
-        // The chapter's opening has asked the questionnaire: as the intro screen's start does,
-        // the saga begins and the chapter sets the game up from the answers.
-        if (item->name() == m_game.chapter().firstScript()) {
-            if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
-            m_game.questionnaireCompleted();
-        }
-        break;
-    case kQueueScene:
-    case kQueueQuest:
-    case kQueueNews:
-    case kQueueInteractiveNews:
-    case kQueueBattleResults:
-        playScene(item->name());
-        break;
-    default:
-        Log::message(QStringLiteral("headless turn: nothing to show for %1").arg(item->description()));
-        m_game.setCurrentlyInteracting(nullptr);
-        break;
-    }
+    playAndEnd(item);
+}
+
+void HeadlessTurnDriver::showBattleResults(const QueueItemPtr& item) { playAndEnd(item); }
+
+void HeadlessTurnDriver::passedOver(const QueueItemPtr& item)
+{
+    if (item->isRaid()) recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
 }
 
 bool HeadlessTurnDriver::playScene(const QString& name)
@@ -289,30 +263,14 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     }
 }
 
-void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
+void HeadlessTurnDriver::showRaid(const QueueItemPtr& item, int message)
 {
+    Q_UNUSED(message);
     const Clan* raider = Clan::clanWithIndexIfAny(item->clan());
-    if (!raider || !Clan::playerClan()) {
-        Log::message(QStringLiteral("headless turn: no battle for %1").arg(item->description()));
-        recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
-        return;
-    }
+    const QString who = raider ? raider->name() : QStringLiteral("clan %1").arg(item->clan());
     const QString raid = QStringLiteral("the %1%2 %3 on us")
-                             .arg(raider->name(), raider->name().endsWith(QLatin1Char('s')) ? QStringLiteral("'") : QStringLiteral("'s"),
+                             .arg(who, who.endsWith(QLatin1Char('s')) ? QStringLiteral("'") : QStringLiteral("'s"),
                                   item->type() == type_CattleRaid ? QStringLiteral("herd raid") : QStringLiteral("raid"));
-    QueueItemPtr arriving = item;
-    if (item->type() == type_CattleRaid) {
-        // A herd raid that nobody sees coming is only news of the herds lost.
-        arriving = m_game.processCattleRaid(item);
-        if (!arriving->isRaid()) {
-            recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unseen}});
-            m_game.setCurrentlyInteracting(arriving);
-            Log::script(arriving->name(), m_game.time());
-            playScene(arriving->name());
-            return;
-        }
-    }
-    m_game.prepareForRaid(*arriving);
     Combat& battle = *m_game.battle();
     // As the news of the raid proceeds: a herd raid may end before any fighting.
     if (!battle.shouldProceedToBattle()) {
@@ -320,19 +278,21 @@ void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
         recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Averted}});
         m_game.cancelRaid();
         if (m_game.scriptExists(news)) playScene(news);
-        return;
+    } else {
+        battle.arriveAtDestination();
+        Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
+        recordRaidOnUs({item->type(), item->clan(), fightBattle(raid)});
     }
-    battle.arriveAtDestination();
-    Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-    recordRaidOnUs({item->type(), item->clan(), fightBattle(raid)});
+    // The raid is over: the game no longer waits on it.
+    m_game.setCurrentlyInteracting(nullptr);
+    m_loop.endScriptWithWinLose(m_game.winLose());
 }
 
 RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
 {
     Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
-    battle.them().decideOnBattleMagicFor(battle);
-    battle.doBattleMagic();
+    battle.proceedToCombat();
     battle.setForceBonus();
     // Our side takes the computer's choice each round (as a careful player would, holding back
     // from flight until the battle is nearly lost); the chooser answers a proposed parley.

@@ -1,11 +1,13 @@
-// Plays a game without a screen: prepares each turn, dispatches every runnable queue entry
-// through its running scene, answers each response and choice with a seeded chooser, and moves
-// time on. It stands in for the turn loop and the scene screen (tests, benchmarks and the
-// headless player). The chooser draws from its own generator, so the rules' random source sees
-// the same draws whatever is chosen.
+// Plays a game without a screen: the shell of the turn loop (TurnLoop) that shows each item by
+// playing it to its end at once, answering each response and choice with a seeded chooser and
+// fighting each raid on the clan round by round; the loop itself (preparing the turn, taking
+// the queued items, moving time on) is the one the game screen runs. Used by tests, benchmarks
+// and the headless player. The chooser draws from its own generator, so the rules' random
+// source sees the same draws whatever is chosen.
 #pragma once
 
 #include "game/HeadlessRecords.h"
+#include "game/TurnLoop.h"
 #include "script/QueueItem.h"
 #include "utilities/EnumNames.h"
 
@@ -32,7 +34,7 @@ std::optional<AnswerMode> AnswerModeForWord(const QString& word);
 class Mission;
 class Script;
 
-class HeadlessTurnDriver {
+class HeadlessTurnDriver : private TurnLoopShell {
 public:
     // Limits that keep a broken scene from holding the driver for ever.
     static constexpr int kMaxInteractionsPerScene = 200;
@@ -43,10 +45,17 @@ public:
     HeadlessTurnDriver(const HeadlessTurnDriver&) = delete;
     HeadlessTurnDriver& operator=(const HeadlessTurnDriver&) = delete;
 
-    // One management turn: the game prepares the turn, every runnable entry is played, then
-    // time moves on by one turn. From Sacred Time the turn begins with the rumour instead of the
-    // preparation, as the Sacred Time screen's way out does.
+    // One management turn: the chooser's decision, then the turn loop ends the player's turn
+    // (TurnLoop::advanceTurn). From Sacred Time the year's magic is allotted and the loop
+    // leaves Sacred Time (TurnLoop::advanceFromSacredTime), as the Sacred Time screen's way out
+    // does.
     void playTurn();
+    // The loop this driver answers for.
+    TurnLoop& loop() { return m_loop; }
+    // The screens the loop showed (a management screen, Sacred Time, an end screen) and the
+    // save points it reached, in order.
+    const QList<int>& screensShown() const { return m_screens; }
+    const QList<TurnSavePoint>& savePoints() const { return m_savePoints; }
     // Every response and choice takes its first answer instead of a random one.
     void setAnswersFirst(bool on) { setAnswerMode(on ? kAnswersFirst : kAnswersRandom); }
     void setAnswerMode(AnswerMode mode)
@@ -67,8 +76,9 @@ public:
     // the clan ("Raid: ...") and decision ("Decision: ...").
     void setTranscript(QStringList* lines);
     void playTurns(int count);
-    // Plays every entry that is runnable now, asking the game before each whether the clan can
-    // go on (checkForUntenableGame); answers how many were shown.
+    // Plays every entry that is runnable now without letting time pass
+    // (TurnLoop::dispatchDueItems: the game is asked before each whether the clan can go on);
+    // answers how many were shown.
     int dispatchRunnableItems();
     // Plays one scene to its end, from its first word; answers NO when it would not end.
     bool playScene(const QString& name);
@@ -154,11 +164,18 @@ private:
     // Records a raid on the player clan, told in words; the transcript shows one that was not
     // fought (a battle shows itself).
     void recordRaidOnUs(RaidOnUs raid);
-    void dispatch(const QueueItemPtr& item);
-    // Turns a raid on the player clan into its battle and fights it round by round, our side
-    // taking the computer's choice and the chooser answering parleys; the battle is dropped once
-    // it is over.
-    void fightRaid(const QueueItemPtr& item);
+    // The loop's shell: each item is played to its end at once.
+    void showScene(const QueueItemPtr& item) override;
+    void showNews(const QueueItemPtr& item, const QueueItemPtr& herdRaid) override;
+    // Fights the raid's prepared battle round by round, our side taking the computer's choice
+    // and the chooser answering parleys; the battle is dropped once it is over.
+    void showRaid(const QueueItemPtr& item, int message) override;
+    void showBattleResults(const QueueItemPtr& item) override;
+    void passedOver(const QueueItemPtr& item) override;
+    void showScreen(int screen, bool animated) override { m_screens.append(screen); }
+    void saveGame(TurnSavePoint point) override { m_savePoints.append(point); }
+    // Plays the item's scene and ends it through the loop.
+    void playAndEnd(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
     // One of the entries of a list that is not empty, drawn by pick().
@@ -177,9 +194,8 @@ private:
     QList<RaidOnUs> m_raids;
     QList<HeadlessDecision> m_decisions;
     bool m_takesDecisions = true;
-    // This turn was prepared already (a raid that reached its target prepares it before its
-    // battle): the turn does not prepare it again.
-    bool m_turnPrepared = false;
+    QList<int> m_screens;
+    QList<TurnSavePoint> m_savePoints;
     int m_lastMessage = -1;
     AnswerMode m_mode = kAnswersRandom;
     bool m_answersFirst = false;
@@ -188,4 +204,5 @@ private:
     QString m_reason;
     // This driver watches the game's skill tests for its transcript.
     bool m_watchesTests = false;
+    TurnLoop m_loop;
 };

@@ -193,11 +193,16 @@ bool Saga::saveToURL(const QString& path)
     return true;
 }
 
-bool Saga::writeTo(AtomicFileWriter& out, QString* error)
+QByteArray Saga::finishedContents()
 {
     finishEntry();
     flush();
-    if (out.write(fileContents())) return true;
+    return fileContents();
+}
+
+bool Saga::writeTo(AtomicFileWriter& out, QString* error)
+{
+    if (out.write(finishedContents())) return true;
     if (error) *error = out.errorString();
     return false;
 }

@@ -78,6 +78,8 @@ public:
     bool saveToURL(const QString& path);
     // finishEntry, then writes the whole file into `out` (the save folders commit it).
     bool writeTo(AtomicFileWriter& out, QString* error = nullptr);
+    // finishEntry, then the whole file as a save writes it.
+    QByteArray finishedContents();
     // Replaces the working file by the saga at `path` and rebuilds the index. A byte-order mark
     // and CRLF line ends are read as the plain file. A missing or foreign file, and one shorter
     // than `savedBytes` (the size a save recorded beside it; -1 when unknown), is refused and

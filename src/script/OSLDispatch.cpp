@@ -3,6 +3,7 @@
 // through which built-ins answer or wait for the player.
 #include "script/OSL.h"
 
+#include "platform/Assert.h"
 #include "script/InterpreterWorld.h"
 #include "utilities/Log.h"
 #include "script/OSLWorld.h"
@@ -39,19 +40,9 @@ quint32 OSL::callBuiltin(quint16 token, quint32 pos)
     const ScriptCallForm form = ScriptCallFormFor(name, argumentCount);
     call.selector = form.selector;
     call.asArray = form.asArray;
-    if (form.namedArguments >= 0) {
-        if (argumentCount != form.namedArguments) {
-            // The call goes on as far as the arguments allow.
-            Log::error(QStringLiteral("%1 with the wrong number of arguments (%2) in %3")
-                           .arg(name)
-                           .arg(argumentCount)
-                           .arg(m_sceneName));
-        }
-        if (!form.asArray) {
-            while (call.arguments.size() < form.namedArguments) call.arguments << OSLValue();
-            call.arguments.resize(form.namedArguments);
-        }
-    }
+    // A prompt the player would answer with missing or stray values stops the scene.
+    if (form.namedArguments >= 0)
+        VH_ASSERT(argumentCount == form.namedArguments, QStringLiteral("%1 with the wrong number of arguments").arg(name));
     dispatch(call, true);
     return pos;
 }

@@ -64,9 +64,6 @@ QString ScriptArity::text() const
     return QStringLiteral("%1 %2 %3 arguments").arg(least).arg(most == least + 1 ? QStringLiteral("or") : QStringLiteral("to")).arg(most);
 }
 
-// The registration functions of the topic files (ScriptFunctionTopics.cpp).
-void RegisterScriptFunctionTopics(ScriptFunctionRegistry& registry);
-
 ScriptFunctionRegistry& ScriptFunctionRegistry::shared()
 {
     static ScriptFunctionRegistry registry;

@@ -2,9 +2,9 @@
 // selector text the interpreter forms from the name ("function_Foo", "function_Foo:",
 // "function_Foo:arg2:", "chooseClan:pos:", "doHerdRaid:pos:", "chooseLeader:list:skill:pos:" ...).
 //
-// Each topic file of built-ins (src/script/functions/OSLFunctions*.cpp) has one registration
-// function that adds its entries, one line per built-in; ScriptFunctionTopics.cpp lists those
-// functions and runs them the first time the registry is used. A name that no topic registers
+// The built-ins themselves sit above the rules they call, in src/builtins: each topic file has one
+// registration function that adds its entries, one line per built-in, and the built-ins' table
+// of topics (builtins/ScriptFunctionTopics.cpp) runs them the first time the registry is used. A name that no topic registers
 // logs "calls the unknown built-in" and gives 0; tests may stand in for a built-in (replace).
 #pragma once
 
@@ -112,5 +112,10 @@ private:
     QHash<QString, QString> m_topicOfSelector;
 };
 
-// Each topic file of built-ins defines one of these and is listed in ScriptFunctionTopics.cpp.
+// Each topic file of built-ins defines one of these and is listed in the built-ins' table of topics.
 using ScriptFunctionTopic = void (*)(ScriptFunctionRegistry& registry);
+
+// Fills the registry from every topic of the built-ins' table. The script engine only declares it:
+// the built-ins layer above defines it (builtins/ScriptFunctionTopics.cpp), so the registry never
+// names the rules its built-ins call.
+void RegisterScriptFunctionTopics(ScriptFunctionRegistry& registry);

@@ -14,7 +14,7 @@
 #include "script/OSL.h"
 #include "script/ScriptDump.h"
 #include "map/WorldMap.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
 
 #include "game/GameLimits.h"

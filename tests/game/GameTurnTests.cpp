@@ -14,7 +14,7 @@
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
+#include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -19,29 +20,6 @@ namespace {
 
 // The scene assembler as the build makes it.
 const QString kSceneCompiler = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
-
-struct ProgramRun {
-    int exitCode = -1;  // -1 when the program crashed or hung
-    QString out;
-    QString err;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 class HeadlessPlayer : public ::testing::Test {
 protected:
@@ -203,12 +181,14 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
               ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
-// The scene of a clan that cannot go on ends the game: nothing is played after it.
+// The scene of a clan that cannot go on ends the game: nothing is played after it, not even the
+// opening that was due beside it, and no time passes.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {
     const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 0 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 1\n"))) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
 }
 
@@ -264,6 +244,7 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {Args({"--history", "soon"}), {}, 64, QStringLiteral("--history is first, later or a year of 0 or more, not \"soon\"")},
         {Args({"--bogus"}), {}, 64, QStringLiteral("Unknown option 'bogus'")},
         {Args({"--replace"}), {}, 64, QStringLiteral("--replace needs --slot N")},
+        {Args({"--slot", "0"}), {}, 64, QStringLiteral("--slot needs a slot number of 1 or more")},
         {Args({"--run", "scene_Nowhere"}), {}, 64, QStringLiteral("the chapter has no scene \"scene_Nowhere\"\n")},
         {Args({"--run", "scene_thinharvest"}), {}, 64,
          QStringLiteral("the chapter has no scene \"scene_thinharvest\"; did you mean \"scene_ThinHarvest\"?")},
@@ -469,6 +450,50 @@ TEST_F(HeadlessPlayer, TheTranscriptAndTheSummaryTellTheStory)
     const QString saga = out.mid(out.indexOf(QStringLiteral("\nSaga:\n")));
     EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 0: The clan was founded"))) << saga.toStdString();
     EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 11: "))) << saga.toStdString();
+}
+
+// A slot without a saved game, as a new game stopped before its first save leaves it (its logs
+// and nothing else), is empty for --load and free for --slot.
+TEST_F(HeadlessPlayer, ASlotWithoutASaveIsEmptyAndFree)
+{
+    QDir().mkpath(slot(5));
+    WriteFileBytes(slot(5) + QStringLiteral("/debugLog.txt"), "a game that never saved\n");
+    const ProgramRun load = run(Args({"--load", "5"}));
+    EXPECT_EQ(load.exitCode, 64);
+    EXPECT_TRUE(load.err.contains(QStringLiteral("save slot 5 holds no saved game"))) << load.err.toStdString();
+
+    const ProgramRun started = run(Args({"--slot", "5", "--turns", "1", "--seed", "2"}));
+    ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(slot(5) + QStringLiteral("/Snapshot.vh")));
+    EXPECT_FALSE(ReadFileBytes(slot(5) + QStringLiteral("/debugLog.txt")).contains("a game that never saved"));
+    EXPECT_EQ(run(Args({"--load", "5", "--turns", "1"})).exitCode, 0);
+}
+
+// A new game that plays no turn leaves a slot that holds it: --load continues it as a game
+// played straight through.
+TEST_F(HeadlessPlayer, ANewGameThatPlaysNoTurnLeavesASlotToContinue)
+{
+    ASSERT_EQ(run(Args({"--slot", "1", "--turns", "4", "--seed", "6"}) << QStringLiteral("--dump-variables") << file("straight.txt"))
+                  .exitCode,
+              0);
+    const QByteArray straight = ReadFileBytes(file("straight.txt"));
+    ASSERT_FALSE(straight.isEmpty());
+    int slotNumber = 2;
+    for (const char* none : {"--turns", "--years"}) {
+        SCOPED_TRACE(none);
+        const QString number = QString::number(slotNumber);
+        const ProgramRun started = run({QStringLiteral("--slot"), number, QString::fromLatin1(none), QStringLiteral("0"),
+                                        QStringLiteral("--seed"), QStringLiteral("6")});
+        ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(slot(slotNumber) + QStringLiteral("/Snapshot.vh")));
+        const QString dump = file("continued.txt");
+        QFile::remove(dump);
+        const ProgramRun continued = run({QStringLiteral("--load"), number, QStringLiteral("--turns"), QStringLiteral("4"),
+                                          QStringLiteral("--dump-variables"), dump});
+        ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
+        EXPECT_EQ(ReadFileBytes(dump), straight);
+        ++slotNumber;
+    }
 }
 
 TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)

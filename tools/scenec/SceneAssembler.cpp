@@ -3,7 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptLimits.h"
 

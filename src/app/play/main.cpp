@@ -171,7 +171,12 @@ Options parse(const QCoreApplication& app)
         else if (ok && year >= 0) options.history = year;
         else fail(QStringLiteral("--history is first, later or a year of 0 or more, not \"%1\"").arg(history), kExitUsage);
     }
-    if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
+    if (parser.isSet(QStringLiteral("slot"))) {
+        options.slot = positiveNumber(parser, QStringLiteral("slot"));
+        if (options.slot == 0)
+            fail(QStringLiteral("--slot needs a slot number of 1 or more (without --slot a new game takes the lowest free slot)"),
+                 kExitUsage);
+    }
     options.replace = parser.isSet(QStringLiteral("replace"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
     if (options.load >= 0 && (options.slot > 0 || options.replace))
@@ -190,12 +195,6 @@ Options parse(const QCoreApplication& app)
 QString snapshotIn(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
-}
-
-// A slot holds a game once anything was written into it.
-bool holdsAnything(const QString& folder)
-{
-    return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // The content folder, refused with its own message when it is not there.
@@ -313,7 +312,7 @@ int play(Options options, NewSlot& newSlot)
         const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
         const QString snapshot = snapshotIn(folder);
-        if (!QFileInfo::exists(snapshot))
+        if (!manager.holdsSavedGame(folder))
             fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
                      .arg(options.load)
                      .arg(folder, QFileInfo(snapshot).fileName()),
@@ -324,17 +323,17 @@ int play(Options options, NewSlot& newSlot)
         QString folder;
         if (options.slot > 0) {
             folder = slotFolder(options.slot);
-            if (holdsAnything(folder)) {
-                if (!options.replace)
-                    fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
-                                        "--slot %1 --replace")
-                             .arg(options.slot)
-                             .arg(folder),
-                         kExitUsage);
-                if (!QDir(folder).removeRecursively())
-                    fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
-            }
-            newSlot.made = !QFileInfo(folder).isDir();
+            if (manager.holdsSavedGame(folder) && !options.replace)
+                fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
+                                    "--slot %1 --replace")
+                         .arg(options.slot)
+                         .arg(folder),
+                     kExitUsage);
+            // A slot without a saved game (what a new game stopped before its first save leaves)
+            // is free: --load calls it empty too. Whatever it holds goes, as a replaced game does.
+            if (QFileInfo(folder).isDir() && !QDir(folder).removeRecursively())
+                fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
+            newSlot.made = true;
             if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder), kExitOther);
         } else {
             folder = manager.makeDirectoryForNewGameWithChapterID(chapterID);
@@ -363,6 +362,9 @@ int play(Options options, NewSlot& newSlot)
     session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
     if (!played) fail(session.error(), kExitOther);
+    // A new game that played no turn (--turns 0, --years 0) is saved as it stands, so that its
+    // slot holds a game that --load continues.
+    if (options.load < 0 && session.snapshotsSaved() == 0 && !session.saveNow()) fail(session.error(), kExitOther);
 
     if (!options.dumpVariables.isEmpty()) {
         // Checked before the game was played (checkWritable); written now.
@@ -437,7 +439,8 @@ int main(int argc, char** argv)
     if (!message.isEmpty()) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
     // The game goes before the program's statics, and with its files closed its slot can go.
     Game::reset();
-    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
+    // A new slot is left holding a saved game or not at all.
+    if (newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
         QDir(newSlot.folder).removeRecursively();
     return code;
 }

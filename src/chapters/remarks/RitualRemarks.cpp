@@ -11,7 +11,7 @@
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Venture.h"
 #include "model/PersonTraits.h"
 #include "model/PersonTypes.h"
