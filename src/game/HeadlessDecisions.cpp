@@ -77,6 +77,8 @@ constexpr int kCarefulMargin = 2;
 constexpr int kCarefulHerdsKept = 4;
 constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
+// It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
+constexpr int kCarefulWarriorsShare = 3;
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -190,7 +192,7 @@ bool HeadlessTurnDriver::takeCarefulDecision()
     PlayerClan& us = *PlayerClan::playerClan();
     const int horsesNeeded = Game::integerVariable(kMinimumViableHorses);
     const int herdsNeeded = Game::integerVariable(kMinimumViableHerds);
-    const int warriorsWanted = Game::integerVariable(kMedianWarriors);
+    const int warriorsWanted = kCarefulWarriorsShare * Game::integerVariable(kMedianWarriors) / 2;
     const auto because = [this](const QString& why, const std::function<bool()>& decision) {
         m_reason = why;
         const bool taken = decision();
@@ -538,9 +540,15 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
     int goal = goal_EstablishRoute;
     const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
     if (keepsHerds()) {
-        // The careful player sells no cattle while the herds are short, and buys them with goods.
-        if (shortOfHorses && target.hasHorses() && us.goods() > kGoodsToSell) goal = goal_SellGoods | goal_BuyHorses;
-        else if (us.goods() > kGoodsToSell) goal = goal_SellGoods | goal_BuyCattle;
+        // The careful player sells no cattle while the herds are short, and buys them with goods;
+        // short of horses, it sends no caravan that could not bring some back, since the
+        // caravan's own horses would only leave the clan shorter.
+        if (shortOfHorses) {
+            if (!target.hasHorses() || us.goods() <= kGoodsToSell) return false;
+            goal = goal_SellGoods | goal_BuyHorses;
+        } else if (us.goods() > kGoodsToSell) {
+            goal = goal_SellGoods | goal_BuyCattle;
+        }
     } else if (shortOfHorses && target.hasHorses()) {
         goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
     } else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) {

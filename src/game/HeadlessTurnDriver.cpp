@@ -116,7 +116,7 @@ void HeadlessTurnDriver::showNews(const QueueItemPtr& item, const QueueItemPtr& 
 {
     // A herd raid that nobody saw coming is only news of the herds lost.
     if (herdRaid) {
-        recordRaidOnUs({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}});
+        recordRaidOnUs({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}, {}, 0});
         m_game.setCurrentlyInteracting(item);
     }
     playAndEnd(item);
@@ -126,7 +126,7 @@ void HeadlessTurnDriver::showBattleResults(const QueueItemPtr& item) { playAndEn
 
 void HeadlessTurnDriver::passedOver(const QueueItemPtr& item)
 {
-    if (item->isRaid()) recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
+    if (item->isRaid()) recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}, {}, 0});
 }
 
 bool HeadlessTurnDriver::playScene(const QString& name)
@@ -275,13 +275,13 @@ void HeadlessTurnDriver::showRaid(const QueueItemPtr& item, int message)
     // As the news of the raid proceeds: a herd raid may end before any fighting.
     if (!battle.shouldProceedToBattle()) {
         const QString news = battle.resultScript();
-        recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Averted}});
+        recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Averted}, {}, 0});
         m_game.cancelRaid();
         if (m_game.scriptExists(news)) playScene(news);
     } else {
         battle.arriveAtDestination();
         Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-        recordRaidOnUs({item->type(), item->clan(), fightBattle(raid)});
+        recordRaidOnUs({item->type(), item->clan(), fightBattle(raid), {}, 0});
     }
     // The raid is over: the game no longer waits on it.
     m_game.setCurrentlyInteracting(nullptr);

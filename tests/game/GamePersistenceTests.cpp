@@ -303,7 +303,8 @@ TEST_F(GamePersistenceTest, SavedFileLayout)
     EXPECT_EQ(file.loadVersion(), kSaveVersion);
     EXPECT_EQ(file.readString(), QStringLiteral("Galdric"));
     EXPECT_EQ(file.readString(), game.summary());
-    EXPECT_TRUE(file.readString().isNull());
+    // The size of the saga written beside the save, so that a saga cut short is known.
+    EXPECT_EQ(file.readString(), QStringLiteral("saga %1").arg(game.saga().byteSize()));
     const QByteArray bytes = ReadFileBytes(path);
     qint32 trailer = 0;
     memcpy(&trailer, bytes.constData() + bytes.size() - 4, 4);

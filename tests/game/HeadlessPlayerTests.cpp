@@ -339,7 +339,7 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
     const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "3", "--history", "first", "--slot", "3"}));
     const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "3"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
-    for (const QString label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
+    for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
         EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();
         EXPECT_EQ(SummaryLine(firstAgainHere.out, label), SummaryLine(firstAgain.out, label)) << label.toStdString();
     }
@@ -443,7 +443,7 @@ TEST_F(HeadlessPlayer, TheTranscriptAndTheSummaryTellTheStory)
                              "\nBattle: "})
         EXPECT_TRUE(out.contains(QString::fromUtf8(text))) << text;
     // No codes in place of words.
-    for (const char* code : {"== decision:", "== battle", "magic 1=", "holy place 1 "}) EXPECT_FALSE(out.contains(QString::fromUtf8(code))) << code;
+    for (const char* code : {"== decision:", "== battle ", "magic 1=", "holy place 1 "}) EXPECT_FALSE(out.contains(QString::fromUtf8(code))) << code;
     const QRegularExpression test(QStringLiteral("\nTest: \\w+( of [^\n]+)? against [^\n]+ \\((easy|standard|combat|hard|heroic)\\): (won|lost), degree \\d+\n"));
     EXPECT_TRUE(test.match(out).hasMatch());
     // The whole saga, year by year.

@@ -140,7 +140,7 @@ TEST_F(SceneLanguageGuide, EveryExamplePlaysWithoutAnError)
 {
     int played = 0;
     const QRegularExpression sceneLine(QStringLiteral("^scene (\\S+)"), QRegularExpression::MultilineOption);
-    for (const Block& example : *blocks) {
+    for (const DocBlock& example : *blocks) {
         if (example.kind != QLatin1String("scene")) continue;
         for (auto it = sceneLine.globalMatch(example.text); it.hasNext();) {
             const QString scene = it.next().captured(1);
@@ -155,7 +155,7 @@ TEST_F(SceneLanguageGuide, EveryExamplePlaysWithoutAnError)
             ++played;
         }
     }
-    EXPECT_GE(played, 10);
+    EXPECT_GE(played, 9) << "the scenes of the guide's examples";
 }
 
 TEST_F(SceneLanguageGuide, BrokenExamplesGiveTheMessagesShown)

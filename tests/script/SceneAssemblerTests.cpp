@@ -4,6 +4,7 @@
 #include "scenec/SceneListing.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLimits.h"
+#include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptManager.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
@@ -52,8 +53,30 @@ QString TraceOf(std::span<const uint16_t> words)
 }
 }  // namespace
 
+// The layout cases call a function "F" of no, one and two arguments, which the game does not have:
+// while a case runs, the registry takes it as a built-in that does nothing.
+class ScopedLayoutBuiltins {
+public:
+    ScopedLayoutBuiltins()
+    {
+        for (const QString& selector : kSelectors) ScriptFunctionRegistry::shared().replace(selector, &Nothing);
+    }
+    ~ScopedLayoutBuiltins()
+    {
+        for (const QString& selector : kSelectors) ScriptFunctionRegistry::shared().replace(selector, nullptr);
+    }
+    ScopedLayoutBuiltins(const ScopedLayoutBuiltins&) = delete;
+    ScopedLayoutBuiltins& operator=(const ScopedLayoutBuiltins&) = delete;
+
+private:
+    static void Nothing(OSL&, ScriptCall&) {}
+    inline static const QStringList kSelectors{QStringLiteral("function_F"), QStringLiteral("function_F:"),
+                                               QStringLiteral("function_F:arg2:")};
+};
+
 TEST(SceneAssembler, LaysOutExpressionsInTheOrderTheInterpreterReadsThem)
 {
+    const ScopedLayoutBuiltins layoutBuiltins;
     struct Case {
         const char* source;
         const char* words;

@@ -228,16 +228,19 @@ void checkWritable(const QString& path, const QString& what)
 
 // A game continued from its slot goes on with the chooser it began with: a --seed or --answers
 // that differs from it would play on as another game, and is refused. A slot that keeps no
-// chooser (its file missing or broken) goes on with the options' chooser, and says so.
-void chooseKeptChooser(Options& options, const QString& folder)
+// chooser (its file missing or broken) goes on with the options' chooser, and says so in the
+// line this answers, which is printed once the game is loaded (a game that cannot be loaded
+// goes on with nothing).
+QString chooseKeptChooser(Options& options, const QString& folder)
 {
     QString why;
     const std::optional<HeadlessSession::ChooserSettings> kept = HeadlessSession::chooserSettingsIn(folder, &why);
-    if (!kept) {
-        std::fprintf(stderr, "varnhol-play: slot %d keeps no chooser (%s): it goes on with --seed %u --answers %s\n", options.load,
-                     qPrintable(why), options.seed, qPrintable(AnswerModeWord(options.answers)));
-        return;
-    }
+    if (!kept)
+        return QStringLiteral("varnhol-play: slot %1 keeps no chooser (%2): it goes on with --seed %3 --answers %4\n")
+            .arg(options.load)
+            .arg(why)
+            .arg(options.seed)
+            .arg(AnswerModeWord(options.answers));
     if (options.seedGiven && options.seed != kept->seed)
         fail(QStringLiteral("slot %1's game is played with --seed %2; --load goes on with it and takes no other seed "
                             "(a new game with --seed %3: leave out --load)")
@@ -253,6 +256,7 @@ void chooseKeptChooser(Options& options, const QString& folder)
              kExitUsage);
     options.seed = kept->seed;
     options.answers = kept->answers;
+    return QString();
 }
 
 // Loads the slot's game. What went wrong is said in plain lines: a save that cannot be read in
@@ -317,8 +321,9 @@ int play(Options options, NewSlot& newSlot)
                      .arg(options.load)
                      .arg(folder, QFileInfo(snapshot).fileName()),
                  kExitUsage);
-        chooseKeptChooser(options, folder);
+        const QString chooserNote = chooseKeptChooser(options, folder);
         game = loadSlot(manager, options.load, folder);
+        if (!chooserNote.isEmpty()) std::fputs(qPrintable(chooserNote), stderr);
     } else {
         QString folder;
         if (options.slot > 0) {
