@@ -22,7 +22,7 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/MailComposer.h"
-#include "ui/toolkit/ProblemReport.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/TrainerTopic.h"
@@ -371,7 +371,7 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     EXPECT_TRUE(message.contains("To: reports@varnhol.invalid"));
     EXPECT_TRUE(message.contains("filename=\"Varnhol-G-"));
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(ProblemReport::lastArchivePath()).constData(), ZIP_RDONLY, &code);
+    zip_t* archive = zip_open(QFile::encodeName(ReportMailer::lastArchivePath()).constData(), ZIP_RDONLY, &code);
     ASSERT_NE(archive, nullptr);
     QStringList names;
     for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
@@ -391,11 +391,11 @@ TEST_F(ScenePlayerTest, TheReportArchiveIsWholeOrAbsent)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("hello");
     file.close();
-    const QList<ProblemReport::Entry> entries{{QStringLiteral("a.txt"), good, {}, false},
+    const QList<ReportMailer::Entry> entries{{QStringLiteral("a.txt"), good, {}, false},
                                               {QStringLiteral("gone.txt"), folder.filePath(QStringLiteral("gone.txt")), {}, false}};
     QString error;
     const QString unwritable = folder.filePath(QStringLiteral("missing/folder/VarnholReport.zip"));
-    EXPECT_FALSE(ProblemReport::writeArchive(unwritable, entries, &error));
+    EXPECT_FALSE(ReportMailer::writeArchive(unwritable, entries, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(unwritable));
 
@@ -405,14 +405,14 @@ TEST_F(ScenePlayerTest, TheReportArchiveIsWholeOrAbsent)
     stale.write("an earlier, broken archive");
     stale.close();
     QStringList skipped;
-    ASSERT_TRUE(ProblemReport::writeArchive(path, entries, &error, &skipped)) << error.toStdString();
+    ASSERT_TRUE(ReportMailer::writeArchive(path, entries, &error, &skipped)) << error.toStdString();
     EXPECT_EQ(skipped, QStringList{QStringLiteral("gone.txt")});
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     ASSERT_NE(archive, nullptr) << "the old file is replaced by a whole archive";
     EXPECT_EQ(zip_get_num_entries(archive, 0), 1);
     zip_close(archive);
-    EXPECT_EQ(ProblemReport::attachmentName(QStringLiteral("Galdric"), QDate(2026, 3, 5)), QStringLiteral("Varnhol-G-05Mar26.zip"));
+    EXPECT_EQ(ReportMailer::attachmentName(QStringLiteral("Galdric"), QDate(2026, 3, 5)), QStringLiteral("Varnhol-G-05Mar26.zip"));
 }
 
 // A restore whose kept save cannot be loaded says so and keeps the game being played.

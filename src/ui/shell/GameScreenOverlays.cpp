@@ -13,7 +13,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
-#include "ui/toolkit/ProblemReport.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -161,7 +161,7 @@ void GameScreenController::logError(const Notification& note)
 QString GameScreenController::mailReport(bool withScreenshot)
 {
     if (!Game::sharedGameExists()) return QString();
-    return ProblemReport::mailReportFor(Game::sharedGame(), true, withScreenshot, this);
+    return ReportMailer::mailReportFor(Game::sharedGame(), true, withScreenshot, this);
 }
 
 // --- Restoring a year ------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Problem reports: the archive, the subject and message, and the mail.
-#include "ui/toolkit/ProblemReport.h"
+#include "ui/toolkit/ReportMailer.h"
 
 #include "game/Game.h"
 #include "model/Clan.h"
@@ -26,7 +26,7 @@
 #include <memory>
 #include <zip.h>
 
-namespace problemreport {
+namespace reportmailer {
 
 QString& lastArchive()
 {
@@ -46,9 +46,9 @@ QString zipError(zip_t* archive)
     return QString::fromUtf8(zip_strerror(archive));
 }
 
-}  // namespace problemreport
+}  // namespace reportmailer
 
-QList<ProblemReport::Entry> ProblemReport::entriesFor(const Sources& s, const QByteArray& screenshot)
+QList<ReportMailer::Entry> ReportMailer::entriesFor(const Sources& s, const QByteArray& screenshot)
 {
     QList<Entry> entries;
     const auto add = [&entries](const QString& name, const QString& path) {
@@ -67,7 +67,7 @@ QList<ProblemReport::Entry> ProblemReport::entriesFor(const Sources& s, const QB
     return entries;
 }
 
-bool ProblemReport::writeArchive(const QString& path, const QList<Entry>& entries, QString* error, QStringList* skipped)
+bool ReportMailer::writeArchive(const QString& path, const QList<Entry>& entries, QString* error, QStringList* skipped)
 {
     QFile::remove(path);
     int code = 0;
@@ -96,7 +96,7 @@ bool ProblemReport::writeArchive(const QString& path, const QList<Entry>& entrie
         zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(bytes.size()), 1);
         if (!source) {
             free(copy);
-            if (error) *error = QStringLiteral("%1: %2").arg(entry.name, problemreport::zipError(archive));
+            if (error) *error = QStringLiteral("%1: %2").arg(entry.name, reportmailer::zipError(archive));
             zip_discard(archive);
             QFile::remove(path);
             return false;
@@ -104,7 +104,7 @@ bool ProblemReport::writeArchive(const QString& path, const QList<Entry>& entrie
         const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
-            if (error) *error = QStringLiteral("%1: %2").arg(entry.name, problemreport::zipError(archive));
+            if (error) *error = QStringLiteral("%1: %2").arg(entry.name, reportmailer::zipError(archive));
             zip_discard(archive);
             QFile::remove(path);
             return false;
@@ -113,7 +113,7 @@ bool ProblemReport::writeArchive(const QString& path, const QList<Entry>& entrie
     }
     // The archive is written when it is closed: a failure there leaves no file behind.
     if (zip_close(archive) != 0) {
-        if (error) *error = QStringLiteral("%1: %2").arg(path, problemreport::zipError(archive));
+        if (error) *error = QStringLiteral("%1: %2").arg(path, reportmailer::zipError(archive));
         zip_discard(archive);
         QFile::remove(path);
         return false;
@@ -128,12 +128,12 @@ bool ProblemReport::writeArchive(const QString& path, const QList<Entry>& entrie
     return true;
 }
 
-QString ProblemReport::attachmentName(const QString& chapterID, const QDate& date)
+QString ReportMailer::attachmentName(const QString& chapterID, const QDate& date)
 {
     return QStringLiteral("Varnhol-%1-%2.zip").arg(chapterID.left(1), QLocale::c().toString(date, QStringLiteral("ddMMMyy")));
 }
 
-QString ProblemReport::subjectFor(Game& game, bool isCurrent)
+QString ReportMailer::subjectFor(Game& game, bool isCurrent)
 {
     QString subject = isCurrent ? QStringLiteral("Varnhol Report (%1 %2)").arg(game.playerClanName()).arg(game.year())
                                 : QStringLiteral("Varnhol Report (%1)").arg(game.yearName());
@@ -141,7 +141,7 @@ QString ProblemReport::subjectFor(Game& game, bool isCurrent)
     return subject;
 }
 
-QString ProblemReport::messageFor(Game&, bool)
+QString ReportMailer::messageFor(Game&, bool)
 {
     QString message = QAEnabled() ? QString() : QStringLiteral("«replace this line with your report»");
     const QString first = Log::firstErrorMessage();
@@ -150,16 +150,16 @@ QString ProblemReport::messageFor(Game&, bool)
     return message;
 }
 
-QString ProblemReport::bodyFor(const QString& message, const QString& saveFolder)
+QString ReportMailer::bodyFor(const QString& message, const QString& saveFolder)
 {
     QString body = QStringLiteral("%1\n\n%2; %3; %4").arg(message, ShortVersionString(), DeviceModel(), SystemVersionString());
     if (QAEnabled() && !saveFolder.isEmpty()) body += QStringLiteral("; %1").arg(QFileInfo(saveFolder).fileName());
     return body;
 }
 
-QString ProblemReport::lastArchivePath() { return problemreport::lastArchive(); }
+QString ReportMailer::lastArchivePath() { return reportmailer::lastArchive(); }
 
-QString ProblemReport::mailReportFor(Game& game, bool isCurrent, bool withScreenshot, QWidget* presenting)
+QString ReportMailer::mailReportFor(Game& game, bool isCurrent, bool withScreenshot, QWidget* presenting)
 {
     const QString subject = subjectFor(game, isCurrent);
     const QString message = messageFor(game, isCurrent);
@@ -206,7 +206,7 @@ QString ProblemReport::mailReportFor(Game& game, bool isCurrent, bool withScreen
     return mailReportWithSubject(subject, message, sources, game.chapterID(), presenting);
 }
 
-QString ProblemReport::mailReportWithSubject(const QString& subject, const QString& message, const Sources& sources,
+QString ReportMailer::mailReportWithSubject(const QString& subject, const QString& message, const Sources& sources,
                                              const QString& chapterID, QWidget* presenting)
 {
     const auto fail = [presenting](const QString& why) {
@@ -227,12 +227,12 @@ QString ProblemReport::mailReportWithSubject(const QString& subject, const QStri
         picture.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 75);
     }
     // A new private folder for each report: nothing of an earlier report can be sent again.
-    auto& folder = problemreport::archiveFolder();
+    auto& folder = reportmailer::archiveFolder();
     folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("VarnholReport-XXXXXX")));
     if (!folder->isValid()) return fail(QStringLiteral("no private folder for the archive (%1)").arg(folder->errorString()));
     QFile::setPermissions(folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString archivePath = QDir(folder->path()).filePath(QStringLiteral("VarnholReport.zip"));
-    problemreport::lastArchive() = archivePath;
+    reportmailer::lastArchive() = archivePath;
     QString why;
     if (!writeArchive(archivePath, entriesFor(sources, screenshot), &why)) return fail(why);
     QFile archive(archivePath);

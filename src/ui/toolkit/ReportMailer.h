@@ -15,7 +15,7 @@
 class Game;
 class QWidget;
 
-namespace ProblemReport {
+namespace ReportMailer {
 
 // One entry of the archive: its name there and the file it is read from, or its bytes.
 struct Entry {
@@ -71,4 +71,4 @@ QString mailReportWithSubject(const QString& subject, const QString& message, co
 // The folder the last report's archive went to (tests read it).
 QString lastArchivePath();
 
-}  // namespace ProblemReport
+}  // namespace ReportMailer
