@@ -3,6 +3,7 @@
 // member's temperament makes them say. The rows run in this order; pickers skip the members who
 // have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -17,16 +18,6 @@
 #include "utilities/Dice.h"
 
 using namespace speaker;
-
-namespace {
-
-constexpr int kHealer = 5;          // the healing goddess, whose shrine the health remarks want
-constexpr int kTrickster = 11;      // the trickster's religion
-constexpr int kAncestors = 107;     // the religion of the ancestors' rites
-constexpr int kTraders = 104;       // the foragers' and traders' god among the Riders
-constexpr int kWanderer = 109;      // the god of the far roads
-
-}  // namespace
 
 void AdviceGaldric::determineClanAdvice()
 {
@@ -47,22 +38,22 @@ void AdviceGaldric::determineClanAdvice()
                            "{.chief} as chief, we are the laughingstock of the valley!>"));
     }
     const Person* chief = us.ringMember(1);
-    say(chief && chief->deity() == kTrickster, seat(1),
+    say(chief && chief->deity() == Galdric::kTricksterDeity, seat(1),
         QStringLiteral("<Who knew the ancestors hated Raven so much? They say so every night when I dream./A great darkness "
                        "is coming, and who better to handle that than Raven?>"));
 
     // 4. Health. Without a healer or anyone good with food the council says no more.
-    const int healer = us.availableRingMemberWithReligionOrBest(kHealer, skill_Food);
+    const int healer = us.availableRingMemberWithReligionOrBest(Galdric::kHealerDeity, skill_Food);
     if (healer == -1) return;
-    Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(kHealer));
+    Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
     {
         const int sick = us.sick();
         const int wounded = us.wounded();
         const int adults = us.adults();
         const bool shortage = us.workerShortage() >= 1;
         const bool tooMany = 15 * (sick + wounded) > adults;
-        const bool shrine = us.templeSize(kHealer) >= 1;
-        const bool devotee = us.ringMember(healer)->deity() == kHealer;
+        const bool shrine = us.templeSize(Galdric::kHealerDeity) >= 1;
+        const bool devotee = us.ringMember(healer)->deity() == Galdric::kHealerDeity;
         const Speaker s = seat(healer);
         say(shortage && sick != 0 && wounded != 0, s,
             QStringLiteral("So many people are sick and wounded that they are unable to work. Sacrificing to <h> should be "
@@ -104,13 +95,13 @@ void AdviceGaldric::determineClanAdvice()
             isQueued(QStringLiteral("scene_111ReelingTraditionalists"))) {
             say(destroyedKnown, seat(leader),
                 QStringLiteral("People are still in a state of shock after the sky fell on the <destroyedClan.plural>."));
-            say(true, religion(kTrickster), QStringLiteral("Wow, did you see that thing hit? What a great trick!"));
+            say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Wow, did you see that thing hit? What a great trick!"));
             say(true, trait(trait_Inarticulate), QStringLiteral("The sky… fire, just… falling… how could it?"));
             say(true, trait(trait_Pessimist), QStringLiteral("We are all doomed."));
         } else {
             say(true, seat(leader),
                 QStringLiteral("Things are still not back to normal after a piece of the sky fell into the valley."));
-            say(true, religion(kTrickster),
+            say(true, religion(Galdric::kTricksterDeity),
                 QStringLiteral("<Believe me/Really/No matter what some people say>, I had nothing to do with the sky "
                                "falling."));
         }
@@ -155,12 +146,12 @@ void AdviceGaldric::determineClanAdvice()
     }
 
     // 7. A shrine to the healer.
-    const bool noHealerShrine = us.templeSize(kHealer) <= 0;
+    const bool noHealerShrine = us.templeSize(Galdric::kHealerDeity) <= 0;
     if (us.sick() >= 16 && noHealerShrine) {
-        Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(kHealer));
+        Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
         say(true, best(skill_Magic), QStringLiteral("Our people would be healthier if we had a shrine to <h>."));
     } else if (us.wounded() >= 16 && noHealerShrine) {
-        Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(kHealer));
+        Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
         say(true, best(skill_Magic),
             QStringLiteral("People would recover from their wounds faster if we had a shrine to <h>."));
     }
@@ -278,7 +269,7 @@ void AdviceGaldric::determineClanAdvice()
     const int familiesOnRing = us.familiesOnRing();
     if (familiesOnRing != us.familiesAlive()) {
         if (Dice::rollSides(2) == 1)
-            say(true, religion(kTrickster),
+            say(true, religion(Galdric::kTricksterDeity),
                 QStringLiteral("Having every family on the <.council> was not one of Vorstan’s <best ideas/brightest "
                                "plans>. We don’t have to change anything."));
         else
@@ -326,7 +317,7 @@ void AdviceGaldric::determineClanAdvice()
         say(true, trait(trait_Individual), QStringLiteral("<This/Our/The> clan is too large."));
         say(true, trait(trait_Insecure), QStringLiteral("A clan this <big/large> is unmanageable."));
         say(true, best(skill_Leadership), QStringLiteral("A large clan is a <measure/sign> of success."));
-        say(true, religionOrBest(kAncestors, skill_Lore),
+        say(true, religionOrBest(Galdric::kAncestorsDeity, skill_Lore),
             QStringLiteral("<Our ancestors are pleased that we are ready to split again/A clan this large should think about "
                            "splitting off a son>."));
     }
@@ -336,7 +327,7 @@ void AdviceGaldric::determineClanAdvice()
     bool slavesLamented = false;
     forEachSilentMember([&](const Person& member, const Speaker& here) {
         const bool matriarchal = member.hasTrait(trait_Matriarchal);
-        if (slaveComplicit && !slavesLamented && (member.hasTrait(trait_Merciful) || member.deity() == kHealer)) {
+        if (slaveComplicit && !slavesLamented && (member.hasTrait(trait_Merciful) || member.deity() == Galdric::kHealerDeity)) {
             say(true, here, QStringLiteral("It’s unfortunate that <slaveComplicit>."));
             slavesLamented = true;
         } else if (matriarchal && women < 4) {
@@ -346,7 +337,7 @@ void AdviceGaldric::determineClanAdvice()
                 QStringLiteral("We must add more men to the <.council>. Our clan’s virility depends on it.")) ||
                 say(women >= 1, here, QStringLiteral("It’s not actually a requirement to have women on the <.council>.")) ||
                 say(true, here, QStringLiteral("At least there are no women who think they can advise the clan."));
-        } else if (member.deity() == kTrickster) {
+        } else if (member.deity() == Galdric::kTricksterDeity) {
             say(true, here,
                 QStringLiteral("<Some of the elders are no longer competent to lead./I’m hungry!/There is always another "
                                "way./Violence is usually a good answer./Does anyone want some {beverage}?>"));
@@ -354,7 +345,7 @@ void AdviceGaldric::determineClanAdvice()
             say(true, here,
                 QStringLiteral("People would be happier if we didn’t have all those <goats and cows/cows and goats> to worry "
                                "about."));
-        } else if (member.deity() == kWanderer) {
+        } else if (member.deity() == Galdric::kWandererDeity) {
             say(true, here,
                 QStringLiteral("While I am happy advising the people, I would also be happy <exploring/traveling> on behalf "
                                "of them."));
@@ -431,7 +422,7 @@ void AdviceGaldric::determineClanAdvice()
             say(has(trait_Xenophobe), here,
                 QStringLiteral("<Is there any way we can keep all emissaries and traders away?/I feel sorry for our young "
                                "women who have to marry someone from another clan.>")) ||
-            say(member.deity() == kAncestors, here,
+            say(member.deity() == Galdric::kAncestorsDeity, here,
                 QStringLiteral("Our nobles are those naturally best-suited to lead the clan.")) ||
             say(enemyNamed && has(trait_ProEnemy), here,
                 enemyNamed && enemy->culture() == 1
@@ -439,7 +430,7 @@ void AdviceGaldric::determineClanAdvice()
                                      "least of our fears.")
                     : QStringLiteral("I know most of you are not fond of the <qaAncestralEnemy.plural>, but in times like "
                                      "these, you should keep an open mind.")) ||
-            say(member.deity() == kTraders, here,
+            say(member.deity() == Galdric::kPlainsTrackerDeity, here,
                 QStringLiteral("The women who forage bring in as much food as the hunters.")) ||
             say(has(trait_Intuitive) && us.sick() >= 1, here,
                 QStringLiteral("Nothing we can do will keep everyone healthy all the time.")) ||

@@ -3,6 +3,7 @@
 // shrines and temples, and sworn spirits. The rows run in this order; pickers skip the members
 // who have spoken. The Build dialog's remarks end with these for the seats still silent.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -18,10 +19,6 @@
 using namespace speaker;
 
 namespace {
-
-constexpr int kHealer = 5;           // the healing goddess
-constexpr int kTrickster = 11;       // the trickster's religion
-constexpr int kSpiritFollowers = 502;  // the members who follow the spirits
 
 static_assert(concern_SicknessWarning == 121 && concern_WoundsWarning == 122);
 static_assert(concern_RitualMagicStress == 205 && concern_LearnSomethingOmen == 255 && concern_MoreSpiritsOmen == 256);
@@ -56,8 +53,8 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
 
     // 1. The skyfall, while it is recent; 2. the cracks in the sky before it.
     if (Game::booleanVariable(QStringLiteral("cataclysmIsRecent"))) {
-        say(true, religion(kSpiritFollowers), QStringLiteral("The warring gods care nothing of us."));
-        say(true, religion(kTrickster), QStringLiteral("It’s a funny world when Raven is more reliable than the sky!"));
+        say(true, religion(Galdric::kShamanDeity), QStringLiteral("The warring gods care nothing of us."));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("It’s a funny world when Raven is more reliable than the sky!"));
         const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
         say(isQueued(QStringLiteral("scene_110ReelingQuelmirons")) ||
                 isQueued(QStringLiteral("scene_111ReelingTraditionalists")),
@@ -74,7 +71,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
 
     // 3. A trickster chief speaks up, whatever the chief's seat said before.
     const Person* chief = us.ringMember(1);
-    say(chief && chief->deity() == kTrickster, seat(1),
+    say(chief && chief->deity() == Galdric::kTricksterDeity, seat(1),
         QStringLiteral("<Let’s feed Raven! It didn’t work for Vorstan, but times have changed./If we honor Raven for "
                        "seven years, we can become Ravenings instead of Saskarons.>"));
 
@@ -168,7 +165,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
             QStringLiteral("<The ancestors are right/As always, we should listen to our ancestors>. <We should learn more "
                            "blessings/It’s time to learn another blessing>. Sacrifice to <g> for Mysteries."));
     } else if (omen == concern_MoreSpiritsOmen) {
-        say(true, religionOrBest(kSpiritFollowers, skill_Magic),
+        say(true, religionOrBest(Galdric::kShamanDeity, skill_Magic),
             QStringLiteral("This is definitely a good time to go spirit hunting."));
     }
 
@@ -177,20 +174,20 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     const bool healingSpiritAtHand =
         us.spiritKnowledge(healingSpirit) != 0 && !us.haveRecentlyBargainedWith(healingSpirit);
     if (us.haveConcern(concern_WoundsWarning)) {
-        Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(kHealer));
+        Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
         say(us.blessingKnown(QStringLiteral("Healing")), best(skill_Leadership),
             QStringLiteral("Many <clan members/people> are wounded. We should sacrifice to <g> for healing.")) ||
             say(true, best(skill_Leadership),
                 QStringLiteral("Many <clan members/people> are wounded. We should sacrifice to <g> to learn her Healing "
                                "blessing."));
-        say(healingSpiritAtHand, religionOrBest(kSpiritFollowers, skill_Magic),
+        say(healingSpiritAtHand, religionOrBest(Galdric::kShamanDeity, skill_Magic),
             QStringLiteral("Many <clan members/people> are wounded. <Let’s/We should/I should> bargain with the Healing "
                            "spirit to fix them."));
     } else if (us.haveConcern(concern_SicknessWarning)) {
-        say(healingSpiritAtHand, religionOrBest(kSpiritFollowers, skill_Magic),
+        say(healingSpiritAtHand, religionOrBest(Galdric::kShamanDeity, skill_Magic),
             QStringLiteral("Many <clan members/people> are <sick/ill>. <Let’s/We should/I should> bargain with the Healing "
                            "spirit to fix them."));
-        Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(kHealer));
+        Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
         say(us.blessingKnown(QStringLiteral("Curing")), best(skill_Leadership),
             QStringLiteral("Many <clan members/people> are <sick/ill>. We should sacrifice to <g> for curing.")) ||
             say(true, best(skill_Leadership),
@@ -208,7 +205,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     const QStringList spirits = us.spiritsKnownExceptRaven();
     if (!spirits.isEmpty()) {
         const int bargainYears = (game.time() - us.lastBargain()) / 11 - chapter.yearsWithoutBargainLeadsToStress();
-        say(bargainYears == -2 || bargainYears == -1, religionOrBest(kSpiritFollowers, skill_Magic),
+        say(bargainYears == -2 || bargainYears == -1, religionOrBest(Galdric::kShamanDeity, skill_Magic),
             QStringLiteral("We have spirits sworn to help us, but haven’t asked them to do so <recently/for some time>. "
                            "They will become peevish if we continue to ignore them."));
     }
@@ -259,8 +256,8 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
                     return s;
             return -1;
         };
-        int speaker = firstFreeOfReligion(kSpiritFollowers);
-        if (speaker == -1) speaker = firstFreeOfReligion(kTrickster);
+        int speaker = firstFreeOfReligion(Galdric::kShamanDeity);
+        if (speaker == -1) speaker = firstFreeOfReligion(Galdric::kTricksterDeity);
         if (speaker == -1) speaker = us.availableRingMemberWithBest(skill_Mythology);
         const Speaker p = seat(speaker);
         if (variable(QStringLiteral("extraSpirits"))->isNonZero()) {
@@ -304,7 +301,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
 
     // 20. Holy places, or the spirits when no more can be sustained; 21. food from the gods.
     say(room, best(skill_Magic), QStringLiteral("Building shrines or temples would give us a stronger connection to the divine.")) ||
-        say(true, religionOrBest(kSpiritFollowers, skill_Magic),
+        say(true, religionOrBest(Galdric::kShamanDeity, skill_Magic),
             QStringLiteral("We cannot sustain more shrines, so we should look to our spirits."));
     say(us.foodBlessingsActive() == 0, best(skill_Food),
         QStringLiteral("The gods and goddesses can help feed us, if we ask them."));
@@ -318,7 +315,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     }
 
     // 23. No sworn spirit at work.
-    say(us.spiritBargainsInEffect() == 0 && !trainer, religionOrBest(kSpiritFollowers, skill_Magic),
+    say(us.spiritBargainsInEffect() == 0 && !trainer, religionOrBest(Galdric::kShamanDeity, skill_Magic),
         QStringLiteral("None of our sworn spirits are helping us right now."));
 }
 

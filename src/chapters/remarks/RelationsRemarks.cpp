@@ -5,6 +5,7 @@
 // Relations remarks (without the standing among the Riders). Pickers skip the members who have
 // spoken, so the order of the rows decides who says what.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -24,21 +25,7 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kHealer = 5;        // the healing goddess, who wants feuds ended
-constexpr int kTraders = 10;      // the god of markets
-constexpr int kTrickster = 11;    // the trickster's religion
-constexpr int kAncestors = 107;   // the religion of the ancestors' rites
-constexpr int kRamCulture = 3;    // the Rams' clans
-
 constexpr int kDiplomacyMagic = 9;  // the Sacred Time magic spent on diplomacy
-
-// Stores the clan under the name for the remark that follows; true, so that it can stand in a
-// row's condition after the tests that decide the row.
-bool LetClan(const QString& name, const Clan* clan)
-{
-    Game::setVariableToClan(name, clan);
-    return true;
-}
 
 // The active clan of the stereotype, or null.
 Clan* ActiveClanWithStereotype(const QString& word)
@@ -144,10 +131,10 @@ void AdviceGaldric::determineEmissaryAdvice()
         say(true, trait(trait_Harsh),
             QStringLiteral("Under no circumstances should we try to resolve our feud with the <c.plural> through "
                            "diplomacy."));
-        say(feudClan->culture() == kRamCulture, trait(trait_ProRam),
+        say(feudClan->culture() == Galdric::kRamsCulture, trait(trait_ProRam),
             QStringLiteral("Making peace with a Ram clan like the <c.plural> would show our yearning for harmony between "
                            "valley peoples."));
-        int peacemaker = us.availableRingMemberWithReligion(kHealer);
+        int peacemaker = us.availableRingMemberWithReligion(Galdric::kHealerDeity);
         if (peacemaker == -1) peacemaker = us.availableRingMemberWithTrait(trait_Merciful);
         if (peacemaker == -1) peacemaker = us.availableRingMemberWithBest(skill_Diplomacy);
         if (peacemaker != -1) {
@@ -237,7 +224,7 @@ void AdviceGaldric::determineEmissaryAdvice()
     say(true, trait(trait_Spendthrift), QStringLiteral("It’s always a good idea to give gifts."));
     say(true, trait(trait_Xenophobe),
         QStringLiteral("None of the other clans in the valley are worthy of receiving our emissaries."));
-    say(true, religionOrBest(kAncestors, skill_Diplomacy),
+    say(true, religionOrBest(Galdric::kAncestorsDeity, skill_Diplomacy),
         QStringLiteral("Gifts worth <ten cows or more/at least ten cows> are more likely to have an impact. <Fewer/Less> "
                        "than seven might not <be enough to matter/impress anyone>. <More than two dozen/25> is normally "
                        "worth a favor."));
@@ -281,7 +268,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
                 QStringLiteral("We will never have to fight the <destroyedClan> clan again.")) ||
                 say(destroyed->haveAlliance(), best(skill_Diplomacy),
                     QStringLiteral("I will miss visiting our friends among the <destroyedClan.plural>.")) ||
-                say(destroyed->haveTrade(), religionOrBest(kTraders, skill_Bargaining),
+                say(destroyed->haveTrade(), religionOrBest(Galdric::kTradeDeity, skill_Bargaining),
                     QStringLiteral("I will miss trading with <destroyedClan.plural>.")) ||
                 say(true, best(skill_Diplomacy), QStringLiteral("We will never again see the <destroyedClan.plural>."));
             say(true, best(skill_Mythology),
@@ -368,7 +355,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     // 16. The healer's follower on our feuds; the first one silent speaks, or nobody.
     for (int s = 1; s <= kMaxRing; ++s) {
         const Person* member = us.ringMember(s);
-        if (us.ringHasAdvice(s) || !member || member->deity() != kHealer) continue;
+        if (us.ringHasAdvice(s) || !member || member->deity() != Galdric::kHealerDeity) continue;
         if (feuds == 1) {
             Game::setVariableToClan(QStringLiteral("otherClan"), randomElement(us.clansFeudingWithUs()));
             say(true, seat(s), QStringLiteral("We should try to end our feud with the <otherClan.plural>."));
@@ -425,7 +412,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
 
     // 23, 24. Many feuds.
     say(feuds >= 2, trait(trait_Warlike), QStringLiteral("Feuds mean we always have someone to raid."));
-    say(feuds >= 2, religionOrBest(kHealer, skill_Diplomacy),
+    say(feuds >= 2, religionOrBest(Galdric::kHealerDeity, skill_Diplomacy),
         QStringLiteral("More than one clan feuding with us puts us in a risky position."));
 
     // 25. Peoples not yet visited.
@@ -451,7 +438,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     forEachSilentMember([&](const Person& member, const Speaker& here) {
         const auto has = [&member](int trait) { return member.hasTrait(trait); };
         // The Pure Horse rows name the clan in "p" once they are reached.
-        const auto pureHorseWays = [&] { return has(trait_PureHorse) && pureHorse && LetClan(QStringLiteral("p"), pureHorse); };
+        const auto pureHorseWays = [&] { return has(trait_PureHorse) && pureHorse && let(QStringLiteral("p"), pureHorse); };
         say(has(trait_AntiWheel), here,
             QStringLiteral("It should be easy to get the other Rider clans to ally with us against the Wheels.")) ||
             say(has(trait_AntiRam), here,
@@ -480,13 +467,13 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
             say(has(trait_ProRam) && ramDebut, here,
                 QStringLiteral("Giving gifts to Ram clans is always in our long-term interests.")) ||
             say(has(trait_ProRam), here, QStringLiteral("We should send out explorers to find the local Ram clans.")) ||
-            say(has(trait_Arbitrary) && !known.isEmpty() && LetClan(QStringLiteral("otherClan"), randomElement(known)),
+            say(has(trait_Arbitrary) && !known.isEmpty() && let(QStringLiteral("otherClan"), randomElement(known)),
                 here, QStringLiteral("Send an emissary to the <otherClan.plural>.")) ||
-            say(member.deity() == kTraders, here, QStringLiteral("It’s easier to trade when there is peace."));
+            say(member.deity() == Galdric::kTradeDeity, here, QStringLiteral("It’s easier to trade when there is peace."));
     });
 
     // 28. The trickster on tribute.
-    say(true, religion(kTrickster),
+    say(true, religion(Galdric::kTricksterDeity),
         QStringLiteral("<Tribute is like eating cows without all the work of herding them/Surprise them with our "
                        "generosity>."));
 

@@ -5,6 +5,7 @@
 // the fields and pastures, bandits, mood, warriors and numbers, feasts and the ventures the
 // members favour. The rows run in this order; pickers skip the members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -23,19 +24,6 @@
 using namespace speaker;
 
 namespace {
-
-// Religions (deity numbers) of the members who speak for them.
-constexpr int kCalvessa = 2;     // the herds
-constexpr int kOmbrisa = 3;      // the grain and the feasts
-constexpr int kHarrek = 6;       // the hunt
-constexpr int kSolmira = 10;     // trade
-constexpr int kRaven = 11;       // the trickster
-constexpr int kVorstan = 103;
-constexpr int kPerrith = 104;    // foraging
-constexpr int kVenlith = 105;    // the bow
-constexpr int kOrrimel = 107;    // the ancestors' lore
-constexpr int kZeltan = 109;     // the far roads
-constexpr int kSpiritFollowers = 502;
 
 // The stories whose rituals the remarks name.
 constexpr int kCalvessaStory = 101;
@@ -84,24 +72,24 @@ void AdviceGaldric::determineRitualAdvice()
 
     // 3. Food.
     if (us.foodIsDire()) {
-        const Speaker grower = seat(us.availableRingMemberWithReligionOrBest(kOmbrisa, skill_Farming));
+        const Speaker grower = seat(us.availableRingMemberWithReligionOrBest(Galdric::kEarthDeity, skill_Farming));
         say(performable(kOmbrisaStory), grower,
             QStringLiteral("With our food situation, we should ride to Ombrisa and ask her to bless our grain.")) ||
             say(true, grower,
                 QStringLiteral("If we knew Ombrisa’s story better, we could help our food situation by reenacting it."));
-        say(performable(kPerrithStory), religionOrBest(kPerrith, skill_Foraging),
+        say(performable(kPerrithStory), religionOrBest(Galdric::kPlainsTrackerDeity, skill_Foraging),
             QStringLiteral("We should perform the story of Perrith and gain improved foraging, so we don’t starve."));
-        say(performable(kHarrekStory), religionOrBest(kHarrek, skill_Hunting),
+        say(performable(kHarrekStory), religionOrBest(Galdric::kHuntDeity, skill_Hunting),
             QStringLiteral("Harrek can fill the forests with food if we ride to him."));
     }
 
     // 4, 5. Herds and wealth.
     if (us.herdsHaveConcern() || us.herdsAreScant()) {
-        const Speaker herder = seat(us.availableRingMemberWithReligionOrBest(kCalvessa, skill_Herding));
+        const Speaker herder = seat(us.availableRingMemberWithReligionOrBest(Galdric::kHerdsDeity, skill_Herding));
         say(performable(kCalvessaStory), herder, QStringLiteral("Calvessa can help our herds.")) ||
             say(true, herder, QStringLiteral("If we knew her story better, Calvessa could help our herds."));
     }
-    say((us.wealthHasConcern() || us.goodsAreScant()) && performable(kFourTrades), religionOrBest(kSolmira, skill_Bargaining),
+    say((us.wealthHasConcern() || us.goodsAreScant()) && performable(kFourTrades), religionOrBest(Galdric::kTradeDeity, skill_Bargaining),
         QStringLiteral("Performing the “Four Trades” story will help our wealth."));
 
     // 6. The stories the clan knows, when one or two.
@@ -163,7 +151,7 @@ void AdviceGaldric::determineRitualAdvice()
                 QStringLiteral("The story of Taldrun taming the Vellin River is one of the simpler rituals to perform. We "
                                "have not yet <completed/successfully performed> this with Dunmara water so we can easily "
                                "cross it."));
-            say(true, religionOrBest(kZeltan, skill_Exploring),
+            say(true, religionOrBest(Galdric::kWandererDeity, skill_Exploring),
                 QStringLiteral("Taming the Dunmara River by performing Taldrun’s ritual would open up new lands to "
                                "explore."));
         } else {
@@ -171,7 +159,7 @@ void AdviceGaldric::determineRitualAdvice()
                 QStringLiteral("The story of Taldrun taming the Vellin River is one of the simpler rituals to perform. We "
                                "have not yet <completed/successfully performed> this with Black Eel water, so that we can "
                                "easily travel south."));
-            say(true, religionOrBest(kZeltan, skill_Exploring),
+            say(true, religionOrBest(Galdric::kWandererDeity, skill_Exploring),
                 QStringLiteral("Taming the Black Eel River by performing Taldrun’s ritual would make it much easier to "
                                "explore to the south."));
         }
@@ -221,7 +209,7 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("Although only one person will ride to the Gods War, all of us will lend ritual support."));
     say(true, trait(trait_Daring), QStringLiteral("I am ready to ride to the Otherworld!"));
     say(true, trait(trait_AntiWheel), QStringLiteral("Don’t ask Wheels to help. They will only sabotage our ritual."));
-    say(true, religion(kOrrimel), QStringLiteral("Enacting a sacred story is a good way to make sure our lore is true."));
+    say(true, religion(Galdric::kAncestorsDeity), QStringLiteral("Enacting a sacred story is a good way to make sure our lore is true."));
 
     // 24 to 29. Learning more stories; the stories the clan lacks; the waffler.
     say(stories.size() <= 3, best(skill_Mythology),
@@ -230,7 +218,7 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("We can sacrifice for Mysteries and learn the specifics of more rituals."));
     say(ritualDone, best(skill_Magic),
         QStringLiteral("We just performed a Gods War ritual. It’s too soon to perform another."));
-    say(!performable(kTabletsOfVorstan), religionOrBest(kVorstan, skill_Mythology),
+    say(!performable(kTabletsOfVorstan), religionOrBest(Galdric::kCityPeaceDeity, skill_Mythology),
         QStringLiteral("Unfortunately, we don’t know “The Tablets of Vorstan” well enough to perform it."));
     say(performable(kHorseMotherStory), trait(trait_PureHorse),
         QStringLiteral("To further our goal of becoming a Pure Horse Clan, we should visit the Horse Mother."));
@@ -308,7 +296,7 @@ void AdviceGaldric::determineVentureAdvice()
     // Ombrisa's feasts, free of the year's budget.
     const bool feastOK = us.blessingActive(QStringLiteral("Hospitality")) && others >= mostVentures && feasts <= 1;
     say(feastOK, best(skill_Food), QStringLiteral("We can still hold a feast this year, thanks to Ombrisa."));
-    say(feastOK, religion(kOmbrisa), QStringLiteral("Ombrisa’s blessing means we can easily hold feasts."));
+    say(feastOK, religion(Galdric::kEarthDeity), QStringLiteral("Ombrisa’s blessing means we can easily hold feasts."));
 
     // The time of year.
     {
@@ -364,7 +352,7 @@ void AdviceGaldric::determineVentureAdvice()
     // The ventures under way, feasts, and the ventures the members favour.
     giveVentureCoordinationAdvice();
     if (feastOK && (canFeastNow(QStringLiteral("venture_Feast")) || canFeastNow(QStringLiteral("venture_FeastNeighbors")))) {
-        say(true, religion(kRaven), QStringLiteral("Nothing like a good feast!"));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Nothing like a good feast!"));
         say(true, trait(trait_Teamwork), QStringLiteral("A feast will bring everyone together."));
         say(true, trait(trait_Waffler), QStringLiteral("Beef cubes or goat skewers?"));
     }
@@ -377,9 +365,9 @@ void AdviceGaldric::determineVentureAdvice()
     }
     say(canPerformVenture(QStringLiteral("venture_Defense")), trait(trait_Insecure),
         QStringLiteral("More patrols would make us safer."));
-    say(canPerformVenture(QStringLiteral("venture_Fletchery")), religion(kVenlith),
+    say(canPerformVenture(QStringLiteral("venture_Fletchery")), religion(Galdric::kBowDeity),
         QStringLiteral("Let’s make sure we have enough arrows."));
-    say(canPerformVenture(QStringLiteral("venture_SearchSpiritRocks")), religion(kSpiritFollowers),
+    say(canPerformVenture(QStringLiteral("venture_SearchSpiritRocks")), religion(Galdric::kShamanDeity),
         QStringLiteral("It’s always possible to find better spirit rocks."));
     say(true, trait(trait_Teamwork),
         QStringLiteral("Ventures are a great way for the entire clan to work together to one goal."));

@@ -5,6 +5,7 @@
 // the upkeep of the temples, and then the Magic screen's remarks for the seats still silent.
 // The rows run in this order; pickers skip the members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -20,10 +21,6 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kHealer = 5;             // the healing goddess, Lenvara
-constexpr int kTrickster = 11;         // the trickster's religion
-constexpr int kSpiritFollowers = 502;  // the members who follow the spirits
-constexpr int kGoatMother = 108;       // Fennavel, whose temples the goat lovers want first
 constexpr int kRitualArea = 8;         // the Sacred Time magic devoted to rituals
 
 static_assert(concern_DivineIndifference == 202);
@@ -60,7 +57,7 @@ bool AdviceGaldric::composeSacrificePass(int deity)
     {
         const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
         int face = Dice::rollSides(4);
-        if (face == 2 && deity == kHealer) face = 1;
+        if (face == 2 && deity == Galdric::kHealerDeity) face = 1;
         say(face == 1, magician,
             QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows worth, as a fitting gift to <g>.")) ||
             say(face == 2, magician,
@@ -112,7 +109,7 @@ bool AdviceGaldric::composeSacrificePass(int deity)
     say(true, trait(trait_Inarticulate),
         QStringLiteral("When it comes to sacrificing… that is, when we spin. More of a gift than a sacrifice, I always say. "
                        "And it should… because the gods might not…"));
-    say(true, religion(kSpiritFollowers),
+    say(true, religion(Galdric::kShamanDeity),
         QStringLiteral("Sacrificing is never certain, no matter how much you offer. Unlike dealing with spirits."));
 
     // 12. Mysteries still to learn.
@@ -162,9 +159,9 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         say(mysteriesLeft, religionOrBest(4, skill_Magic),
             QStringLiteral("Sorvan is our main deity, but we don’t know all of his mysteries!"));
         break;
-    case kHealer: {
+    case Galdric::kHealerDeity: {
         // The sick and the wounded as the dialog opens; the wounded come first on a tie.
-        const int healer = us.availableRingMemberWithReligionOrBest(kHealer, skill_Magic);
+        const int healer = us.availableRingMemberWithReligionOrBest(Galdric::kHealerDeity, skill_Magic);
         const Speaker s = seat(healer);
         const int sick = us.sick();
         const int wounded = us.wounded();
@@ -210,7 +207,7 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         say(!known("Colt Blessing"), religionOrBest(102, skill_Herding),
             QStringLiteral("The Horse Mother’s Colt Blessing will increase our herds. We should sacrifice to her to learn "
                            "it."));
-        say(!known("Kumis"), religion(kTrickster),
+        say(!known("Kumis"), religion(Galdric::kTricksterDeity),
             QStringLiteral("More kumis is always a good thing. Sacrifice to the Horse Mother so we can get that blessing."));
         break;
     case 103: {
@@ -253,12 +250,12 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
             say(!us.blessingKnown(barley), p, QStringLiteral("We should ask Tirsa to unveil her Barley blessing."));
         break;
     }
-    case kGoatMother:
+    case Galdric::kCattleDeity:
         say(true, trait(trait_GoatFan),
             QStringLiteral("Why are we even <discussing/talking about> not sacrificing to the Goat Mother?"));
-        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(kGoatMother, skill_Herding),
+        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(Galdric::kCattleDeity, skill_Herding),
             QStringLiteral("Fennavel’s Kid Blessing will increase our herds. We should sacrifice to learn it."));
-        say(!known("GoatMilk"), religionOrBest(kGoatMother, skill_Food),
+        say(!known("GoatMilk"), religionOrBest(Galdric::kCattleDeity, skill_Food),
             QStringLiteral("The Goat Mother’s Milk Blessing will help feed us. We should sacrifice to learn it."));
         break;
     default: break;
@@ -321,11 +318,11 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
     // 6. The upkeep of the temples; 7 to 10. the spirits, the cost, the goat lovers, the waverers.
     giveTempleMaintenanceAdviceFor(screen_Temple);
     Game::setVariableToValue(QStringLiteral("g"), god);
-    say(true, religion(kSpiritFollowers), QStringLiteral("It doesn’t cost anything to ask a spirit for help."));
+    say(true, religion(Galdric::kShamanDeity), QStringLiteral("It doesn’t cost anything to ask a spirit for help."));
     say(code == 1, religionOrBest(107, skill_Magic),
         QStringLiteral("Think of this as an investment. It will cost less than sacrificing every time we want a blessing "
                        "from <g>."));
-    say(templeCodeFor(kGoatMother) == 1 && deity != kGoatMother, trait(trait_GoatFan),
+    say(templeCodeFor(Galdric::kCattleDeity) == 1 && deity != Galdric::kCattleDeity, trait(trait_GoatFan),
         QStringLiteral("Instead of <g>, we should be building for Fennavel."));
     say(true, trait(trait_Waffler), QStringLiteral("Do we have to decide <right now/today>?"));
 
@@ -335,7 +332,7 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
 
 void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
 {
-    const bool goatFirst = templeCodeFor(kGoatMother) == 1;
+    const bool goatFirst = templeCodeFor(Galdric::kCattleDeity) == 1;
     const int firstGod = Game::integerVariable(QStringLiteral("qaFirstGod"));
     if (code == 1) {
         switch (deity) {
@@ -357,8 +354,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             say(true, religionOrBest(4, skill_Combat), QStringLiteral("A <n> to Sorvan will help us <in combat/fight>."));
             say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
             break;
-        case kHealer:
-            say(true, religionOrBest(kHealer, skill_Magic),
+        case Galdric::kHealerDeity:
+            say(true, religionOrBest(Galdric::kHealerDeity, skill_Magic),
                 QStringLiteral("A <n> to the White Goddess will keep the clan healthier."));
             say(true, trait(trait_ProRam),
                 QStringLiteral("Lenvara’s compassion can help us deal with foreigners like the Rams."));
@@ -409,11 +406,11 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             say(true, religionOrBest(107, skill_Lore),
                 QStringLiteral("Orrimel has much to teach us. We should build a <n>."));
             break;
-        case kGoatMother:
+        case Galdric::kCattleDeity:
             say(true, trait(trait_GoatFan), QStringLiteral("Of course we need a <n> to the Goat Mother."));
             say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for goats or their goddess."));
-            say(true, religion(kGoatMother), QStringLiteral("We should honor Fennavel and build a <n>."));
-            say(true, religionOrBest(kGoatMother, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
+            say(true, religion(Galdric::kCattleDeity), QStringLiteral("We should honor Fennavel and build a <n>."));
+            say(true, religionOrBest(Galdric::kCattleDeity, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
             break;
         case 109:
             say(true, best(skill_Exploring), QStringLiteral("Build a <n> so our missions are safer."));
@@ -443,8 +440,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             QStringLiteral("A <n> to Sorvan will help us <in combat/fight>. First we need to sacrifice and learn another of "
                            "his mysteries."));
         break;
-    case kHealer:
-        say(true, religion(kHealer),
+    case Galdric::kHealerDeity:
+        say(true, religion(Galdric::kHealerDeity),
             QStringLiteral("All blessings from the White Goddess are helpful. We should sacrifice to learn more, then build "
                            "a <n> to her."));
         break;

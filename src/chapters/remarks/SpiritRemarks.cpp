@@ -4,6 +4,7 @@
 // many spirits are sworn, and what each member's temperament makes them say. The rows run in
 // this order; pickers skip the members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/Game.h"
 #include "model/Clan.h"
@@ -15,18 +16,6 @@
 #include <QVariantMap>
 
 using namespace speaker;
-
-namespace {
-
-constexpr int kLenvara = 5;        // the healer
-constexpr int kSolmira = 10;       // the trade goddess
-constexpr int kRaven = 11;         // the trickster
-constexpr int kVorstan = 103;      // who keeps the peace of the city
-constexpr int kOrrimel = 107;      // the keeper of the old rites
-constexpr int kZeltan = 109;       // the wanderer
-constexpr int kSpiritFollowers = 502;
-
-}  // namespace
 
 void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
 {
@@ -47,7 +36,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
     // The remarks on the ancestral enemy need the enemy's clan.
     const Clan* enemy = variableClan(QStringLiteral("qaAncestralEnemy"));
     const int season = game.season();
-    const Speaker shaman = religionOrBest(kSpiritFollowers, skill_Magic);
+    const Speaker shaman = religionOrBest(Galdric::kShamanDeity, skill_Magic);
 
     // 1, 2. Too cold for the spirit.
     say(spirit == QLatin1String("Berry") && (season == kDarkSeason || season == kStormSeason), best(skill_Food),
@@ -56,10 +45,10 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         QStringLiteral("The Heron spirit won’t be able to crack the ice on the streams and ponds."));
 
     // 3, 4. The spirit's own remark, and how long a spirit serves.
-    int speaker = us.availableRingMemberWithReligionOrBest(kSpiritFollowers, skill_Magic);
+    int speaker = us.availableRingMemberWithReligionOrBest(Galdric::kShamanDeity, skill_Magic);
     if (!ownRemark.isEmpty()) {
         say(true, seat(speaker), ownRemark);
-        speaker = us.availableRingMemberWithReligionOrBest(kSpiritFollowers, skill_Magic);
+        speaker = us.availableRingMemberWithReligionOrBest(Galdric::kShamanDeity, skill_Magic);
     }
     if (!instant) {
         say(us.magic() > 0, seat(speaker),
@@ -82,8 +71,8 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         say(us.goodsAreScant(), seat(trader), QStringLiteral("We’re low on goods, so the <s> spirit can help.")) ||
             say(true, seat(trader),
                 QStringLiteral("Although we have enough goods, the <s> spirit could help us have more."));
-        say(true, religion(kSolmira), QStringLiteral("It’s <a good idea/reasonable> to bargain with the <s> spirit."));
-        say(true, religion(kRaven), QStringLiteral("Shall I break wind and <trade/offer> that to the spirit?"));
+        say(true, religion(Galdric::kTradeDeity), QStringLiteral("It’s <a good idea/reasonable> to bargain with the <s> spirit."));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Shall I break wind and <trade/offer> that to the spirit?"));
     } else if (spirit == QLatin1String("Beaver")) {
         const int warLeader = us.availableRingMemberWithBest(skill_War);
         if (us.buildableFortifications() != 0) {
@@ -98,12 +87,12 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
             QStringLiteral("With our morale less than good, Butterfly can help us from succumbing to despair.")) ||
             say(true, seat(leader), QStringLiteral("Even if our morale is okay, Butterfly can help when things look bad."));
     } else if (spirit == QLatin1String("Dog")) {
-        say(Game::integerVariable(QStringLiteral("expansiveness")) > 3, religionOrBest(kOrrimel, skill_Lore),
+        say(Game::integerVariable(QStringLiteral("expansiveness")) > 3, religionOrBest(Galdric::kAncestorsDeity, skill_Lore),
             QStringLiteral("People may be too willing to break from tradition. The Dog spirit can remind them of our "
                            "ways."));
     } else if (spirit == QLatin1String("Hare")) {
-        say(true, religion(kRaven), QStringLiteral("Sneaking is good!"));
-        say(true, religion(kOrrimel), QStringLiteral("I’m not sure I approve of sneaking about."));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Sneaking is good!"));
+        say(true, religion(Galdric::kAncestorsDeity), QStringLiteral("I’m not sure I approve of sneaking about."));
     } else if (spirit == QLatin1String("Honeybee")) {
         const bool elvenEnemy = enemy && enemy->isStereotype(QStringLiteral("verdani"));
         say(elvenEnemy, trait(trait_AntiEnemy), QStringLiteral("This spirit is not our friend!"));
@@ -112,7 +101,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         say(true, trait(trait_Xenophobe), QStringLiteral("Why would we want to deal with the elves?"));
         say(true, trait(trait_Teamwork), QStringLiteral("The more people we can deal with, the better."));
     } else if (spirit == QLatin1String("Lion")) {
-        say(Game::integerVariable(QStringLiteral("expansiveness")) < -3, religionOrBest(kVorstan, skill_Leadership),
+        say(Game::integerVariable(QStringLiteral("expansiveness")) < -3, religionOrBest(Galdric::kCityPeaceDeity, skill_Leadership),
             QStringLiteral("Our people are getting a bit too hidebound. The Lion spirit may shake them up."));
     } else if (spirit == QLatin1String("Mole")) {
         const bool dwarfEnemy = enemy && enemy->isStereotype(QStringLiteral("kragmar"));
@@ -126,10 +115,10 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         say(true, trait(trait_Spendthrift), QStringLiteral("We shouldn’t be hoarding."));
     } else if (spirit == QLatin1String("Salmon")) {
         say(true, trait(trait_ProEnemy), QStringLiteral("Salmon can help us open our eyes."));
-        say(true, religion(kOrrimel), QStringLiteral("Actually, there is only one side."));
-        say(true, religion(kRaven), QStringLiteral("Salmon are very delicious fish. If you cook both sides."));
+        say(true, religion(Galdric::kAncestorsDeity), QStringLiteral("Actually, there is only one side."));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Salmon are very delicious fish. If you cook both sides."));
     } else if (spirit == QLatin1String("Trout")) {
-        const int guide = us.availableRingMemberWithReligionOrBest(kZeltan, skill_Exploring);
+        const int guide = us.availableRingMemberWithReligionOrBest(Galdric::kWandererDeity, skill_Exploring);
         const bool blackEel = Game::booleanVariable(QStringLiteral("tamedBlackEel"));
         const bool dunmara = Game::booleanVariable(QStringLiteral("tamedDunmar"));
         say(blackEel && dunmara, seat(guide),
@@ -140,23 +129,23 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
                 QStringLiteral("We haven’t tamed the Black Eel River, so the Trout spirit could be very handy.")) ||
             say(true, seat(guide),
                 QStringLiteral("We need Trout because we have tamed neither the Black Eel nor Dunmara River."));
-        say(true, religion(kRaven), QStringLiteral("Trout are tasty fish."));
+        say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Trout are tasty fish."));
     }
 
     // 7 - 9. Raven, the healing spirit, or any other.
     const bool raven = spirit == QLatin1String("Raven");
     if (raven) {
-        say(true, religion(kRaven),
+        say(true, religion(Galdric::kTricksterDeity),
             QStringLiteral("<Raven is a harsh mistress/Raven is a harsh master/Raven can help us and we don’t even have "
                            "to offer up a cow>."));
-        say(true, religion(kOrrimel), QStringLiteral("Raven is utterly untrustworthy."));
+        say(true, religion(Galdric::kAncestorsDeity), QStringLiteral("Raven is utterly untrustworthy."));
         say(true, trait(trait_Daring), QStringLiteral("Raven can help us raid."));
         say(true, trait(trait_Miser), QStringLiteral("Maybe Raven can enrich us."));
         say(true, trait(trait_Waffler),
             QStringLiteral("Raven is always unreliable. Except when <she/he> is in fact reliable. Which is fairly "
                            "often."));
     } else if (spirit == QLatin1String("Healing")) {
-        const int healer = us.availableRingMemberWithReligionOrBest(kLenvara, skill_Magic);
+        const int healer = us.availableRingMemberWithReligionOrBest(Galdric::kHealerDeity, skill_Magic);
         const int sick = us.sick();
         const int wounded = us.wounded();
         if (sick + wounded <= 14) {
@@ -178,11 +167,11 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
                                "fair number of people are wounded, so we could ask it to cure them."));
             say(true, trait(trait_Merciful), QStringLiteral("Let’s exchange the spirit’s freedom in exchange for healing."));
         }
-        say(true, religion(kRaven),
+        say(true, religion(Galdric::kTricksterDeity),
             QStringLiteral("<Bad idea/Raven can heal {her\\him}self. That’s why {she\\he} has never been killed for "
                            "good/Healing spirits are my favorite. And that counts Raven>."));
     } else {
-        say(true, religion(kRaven),
+        say(true, religion(Galdric::kTricksterDeity),
             QStringLiteral("<Free it/An apricot spirit would be very tasty right now/Raven is a spirit, you know/A spirit "
                            "can help for longer than a god is willing to, if you sacrifice>."));
         say(true, trait(trait_Miser),
@@ -234,7 +223,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
     say(true, trait(trait_Pessimist), QStringLiteral("Persuasion will surely fail, so we should try something else."));
     say(known >= 2, trait(trait_Waffler), QStringLiteral("It’s not like this is the only spirit we can deal with."));
     say(true, trait(trait_Waffler), QStringLiteral("All of these are good choices."));
-    say(true, religion(kOrrimel),
+    say(true, religion(Galdric::kAncestorsDeity),
         QStringLiteral("We have not dealt with spirits all that long. The gods are the old way, and that means the good "
                        "way."));
     say(true, trait(trait_Spendthrift),

@@ -4,6 +4,7 @@
 // raid dialogs end with the War screen's remarks. The rows run in this order; pickers skip the
 // members who have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
@@ -25,10 +26,6 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kSorvan = 4;     // the war god; his temple gives battle magic
-constexpr int kLenvara = 5;    // the White Goddess, the healer
-constexpr int kRaven = 11;     // the trickster
-constexpr int kVenlith = 105;  // the goddess of the Bows
 constexpr int kWarMagic = 10;  // the Sacred Time magic spent on battle
 
 // The clans the variable holds, by name as a script would list them; none when it holds none.
@@ -55,15 +52,6 @@ QList<Clan*> RaidListFor(const PlayerClan& us, int screen)
     return list;
 }
 
-// The clan of the list with the most herds, the first of equals; null when none has any.
-Clan* LargestHerdIn(const QList<Clan*>& clans)
-{
-    Clan* largest = nullptr;
-    for (Clan* clan : clans)
-        if (clan->herds() > (largest ? largest->herds() : 0)) largest = clan;
-    return largest;
-}
-
 }  // namespace
 
 void AdviceGaldric::determineRaidAdvice(int screen)
@@ -74,7 +62,7 @@ void AdviceGaldric::determineRaidAdvice(int screen)
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
 
     // 1. The trickster on any raid.
-    say(screen == screen_Raid, religion(kRaven), QStringLiteral("Raids are great feasts for the ravens."));
+    say(screen == screen_Raid, religion(Galdric::kTricksterDeity), QStringLiteral("Raids are great feasts for the ravens."));
 
     // 2. Whom the dialog can raid, weakest first. An empty list names nobody: the rows that name
     // the weakest clans are left out.
@@ -124,7 +112,7 @@ void AdviceGaldric::determineRaidAdvice(int screen)
         say(true, best(skill_Combat), QStringLiteral("If we send too many warriors, they will be spotted and have to fight."));
         say(ramDebut, best(skill_Herding), QStringLiteral("Ram cows may look funny, but they are still cows."));
         const int herder = us.availableRingMemberWithBest(skill_Herding);
-        if (Clan* richest = LargestHerdIn(targets)) {
+        if (Clan* richest = clanWithMost(targets, [](const Clan& clan) { return clan.herds(); })) {
             Game::setVariableToClan(QStringLiteral("c"), richest);
             say(true, seat(herder),
                 QStringLiteral("The <{c} clan has/{c.plural} have> the <largest herd/most herds/most cows>."));
@@ -223,7 +211,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
             say(true, trait(trait_Teamwork),
                 QStringLiteral("If we all pitch in, we’ll have better fortifications in no time."));
             say(true, trait(trait_GoatFan), QStringLiteral("If we are raided, we can drive our goats behind strong walls."));
-            say(true, religion(kSorvan), QStringLiteral("Sorvan is our shield, but fortifications won’t hurt."));
+            say(true, religion(Galdric::kWarDeity), QStringLiteral("Sorvan is our shield, but fortifications won’t hurt."));
         } else {
             say(true, seat(defender), QStringLiteral("There’s no need to build any more."));
             say(true, trait(trait_Insecure), QStringLiteral("I hope nobody harms our fortifications."));
@@ -239,7 +227,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     commentOnConcernsFor(screen_War, skill_War);
 
     // 7. The healer on the wounded.
-    if (const int healer = us.availableRingMemberWithReligion(kLenvara); healer != -1) {
+    if (const int healer = us.availableRingMemberWithReligion(Galdric::kHealerDeity); healer != -1) {
         const int woundedWarriors = us.warriorsWithHealth(health_Wounded);
         say(woundedWarriors > 5 && let(QStringLiteral("w"), woundedWarriors), seat(healer),
             QStringLiteral("We should heal our <~w> wounded Swords.")) ||
@@ -288,7 +276,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     } else {
         Game::setVariableToClan(QStringLiteral("f"), randomElement(feuding));
         const auto peaceable = [](const Person& member) {
-            return member.hasTrait(trait_Peaceful) || member.hasTrait(trait_Merciful) || member.deity() == kLenvara;
+            return member.hasTrait(trait_Peaceful) || member.hasTrait(trait_Merciful) || member.deity() == Galdric::kHealerDeity;
         };
         const int s = us.firstAvailableSilentSeat(
             [&](const Person& member) { return peaceable(member) || member.hasTrait(trait_Warlike); });
@@ -303,7 +291,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     }
 
     // 15. The White Goddess's omen.
-    say(us.omenOfConcern() == concern_NoRaidOmen, religionOrBest(kLenvara, skill_Mythology),
+    say(us.omenOfConcern() == concern_NoRaidOmen, religionOrBest(Galdric::kHealerDeity, skill_Mythology),
         QStringLiteral("The White Goddess asked us not to raid this year. We should honor her respect for life."));
 
     // 16. Those who want to strike first.
@@ -331,13 +319,13 @@ void AdviceGaldric::determineWarAdvice(int screen)
     }
 
     // 18, 19. Temples that give battle magic.
-    if (const int size = us.templeSize(kSorvan); size <= 2) {
+    if (const int size = us.templeSize(Galdric::kWarDeity); size <= 2) {
         const int battleMagician = us.availableRingMemberWithBest(skill_CombatMagic);
         say(size == 0, seat(battleMagician), QStringLiteral("A shrine to Sorvan would provide battle magic.")) ||
             say(size >= 1, seat(battleMagician),
                 QStringLiteral("Sorvan would provide more battle magic if we built a bigger temple to him."));
     }
-    say(us.templeSize(kVenlith) < 1, best(skill_CombatMagic),
+    say(us.templeSize(Galdric::kBowDeity) < 1, best(skill_CombatMagic),
         QStringLiteral("A shrine to Venlith would make our Bows more effective."));
 
     // 20. The members still silent, by temperament.

@@ -4,6 +4,7 @@
 // remarks for the seats still silent. The rows run in this order; pickers skip the members who
 // have spoken.
 #include "chapters/remarks/AdviceGaldric.h"
+#include "chapters/GaldricIds.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -17,28 +18,6 @@
 #include "utilities/RandomPicks.h"
 
 using namespace speaker;
-
-namespace {
-
-constexpr int kHealer = 5;      // the healing goddess
-constexpr int kTrickster = 11;  // the trickster's religion
-
-// The clan met with the most of something (herds, goods, horses): the first of equal clans; none
-// when no clan has any.
-template <class Amount>
-const Clan* Richest(const QList<Clan*>& clans, Amount amount)
-{
-    const Clan* richest = nullptr;
-    int most = 0;
-    for (const Clan* clan : clans)
-        if (amount(*clan) > most) {
-            most = amount(*clan);
-            richest = clan;
-        }
-    return richest;
-}
-
-}  // namespace
 
 void AdviceGaldric::determineWarriorsAdvice()
 {
@@ -62,7 +41,7 @@ void AdviceGaldric::determineWarriorsAdvice()
         const int wounded = us.warriorsWithHealth(health_Wounded);
         let(QStringLiteral("s"), sick);
         let(QStringLiteral("w"), wounded);
-        const Speaker healer = religionOrBest(kHealer, skill_CombatMagic);
+        const Speaker healer = religionOrBest(Galdric::kHealerDeity, skill_CombatMagic);
         const bool many = sick >= 5 || wounded >= 5;
         say(sick >= 1 && sick <= 4 && wounded == 0, healer, QStringLiteral("<s> <Sword is#Swords are> sick.")) ||
             say(sick >= 5 && wounded == 0, healer, QStringLiteral("<s> Swords are sick. We could cure them instead.")) ||
@@ -82,7 +61,7 @@ void AdviceGaldric::determineWarriorsAdvice()
         say(true, trait(trait_Spendthrift), QStringLiteral("We can recruit more easily by offering gifts."));
     }
     say(true, trait(trait_Miser), QStringLiteral("We shouldn’t need to bribe anyone to become a Sword."));
-    say(true, religion(kTrickster),
+    say(true, religion(Galdric::kTricksterDeity),
         QStringLiteral("<They call them “Swords.” Why don’t they call me a “Feather?”/Our Swords are awfully snooty if you "
                        "ask me./Our Swords are very excellent warriors, if you ask me.>"));
     say(us.warriors() + us.nobles() >= us.horses(), best(skill_Herding),
@@ -108,9 +87,9 @@ void AdviceGaldric::determineCaravanAdvice()
     // 1. The richest clans met. A remark that would name a clan with nothing is left out.
     {
         const QList<Clan*> met = us.clansDebuted();
-        const Clan* herds = Richest(met, [](const Clan& c) { return c.herds(); });
-        const Clan* goods = Richest(met, [](const Clan& c) { return c.goods(); });
-        const Clan* horses = Richest(met, [](const Clan& c) { return c.horses(); });
+        const Clan* herds = clanWithMost(met, [](const Clan& c) { return c.herds(); });
+        const Clan* goods = clanWithMost(met, [](const Clan& c) { return c.goods(); });
+        const Clan* horses = clanWithMost(met, [](const Clan& c) { return c.horses(); });
         if (herds && goods && horses) {
             QString text = QStringLiteral("The ") + herds->plural() + QStringLiteral(" have the most herds");
             text += horses == herds ? QStringLiteral(" and horses.")
