@@ -22,7 +22,7 @@ namespace OSLFunctions {
 namespace {
 
 // The screen number that asks for every concern.
-constexpr int kAllScreens = 9999;
+constexpr int kAllConcernFunctionScreens = 9999;
 // The longest a concern may be extended by at once, in turns; more is a scene's slip.
 constexpr int kLongestExtension = 999;
 
@@ -249,7 +249,7 @@ void RecapText(OSL& osl, ScriptCall& call)
 void Stresses(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(call);
-    osl.value() = OSLValue::valueWithInteger(playerClan().totalStressPertainingTo(kAllScreens));
+    osl.value() = OSLValue::valueWithInteger(playerClan().totalStressPertainingTo(kAllConcernFunctionScreens));
 }
 
 void WeHaveMagicBounty(OSL& osl, ScriptCall& call)
@@ -268,13 +268,13 @@ void WeHaveMagicStress(OSL& osl, ScriptCall& call)
 
 void registerConcerns(ScriptFunctionRegistry& registry)
 {
-    registry.add(QStringLiteral("function_AddConcern:"), &AddConcern);
-    registry.add(QStringLiteral("function_AddBenefit:"), &AddBenefit);
+    registry.add(QStringLiteral("function_AddConcern:"), &AddConcern, ScriptArity{4, 4});
+    registry.add(QStringLiteral("function_AddBenefit:"), &AddBenefit, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_AddRewardForChoosing:arg2:"), &AddRewardForChoosing);
     registry.add(QStringLiteral("function_BanishConcerns:"), &BanishConcerns);
     registry.add(QStringLiteral("function_CancelConcern:arg2:"), &CancelConcern);
     registry.add(QStringLiteral("function_CancelGenericConcern:arg2:"), &CancelGenericConcern);
-    registry.add(QStringLiteral("function_DistractingConflict:"), &DistractingConflict);
+    registry.add(QStringLiteral("function_DistractingConflict:"), &DistractingConflict, ScriptArity{4, 4});
     registry.add(QStringLiteral("function_ExtendConcern:arg2:"), &ExtendConcern);
     registry.add(QStringLiteral("function_HaveGenericConcern:arg2:"), &HaveGenericConcern);
     registry.add(QStringLiteral("function_LevelOfConcern:"), &LevelOfConcern);

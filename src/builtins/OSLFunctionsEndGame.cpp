@@ -121,10 +121,11 @@ void EndGame(OSL& osl, ScriptCall& call)
     Game& g = game();
     int state = call.integerArgument(0);
     // The game records only states it knows, so that its save reads back: a negative state of no
-    // known kind ends the game as a plain loss, any other leaves it going on.
+    // known kind ends the game as a plain loss; a positive one is refused, and nothing is booked.
     if (!FinalStateNamesByValue().contains(state)) {
         Log::error(QStringLiteral("EndGame with %1, which is no final state").arg(state));
-        state = state < 0 ? int(kGameLost) : int(kContinuing);
+        if (state > 0) return;
+        state = kGameLost;
     }
     g.setWinLose(state);
     const bool wonBefore = g.playedToWin();
@@ -160,11 +161,14 @@ void EndGame(OSL& osl, ScriptCall& call)
     MetricsVh::logEvent(event, endParameters(osl, state == kGameWon));
     MetricsVh::logEvent(event + QLatin1Char('2'), g.parametersForMetrics());
 
-    // Only a loss is counted as one: a result of 0 says the game goes on.
-    if (state == kGameWon && !wonBefore) {
-        cloud.incrementIntegerForChapterKey(kCloudKeyAchievementVictories);
-        cloud.incrementIntegerForChapterKey(kCloudKeyVictories);
-    } else if (state < 0 && !lostBefore) {
+    // A game that ends without a win counts as a loss, an end of 0 too (unless the game was
+    // already played to a loss, which books nothing again).
+    if (state == kGameWon) {
+        if (!wonBefore) {
+            cloud.incrementIntegerForChapterKey(kCloudKeyAchievementVictories);
+            cloud.incrementIntegerForChapterKey(kCloudKeyVictories);
+        }
+    } else if (!lostBefore) {
         cloud.incrementIntegerForChapterKey(kCloudKeyLosses);
     }
 

@@ -37,7 +37,7 @@ constexpr int kRingBonus = 10;
 constexpr int kYoungestAge = 15;
 constexpr int kOldestAge = 99;
 // Family keys a seat can count.
-constexpr int kMaxFamilyKey = 31;
+constexpr int kPickMaxFamilyKey = 31;
 // FamiliesRingCount's modes: families with nobody, exactly one or two and more on the ring.
 constexpr int kNoneSeated = 0;
 constexpr int kOneSeated = 1;
@@ -262,17 +262,17 @@ void FamiliesRingCount(OSL& osl, ScriptCall& call)
 {
     const int mode = call.integerArgument(0);
     PlayerClan& clan = playerClan();
-    std::array<int, kMaxFamilyKey + 1> seated{};
+    std::array<int, kPickMaxFamilyKey + 1> seated{};
     for (const Person* member : clan.ringMembers()) {
         const int key = member->family() ? member->family()->key() : 0;
         VH_ASSERT(key >= 1, QStringLiteral("family is 1+"));
-        VH_ASSERT(key <= kMaxFamilyKey, QStringLiteral("family is at most %1").arg(kMaxFamilyKey));
+        VH_ASSERT(key <= kPickMaxFamilyKey, QStringLiteral("family is at most %1").arg(kPickMaxFamilyKey));
         ++seated[size_t(key)];
     }
     osl.value().erase();
     for (const Lineage* family : Lineage::allLineages()) {
         const int key = family->key();
-        const int n = key >= 1 && key <= kMaxFamilyKey ? seated[size_t(key)] : 0;
+        const int n = key >= 1 && key <= kPickMaxFamilyKey ? seated[size_t(key)] : 0;
         const bool wanted = mode == kNoneSeated ? n == 0 : mode == kOneSeated ? n == 1 : n >= 2;
         if (wanted) osl.value().addValue(OSLValue::valueWithFamily(family));
     }
@@ -424,7 +424,7 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
 {
     // Filters.
     registry.add(QStringLiteral("function_AvailablePeople:arg2:"), &AvailablePeople);
-    registry.add(QStringLiteral("function_AvailablePeopleMatching:"), &AvailablePeopleMatching);
+    registry.add(QStringLiteral("function_AvailablePeopleMatching:"), &AvailablePeopleMatching, ScriptArity{5, 5});
     registry.add(QStringLiteral("function_Auxiliaries:"), &Auxiliaries);
     registry.add(QStringLiteral("function_DivineMagicians:"), &DivineMagicians);
     registry.add(QStringLiteral("function_FamilyMembers:arg2:"), &FamilyMembers);
@@ -435,7 +435,7 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_PeopleWithReligion:arg2:"), &PeopleWithReligion);
     registry.add(QStringLiteral("function_PeopleWithTrait:arg2:"), &PeopleWithTrait);
     registry.add(QStringLiteral("function_ShamanicMagicians:"), &ShamanicMagicians);
-    registry.add(QStringLiteral("function_SkillAtLeast:"), &SkillAtLeast);
+    registry.add(QStringLiteral("function_SkillAtLeast:"), &SkillAtLeast, ScriptArity{3, 3});
     // Counts over the clan.
     registry.add(QStringLiteral("function_AllFamilies"), &AllFamilies);
     registry.add(QStringLiteral("function_FactionCount:arg2:"), &FactionCount);
@@ -443,8 +443,8 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_FamilyCount"), &FamilyCount);
     // Picks.
     registry.add(QStringLiteral("function_AverageRep:"), &AverageRep);
-    registry.add(QStringLiteral("function_BestSkill2:"), &BestSkill2);
-    registry.add(QStringLiteral("function_BestSkill3:"), &BestSkill3);
+    registry.add(QStringLiteral("function_BestSkill2:"), &BestSkill2, ScriptArity{3, 3});
+    registry.add(QStringLiteral("function_BestSkill3:"), &BestSkill3, ScriptArity{4, 4});
     registry.add(QStringLiteral("function_ChiefAvailable"), &ChiefAvailable);
     registry.add(QStringLiteral("function_ChiefRep"), &ChiefRep);
     registry.add(QStringLiteral("function_HighestRep:"), &HighestRep);

@@ -16,7 +16,7 @@ namespace {
 // The most treasures a list built by a draw holds.
 constexpr int kTreasuresOffered = 7;
 
-TreasureTable& table() { return game().treasureTable(); }
+TreasureTable& treasureFunctionTable() { return game().treasureTable(); }
 
 // P's own entry of that key (its treasures, then its benefits shown as treasures); null when it
 // holds none.
@@ -37,8 +37,8 @@ TreasurePtr randomOf(const QList<TreasurePtr>& treasures)
 QList<TreasurePtr> treasuresOfPool(int pool)
 {
     QList<TreasurePtr> treasures;
-    for (qint32 key : table().treasuresInPool(pool).value_or(QList<qint32>()))
-        if (TreasurePtr treasure = table().treasureForKey(key)) treasures.append(treasure);
+    for (qint32 key : treasureFunctionTable().treasuresInPool(pool).value_or(QList<qint32>()))
+        if (TreasurePtr treasure = treasureFunctionTable().treasureForKey(key)) treasures.append(treasure);
     return treasures;
 }
 
@@ -146,7 +146,7 @@ void UseTreasure(OSL& osl, ScriptCall& call)
 void RemoveTreasure(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    table().removeTreasureFromPools(call.integerArgument(0));
+    treasureFunctionTable().removeTreasureFromPools(call.integerArgument(0));
 }
 
 // --- Tests and counts ---------------------------------------------------------------------------
@@ -176,7 +176,7 @@ void LackTreasure(OSL& osl, ScriptCall& call)
     const QList<int32_t> keys = list.isList() ? list.list() : QList<int32_t>{list.integer()};
     for (int32_t key : keys)
         if (!playerClan().hasTreasure(key))
-            if (TreasurePtr treasure = table().treasureForKey(key)) lacking.append(treasure);
+            if (TreasurePtr treasure = treasureFunctionTable().treasureForKey(key)) lacking.append(treasure);
     setTreasureOrZero(osl, randomOf(lacking));
 }
 
@@ -199,11 +199,11 @@ void TreasurePoolExhausted(OSL& osl, ScriptCall& call)
     case TreasureTable::kExplorationPool:
     case TreasureTable::kTradePool:
     case TreasureTable::kRelicPool:
-        osl.returnBoolean(table().treasuresInPool(pool).value_or(QList<qint32>()).isEmpty());
+        osl.returnBoolean(treasureFunctionTable().treasuresInPool(pool).value_or(QList<qint32>()).isEmpty());
         return;
     case -TreasureTable::kRelicPool:
         // The relics not found yet may now be found by exploring.
-        table().mergePool(TreasureTable::kRelicPool, TreasureTable::kExplorationPool);
+        treasureFunctionTable().mergePool(TreasureTable::kRelicPool, TreasureTable::kExplorationPool);
         return;
     default:
         VH_ASSERT(false, QStringLiteral("TreasurePoolExhausted invalid pool %1").arg(call.argument(0).description()));
@@ -284,7 +284,7 @@ void RandomTreasure(OSL& osl, ScriptCall& call)
                   QStringLiteral("RandomTreasure list %1 not treasure").arg(avoid.description()));
         QList<TreasurePtr> avoided;
         for (int32_t key : avoid.list())
-            if (TreasurePtr treasure = table().treasureForKey(key)) avoided.append(treasure);
+            if (TreasurePtr treasure = treasureFunctionTable().treasureForKey(key)) avoided.append(treasure);
         setTreasureOrZero(osl, randomOf(playerTreasuresExcept(avoided)));
         return;
     }

@@ -28,29 +28,29 @@ constexpr int kRaidWarnings[] = {553, 554, 555};
 constexpr int kFewestRaidingWarriors = 5;
 constexpr int kSmallestMuster = 31;
 
-QString Name(const char* text) { return QString::fromLatin1(text); }
+QString RaidName(const char* text) { return QString::fromLatin1(text); }
 
-bool listHolds(const char* variable, const Clan& clan) { return Game::variableHoldsClan(Name(variable), clan); }
+bool raidListHolds(const char* variable, const Clan& clan) { return Game::variableHoldsClan(RaidName(variable), clan); }
 
 QList<Clan*> clanList(const char* variable)
 {
     QList<Clan*> clans;
-    const OSLValue list = *Game::variable(Name(variable));
+    const OSLValue list = *Game::variable(RaidName(variable));
     if (!list.isClan()) return clans;
     for (KeyValueCoding* member : list.clanArray())
         if (auto* clan = dynamic_cast<Clan*>(member)) clans.append(clan);
     return clans;
 }
 
-Clan* clanIn(const char* variable) { return dynamic_cast<Clan*>(Game::clanVariable(Name(variable))); }
+Clan* clanIn(const char* variable) { return dynamic_cast<Clan*>(Game::clanVariable(RaidName(variable))); }
 
 // The season in which a clan named to raid next may come: -1 for any.
 int raidingSeasonOf(const Clan& clan)
 {
-    if (clan.isStereotype(Name("verdani")) || clan.isStereotype(Name("northernWheel"))) return 2;
-    if (clan.isStereotype(Name("merrovi")) || clan.isStereotype(Name("kragmar"))) return 3;
-    if (clan.isStereotype(Name("korimand"))) return 5;
-    if (clan.isStereotype(Name("uz"))) return 4;
+    if (clan.isStereotype(RaidName("verdani")) || clan.isStereotype(RaidName("northernWheel"))) return 2;
+    if (clan.isStereotype(RaidName("merrovi")) || clan.isStereotype(RaidName("kragmar"))) return 3;
+    if (clan.isStereotype(RaidName("korimand"))) return 5;
+    if (clan.isStereotype(RaidName("uz"))) return 4;
     return -1;
 }
 
@@ -65,9 +65,9 @@ void GaldricGame::checkForRaids()
 {
     if (turnInYear() % 2 == 1) m_raidsThisSeason = 0;
     m_raidsThisTurn = 0;
-    const QueueItemPtr cataclysm = queue().earliestOccurrenceOf(Name("scene_109Cataclysm"));
+    const QueueItemPtr cataclysm = queue().earliestOccurrenceOf(RaidName("scene_109Cataclysm"));
     if (cataclysm && cataclysm->turnsLeft() < 1) {
-        Log::message(Name("No raids, Cataclysm imminent"));
+        Log::message(RaidName("No raids, Cataclysm imminent"));
         return;
     }
     PlayerClan* us = PlayerClan::playerClan();
@@ -81,7 +81,7 @@ void GaldricGame::checkForRaids()
     if ((s == 2 || s == 5) && !atWar.isEmpty()) {
         for (Clan* clan : atWar) {
             if (checkClan(*clan, s) != -1 && clan == next) {
-                setVariableToInteger(Name("nextRandomRaid"), 0);
+                setVariableToInteger(RaidName("nextRandomRaid"), 0);
                 next = nullptr;
             }
         }
@@ -92,16 +92,16 @@ void GaldricGame::checkForRaids()
         const int suits = raidingSeasonOf(*next);
         if (year() > easiness() && (suits == -1 || suits == s) && Dice::rollSides(6) != 1) {
             queue().queueRaid(type_Raid, 0, next->index(), objective_Plunder);
-            setVariableToInteger(Name("nextRandomRaid"), 0);
+            setVariableToInteger(RaidName("nextRandomRaid"), 0);
             clearRaidWarnings(*us);
         }
         return;
     }
 
     shuffle(candidates);
-    const bool imbrelaWar = booleanVariable(Name("imbrelaWar"));
-    const bool wheelKingdom = booleanVariable(Name("wheelKingdom"));
-    bool wheelPeace = booleanVariable(Name("wheelPeace"));
+    const bool imbrelaWar = booleanVariable(RaidName("imbrelaWar"));
+    const bool wheelKingdom = booleanVariable(RaidName("wheelKingdom"));
+    bool wheelPeace = booleanVariable(RaidName("wheelPeace"));
     for (Clan* clan : candidates) {
         if (!clan->isActive() || clan->isPlayerClan()) continue;
         if (imbrelaWar && clan->culture() != Galdric::kRamsCulture) continue;
@@ -112,7 +112,7 @@ void GaldricGame::checkForRaids()
         if (s != 2 && s != 5) continue;
         if (clan->culture() == Galdric::kWheelsCulture && wheelPeace) continue;
         if (checkClan(*clan, s) == type_Raid && clan->culture() == Galdric::kWheelsCulture && wheelKingdom) {
-            setVariableToInteger(Name("wheelPayoff"), 0);
+            setVariableToInteger(RaidName("wheelPayoff"), 0);
             wheelPeace = true;
         }
     }
@@ -125,14 +125,14 @@ int GaldricGame::checkClan(Clan& c, int s)
     const QString who = c.debugName();
     if (const Combat* fight = battle(); fight && fight->them().clan() == &c) return -1;
 
-    const bool w = listHolds("warThreat", c);
-    if (listHolds("peaceBond", c)) {
+    const bool w = raidListHolds("warThreat", c);
+    if (raidListHolds("peaceBond", c)) {
         Log::message(w ? QStringLiteral(" raid? %1 in warThreat, but also peaceBond").arg(who)
                        : QStringLiteral(" raid? %1 in peaceBond").arg(who));
         return -1;
     }
-    if (integerVariable(Name("tribeStance")) == kWheelKingdomStance) {
-        if (listHolds("federatedClans", c)) {
+    if (integerVariable(RaidName("tribeStance")) == kWheelKingdomStance) {
+        if (raidListHolds("federatedClans", c)) {
             Log::message(QStringLiteral(" raid? %1 in federatedClans").arg(who));
             return -1;
         }
@@ -141,17 +141,17 @@ int GaldricGame::checkClan(Clan& c, int s)
             return -1;
         }
     }
-    if (listHolds("futureWarThreat", c) && !w) {
+    if (raidListHolds("futureWarThreat", c) && !w) {
         Log::message(QStringLiteral(" raid? %1 in futureWarThreat").arg(who));
         return -1;
     }
-    const bool ramDebut = booleanVariable(Name("ramDebut"));
+    const bool ramDebut = booleanVariable(RaidName("ramDebut"));
     if (c.culture() == Galdric::kRamsCulture && !ramDebut) return -1;
     if (c.warriors() < kFewestRaidingWarriors || c.musterFor(kDoOffensiveBattle) <= kSmallestMuster) {
         Log::message(QStringLiteral(" raid? %1 too small").arg(who));
         return -1;
     }
-    if (booleanVariable(Name("raidImmunity"))) return -1;
+    if (booleanVariable(RaidName("raidImmunity"))) return -1;
 
     // The base chance by the kind of neighbour.
     const bool a = clanIn("qaAncestralEnemy") == &c;
@@ -159,27 +159,27 @@ int GaldricGame::checkClan(Clan& c, int s)
     int b = 0;
     if (!c.isGroup()) {
         b = s == 2 ? (hardest ? 8 : 7) : 3;
-    } else if (c.isStereotype(Name("verdani"))) {
+    } else if (c.isStereotype(RaidName("verdani"))) {
         if (s == 4) return -1;
         b = w ? 40 : a ? 2 : 0;
         if (hardest) b |= 1;
         if (b == 0) return -1;
-    } else if (c.isStereotype(Name("kragmar"))) {
+    } else if (c.isStereotype(RaidName("kragmar"))) {
         b = (a ? 2 : 0) + (hardest ? 1 : 0) + (w ? 33 : 0);
         if (b == 0) return -1;
-    } else if (c.isStereotype(Name("uz"))) {
-        if (booleanVariable(Name("trollWin"))) {
+    } else if (c.isStereotype(RaidName("uz"))) {
+        if (booleanVariable(RaidName("trollWin"))) {
             b = -1;
         } else {
             b = s == 5 ? (a ? 3 : 1) : s == 4 ? (a ? 7 : 5) + (hardest ? 1 : 0) : 0;
             if (w) b *= 10;
         }
         if (b == 0) return -1;
-    } else if (c.isStereotype(Name("northernWheel"))) {
+    } else if (c.isStereotype(RaidName("northernWheel"))) {
         if (s != 2) return -1;
         b = w ? 90 : 4;
         if (hardest) b |= 1;
-    } else if (c.isStereotype(Name("korimand"))) {
+    } else if (c.isStereotype(RaidName("korimand"))) {
         if (!ramDebut) return -1;
         b = (s == 2 ? 3 : s == 5 ? 1 : 0) + (hardest ? 1 : 0) + (w ? 20 : 0);
         if (b == 0) return -1;
@@ -193,7 +193,7 @@ int GaldricGame::checkClan(Clan& c, int s)
         Log::message(QStringLiteral(" raid? %1 in warThreat").arg(who));
         b = 100;
     } else {
-        if (year() <= easiness() + 1 || booleanVariable(Name("cataclysmIsRecent"))) return -1;
+        if (year() <= easiness() + 1 || booleanVariable(RaidName("cataclysmIsRecent"))) return -1;
         b -= m_raidsThisSeason * (3 * easiness() + 1);
         if (m_raidsThisSeason > 1) b -= m_raidsThisSeason * (easiness() + 1);
         if (m_raidsThisTurn >= 1 && difficulty() <= 2) b += 2 * difficulty() - 10;
@@ -237,7 +237,7 @@ int GaldricGame::checkClan(Clan& c, int s)
     const bool raidOmen = us->omenOfConcern() == kRaidOmen;
     if (raidOmen) b += 15;
     if (!c.isGroup() && c.culture() == Galdric::kRamsCulture && !c.isClose()) b /= 2;
-    if (booleanVariable(Name("imbrelaWar")) && c.culture() == Galdric::kRamsCulture) b *= 2;
+    if (booleanVariable(RaidName("imbrelaWar")) && c.culture() == Galdric::kRamsCulture) b *= 2;
 
     Log::message(QStringLiteral(" raid? %1 %2%").arg(c.name()).arg(b));
     if (b < 1 || Dice::d100() > b) return -1;
@@ -258,7 +258,7 @@ int GaldricGame::checkClan(Clan& c, int s)
 
     queue().queueRaid(kind, 0, c.index(), objective_Plunder);
     Log::message(QStringLiteral(" raid. %1 %2 (%3 this Season)")
-                     .arg(who, kind == type_Raid ? Name("r") : Name("c"))
+                     .arg(who, kind == type_Raid ? RaidName("r") : RaidName("c"))
                      .arg(m_raidsThisSeason));
     if (raidOmen && kind == type_Raid) clearRaidWarnings(*us);
     if (atWar) c.setRaidsWeNeedToAnswer(c.raidsWeNeedToAnswer() + 1);
@@ -269,12 +269,12 @@ int GaldricGame::checkClan(Clan& c, int s)
 
 int GaldricGame::strengthOfPactWithClan(const Clan& clan) const
 {
-    int pactYear = integerVariable(Name("believerPact"));
+    int pactYear = integerVariable(RaidName("believerPact"));
     const char* members = "quelmirBelieverClans";
     if (pactYear == 0) {
-        pactYear = integerVariable(Name("rejecterPact"));
+        pactYear = integerVariable(RaidName("rejecterPact"));
         members = "quelmirRejecterClans";
     }
-    if (pactYear == 0 || !listHolds(members, clan)) return 0;
+    if (pactYear == 0 || !raidListHolds(members, clan)) return 0;
     return qMax(pactYear - year() + 7, 1);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
 
 // The watchtower bit of the fortifications.
 constexpr int kWatchtower = 64;
@@ -25,7 +24,7 @@ constexpr int kConcernOnGuard = 513;
 int Clan::chanceOfDetectingRaid(int kind, int raider, int raiders) const
 {
     int chance = (m_fortifications & kWatchtower) ? 50 : 40;
-    if (services().chapterCode() == 2 && mapZones().size() > (m_culture == 3 ? 1 : 2)) {
+    if (AffairsServices::current().chapterCode() == 2 && mapZones().size() > (m_culture == 3 ? 1 : 2)) {
         Log::message(QStringLiteral("Lots of land makes detecting harder for %1").arg(debugName()));
         chance -= 15;
     }
@@ -39,7 +38,7 @@ int Clan::chanceOfDetectingRaid(int kind, int raider, int raiders) const
     if (kind == type_CattleRaid && blessingActive(QStringLiteral("Cattle Ward"))) chance += 10;
     for (const TreasurePtr& treasure : combinedTreasures())
         chance += treasure->bonusForSkill(QStringLiteral("Patrol"), nullptr, false, QString(), false);
-    const int season = services().season();
+    const int season = AffairsServices::current().season();
     if (season == 1 || season == 3) chance -= 5;
     return chance;
 }
@@ -96,7 +95,7 @@ void Clan::determineOffenseFor(int kind, int* elite, int* regular, int* auxiliar
     if (e >= 17) e = e - Dice::rollSides(2) + 1;
     int r = int(0.8 * musterFor(kDoOffensiveBattle));
     int a = recommendedAuxiliariesFor(type_Raid);
-    if (kind == type_Raid && !isGroup() && m_culture == 5 && services().booleanVariable(QStringLiteral("wheelKingdom"))) {
+    if (kind == type_Raid && !isGroup() && m_culture == 5 && AffairsServices::current().booleanVariable(QStringLiteral("wheelKingdom"))) {
         a += 2;
         e *= 2;
         r *= 3;

@@ -33,7 +33,6 @@ constexpr int kDirectRegularExtra = 31;
 // The save version from which a combat keeps its picture and its position.
 constexpr qint32 kPictureSinceVersion = 7;
 
-void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 // The battle picture and its position from the chapter's hook.
 void SetPicture(Combat& combat, const Clan& clan, int kind)
@@ -45,6 +44,8 @@ void SetPicture(Combat& combat, const Clan& clan, int kind)
 }
 
 }  // namespace
+
+void SetCombatInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 Combat::~Combat() = default;
 
@@ -91,11 +92,11 @@ void Combat::initWithType(int kind, std::unique_ptr<Combatant> us, std::unique_p
     m_vpNeeded = kind == type_Raid ? 5 : 1;
     m_winner = 0;
     m_degreeOfSuccess = 1;
-    SetInteger("battleQ", 1);
+    SetCombatInteger("battleQ", 1);
     m_us->aiDecideObjectiveForHint(*this, 0);
     m_them->aiDecideObjectiveForHint(*this, theirObjective);
-    SetInteger("theirObjective", m_them->objective());
-    SetInteger("isRaid", m_them->isDefender() ? 1 : 0);
+    SetCombatInteger("theirObjective", m_them->objective());
+    SetCombatInteger("isRaid", m_them->isDefender() ? 1 : 0);
 }
 
 std::unique_ptr<Combat> Combat::raidByObjective(int kind, Clan& raider, int objectiveHint)
@@ -105,26 +106,26 @@ std::unique_ptr<Combat> Combat::raidByObjective(int kind, Clan& raider, int obje
     raider.determineOffenseFor(kind, &elite, &regular, &auxiliaries, &magic);
     std::unique_ptr<Combatant> them = Combatant::initWithClan(raider.index(), false, regular, elite);
     them->setAuxiliaries(auxiliaries);
-    SetInteger("helperClan", 0);
+    SetCombatInteger("helperClan", 0);
 
     Clan* spotter = nullptr;
     bool spotted = player.isRaidDetectedFromRaidersSpottedBy(kind, raider.index(), regular + elite, &spotter);
     if (kind == type_CattleRaid) {
-        SetInteger("raidDetected", type_CattleRaid);
+        SetCombatInteger("raidDetected", type_CattleRaid);
         spotted = true;
     } else if (objectiveHint == objective_GreatRaid2) {
         spotted = false;
-        SetInteger("raidDetected", 0);
+        SetCombatInteger("raidDetected", 0);
     } else {
         if (spotter) Game::setVariableToClan(QStringLiteral("helperClan"), spotter);
-        SetInteger("raidDetected", spotted ? 1 : 0);
+        SetCombatInteger("raidDetected", spotted ? 1 : 0);
     }
 
     player.determineDefenseAgainst(kind, spotted, &elite, &regular, &auxiliaries, &magic);
     std::unique_ptr<Combatant> us = Combatant::initWithClan(player.index(), true, regular, elite);
     us->setAuxiliaries(auxiliaries);
-    SetInteger("chosenElite", elite);
-    SetInteger("chosenRegular", regular);
+    SetCombatInteger("chosenElite", elite);
+    SetCombatInteger("chosenRegular", regular);
 
     auto combat = std::make_unique<Combat>();
     combat->initWithType(kind, std::move(us), std::move(them), objectiveHint);
@@ -148,9 +149,9 @@ std::unique_ptr<Combat> Combat::raidAgainstBy(int kind, Clan& target, std::uniqu
                                                             nullptr);
     if (kind == type_CattleRaid) {
         if (player) player->clearOmenOrWarning(kCattleRaidLuckOmen);
-        SetInteger("raidDetected", type_CattleRaid);
+        SetCombatInteger("raidDetected", type_CattleRaid);
     } else {
-        SetInteger("raidDetected", spotted ? kind : 0);
+        SetCombatInteger("raidDetected", spotted ? kind : 0);
     }
 
     int elite = 0, regular = 0, auxiliaries = 0, magic = 0;
@@ -161,8 +162,8 @@ std::unique_ptr<Combat> Combat::raidAgainstBy(int kind, Clan& target, std::uniqu
     }
     std::unique_ptr<Combatant> them = Combatant::initWithClan(target.index(), true, regular, elite);
     them->setAuxiliaries(auxiliaries);
-    SetInteger("enemyElite", elite);
-    SetInteger("enemyRegular", regular);
+    SetCombatInteger("enemyElite", elite);
+    SetCombatInteger("enemyRegular", regular);
 
     auto combat = std::make_unique<Combat>();
     combat->initWithType(kind, std::move(ours), std::move(them), 0);
@@ -181,24 +182,24 @@ std::unique_ptr<Combat> Combat::raidAgainstBy(int kind, Clan& target, std::uniqu
 
 void Combat::prepareCombat()
 {
-    SetInteger("enemyElite", m_them->eliteWarriors());
-    SetInteger("enemyRegular", m_them->regularWarriors());
+    SetCombatInteger("enemyElite", m_them->eliteWarriors());
+    SetCombatInteger("enemyRegular", m_them->regularWarriors());
     for (const char* name : {"steadsBurned", "steadsBurnedBefore", "eliteKilled", "eliteWounded", "regularKilled",
                              "regularWounded", "eliteWeKilled", "eliteWeWounded", "regularWeKilled", "regularWeWounded"})
-        SetInteger(name, 0);
+        SetCombatInteger(name, 0);
     if (m_them->objective() == objective_BurnSteads) {
         Clan& player = *Clan::playerClan();
         const int steads = qMin(player.goods() / 10, Dice::rollSides(3) + 1);
         if (steads >= 2) {
-            SetInteger("steadsBurnedBefore", steads);
+            SetCombatInteger("steadsBurnedBefore", steads);
             player.setGoods(player.goods() - 10 * steads);
         }
     }
-    SetInteger("ritualBonus", 0);
+    SetCombatInteger("ritualBonus", 0);
     Game::setVariableToValue(QStringLiteral("preparationFavors"), OSLValue::value());
     Game::setVariableToString(QStringLiteral("benefit"), QStringLiteral(""));
     Game::setVariableToValue(QStringLiteral("battleTreasure3"), OSLValue::value());
-    SetInteger("brokenCombatant", 0);
+    SetCombatInteger("brokenCombatant", 0);
 }
 
 // --- Arrival ------------------------------------------------------------------------------------------
@@ -288,8 +289,8 @@ void Combat::setForceBonus()
 {
     const int ours = m_us->combatValue();
     const int theirs = m_them->combatValue();
-    SetInteger("forceBonus", forceSizeBonusForAttackerDefender(ours, theirs) - forceSizeBonusForAttackerDefender(theirs, ours));
-    SetInteger("arrows", 1);
+    SetCombatInteger("forceBonus", forceSizeBonusForAttackerDefender(ours, theirs) - forceSizeBonusForAttackerDefender(theirs, ours));
+    SetCombatInteger("arrows", 1);
 }
 
 // --- Queries ------------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ constexpr int kCountWounded = 15;
 constexpr int kHealCount = 16;
 constexpr int kHealPercent = 17;
 constexpr int kRegularsKilled = 18;
-constexpr int kHealAll = 99999;
+constexpr int kCasualtiesHealAll = 99999;
 // The largest count an order may carry, but for healing everyone and type 13.
 constexpr int kLargestOrder = 99;
 
@@ -44,7 +44,7 @@ constexpr const char* kTheirVariables[] = {"eliteWeKilled", "eliteWeWounded", "r
 
 void Combat::applyCasualtiesTypeTo(int n, int type, int side)
 {
-    VH_ASSERT(n <= kLargestOrder || n == kHealAll || type == kCountLosses, QStringLiteral("reasonable casualty count"));
+    VH_ASSERT(n <= kLargestOrder || n == kCasualtiesHealAll || type == kCountLosses, QStringLiteral("reasonable casualty count"));
     if (side == kHelpers) {
         Combatant& us = *m_us;
         const int h = us.helperRegularWarriors();
@@ -109,7 +109,7 @@ void Combat::applyCasualtiesTypeTo(int n, int type, int side)
         VH_ASSERT(side != kUs, QStringLiteral("reinforcements should be to 'helpers"));
         v.applyCasualties(n, type);
         break;
-    case kHealAll: v.distributeHealing(kHealAll); break;
+    case kCasualtiesHealAll: v.distributeHealing(kCasualtiesHealAll); break;
     default: VH_ASSERT(false, QStringLiteral("can\u2019t handle CasualtyType %1").arg(type)); return;
     }
     const Tally after = TallyOf(v);

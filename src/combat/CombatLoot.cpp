@@ -14,6 +14,7 @@
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
+#include "utilities/RuntimeHelpers.h"
 
 namespace {
 
@@ -29,7 +30,6 @@ constexpr int kPlunderWithFort = 8;
 // The plunder pool of treasures that a beaten computer clan may yield.
 constexpr int kPlunderPool = 4;
 
-void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 bool IsPlayerClan(const Clan* clan) { return clan && clan->isPlayerClan(); }
 
@@ -41,7 +41,7 @@ void Combat::noLoot()
 {
     for (const char* name : {"chosenFood", "chosenGoods", "chosenHerds", "chosenHorses", "chosenTreasure",
                              "fortificationDestroyed", "auxiliariesCaptured", "commonersCaptured", "thrallsFreed"})
-        SetInteger(name, 0);
+        SetCombatInteger(name, 0);
 }
 
 int Combat::defenderFortificationValue() const
@@ -82,7 +82,7 @@ void Combat::grabLootFrom(Combatant& loser, Combatant& winner)
                      .arg(lc.horses()));
     if (winner.eliteWarriors() == 0 && winner.regularWarriors() == 0) {
         Log::message(QStringLiteral(" but no looters"));
-        SetInteger("brokenCombatant", 5);
+        SetCombatInteger("brokenCombatant", 5);
         return;
     }
     int threshold = winner.objective() == objective_Plunder ? 4 : 5;
@@ -91,7 +91,7 @@ void Combat::grabLootFrom(Combatant& loser, Combatant& winner)
     if (winner.objective() == objective_BurnSteads) {
         steads = qMin(lc.goods() / 10, Dice::roll(3, 4) - 1);
         if (steads >= 2) {
-            SetInteger("steadsBurned", steads);
+            SetCombatInteger("steadsBurned", steads);
             lc.setGoods(lc.goods() - 10 * steads);
             burned = true;
         } else {
@@ -192,15 +192,15 @@ void Combat::grabLootFrom(Combatant& loser, Combatant& winner)
     int f = defenderFortificationValue();
     Log::message(QStringLiteral(" fort %1").arg(f));
     if (f > 1) f += Dice::rollSides(f / 2);
-    SetInteger("fortHelped", 0);
+    SetCombatInteger("fortHelped", 0);
     const bool playerDefendsRaid = IsPlayerClan(&lc) && m_type == type_Raid && defendingCombatant().objective() != objective_Survival;
-    if (goods >= 1 && f >= 1 && playerDefendsRaid) SetInteger("fortHelped", goods > f ? 1 : 2);
+    if (goods >= 1 && f >= 1 && playerDefendsRaid) SetCombatInteger("fortHelped", goods > f ? 1 : 2);
     const int fortValue = Game::integerVariable(QStringLiteral("fortValue"));
     if (herds >= 1 && fortValue >= 1 && playerDefendsRaid) {
         const int s = fortValue - lc.levelOfConcern(kFortStress);
         if (s >= 3) {
             herds = qMax(herds - s + 2, 0);
-            SetInteger("fortHelped", Game::integerVariable(QStringLiteral("fortHelped")) + 10);
+            SetCombatInteger("fortHelped", Game::integerVariable(QStringLiteral("fortHelped")) + 10);
         }
     }
     goods = qMax(goods - f, 0);
@@ -210,7 +210,7 @@ void Combat::grabLootFrom(Combatant& loser, Combatant& winner)
     if (lootModifier != 0) {
         g = float(lootModifier) / 100.0f + 1.0f;
         Log::message(QStringLiteral("lootModifier = %1").arg(double(g), 0, 'f', 6));
-        SetInteger("lootModifier", 0);
+        SetCombatInteger("lootModifier", 0);
         goods = int(goods * g);
         herds = int(herds * g);
         horses = int(horses * g);
@@ -230,13 +230,13 @@ void Combat::grabLootFrom(Combatant& loser, Combatant& winner)
 
     lc.setGoods(lc.goods() - goods);
     wc.setGoods(wc.goods() + goods);
-    SetInteger("chosenGoods", goods);
+    SetCombatInteger("chosenGoods", goods);
     lc.setHerds(lc.herds() - herds);
     wc.setHerds(wc.herds() + herds);
-    SetInteger("chosenHerds", herds);
+    SetCombatInteger("chosenHerds", herds);
     lc.setHorses(lc.horses() - horses);
     if (wc.hasHorses()) wc.setHorses(wc.horses() + horses);
-    SetInteger("chosenHorses", horses);
+    SetCombatInteger("chosenHorses", horses);
     if (horses >= 1 && player) {
         if (IsPlayerClan(&wc)) player->setTotalHorsesWon(player->totalHorsesWon() + horses);
         else player->setTotalHorsesLost(player->totalHorsesLost() + horses);
@@ -251,7 +251,8 @@ void Combat::grabCaptivesFrom(Combatant& loser, Combatant& winner)
         return;
     int chance = 20 + forceSizeBonusForAttackerDefender(winner.combatValue(), loser.combatValue())
                  - forceSizeBonusForAttackerDefender(loser.combatValue(), winner.combatValue());
-    if (Game::stringVariable(QStringLiteral("forceOption")) == QLatin1String("DEBUG_captives")) chance = 100;
+    // Testers force the taking of captives; in play the switch does nothing.
+    if (QAEnabled() && Game::stringVariable(QStringLiteral("forceOption")) == QLatin1String("DEBUG_captives")) chance = 100;
     if (Dice::d100() > chance) return;
 
     Clan& lc = *loser.clan();
@@ -266,8 +267,8 @@ void Combat::grabCaptivesFrom(Combatant& loser, Combatant& winner)
         aux = qMin(aux, captured);
         if (captured < 1) return;
     }
-    SetInteger("auxiliariesCaptured", aux);
-    SetInteger("commonersCaptured", captured);
+    SetCombatInteger("auxiliariesCaptured", aux);
+    SetCombatInteger("commonersCaptured", captured);
     lc.setCommoners(lc.commoners() - captured);
     if (IsPlayerClan(&lc)) {
         setCaptivesFrom(1);
@@ -284,7 +285,7 @@ void Combat::freePlayerClanThralls()
     Clan* other = m_them->clan();
     if (!other || other->ourClanCaptives() <= 0 || other->isGroup()) return;
     const int freed = other->ourClanCaptives();
-    SetInteger("thrallsFreed", freed);
+    SetCombatInteger("thrallsFreed", freed);
     Clan& player = *Clan::playerClan();
     player.setCommoners(player.commoners() + freed);
     other->setOurClanCaptives(0);

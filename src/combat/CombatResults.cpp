@@ -14,7 +14,6 @@
 
 namespace {
 
-void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 // Other verdicts of a battle script.
 constexpr int kFinishWithResults = 104;
@@ -84,7 +83,7 @@ void Combat::applyBattleResults(int code)
     case kFinishWithResults:
         m_state = state_Final;
         finishCombatDueToTribute(false);
-        SetInteger("battleResults", kFinishWithResults);
+        SetCombatInteger("battleResults", kFinishWithResults);
         break;
     case kOurMoraleRestored: m_us->setMorale(0); break;
     case kTheirMoraleRestored: m_them->setMorale(0); break;
@@ -145,22 +144,22 @@ void Combat::determineDegreeOfSuccess()
         }
     }
     m_degreeOfSuccess = q;
-    SetInteger("battleQ", q);
+    SetCombatInteger("battleQ", q);
 }
 
 void Combat::prepareResults()
 {
     if (m_winner != 0) {
-        SetInteger("battleWinner", m_winner == kUs ? 1 : -1);
+        SetCombatInteger("battleWinner", m_winner == kUs ? 1 : -1);
     } else {
-        SetInteger("battleWinner", 0);
-        SetInteger("battleResults", kNoWinner);
+        SetCombatInteger("battleWinner", 0);
+        SetCombatInteger("battleResults", kNoWinner);
     }
     if (m_heroicCombatHappened) ++m_roundsEngaged;
-    SetInteger("battleRounds", m_roundsEngaged);
-    SetInteger("ourBattleMagic", m_us->battleMagicUsed());
-    SetInteger("theirBattleMagic", m_them->battleMagicUsed());
-    if (m_them->activeRitual().isEmpty()) SetInteger("theirCombatRitual", 0);
+    SetCombatInteger("battleRounds", m_roundsEngaged);
+    SetCombatInteger("ourBattleMagic", m_us->battleMagicUsed());
+    SetCombatInteger("theirBattleMagic", m_them->battleMagicUsed());
+    if (m_them->activeRitual().isEmpty()) SetCombatInteger("theirCombatRitual", 0);
     else Game::setVariableToString(QStringLiteral("theirCombatRitual"), m_them->activeRitual());
     const struct {
         const char* name;
@@ -172,9 +171,9 @@ void Combat::prepareResults()
         {"eliteWeKilled", m_them->eliteWarriorsKilled()},   {"eliteWeWounded", m_them->eliteWarriorsWounded()},
         {"regularWeKilled", m_them->regularWarriorsKilled()}, {"regularWeWounded", m_them->regularWarriorsWounded()},
     };
-    for (const auto& result : results) SetInteger(result.name, result.value);
+    for (const auto& result : results) SetCombatInteger(result.name, result.value);
     if (m_attacker == kThem) {
         if (Clan* raider = m_them->clan()) raider->setRaidsUnanswered(raider->raidsUnanswered() - (m_winner == kThem ? 2 : 1));
     }
-    SetInteger("isRaid", m_them->isDefender() ? 1 : 0);
+    SetCombatInteger("isRaid", m_them->isDefender() ? 1 : 0);
 }

@@ -28,7 +28,6 @@ constexpr int kCursedTreasure = 1240;
 constexpr int kHalfDegree = -100;
 constexpr int kWholeDegree = -200;
 
-void SetInteger(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
 QString Key(const CombatOption* option) { return option ? option->key() : QString(); }
 
@@ -67,8 +66,8 @@ bool Combat::doPlayerOption(const CombatOption& option)
     if (checkForHeroicCombat()) {
         m_heroicCombatHappened = true;
         m_isHeroicCombat = true;
-        SetInteger("chosenElite", m_us->eliteWarriors());
-        SetInteger("chosenRegular", m_us->regularWarriors());
+        SetCombatInteger("chosenElite", m_us->eliteWarriors());
+        SetCombatInteger("chosenRegular", m_us->regularWarriors());
         return true;
     }
     m_isHeroicCombat = false;
@@ -99,8 +98,8 @@ bool Combat::checkForHeroicCombat()
 
 void Combat::performRound()
 {
-    SetInteger("defeat", 0);
-    SetInteger("victory", 0);
+    SetCombatInteger("defeat", 0);
+    SetCombatInteger("victory", 0);
     m_stateAtStartOfRound = m_state;
     if (m_state == state_Disengaged) performDisengagedRound();
     else if (m_state == state_InContact || m_state == state_Melee) performInContactRound();
@@ -169,7 +168,7 @@ void Combat::performDisengagedRound()
 
     if (ourKey == QLatin1String("jar")) {
         const int j = them.totalFighters() / 5;
-        SetInteger("j", j);
+        SetCombatInteger("j", j);
         them.distributeLossesResultingInAffects(j, 1, 3);
         if (player && player->hasTreasure(kJarTreasure))
             if (const TreasurePtr jar = Game::sharedGame().treasureTable().treasureForKey(kJarTreasure))
@@ -348,7 +347,7 @@ void Combat::performInContactRound()
     const QString ourKey = Key(us.option());
     const QString theirKey = Key(them.option());
     ++m_roundsEngaged;
-    SetInteger("battleResults", 0);
+    SetCombatInteger("battleResults", 0);
     Game::setVariableToString(QStringLiteral("ourOption"), ourKey);
     m_optionsUsed.append(ourKey);
 
@@ -357,7 +356,7 @@ void Combat::performInContactRound()
         const bool theyFlee = theirKey == QLatin1String("flee");
         m_state = state_Final;
         m_winner = 0;
-        SetInteger("battleResults", weFlee && theyFlee ? 1 : weFlee ? 2 : theyFlee ? 3 : 4);
+        SetCombatInteger("battleResults", weFlee && theyFlee ? 1 : weFlee ? 2 : theyFlee ? 3 : 4);
         m_resultText = Game::sharedGame().textFromRunningScript(QStringLiteral("battle_ResultText"));
         return;
     }
@@ -528,21 +527,21 @@ bool Combat::defenderCannotContinue() const
 void Combat::finishRound()
 {
     const QString& theirRitual = m_them->activeRitual();
-    SetInteger("arrows", m_us->outOfAmmunition() || theirRitual == QLatin1String("Rain") || theirRitual == QLatin1String("Wind") ? 0 : 1);
+    SetCombatInteger("arrows", m_us->outOfAmmunition() || theirRitual == QLatin1String("Rain") || theirRitual == QLatin1String("Wind") ? 0 : 1);
     const bool parley = m_state == state_ParleyProposed || m_state == state_Parleying;
     if (m_state != state_Final && !parley) {
         if (attackerCannotContinue()) {
             Log::message(QStringLiteral("attacker crumbling"));
             m_winner = defender();
             m_state = state_Final;
-            SetInteger("brokenCombatant", 5);
+            SetCombatInteger("brokenCombatant", 5);
             if (m_attacker == kUs && m_us->moraleShattered()) m_resultText += QStringLiteral(" The last bit of our morale crumbled.");
             else if (m_them->moraleShattered()) m_resultText += QStringLiteral(" The last bit of their morale crumbled.");
         } else if (defenderCannotContinue()) {
             Log::message(QStringLiteral("defender crumbling"));
             m_winner = m_attacker;
             m_state = state_Final;
-            SetInteger("brokenCombatant", 6);
+            SetCombatInteger("brokenCombatant", 6);
             if (m_attacker == kThem && m_us->moraleShattered()) m_resultText += QStringLiteral(" The last shred of our morale crumbled.");
             else if (m_them->moraleShattered()) m_resultText += QStringLiteral(" The last shred of their morale crumbled.");
         }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<AffairsServices>& installed()
+std::unique_ptr<AffairsServices>& installedAffairs()
 {
     static std::unique_ptr<AffairsServices> services;
     return services;
@@ -35,10 +35,10 @@ std::shared_ptr<QueueMission>& missionSlot()
 AffairsServices& AffairsServices::current()
 {
     static GameAffairs fromGame;
-    return installed() ? *installed() : fromGame;
+    return installedAffairs() ? *installedAffairs() : fromGame;
 }
 
-void AffairsServices::install(std::unique_ptr<AffairsServices> services) { installed() = std::move(services); }
+void AffairsServices::install(std::unique_ptr<AffairsServices> services) { installedAffairs() = std::move(services); }
 
 std::shared_ptr<QueueMission> AffairsServices::currentMission() const { return missionSlot(); }
 void AffairsServices::setCurrentMission(std::shared_ptr<QueueMission> mission) { missionSlot() = std::move(mission); }

@@ -11,7 +11,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
 
 // Rounds up a non-negative quotient.
 int ceilingOf(int numerator, int denominator) { return (numerator + denominator - 1) / denominator; }
@@ -34,7 +33,7 @@ void ClanMission::departFromPlayerClan()
     player.setGoods(player.goods() - m_goods);
     player.setHerds(player.herds() - m_herds);
     player.setHorses(player.horses() - m_horses);
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     if (!game.isMorvain()) return;
     Log::message(QStringLiteral("Mission departing with %1 herds, %2 horses").arg(m_herds).arg(m_horses));
     if (m_herds > 0) {
@@ -51,7 +50,7 @@ void ClanMission::departFromPlayerClan()
 void ClanMission::setVariables()
 {
     Mission::setVariables();
-    services().setClanVariable(QStringLiteral("otherClan"), Clan::clanWithIndexIfAny(m_clan));
+    AffairsServices::current().setClanVariable(QStringLiteral("otherClan"), Clan::clanWithIndexIfAny(m_clan));
 }
 
 void ClanMission::revealExploration()
@@ -101,7 +100,7 @@ void DiplomaticMission::departFromPlayerClan()
 {
     ClanMission::departFromPlayerClan();
     if (Person* person = leaderPerson()) person->setLocation(kMissionLocationDiplomacy);
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setEmissaryComplaint(game.time());
     game.setLastEmissary(game.time());
 }
@@ -121,7 +120,7 @@ void DiplomaticMission::returnToPlayerClan()
 void DiplomaticMission::setVariables()
 {
     ClanMission::setVariables();
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setIntegerVariable(QStringLiteral("chosenGoods"), m_goods);
     game.setIntegerVariable(QStringLiteral("chosenHerds"), m_herds);
     game.setIntegerVariable(QStringLiteral("chosenHorses"), m_horses);
@@ -145,7 +144,7 @@ struct CaravanLoad {
 
 const CaravanLoad kCaravanLoads[] = {
     {goal_SellCattle, &Mission::setHerds, {25, 50, 100}, [](const Clan& c, const Mission&) { return c.herds(); }},
-    {goal_SellFood, &Mission::setFood, {6, 12, 24}, [](const Clan&, const Mission&) { return services().foodStockpile(); }},
+    {goal_SellFood, &Mission::setFood, {6, 12, 24}, [](const Clan&, const Mission&) { return AffairsServices::current().foodStockpile(); }},
     {goal_SellGoods, &Mission::setGoods, {20, 40, 80}, [](const Clan& c, const Mission&) { return c.goods(); }},
     {goal_SellHorses, &Mission::setHorses, {4, 8, 16},
      [](const Clan& c, const Mission& m) { return c.horses() - m.mounts(); }},
@@ -182,7 +181,7 @@ void TradeMission::departFromPlayerClan()
     fillLoads();
     ClanMission::departFromPlayerClan();
     if (Person* person = leaderPerson()) person->setLocation(kMissionLocationTrading);
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setTradeComplaint(game.time());
     game.setLastCaravan(game.time());
 }
@@ -195,14 +194,14 @@ void TradeMission::returnToPlayerClan()
         return;
     }
     if (m_goal & (goal_BuyTreasure | goal_SellTreasure)) return;
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setVariable(QStringLiteral("caravanResults"), OSLValue::valueWithString(game.resultsFromCaravan(*this)));
 }
 
 void TradeMission::setVariables()
 {
     ClanMission::setVariables();
-    services().setIntegerVariable(QStringLiteral("caravanSize"), m_caravanSize);
+    AffairsServices::current().setIntegerVariable(QStringLiteral("caravanSize"), m_caravanSize);
 }
 
 QString TradeMission::explanationVerb() const

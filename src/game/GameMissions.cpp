@@ -20,7 +20,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
 
 // The winter's chance of turning a mission back, and what changes it.
 constexpr int kWinterChance = 33;
@@ -87,7 +86,7 @@ void Game::sendMission(const QString& name, int delay, int leaderIndex, int elit
 
 int Game::delayAfterReportingOnMission(Mission& mission)
 {
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     const int kind = mission.type();
 
     // Winter turns parties back.
@@ -164,7 +163,7 @@ int Game::delayAfterReportingOnMission(Mission& mission)
 
 bool Game::checkForForayInterruption(ExplorationMission& mission)
 {
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     const int feuds = game.feudCount();
     int chance = 10 * integerVariable(QStringLiteral("banditThreat"));
     if (game.blessingActive(QStringLiteral("Safe Travel"))) chance -= 7;
@@ -183,7 +182,7 @@ bool Game::checkForForayInterruption(ExplorationMission& mission)
 
 int Game::riskOfMissionLoss(const Mission& mission)
 {
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     const Person* leader = mission.leaderPerson();
     int risk = leader && isWayfinderDeity(leader->deity()) ? 12 : 14;
     if (leader && leader->isOnRing()) risk -= 1;
@@ -254,7 +253,7 @@ bool Game::determineRaidHelpersFromAlwaysAgree(Clan& clan, bool alwaysAgree)
     if (clan.haveFeud()) {
         if (!agree) refusal = QStringLiteral("The <helperClan.plural> pointed out our feud and refused to help.");
     } else {
-        AffairsServices& game = services();
+        AffairsServices& game = AffairsServices::current();
         if (game.clanVariable(QStringLiteral("ferventAlly")) == &clan
             && game.clanVariable(QStringLiteral("otherClan")) == game.clanVariable(QStringLiteral("ferventTarget")))
             fervor = 1;
@@ -335,6 +334,6 @@ int Game::maxAllies()
 {
     int allies = integerVariable(QStringLiteral("maxAlliesBase"));
     if (allies == 0) allies = 3;
-    if (services().blessingActive(QStringLiteral("Oath"))) allies += 1;
+    if (AffairsServices::current().blessingActive(QStringLiteral("Oath"))) allies += 1;
     return allies + culturesVisitedBy(type_DiplomaticMission);
 }

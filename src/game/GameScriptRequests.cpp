@@ -229,7 +229,7 @@ QString Game::randomScene()
     weights.cheerNeeded = cheerAdjustment();
     weights.continuityNeeded = continuityAdjustment();
     weights.lowPopulation = m_world->populationIsTroubling();
-    const QStringList candidates = RandomSceneNamesAdjusted(*m_scripts, *m_osl, year(), weights);
+    const RandomSceneList candidates = RandomScenesAdjusted(*m_scripts, *m_osl, year(), weights);
     const int n = int(candidates.size());
     if (n == 0) {
         Log::error(QStringLiteral("randomScene: no candidate scenes"));
@@ -239,7 +239,7 @@ QString Game::randomScene()
     QString pick;
     int attempts = 0;
     for (; attempts < kRandomSceneMaxAttempts && pick.isEmpty(); ++attempts) {
-        const QString name = candidates.at(Dice::rollSides(n) - 1);
+        const QString name = candidates.nameAt(Dice::rollSides(n) - 1);
         const SceneMetadata* scene = m_scripts->metadataForNameReportError(name, false);
         const QString tags = m_scripts->tagsForName(name);
         if ((scene->type != kQueueScene && !tags.contains(QLatin1String("randomscene"))) || scene->noRepeat > 0
@@ -460,12 +460,12 @@ void Game::sceneCompleted(const QString& sceneName)
 void Game::answerChoice(int choice, int answer, OSLValue& value)
 {
     if (answer < 0) {
-        const bool won = integerVariable(var_battleWinner) == 1;
+        const bool won = Game::integerVariable(var_battleWinner) == 1;
         value.assignBoolean(won);
         Log::message(QStringLiteral("setChoiceValue: returning %1 based on var_battleWinner").arg(int(won)));
         return;
     }
-    auto chosen = [](const char* name) { return integerVariable(QString::fromLatin1(name)); };
+    auto chosen = [](const char* name) { return Game::integerVariable(QString::fromLatin1(name)); };
     switch (choice) {
     case kChooseClan:
         value.assignValue(OSLValue::valueWithClan(clanWithIndex(answer)));
@@ -507,8 +507,8 @@ void Game::answerChoice(int choice, int answer, OSLValue& value)
             player->setLastSacrifice(time());
         }
         if (chapterCode() == 2)
-            setVariableToInteger(QStringLiteral("herdGrantOffset"),
-                                 integerVariable(QStringLiteral("herdGrantOffset")) + chosen("chosenHerds"));
+            Game::setVariableToInteger(QStringLiteral("herdGrantOffset"),
+                                 Game::integerVariable(QStringLiteral("herdGrantOffset")) + chosen("chosenHerds"));
         break;
     case kChooseWealth:
         value.assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
@@ -520,8 +520,8 @@ void Game::answerChoice(int choice, int answer, OSLValue& value)
         break;
     case kChooseWarriors:
         value.assignInteger(answer);
-        setVariableToInteger(var_chosenRegular, 0);
-        setVariableToInteger(var_chosenElite, answer);
+        Game::setVariableToInteger(var_chosenRegular, 0);
+        Game::setVariableToInteger(var_chosenElite, answer);
         break;
     case kChooseMilitary:
     case kChooseShortcall:

@@ -18,7 +18,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
 
 // The queue reads its missions' records through the mission classes.
 const bool kQueueReaderInstalled = [] {
@@ -60,9 +59,9 @@ Mission::~Mission() = default;
 
 // --- The current mission ------------------------------------------------------------------------
 
-MissionPtr Mission::currentMission() { return std::dynamic_pointer_cast<Mission>(services().currentMission()); }
-void Mission::setCurrentMission(MissionPtr mission) { services().setCurrentMission(std::move(mission)); }
-void Mission::noCurrentMission() { services().setCurrentMission(nullptr); }
+MissionPtr Mission::currentMission() { return std::dynamic_pointer_cast<Mission>(AffairsServices::current().currentMission()); }
+void Mission::setCurrentMission(MissionPtr mission) { AffairsServices::current().setCurrentMission(std::move(mission)); }
+void Mission::noCurrentMission() { AffairsServices::current().setCurrentMission(nullptr); }
 
 void Mission::saveCurrentMissionTo(SaveFile& file)
 {
@@ -141,7 +140,7 @@ void Mission::departFromPlayerClan()
     player.setWarriors(player.warriors() - m_eliteEscort);
     player.setCommoners(player.commoners() - m_regularEscort);
     player.setHorses(player.horses() - m_mounts);
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     if (game.isMorvain()) {
         game.setIntegerVariable(QStringLiteral("horsesGrantOffset"),
                                 game.integerVariable(QStringLiteral("horsesGrantOffset")) + m_mounts);
@@ -171,7 +170,7 @@ void Mission::returnToPlayerClan()
     player.setWarriors(player.warriors() + m_eliteEscort);
     player.setCommoners(player.commoners() + m_regularEscort);
     player.setHorses(player.horses() + m_mounts);
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     if (game.isMorvain() && m_mounts > 0)
         Log::message(QStringLiteral("mission returns, horsesGrantLosses=%1 horsesGrantOffset=%2")
                          .arg(game.integerVariable(QStringLiteral("horsesGrantLosses")))
@@ -187,7 +186,7 @@ void Mission::returnToPlayerClan()
 void Mission::returnLoot()
 {
     Clan& player = *Clan::playerClan();
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setFood(game.food() + m_food);
     player.setGoods(player.goods() + m_goods);
     player.setHerds(player.herds() + m_herds);
@@ -200,7 +199,7 @@ void Mission::continueAfterInteractive()
     if (Person* person = leaderPerson()) {
         if (!person->isDead() && person->location() != kMissionLocationGoneForGood) person->setLocation(awayLocation());
     }
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     m_eliteEscort = game.integerVariable(QStringLiteral("chosenElite"));
     m_regularEscort = game.integerVariable(QStringLiteral("chosenRegular"));
     const int mounts = game.integerVariable(QStringLiteral("mounts"));
@@ -229,7 +228,7 @@ std::shared_ptr<ScriptMission> Mission::relatedMissionWithScript(const QString& 
 
 void Mission::setVariables()
 {
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setIntegerVariable(QStringLiteral("goal"), m_goal);
     Person* person = leaderPerson();
     game.setVariable(QStringLiteral("expeditionLeader"),
@@ -250,7 +249,7 @@ void Mission::revealToCenter()
 void Mission::revealExploration()
 {
     revealToCenter();
-    services().updateExploredAchievement();
+    AffairsServices::current().updateExploredAchievement();
 }
 
 // --- Travel ---------------------------------------------------------------------------------------
@@ -258,8 +257,8 @@ void Mission::revealExploration()
 int Mission::milesPerTurn() const
 {
     int miles = 35;
-    if (!services().hasTreasure(1501)) miles -= 5;
-    if (!services().blessingActive(QStringLiteral("Fleethoof"))) miles -= 5;
+    if (!AffairsServices::current().hasTreasure(1501)) miles -= 5;
+    if (!AffairsServices::current().blessingActive(QStringLiteral("Fleethoof"))) miles -= 5;
     return miles;
 }
 
@@ -346,7 +345,7 @@ void Mission::checkLoadedRecord(const QString& record) const
 
 std::shared_ptr<ExplorationMission> Mission::explorationRelatedTo(const Mission& mission)
 {
-    const SceneQueue* queue = services().sceneQueue();
+    const SceneQueue* queue = AffairsServices::current().sceneQueue();
     if (!queue) return nullptr;
     for (const std::shared_ptr<QueueMission>& queued : queue->missionsWithTag(mission.tag())) {
         auto party = std::dynamic_pointer_cast<ExplorationMission>(queued);

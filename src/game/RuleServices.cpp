@@ -5,7 +5,7 @@
 
 namespace {
 
-std::unique_ptr<RuleServices>& installed()
+std::unique_ptr<RuleServices>& installedRules()
 {
     static std::unique_ptr<RuleServices> services;
     return services;
@@ -16,11 +16,11 @@ std::unique_ptr<RuleServices>& installed()
 RuleServices& RuleServices::current()
 {
     static RuleServices neutral;
-    RuleServices* services = installed().get();
+    RuleServices* services = installedRules().get();
     return services ? *services : neutral;
 }
 
-void RuleServices::install(std::unique_ptr<RuleServices> services) { installed() = std::move(services); }
+void RuleServices::install(std::unique_ptr<RuleServices> services) { installedRules() = std::move(services); }
 
 int RuleServices::integerVariable(const QString& name) const
 {

@@ -25,7 +25,6 @@ constexpr MarkedYear kMarkedYears[] = {
     {"splitYear", "RuneDeity_Brightreach_"},
 };
 
-RuleServices& services() { return RuleServices::current(); }
 
 }  // namespace
 
@@ -54,7 +53,7 @@ int RulerList::yearCurrentRulerGainedOffice() const { return m_rulers.isEmpty() 
 QString RulerList::nameOfRulerInYear(int year) const
 {
     const int index = rulerInYear(year);
-    const Person* person = index >= 1 ? services().playerClanPerson(index) : nullptr;
+    const Person* person = index >= 1 ? RuleServices::current().playerClanPerson(index) : nullptr;
     return person ? person->name() : QString();
 }
 
@@ -66,19 +65,19 @@ QString RulerList::reignName(int officeYear, int year) const
 QString RulerList::nameOfYear(int year) const
 {
     if (year == 0) return QStringLiteral("Ancient Lore");
-    if (services().seasonYearStyle() != 0) {
+    if (RuleServices::current().seasonYearStyle() != 0) {
         auto it = m_rulers.upperBound(year);
         // Before the first ruler the years can only be counted.
         if (it != m_rulers.begin()) return reignName(std::prev(it).key(), year);
     }
-    return QString::number(year + services().firstYear());
+    return QString::number(year + RuleServices::current().firstYear());
 }
 
 QString RulerList::yearName() const
 {
-    const int year = services().year();
-    if (services().seasonYearStyle() != 0 && !m_rulers.isEmpty()) return reignName(m_rulers.lastKey(), year);
-    return QString::number(year + services().firstYear());
+    const int year = RuleServices::current().year();
+    if (RuleServices::current().seasonYearStyle() != 0 && !m_rulers.isEmpty()) return reignName(m_rulers.lastKey(), year);
+    return QString::number(year + RuleServices::current().firstYear());
 }
 
 QString RulerList::sagaImageForSection(int section, int row) const
@@ -86,9 +85,9 @@ QString RulerList::sagaImageForSection(int section, int row) const
     if (section <= 0) return QString();
     const int year = section == 1 ? row + 1 : row + yearRulerGainedOffice(section);
     for (const MarkedYear& marked : kMarkedYears)
-        if (services().integerVariable(QLatin1String(marked.variable)) == year) return QLatin1String(marked.picture);
-    const int finalYear = services().integerVariable(QStringLiteral("finalYear"));
-    if (finalYear >= 1 && year >= finalYear && services().sceneUsed(QStringLiteral("end_17Dawn")))
+        if (RuleServices::current().integerVariable(QLatin1String(marked.variable)) == year) return QLatin1String(marked.picture);
+    const int finalYear = RuleServices::current().integerVariable(QStringLiteral("finalYear"));
+    if (finalYear >= 1 && year >= finalYear && RuleServices::current().sceneUsed(QStringLiteral("end_17Dawn")))
         return QStringLiteral("RuneDeity_Fire_");
     return QString();
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
 
 bool isOneOf(int goal, std::initializer_list<int> goals) { return std::find(goals.begin(), goals.end(), goal) != goals.end(); }
 
@@ -69,7 +68,7 @@ int ExplorationMission::clan() const
 void ExplorationMission::departFromPlayerClan()
 {
     Mission::departFromPlayerClan();
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     if (m_goal == goal_Explore) {
         game.clearConcernWithReasonContaining(kPromisedToExplore, QStringLiteral("the valley"));
         if (const MapZone* zone = targetZone()) game.clearConcernWithReasonContaining(kPromisedToExplore, zone->name());
@@ -101,7 +100,7 @@ void ExplorationMission::departFromPlayerClan()
 void ExplorationMission::setVariables()
 {
     ScriptMission::setVariables();
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setIntegerVariable(QStringLiteral("clanWeWereJustExploring"), 0);
     QString area;
     if (isExploringAtHome()) {
@@ -136,9 +135,9 @@ void ExplorationMission::revealExploration()
         const HexPosition hex = MapHex::hexAtPoint(center());
         MapHex::exploreNeighborsOfRow(hex.row, hex.column, 5, kHexExplored);
     }
-    services().updateExploredAchievement();
+    AffairsServices::current().updateExploredAchievement();
     if (isExploringAtHome()) return;
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setIntegerVariable(QStringLiteral("explorationTickets"), game.integerVariable(QStringLiteral("explorationTickets")) + 1);
     game.enableVentureWithID(QStringLiteral("venture_ShareExploration"));
 }
@@ -184,7 +183,7 @@ QString ExplorationMission::explanationVerb() const
     switch (m_goal) {
     case goal_CaptureHorses:
     case goal_CaptureHorsesAtHome:
-        return services().chapterCode() == 1 ? QStringLiteral("looking for wild horses")
+        return AffairsServices::current().chapterCode() == 1 ? QStringLiteral("looking for wild horses")
                                              : QStringLiteral("looking for Imbrela’s golden mares");
     case goal_Forage:
     case goal_ForageAtHome: return QStringLiteral("foraging for food");

@@ -66,12 +66,11 @@ Debugging& debugging()
     return state;
 }
 
-RuleServices& services() { return RuleServices::current(); }
 
 // The treasure has been used for a bonus or a consequence.
 void useTreasure(const TreasurePtr& treasure)
 {
-    if (TreasureTable* table = services().treasureTable()) table->useTreasure(treasure);
+    if (TreasureTable* table = RuleServices::current().treasureTable()) table->useTreasure(treasure);
 }
 
 // Each word with its first letter capitalized and the rest lower-cased.
@@ -96,6 +95,7 @@ bool SkillTests::test(const QString& skill, int rating, const QString& oppositio
     const bool result =
         testInternal(skill, rating, opposition, level, testee, options, modifier, scene, degree, passFail);
     consequencesOfTestResult(result, skill, opposition, level, testee, options, degree);
+    if (m_testWatcher) m_testWatcher({skill, testee ? testee->name() : QString(), opposition, level, result, *degree});
     return result;
 }
 
@@ -103,10 +103,10 @@ QString SkillTests::tagsForScene(const QString& scene)
 {
     if (scene.isEmpty()) return QString();
     if (scene == QLatin1String("COMBAT")) {
-        const Combat* combat = services().currentCombat();
+        const Combat* combat = RuleServices::current().currentCombat();
         return combat ? combat->tagsForCombat() : QString();
     }
-    return services().tagsForScene(scene);
+    return RuleServices::current().tagsForScene(scene);
 }
 
 bool SkillTests::testInternal(const QString& skill, int rating, const QString& opposition, int level,
@@ -127,7 +127,7 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
         Log::message(QStringLiteral("%1, q=%2").arg(win ? QStringLiteral("forced win") : QStringLiteral("forced lose")).arg(*degree));
         return win;
     }
-    if (const std::optional<int> force = services().trainerForce()) {
+    if (const std::optional<int> force = RuleServices::current().trainerForce()) {
         Log::message(QStringLiteral("forced %1 from Trainer, q=%2").arg(*force).arg(*degree));
         if (*force == test_Win) return true;
         if (*force == test_Lose) return false;
@@ -149,18 +149,18 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
 
     int base = kBaseChance[qMin(rating, kHighestTestedRating)][level];
     const QString bump = QStringLiteral("bumpNextCombatRound");
-    const int bumped = services().integerVariable(bump);
+    const int bumped = RuleServices::current().integerVariable(bump);
     if (bumped > 0) {
-        services().setVariableToInteger(bump, 0);
+        RuleServices::current().setVariableToInteger(bump, 0);
         base -= 20;
     } else if (bumped < 0) {
-        services().setVariableToInteger(bump, 0);
+        RuleServices::current().setVariableToInteger(bump, 0);
         base += 20;
     }
     m_lastModifier = m;
     const QString fail = QStringLiteral("failTest");
-    if (services().numberVariable(fail) != 0) {
-        services().setVariableToInteger(fail, 0);
+    if (RuleServices::current().numberVariable(fail) != 0) {
+        RuleServices::current().setVariableToInteger(fail, 0);
         base = -9999;
     }
     const int chance = ModifierPercent(m) + base;
@@ -174,7 +174,7 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
 {
     VH_PARAMETER_ASSERT(degree != nullptr);
     const bool chosen = (options & 1) != 0;
-    for (const TreasurePtr& treasure : services().combinedTreasures()) {
+    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
         if (!treasure->consequencesForSkill(skill, opposition, testee, chosen)) continue;
         const TreasureDefinition& definition = *treasure->definition();
         const QVariantList& consequence = result ? definition.onWin() : definition.onLose();
@@ -193,12 +193,12 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
             if (changed < 1) continue;
             *degree = qMin(changed, kDegreeDieSides[level]);
         } else {
-            services().queueScript(QStringLiteral("code_Change") + capitalizedString(change), 0, -1, amount);
+            RuleServices::current().queueScript(QStringLiteral("code_Change") + capitalizedString(change), 0, -1, amount);
         }
         useTreasure(treasure);
     }
     if (debugging().debugQ)
-        services().postTestTrace(QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
+        RuleServices::current().postTestTrace(QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
                                                    qUtf8Printable(opposition), m_lastModifier, m_lastRawModifier,
                                                    *degree));
 }
@@ -207,7 +207,7 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
 
 int SkillTests::bonusForNext(const QString& name)
 {
-    RuleServices& game = services();
+    RuleServices& game = RuleServices::current();
     int bonus = 0;
     const auto countDown = [&](const QString& variable, int step) {
         const int left = game.integerVariable(variable);
@@ -238,9 +238,9 @@ int SkillTests::bonusForNext(const QString& name)
 int SkillTests::bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags)
 {
     int bonus = bonusForNext(skill);
-    const QString season = services().seasonName();
+    const QString season = RuleServices::current().seasonName();
     const QString skillInSeason = QStringLiteral("%1 in %2").arg(skill, season);
-    for (const TreasurePtr& treasure : services().combinedTreasures()) {
+    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
         const struct {
             int amount;
             const char* log;
@@ -261,7 +261,7 @@ int SkillTests::bonusForSkill(const QString& skill, Person* person, bool chosen,
 
 int SkillTests::bonusVs(const QString& opposition, Person* person, bool chosen, const QString& sceneTags)
 {
-    RuleServices& game = services();
+    RuleServices& game = RuleServices::current();
     int bonus = bonusForNext(opposition);
     const QString oppositionInSeason = QStringLiteral("%1 in %2").arg(opposition, game.seasonName());
     for (const TreasurePtr& treasure : game.combinedTreasures()) {
@@ -307,7 +307,7 @@ int SkillTests::bonusForTags(const QString& tags)
     if (m_modifiersForTags && !tags.isEmpty())
         for (auto it = m_modifiersForTags->cbegin(); it != m_modifiersForTags->cend(); ++it)
             if (tags.contains(it.key())) bonus += it.value();
-    for (const TreasurePtr& treasure : services().combinedTreasures()) {
+    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
         const int amount = treasure->bonusForTags(tags);
         if (amount == 0) continue;
         Log::message(QStringLiteral("tag bonus from %1").arg(treasure->name()));
@@ -324,7 +324,7 @@ int SkillTests::percentVs(const QString& opposition, const QString& sceneTags)
 
 bool SkillTests::randomPercent(const QString& constantName)
 {
-    const int percent = services().constant(constantName);
+    const int percent = RuleServices::current().constant(constantName);
     VH_ASSERT(percent >= 1, QStringLiteral("randomPercent: %1 positive").arg(constantName));
     return Dice::d100() <= percent;
 }

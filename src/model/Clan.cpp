@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<std::unique_ptr<Clan>>& Registry()
+std::vector<std::unique_ptr<Clan>>& ClanRegistry()
 {
     static std::vector<std::unique_ptr<Clan>> registry;
     return registry;
@@ -227,40 +227,40 @@ Clan::~Clan() = default;
 QList<Clan*> Clan::allClans()
 {
     QList<Clan*> all;
-    for (const auto& clan : Registry()) all.append(clan.get());
+    for (const auto& clan : ClanRegistry()) all.append(clan.get());
     return all;
 }
 
-int Clan::clanCount() { return int(Registry().size()); }
+int Clan::clanCount() { return int(ClanRegistry().size()); }
 
 Clan* Clan::clanWithIndex(int index)
 {
     VH_ASSERT(index > 0, QStringLiteral("Invalid parameter not satisfying: aClanIndex > 0"));
     VH_ASSERT(index <= clanCount(), QStringLiteral("No clan %1 (the registry holds %2)").arg(index).arg(clanCount()));
-    return Registry()[size_t(index - 1)].get();
+    return ClanRegistry()[size_t(index - 1)].get();
 }
 
 Clan* Clan::clanWithIndexIfAny(int index)
 {
     if (index < 1 || index > clanCount()) return nullptr;
-    return Registry()[size_t(index - 1)].get();
+    return ClanRegistry()[size_t(index - 1)].get();
 }
 
 Clan* Clan::adopt(std::unique_ptr<Clan> clan)
 {
     VH_PARAMETER_ASSERT(clan != nullptr);
-    Registry().push_back(std::move(clan));
-    Clan* adopted = Registry().back().get();
+    ClanRegistry().push_back(std::move(clan));
+    Clan* adopted = ClanRegistry().back().get();
     adopted->m_index = clanCount();
     return adopted;
 }
 
-void Clan::reset() { Registry().clear(); }
+void Clan::reset() { ClanRegistry().clear(); }
 
 std::vector<std::unique_ptr<Clan>> Clan::releaseAll()
 {
     std::vector<std::unique_ptr<Clan>> clans;
-    clans.swap(Registry());
+    clans.swap(ClanRegistry());
     return clans;
 }
 

@@ -10,8 +10,6 @@
 
 namespace {
 
-AffairsServices& services() { return AffairsServices::current(); }
-
 // The most chaos a computer clan can hold.
 constexpr int kMaxChaosOfComputerClan = 3;
 // The visit kinds the game is told of: a caravan and an emissary (their missions' codes).
@@ -19,10 +17,10 @@ constexpr int kCaravanVisit = -6;
 constexpr int kEmissaryVisit = -5;
 
 // The clan list in the variable holds the clan.
-bool listHolds(const QString& variable, const Clan& clan)
+bool relationListHolds(const QString& variable, const Clan& clan)
 {
     // Anything but a clan or a clan list (a script's stray number) holds no clan.
-    const OSLValue list = services().variable(variable);
+    const OSLValue list = AffairsServices::current().variable(variable);
     return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
 }
 
@@ -41,7 +39,7 @@ void Clan::setHaveFeud(bool on)
 {
     if (on == m_haveFeud) return;
     m_haveFeud = on;
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     if (on) {
         // Stored directly: breaking the alliance runs no alliance script.
         m_haveAlliance = false;
@@ -72,7 +70,7 @@ void Clan::setHaveAlliance(bool on)
     if (on == m_haveAlliance) return;
     m_haveAlliance = on;
     if (m_initializing) return;
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     game.setClanVariable(QStringLiteral("argument"), this);
     game.runScript(on ? QStringLiteral("function_AllianceStarted") : QStringLiteral("function_AllianceEnded"));
 }
@@ -81,14 +79,14 @@ void Clan::setVisitsByCaravan(int n)
 {
     const bool more = n > m_visitsByCaravan;
     m_visitsByCaravan = n;
-    if (more && !m_initializing) services().visit(*this, kCaravanVisit);
+    if (more && !m_initializing) AffairsServices::current().visit(*this, kCaravanVisit);
 }
 
 void Clan::setVisitsByEmissary(int n)
 {
     const bool more = n > m_visitsByEmissary;
     m_visitsByEmissary = n;
-    if (more && !m_initializing) services().visit(*this, kEmissaryVisit);
+    if (more && !m_initializing) AffairsServices::current().visit(*this, kEmissaryVisit);
 }
 
 // --- Derived attitudes ----------------------------------------------------------------------------------
@@ -116,11 +114,11 @@ int Clan::attitudeColor() const
     return 2;
 }
 
-bool Clan::inOurTribe() const { return m_culture == 3 && listHolds(QStringLiteral("tovikTribeClans"), *this); }
+bool Clan::inOurTribe() const { return m_culture == 3 && relationListHolds(QStringLiteral("tovikTribeClans"), *this); }
 
 bool Clan::wasActive() const
 {
-    return !m_active && services().chapterCode() == 2 && listHolds(QStringLiteral("deadClans"), *this);
+    return !m_active && AffairsServices::current().chapterCode() == 2 && relationListHolds(QStringLiteral("deadClans"), *this);
 }
 
 // --- Raids ------------------------------------------------------------------------------------------------
@@ -163,7 +161,7 @@ void Clan::trackRaidOnPlayerWithWinner(int winner)
 
 void Clan::appendExplanationToIfMemberOf(const QString& text, QString& explanation, const QString& variable) const
 {
-    if (listHolds(variable, *this)) explanation += text;
+    if (relationListHolds(variable, *this)) explanation += text;
 }
 
 namespace {
@@ -244,7 +242,7 @@ QString Clan::explanationWithDetail(int detail) const
 {
     if (detail == 4) return debuggingExplanation(*this);
     if (m_knowledge == 0) return QString();
-    AffairsServices& game = services();
+    AffairsServices& game = AffairsServices::current();
     QString text;
 
     if (detail != 0) {
@@ -277,7 +275,7 @@ QString Clan::explanationWithDetail(int detail) const
                                                      : QStringLiteral("They’re in the ");
         text += QStringLiteral("tribe %1. ").arg(m_tribe);
     }
-    if (listHolds(QStringLiteral("tovikTribeClans"), *this)) text += QStringLiteral("They’re in the Kirivanthamel tribe. ");
+    if (relationListHolds(QStringLiteral("tovikTribeClans"), *this)) text += QStringLiteral("They’re in the Kirivanthamel tribe. ");
     if (game.chapterCode() == 2) {
         const OSLValue rival = game.variable(QStringLiteral("rivalClan"));
         if (rival.isNonZero() && rival.isClan() && rival.clanIndex() == m_index) text += QStringLiteral("They strive against us. ");
@@ -322,7 +320,7 @@ bool Clan::isStereotype(const QString& word) const
                                               QStringLiteral("martialFervor"), QStringLiteral("trespassers")};
     bool special = false;
     if (variableWords.contains(word)) {
-        special = services().clanVariable(word) == this;
+        special = AffairsServices::current().clanVariable(word) == this;
     } else if (word == QLatin1String("south")) {
         special = m_zoneNames && !m_zoneNames->isEmpty() && m_zoneNames->first().startsWith(QLatin1String("SBE"));
     } else if (word == QLatin1String("outside")) {
@@ -347,5 +345,5 @@ void Clan::updateStereotype()
 {
     const QVariant osl = m_blueprint.value(QStringLiteral("osl"));
     VH_ASSERT(osl.isValid(), QStringLiteral("blueprint for %1 has no variable").arg(debugDescription()));
-    services().removeVariable(osl.toString());
+    AffairsServices::current().removeVariable(osl.toString());
 }

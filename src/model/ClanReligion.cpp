@@ -16,7 +16,7 @@ namespace {
 
 // The screen whose blessings temples grant, and the one that lists every blessing of a deity.
 constexpr int kMagicScreen = 2;
-constexpr int kSacrificeScreen = 25;
+constexpr int kReligionSacrificeScreen = 25;
 // A level that temples grant: active for good.
 constexpr int kTempleBlessingLevel = 200;
 // A blessing's "priority" when it has none: never granted by a temple.
@@ -133,7 +133,7 @@ void Clan::trackTransientBlessing(const QString& name, int turns)
 int Clan::blessingsKnownFor(int deity, bool permanent) const
 {
     int known = 0;
-    for (const QVariantMap& blessing : chapter().magicForDeity(deity, permanent ? kMagicScreen : kSacrificeScreen))
+    for (const QVariantMap& blessing : chapter().magicForDeity(deity, permanent ? kMagicScreen : kReligionSacrificeScreen))
         if (levelOfBlessing(blessing) >= 0) ++known;
     return known;
 }
@@ -331,6 +331,19 @@ int Clan::sacredTimeMagic(int area) const
 {
     VH_ASSERT(area >= 0 && area < kSacredTimeMagicSlots, QStringLiteral("Sacred Time area %1").arg(area));
     return m_sacredTimeMagic[area];
+}
+
+QString Clan::sacredTimeAreaName(int area)
+{
+    // "concern_FieldsMagicStress" names the area "Fields".
+    const QString prefix = QStringLiteral("concern_");
+    const QString suffix = QStringLiteral("MagicStress");
+    for (const MagicArea& known : kMagicAreas) {
+        const QString name = ConcernIDDescription(known.concern);
+        if (known.slot == area && name.startsWith(prefix) && name.endsWith(suffix))
+            return name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    }
+    return QString::number(area);
 }
 
 void Clan::setSacredTimeMagic(int area, int points)

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::unique_ptr<Lineage>>& Registry()
+std::vector<std::unique_ptr<Lineage>>& LineageRegistry()
 {
     static std::vector<std::unique_ptr<Lineage>> registry;
     return registry;
@@ -35,36 +35,36 @@ QString Lineage::an() const { return indefiniteArticleFor(m_name, false); }
 Lineage* Lineage::addLineageWithName(const QString& name, const QString& plural)
 {
     auto lineage = std::make_unique<Lineage>();
-    lineage->m_key = int(Registry().size()) + 1;
+    lineage->m_key = int(LineageRegistry().size()) + 1;
     lineage->m_name = name;
     lineage->m_plural = plural;
-    Registry().push_back(std::move(lineage));
-    return Registry().back().get();
+    LineageRegistry().push_back(std::move(lineage));
+    return LineageRegistry().back().get();
 }
 
 QList<Lineage*> Lineage::allLineages()
 {
     QList<Lineage*> all;
-    for (const auto& lineage : Registry()) all.append(lineage.get());
+    for (const auto& lineage : LineageRegistry()) all.append(lineage.get());
     return all;
 }
 
-int Lineage::lineageCount() { return int(Registry().size()); }
+int Lineage::lineageCount() { return int(LineageRegistry().size()); }
 
 Lineage* Lineage::lineageWithKey(int key)
 {
     if (key < 1 || key > lineageCount()) return nullptr;
-    return Registry()[size_t(key - 1)].get();
+    return LineageRegistry()[size_t(key - 1)].get();
 }
 
 Lineage* Lineage::randomLineage() { return randomElement(allLineages()); }
 
-void Lineage::reset() { Registry().clear(); }
+void Lineage::reset() { LineageRegistry().clear(); }
 
 void Lineage::saveRegistryTo(SaveFile& file)
 {
-    file.outputCount(Registry().size());
-    for (const auto& lineage : Registry()) lineage->saveTo(file);
+    file.outputCount(LineageRegistry().size());
+    for (const auto& lineage : LineageRegistry()) lineage->saveTo(file);
 }
 
 void Lineage::initializeFrom(SaveFile& file)
@@ -83,5 +83,5 @@ void Lineage::initializeFrom(SaveFile& file)
                                            .arg(lineage->m_key));
         loaded.push_back(std::move(lineage));
     }
-    Registry() = std::move(loaded);
+    LineageRegistry() = std::move(loaded);
 }

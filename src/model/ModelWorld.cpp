@@ -4,26 +4,26 @@
 #include "platform/Assert.h"
 
 namespace {
-ModelWorld* g_world = nullptr;
+ModelWorld* g_modelWorld = nullptr;
 }
 
-ModelWorld* ModelWorld::current() { return g_world; }
+ModelWorld* ModelWorld::current() { return g_modelWorld; }
 
 ModelWorld& ModelWorld::shared()
 {
-    VH_ASSERT(g_world != nullptr, QStringLiteral("Did not call start"));
-    return *g_world;
+    VH_ASSERT(g_modelWorld != nullptr, QStringLiteral("Did not call start"));
+    return *g_modelWorld;
 }
 
-void ModelWorld::setCurrent(ModelWorld* world) { g_world = world; }
+void ModelWorld::setCurrent(ModelWorld* world) { g_modelWorld = world; }
 
-int ModelWorld::intVariable(const QString& name) { return g_world ? g_world->integerVariable(name) : 0; }
+int ModelWorld::intVariable(const QString& name) { return g_modelWorld ? g_modelWorld->integerVariable(name) : 0; }
 
-bool ModelWorld::boolVariable(const QString& name) { return g_world && g_world->booleanVariable(name); }
+bool ModelWorld::boolVariable(const QString& name) { return g_modelWorld && g_modelWorld->booleanVariable(name); }
 
 OSLValue ModelWorld::valueOfVariable(const QString& name)
 {
-    return g_world ? OSLValue::valueWithValue(*g_world->variable(name)) : OSLValue();
+    return g_modelWorld ? OSLValue::valueWithValue(*g_modelWorld->variable(name)) : OSLValue();
 }
 
 bool ModelWorld::variableHoldsPerson(const QString& name, int index)
@@ -33,6 +33,6 @@ bool ModelWorld::variableHoldsPerson(const QString& name, int index)
     return v.isList() ? v.list().contains(index) : v.personIndex() == index;
 }
 
-int ModelWorld::currentChapterCode() { return g_world ? g_world->chapterCode() : 1; }
+int ModelWorld::currentChapterCode() { return g_modelWorld ? g_modelWorld->chapterCode() : 1; }
 
-int ModelWorld::currentTime() { return g_world ? g_world->time() : 0; }
+int ModelWorld::currentTime() { return g_modelWorld ? g_modelWorld->time() : 0; }

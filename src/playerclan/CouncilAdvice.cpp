@@ -63,7 +63,6 @@ const char* const kStockLines[] = {
 constexpr int kStockLineCount = 8;
 int g_stockLineCounter = 0;
 
-RuleServices& services() { return RuleServices::current(); }
 
 }  // namespace
 
@@ -109,7 +108,7 @@ bool CouncilAdvice::ringMemberMeetsConditionFor(int seat, const Advice* advice) 
     if ((condition & kChiefSeat) && seat != 0) return false;
     if ((condition & kNotChiefSeat) && seat == 0) return false;
 
-    if (services().families()) {
+    if (RuleServices::current().families()) {
         const int family = member->family() ? member->family()->key() : 0;
         const struct {
             qint32 belongs, notBelongs;
@@ -238,8 +237,8 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
     m_expeditionAdvice = osl.booleanVariable(QStringLiteral("expeditionAdvice"));
     m_badAdvice = osl.integerVariable(QStringLiteral("badAdvice"));
     VH_ASSERT(m_badAdvice <= 0, QStringLiteral("needs to be a penalty"));
-    const double bonus = services().blessingActive(QStringLiteral("Advice")) ? 0.5 : 0;
-    m_garbleAdvice = !services().tagsForScene(sceneName).contains(QLatin1String("@garbled")) &&
+    const double bonus = RuleServices::current().blessingActive(QStringLiteral("Advice")) ? 0.5 : 0;
+    m_garbleAdvice = !RuleServices::current().tagsForScene(sceneName).contains(QLatin1String("@garbled")) &&
                      osl.integerVariable(QStringLiteral("garbled")) != 0;
 
     // 4 - 5: the seats and the marks.
@@ -249,11 +248,11 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
         m_suggestions[seat] = 0;
     }
     if (m_expeditionAdvice) {
-        m_ring[0] = services().playerClanPerson(variablePerson(QStringLiteral("expeditionLeader")));
+        m_ring[0] = RuleServices::current().playerClanPerson(variablePerson(QStringLiteral("expeditionLeader")));
         m_settled[0] = false;
     } else {
         for (int seat = 0; seat < kMaxRing; ++seat) {
-            m_ring[seat] = services().ringMember(seat + 1);
+            m_ring[seat] = RuleServices::current().ringMember(seat + 1);
             m_settled[seat] = !(m_ring[seat] && m_ring[seat]->isAvailableOrOnScreen());
         }
     }
@@ -293,8 +292,8 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
             }
             if (advice.isHero()) {
                 if (!memberIs(seat, heroVariablePerson(advice))) continue;
-                if (advice.specialPerson() == kSilencedHero && services().hasTreasure(kSilencingTreasure)) {
-                    m_texts[seat] = services().garbledAdviceFor(1);
+                if (advice.specialPerson() == kSilencedHero && RuleServices::current().hasTreasure(kSilencingTreasure)) {
+                    m_texts[seat] = RuleServices::current().garbledAdviceFor(1);
                     m_suggestions[seat] = 0;
                     m_settled[seat] = true;
                 } else {
@@ -331,9 +330,9 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
         }
     }
     // 9: the king.
-    if (services().isRoyal()) {
+    if (RuleServices::current().isRoyal()) {
         for (int seat = 0; seat < kMaxRing; ++seat) {
-            if (!memberIs(seat, services().king())) continue;
+            if (!memberIs(seat, RuleServices::current().king())) continue;
             setAdvisorToRing(seat);
             if (isOpen(seat)) {
                 for (int i = 0; i < m_advice.size(); ++i) {
@@ -373,7 +372,7 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
     // 17: stock lines for the seats still open.
     for (int seat = 0; seat < kMaxRing; ++seat) {
         if (!isOpen(seat)) continue;
-        m_texts[seat] = m_garbleAdvice ? services().garbledAdviceFor(0) : nextStockLine();
+        m_texts[seat] = m_garbleAdvice ? RuleServices::current().garbledAdviceFor(0) : nextStockLine();
         m_suggestions[seat] = 0;
         m_settled[seat] = true;
     }
@@ -511,7 +510,7 @@ void CouncilAdvice::logAdviceFor(int seat) const
     const int best = member->whatHighestSkill();
     const char* letters = kSkillLetters[best >= 1 && best <= kSkillCount ? best : 0];
     const QString skill = QString::asprintf("%s%3.1f", letters, member->highestSkill());
-    const QString deity = services().nameOfDeity(member->deity());
+    const QString deity = RuleServices::current().nameOfDeity(member->deity());
     const QString traits = member->traitStringWithFeatured(false);
     if (traits.isEmpty())
         Log::message(QStringLiteral("%1 (%2 %3) %4").arg(member->name(), skill, deity, m_texts[seat]));

@@ -10,6 +10,7 @@
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
+#include "script/TutorialNotes.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Log.h"
@@ -23,7 +24,7 @@ constexpr int kUnavailable = -10;
 // The screen whose blessing list holds a deity's mysteries.
 constexpr int kSacrificeScreen = 25;
 constexpr int kAnyDeity = 501;
-constexpr int kSpirits = 502;
+constexpr int kSpiritsDeity = 502;
 // A myth the candidate list weighs three times.
 constexpr int kWeightedMyth = 115;
 constexpr int kWeightedMythTimes = 3;
@@ -104,15 +105,16 @@ struct Mystery {
 
 }  // namespace
 
-// The one rule of what is left to learn from a deity, shared by the question and the learning:
-// a myth the clan can learn one more level of, or a blessing of the sacrifice screen not yet
-// learned. Deity 501 also answers for the known deities with something left.
+// What is left to learn from a deity: a blessing of the sacrifice screen not yet learned, or a
+// myth of the deity with more to learn. A myth whose default level is below 1 counts only while
+// the clan holds level 1 of it: before that, the clan has not heard the story at all. Deity 501
+// also answers for the known deities with something left.
 bool PlayerClan::mysteriesRemainFor(int deity, bool includingMyths) const
 {
-    if (deity == kSpirits) return false;
+    if (deity == kSpiritsDeity) return false;
     if (deity == kAnyDeity) {
         for (auto it = Game::sharedGame().allDeities().cbegin(); it != Game::sharedGame().allDeities().cend(); ++it)
-            if (it->presentation == 1 && it.key() != kAnyDeity && it.key() != kSpirits && deityKnown(it.key()) &&
+            if (it->presentation == 1 && it.key() != kAnyDeity && it.key() != kSpiritsDeity && deityKnown(it.key()) &&
                 mysteriesRemainFor(it.key(), includingMyths))
                 return true;
     }
@@ -121,7 +123,9 @@ bool PlayerClan::mysteriesRemainFor(int deity, bool includingMyths) const
     if (includingMyths) {
         const auto& myths = Game::sharedGame().chapter().allMyths();
         for (auto it = myths.cbegin(); it != myths.cend(); ++it)
-            if (it->deity == deity && canLearnMyth(it->key)) return true;
+            if (it->deity == deity &&
+                (it->defaultKnowledge >= 1 ? canLearnMyth(it->key) : mythKnowledge(it->key) == 1))
+                return true;
     }
     return false;
 }
@@ -175,8 +179,11 @@ QString PlayerClan::learnMysteryFrom(int deity)
             text = QStringLiteral("<g> <unveiled the mysteries/revealed the workings> of <his/her> %1.").arg(name);
         else
             text = QStringLiteral("<g> <unveiled the mysteries/revealed the workings> of <his/her> %1 blessing.").arg(name);
-        if (boolFromProto(learned.blessing, QStringLiteral("sacrifice")))
+        // A blessing only a sacrifice grants: the tutorial tells the player so, naming it.
+        if (boolFromProto(learned.blessing, QStringLiteral("sacrifice"))) {
             Game::setVariableToString(QStringLiteral("l"), name);
+            TutorialNotes::show(QStringLiteral("SacrificeOnly"), 0);
+        }
     }
     game.updateMysteriesAchievement();
     return Game::replacePlaceholdersIn(text);

@@ -24,7 +24,7 @@ namespace {
 constexpr int kAncestors = 1;
 constexpr int kHealingGoddess = 5;
 constexpr int kEarthGoddess = 202;
-constexpr int kSpirits = 502;
+constexpr int kSacrificeSpiritsDeity = 502;
 // The die a sacrifice is decided on, and the best chance it can have: a roll of 50 always fails.
 constexpr int kSacrificeDie = 50;
 constexpr int kBestSacrificeChance = kSacrificeDie - 1;
@@ -61,7 +61,7 @@ void SetGiverVariables(int giver)
     if (giver == kHealingGoddess) {
         Game::setVariableToValue(Key("g"), OSLValue::valueWithDeity(kHealingGoddess));
         Game::setVariableToValue(Key("c"), OSLValue::valueWithDeity(kHealingGoddess));
-    } else if (giver == kSpirits) {
+    } else if (giver == kSacrificeSpiritsDeity) {
         Game::setVariableToString(Key("g"), Key("our Healing spirit"));
         Game::setVariableToString(Key("c"), Key("Our Healing spirit"));
     }

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr quint16 kAddAssignWord = 0x0803;
-constexpr quint16 kSubtractAssignWord = 0x0802;
-
-bool IsAssignment(quint16 op) { return op == kAssignWord || op == kAddAssignWord || op == kSubtractAssignWord; }
 
 // The level a test runs against after its bumps.
 int BumpedLevel(int level, int bumps, QString* trace)
@@ -74,7 +70,7 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
         clearPendingMath();
     } else {
         // Only an assignment needs its target after the right operand has been read.
-        if (IsAssignment(op)) {
+        if (IsAssignmentWord(op)) {
             variable = m_lastVariable;
             attribute = m_lastAttribute;
         }
@@ -120,7 +116,7 @@ quint32 OSL::startMath(quint16 op, quint32 pos)
 
 void OSL::applyOperator(quint16 op, OSLValue& left, VariableSite* variable, const QString& attribute)
 {
-    if (IsAssignment(op)) {
+    if (IsAssignmentWord(op)) {
         assignOperator(op, variable, attribute);
         return;
     }
@@ -149,20 +145,20 @@ void OSL::applyOperator(quint16 op, OSLValue& left, VariableSite* variable, cons
     case 0x0832:  // >
         requireNumbers(">");
         if (m_tracing) Log::messagePartial(QStringLiteral(" [%1 > %2] ").arg(left.description(), right.description()));
-        right.assignBoolean(left.doubleValue() > right.doubleValue());
+        right.assignBoolean(OSLNumber::less(right.number(), left.number()));
         break;
     case 0x0833:  // <
         requireNumbers("<");
         if (m_tracing) Log::messagePartial(QStringLiteral(" [%1 < %2] ").arg(left.description(), right.description()));
-        right.assignBoolean(left.doubleValue() < right.doubleValue());
+        right.assignBoolean(OSLNumber::less(left.number(), right.number()));
         break;
     case 0x0834:  // >=
         requireNumbers("≥");
-        right.assignBoolean(left.doubleValue() >= right.doubleValue());
+        right.assignBoolean(!OSLNumber::less(left.number(), right.number()));
         break;
     case 0x0835:  // <=
         requireNumbers("≤");
-        right.assignBoolean(left.doubleValue() <= right.doubleValue());
+        right.assignBoolean(!OSLNumber::less(right.number(), left.number()));
         break;
     case 0x0836:  // Bonus, Modifier
         m_testModifier = right.integerValue();

@@ -40,8 +40,8 @@ constexpr GenderedPair kGenderedPairs[] = {
     {"god/goddess", "goddess", "god"},
 };
 
-constexpr int kFemale = 'F';
-constexpr int kMale = 'M';
+constexpr int kFemaleCode = 'F';
+constexpr int kMaleCode = 'M';
 
 bool g_testNonZeroInPlaceholder = false;
 
@@ -108,8 +108,8 @@ QString OSL::expandPlaceholder(const QString& placeholder, bool* isVariable)
     if (placeholder.contains(QLatin1Char('/'))) {
         for (const GenderedPair& pair : kGenderedPairs) {
             if (placeholder != QLatin1String(pair.placeholder)) continue;
-            if (m_lastGender == kFemale) return QString::fromLatin1(pair.female);
-            if (m_lastGender == kMale) return QString::fromLatin1(pair.male);
+            if (m_lastGender == kFemaleCode) return QString::fromLatin1(pair.female);
+            if (m_lastGender == kMaleCode) return QString::fromLatin1(pair.male);
             Log::error(QStringLiteral("Unknown gender for <%1> (from %2)").arg(placeholder, m_lastGenderFrom));
             return QStringLiteral("-NEUTER-");
         }

@@ -4,15 +4,15 @@
 #include "platform/Assert.h"
 
 namespace {
-OSLWorld* g_world = nullptr;
+OSLWorld* g_scriptWorld = nullptr;
 }
 
-OSLWorld* OSLWorld::current() { return g_world; }
+OSLWorld* OSLWorld::current() { return g_scriptWorld; }
 
 OSLWorld& OSLWorld::shared()
 {
-    VH_ASSERT(g_world != nullptr, QStringLiteral("no game installed the script values' world (OSLWorld)"));
-    return *g_world;
+    VH_ASSERT(g_scriptWorld != nullptr, QStringLiteral("no game installed the script values' world (OSLWorld)"));
+    return *g_scriptWorld;
 }
 
-void OSLWorld::setCurrent(OSLWorld* world) { g_world = world; }
+void OSLWorld::setCurrent(OSLWorld* world) { g_scriptWorld = world; }

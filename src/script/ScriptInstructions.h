@@ -55,6 +55,8 @@ inline constexpr uint16_t kTestSkillWord = 0x0708;
 inline constexpr uint16_t kTestOppositionWord = 0x0709;
 inline constexpr uint16_t kAssignWord = 0x0800;
 inline constexpr uint16_t kVersusWord = 0x0801;
+inline constexpr uint16_t kSubtractAssignWord = 0x0802;
+inline constexpr uint16_t kAddAssignWord = 0x0803;
 inline constexpr uint16_t kFirstOperatorWord = 0x0800;
 inline constexpr uint16_t kLastOperatorWord = 0x09FF;
 inline constexpr uint16_t kSceneContinuesWord = 0x0A02;
@@ -67,6 +69,7 @@ constexpr bool IsLiteralWord(uint16_t word) { return WordClass(word) == kLiteral
 constexpr bool IsVariableWord(uint16_t word) { return WordClass(word) == kVariableClass; }
 constexpr bool IsLocalVariableWord(uint16_t word) { return word >= kFirstLocalWord && word <= kLastLocalWord; }
 constexpr bool IsOperatorWord(uint16_t word) { return word >= kFirstOperatorWord && word <= kLastOperatorWord; }
+constexpr bool IsAssignmentWord(uint16_t word) { return word == kAssignWord || word == kAddAssignWord || word == kSubtractAssignWord; }
 // An operator's precedence class: bits 4 ... 7. A higher class binds tighter; operators of
 // equal class group from the left.
 constexpr int OperatorClass(uint16_t word) { return (word >> 4) & 0xF; }

@@ -6,7 +6,7 @@
 namespace TutorialNotes {
 namespace {
 
-Handler& installed()
+Handler& installedNotes()
 {
     static Handler handler;
     return handler;
@@ -14,13 +14,13 @@ Handler& installed()
 
 }  // namespace
 
-void install(Handler handler) { installed() = std::move(handler); }
+void install(Handler handler) { installedNotes() = std::move(handler); }
 
-bool isInstalled() { return static_cast<bool>(installed()); }
+bool isInstalled() { return static_cast<bool>(installedNotes()); }
 
 void show(const QString& note, int side)
 {
-    if (const Handler& handler = installed()) {
+    if (const Handler& handler = installedNotes()) {
         handler(note, side);
         return;
     }

@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-std::atomic<bool> g_enabledUnderTests{false};
+std::atomic<bool> g_achievementsEnabledUnderTests{false};
 }  // namespace
 
 AchievementsVh& AchievementsVh::sharedManager()
@@ -33,9 +33,9 @@ AchievementsVh::AchievementsVh(std::unique_ptr<AchievementStore> store)
 
 AchievementsVh::~AchievementsVh() = default;
 
-void AchievementsVh::setEnabledUnderTests(bool enabled) { g_enabledUnderTests = enabled; }
+void AchievementsVh::setEnabledUnderTests(bool enabled) { g_achievementsEnabledUnderTests = enabled; }
 
-bool AchievementsVh::achievementsAreEnabled() const { return !RunningUnitTests() || g_enabledUnderTests; }
+bool AchievementsVh::achievementsAreEnabled() const { return !RunningUnitTests() || g_achievementsEnabledUnderTests; }
 
 void AchievementsVh::authenticateWithCompletion(const std::function<void()>& completion)
 {

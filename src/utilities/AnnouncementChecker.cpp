@@ -19,12 +19,12 @@
 #include <atomic>
 
 namespace {
-std::atomic<bool> g_enabledUnderTests{false};
+std::atomic<bool> g_checkerEnabledUnderTests{false};
 
 // Why a reply was abandoned by us rather than failed by the network.
 const char* const kRefusalProperty = "varnholRefusal";
 
-std::unique_ptr<AnnouncementChecker>& sharedSlot()
+std::unique_ptr<AnnouncementChecker>& sharedCheckerSlot()
 {
     static std::unique_ptr<AnnouncementChecker> slot;
     return slot;
@@ -53,17 +53,17 @@ QString mimeTypeOf(const QNetworkReply* reply)
 
 AnnouncementChecker* AnnouncementChecker::sharedChecker()
 {
-    if (RunningUnitTests() && !g_enabledUnderTests) return nullptr;
-    auto& slot = sharedSlot();
+    if (RunningUnitTests() && !g_checkerEnabledUnderTests) return nullptr;
+    auto& slot = sharedCheckerSlot();
     if (!slot) {
         slot = std::make_unique<AnnouncementChecker>();
         // The network objects go before the application object does.
-        qAddPostRoutine([] { sharedSlot().reset(); });
+        qAddPostRoutine([] { sharedCheckerSlot().reset(); });
     }
     return slot.get();
 }
 
-void AnnouncementChecker::setEnabledUnderTests(bool enabled) { g_enabledUnderTests = enabled; }
+void AnnouncementChecker::setEnabledUnderTests(bool enabled) { g_checkerEnabledUnderTests = enabled; }
 
 AnnouncementChecker::AnnouncementChecker()
     : m_network(std::make_unique<QNetworkAccessManager>()), m_timeoutMs(kAnnouncementTimeoutMs)

@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace {
-std::unique_ptr<CVCloud>& sharedSlot()
+std::unique_ptr<CVCloud>& sharedCloudSlot()
 {
     // The store observes the notification centre: make sure the centre is made first, so that
     // it is destroyed after the store at exit.
@@ -22,12 +22,12 @@ std::unique_ptr<CVCloud>& sharedSlot()
 
 CVCloud& CVCloud::sharedCloudManager()
 {
-    auto& slot = sharedSlot();
+    auto& slot = sharedCloudSlot();
     if (!slot) slot = std::make_unique<CVLocalCloud>(QDir(DataFolder()).filePath(QStringLiteral("Cloud.json")));
     return *slot;
 }
 
-void CVCloud::resetSharedCloudManager() { sharedSlot().reset(); }
+void CVCloud::resetSharedCloudManager() { sharedCloudSlot().reset(); }
 
 QString CVCloud::chapterSpecificKey(const QString& key) const
 {

@@ -57,7 +57,7 @@ bool ChapterManager::canOpenURL(const QString& url)
 }
 
 namespace {
-std::unique_ptr<ChapterManager>& sharedSlot()
+std::unique_ptr<ChapterManager>& sharedChapterManagerSlot()
 {
     static std::unique_ptr<ChapterManager> shared;
     return shared;
@@ -66,7 +66,7 @@ std::unique_ptr<ChapterManager>& sharedSlot()
 
 ChapterManager& ChapterManager::sharedManager()
 {
-    std::unique_ptr<ChapterManager>& shared = sharedSlot();
+    std::unique_ptr<ChapterManager>& shared = sharedChapterManagerSlot();
     if (shared) return *shared;
     const QString appChapterID = AppChapterID();
     const QString path = catalogueFilePath(appChapterID);
@@ -83,7 +83,7 @@ ChapterManager& ChapterManager::sharedManager()
     return *shared;
 }
 
-void ChapterManager::reset() { sharedSlot().reset(); }
+void ChapterManager::reset() { sharedChapterManagerSlot().reset(); }
 
 QString ChapterManager::catalogueFilePath(const QString& appChapterID)
 {

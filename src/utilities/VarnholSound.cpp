@@ -37,16 +37,16 @@ struct MusicState {
     QString pending;
     bool sceneHold = false;
 };
-MusicState& state()
+MusicState& soundState()
 {
     static MusicState s;
     return s;
 }
 
 std::atomic<bool> g_startRequested{false};
-std::atomic<bool> g_enabledUnderTests{false};
+std::atomic<bool> g_soundEnabledUnderTests{false};
 
-void assertMainThread()
+void assertSoundOnMainThread()
 {
     VH_ASSERT(IsMainThread(), QStringLiteral("music and effects are played from the main thread"));
 }
@@ -72,7 +72,7 @@ double masterVolume()
 // to wait again (the engine is not ready yet) is kept rather than lost.
 void playPending()
 {
-    const QString cue = std::exchange(state().pending, QString());
+    const QString cue = std::exchange(soundState().pending, QString());
     if (!cue.isEmpty()) PlayMusicNamed(cue, true);
 }
 
@@ -84,7 +84,7 @@ void finishStart(SoundBank bank)
     helper.registerGameObject(kMusicGameObject, QStringLiteral("Music"));
     helper.registerGameObject(kSoundEffectsGameObject, QStringLiteral("Sound Effects"));
     StartSoundTick();
-    state().ready = true;
+    soundState().ready = true;
     SetSoundVolume(masterVolume());
     playPending();
 }
@@ -94,7 +94,7 @@ bool InitSoundEngine() { return InitSoundEngineWithBundle(Bundle::mainBundle());
 
 bool InitSoundEngineWithBundle(const Bundle& bundle)
 {
-    if (RunningUnitTests() && !g_enabledUnderTests) {
+    if (RunningUnitTests() && !g_soundEnabledUnderTests) {
         Log::message(QStringLiteral("sound stays off under the test runner"));
         return false;
     }
@@ -124,7 +124,7 @@ bool InitSoundEngineWithBundle(const Bundle& bundle)
 
 void SetSoundVolume(double volume)
 {
-    assertMainThread();
+    assertSoundOnMainThread();
     WwiseHelper& helper = WwiseHelper::sharedHelper();
     helper.setVolume(kMusicGameObject, volume);
     helper.setVolume(kSoundEffectsGameObject, volume);
@@ -133,8 +133,8 @@ void SetSoundVolume(double volume)
 
 void PlayMusicNamed(const QString& cue, bool enabled)
 {
-    assertMainThread();
-    MusicState& s = state();
+    assertSoundOnMainThread();
+    MusicState& s = soundState();
     if (!s.ready) {
         if (enabled) s.pending = cue;
         return;
@@ -159,8 +159,8 @@ void PlayAdventureMusic(const QString& cue) { PlayMusicNamed(cue, AdventureMusic
 
 void PlaySeasonMusic(int season)
 {
-    assertMainThread();
-    state().sceneHold = false;
+    assertSoundOnMainThread();
+    soundState().sceneHold = false;
     for (const SeasonCue& entry : kSeasonCues) {
         if (entry.season == season) {
             PlayMusicNamed(QString::fromLatin1(entry.cue), setting(kSettingSeasonMusic));
@@ -172,28 +172,28 @@ void PlaySeasonMusic(int season)
 
 void PlaySeasonMusicNamed(const QString& cue)
 {
-    assertMainThread();
-    state().sceneHold = false;
+    assertSoundOnMainThread();
+    soundState().sceneHold = false;
     PlayMusicNamed(cue, setting(kSettingSeasonMusic));
 }
 
 void HoldMusicForScene()
 {
-    assertMainThread();
-    state().sceneHold = true;
+    assertSoundOnMainThread();
+    soundState().sceneHold = true;
 }
 
 void PlayPendingMusic()
 {
-    assertMainThread();
-    state().sceneHold = false;
+    assertSoundOnMainThread();
+    soundState().sceneHold = false;
     playPending();
 }
 
 void StopCurrentMusic()
 {
-    assertMainThread();
-    MusicState& s = state();
+    assertSoundOnMainThread();
+    MusicState& s = soundState();
     s.current.clear();
     if (!s.ready) return;
     WwiseHelper& helper = WwiseHelper::sharedHelper();
@@ -206,8 +206,8 @@ void StopSeasonMusic() { StopCurrentMusic(); }
 
 void PostSoundEffect(const QString& event)
 {
-    assertMainThread();
-    if (!state().ready) return;
+    assertSoundOnMainThread();
+    if (!soundState().ready) return;
     WwiseHelper& helper = WwiseHelper::sharedHelper();
     helper.postEvent(event, kSoundEffectsGameObject);
     helper.renderAudio();
@@ -230,7 +230,7 @@ void StartSoundTick()
     // Not when the engine was reset meanwhile; not while the application is inactive (becoming
     // active starts the timer again).
     DispatchMain([] {
-        if (state().ready && !WwiseHelper::sharedHelper().isSuspended()) StartSoundTimer();
+        if (soundState().ready && !WwiseHelper::sharedHelper().isSuspended()) StartSoundTimer();
     });
 }
 
@@ -238,8 +238,8 @@ void StartSoundTimer() { WwiseHelper::sharedHelper().startRenderTimer(); }
 
 void SoundWillResignActive()
 {
-    assertMainThread();
-    if (!state().ready) return;
+    assertSoundOnMainThread();
+    if (!soundState().ready) return;
     WwiseHelper& helper = WwiseHelper::sharedHelper();
     helper.stopRenderTimer();
     helper.suspend();
@@ -247,25 +247,25 @@ void SoundWillResignActive()
 
 void SoundDidBecomeActive()
 {
-    assertMainThread();
-    if (!state().ready) return;
+    assertSoundOnMainThread();
+    if (!soundState().ready) return;
     WwiseHelper& helper = WwiseHelper::sharedHelper();
     helper.wakeFromSuspend();
     SetSoundVolume(masterVolume());
     StartSoundTimer();
 }
 
-bool SoundEngineReady() { return state().ready; }
-QString CurrentMusic() { return state().current; }
-QString PendingMusic() { return state().pending; }
-bool MusicHeldForScene() { return state().sceneHold; }
+bool SoundEngineReady() { return soundState().ready; }
+QString CurrentMusic() { return soundState().current; }
+QString PendingMusic() { return soundState().pending; }
+bool MusicHeldForScene() { return soundState().sceneHold; }
 
-void SetSoundEnabledUnderTests(bool enabled) { g_enabledUnderTests = enabled; }
+void SetSoundEnabledUnderTests(bool enabled) { g_soundEnabledUnderTests = enabled; }
 
 void ResetSoundForTesting()
 {
-    assertMainThread();
-    state() = MusicState();
+    assertSoundOnMainThread();
+    soundState() = MusicState();
     g_startRequested = false;
     WwiseHelper::sharedHelper().reset();
 }

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-void assertMainThread()
+void assertWwiseOnMainThread()
 {
     VH_ASSERT(IsMainThread(), QStringLiteral("the sound engine is driven from the main thread"));
 }
@@ -34,7 +34,7 @@ WwiseHelper::~WwiseHelper() = default;
 
 void WwiseHelper::setBackend(std::unique_ptr<SoundBackend> backend)
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     VH_PARAMETER_ASSERT(backend);
     QString why;
     if (!backend->start(&why)) {
@@ -49,20 +49,20 @@ void WwiseHelper::setBackend(std::unique_ptr<SoundBackend> backend)
 
 void WwiseHelper::installBank(SoundBank bank)
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     m_bank = std::move(bank);
     m_reportedUnknown.clear();
 }
 
 void WwiseHelper::registerGameObject(int gameObject, const QString& name)
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     m_objects.insert(gameObject, GameObject{name, 1.0});
 }
 
 bool WwiseHelper::postEvent(const QString& event, int gameObject)
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     if (!m_objects.contains(gameObject)) {
         Log::error(QStringLiteral("sound event %1 posted on unregistered game object %2").arg(event).arg(gameObject));
         return false;
@@ -82,7 +82,7 @@ bool WwiseHelper::postEvent(const QString& event, int gameObject)
 
 void WwiseHelper::setVolume(int gameObject, double volume)
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     auto it = m_objects.find(gameObject);
     if (it == m_objects.end()) return;
     it->volume = std::isnan(volume) ? 1.0 : std::clamp(volume, 0.0, 1.0);
@@ -97,13 +97,13 @@ double WwiseHelper::volume(int gameObject) const
 
 void WwiseHelper::renderAudio()
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     m_backend->render();
 }
 
 void WwiseHelper::suspend()
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     if (m_suspended) return;
     m_suspended = true;
     m_backend->setSuspended(true);
@@ -111,7 +111,7 @@ void WwiseHelper::suspend()
 
 void WwiseHelper::wakeFromSuspend()
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     if (!m_suspended) return;
     m_suspended = false;
     m_backend->setSuspended(false);
@@ -119,7 +119,7 @@ void WwiseHelper::wakeFromSuspend()
 
 void WwiseHelper::startRenderTimer()
 {
-    assertMainThread();
+    assertWwiseOnMainThread();
     if (!m_timer) {
         m_timer = std::make_unique<QTimer>();
         m_timer->setInterval(kSoundRenderIntervalMs);

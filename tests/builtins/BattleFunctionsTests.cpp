@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kBattleScenes[] = R"(
 scene scene_Harm
 trigger named
     answer = KillChosen(amount)
@@ -52,7 +52,7 @@ trigger named
 
 class BattleFunctionsTest : public SharedBundleTest<BattleFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kScenes); }
+    static QString scenes() { return QString::fromLatin1(kBattleScenes); }
 
 protected:
     static void band(int elite, int regular, int n)

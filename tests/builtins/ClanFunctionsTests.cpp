@@ -20,7 +20,7 @@ trigger code
 
 using Call = BuiltinCall;
 
-const std::vector<Call>& calls()
+const std::vector<Call>& clanCalls()
 {
     static const std::vector<Call> table{
         // Sources.
@@ -187,8 +187,8 @@ int arity(const Call& call)
 // variables arg1, arg2 and arg3 so a test can pass any value.
 QString clanScenes()
 {
-    QString text = QString::fromLatin1(kClanSupportScenes) + builtinCallScenes(calls());
-    for (const Call& call : calls()) text += builtinWithSceneText(call.name, arity(call));
+    QString text = QString::fromLatin1(kClanSupportScenes) + builtinCallScenes(clanCalls());
+    for (const Call& call : clanCalls()) text += builtinWithSceneText(call.name, arity(call));
     return text;
 }
 
@@ -201,12 +201,12 @@ TEST_F(ClanFunctionsTest, EveryNameReachesItsOwnBuiltIn)
 {
     RecordingRegistry recording;
     QSet<QString> names;
-    for (const Call& call : calls()) {
+    for (const Call& call : clanCalls()) {
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
         expectCallReachesItsBuiltIn(call, g, recording);
     }
-    EXPECT_EQ(names.size(), int(calls().size())) << "names listed twice";
+    EXPECT_EQ(names.size(), int(clanCalls().size())) << "names listed twice";
 }
 
 // A game with three other clans a, b and c (active, ordinary, not the rival's neighbours' concern)
@@ -249,7 +249,7 @@ public:
     QList<Clan*> others;
 };
 
-OSLValue number(int n) { return OSLValue::valueWithInteger(n); }
+OSLValue clanNumber(int n) { return OSLValue::valueWithInteger(n); }
 OSLValue clanValue(Clan* clan) { return OSLValue::valueWithClan(clan); }
 
 TEST_F(ClanFunctionsTest, AListAnswerIsZeroOneClanOrAListInOrderMet)
@@ -421,7 +421,7 @@ TEST_F(ClanFunctionsTest, RankingsTakeTheFirstNOfTheSortedList)
         g.a()->setWarriors(30);
         g.b()->setWarriors(10);
         g.c()->setWarriors(20);
-        const OSLValue answer = g.call("WeakestMilitaryClans", {ClanGame::listOf({g.a(), g.b(), g.c()}), number(c.n)});
+        const OSLValue answer = g.call("WeakestMilitaryClans", {ClanGame::listOf({g.a(), g.b(), g.c()}), clanNumber(c.n)});
         const QList<int> keys = ClanGame::keysOf(answer);
         ASSERT_EQ(keys.size(), c.count);
         for (int i = 1; i < keys.size(); ++i)
@@ -448,14 +448,14 @@ TEST_F(ClanFunctionsTest, RaidCountsOverPeriods)
     // Three won raids and a lost one on a, the lost one this turn.
     for (int winner : {1, 1, 1, -1}) player.raided(g.a()->index(), -4, winner, 0);
     g.a()->setRaidHistory(-3);
-    EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(0)}).integer(), 3);
-    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(20002)}).integer(), 1);
-    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(-1)}).integer(), 0);
-    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), number(INT32_MIN)}).integer(), 0);
-    EXPECT_EQ(g.call("RaidVictoriesAgainst", {ClanGame::listOf({g.a(), g.b()}), number(0)}).integer(), 3);
-    EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(-1)}).integer(), 3);
+    EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), clanNumber(0)}).integer(), 3);
+    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), clanNumber(20002)}).integer(), 1);
+    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), clanNumber(-1)}).integer(), 0);
+    EXPECT_EQ(g.call("RaidLossesAgainst", {clanValue(g.a()), clanNumber(INT32_MIN)}).integer(), 0);
+    EXPECT_EQ(g.call("RaidVictoriesAgainst", {ClanGame::listOf({g.a(), g.b()}), clanNumber(0)}).integer(), 3);
+    EXPECT_EQ(g.call("RaidVictoriesAgainst", {clanValue(g.a()), clanNumber(-1)}).integer(), 3);
     g.a()->setRaidHistory(2);
-    EXPECT_TRUE(g.call("RaidVictoriesAgainst", {clanValue(g.a()), number(-1)}).isZero());
+    EXPECT_TRUE(g.call("RaidVictoriesAgainst", {clanValue(g.a()), clanNumber(-1)}).isZero());
     LogCapture log;
     EXPECT_TRUE(g.call("RaidVictoriesAgainst", {clanValue(g.a()), OSLValue::valueWithString(QStringLiteral("x"))}).isZero());
     EXPECT_TRUE(log.contains(QStringLiteral("RaidVictoriesAgainst seasons not numeric")));
@@ -490,14 +490,14 @@ TEST_F(ClanFunctionsTest, LoseFortificationsNamesWhatWasLost)
         SCOPED_TRACE(c.n);
         ClanGame g;
         g.a()->setFortifications(64 | 1 | 32);
-        const OSLValue answer = g.call("LoseFortifications", {clanValue(g.a()), number(c.n)});
+        const OSLValue answer = g.call("LoseFortifications", {clanValue(g.a()), clanNumber(c.n)});
         EXPECT_EQ(answer.stringValue().toStdString(), c.text);
         EXPECT_EQ(answer.integer(), c.count);
         EXPECT_EQ(g.a()->fortifications(), c.left);
     }
     ClanGame g;
     g.a()->setFortifications(32);
-    EXPECT_TRUE(g.call("LoseFortifications", {clanValue(g.a()), number(0)}).isZero());
+    EXPECT_TRUE(g.call("LoseFortifications", {clanValue(g.a()), clanNumber(0)}).isZero());
     EXPECT_EQ(g.a()->fortifications(), 32);
 }
 
@@ -540,23 +540,23 @@ TEST_F(ClanFunctionsTest, TemplesAndTreasures)
 {
     ClanGame g;
     g.a()->setTempleSizeFor(1, 1);
-    EXPECT_EQ(g.call("HasTemple", {clanValue(g.a()), number(1)}).integer(), 1);
-    EXPECT_EQ(g.call("NoTempleToClans", {clanValue(g.a()), number(1)}).integer(), g.a()->index());
+    EXPECT_EQ(g.call("HasTemple", {clanValue(g.a()), clanNumber(1)}).integer(), 1);
+    EXPECT_EQ(g.call("NoTempleToClans", {clanValue(g.a()), clanNumber(1)}).integer(), g.a()->index());
     const OSLValue temples = g.call("Temples", {clanValue(g.a())});
     EXPECT_TRUE(temples.isDeity());
     EXPECT_TRUE(temples.containsValue(OSLValue::valueWithDeity(1)));
     for (int deity : g.a()->templeDeities()) g.a()->setTempleSizeFor(deity, 0);
     EXPECT_TRUE(g.call("Temples", {clanValue(g.a())}).isZero());
     g.player->setTempleSizeFor(1, 3);
-    EXPECT_EQ(g.call("TempleSizeName", {number(1)}).stringValue(), QStringLiteral("great temple"));
+    EXPECT_EQ(g.call("TempleSizeName", {clanNumber(1)}).stringValue(), QStringLiteral("great temple"));
     LogCapture log;
-    EXPECT_TRUE(g.call("HasTemple", {clanValue(g.a()), number(99999)}).isZero());
+    EXPECT_TRUE(g.call("HasTemple", {clanValue(g.a()), clanNumber(99999)}).isZero());
     EXPECT_TRUE(log.contains(QStringLiteral("HasTemple of unknown deity 99999")));
 
     g.c()->gainTreasure(g.treasure(3));
     g.c()->setActive(false);
-    EXPECT_EQ(g.call("ClanHasTreasure", {OSLValue(), number(3)}).integer(), 0);
-    EXPECT_EQ(g.call("ClanWithTreasure", {number(3)}).integer(), g.c()->index());
+    EXPECT_EQ(g.call("ClanHasTreasure", {OSLValue(), clanNumber(3)}).integer(), 0);
+    EXPECT_EQ(g.call("ClanWithTreasure", {clanNumber(3)}).integer(), g.c()->index());
 }
 
 TEST_F(ClanFunctionsTest, Schism)
@@ -598,13 +598,13 @@ TEST_F(ClanFunctionsTest, RandomPicksHonourForceRandomAndTheCount)
     };
     for (const Case& c : std::vector<Case>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 3}, {-1, 3}}) {
         SCOPED_TRACE(c.n);
-        const QList<int> keys = ClanGame::keysOf(g.call("RandomClans", {all, number(c.n)}));
+        const QList<int> keys = ClanGame::keysOf(g.call("RandomClans", {all, clanNumber(c.n)}));
         EXPECT_EQ(keys.size(), c.count);
         EXPECT_EQ(QSet<int>(keys.begin(), keys.end()).size(), c.count) << "drawn twice";
         for (int key : keys) EXPECT_TRUE(all.containsValue(clanValue(Clan::clanWithIndex(key))));
     }
     // n at or above the count gives the list itself, in its order.
-    EXPECT_EQ(ClanGame::keysOf(g.call("RandomClans", {all, number(3)})),
+    EXPECT_EQ(ClanGame::keysOf(g.call("RandomClans", {all, clanNumber(3)})),
               (QList<int>{g.a()->index(), g.b()->index(), g.c()->index()}));
 }
 
@@ -676,7 +676,7 @@ TEST_F(ClanFunctionsTest, PeopleCountsBeyondAnyClanAreScriptErrors)
             const int population = g.a()->population();
             const int wounded = g.a()->wounded();
             LogCapture log;
-            g.call(name, {clanValue(g.a()), number(n)});
+            g.call(name, {clanValue(g.a()), clanNumber(n)});
             EXPECT_TRUE(log.contains(QStringLiteral("%1 count %2 out of range").arg(QLatin1String(name)).arg(n)));
             EXPECT_EQ(g.a()->population(), population);
             EXPECT_EQ(g.a()->wounded(), wounded);
@@ -686,9 +686,9 @@ TEST_F(ClanFunctionsTest, PeopleCountsBeyondAnyClanAreScriptErrors)
     ClanGame g;
     g.a()->setWarriors(20);
     g.a()->setEstateSlot(estate_Warriors, health_Sick, 0);
-    g.call("SickenElite", {clanValue(g.a()), number(2)});
+    g.call("SickenElite", {clanValue(g.a()), clanNumber(2)});
     EXPECT_EQ(g.a()->warriorsWithHealth(health_Sick), 2);
-    g.call("SickenElite", {clanValue(g.a()), number(-3)});
+    g.call("SickenElite", {clanValue(g.a()), clanNumber(-3)});
     EXPECT_EQ(g.a()->warriorsWithHealth(health_Sick), 0);
 }
 

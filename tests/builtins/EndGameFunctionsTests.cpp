@@ -11,7 +11,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kEndGameScenes[] = R"(
 scene scene_End
 trigger named
     answer = EndGame(state)
@@ -56,7 +56,7 @@ struct FreshCounters {
 
 class EndGameFunctionsTest : public SharedBundleTest<EndGameFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kScenes); }
+    static QString scenes() { return QString::fromLatin1(kEndGameScenes); }
 
 protected:
     static CVCloud& cloud() { return CVCloud::sharedCloudManager(); }
@@ -141,7 +141,7 @@ TEST_F(EndGameFunctionsTest, AGameEndedTwiceBooksItsWinOnce)
     EXPECT_EQ(byName(achievements, g.game->chapterID()).value(QStringLiteral("Won5")), 20);
 }
 
-TEST_F(EndGameFunctionsTest, OnlyANegativeStateIsALossAndItCountsOncePerGame)
+TEST_F(EndGameFunctionsTest, AnEndWithoutAWinIsALossCountedOncePerGame)
 {
     struct Case {
         int state;
@@ -150,16 +150,20 @@ TEST_F(EndGameFunctionsTest, OnlyANegativeStateIsALossAndItCountsOncePerGame)
         const char* achievement; // null: none
         int losses;
         bool playedToLoss;
+        bool refused;            // the call books nothing and marks no end
     };
-    for (const Case& c : {Case{kGameLostRival, false, kGameLostRival, "LostRival", 1, true},
-                          Case{kGameLost, false, kGameLost, "Lost", 1, true},
-                          Case{kGameLostOoze, false, kGameLostOoze, "LostOoze", 1, true},
-                          Case{kGameLostDisaster, true, kGameLostDisaster, nullptr, 0, true},
-                          Case{kContinuing, false, kContinuing, nullptr, 0, false},
-                          Case{kContinuing, true, kContinuing, nullptr, 0, true},
+    for (const Case& c : {Case{kGameLostRival, false, kGameLostRival, "LostRival", 1, true, false},
+                          Case{kGameLost, false, kGameLost, "Lost", 1, true, false},
+                          Case{kGameLostOoze, false, kGameLostOoze, "LostOoze", 1, true, false},
+                          Case{kGameLostDisaster, true, kGameLostDisaster, nullptr, 0, true, false},
+                          // An end of 0 counts as a loss, without an achievement, as long as the
+                          // game was not played to a loss before; it does not mark the game lost.
+                          Case{kContinuing, false, kContinuing, nullptr, 1, false, false},
+                          Case{kContinuing, true, kContinuing, nullptr, 0, true, false},
                           // No kind of loss the game knows: a plain loss, so that its save reads back.
-                          Case{-12, false, kGameLost, "Lost", 1, true},
-                          Case{5, false, kContinuing, nullptr, 0, false}}) {
+                          Case{-12, false, kGameLost, "Lost", 1, true, false},
+                          // A state above a win that no save could hold is refused.
+                          Case{5, false, kContinuing, nullptr, 0, false, true}}) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << (c.lostBefore ? " after a loss" : ""));
         FunctionsGame g;
         FreshCounters counters;
@@ -177,7 +181,8 @@ TEST_F(EndGameFunctionsTest, OnlyANegativeStateIsALossAndItCountsOncePerGame)
         EXPECT_EQ(byName(achievements, g.game->chapterID()), expected);
         EXPECT_EQ(counter(kCloudKeyLosses), c.losses);
         EXPECT_EQ(counter(kCloudKeyVictories), 0);
-        EXPECT_TRUE(log.contains(QStringLiteral("◀︎ "))) << "the end is marked in the log";
+        EXPECT_EQ(log.contains(QStringLiteral("◀︎ ")), !c.refused) << "the end is marked in the log";
+        EXPECT_EQ(log.contains(QStringLiteral("which is no final state")), c.state == -12 || c.refused);
     }
 }
 

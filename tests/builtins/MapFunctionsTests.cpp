@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kMapScenes[] = R"(
 scene scene_Annex
 trigger named
     answer = AnnexZones(rival, other)
@@ -87,7 +87,7 @@ const Call kCalls[] = {
 
 QString allScenes()
 {
-    QString text = QString::fromLatin1(kScenes);
+    QString text = QString::fromLatin1(kMapScenes);
     return text + builtinCallScenes(kCalls);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char kMissionScenes[] = R"(
+const char kMissionFunctionScenes[] = R"(
 scene mission_Back
 trigger named
     Text "The party is back."
@@ -82,7 +82,7 @@ trigger named
 
 class MissionFunctionsTest : public SharedBundleTest<MissionFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kMissionScenes); }
+    static QString scenes() { return QString::fromLatin1(kMissionFunctionScenes); }
 };
 
 QList<std::shared_ptr<Mission>> queuedWithTag(const Game& game, int tag)

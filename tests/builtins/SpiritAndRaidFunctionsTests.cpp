@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Callable {
+struct SpiritCallable {
     const char* name;
     int arity;
 };
 
 // Each built-in here is called by a scene "scene_With<Name>" with the variables arg1 ... argN.
-const Callable kCallables[] = {
+const SpiritCallable kSpiritCallables[] = {
     {"GainSpirit", 1},          {"ForgetSpirit", 1},        {"RandomSwornSpirit", 1},
     {"RandomWildSpirit", 0},    {"SpiritCanHelp", 2},       {"SpiritCount", 0},
     {"SpiritsAreScant", 0},     {"SpiritsAreSurplus", 0},   {"LearnMyth", 1},
@@ -30,27 +30,27 @@ const Callable kCallables[] = {
 };
 
 // A nested scene that the second chapter would run after a tracked battle; this chapter never does.
-const char kSupportScenes[] = R"(
+const char kSpiritSupportScenes[] = R"(
 scene fragment_BattleTracking
 trigger code
     battlesTracked += 1
     R
 )";
 
-QString withScenes()
+QString spiritWithScenes()
 {
-    QString text = QString::fromLatin1(kSupportScenes);
-    for (const Callable& c : kCallables) text += builtinWithSceneText(c.name, c.arity);
-    return text;
+    QString spiritText = QString::fromLatin1(kSpiritSupportScenes);
+    for (const SpiritCallable& c : kSpiritCallables) spiritText += builtinWithSceneText(c.name, c.arity);
+    return spiritText;
 }
 
 class SpiritAndRaidFunctionsTest : public SharedBundleTest<SpiritAndRaidFunctionsTest> {
 public:
-    static QString scenes() { return withScenes(); }
+    static QString scenes() { return spiritWithScenes(); }
 };
 
-OSLValue number(double n) { return OSLValue::valueWithDouble(n); }
-OSLValue text(const char* s) { return OSLValue::valueWithString(QString::fromLatin1(s)); }
+OSLValue spiritNumber(double n) { return OSLValue::valueWithDouble(n); }
+OSLValue spiritText(const char* s) { return OSLValue::valueWithString(QString::fromLatin1(s)); }
 
 class SpiritGame : public FunctionsGame {
 public:
@@ -121,7 +121,7 @@ TEST_F(SpiritAndRaidFunctionsTest, WhetherASpiritCanHelp)
         g.swear({"Berry"}, c.berryLevel);
         if (c.bargainedWithHeron) g.player->bargainWithSpirit(QStringLiteral("Heron"), QStringLiteral("FoxCunning"), 0);
         ASSERT_EQ(g.player->haveRecentlyBargainedWith(QStringLiteral("Heron")), c.bargainedWithHeron);
-        EXPECT_EQ(g.call("SpiritCanHelp", {text(c.spirit), number(c.evenIfRecent)}).integer(), c.helps ? 1 : 0);
+        EXPECT_EQ(g.call("SpiritCanHelp", {spiritText(c.spirit), spiritNumber(c.evenIfRecent)}).integer(), c.helps ? 1 : 0);
     }
 }
 
@@ -145,14 +145,14 @@ TEST_F(SpiritAndRaidFunctionsTest, GainingAndForgettingSpirits)
     SpiritGame g;
     {
         LogCapture log;
-        g.call("GainSpirit", {number(0)});
+        g.call("GainSpirit", {spiritNumber(0)});
         EXPECT_TRUE(log.contains(QStringLiteral("GainSpirit(0)")));
         EXPECT_TRUE(g.player->spiritsNowSworn().isEmpty());
     }
-    g.call("GainSpirit", {text("Old Stag")});
+    g.call("GainSpirit", {spiritText("Old Stag")});
     EXPECT_EQ(g.knowledge("Old Stag"), 3);
     EXPECT_EQ(FunctionsGame::value("lastSpiritGained").stringValue(), QStringLiteral("Old Stag"));
-    g.call("ForgetSpirit", {text("Old Stag")});
+    g.call("ForgetSpirit", {spiritText("Old Stag")});
     EXPECT_EQ(g.knowledge("Old Stag"), 0);
     {
         // A spirit named by something else than a text is noted and taken by its text.
@@ -160,7 +160,7 @@ TEST_F(SpiritAndRaidFunctionsTest, GainingAndForgettingSpirits)
         g.call("GainSpirit", {OSLValue::valueWithClan(g.rival)});
         EXPECT_TRUE(log.contains(QStringLiteral("not string")));
         EXPECT_EQ(g.player->spiritKnowledge(g.rival->name()), 3);
-        g.call("ForgetSpirit", {number(0)});
+        g.call("ForgetSpirit", {spiritNumber(0)});
         EXPECT_TRUE(log.contains(QStringLiteral("ForgetSpirit(0)")));
         EXPECT_EQ(g.player->spiritKnowledge(g.rival->name()), 3);
         g.call("ForgetSpirit", {OSLValue::valueWithClan(g.rival)});
@@ -169,12 +169,12 @@ TEST_F(SpiritAndRaidFunctionsTest, GainingAndForgettingSpirits)
 
     // Asked to forget three of two, the clan forgets both and stops.
     g.swear({"Old Stag", "Bramblewife"});
-    g.call("ForgetSpirit", {number(3)});
+    g.call("ForgetSpirit", {spiritNumber(3)});
     EXPECT_EQ(g.knowledge("Old Stag"), 0);
     EXPECT_EQ(g.knowledge("Bramblewife"), 0);
     // One of two: one is left.
     g.swear({"Old Stag", "Bramblewife"});
-    g.call("ForgetSpirit", {number(1)});
+    g.call("ForgetSpirit", {spiritNumber(1)});
     EXPECT_EQ(g.player->spiritsNowSworn().size(), 1);
 }
 
@@ -183,10 +183,10 @@ TEST_F(SpiritAndRaidFunctionsTest, RandomSpirits)
     SpiritGame g;
     g.swear({"Old Stag", "Bramblewife"});
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(g.call("RandomSwornSpirit", {text("Old Stag")}).stringValue(), QStringLiteral("Bramblewife"));
+        EXPECT_EQ(g.call("RandomSwornSpirit", {spiritText("Old Stag")}).stringValue(), QStringLiteral("Bramblewife"));
     g.swear({"Bramblewife"}, 0);
-    EXPECT_TRUE(g.call("RandomSwornSpirit", {text("Old Stag")}).isZero());
-    g.expectAssertion("RandomSwornSpirit", {number(2)}, "RandomSwornSpirit must be 0 or string");
+    EXPECT_TRUE(g.call("RandomSwornSpirit", {spiritText("Old Stag")}).isZero());
+    g.expectAssertion("RandomSwornSpirit", {spiritNumber(2)}, "RandomSwornSpirit must be 0 or string");
 
     // The only spirit left to meet is the one not yet known and not hidden.
     g.swear({"Old Stag"}, 0);
@@ -217,9 +217,9 @@ TEST_F(SpiritAndRaidFunctionsTest, LearningAndForgettingMyths)
         SCOPED_TRACE(c.myth);
         SpiritGame g;
         g.player->setMythKnown(c.known, c.before);
-        g.call("LearnMyth", {number(c.myth)});
+        g.call("LearnMyth", {spiritNumber(c.myth)});
         EXPECT_EQ(g.player->mythKnowledge(c.known), c.after);
-        EXPECT_EQ(g.call("WeKnowMyth", {number(c.known)}).integer(), c.after > 1 ? 1 : 0);
+        EXPECT_EQ(g.call("WeKnowMyth", {spiritNumber(c.known)}).integer(), c.after > 1 ? 1 : 0);
     }
 }
 
@@ -249,35 +249,35 @@ TEST_F(SpiritAndRaidFunctionsTest, YearsSinceARitual)
     ASSERT_GE(repeat, 1);
     EXPECT_EQ(g.call("YearsBeforeRepeatingRitual", {}).integer(), repeat);
     // Never tried: 100, for one myth and for any.
-    EXPECT_EQ(g.call("YearsSinceRitualAttempted", {number(0)}).integer(), 100);
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(3)}).integer(), 100);
+    EXPECT_EQ(g.call("YearsSinceRitualAttempted", {spiritNumber(0)}).integer(), 100);
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(3)}).integer(), 100);
 
     g.game->setTime(98);
-    g.call("RitualCompleted", {number(3), number(0)});
+    g.call("RitualCompleted", {spiritNumber(3), spiritNumber(0)});
     EXPECT_EQ(g.player->lastOtherworld(), 98);
     EXPECT_EQ(g.player->ritualsBegan(), 1);
-    EXPECT_EQ(g.call("YearsSinceRitualAttempted", {number(3)}).integer(), 0);
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(3)}).integer(), 100);
+    EXPECT_EQ(g.call("YearsSinceRitualAttempted", {spiritNumber(3)}).integer(), 0);
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(3)}).integer(), 100);
     RecordedAchievements achievements;
-    g.call("RitualCompleted", {number(3), number(1)});
+    g.call("RitualCompleted", {spiritNumber(3), spiritNumber(1)});
     EXPECT_EQ(g.player->ritualsSucceeded(), 1);
     // The sample's one quest is done: the whole of the questing achievement.
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Quester.Galdric")), 100);
     EXPECT_GT(g.player->knownForFame(QStringLiteral("questing")), 0);
     g.game->setTime(120);
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(3)}).integer(), 2);
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(0)}).integer(), 2);
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(1)}).integer(), 100);
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(3)}).integer(), 2);
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(0)}).integer(), 2);
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(1)}).integer(), 100);
 
     // A reset makes the ritual repeatable at once: its years since are the repeat interval.
-    g.call("RitualCompleted", {number(1), number(-1)});
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(1)}).integer(), repeat);
+    g.call("RitualCompleted", {spiritNumber(1), spiritNumber(-1)});
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(1)}).integer(), repeat);
     // Early in a game the reset lands before the first turn, which counts as never.
     g.game->setTime(11 * repeat);
-    g.call("RitualCompleted", {number(2), number(-1)});
-    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {number(2)}).integer(), 100);
+    g.call("RitualCompleted", {spiritNumber(2), spiritNumber(-1)});
+    EXPECT_EQ(g.call("YearsSinceRitualCompleted", {spiritNumber(2)}).integer(), 100);
     // Any other result records nothing.
-    g.call("RitualCompleted", {number(2), number(5)});
+    g.call("RitualCompleted", {spiritNumber(2), spiritNumber(5)});
     EXPECT_EQ(g.player->lastStartedRitualForMyth(2), -1);
     EXPECT_EQ(g.player->lastCompletedRitualForMyth(2), 0);
 }
@@ -323,8 +323,8 @@ TEST_F(SpiritAndRaidFunctionsTest, ARaidSettledByStoryAnswersTheRaidOmens)
         SCOPED_TRACE(::testing::Message() << c.direction << ", " << c.won << ", " << c.kind << ", " << c.ourDead);
         SpiritGame g;
         for (int omen : {concern_NoRaidOmen, concern_ShouldRaid1Omen, concern_ShouldRaid2Omen}) g.addOmen(omen);
-        g.call("TrackRaid", {number(c.direction), OSLValue::valueWithClan(g.rival), number(c.won), number(c.kind),
-                             number(c.ourDead)});
+        g.call("TrackRaid", {spiritNumber(c.direction), OSLValue::valueWithClan(g.rival), spiritNumber(c.won), spiritNumber(c.kind),
+                             spiritNumber(c.ourDead)});
         EXPECT_EQ(g.player->haveConcern(concern_ShouldRaid1Omen), !c.shouldRaidCleared);
         EXPECT_EQ(g.player->haveConcern(concern_ShouldRaid2Omen), !c.shouldRaidCleared);
         EXPECT_EQ(g.player->haveConcern(concern_NoRaidOmen), !c.peaceCleared);
@@ -351,7 +351,7 @@ TEST_F(SpiritAndRaidFunctionsTest, ThisChapterTracksNoBattleInAScene)
 {
     SpiritGame g;
     FunctionsGame::set("battleWinner", 7);
-    g.call("TrackRaid", {number(1), OSLValue::valueWithClan(g.rival), number(1), number(-7), number(0)});
+    g.call("TrackRaid", {spiritNumber(1), OSLValue::valueWithClan(g.rival), spiritNumber(1), spiritNumber(-7), spiritNumber(0)});
     EXPECT_EQ(FunctionsGame::integer("battlesTracked"), 0);
     EXPECT_EQ(FunctionsGame::integer("battleWinner"), 7);
     EXPECT_EQ(g.player->weRaidedList().size(), 1);
@@ -386,11 +386,11 @@ TEST_F(SpiritAndRaidFunctionsTest, TheNewestPlainRaids)
         SpiritGame g;
         for (auto it = c.newestFirst.rbegin(); it != c.newestFirst.rend(); ++it)
             g.player->raided(g.rival->index(), it->kind, it->winner, 0);
-        EXPECT_EQ(g.call(c.name, {number(c.n)}).integer(), c.answer);
+        EXPECT_EQ(g.call(c.name, {spiritNumber(c.n)}).integer(), c.answer);
     }
     SpiritGame g;
-    g.expectAssertion("WeLostOurLastRaids", {number(8)}, "n not too large");
-    g.expectAssertion("WeWonOurLastRaids", {text("two")}, "n must be a number");
+    g.expectAssertion("WeLostOurLastRaids", {spiritNumber(8)}, "n not too large");
+    g.expectAssertion("WeWonOurLastRaids", {spiritText("two")}, "n must be a number");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kTextListScenes[] = R"(
 scene scene_An
 trigger named
     answer = AnForString(word)
@@ -66,7 +66,7 @@ trigger named
 
 class TextAndListFunctionsTest : public SharedBundleTest<TextAndListFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kScenes); }
+    static QString scenes() { return QString::fromLatin1(kTextListScenes); }
 
 protected:
     static void setString(const char* name, const QString& text) { Game::setVariableToString(QLatin1String(name), text); }

@@ -10,7 +10,7 @@ namespace {
 
 using Call = BuiltinCall;
 
-const std::vector<Call>& calls()
+const std::vector<Call>& calendarCalls()
 {
     static const std::vector<Call> table{
         // Texts, names, lists and random picks.
@@ -99,7 +99,7 @@ const std::vector<Call>& calls()
 
 class TextEndAndCalendarCallTest : public SharedBundleTest<TextEndAndCalendarCallTest> {
 public:
-    static QString scenes() { return builtinCallScenes(calls()); }
+    static QString scenes() { return builtinCallScenes(calendarCalls()); }
 
 protected:
     RecordingRegistry recording;
@@ -108,7 +108,7 @@ protected:
 TEST_F(TextEndAndCalendarCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     RecordedAchievements achievements;
-    for (const Call& call : calls()) {
+    for (const Call& call : calendarCalls()) {
         FunctionsGame g;
         expectCallReachesItsBuiltIn(call, g, recording);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kScenes[] = R"(
+const char kWealthScenes[] = R"(
 scene scene_Impact
 trigger named
     answer = WealthImpact(divisor)
@@ -37,7 +37,7 @@ trigger named
 
 class WealthFunctionsTest : public SharedBundleTest<WealthFunctionsTest> {
 public:
-    static QString scenes() { return QString::fromLatin1(kScenes); }
+    static QString scenes() { return QString::fromLatin1(kWealthScenes); }
 
 protected:
     static void choose(int goods, int herds, int horses, int horseValue)

@@ -3,9 +3,11 @@
 // block is what its first scene shows when played with the first answers, and every ```broken
 // block gives exactly the messages of the ```output block after it.
 #include "GameTestSupport.h"
+#include "scenec/SceneBuiltins.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "script/OSL.h"
+#include "utilities/Log.h"
 #include "utilities/RandomSource.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
@@ -17,19 +19,19 @@ namespace {
 
 const QString kGuide = QStringLiteral(VARNHOL_CONTENT_DIR "/../docs/scene-language.md");
 
-struct Block {
+struct DocBlock {
     QString kind;  // the fence's word: "scene", "broken", "output", ...
     QString text;
     int line = 0;  // of the fence
 };
 
-std::vector<Block> ReadBlocks()
+std::vector<DocBlock> ReadBlocks()
 {
-    std::vector<Block> blocks;
+    std::vector<DocBlock> blocks;
     const QStringList lines = QString::fromUtf8(ReadFileBytes(kGuide)).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         if (!lines[i].startsWith(QLatin1String("```"))) continue;
-        Block block{lines[i].mid(3).trimmed(), QString(), i + 1};
+        DocBlock block{lines[i].mid(3).trimmed(), QString(), i + 1};
         QStringList body;
         for (++i; i < lines.size() && !lines[i].startsWith(QLatin1String("```")); ++i) body << lines[i];
         block.text = body.join(QLatin1Char('\n')) + QLatin1Char('\n');
@@ -39,16 +41,16 @@ std::vector<Block> ReadBlocks()
 }
 
 // The name of a block's first scene.
-QString FirstScene(const Block& block)
+QString FirstScene(const DocBlock& block)
 {
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^scene (\\S+)"), QRegularExpression::MultilineOption).match(block.text);
     return match.captured(1);
 }
 
-QString AllExamples(const std::vector<Block>& blocks)
+QString AllExamples(const std::vector<DocBlock>& blocks)
 {
     QString all;
-    for (const Block& block : blocks)
+    for (const DocBlock& block : blocks)
         if (block.kind == QLatin1String("scene")) all += block.text + QLatin1Char('\n');
     return all;
 }
@@ -57,7 +59,7 @@ class SceneLanguageGuide : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        blocks = new std::vector<Block>(ReadBlocks());
+        blocks = new std::vector<DocBlock>(ReadBlocks());
         bundle = new GameTestBundle(AllExamples(*blocks));
     }
     static void TearDownTestSuite()
@@ -75,11 +77,11 @@ protected:
         return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 100);
     }
 
-    static std::vector<Block>* blocks;
+    static std::vector<DocBlock>* blocks;
     static GameTestBundle* bundle;
 };
 
-std::vector<Block>* SceneLanguageGuide::blocks = nullptr;
+std::vector<DocBlock>* SceneLanguageGuide::blocks = nullptr;
 GameTestBundle* SceneLanguageGuide::bundle = nullptr;
 
 }  // namespace
@@ -89,7 +91,7 @@ TEST_F(SceneLanguageGuide, EveryExampleCompilesWithTheSampleChapterWithoutAWarni
     SceneAssembler assembler;
     for (const QString& source : SampleSceneSources()) assembler.addFile(source);
     int examples = 0;
-    for (const Block& block : *blocks) {
+    for (const DocBlock& block : *blocks) {
         if (block.kind != QLatin1String("scene")) continue;
         // Blank lines before the block, so that messages give the guide's own line numbers.
         assembler.addSource(QStringLiteral("scene-language.md"), QString(block.line, QLatin1Char('\n')) + block.text);
@@ -105,7 +107,7 @@ TEST_F(SceneLanguageGuide, EveryExampleShowsWhatTheGuideSays)
 {
     int shown = 0;
     for (size_t i = 0; i + 1 < blocks->size(); ++i) {
-        const Block& example = (*blocks)[i];
+        const DocBlock& example = (*blocks)[i];
         if (example.kind != QLatin1String("scene") || (*blocks)[i + 1].kind != QLatin1String("output")) continue;
         // Output blocks one after the other are the outcomes the example may have (a person's
         // gender, say): one of them is shown.
@@ -132,12 +134,36 @@ TEST_F(SceneLanguageGuide, EveryExampleShowsWhatTheGuideSays)
     EXPECT_GE(shown, 6) << "the first scene and one example per kind of placeholder";
 }
 
+// Every example is played, not only compiled: each scene of each example runs to its end with
+// the first answers, and nothing it does is logged as an error.
+TEST_F(SceneLanguageGuide, EveryExamplePlaysWithoutAnError)
+{
+    int played = 0;
+    const QRegularExpression sceneLine(QStringLiteral("^scene (\\S+)"), QRegularExpression::MultilineOption);
+    for (const DocBlock& example : *blocks) {
+        if (example.kind != QLatin1String("scene")) continue;
+        for (auto it = sceneLine.globalMatch(example.text); it.hasNext();) {
+            const QString scene = it.next().captured(1);
+            SCOPED_TRACE(QStringLiteral("%1 at line %2").arg(scene).arg(example.line).toStdString());
+            Game& game = newGame();
+            SeedRandom(1, 0);
+            Log::resetError();
+            HeadlessTurnDriver driver(game, 1);
+            driver.setAnswersFirst(true);
+            EXPECT_TRUE(driver.playScene(scene));
+            EXPECT_TRUE(Log::firstErrorMessage().isNull()) << Log::firstErrorMessage().toStdString();
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 9) << "the scenes of the guide's examples";
+}
+
 TEST_F(SceneLanguageGuide, BrokenExamplesGiveTheMessagesShown)
 {
     int broken = 0;
     for (size_t i = 0; i + 1 < blocks->size(); ++i) {
-        const Block& example = (*blocks)[i];
-        const Block& output = (*blocks)[i + 1];
+        const DocBlock& example = (*blocks)[i];
+        const DocBlock& output = (*blocks)[i + 1];
         if (example.kind != QLatin1String("broken")) continue;
         ASSERT_EQ(output.kind, QLatin1String("output")) << "a broken example at line " << example.line << " needs its messages";
         SceneAssembler assembler;
@@ -150,6 +176,23 @@ TEST_F(SceneLanguageGuide, BrokenExamplesGiveTheMessagesShown)
         ++broken;
     }
     EXPECT_GT(broken, 0);
+}
+
+// The guide's list of built-in functions is the registry's, as `varnhol-scenec --builtins`
+// prints it between the list's two marker lines.
+TEST(SceneLanguageGuideList, TheBuiltinFunctionsAreListedAsTheRegistryHasThem)
+{
+    const QString guide = QString::fromUtf8(ReadFileBytes(kGuide));
+    const QString begin = QStringLiteral("<!-- built-in functions: varnhol-scenec --builtins -->\n");
+    const QString end = QStringLiteral("<!-- end of the built-in functions -->\n");
+    const qsizetype from = guide.indexOf(begin);
+    const qsizetype to = guide.indexOf(end);
+    ASSERT_GE(from, 0) << "the guide lists the built-in functions after " << begin.toStdString();
+    ASSERT_GT(to, from);
+    const QString listed = guide.mid(from + begin.size(), to - from - begin.size());
+    EXPECT_EQ(listed.toStdString(), BuiltinFunctionsMarkdown().toStdString())
+        << "the guide's list differs from the registry: print it again with varnhol-scenec --builtins";
+    EXPECT_TRUE(listed.contains(QStringLiteral("| `GameYear` | no arguments |")));
 }
 
 // The delays of the example that queues scenes, from the Sacred Time turn where the tests'

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString SacS(const char* text) { return QString::fromLatin1(text); }
 
 // A deity no test leader worships (the test councils worship 1 and 10 to 16).
 constexpr int kThorn = 6;
@@ -50,7 +50,7 @@ protected:
     // A leader made sick (wounded) and left at home.
     Person& ailingLeader(bool sick, const char* name)
     {
-        Person& person = addLeader(kFemale, 2, {}, S(name));
+        Person& person = addLeader(kFemale, 2, {}, SacS(name));
         if (sick) person.setSick(5);
         else person.setWounded(5);
         return person;
@@ -59,11 +59,11 @@ protected:
     // Puts the persons in the script's list (the variable is 0 when there are none).
     void markBeyondHelp(const char* variable, const QList<const Person*>& persons)
     {
-        Game::setVariableToInteger(S(variable), 0);
+        Game::setVariableToInteger(SacS(variable), 0);
         if (persons.isEmpty()) return;
         OSLValue list = OSLValue::valueWithPerson(persons.first(), persons.first()->index());
         for (qsizetype i = 1; i < persons.size(); ++i) list.addValue(OSLValue::valueWithPerson(persons[i], persons[i]->index()));
-        Game::setVariableToValue(S(variable), list);
+        Game::setVariableToValue(SacS(variable), list);
     }
 
     // Every leader of the clan back to health, the cohorts' ailing set to the given numbers.
@@ -134,7 +134,7 @@ TEST_F(PlayerClanSacrificeTest, TheChanceFromTheGiftTheCouncilTheMagicAndTheGods
             seats[6] = worshipper.index();
             seat(seats);
         }
-        EXPECT_EQ(clan->sacrificeChance(c.deity, S(c.effect), c.goods, c.herds), c.chance);
+        EXPECT_EQ(clan->sacrificeChance(c.deity, SacS(c.effect), c.goods, c.herds), c.chance);
         if (c.worshipperMagic > 0) {
             std::array<int, kMaxRing> seats{};
             for (int s = 1; s <= kMaxRing; ++s) seats[size_t(s - 1)] = clan->ring(s);
@@ -152,31 +152,31 @@ TEST_F(PlayerClanSacrificeTest, ALargerOfferingNeverDoesWorse)
         clan->setMagic(magic);
         for (int goods = 0; goods <= 60; ++goods) {
             for (int herds = 0; herds <= 60; herds += 3) {
-                const int chance = clan->sacrificeChance(deity, S("Any"), goods, herds);
+                const int chance = clan->sacrificeChance(deity, SacS("Any"), goods, herds);
                 ASSERT_LE(chance, 49) << "a roll of 50 always fails";
-                ASSERT_GE(clan->sacrificeChance(deity, S("Any"), goods + 1, herds), chance) << deity << " " << goods;
-                ASSERT_GE(clan->sacrificeChance(deity, S("Any"), goods, herds + 3), chance) << deity << " " << herds;
+                ASSERT_GE(clan->sacrificeChance(deity, SacS("Any"), goods + 1, herds), chance) << deity << " " << goods;
+                ASSERT_GE(clan->sacrificeChance(deity, SacS("Any"), goods, herds + 3), chance) << deity << " " << herds;
             }
         }
-        EXPECT_EQ(clan->sacrificeChance(deity, S("Any"), 60, 60), 49) << "every large gift reaches the one cap";
+        EXPECT_EQ(clan->sacrificeChance(deity, SacS("Any"), 60, 60), 49) << "every large gift reaches the one cap";
     }
     // The largest gift of all still fails on the die's highest face.
     Dice::setDicePreference(1);
-    clan->sacrificeTo(kThorn, S("WildPath"), 150, 400, true, false);
-    EXPECT_EQ(Game::integerVariable(S("result")), 0);
+    clan->sacrificeTo(kThorn, SacS("WildPath"), 150, 400, true, false);
+    EXPECT_EQ(Game::integerVariable(SacS("result")), 0);
 }
 
 TEST_F(PlayerClanSacrificeTest, ASuccessGrantsTheBlessingForAYear)
 {
     Dice::setDicePreference(-1);  // every roll a 1
-    clan->setMagic(S("FairWeights"), 0);
+    clan->setMagic(SacS("FairWeights"), 0);
     clan->setDeityKnown(4, true);
     const int time = game->time();
-    const QString text = clan->sacrificeTo(4, S("FairWeights"), 10, 20, true, false);
-    EXPECT_EQ(Game::integerVariable(S("result")), 1);
-    EXPECT_TRUE(clan->blessingActive(S("FairWeights")));
-    EXPECT_TRUE(text == S("Ciria of the Ways received our sacrifice favorably.")
-                || text == S("Our sacrifice was favorably received."))
+    const QString text = clan->sacrificeTo(4, SacS("FairWeights"), 10, 20, true, false);
+    EXPECT_EQ(Game::integerVariable(SacS("result")), 1);
+    EXPECT_TRUE(clan->blessingActive(SacS("FairWeights")));
+    EXPECT_TRUE(text == SacS("Ciria of the Ways received our sacrifice favorably.")
+                || text == SacS("Our sacrifice was favorably received."))
         << text.toStdString();
     EXPECT_EQ(clan->goods(), 190);
     EXPECT_EQ(clan->herds(), 480);
@@ -185,44 +185,44 @@ TEST_F(PlayerClanSacrificeTest, ASuccessGrantsTheBlessingForAYear)
     EXPECT_EQ(clan->lastSacrifice(), time);
     EXPECT_EQ(clan->lastSacrificeDialog(), time);
 
-    EXPECT_EQ(clan->sacrificeTo(1, S("OathBinding"), 0, 0, false, false), S("The ancestors were pleased by our sacrifice."));
-    EXPECT_EQ(clan->sacrificeTo(1, S("TruthVirtue"), 0, 0, false, false),
-              S("The ancestors will provide a divination at Sacred Time."));
+    EXPECT_EQ(clan->sacrificeTo(1, SacS("OathBinding"), 0, 0, false, false), SacS("The ancestors were pleased by our sacrifice."));
+    EXPECT_EQ(clan->sacrificeTo(1, SacS("TruthVirtue"), 0, 0, false, false),
+              SacS("The ancestors will provide a divination at Sacred Time."));
 }
 
 TEST_F(PlayerClanSacrificeTest, AFailureKeepsWhatWasGivenAndTellsItThroughTheFragment)
 {
     Dice::setDicePreference(1);  // every roll a 50
-    clan->setMagic(S("RainCall"), 0);
-    const QString text = clan->sacrificeTo(2, S("RainCall"), 7, 9, true, false);
-    EXPECT_EQ(Game::integerVariable(S("result")), 0);
-    EXPECT_FALSE(clan->blessingActive(S("RainCall")));
-    EXPECT_TRUE(text.contains(S("7 goods and 9 cattle"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(S("Esla"))) << text.toStdString();
+    clan->setMagic(SacS("RainCall"), 0);
+    const QString text = clan->sacrificeTo(2, SacS("RainCall"), 7, 9, true, false);
+    EXPECT_EQ(Game::integerVariable(SacS("result")), 0);
+    EXPECT_FALSE(clan->blessingActive(SacS("RainCall")));
+    EXPECT_TRUE(text.contains(SacS("7 goods and 9 cattle"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(SacS("Esla"))) << text.toStdString();
     EXPECT_EQ(clan->goods(), 193);
     EXPECT_EQ(clan->herds(), 491);
-    EXPECT_EQ(Game::stringVariable(S("argument")), S("RainCall"));
+    EXPECT_EQ(Game::stringVariable(SacS("argument")), SacS("RainCall"));
     EXPECT_TRUE(clan->haveRecentlySacrificedTo(2)) << "tried is tracked";
 
-    clan->sacrificeTo(2, S("EslaMysteries"), 0, 0, false, false);
-    EXPECT_EQ(Game::stringVariable(S("argument")), S("Mysteries"));
+    clan->sacrificeTo(2, SacS("EslaMysteries"), 0, 0, false, false);
+    EXPECT_EQ(Game::stringVariable(SacS("argument")), SacS("Mysteries"));
 }
 
 TEST_F(PlayerClanSacrificeTest, AForcedSacrificeRollsNoDie)
 {
     // The ancestors' answer has no alternative wording, so nothing at all is drawn.
-    clan->setMagic(S("StormArm"), 0);
+    clan->setMagic(SacS("StormArm"), 0);
     const quint32 draws = RandomDrawCount();
-    clan->sacrificeTo(1, S("StormArm"), 0, 0, false, true);
+    clan->sacrificeTo(1, SacS("StormArm"), 0, 0, false, true);
     EXPECT_EQ(RandomDrawCount(), draws);
-    EXPECT_TRUE(clan->blessingActive(S("StormArm")));
+    EXPECT_TRUE(clan->blessingActive(SacS("StormArm")));
 }
 
 TEST_F(PlayerClanSacrificeTest, TheUsualSacrificeTakesTheNextBlessingWithoutPaying)
 {
-    clan->setMagic(S("OathBinding"), 0);
-    clan->setMagic(S("StormArm"), 0);
-    clan->setMagic(S("ThunderVoice"), 0);
+    clan->setMagic(SacS("OathBinding"), 0);
+    clan->setMagic(SacS("StormArm"), 0);
+    clan->setMagic(SacS("ThunderVoice"), 0);
     const QString next = clan->nextBlessingFor(1, false);
     ASSERT_FALSE(next.isNull());
     const quint32 draws = RandomDrawCount();
@@ -261,7 +261,7 @@ TEST_F(PlayerClanSacrificeTest, CuringCountsOnlyTheLeadersItCouldReach)
         SCOPED_TRACE(c.label);
         resetHealth(c.cohortSick, 0);
         QList<Person*> ailing;
-        for (int i = 0; i < c.sickLeaders; ++i) ailing.append(&ailingLeader(true, QString(S("Ailing%1")).arg(i).toLatin1().constData()));
+        for (int i = 0; i < c.sickLeaders; ++i) ailing.append(&ailingLeader(true, QString(SacS("Ailing%1")).arg(i).toLatin1().constData()));
         QList<const Person*> marked;
         for (int i = 0; i < c.beyondHelp; ++i) marked.append(ailing[i]);
         if (c.healthyInList) marked.append(clan->ringMember(1));
@@ -269,8 +269,8 @@ TEST_F(PlayerClanSacrificeTest, CuringCountsOnlyTheLeadersItCouldReach)
         ASSERT_EQ(clan->sickAmong(kAnonymousPopulation), c.cohortSick);
 
         const QString text = expanded(clan->cureWithSacrificeValue(c.value, kMeriel));
-        EXPECT_EQ(text, S(c.text));
-        EXPECT_GE(Game::integerVariable(S("s")), 0) << "never a negative count";
+        EXPECT_EQ(text, SacS(c.text));
+        EXPECT_GE(Game::integerVariable(SacS("s")), 0) << "never a negative count";
         int cured = 0;
         for (int i = 0; i < ailing.size(); ++i) {
             if (!ailing[i]->isSick()) ++cured;
@@ -285,9 +285,9 @@ TEST_F(PlayerClanSacrificeTest, CuringCountsOnlyTheLeadersItCouldReach)
 TEST_F(PlayerClanSacrificeTest, NobodySickOrWoundedIsToldAsAPromise)
 {
     resetHealth(0, 0);
-    EXPECT_EQ(expanded(clan->cureWithSacrificeValue(5, kMeriel)), S("Meriel would help the next time someone fell sick."));
+    EXPECT_EQ(expanded(clan->cureWithSacrificeValue(5, kMeriel)), SacS("Meriel would help the next time someone fell sick."));
     EXPECT_EQ(expanded(clan->healWithSacrificeValue(5, 502)),
-              S("Our Healing spirit would help the next time someone was wounded."));
+              SacS("Our Healing spirit would help the next time someone was wounded."));
 }
 
 TEST_F(PlayerClanSacrificeTest, HealingCountsOnlyTheLeadersItCouldReach)
@@ -314,13 +314,13 @@ TEST_F(PlayerClanSacrificeTest, HealingCountsOnlyTheLeadersItCouldReach)
         resetHealth(0, c.cohortWounded);
         QList<Person*> ailing;
         for (int i = 0; i < c.woundedLeaders; ++i)
-            ailing.append(&ailingLeader(false, QString(S("Wounded%1")).arg(i).toLatin1().constData()));
+            ailing.append(&ailingLeader(false, QString(SacS("Wounded%1")).arg(i).toLatin1().constData()));
         QList<const Person*> marked;
         for (int i = 0; i < c.beyondHelp; ++i) marked.append(ailing[i]);
         markBeyondHelp("unhealableCharacters", marked);
         ASSERT_EQ(clan->woundedAmong(kAnonymousPopulation), c.cohortWounded);
-        EXPECT_EQ(expanded(clan->healWithSacrificeValue(c.value, c.giver)), S(c.text));
-        EXPECT_GE(Game::integerVariable(S("w")), 0);
+        EXPECT_EQ(expanded(clan->healWithSacrificeValue(c.value, c.giver)), SacS(c.text));
+        EXPECT_GE(Game::integerVariable(SacS("w")), 0);
         int healed = 0;
         for (Person* person : ailing) healed += person->isWounded() ? 0 : 1;
         EXPECT_EQ(healed, c.healedLeaders);
@@ -356,38 +356,38 @@ TEST_F(PlayerClanSacrificeTest, ACuringSacrificeCuresByTheOfferingsWorth)
     Dice::setDicePreference(-1);
     resetHealth(8, 0);
     clan->setDeityKnown(kMeriel, true);
-    clan->setMagic(S("Curing"), 0);
+    clan->setMagic(SacS("Curing"), 0);
     Person& ailing = ailingLeader(true, "Ailing");
-    const QString text = clan->sacrificeTo(kMeriel, S("Curing"), 2, 0, true, false);
-    EXPECT_EQ(text, S("Meriel cured 3 of our sick."));
+    const QString text = clan->sacrificeTo(kMeriel, SacS("Curing"), 2, 0, true, false);
+    EXPECT_EQ(text, SacS("Meriel cured 3 of our sick."));
     EXPECT_FALSE(ailing.isSick());
     EXPECT_EQ(clan->sickAmong(kAnonymousPopulation), 6);
-    EXPECT_TRUE(clan->blessingActive(S("Curing")));
+    EXPECT_TRUE(clan->blessingActive(SacS("Curing")));
 }
 
 TEST_F(PlayerClanSacrificeTest, TheDialogsSacrificeQueuesTheBlessingsSceneOnlyOnSuccess)
 {
-    clan->setMagic(S("RainCall"), 0);
-    const QVariantMap blessing{{S("name"), S("RainCall")}, {S("script"), S("fragment_SacrificeFailed")}};
+    clan->setMagic(SacS("RainCall"), 0);
+    const QVariantMap blessing{{SacS("name"), SacS("RainCall")}, {SacS("script"), SacS("fragment_SacrificeFailed")}};
     Dice::setDicePreference(1);
     clan->performSacrifice(2, blessing, 3, 4);
-    EXPECT_FALSE(game->queue().isInQueue(S("fragment_SacrificeFailed"))) << "a failed sacrifice queues nothing";
+    EXPECT_FALSE(game->queue().isInQueue(SacS("fragment_SacrificeFailed"))) << "a failed sacrifice queues nothing";
     EXPECT_EQ(clan->goods(), 197) << "paid all the same";
     Dice::setDicePreference(-1);
     clan->performSacrifice(2, blessing, 3, 4);
-    EXPECT_TRUE(clan->blessingActive(S("RainCall"))) << "the record's name stands for a missing key";
-    EXPECT_TRUE(game->queue().isInQueue(S("fragment_SacrificeFailed")));
+    EXPECT_TRUE(clan->blessingActive(SacS("RainCall"))) << "the record's name stands for a missing key";
+    EXPECT_TRUE(game->queue().isInQueue(SacS("fragment_SacrificeFailed")));
 }
 
 TEST_F(PlayerClanSacrificeTest, ASpiritsBargainCuresAndHealsBySevenForEachMagnitude)
 {
-    clan->setSpiritKnown(S("Old Stag"), 3);
+    clan->setSpiritKnown(SacS("Old Stag"), 3);
     resetHealth(20, 0);
-    clan->bargainWithSpirit(S("Old Stag"), S("SpiritCuring"), 0);
+    clan->bargainWithSpirit(SacS("Old Stag"), SacS("SpiritCuring"), 0);
     EXPECT_EQ(clan->sickAmong(kAnonymousPopulation), 20 - 10) << "magnitude 1: worth 7, ten cured";
 
     resetHealth(0, 40);
-    const QString text = expanded(clan->bargainWithSpirit(S("Old Stag"), S("SpiritHealing"), 3));
-    EXPECT_EQ(text, S("Our Healing spirit healed 31 of our wounded.")) << "magnitude 3: worth 21";
+    const QString text = expanded(clan->bargainWithSpirit(SacS("Old Stag"), SacS("SpiritHealing"), 3));
+    EXPECT_EQ(text, SacS("Our Healing spirit healed 31 of our wounded.")) << "magnitude 3: worth 21";
     EXPECT_EQ(clan->woundedAmong(kAnonymousPopulation), 40 - 31);
 }

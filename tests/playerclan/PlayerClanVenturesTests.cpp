@@ -13,20 +13,20 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromLatin1(text); }
+QString VenS(const char* text) { return QString::fromLatin1(text); }
 
 std::shared_ptr<const Venture> V(const char* id)
 {
-    std::shared_ptr<const Venture> venture = Venture::ventureWithID(S(id));
+    std::shared_ptr<const Venture> venture = Venture::ventureWithID(VenS(id));
     EXPECT_NE(venture, nullptr) << id;
     return venture;
 }
 
 void SetHall(bool decorated, bool feasted, bool sacrificed)
 {
-    Game::setVariableToInteger(S("hallDecorated"), decorated ? 1 : 0);
-    Game::setVariableToInteger(S("hallFeasted"), feasted ? 1 : 0);
-    Game::setVariableToInteger(S("hallSacrificed"), sacrificed ? 1 : 0);
+    Game::setVariableToInteger(VenS("hallDecorated"), decorated ? 1 : 0);
+    Game::setVariableToInteger(VenS("hallFeasted"), feasted ? 1 : 0);
+    Game::setVariableToInteger(VenS("hallSacrificed"), sacrificed ? 1 : 0);
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ protected:
         clan->setGoods(0);
         clan->setFood(0);
         clan->setWarriors(0);
-        clan->setMagic(S("Hospitality"), 0);
+        clan->setMagic(VenS("Hospitality"), 0);
         SetHall(false, false, false);
         game->setTime(5 * 11 + 1);  // early in year 5
-        leader = addLeader(kMale, 1, {}, S("Brand")).index();
+        leader = addLeader(kMale, 1, {}, VenS("Brand")).index();
     }
 
     // Starts the venture at that time without its scene.
@@ -89,9 +89,9 @@ TEST_F(PlayerClanVentureTest, EachVentureWaitsForWhatItNeeds)
         clan->setFood(0);
         clan->setWarriors(0);
         c.setup(*clan);
-        QString why = S("stale");
+        QString why = VenS("stale");
         EXPECT_EQ(clan->canPerformVenture(*V(c.id), &why), c.allowed) << c.label;
-        EXPECT_EQ(clan->canPerformVentureWithID(S(c.id)), c.allowed) << c.label;
+        EXPECT_EQ(clan->canPerformVentureWithID(VenS(c.id)), c.allowed) << c.label;
         EXPECT_EQ(why, c.allowed ? QString() : V(c.id)->whyNot()) << c.label;
     }
 }
@@ -100,14 +100,14 @@ TEST_F(PlayerClanVentureTest, FeastingTheNeighboursMustBeEnabledAndNeedsFeastMag
 {
     const auto neighbours = V("venture_FeastNeighbors");
     clan->setFood(20);
-    QString why = S("stale");
+    QString why = VenS("stale");
     EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
     EXPECT_TRUE(why.isEmpty()) << "a venture not offered gives no reason";
 
     clan->enableVenture(neighbours->ventureID());
     EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why)) << "no feast magic";
     EXPECT_EQ(why, neighbours->whyNot());
-    clan->setMagic(S("Hospitality"), 1);
+    clan->setMagic(VenS("Hospitality"), 1);
     EXPECT_TRUE(clan->canPerformVenture(*neighbours, &why));
     clan->setFood(19);
     EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
@@ -117,7 +117,7 @@ TEST_F(PlayerClanVentureTest, FeastingTheNeighboursMustBeEnabledAndNeedsFeastMag
     startAt("venture_FeastNeighbors", game->time());
     clan->disableVenture(neighbours->ventureID());
     EXPECT_FALSE(clan->canPerformVenture(*neighbours, &why));
-    EXPECT_EQ(why, S("The venture is still ongoing"));
+    EXPECT_EQ(why, VenS("The venture is still ongoing"));
 }
 
 TEST_F(PlayerClanVentureTest, OfferedVenturesAreSortedByNameAndIncludeThoseUnderWay)
@@ -132,14 +132,14 @@ TEST_F(PlayerClanVentureTest, OfferedVenturesAreSortedByNameAndIncludeThoseUnder
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
     EXPECT_EQ(names, sorted);
-    EXPECT_FALSE(ids().contains(S("venture_FeastNeighbors"))) << "it must be enabled first";
-    EXPECT_TRUE(ids().contains(S("venture_Worship")));
+    EXPECT_FALSE(ids().contains(VenS("venture_FeastNeighbors"))) << "it must be enabled first";
+    EXPECT_TRUE(ids().contains(VenS("venture_Worship")));
 
-    clan->enableVenture(S("venture_FeastNeighbors"));
-    EXPECT_TRUE(ids().contains(S("venture_FeastNeighbors")));
+    clan->enableVenture(VenS("venture_FeastNeighbors"));
+    EXPECT_TRUE(ids().contains(VenS("venture_FeastNeighbors")));
     startAt("venture_FeastNeighbors", game->time());
-    clan->disableVenture(S("venture_FeastNeighbors"));
-    EXPECT_TRUE(ids().contains(S("venture_FeastNeighbors"))) << "shown while under way";
+    clan->disableVenture(VenS("venture_FeastNeighbors"));
+    EXPECT_TRUE(ids().contains(VenS("venture_FeastNeighbors"))) << "shown while under way";
 }
 
 TEST_F(PlayerClanVentureTest, TheClanHallIsCompleteOnlyWithAllThreeSteps)
@@ -159,7 +159,7 @@ TEST_F(PlayerClanVentureTest, TheYearsBudgetCountsOnlyThisYearsVentures)
     EXPECT_TRUE(clan->canNowPerformVentureWithID(QString()));
     startAt("venture_Worship", now);
     EXPECT_FALSE(clan->canNowPerformVentureWithID(QString())) << "one a year without the hall";
-    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("venture_CombatTraining")));
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(VenS("venture_CombatTraining")));
 
     SetHall(true, true, true);
     EXPECT_TRUE(clan->canNowPerformVentureWithID(QString())) << "two a year with the hall";
@@ -167,22 +167,22 @@ TEST_F(PlayerClanVentureTest, TheYearsBudgetCountsOnlyThisYearsVentures)
     EXPECT_FALSE(clan->canNowPerformVentureWithID(QString())) << "the third is refused";
 
     // With feast magic a feast may still start, and feasts do not use the budget.
-    clan->setMagic(S("Hospitality"), 1);
+    clan->setMagic(VenS("Hospitality"), 1);
     clan->setFood(5);
-    EXPECT_TRUE(clan->canNowPerformVentureWithID(S("venture_Feast")));
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(VenS("venture_Feast")));
     EXPECT_TRUE(clan->canNowPerformVentureWithID(QString()));
-    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("*"))) << "any venture but a feast";
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(VenS("*"))) << "any venture but a feast";
     clan->setFood(4);
-    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("venture_Feast"))) << "the feast's own need still holds";
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(VenS("venture_Feast"))) << "the feast's own need still holds";
 }
 
 TEST_F(PlayerClanVentureTest, FeastsDoNotUseTheBudgetWithFeastMagic)
 {
-    clan->setMagic(S("Hospitality"), 1);
+    clan->setMagic(VenS("Hospitality"), 1);
     startAt("venture_Feast", game->time());
-    EXPECT_TRUE(clan->canNowPerformVentureWithID(S("*")));
-    clan->setMagic(S("Hospitality"), 0);
-    EXPECT_FALSE(clan->canNowPerformVentureWithID(S("*"))) << "without the magic a feast is a venture like any";
+    EXPECT_TRUE(clan->canNowPerformVentureWithID(VenS("*")));
+    clan->setMagic(VenS("Hospitality"), 0);
+    EXPECT_FALSE(clan->canNowPerformVentureWithID(VenS("*"))) << "without the magic a feast is a venture like any";
 }
 
 TEST_F(PlayerClanVentureTest, AVentureFromTheGamesSetUpClosesTheBudget)
@@ -194,25 +194,25 @@ TEST_F(PlayerClanVentureTest, AVentureFromTheGamesSetUpClosesTheBudget)
 
 TEST_F(PlayerClanVentureTest, TheLineOnVenturesUnderWay)
 {
-    EXPECT_EQ(clan->ventureText(), S("There is no venture in progress."));
+    EXPECT_EQ(clan->ventureText(), VenS("There is no venture in progress."));
     const int now = game->time();
     SetHall(true, true, true);
     startAt("venture_Worship", now);
-    EXPECT_EQ(clan->ventureText(), S("Ongoing venture: Hold a great worship. We can start another."));
+    EXPECT_EQ(clan->ventureText(), VenS("Ongoing venture: Hold a great worship. We can start another."));
     startAt("venture_Crafting", now);
-    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts."));
-    clan->setMagic(S("Hospitality"), 1);
+    EXPECT_EQ(clan->ventureText(), VenS("Ongoing: Hold a great worship, Work the winter crafts."));
+    clan->setMagic(VenS("Hospitality"), 1);
     clan->setFood(5);
-    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts. We can still feast."));
+    EXPECT_EQ(clan->ventureText(), VenS("Ongoing: Hold a great worship, Work the winter crafts. We can still feast."));
     // Four or more under way: the shorter ending.
     startAt("venture_ExpandFields", now - 11);
     startAt("venture_CombatTraining", now - 11);
-    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
+    EXPECT_EQ(clan->ventureText(), VenS("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
                                      "Train the warriors; can still feast."));
     SetHall(false, false, false);
-    clan->setMagic(S("Hospitality"), 0);
+    clan->setMagic(VenS("Hospitality"), 0);
     game->setTime(now + 11);  // a new year: the budget is whole again
-    EXPECT_EQ(clan->ventureText(), S("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
+    EXPECT_EQ(clan->ventureText(), VenS("Ongoing: Hold a great worship, Work the winter crafts, Expand the fields, "
                                      "Train the warriors; can start another."));
 }
 
@@ -221,19 +221,19 @@ TEST_F(PlayerClanVentureTest, StartingRunsTheVenturesSceneForAYearUnderItsLeader
     clan->setFood(40);
     const int now = game->time();
     const QString text = clan->startVenture(V("venture_ClanHallFeast"), leader, true);
-    EXPECT_TRUE(text.contains(S("Brand"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(VenS("Brand"))) << text.toStdString();
     ASSERT_EQ(clan->ventures().size(), 1u);
     const ActiveVenture& active = *clan->ventures().front();
     EXPECT_EQ(active.began, now);
     EXPECT_EQ(active.ends, now + 11);
     EXPECT_EQ(active.leader, leader);
     EXPECT_TRUE(clan->leaderIsOrganizingVenture(leader));
-    EXPECT_TRUE(Game::booleanVariable(S("hallFeasted")));
-    EXPECT_EQ(Game::integerVariable(S("sceneBonus")), 0);
+    EXPECT_TRUE(Game::booleanVariable(VenS("hallFeasted")));
+    EXPECT_EQ(Game::integerVariable(VenS("sceneBonus")), 0);
 
     // Without running its scene nothing of the scene happens.
     EXPECT_TRUE(clan->startVenture(V("venture_ClanHallDecoration"), leader, false).isEmpty());
-    EXPECT_FALSE(Game::booleanVariable(S("hallDecorated")));
+    EXPECT_FALSE(Game::booleanVariable(VenS("hallDecorated")));
 }
 
 TEST_F(PlayerClanVentureTest, TheHallsThreeVenturesOpenASecondVentureAYear)
@@ -247,14 +247,14 @@ TEST_F(PlayerClanVentureTest, TheHallsThreeVenturesOpenASecondVentureAYear)
 
 TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
 {
-    Game::setVariableToInteger(S("cohesionLost"), 1);
+    Game::setVariableToInteger(VenS("cohesionLost"), 1);
     const int now = game->time();
     const QString failed = clan->startVenture(V("venture_Crafting"), leader, true);
-    EXPECT_TRUE(failed.contains(S("Work the winter crafts"))) << failed.toStdString();
+    EXPECT_TRUE(failed.contains(VenS("Work the winter crafts"))) << failed.toStdString();
     EXPECT_EQ(clan->ventures().back()->ends, now) << "the venture ends at once";
 
     const QString worked = clan->startVenture(V("venture_CombatTraining"), leader, true);
-    EXPECT_TRUE(worked.contains(S("drilled"))) << worked.toStdString();
+    EXPECT_TRUE(worked.contains(VenS("drilled"))) << worked.toStdString();
     EXPECT_EQ(clan->ventures().back()->ends, now + 11);
 }
 
@@ -265,7 +265,7 @@ class OtherVentures {
 public:
     OtherVentures()
     {
-        const QString path = m_dir.filePath(S("Ventures.lua"));
+        const QString path = m_dir.filePath(VenS("Ventures.lua"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"(return {
@@ -293,7 +293,7 @@ private:
 TEST_F(PlayerClanVentureTest, TheRulesOfVenturesTheSampleDoesNotHave)
 {
     OtherVentures ventures;
-    auto can = [this](const char* id) { return clan->canPerformVentureWithID(S(id)); };
+    auto can = [this](const char* id) { return clan->canPerformVentureWithID(VenS(id)); };
 
     EXPECT_FALSE(can("venture_ClearForest"));
     clan->addConcern(Concern::concernWithID(concern_SmallPastures, QString(), 1, 0, 0));
@@ -321,5 +321,5 @@ TEST_F(PlayerClanVentureTest, TheRulesOfVenturesTheSampleDoesNotHave)
     for (const char* id : ooze) EXPECT_FALSE(can(id)) << id;
     QString why;
     EXPECT_FALSE(clan->canPerformVenture(*V("venture_RiteVsOozeHexes"), &why));
-    EXPECT_EQ(why, S("Busy."));
+    EXPECT_EQ(why, VenS("Busy."));
 }

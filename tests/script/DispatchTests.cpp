@@ -11,7 +11,7 @@ namespace {
 
 using namespace words;
 
-quint16 L(int value) { return LiteralWord(value); }
+quint16 DL(int value) { return LiteralWord(value); }
 
 // Every call the stand-in built-ins received.
 QList<ScriptCall> g_calls;
@@ -81,21 +81,21 @@ TEST_F(DispatchTest, EachCallFormSendsItsSelector)
         bool asArray;
     } cases[] = {
         {0x0700, "ThisScene", {}, "function_ThisScene", false},
-        {0x0701, "EndGame", {L(1)}, "function_EndGame:", false},
-        {0x0702, "AccelerateTag", {L(1), L(2)}, "function_AccelerateTag:arg2:", false},
-        {0x0703, "Three", {L(1), L(2), L(3)}, "function_Three:", true},
-        {0x0704, "Four", {L(1), L(2), L(3), L(4)}, "function_Four:", true},
-        {0x0705, "Five", {L(1), L(2), L(3), L(4), L(5)}, "function_Five:", true},
-        {0x0701, "ChooseClan", {L(1)}, "chooseClan:pos:", false},
-        {0x0702, "ChooseDeity", {L(1), L(2)}, "chooseDeity:pos:", true},
-        {0x0701, "DoHerdRaid", {L(1)}, "doHerdRaid:pos:", false},
-        {0x0701, "DoSpiritquest", {L(1)}, "doSpiritquest:pos:", false},
-        {0x0701, "DoSomething", {L(1)}, "function_DoSomething:", false},
-        {0x0701, "ChooseLeader", {L(1)}, "chooseLeader:pos:", false},
-        {0x0703, "ChooseLeader", {L(1), L(2), L(3)}, "chooseLeader:list:skill:pos:", false},
-        {0x0703, "ChooseNumber", {L(1), L(2), L(3)}, "chooseNumber:min:max:pos:", false},
-        {0x0704, "ChooseClans", {L(1), L(2), L(3), L(4)}, "chooseClans:list:min:max:pos:", false},
-        {0x0703, "ChooseTributeFrom", {L(1), L(2), L(3)}, "chooseTributeFrom:pos:", true},
+        {0x0701, "EndGame", {DL(1)}, "function_EndGame:", false},
+        {0x0702, "AccelerateTag", {DL(1), DL(2)}, "function_AccelerateTag:arg2:", false},
+        {0x0703, "Three", {DL(1), DL(2), DL(3)}, "function_Three:", true},
+        {0x0704, "Four", {DL(1), DL(2), DL(3), DL(4)}, "function_Four:", true},
+        {0x0705, "Five", {DL(1), DL(2), DL(3), DL(4), DL(5)}, "function_Five:", true},
+        {0x0701, "ChooseClan", {DL(1)}, "chooseClan:pos:", false},
+        {0x0702, "ChooseDeity", {DL(1), DL(2)}, "chooseDeity:pos:", true},
+        {0x0701, "DoHerdRaid", {DL(1)}, "doHerdRaid:pos:", false},
+        {0x0701, "DoSpiritquest", {DL(1)}, "doSpiritquest:pos:", false},
+        {0x0701, "DoSomething", {DL(1)}, "function_DoSomething:", false},
+        {0x0701, "ChooseLeader", {DL(1)}, "chooseLeader:pos:", false},
+        {0x0703, "ChooseLeader", {DL(1), DL(2), DL(3)}, "chooseLeader:list:skill:pos:", false},
+        {0x0703, "ChooseNumber", {DL(1), DL(2), DL(3)}, "chooseNumber:min:max:pos:", false},
+        {0x0704, "ChooseClans", {DL(1), DL(2), DL(3), DL(4)}, "chooseClans:list:min:max:pos:", false},
+        {0x0703, "ChooseTributeFrom", {DL(1), DL(2), DL(3)}, "chooseTributeFrom:pos:", true},
     };
     for (const auto& c : cases) {
         g_calls.clear();
@@ -129,33 +129,55 @@ TEST_F(DispatchTest, ArgumentsArriveAsCopies)
     EXPECT_EQ(osl.value().integerValue(), 5) << "a built-in that sets nothing leaves the last argument";
 }
 
-TEST_F(DispatchTest, NamedPromptsWithTheWrongCountGoOnAsFarAsTheyCan)
+TEST_F(DispatchTest, NamedPromptsWithTheWrongCountStopTheScene)
 {
     stand(QStringLiteral("chooseClans:list:min:max:pos:"));
     stand(QStringLiteral("chooseLeader:list:skill:pos:"));
+    stand(QStringLiteral("chooseNumber:min:max:pos:"));
     stand(QStringLiteral("chooseTributeFrom:pos:"));
-    call(0x0703, QStringLiteral("ChooseClans"), {L(1), L(2), L(3)});
-    call(0x0704, QStringLiteral("ChooseLeader"), {L(1), L(2), L(3), L(4)});
-    call(0x0704, QStringLiteral("ChooseTributeFrom"), {L(1), L(2), L(3), L(4)});
-    ASSERT_EQ(g_calls.size(), 3);
-    EXPECT_EQ(integers(g_calls[0]), QList<int>({1, 2, 3, 0})) << "ChooseClans with three: a maximum of 0";
-    EXPECT_EQ(integers(g_calls[1]), QList<int>({1, 2, 3})) << "the first three";
-    EXPECT_EQ(integers(g_calls[2]), QList<int>({1, 2, 3, 4})) << "the array of all";
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseClans with the wrong number of arguments (3) in scene_Test")));
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseLeader with the wrong number of arguments (4) in scene_Test")));
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseTributeFrom with the wrong number of arguments (4) in scene_Test")));
+    const struct {
+        quint16 word;
+        const char* name;
+        QList<quint16> arguments;
+    } cases[] = {
+        {0x0703, "ChooseClans", {DL(1), DL(2), DL(3)}},
+        {0x0705, "ChooseClans", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseLeader", {DL(1), DL(2), DL(3), DL(4)}},
+        {0x0705, "ChooseLeader", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseNumber", {DL(1), DL(2), DL(3), DL(4)}},
+        {0x0705, "ChooseNumber", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseTributeFrom", {DL(1), DL(2), DL(3), DL(4)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " with " << c.arguments.size());
+        g_calls.clear();
+        // The call, then an assignment the scene never reaches.
+        QList<quint16> words{c.word};
+        words << Bytecode::Packed(QString::fromLatin1(c.name)) << c.arguments << 0x4002 << kAssignWord << DL(3) << R;
+        osl.objectForKeyedSubscript(QStringLiteral("b"))->erase();
+        run(words);
+        EXPECT_TRUE(g_calls.isEmpty()) << "the prompt is never asked";
+        EXPECT_TRUE(log.contains(QStringLiteral("%1 with the wrong number of arguments").arg(QLatin1String(c.name))));
+        EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("b"))->isZero()) << "the scene stopped";
+        EXPECT_FALSE(osl.isStillRunning());
+    }
+    // The right count reaches the prompt.
+    g_calls.clear();
+    call(0x0704, QStringLiteral("ChooseClans"), {DL(1), DL(2), DL(3), DL(4)});
+    ASSERT_EQ(g_calls.size(), 1);
+    EXPECT_EQ(integers(g_calls[0]), QList<int>({1, 2, 3, 4}));
 }
 
 TEST_F(DispatchTest, AnUnknownBuiltInIsLoggedAndGivesZero)
 {
     QList<quint16> words{0x4001, kAssignWord, 0x0701};
-    words << Bytecode::Packed(QStringLiteral("NoSuchThing")) << L(7) << 0x4002 << kAssignWord << L(3) << R;
+    words << Bytecode::Packed(QStringLiteral("NoSuchThing")) << DL(7) << 0x4002 << kAssignWord << DL(3) << R;
     run(words);
     EXPECT_TRUE(log.contains(QStringLiteral("scene_Test calls the unknown built-in function_NoSuchThing:")));
     EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("a"))->isZero());
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("b"))->integerValue(), 3) << "the scene went on";
 
-    call(0x0701, QStringLiteral("DoDefensiveBattle"), {L(1)});
+    call(0x0701, QStringLiteral("DoDefensiveBattle"), {DL(1)});
     EXPECT_TRUE(log.contains(QStringLiteral("the unknown built-in doDefensiveBattle:pos:")));
     EXPECT_FALSE(osl.isStillRunning());
 }
@@ -165,7 +187,7 @@ TEST_F(DispatchTest, APromptLogsNoResultAndSuspends)
     TraceCapture trace;  // the result line is part of the trace
     stand(QStringLiteral("chooseClan:pos:"), &RecordAndAsk);
     stand(QStringLiteral("function_Answer"));
-    FakeScene& s = call(0x0701, QStringLiteral("ChooseClan"), {L(4)});
+    FakeScene& s = call(0x0701, QStringLiteral("ChooseClan"), {DL(4)});
     EXPECT_TRUE(osl.isStillRunning());
     EXPECT_EQ(s.whatChoice, kChooseClan);
     EXPECT_EQ(s.messages, QList<int>({kNewChoice}));
@@ -181,18 +203,18 @@ TEST_F(DispatchTest, DoFunctionRunsASceneWithItsArguments)
     // result = argument * 10 + argument2
     Bytecode function;
     function.variable(QStringLiteral("result")).words({kAssignWord}).variable(QStringLiteral("argument"));
-    function.words({0x0850, L(10), 0x0840}).variable(QStringLiteral("argument2")).words({R});
+    function.words({0x0850, DL(10), 0x0840}).variable(QStringLiteral("argument2")).words({R});
     game.addScene(QStringLiteral("code_Combine"), function.build(), 0);
 
     QList<quint16> words{0x4001, kAssignWord, kDoFunction2Word, Open};
-    words << Bytecode::Packed(QStringLiteral("code_Combine")) << L(3) << L(4) << Close << R;
+    words << Bytecode::Packed(QStringLiteral("code_Combine")) << DL(3) << DL(4) << Close << R;
     run(words);
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("argument"))->integerValue(), 3);
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("argument2"))->integerValue(), 4);
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("a"))->integerValue(), 34);
 
     QList<quint16> one{0x4002, kAssignWord, kDoFunctionWord, 0};
-    one << Bytecode::Packed(QStringLiteral("code_Combine")) << L(5) << R;
+    one << Bytecode::Packed(QStringLiteral("code_Combine")) << DL(5) << R;
     run(one);
     EXPECT_EQ(osl.objectForKeyedSubscript(QStringLiteral("b"))->integerValue(), 54) << "argument2 is left as it was";
 }
@@ -204,7 +226,7 @@ TEST_F(DispatchTest, MissionReturnsAsNeedsAClanAndANumber)
     osl.setObject(OSLValue::shared(OSLValue::valueWithClan(world.clanWithIndex(4))), QStringLiteral("them"));
     QList<quint16> words{0x0A05, Open};
     words << Bytecode::Packed(QStringLiteral("scene_Back")) << kNamedVariableWord << Bytecode::Packed(QStringLiteral("them"))
-          << L(2) << Close << R;
+          << DL(2) << Close << R;
     run(words);
     ASSERT_EQ(g_calls.size(), 1);
     EXPECT_EQ(g_calls[0].stringArgument(0), QStringLiteral("scene_Back"));
@@ -213,12 +235,12 @@ TEST_F(DispatchTest, MissionReturnsAsNeedsAClanAndANumber)
     EXPECT_FALSE(log.contains(QStringLiteral("returned:")));
 
     QList<quint16> zero{0x0A05, 0};
-    zero << Bytecode::Packed(QStringLiteral("scene_Back")) << L(0) << L(2) << R;
+    zero << Bytecode::Packed(QStringLiteral("scene_Back")) << DL(0) << DL(2) << R;
     run(zero);
     EXPECT_EQ(g_calls.size(), 2) << "zero stands for no clan";
 
     QList<quint16> number{0x0A05, 0};
-    number << Bytecode::Packed(QStringLiteral("scene_Back")) << L(3) << L(2) << R;
+    number << Bytecode::Packed(QStringLiteral("scene_Back")) << DL(3) << DL(2) << R;
     run(number);
     EXPECT_TRUE(log.contains(QStringLiteral("arg1 must be clan or 0 (is 3)")));
     EXPECT_EQ(g_calls.size(), 2);

@@ -223,10 +223,10 @@ TEST_F(ExpressionTest, DiceRollOrTakeTheForcedValue)
     } cases[] = {{1, 3, 3}, {10, 3, 10}, {20, 3, 18}, {5, 1, 5}, {1, 4, 4}};
     for (const auto& c : cases) {
         game.forcedDice = {c.forced};
-        EXPECT_EQ(evaluate({L(c.count), Dice, L(6)}).integerValue(), c.expected) << c.forced;
+        EXPECT_EQ(evaluate({L(c.count), words::Dice, L(6)}).integerValue(), c.expected) << c.forced;
     }
     for (int i = 0; i < 50; ++i) {
-        const int roll = evaluate({L(3), Dice, L(6)}).integerValue();
+        const int roll = evaluate({L(3), words::Dice, L(6)}).integerValue();
         EXPECT_GE(roll, 3);
         EXPECT_LE(roll, 18);
     }

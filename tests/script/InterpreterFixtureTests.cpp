@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
+const QString kInterpreterFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
 
 // A game whose catalogue is the compiled fixture files.
 class CatalogueGame : public FakeGame {
@@ -59,7 +59,7 @@ QMap<QString, QStringList> ReadExpectations(const QString& path)
 
 class InterpreterFixtureTest : public ::testing::Test {
 protected:
-    InterpreterFixtureTest() : manager(kFixtures + QStringLiteral(".data"), kFixtures + QStringLiteral(".metadata")), game(manager) {}
+    InterpreterFixtureTest() : manager(kInterpreterFixtures + QStringLiteral(".data"), kInterpreterFixtures + QStringLiteral(".metadata")), game(manager) {}
 
     ScriptManager manager;
     FakeWorld world;

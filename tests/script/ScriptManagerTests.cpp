@@ -8,11 +8,12 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
-const QString kFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
+const QString kManagerFixtures = QStringLiteral(VARNHOL_TEST_BINARY_DIR "/scenes/Fixtures");
 
 // Two scenes "a" (with a condition) and "b" written to a temporary folder.
 struct SceneFilePair {
@@ -77,18 +78,41 @@ TEST(ScriptManager, LoadsTheRecordsOfBothFiles)
     EXPECT_THROW(manager.triggerConditionForScene("A"), NSInternalInconsistencyException) << "the trigger lookup is exact";
 }
 
+TEST(ScriptManager, ReadsEachFileOnceAndAnswersFromItsBytes)
+{
+    SceneFilePair files;
+    files.write();
+    ScriptManager manager(files.dataPath(), files.metadataPath());
+    EXPECT_EQ(manager.scriptFile(), files.data);
+    EXPECT_EQ(manager.metadataFile(), files.metadata);
+    // Whatever happens to the files afterwards, the catalogue answers from what it read.
+    ASSERT_TRUE(QFile::remove(files.dataPath()));
+    WriteFileBytes(files.metadataPath(), QByteArray(files.metadata.size(), '\xFF'));
+    EXPECT_EQ(manager.sceneWords("a"), (std::vector<uint16_t>{0x1005, 0x0400}));
+    EXPECT_EQ(manager.triggerConditionForScene("b"), 0xFFF4);
+    quint32 count = 0;
+    const uint16_t* condition = manager.conditionWordsForScene("a", &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(condition[0], 0x1001);
+    EXPECT_EQ(condition[1], 0x0400);
+    EXPECT_EQ(manager.conditionWordsForScene("a", &count), condition) << "the same words each time, not a copy";
+    EXPECT_EQ(manager.conditionWordsForScene("b", &count), nullptr);
+    EXPECT_EQ(count, 0u) << "a code-only scene has no condition";
+}
+
 TEST(ScriptManager, AnEmptyCatalogueHasNoScenes)
 {
     ScriptManager manager;
     EXPECT_TRUE(manager.allSceneNames().isEmpty());
     EXPECT_FALSE(manager.scriptExists("a"));
-    EXPECT_EQ(manager.scriptFile(), nullptr);
+    EXPECT_TRUE(manager.scriptFile().isEmpty());
+    EXPECT_TRUE(manager.metadataFile().isEmpty());
     EXPECT_EQ(manager.metadataForName("scene_RANDOM")->type, 1) << "the random placeholder exists even here";
 }
 
 TEST(ScriptManager, EachTriggerWordOfTheFixtureGivesItsSceneType)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     const std::pair<const char*, int32_t> expected[] = {
         {"trigger_News", -2},  {"trigger_Quest", -3},        {"trigger_Own", -10},     {"trigger_Interactive", -12},
         {"trigger_Code", 0},   {"trigger_Intro", -14},       {"trigger_Named", 1},     {"trigger_Always", 1},
@@ -230,7 +254,7 @@ TEST(ScriptManager, TruncatingEitherFileAnywhereNeverCrashes)
 
 TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     EXPECT_EQ(manager.tagsForName("trigger_AlwaysRandom"), "randomscene");
     manager.addTag("@Staple", "trigger_AlwaysRandom");
     manager.addTag("@staple", "trigger_AlwaysRandom");
@@ -259,6 +283,34 @@ TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
     EXPECT_THROW(manager.removeTag("@a b", "trigger_News"), NSInternalInconsistencyException);
 }
 
+TEST(ScriptManager, TagWordAnswersFollowTheRunTimeTags)
+{
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
+    const QString name = "trigger_AlwaysRandom";  // static tags "randomscene"
+    size_t index = 0;
+    while (index < manager.scenes().size() && manager.scenes()[index].name != name) ++index;
+    ASSERT_LT(index, manager.scenes().size());
+    const char* const words[] = {"randomscene", "@staple", "dom"};
+    const auto bits = [&] { return manager.tagWordBits(index, words, 3); };
+    constexpr quint64 kDisabled = ScriptManager::kDisabledTagBit;
+    EXPECT_EQ(bits(), 0b101u) << "a word is found inside a longer one";
+    manager.addTag("@Staple", name);
+    EXPECT_EQ(bits(), 0b111u);
+    manager.disableTag("@staple");
+    EXPECT_EQ(bits(), 0b111u | kDisabled);
+    manager.enableTag("@staple");
+    EXPECT_EQ(bits(), 0b111u);
+    manager.removeTag("@staple", name);
+    EXPECT_EQ(bits(), 0b101u);
+    manager.setDynamicTags({{name, "@staple"}});
+    EXPECT_EQ(bits(), 0b111u);
+    manager.setDisabledTags({"ndom"});
+    EXPECT_EQ(bits(), 0b111u | kDisabled);
+    const char* const others[] = {"@staple"};
+    EXPECT_EQ(manager.tagWordBits(index, others, 1), 0b1u | kDisabled) << "another list of words is answered afresh";
+    EXPECT_THROW(manager.tagWordBits(manager.scenes().size(), words, 3), NSInternalInconsistencyException);
+}
+
 TEST(ScriptManager, DisabledTagsAreLowerCasedAndListed)
 {
     ScriptManager manager;
@@ -275,7 +327,7 @@ TEST(ScriptManager, DisabledTagsAreLowerCasedAndListed)
 
 TEST(ScriptManager, AddingARepeatTagShortensANineYearWait)
 {
-    ScriptManager manager(kFixtures + ".data", kFixtures + ".metadata");
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
     SceneMetadata* scene = manager.metadataForName("trigger_Named");
     manager.mayRepeat("trigger_Named", 9);
     EXPECT_EQ(scene->noRepeat, 9);

@@ -338,3 +338,5 @@ TEST(EnumNames, NamesServeAsData)
 }
 
 } // namespace
+
+#undef VH_CONSTANT

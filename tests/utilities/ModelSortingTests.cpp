@@ -14,7 +14,7 @@ struct FakeFamily {
     QString m_name;
 };
 
-struct FakePerson {
+struct SortFakePerson {
     QString name() const { return m_name; }
     FakeFamily* family() const { return m_family; }
     int deity() const { return m_deity; }
@@ -31,24 +31,24 @@ QString DeityName(qint32 deity)
     return names.value(deity);
 }
 
-QStringList Names(const QList<FakePerson*>& persons)
+QStringList Names(const QList<SortFakePerson*>& persons)
 {
     QStringList names;
-    for (const FakePerson* person : persons) names.append(person->name());
+    for (const SortFakePerson* person : persons) names.append(person->name());
     return names;
 }
 
 class ModelSortingTest : public ::testing::Test {
 protected:
     FakeFamily oak{"Oak"}, ash{"Ash"};
-    FakePerson bera{"Bera", &oak, 2, 3.5}, arn{"arn", &ash, 1, 4.0}, cal{"Cal", &ash, 4, 3.5},
+    SortFakePerson bera{"Bera", &oak, 2, 3.5}, arn{"arn", &ash, 1, 4.0}, cal{"Cal", &ash, 4, 3.5},
         dag{"Dag", nullptr, 3, 6.99};
-    QList<FakePerson*> persons{&bera, &arn, &cal, &dag};
+    QList<SortFakePerson*> persons{&bera, &arn, &cal, &dag};
 };
 
 TEST_F(ModelSortingTest, ByNameIsCaseSensitiveUnicodeOrder)
 {
-    QList<FakePerson*>& sorted = sortByPersonName(persons);
+    QList<SortFakePerson*>& sorted = sortByPersonName(persons);
     EXPECT_EQ(&sorted, &persons);
     EXPECT_EQ(Names(persons), QStringList({"Bera", "Cal", "Dag", "arn"}));
 

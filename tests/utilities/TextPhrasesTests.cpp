@@ -9,7 +9,7 @@
 
 namespace {
 
-struct FakePerson {
+struct PhraseFakePerson {
     QString name() const { return m_name; }
     QString m_name;
 };
@@ -48,8 +48,8 @@ TEST(TextPhrases, ListsJoinWithAndAndASerialComma)
 
 TEST(TextPhrases, ListsOfModelObjectsUseTheirNames)
 {
-    FakePerson hild{"Hild"}, orm{"Orm"}, sif{"Sif"};
-    EXPECT_EQ(listifyPeople(QList<FakePerson*>{&hild, &orm, &sif}), QStringLiteral("Hild, Orm, and Sif"));
+    PhraseFakePerson hild{"Hild"}, orm{"Orm"}, sif{"Sif"};
+    EXPECT_EQ(listifyPeople(QList<PhraseFakePerson*>{&hild, &orm, &sif}), QStringLiteral("Hild, Orm, and Sif"));
 
     std::vector<std::unique_ptr<FakeTreasure>> treasures;
     treasures.push_back(std::make_unique<FakeTreasure>(FakeTreasure{"the Gray Cup"}));
@@ -66,7 +66,7 @@ TEST(TextPhrases, EmptyListsFailTheirAssertions)
 {
     EXPECT_TRUE(AssertionText([] { listify(QStringList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
     EXPECT_TRUE(AssertionText([] { listify(QVariantList()); }).startsWith(QStringLiteral("must have at least one element to listify")));
-    const QString plain = AssertionText([] { listifyPeople(QList<FakePerson*>()); });
+    const QString plain = AssertionText([] { listifyPeople(QList<PhraseFakePerson*>()); });
     EXPECT_TRUE(plain.startsWith(QStringLiteral("must have at least one element (")));
     EXPECT_TRUE(AssertionText([] { listifyClansPlural(QList<FakeClan*>(), true); }).startsWith(QStringLiteral("must have at least one element (")));
 }

@@ -283,24 +283,26 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     say(us.haveConcern(concern_CleanSlate) && variableClan(QStringLiteral("cleanSlate")), best(skill_Diplomacy),
         QStringLiteral("We should take advantage of the new <cleanSlate> chief and send an emissary."));
 
-    // 8, 9. Who likes and who fears us most and least. A clan that knows no other clan has
-    // nobody to name.
+    // 8, 9. Who likes and who fears us most and least. The four always run: a clan that knows
+    // no other clan has no clan in any of them (none left over from an earlier remark), and
+    // the two remarks, which would name nobody, are not said.
     const QList<Clan*> known = us.clansKnown();
-    const Clan* leastFearing = nullptr;
-    if (!known.isEmpty()) {
-        const auto likes = [](const Clan& clan) { return clan.likesUs(); };
-        const auto fears = [](const Clan& clan) { return clan.fearsUs(); };
-        Game::setVariableToClan(QStringLiteral("l"), Extreme(known, likes, false));
-        Game::setVariableToClan(QStringLiteral("h"), Extreme(known, likes, true));
-        say(true, best(skill_Diplomacy),
-            QStringLiteral("The <l.plural> like us <the most/best>, and the <h.plural> <like us least/hate us the most>."));
-        leastFearing = Extreme(known, fears, true);
-        Game::setVariableToClan(QStringLiteral("f"), Extreme(known, fears, false));
-        Game::setVariableToClan(QStringLiteral("m"), leastFearing);
-        say(true, best(skill_CombatLore),
-            QStringLiteral("The <f.plural> <most respect our might/fear us the most>, and the <m> clan <thinks the least of "
-                           "our might/most disrespects us>."));
-    }
+    const auto likes = [](const Clan& clan) { return clan.likesUs(); };
+    const auto fears = [](const Clan& clan) { return clan.fearsUs(); };
+    const auto setClanOrNone = [](const QString& name, const Clan* named) {
+        if (named) Game::setVariableToClan(name, named);
+        else Game::setVariableToInteger(name, 0);
+    };
+    setClanOrNone(QStringLiteral("l"), Extreme(known, likes, false));
+    setClanOrNone(QStringLiteral("h"), Extreme(known, likes, true));
+    say(!known.isEmpty(), best(skill_Diplomacy),
+        QStringLiteral("The <l.plural> like us <the most/best>, and the <h.plural> <like us least/hate us the most>."));
+    const Clan* leastFearing = Extreme(known, fears, true);
+    setClanOrNone(QStringLiteral("f"), Extreme(known, fears, false));
+    setClanOrNone(QStringLiteral("m"), leastFearing);
+    say(!known.isEmpty(), best(skill_CombatLore),
+        QStringLiteral("The <f.plural> <most respect our might/fear us the most>, and the <m> clan <thinks the least of "
+                       "our might/most disrespects us>."));
 
     // 10, 11. Tribute paid and received.
     QList<Clan*> payees;

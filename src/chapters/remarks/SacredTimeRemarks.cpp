@@ -24,7 +24,7 @@ using namespace speaker;
 namespace {
 
 // The magic areas, as the chapter caps them at Sacred Time (Game::maxMagic).
-enum MagicArea : int {
+enum SacredMagicArea : int {
     area_Fields = 1,
     area_Pastures,
     area_Wilds,

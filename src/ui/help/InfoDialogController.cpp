@@ -20,7 +20,7 @@
 
 namespace {
 const QString kSwing = QStringLiteral("infoSwing");
-const QString kFade = QStringLiteral("infoFade");
+const QString kInfoFade = QStringLiteral("infoFade");
 constexpr double kTilt = 0.15707963267948966;  // pi / 20
 
 QTransform tiltAt(double height, double t)
@@ -100,7 +100,7 @@ void InfoDialogController::viewDidAppear()
     PlaySoundEffect(QStringLiteral("ScreenNav"));
     QPointer<InfoDialogController> self(this);
     const double h = height();
-    UIViewCorvel::animate(m_blackdrop, kFade, d, 0, [self](double t) {
+    UIViewCorvel::animate(m_blackdrop, kInfoFade, d, 0, [self](double t) {
         if (self) UIViewCorvel::setAlpha(self->m_blackdrop, t);
     });
     UIViewCorvel::animate(m_content, kSwing, 2 * d, 0, [self, h](double t) {
@@ -142,7 +142,7 @@ void InfoDialogController::dismiss(std::function<void()> completion)
     QPointer<InfoDialogController> self(this);
     const double h = height();
     const double alpha = UIViewCorvel::alpha(m_blackdrop);
-    UIViewCorvel::animate(m_blackdrop, kFade, 1.5 * d, 0, [self, alpha](double t) {
+    UIViewCorvel::animate(m_blackdrop, kInfoFade, 1.5 * d, 0, [self, alpha](double t) {
         if (self) UIViewCorvel::setAlpha(self->m_blackdrop, alpha * (1 - t));
     });
     UIViewCorvel::animate(

@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSlide = QStringLiteral("chooserSlide");
-const QString kFade = QStringLiteral("chooserFade");
+const QString kLeaderSlide = QStringLiteral("chooserSlide");
+const QString kLeaderFade = QStringLiteral("chooserFade");
 }  // namespace
 
 const QStringList& ChooseLeaderDialog::skillTitles()
@@ -189,12 +189,12 @@ void ChooseLeaderDialog::animateIn(bool in, std::function<void()> completion)
     if (in) {
         setAttribute(Qt::WA_TransparentForMouseEvents, true);
         UIViewCorvel::setAlpha(m_blackdrop, 0);
-        UIViewCorvel::animate(m_blackdrop, kFade, d / 2, 0, [self](double t) {
+        UIViewCorvel::animate(m_blackdrop, kLeaderFade, d / 2, 0, [self](double t) {
             if (self) UIViewCorvel::setAlpha(self->m_blackdrop, t);
         });
         UIViewCorvel::setTransform(m_content, rest * QTransform::fromTranslate(0, h));
         UIViewCorvel::animate(
-            m_content, kSlide, d, 0,
+            m_content, kLeaderSlide, d, 0,
             [self, rest, h](double t) {
                 if (self) UIViewCorvel::setTransform(self->m_content, rest * QTransform::fromTranslate(0, h * (1 - t)));
             },
@@ -207,14 +207,14 @@ void ChooseLeaderDialog::animateIn(bool in, std::function<void()> completion)
             });
     } else {
         UIViewCorvel::animate(
-            m_blackdrop, kFade, d, 0,
+            m_blackdrop, kLeaderFade, d, 0,
             [self](double t) {
                 if (self) UIViewCorvel::setAlpha(self->m_blackdrop, 1 - t);
             },
             [completion](bool) {
                 if (completion) completion();
             });
-        UIViewCorvel::animate(m_content, kSlide, d, 0, [self, rest, h](double t) {
+        UIViewCorvel::animate(m_content, kLeaderSlide, d, 0, [self, rest, h](double t) {
             if (self) UIViewCorvel::setTransform(self->m_content, rest * QTransform::fromTranslate(0, h * t));
         });
     }

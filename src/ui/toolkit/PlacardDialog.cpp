@@ -19,7 +19,7 @@ namespace {
 
 QPointer<PlacardDialog> gCurrent;
 PlacardDialog::UrlOpener gOpener;
-const QString kSlide = QStringLiteral("placardSlide");
+const QString kPlacardSlide = QStringLiteral("placardSlide");
 
 }  // namespace
 
@@ -154,7 +154,7 @@ void PlacardDialog::layOut()
 void PlacardDialog::transitionIn()
 {
     QPointer<PlacardDialog> self(this);
-    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kSlide, [self] {
+    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kPlacardSlide, [self] {
         if (!self) return;
         QAccessibleEvent event(self->m_container, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
@@ -182,7 +182,7 @@ void PlacardDialog::buttonTapped(StandardButton* button)
     const int tag = button == m_button1 ? 1 : 2;
     disconnect(m_marketing, &QTextBrowser::anchorClicked, this, &PlacardDialog::linkActivated);
     QPointer<PlacardDialog> self(this);
-    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kSlide, [self, tag] {
+    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kPlacardSlide, [self, tag] {
         if (!self) return;
         if (gCurrent == self) gCurrent = nullptr;
         Callback callback = std::move(self->m_callback);

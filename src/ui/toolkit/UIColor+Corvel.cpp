@@ -93,3 +93,5 @@ QColor colorWithHex(quint32 value, double alpha)
 }
 
 }  // namespace UIColorCorvel
+
+#undef VH_PARAMETER_CHECK

@@ -18,7 +18,7 @@
 namespace {
 
 QPointer<VarnholDialog> gShowing;
-const QString kSlide = QStringLiteral("dialogSlide");
+const QString kDialogSlide = QStringLiteral("dialogSlide");
 // A dark stone panel under the light button colour of titles, text and frame.
 const QColor kPanelFill(0x3A, 0x2A, 0x18);
 
@@ -195,7 +195,7 @@ void VarnholDialog::transitionIn()
 {
     PlaySoundEffect(QStringLiteral("Alert1"));
     QPointer<VarnholDialog> self(this);
-    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kSlide, [self] {
+    UIViewCorvel::slidePanelIn(m_container, m_blackdrop, kDialogSlide, [self] {
         if (!self) return;
         self->m_container->setFocus();
         QAccessibleEvent event(self->m_container, QAccessible::Focus);
@@ -210,10 +210,10 @@ void VarnholDialog::buttonTapped(StandardButton* button)
     const int tag = button == m_button1 ? 1 : 2;
     QPointer<VarnholDialog> self(this);
     // The panel stops where it is before the answer of an exception dialog is given.
-    UIViewCorvel::stopAnimation(m_container, kSlide, false);
+    UIViewCorvel::stopAnimation(m_container, kDialogSlide, false);
     if (m_isException && m_callback) m_callback(tag);
     if (!self) return;
-    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kSlide, [self, tag] {
+    UIViewCorvel::slidePanelOut(m_container, m_blackdrop, kDialogSlide, [self, tag] {
         if (!self) return;
         Callback callback = std::move(self->m_callback);
         const bool exception = self->m_isException;

@@ -22,7 +22,7 @@ namespace {
 const QString kTutorialKey = QStringLiteral("Tutorial");
 const QString kTrainerKey = QStringLiteral("Trainer");
 
-std::unique_ptr<Tutorial>& sharedSlot()
+std::unique_ptr<Tutorial>& sharedTutorialSlot()
 {
     static std::unique_ptr<Tutorial> shared;
     return shared;
@@ -47,7 +47,7 @@ void logProblems(const QString& file, const char* kind, qsizetype index, const Q
 
 Tutorial* Tutorial::sharedTutorial()
 {
-    std::unique_ptr<Tutorial>& shared = sharedSlot();
+    std::unique_ptr<Tutorial>& shared = sharedTutorialSlot();
     if (shared) return shared.get();
     if (RunningUnitTests()) return nullptr;
     listenToGame();
@@ -66,17 +66,17 @@ QString Tutorial::urlFor(const QString& baseName)
     return LuaFileURL(QStringLiteral("%1-%2").arg(baseName, AppChapterID()));
 }
 
-void Tutorial::stopTrainer() { sharedSlot().reset(); }
+void Tutorial::stopTrainer() { sharedTutorialSlot().reset(); }
 
 void Tutorial::resumeTrainerAtIndex(int index)
 {
-    if (Tutorial* current = sharedSlot().get()) current->hide();
+    if (Tutorial* current = sharedTutorialSlot().get()) current->hide();
     CVCloud::sharedCloudManager().removeChapter(kTrainerKey);
-    sharedSlot().reset();
+    sharedTutorialSlot().reset();
     const QString url = urlFor(QStringLiteral("TrainerTips"));
     try {
-        sharedSlot() = create(url, true, index, urlFor(QStringLiteral("TrainerTopics")));
-        if (sharedSlot()) listenToGame();
+        sharedTutorialSlot() = create(url, true, index, urlFor(QStringLiteral("TrainerTopics")));
+        if (sharedTutorialSlot()) listenToGame();
     } catch (const VhException& e) {
         Log::error(QStringLiteral("Trainer not started from %1: %2").arg(QFileInfo(url).fileName(), e.reason()));
     }
@@ -84,8 +84,8 @@ void Tutorial::resumeTrainerAtIndex(int index)
 
 void Tutorial::setSharedTutorial(std::unique_ptr<Tutorial> engine)
 {
-    sharedSlot() = std::move(engine);
-    if (sharedSlot()) listenToGame();
+    sharedTutorialSlot() = std::move(engine);
+    if (sharedTutorialSlot()) listenToGame();
 }
 
 void Tutorial::listenToGame()
@@ -95,7 +95,7 @@ void Tutorial::listenToGame()
     });
     // While the trainer runs, its topic decides skill tests (1 win, -1 lose, else rolled).
     Game::setTrainerForceSource([]() -> std::optional<int> {
-        const Tutorial* tutorial = sharedSlot().get();
+        const Tutorial* tutorial = sharedTutorialSlot().get();
         if (!tutorial || !tutorial->isTrainer()) return std::nullopt;
         const TrainerTopic* topic = tutorial->trainerTopic();
         if (!topic) return std::nullopt;
@@ -256,12 +256,20 @@ bool Tutorial::triggerFilter(int value, int screen, bool hideIfNoCard)
     return true;
 }
 
+std::function<void()>& Tutorial::tutorialAdvanceTrainerHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void Tutorial::setAdvanceTrainerHandler(std::function<void()> handler) { tutorialAdvanceTrainerHandler() = std::move(handler); }
+
 bool Tutorial::showNote(const QString& note, int side)
 {
     if (note == QLatin1String(kAdvanceTrainerNote)) {
-        // Stand-in: the turn loop, which ends the current trainer topic and presents the next,
-        // has not landed; until it does the note is taken as a command and does nothing more.
-        Log::message(QStringLiteral("showNote: %1 waits for the turn loop").arg(note));
+        // A command to the turn loop, which ends the current trainer topic and presents the next.
+        if (tutorialAdvanceTrainerHandler()) tutorialAdvanceTrainerHandler()();
+        else Log::error(QStringLiteral("showNote: %1 has no turn loop to advance").arg(note));
         return true;
     }
     int firings = 1;

@@ -21,7 +21,7 @@
 
 namespace {
 const QString kResize = QStringLiteral("tutorialResize");
-const QString kFade = QStringLiteral("tutorialFade");
+const QString kTutorialFade = QStringLiteral("tutorialFade");
 const QString kCollapsed = QStringLiteral(" ? ");
 // On the small layout a card centred across the screen sits this much lower.
 constexpr double kSmallLayoutDrop = 48;
@@ -484,7 +484,7 @@ void TutorialView::hide()
     if (m_currentCallout) delete m_currentCallout.data();
     QPointer<TutorialView> self(this);
     UIViewCorvel::animate(
-        this, kFade, GameUI::standardDuration() / 2, 0,
+        this, kTutorialFade, GameUI::standardDuration() / 2, 0,
         [self](double t) {
             if (self) UIViewCorvel::setAlpha(self, 1 - t);
         },

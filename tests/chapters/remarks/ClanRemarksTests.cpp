@@ -16,7 +16,7 @@
 
 namespace {
 
-const RemarksFixture kFixtures[] = {
+const RemarksFixture kClanFixtures[] = {
     {"a new clan in its first year, uneasy, a healer on the council",
      11,
      {{{"Aldric", kMale, 2, {trait_Bloodline}, {{skill_Leadership, 5.0}}},
@@ -221,7 +221,7 @@ class ClanRemarksTest : public RemarksTest {};
 
 TEST_F(ClanRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), composeEach(kFixtures, screen_Clan));
+    ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), composeEach(kClanFixtures, screen_Clan));
 }
 
 // The Clan screen's remarks composed after every turn of a played game (until its end):

@@ -23,12 +23,12 @@ namespace {
 
 constexpr int kRitualBegun = 0;  // what a ritual's scene reports as it begins
 
-void AddConcern(PlayerClan& us, int concernID, int value)
+void AddMagicConcern(PlayerClan& us, int concernID, int value)
 {
     us.addConcern(Concern::concernWithID(concernID, QStringLiteral("for the test"), value, 22));
 }
 
-const RemarksFixture kFixtures[] = {
+const RemarksFixture kMagicFixtures[] = {
     {"the sky has just fallen: a trickster chief, a follower of the spirits, holy places lost",
      101,
      {{{"Raska", kFemale, 11, {}, {}},
@@ -59,7 +59,7 @@ const RemarksFixture kFixtures[] = {
          game.setTime(12);
          us.setMagic(5);
          us.setOmenOfConcern(concern_ExploreSkelmOmen);
-         AddConcern(us, concern_FoodStress, 10);
+         AddMagicConcern(us, concern_FoodStress, 10);
          Unschool(us, {4, 7});
          us.ringMember(7)->setSkill(skill_Bargaining, 3.5);
      }},
@@ -78,7 +78,7 @@ const RemarksFixture kFixtures[] = {
          us.setDeityKnown(5, true);
          us.setMagic(QStringLiteral("Healing"), 0);
          us.setWounded(12);
-         AddConcern(us, concern_WoundsWarning, 1);
+         AddMagicConcern(us, concern_WoundsWarning, 1);
          us.performedRitualForMyth(1, kRitualBegun);
          us.setSpiritKnowledge(QStringLiteral("Old Stag"), 3);
          us.setSpiritUseComplaint(55);
@@ -98,7 +98,7 @@ const RemarksFixture kFixtures[] = {
          game.setTime(75);
          us.setMagic(-1);
          us.setSick(14);
-         AddConcern(us, concern_SicknessWarning, 1);
+         AddMagicConcern(us, concern_SicknessWarning, 1);
          us.setTempleSizeFor(1, 3);
          us.setTempleSizeFor(4, 2);
          us.setTempleSizeFor(6, 2);
@@ -148,7 +148,7 @@ const RemarksFixture kFixtures[] = {
          us.setLastOtherworld(100 - 11);
          us.setSpiritUseComplaint(70);
          us.setOmenOfConcern(concern_IncreaseTreasuresOmen);
-         AddConcern(us, concern_FoodStress, 10);
+         AddMagicConcern(us, concern_FoodStress, 10);
          us.setDeityKnown(202, true);
          us.setDeityKnown(108, true);
          us.setMagic(QStringLiteral("Bless Barley"), 100);
@@ -191,7 +191,7 @@ protected:
 
 TEST_F(MagicRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    ExpectMatchesGolden(QStringLiteral("MagicScreen.golden"), composeEach(kFixtures, screen_Magic, 2));
+    ExpectMatchesGolden(QStringLiteral("MagicScreen.golden"), composeEach(kMagicFixtures, screen_Magic, 2));
 }
 
 // The magician speaks of the clan's magic by its level, and of the ritual that spent it.

@@ -25,15 +25,15 @@
 
 namespace {
 
-QString S(const char* text) { return QString::fromUtf8(text); }
+QString RS(const char* text) { return QString::fromUtf8(text); }
 
 // The stories of the Riders' gods whose rituals the remarks name, beside the sample's own.
 // Knowledge 2 makes a story performable; 1 lists it without being enough to ride.
 QVariantList RiteStories()
 {
     const auto story = [](int key, const char* name, const char* quest) {
-        return QVariantList{key, S(name), 0, 3, QStringLiteral("Myth%1").arg(key), 1, 1, QString(), key,
-                            S(quest), QStringLiteral("quest_%1").arg(key), QString(), 0, 7, QString()};
+        return QVariantList{key, RS(name), 0, 3, QStringLiteral("Myth%1").arg(key), 1, 1, QString(), key,
+                            RS(quest), QStringLiteral("quest_%1").arg(key), QString(), 0, 7, QString()};
     };
     QVariantList myths;
     myths << story(101, "Calvessa and the First Herd", "Calvessa’s Herd") << story(102, "Harrek in the Forest", "Harrek’s Hunt")
@@ -41,8 +41,8 @@ QVariantList RiteStories()
           << story(108, "Perrith Gathers", "Perrith’s Gathering") << story(109, "The Tablets of Vorstan", "The Tablets")
           << story(110, "Ombrisa’s Grain", "Ombrisa’s Grain") << story(115, "Taldrun Tames the River", "The River Taming");
     // The sample's own quest.
-    myths << QVariantList{3, QString(), 0, 2, S("MythLongWalk"), 4, 3, S("PicLongWalk"), 3, S("The Long Walk"),
-                          S("quest_LongWalk"), QString(), 0, 14, QString()};
+    myths << QVariantList{3, QString(), 0, 2, RS("MythLongWalk"), 4, 3, RS("PicLongWalk"), 3, RS("The Long Walk"),
+                          RS("quest_LongWalk"), QString(), 0, 14, QString()};
     return myths;
 }
 
@@ -135,7 +135,7 @@ protected:
     void knowStories(std::initializer_list<std::pair<int, int>> knowledge) { KnowStories(*clan, knowledge); }
     void start(const char* ventureID, int leaderSeat, int began)
     {
-        const std::shared_ptr<const Venture> venture = Venture::ventureWithID(S(ventureID));
+        const std::shared_ptr<const Venture> venture = Venture::ventureWithID(RS(ventureID));
         ASSERT_NE(venture, nullptr) << ventureID;
         const int leader = leaderSeat > 0 ? clan->ring(leaderSeat) : clan->leaders().first()->index();
         const int now = game->time();
@@ -155,7 +155,7 @@ protected:
     int seatSaying(const char* remark)
     {
         for (int s = 1; s <= kMaxRing; ++s)
-            if (clan->ringHasAdvice(s) && Expands(clan->adviceForAdvisor(s), S(remark))) return s;
+            if (clan->ringHasAdvice(s) && Expands(clan->adviceForAdvisor(s), RS(remark))) return s;
         return 0;
     }
     bool said(const char* remark) { return seatSaying(remark) != 0; }
@@ -487,10 +487,10 @@ TEST_F(RitualRemarksTest, TheStoriesKnownWellEnoughByHowMany)
         EXPECT_EQ(said(one), c.remark == one) << context;
         EXPECT_EQ(said(two), c.remark == two) << context;
         if (c.remark == one) {
-            EXPECT_EQ(Game::stringVariable(QStringLiteral("m")), S(c.named)) << context;
+            EXPECT_EQ(Game::stringVariable(QStringLiteral("m")), RS(c.named)) << context;
         } else if (c.remark == two) {
             EXPECT_EQ(Game::stringVariable(QStringLiteral("m")) + QStringLiteral("|") + Game::stringVariable(QStringLiteral("n")),
-                      S(c.named))
+                      RS(c.named))
                 << context;
         }
         EXPECT_EQ(said(fewer), c.mysteries) << context;
@@ -613,7 +613,7 @@ TEST_F(RitualRemarksTest, WhichVentureRemarksByTheYearsBudget)
                       {"Gorm", kMale, kNeutralFaith, {}, {}}}});
         game->setTime(68);
         for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"})
-            Game::setVariableToInteger(S(done), c.hall ? 1 : 0);
+            Game::setVariableToInteger(RS(done), c.hall ? 1 : 0);
         setHospitality(c.hospitality);
         for (const auto& [id, began] : c.ventures) start(id, 0, began);
         clan->determineAdviceForScreen(screen_Venture, 0);
@@ -626,13 +626,13 @@ TEST_F(RitualRemarksTest, WhichVentureRemarksByTheYearsBudget)
         // Nothing can begin: the seats still silent at the end say so, each in its way.
         for (int s = 2; s <= kMaxRing; ++s) {
             const QString text = clan->adviceForAdvisor(s);
-            const QString context = QStringLiteral("%1, seat %2: %3").arg(S(c.name)).arg(s).arg(text);
+            const QString context = QStringLiteral("%1, seat %2: %3").arg(RS(c.name)).arg(s).arg(text);
             if (c.part == kFull) {
-                EXPECT_TRUE(Expands(text, S(kCannotBegin)) || s == 2) << context.toStdString();
+                EXPECT_TRUE(Expands(text, RS(kCannotBegin)) || s == 2) << context.toStdString();
             } else if (c.part == kOneUnderWay) {
-                EXPECT_TRUE(Expands(text, S(s % 2 == 0 ? kBusyWithOne : kCannotBegin))) << context.toStdString();
+                EXPECT_TRUE(Expands(text, RS(s % 2 == 0 ? kBusyWithOne : kCannotBegin))) << context.toStdString();
             } else {
-                EXPECT_FALSE(Expands(text, S(kCannotBegin)) || Expands(text, S(kBusyWithOne))) << context.toStdString();
+                EXPECT_FALSE(Expands(text, RS(kCannotBegin)) || Expands(text, RS(kBusyWithOne))) << context.toStdString();
             }
         }
     }
@@ -644,15 +644,15 @@ TEST_F(RitualRemarksTest, AVentureThatCannotYetBeginWithRoomForTwo)
     // though the clan hall would allow two.
     seatPlainCouncil();
     game->setTime(9);
-    for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(S(done), 1);
+    for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(RS(done), 1);
     start("venture_Watch", 0, 1);
     ASSERT_FALSE(clan->canNowPerformVentureWithID(QString()));
     clan->determineAdviceForScreen(screen_Venture, 0);
     EXPECT_EQ(seatSaying(kStillPerforming), 2);  // the best leader
     EXPECT_EQ(Game::stringVariable(QStringLiteral("v")), QStringLiteral("Keep the border watch"));
     EXPECT_FALSE(said(kBegunThisYear));
-    for (const int s : {4, 6}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), S(kBusyWithSome))) << s;
-    for (const int s : {3, 5, 7}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), S(kCannotBegin))) << s;
+    for (const int s : {4, 6}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), RS(kBusyWithSome))) << s;
+    for (const int s : {3, 5, 7}) EXPECT_TRUE(Expands(clan->adviceForAdvisor(s), RS(kCannotBegin))) << s;
 }
 
 TEST_F(RitualRemarksTest, AVentureBroughtFromAnEarlierChapterIsNotNamed)
@@ -682,8 +682,8 @@ TEST_F(RitualRemarksTest, AVentureBroughtFromAnEarlierChapterIsNotNamed)
     imported->determineAdviceForScreen(screen_Venture, 0);
     for (int s = 1; s <= kMaxRing; ++s) {
         const QString text = imported->adviceForAdvisor(s);
-        EXPECT_FALSE(Expands(text, S(kBegunThisYear))) << s << ": " << text.toStdString();
-        EXPECT_TRUE(Expands(text, S(s % 2 == 0 ? kBusyWithOne : kCannotBegin))) << s << ": " << text.toStdString();
+        EXPECT_FALSE(Expands(text, RS(kBegunThisYear))) << s << ": " << text.toStdString();
+        EXPECT_TRUE(Expands(text, RS(s % 2 == 0 ? kBusyWithOne : kCannotBegin))) << s << ": " << text.toStdString();
     }
 }
 
@@ -725,7 +725,7 @@ TEST_F(RitualRemarksTest, TheTimeOfYearOnTheVentureDialog)
                       {"Halk", kMale, kNeutralFaith, {}, {}},
                       {"Idun", kFemale, kNeutralFaith, {}, {}},
                       {"Jarl", kMale, kNeutralFaith, {}, {}}}});
-        for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(S(done), 1);
+        for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(RS(done), 1);
         game->setTime(c.time);
         if (c.venture) start(c.venture, 4, 66);
         clan->determineAdviceForScreen(screen_Venture, 0);
@@ -809,7 +809,7 @@ TEST_F(RitualRemarksTest, SilentSeatsSpeakOfFeastsCeremoniesOrPlenty)
         clan->setFood(c.food);
         clan->setWarriors(20);
         clan->setMood(0);
-        for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(S(done), 1);
+        for (const char* done : {"hallDecorated", "hallFeasted", "hallSacrificed"}) Game::setVariableToInteger(RS(done), 1);
         if (c.ceremonyUnderWay) start("venture_Ceremony", 0, 67);
         QSet<QString> kinds;
         for (quint32 seed = 1; seed <= 8; ++seed) {
@@ -819,9 +819,9 @@ TEST_F(RitualRemarksTest, SilentSeatsSpeakOfFeastsCeremoniesOrPlenty)
                 const QString text = clan->adviceForAdvisor(s);
                 bool matched = false;
                 for (const char* remark : c.allowed)
-                    if (Expands(text, S(remark))) {
+                    if (Expands(text, RS(remark))) {
                         matched = true;
-                        kinds.insert(S(remark));
+                        kinds.insert(RS(remark));
                     }
                 EXPECT_TRUE(matched) << c.name << ", seat " << s << ": " << text.toStdString();
             }

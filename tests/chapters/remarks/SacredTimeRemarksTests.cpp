@@ -39,7 +39,7 @@ void ForgetEveryDeity(PlayerClan& us, Game& game)
     for (auto it = game.allDeities().cbegin(); it != game.allDeities().cend(); ++it) us.setDeityKnown(it.key(), false);
 }
 
-const RemarksFixture kFixtures[] = {
+const RemarksFixture kSacredTimeFixtures[] = {
     {"the first Sacred Time in the new land, prepared for by the ancestors' rites",
      11,
      {{{"Aldric", kMale, 2, {}, {{skill_Leadership, 5.0}}},
@@ -196,7 +196,7 @@ protected:
 
 TEST_F(SacredTimeRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    ExpectMatchesGolden(QStringLiteral("SacredTimeScreen.golden"), composeEach(kFixtures, screen_SacredTime));
+    ExpectMatchesGolden(QStringLiteral("SacredTimeScreen.golden"), composeEach(kSacredTimeFixtures, screen_SacredTime));
 }
 
 // The health remark by the numbers of sick and wounded at the edges of its thresholds, with and

@@ -67,7 +67,7 @@ const std::array<CouncilMember, kMaxRing> kBuilders{{
     {"Vali", kMale, 4, {trait_Harsh, trait_Xenophobe}, {{skill_Leadership, 5.0}}},
 }};
 
-void AddConcern(PlayerClan& us, int concernID, int value)
+void AddSacrificeConcern(PlayerClan& us, int concernID, int value)
 {
     us.addConcern(Concern::concernWithID(concernID, QStringLiteral("for the test"), value, 22));
 }
@@ -97,7 +97,7 @@ const DialogFixture kSacrifices[] = {
      [](PlayerClan& us, Game& game) {
          game.setTime(50);
          us.setMagic(-2);
-         AddConcern(us, concern_DivineIndifference, 2);
+         AddSacrificeConcern(us, concern_DivineIndifference, 2);
      }},
     {"the healer with many wounded, her Healing known, the gods close", 44, 5, kDevout,
      [](PlayerClan& us, Game& game) {
@@ -105,7 +105,7 @@ const DialogFixture kSacrifices[] = {
          us.setWounded(16);
          us.setSick(3);
          Know(us, 5, {"Healing"});
-         AddConcern(us, concern_DivineIndifference, -1);
+         AddSacrificeConcern(us, concern_DivineIndifference, -1);
      }},
     {"the healer with many sick, her Curing known, strong magic", 55, 5, kDevout,
      [](PlayerClan& us, Game& game) {

@@ -22,11 +22,11 @@
 namespace {
 
 // Members who are best at nothing: every skill at its floor.
-const std::initializer_list<std::pair<int, double>> kQuiet = {
+const std::initializer_list<std::pair<int, double>> kWarriorsQuiet = {
     {skill_Bargaining, 1.0}, {skill_Combat, 1.0}, {skill_Diplomacy, 1.0}, {skill_Food, 1.0},
     {skill_Leadership, 1.0}, {skill_Lore, 1.0},   {skill_Magic, 1.0}};
 
-void AddConcern(PlayerClan& us, int id, int value, const char* why = "")
+void AddWarriorsConcern(PlayerClan& us, int id, int value, const char* why = "")
 {
     us.addConcern(Concern::concernWithID(id, QString::fromUtf8(why), value, 20, 0));
 }
@@ -70,11 +70,11 @@ const RemarksFixture kWarriorsFixtures[] = {
      31,
      {{{"Arvid", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
        {"Bodil", kFemale, 2, {}, {{skill_Combat, 5.0}, {skill_Leadership, 5.0}}},
-       {"Canute", kMale, 2, {trait_Warlike}, kQuiet},
-       {"Dagmar", kFemale, 5, {}, kQuiet},
-       {"Esben", kMale, 2, {trait_Spendthrift}, kQuiet},
-       {"Frode", kMale, 2, {trait_Miser}, kQuiet},
-       {"Gorm", kMale, 11, {}, kQuiet}}},
+       {"Canute", kMale, 2, {trait_Warlike}, kWarriorsQuiet},
+       {"Dagmar", kFemale, 5, {}, kWarriorsQuiet},
+       {"Esben", kMale, 2, {trait_Spendthrift}, kWarriorsQuiet},
+       {"Frode", kMale, 2, {trait_Miser}, kWarriorsQuiet},
+       {"Gorm", kMale, 11, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game&) {
          us.setGoods(2);
          Swords(us, 10, 3, 5);
@@ -83,10 +83,10 @@ const RemarksFixture kWarriorsFixtures[] = {
     {"Swords to spare and goods running low; those who know little of war say so",
      32,
      {{{"Hakon", kMale, 2, {}, {{skill_Combat, 6.0}, {skill_Leadership, 4.0}}},
-       {"Ingrid", kFemale, 2, {trait_Peaceful}, kQuiet},
-       {"Jostein", kMale, 2, {trait_Miser}, kQuiet},
+       {"Ingrid", kFemale, 2, {trait_Peaceful}, kWarriorsQuiet},
+       {"Jostein", kMale, 2, {trait_Miser}, kWarriorsQuiet},
        {"Kjell", kMale, 2, {}, {{skill_Combat, 4.0}, {skill_Magic, 5.0}}},
-       {"Liv", kFemale, 2, {}, kQuiet},
+       {"Liv", kFemale, 2, {}, kWarriorsQuiet},
        {"Magne", kMale, 2, {}, {{skill_Combat, 3.0}}},
        {"Nils", kMale, 2, {trait_Spendthrift}, {{skill_Combat, 3.0}}}}},
      [](PlayerClan& us, Game&) {
@@ -114,9 +114,9 @@ const RemarksFixture kWarriorsFixtures[] = {
        {"Xaver", kMale, 2, {}, {{skill_Combat, 4.0}, {skill_Magic, 5.0}}},
        {"Yvonne", kFemale, 2, {}, {{skill_Food, 4.0}, {skill_Lore, 5.0}}},
        {"Zacharias", kMale, 2, {trait_Warlike, trait_Peaceful}, {{skill_Combat, 3.0}}},
-       {"Alma", kFemale, 2, {}, kQuiet},
+       {"Alma", kFemale, 2, {}, kWarriorsQuiet},
        {"Bjarne", kMale, 2, {}, {{skill_Combat, 3.0}}},
-       {"Cecilie", kFemale, 2, {}, kQuiet}}},
+       {"Cecilie", kFemale, 2, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game&) {
          us.setGoods(100);
          Swords(us, 45, 0, 2);
@@ -133,7 +133,7 @@ const RemarksFixture kCaravanFixtures[] = {
        {"Gro", kFemale, 2, {}, {{skill_Magic, 5.0}}},
        {"Halla", kFemale, 2, {}, {{skill_Magic, 3.0}}},
        {"Ivor", kMale, 2, {}, {{skill_Food, 5.0}}},
-       {"Jutta", kFemale, 2, {}, kQuiet}}},
+       {"Jutta", kFemale, 2, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(60);
          const QList<Clan*> met = MeetClans({{{500, 300, 200}}, {{100, 50, 20}}, {{300, 10, 100}}});
@@ -141,7 +141,7 @@ const RemarksFixture kCaravanFixtures[] = {
          welcoming.addValue(OSLValue::valueWithClan(met.at(2)));
          Game::setVariableToValue(QStringLiteral("bargainingBonusClans"), welcoming);
          Game::setVariableToInteger(QStringLiteral("banditThreat"), 2);
-         AddConcern(us, concern_ClimateChange, 1);
+         AddWarriorsConcern(us, concern_ClimateChange, 1);
          us.setGoods(150);
          us.setFood(60);
          us.setSacredTimeMagic(4, 2);
@@ -153,8 +153,8 @@ const RemarksFixture kCaravanFixtures[] = {
        {"Mats", kMale, 2, {}, {{skill_Food, 5.0}}},
        {"Nora", kFemale, 2, {}, {{skill_Bargaining, 4.0}}},
        {"Odd", kMale, 2, {}, {{skill_Magic, 5.0}}},
-       {"Pil", kFemale, 2, {}, kQuiet},
-       {"Rune", kMale, 2, {}, kQuiet}}},
+       {"Pil", kFemale, 2, {}, kWarriorsQuiet},
+       {"Rune", kMale, 2, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(62);
          MeetClans({{{200, 50, 20}}, {{500, 40, 30}}, {{100, 300, 400}}, {{100, 60, 30}}});
@@ -169,14 +169,14 @@ const RemarksFixture kCaravanFixtures[] = {
        {"Tore", kMale, 2, {}, {{skill_Bargaining, 4.5}}},
        {"Ulrike", kFemale, 2, {}, {{skill_Food, 5.0}}},
        {"Vegard", kMale, 2, {}, {{skill_Magic, 5.0}}},
-       {"Wenche", kFemale, 2, {}, kQuiet},
-       {"Yngvar", kMale, 2, {}, kQuiet},
-       {"Ase", kFemale, 2, {}, kQuiet}}},
+       {"Wenche", kFemale, 2, {}, kWarriorsQuiet},
+       {"Yngvar", kMale, 2, {}, kWarriorsQuiet},
+       {"Ase", kFemale, 2, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(64);
          MeetClans({{{200, 50, 20}}, {{150, 60, 30}}});
-         AddConcern(us, concern_WealthStress, 1, "poor goods|the looms stand idle");
-         AddConcern(us, concern_FoodStress, 1, "hunger|the harvest failed");
+         AddWarriorsConcern(us, concern_WealthStress, 1, "poor goods|the looms stand idle");
+         AddWarriorsConcern(us, concern_FoodStress, 1, "hunger|the harvest failed");
          us.setHerds(us.population() * 12 / 10);
          us.setHorses(us.adults() / 5);
          us.setGoods(0);
@@ -188,9 +188,9 @@ const RemarksFixture kCaravanFixtures[] = {
        {"Cilla", kFemale, 2, {}, {{skill_Bargaining, 4.5}}},
        {"Dan", kMale, 2, {}, {{skill_Food, 5.0}}},
        {"Eir", kFemale, 2, {}, {{skill_Magic, 5.0}}},
-       {"Fale", kMale, 2, {}, kQuiet},
-       {"Gyda", kFemale, 2, {}, kQuiet},
-       {"Heming", kMale, 2, {}, kQuiet}}},
+       {"Fale", kMale, 2, {}, kWarriorsQuiet},
+       {"Gyda", kFemale, 2, {}, kWarriorsQuiet},
+       {"Heming", kMale, 2, {}, kWarriorsQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(66);
          MeetClans({{{200, 0, 20}}, {{150, 0, 30}}});
@@ -235,11 +235,11 @@ protected:
         DialogRemarksTest::SetUp();
         seatCouncil({{{"Arne", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
                       {"Bera", kFemale, 2, {}, {{skill_Combat, 5.0}, {skill_Leadership, 5.0}}},
-                      {"Cid", kMale, 5, {}, kQuiet},
+                      {"Cid", kMale, 5, {}, kWarriorsQuiet},
                       {"Disa", kFemale, 2, {}, {{skill_Food, 4.0}, {skill_Lore, 5.0}}},
-                      {"Eyvind", kMale, 2, {}, kQuiet},
-                      {"Frigg", kFemale, 2, {}, kQuiet},
-                      {"Geirr", kMale, 2, {}, kQuiet}}});
+                      {"Eyvind", kMale, 2, {}, kWarriorsQuiet},
+                      {"Frigg", kFemale, 2, {}, kWarriorsQuiet},
+                      {"Geirr", kMale, 2, {}, kWarriorsQuiet}}});
         clan->setGoods(100);
         Swords(*clan, 30, 0, 0);
         clan->setHorses(500);
@@ -343,8 +343,8 @@ protected:
                       {"Jarn", kMale, 2, {}, {{skill_Food, 5.0}}},
                       {"Kelda", kFemale, 2, {}, {{skill_Magic, 3.0}}},
                       {"Lodin", kMale, 2, {}, {{skill_Magic, 3.0}}},
-                      {"Mjoll", kFemale, 2, {}, kQuiet},
-                      {"Nanna", kFemale, 2, {}, kQuiet}}});
+                      {"Mjoll", kFemale, 2, {}, kWarriorsQuiet},
+                      {"Nanna", kFemale, 2, {}, kWarriorsQuiet}}});
         game->setTime(60);
         clan->setGoods(50);
         clan->setHerds(clan->population() * 12 / 10);

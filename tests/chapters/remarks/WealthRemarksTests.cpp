@@ -21,7 +21,7 @@
 
 namespace {
 
-void AddConcern(PlayerClan& us, int id, int value, const char* why = "")
+void AddWealthConcern(PlayerClan& us, int id, int value, const char* why = "")
 {
     us.addConcern(Concern::concernWithID(id, QString::fromUtf8(why), value, 20, 0));
 }
@@ -70,7 +70,7 @@ Person& AddLeaderOffCouncil(PlayerClan& us, const char* name, int deity, double 
 void UnitsOfMilk(int n) { Game::setVariableToInteger(QStringLiteral("milkBonus"), n); }
 
 // Members who are best at nothing: every skill at its floor.
-const std::initializer_list<std::pair<int, double>> kQuiet = {
+const std::initializer_list<std::pair<int, double>> kWealthQuiet = {
     {skill_Bargaining, 1.0}, {skill_Combat, 1.0}, {skill_Diplomacy, 1.0}, {skill_Food, 1.0},
     {skill_Leadership, 1.0}, {skill_Lore, 1.0},   {skill_Magic, 1.0}};
 
@@ -96,15 +96,15 @@ void QuietYear(PlayerClan& us, Game& game)
     us.setGoods(150);
 }
 
-const RemarksFixture kFixtures[] = {
+const RemarksFixture kWealthFixtures[] = {
     {"the harvest year of the skyfall: treasures lost, small fields, the clan's goods to trade",
      21,
-     {{{"Aska", kFemale, 2, {trait_GoatFan}, kQuiet},
-       {"Bram", kMale, 2, {trait_Miser}, kQuiet},
+     {{{"Aska", kFemale, 2, {trait_GoatFan}, kWealthQuiet},
+       {"Bram", kMale, 2, {trait_Miser}, kWealthQuiet},
        {"Cora", kFemale, 2, {}, {{skill_Diplomacy, 5.0}}},
        {"Dain", kMale, 2, {}, {{skill_Magic, 5.0}}},
-       {"Elin", kFemale, 2, {trait_ToldYouSo}, kQuiet},
-       {"Fritt", kMale, 2, {trait_Pessimist}, kQuiet},
+       {"Elin", kFemale, 2, {trait_ToldYouSo}, kWealthQuiet},
+       {"Fritt", kMale, 2, {trait_Pessimist}, kWealthQuiet},
        {"Gunn", kMale, 2, {}, {{skill_Food, 5.0}, {skill_Bargaining, 4.0}}}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(13);
@@ -112,7 +112,7 @@ const RemarksFixture kFixtures[] = {
          OSLValue lost = OSLValue::valueWithTreasure(game.treasureForKey(1001));
          lost.addValue(OSLValue::valueWithTreasure(game.treasureForKey(1002)));
          Game::setVariableToValue(QStringLiteral("lostTreasures"), lost);
-         AddConcern(us, concern_SmallFields, 1, "small fields|the clan outgrew them");
+         AddWealthConcern(us, concern_SmallFields, 1, "small fields|the clan outgrew them");
          us.setHerds(us.population() / 2);
          us.setFood(120);
          Game::setVariableToInteger(QStringLiteral("ramDebut"), 1);
@@ -120,12 +120,12 @@ const RemarksFixture kFixtures[] = {
     {"a trading clan with more partners than it can keep, a shrine to enlarge and food to sell",
      22,
      {{{"Hald", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
-       {"Inga", kFemale, 109, {}, kQuiet},
+       {"Inga", kFemale, 109, {}, kWealthQuiet},
        {"Jarl", kMale, 2, {}, {{skill_Bargaining, 4.0}}},
        {"Kari", kFemale, 2, {}, {{skill_Food, 4.0}, {skill_Leadership, 5.0}}},
        {"Leif", kMale, 2, {}, {{skill_Food, 5.0}}},
        {"Maja", kFemale, 2, {}, {{skill_Magic, 5.0}}},
-       {"Nott", kMale, 2, {trait_Proverbial}, kQuiet}}},
+       {"Nott", kMale, 2, {trait_Proverbial}, kWealthQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(48);
          us.setTempleSizeFor(10, 1);
@@ -141,13 +141,13 @@ const RemarksFixture kFixtures[] = {
      }},
     {"a hungry clan in the year of the herd omen, its sick unable to work, the summer that never came",
      23,
-     {{{"Odo", kMale, 5, {}, kQuiet},
+     {{{"Odo", kMale, 5, {}, kWealthQuiet},
        {"Pell", kMale, 2, {}, {{skill_Food, 3.0}, {skill_Lore, 5.0}}},
        {"Quin", kFemale, 2, {}, {{skill_Bargaining, 5.0}}},
        {"Rhea", kFemale, 2, {}, {{skill_Food, 5.0}}},
        {"Sig", kMale, 2, {trait_GoatFan}, {{skill_Food, 4.0}, {skill_Leadership, 6.0}}},
        {"Tyra", kFemale, 2, {}, {{skill_Food, 4.0}, {skill_Lore, 4.0}}},
-       {"Ulla", kFemale, 2, {trait_Proverbial, trait_Pessimist}, kQuiet}}},
+       {"Ulla", kFemale, 2, {trait_Proverbial, trait_Pessimist}, kWealthQuiet}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(49);
          Game::setVariableToInteger(QStringLiteral("noSummer"), 4);
@@ -158,7 +158,7 @@ const RemarksFixture kFixtures[] = {
          us.setEstateSlot(estate_Commoners, health_Sick, commoners / 5);
          us.setEstateSlot(estate_Commoners, health_Wounded, commoners / 10);
          us.setFood(30);
-         AddConcern(us, concern_FieldsStress, 1, "tired fields|the barley thins");
+         AddWealthConcern(us, concern_FieldsStress, 1, "tired fields|the barley thins");
          // A trader of the market god who does not sit on the council.
          AddLeaderOffCouncil(us, "Vond", 10, 6.0);
          us.setTempleSizeFor(10, 2);
@@ -167,17 +167,17 @@ const RemarksFixture kFixtures[] = {
      }},
     {"the dark season with cold and overgrazing; the goats' friend holds back the herders; as many partners as the market carries",
      24,
-     {{{"Wyn", kFemale, 2, {trait_Matriarchal}, kQuiet},
-       {"Xan", kMale, 2, {trait_GoatFan}, kQuiet},
+     {{{"Wyn", kFemale, 2, {trait_Matriarchal}, kWealthQuiet},
+       {"Xan", kMale, 2, {trait_GoatFan}, kWealthQuiet},
        {"Yngve", kMale, 2, {}, {{skill_Food, 5.0}, {skill_Lore, 5.0}}},
        {"Zora", kFemale, 2, {}, {{skill_Bargaining, 5.0}}},
-       {"Abel", kMale, 2, {trait_Proverbial, trait_Pessimist}, kQuiet},
-       {"Bret", kMale, 2, {trait_GodSeeker}, kQuiet},
+       {"Abel", kMale, 2, {trait_Proverbial, trait_Pessimist}, kWealthQuiet},
+       {"Bret", kMale, 2, {trait_GodSeeker}, kWealthQuiet},
        {"Cyra", kFemale, 10, {}, {{skill_Magic, 4.0}}}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(51);
-         AddConcern(us, concern_ClimateChange, 1);
-         AddConcern(us, concern_GrazingStress, 2, "bare pastures|the herds grazed them down");
+         AddWealthConcern(us, concern_ClimateChange, 1);
+         AddWealthConcern(us, concern_GrazingStress, 2, "bare pastures|the herds grazed them down");
          us.setDeityKnown(10, true);
          us.setMagic(QStringLiteral("Market"), 100);
          us.setTempleSizeFor(10, 2);
@@ -194,11 +194,11 @@ const RemarksFixture kFixtures[] = {
     {"a quiet clan in the planting season, every blessing at work: the traders speak, then temperaments",
      25,
      {{{"Dagny", kFemale, 2, {}, {{skill_Bargaining, 5.0}}},
-       {"Egil", kMale, 2, {trait_Spendthrift}, kQuiet},
+       {"Egil", kMale, 2, {trait_Spendthrift}, kWealthQuiet},
        {"Frida", kFemale, 2, {trait_Teamwork}, {{skill_Bargaining, 4.5}}},
-       {"Geir", kMale, 2, {trait_Xenophobe}, kQuiet},
+       {"Geir", kMale, 2, {trait_Xenophobe}, kWealthQuiet},
        {"Hild", kFemale, 2, {}, {{skill_Bargaining, 4.0}}},
-       {"Ivar", kMale, 2, {trait_Insecure}, kQuiet},
+       {"Ivar", kMale, 2, {trait_Insecure}, kWealthQuiet},
        {"Jora", kFemale, 2, {}, {{skill_Bargaining, 3.5}}}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(57);
@@ -210,7 +210,7 @@ const RemarksFixture kFixtures[] = {
      26,
      {{{"Kolr", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
        {"Lina", kFemale, 2, {}, {{skill_Bargaining, 4.5}}},
-       {"Mord", kMale, 6, {}, kQuiet},
+       {"Mord", kMale, 6, {}, kWealthQuiet},
        {"Nanna", kFemale, 2, {}, {{skill_Bargaining, 4.0}}},
        {"Orm", kMale, 2, {trait_Proverbial}, {{skill_Magic, 3.0}, {skill_Bargaining, 1.0}}},
        {"Pia", kFemale, 2, {trait_Proverbial, trait_Pessimist}, {{skill_Magic, 3.0}, {skill_Bargaining, 1.0}}},
@@ -225,9 +225,9 @@ const RemarksFixture kFixtures[] = {
      {{{"Sten", kMale, 2, {}, {{skill_Bargaining, 5.0}}},
        {"Tora", kFemale, 2, {}, {{skill_Bargaining, 4.5}}},
        {"Ulv", kMale, 2, {}, {{skill_Bargaining, 4.0}}},
-       {"Vera", kFemale, 2, {trait_Proverbial}, kQuiet},
-       {"Wald", kMale, 2, {trait_GoldenCity}, kQuiet},
-       {"Xena", kFemale, 2, {trait_Harsh}, kQuiet},
+       {"Vera", kFemale, 2, {trait_Proverbial}, kWealthQuiet},
+       {"Wald", kMale, 2, {trait_GoldenCity}, kWealthQuiet},
+       {"Xena", kFemale, 2, {trait_Harsh}, kWealthQuiet},
        {"Yrsa", kFemale, 2, {}, {{skill_Bargaining, 3.5}}}}},
      [](PlayerClan& us, Game& game) {
          game.setTime(51);
@@ -247,10 +247,10 @@ protected:
         seatCouncil({{{"Baldr", kMale, 2, {}, {{skill_Bargaining, 5.0}, {skill_Leadership, 1.0}}},
                       {"Frey", kFemale, 2, {}, {{skill_Food, 5.0}, {skill_Bargaining, 1.0}, {skill_Leadership, 1.0}}},
                       {"Gerd", kFemale, 2, {}, {{skill_Bargaining, 1.0}, {skill_Food, 1.0}, {skill_Leadership, 6.0}}},
-                      {"Hod", kMale, 2, {}, kQuiet},
-                      {"Idun", kFemale, 2, {}, kQuiet},
-                      {"Jord", kFemale, 2, {}, kQuiet},
-                      {"Kvasir", kMale, 2, {}, kQuiet}}});
+                      {"Hod", kMale, 2, {}, kWealthQuiet},
+                      {"Idun", kFemale, 2, {}, kWealthQuiet},
+                      {"Jord", kFemale, 2, {}, kWealthQuiet},
+                      {"Kvasir", kMale, 2, {}, kWealthQuiet}}});
         game->setTime(time);
         QuietYear(*clan, *game);
     }
@@ -267,7 +267,7 @@ protected:
 
 TEST_F(WealthRemarksTest, FixtureClansMatchTheGoldenFile)
 {
-    ExpectMatchesGolden(QStringLiteral("WealthScreen.golden"), composeEach(kFixtures, screen_Wealth));
+    ExpectMatchesGolden(QStringLiteral("WealthScreen.golden"), composeEach(kWealthFixtures, screen_Wealth));
 }
 
 // The food the clan expects to make decides between three remarks on a low store: at most 219
@@ -298,8 +298,8 @@ TEST_F(WealthRemarksTest, FoodRemarksFollowTheExpectedHarvestAtItsThresholds)
         SetUp();
         seatTradersCouncil();
         clan->setFood(60);
-        if (c.bounty != 0) AddConcern(*clan, concern_FoodBounty, c.bounty);
-        if (c.hunting != 0) AddConcern(*clan, concern_HuntingStress, c.hunting);
+        if (c.bounty != 0) AddWealthConcern(*clan, concern_FoodBounty, c.bounty);
+        if (c.hunting != 0) AddWealthConcern(*clan, concern_HuntingStress, c.hunting);
         ASSERT_EQ(clan->expectedFood(), c.expected);
         const QStringList texts = compose();
         EXPECT_TRUE(SaysRemark(texts.at(1), QString::fromUtf8(c.lowStore))) << c.expected << ": " << texts.at(1).toStdString();
@@ -390,7 +390,7 @@ TEST_F(WealthRemarksTest, TheGoatsFriendHoldsBackTheHerdersOnlyWhenTheClimateHas
         SetUp();
         seatTradersCouncil();
         if (c.goatFan) clan->ringMember(6)->setTraits(TraitMask(trait_GoatFan));
-        if (c.climate != 0) AddConcern(*clan, concern_ClimateChange, c.climate);
+        if (c.climate != 0) AddWealthConcern(*clan, concern_ClimateChange, c.climate);
         clan->setHerds(clan->population() * 8 / 10);
         UnitsOfMilk(2);
         ASSERT_FALSE(clan->horsesAreScant());
