@@ -4,6 +4,7 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
+#include "game/RuleServices.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
@@ -120,7 +121,7 @@ PlayerClan::SpokenRemark PlayerClan::spokenRemark(OSL& osl, const QString& text,
         spoken.text = kIlluminatedAdvice;
         return spoken;
     }
-    spoken.text = Game::sharedGame().garbledAdviceFor(0);
+    spoken.text = RuleServices::current().garbledAdviceFor(0);
     spoken.recommendsFirst = spoken.text.contains(QLatin1String("#1"));
     if (spoken.recommendsFirst) spoken.text.remove(QStringLiteral("#1"));
     return spoken;
