@@ -219,7 +219,7 @@ void WeJustLost(OSL& osl, ScriptCall& call)
 
 void registerBattle(ScriptFunctionRegistry& registry)
 {
-    registry.add(QStringLiteral("function_Casualties:"), &Casualties);
+    registry.add(QStringLiteral("function_Casualties:"), &Casualties, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_HealCasualties:arg2:"), &HealCasualties);
     registry.add(QStringLiteral("function_Reinforcements:arg2:"), &Reinforcements);
     registry.add(QStringLiteral("function_VictoryPoints:arg2:"), &VictoryPoints);

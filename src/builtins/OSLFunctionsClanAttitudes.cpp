@@ -233,7 +233,7 @@ void registerClanAttitudes(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_IsSetAndNotAllied:"), &IsSetAndNotAllied);
     registry.add(QStringLiteral("function_IsSetAndNotFeuding:"), &IsSetAndNotFeuding);
     registry.add(QStringLiteral("function_IsSetAndFear:arg2:"), &IsSetAndFear);
-    registry.add(QStringLiteral("function_IsSetAndCulture:"), &IsSetAndCulture);
+    registry.add(QStringLiteral("function_IsSetAndCulture:"), &IsSetAndCulture, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_AverageLikesUs:"), &AverageLikesUs);
     registry.add(QStringLiteral("function_AverageFearsUs:"), &AverageFearsUs);
     registry.add(QStringLiteral("function_AverageLikePlusFear:"), &AverageLikePlusFear);

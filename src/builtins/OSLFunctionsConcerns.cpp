@@ -268,13 +268,13 @@ void WeHaveMagicStress(OSL& osl, ScriptCall& call)
 
 void registerConcerns(ScriptFunctionRegistry& registry)
 {
-    registry.add(QStringLiteral("function_AddConcern:"), &AddConcern);
-    registry.add(QStringLiteral("function_AddBenefit:"), &AddBenefit);
+    registry.add(QStringLiteral("function_AddConcern:"), &AddConcern, ScriptArity{4, 4});
+    registry.add(QStringLiteral("function_AddBenefit:"), &AddBenefit, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_AddRewardForChoosing:arg2:"), &AddRewardForChoosing);
     registry.add(QStringLiteral("function_BanishConcerns:"), &BanishConcerns);
     registry.add(QStringLiteral("function_CancelConcern:arg2:"), &CancelConcern);
     registry.add(QStringLiteral("function_CancelGenericConcern:arg2:"), &CancelGenericConcern);
-    registry.add(QStringLiteral("function_DistractingConflict:"), &DistractingConflict);
+    registry.add(QStringLiteral("function_DistractingConflict:"), &DistractingConflict, ScriptArity{4, 4});
     registry.add(QStringLiteral("function_ExtendConcern:arg2:"), &ExtendConcern);
     registry.add(QStringLiteral("function_HaveGenericConcern:arg2:"), &HaveGenericConcern);
     registry.add(QStringLiteral("function_LevelOfConcern:"), &LevelOfConcern);

@@ -183,8 +183,8 @@ void registerMissions(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_MissionsWithGoal:"), &MissionsWithGoal);
     registry.add(QStringLiteral("function_RevealExploration"), &RevealExploration);
     registry.add(QStringLiteral("function_RiskyReturn:arg2:"), &RiskyReturn);
-    registry.add(QStringLiteral("function_SendEmissary:"), &SendEmissary);
-    registry.add(QStringLiteral("function_SendExploration:"), &SendExploration);
+    registry.add(QStringLiteral("function_SendEmissary:"), &SendEmissary, ScriptArity{4, 4});
+    registry.add(QStringLiteral("function_SendExploration:"), &SendExploration, ScriptArity{5, 5});
 }
 
 }  // namespace OSLFunctions

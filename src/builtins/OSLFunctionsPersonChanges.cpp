@@ -338,9 +338,9 @@ void registerPersonChanges(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_YearsOnRing:"), &YearsOnRing);
     registry.add(QStringLiteral("function_SkillAdjective:"), &SkillAdjective);
     // Changes.
-    registry.add(QStringLiteral("function_AddBonusVs:"), &AddBonusVs);
-    registry.add(QStringLiteral("function_AddBonusVsNext:"), &AddBonusVsNext);
-    registry.add(QStringLiteral("function_AddPerson:"), &AddPerson);
+    registry.add(QStringLiteral("function_AddBonusVs:"), &AddBonusVs, ScriptArity{3, 3});
+    registry.add(QStringLiteral("function_AddBonusVsNext:"), &AddBonusVsNext, ScriptArity{3, 3});
+    registry.add(QStringLiteral("function_AddPerson:"), &AddPerson, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_GainTrait:arg2:"), &GainTrait);
     registry.add(QStringLiteral("function_LoseTrait:arg2:"), &LoseTrait);
     registry.add(QStringLiteral("function_ImproveBestSkill:arg2:"), &ImproveBestSkill);
@@ -349,7 +349,7 @@ void registerPersonChanges(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_ResurrectPerson:"), &ResurrectPerson);
     registry.add(QStringLiteral("function_SickenPerson:arg2:"), &SickenPerson);
     registry.add(QStringLiteral("function_WoundPerson:arg2:"), &WoundPerson);
-    registry.add(QStringLiteral("function_WoundLeaders:"), &WoundLeaders);
+    registry.add(QStringLiteral("function_WoundLeaders:"), &WoundLeaders, ScriptArity{3, 3});
 }
 
 }  // namespace OSLFunctions

@@ -424,7 +424,7 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
 {
     // Filters.
     registry.add(QStringLiteral("function_AvailablePeople:arg2:"), &AvailablePeople);
-    registry.add(QStringLiteral("function_AvailablePeopleMatching:"), &AvailablePeopleMatching);
+    registry.add(QStringLiteral("function_AvailablePeopleMatching:"), &AvailablePeopleMatching, ScriptArity{5, 5});
     registry.add(QStringLiteral("function_Auxiliaries:"), &Auxiliaries);
     registry.add(QStringLiteral("function_DivineMagicians:"), &DivineMagicians);
     registry.add(QStringLiteral("function_FamilyMembers:arg2:"), &FamilyMembers);
@@ -435,7 +435,7 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_PeopleWithReligion:arg2:"), &PeopleWithReligion);
     registry.add(QStringLiteral("function_PeopleWithTrait:arg2:"), &PeopleWithTrait);
     registry.add(QStringLiteral("function_ShamanicMagicians:"), &ShamanicMagicians);
-    registry.add(QStringLiteral("function_SkillAtLeast:"), &SkillAtLeast);
+    registry.add(QStringLiteral("function_SkillAtLeast:"), &SkillAtLeast, ScriptArity{3, 3});
     // Counts over the clan.
     registry.add(QStringLiteral("function_AllFamilies"), &AllFamilies);
     registry.add(QStringLiteral("function_FactionCount:arg2:"), &FactionCount);
@@ -443,8 +443,8 @@ void registerPersonPicks(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_FamilyCount"), &FamilyCount);
     // Picks.
     registry.add(QStringLiteral("function_AverageRep:"), &AverageRep);
-    registry.add(QStringLiteral("function_BestSkill2:"), &BestSkill2);
-    registry.add(QStringLiteral("function_BestSkill3:"), &BestSkill3);
+    registry.add(QStringLiteral("function_BestSkill2:"), &BestSkill2, ScriptArity{3, 3});
+    registry.add(QStringLiteral("function_BestSkill3:"), &BestSkill3, ScriptArity{4, 4});
     registry.add(QStringLiteral("function_ChiefAvailable"), &ChiefAvailable);
     registry.add(QStringLiteral("function_ChiefRep"), &ChiefRep);
     registry.add(QStringLiteral("function_HighestRep:"), &HighestRep);

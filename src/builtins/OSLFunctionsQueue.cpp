@@ -312,7 +312,7 @@ void registerQueue(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_EnableTag:"), &EnableTag);
     registry.add(QStringLiteral("function_IsTagDisabled:"), &IsTagDisabled);
     registry.add(QStringLiteral("function_SceneHasTag:arg2:"), &SceneHasTag);
-    registry.add(QStringLiteral("function_BonusForTag:"), &BonusForTag);
+    registry.add(QStringLiteral("function_BonusForTag:"), &BonusForTag, ScriptArity{4, 4});
     registry.add(QStringLiteral("function_HaveBonusForTag:"), &HaveBonusForTag);
     registry.add(QStringLiteral("function_PrioritizeScript:arg2:"), &PrioritizeScript);
     registry.add(QStringLiteral("function_SceneThisYear:"), &SceneThisYear);
@@ -323,7 +323,7 @@ void registerQueue(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_TriggerClanOf:"), &TriggerClanOf);
     registry.add(QStringLiteral("function_TriggerValueOf:"), &TriggerValueOf);
     registry.add(QStringLiteral("function_UntriggerSceneForClan:arg2:"), &UntriggerSceneForClan);
-    registry.add(QStringLiteral("function_TriggerRaid:"), &TriggerRaid);
+    registry.add(QStringLiteral("function_TriggerRaid:"), &TriggerRaid, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_RaidAborted"), &RaidAborted);
     registry.add(QStringLiteral("function_ReturnToStation:"), &ReturnToStation);
     registry.add(QStringLiteral("function_SceneCondition:"), &SceneCondition);

@@ -79,7 +79,7 @@ void WeWonOurLastRaids(OSL& osl, ScriptCall& call) { lastRaidsEndedWith(osl, cal
 
 void registerRaidRecords(ScriptFunctionRegistry& registry)
 {
-    registry.add(QStringLiteral("function_TrackRaid:"), &TrackRaid);
+    registry.add(QStringLiteral("function_TrackRaid:"), &TrackRaid, ScriptArity{5, 5});
     registry.add(QStringLiteral("function_WeLostOurLastRaids:"), &WeLostOurLastRaids);
     registry.add(QStringLiteral("function_WeWonOurLastRaids:"), &WeWonOurLastRaids);
 }

@@ -347,7 +347,7 @@ void registerTextAndLists(ScriptFunctionRegistry& registry)
     registry.add(QStringLiteral("function_UnlockName:"), &UnlockName);
     registry.add(QStringLiteral("function_Contains:arg2:"), &Contains);
     registry.add(QStringLiteral("function_Intersection:arg2:"), &Intersection);
-    registry.add(QStringLiteral("function_CountsWithin:"), &CountsWithin);
+    registry.add(QStringLiteral("function_CountsWithin:"), &CountsWithin, ScriptArity{3, 3});
     registry.add(QStringLiteral("function_RandomElement:"), &RandomElement);
     registry.add(QStringLiteral("function_RandomElements:arg2:"), &RandomElements);
     registry.add(QStringLiteral("function_RandomStringNot:arg2:"), &RandomStringNot);

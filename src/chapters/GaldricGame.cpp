@@ -102,6 +102,11 @@ QVariantMap GaldricGame::questionnaireEventParameters()
     return parameters;
 }
 
+QStringList GaldricGame::scenesRunByName() const
+{
+    return Game::scenesRunByName() << QStringLiteral("code_Setup");
+}
+
 void GaldricGame::questionnaireCompleted()
 {
     runScript(QStringLiteral("code_Setup"));

@@ -43,8 +43,9 @@ bool GameSlot::sagaBytes(QByteArray& out, QString*)
 bool GameSlot::loadSaga(const QString& path, QString* error)
 {
     try {
-        if (m_game.saga().loadFromURL(path)) return true;
-        if (error) *error = QStringLiteral("%1 is not a saga file").arg(path);
+        QString why;
+        if (m_game.saga().loadFromURL(path, &why, m_game.sagaBytesAtSave())) return true;
+        if (error) *error = why;
     } catch (const VhException& e) {
         if (error) *error = e.reason();
     }

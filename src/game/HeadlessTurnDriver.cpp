@@ -12,14 +12,47 @@
 #include "script/Script.h"
 #include "script/ScriptManager.h"
 #include "script/ScriptVariableNames.h"
+#include "script/ScriptTypes.h"
 
 #include <QSet>
 
 #include <memory>
 
+QString AnswerModeWord(AnswerMode mode) { return AnswerModeDescription(mode).mid(int(qstrlen("kAnswers"))).toLower(); }
+
+std::optional<AnswerMode> AnswerModeForWord(const QString& word)
+{
+    const QMap<qint32, QString> modes = AnswerModeNamesByValue();
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it)
+        if (AnswerModeWord(AnswerMode(it.key())) == word) return AnswerMode(it.key());
+    return std::nullopt;
+}
+
 HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed)
     : m_game(game), m_chooser(chooserSeed), m_loop(*this, &game)
 {
+}
+
+HeadlessTurnDriver::~HeadlessTurnDriver()
+{
+    if (m_watchesTests) m_game.setTestWatcher({});
+}
+
+void HeadlessTurnDriver::setTranscript(QStringList* lines)
+{
+    m_transcript = lines;
+    m_watchesTests = lines != nullptr;
+    if (!lines) {
+        m_game.setTestWatcher({});
+        return;
+    }
+    m_game.setTestWatcher([lines](const SkillTests::TestTaken& test) {
+        const QString level = OppositionLevelDescription(test.level).mid(3).toLower();  // "vs_Hard"
+        lines->append(QStringLiteral("Test: %1%2 against %3 (%4): %5, degree %6")
+                          .arg(test.skill, test.testee.isEmpty() ? QString() : QStringLiteral(" of %1").arg(test.testee), test.opposition,
+                               level, test.won ? QStringLiteral("won") : QStringLiteral("lost"))
+                          .arg(test.degree));
+    });
 }
 
 int HeadlessTurnDriver::pick(int low, int high)
@@ -83,7 +116,7 @@ void HeadlessTurnDriver::showNews(const QueueItemPtr& item, const QueueItemPtr& 
 {
     // A herd raid that nobody saw coming is only news of the herds lost.
     if (herdRaid) {
-        m_raids.append({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}});
+        recordRaidOnUs({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}, {}, 0});
         m_game.setCurrentlyInteracting(item);
     }
     playAndEnd(item);
@@ -93,7 +126,7 @@ void HeadlessTurnDriver::showBattleResults(const QueueItemPtr& item) { playAndEn
 
 void HeadlessTurnDriver::passedOver(const QueueItemPtr& item)
 {
-    if (item->isRaid()) m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
+    if (item->isRaid()) recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}, {}, 0});
 }
 
 bool HeadlessTurnDriver::playScene(const QString& name)
@@ -233,18 +266,22 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
 void HeadlessTurnDriver::showRaid(const QueueItemPtr& item, int message)
 {
     Q_UNUSED(message);
-    const QString raid = QStringLiteral("%1 %2").arg(item->type()).arg(item->clan());
+    const Clan* raider = Clan::clanWithIndexIfAny(item->clan());
+    const QString who = raider ? raider->name() : QStringLiteral("clan %1").arg(item->clan());
+    const QString raid = QStringLiteral("the %1%2 %3 on us")
+                             .arg(who, who.endsWith(QLatin1Char('s')) ? QStringLiteral("'") : QStringLiteral("'s"),
+                                  item->type() == type_CattleRaid ? QStringLiteral("herd raid") : QStringLiteral("raid"));
     Combat& battle = *m_game.battle();
     // As the news of the raid proceeds: a herd raid may end before any fighting.
     if (!battle.shouldProceedToBattle()) {
         const QString news = battle.resultScript();
-        m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Averted}});
+        recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Averted}, {}, 0});
         m_game.cancelRaid();
         if (m_game.scriptExists(news)) playScene(news);
     } else {
         battle.arriveAtDestination();
         Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-        m_raids.append({item->type(), item->clan(), fightBattle(raid)});
+        recordRaidOnUs({item->type(), item->clan(), fightBattle(raid), {}, 0});
     }
     // The raid is over: the game no longer waits on it.
     m_game.setCurrentlyInteracting(nullptr);
@@ -271,14 +308,28 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
                                        : winner == kThem || winner == -20 ? RaidOutcome::Result::Lost
                                                                           : RaidOutcome::Result::Undecided;
     const RaidOutcome outcome{result, rounds};
-    if (m_transcript)
-        m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(label, outcome.resultText()).arg(rounds));
+    if (m_transcript) m_transcript->append(QStringLiteral("Battle: %1: %2.").arg(label, outcome.story()));
     m_game.cancelRaid();
     return outcome;
 }
 
 void HeadlessTurnDriver::record(HeadlessDecision decision)
 {
+    decision.time = m_game.time();
     m_decisions.append(std::move(decision));
-    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last().text()));
+    HeadlessDecision& taken = m_decisions.last();
+    if (!m_reason.isEmpty()) taken.story += QStringLiteral(" Why: %1.").arg(m_reason);
+    if (m_transcript) m_transcript->append(QStringLiteral("Decision: %1").arg(taken.story.isEmpty() ? taken.text() : taken.story));
+}
+
+void HeadlessTurnDriver::recordRaidOnUs(RaidOnUs raid)
+{
+    raid.time = m_game.time();
+    const Clan* raider = Clan::clanWithIndexIfAny(raid.clan);
+    const QString who = raider ? QStringLiteral("The %1").arg(raider->name()) : QStringLiteral("Raiders");
+    raid.story = QStringLiteral("%1 %2: %3.")
+                     .arg(who, raid.kind == type_CattleRaid ? QStringLiteral("raided our herds") : QStringLiteral("raided us"),
+                          raid.outcome.story());
+    if (m_transcript && !raid.outcome.fought()) m_transcript->append(QStringLiteral("Raid: %1").arg(raid.story));
+    m_raids.append(std::move(raid));
 }

@@ -303,10 +303,13 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
         if (!game->loadSaga(sagaPath, &why)) {
             // The game goes on with a new saga, which the next save writes in this file's place:
             // a file that is there but cannot be read is set aside first, never overwritten.
-            const QString aside = QFileInfo::exists(sagaPath) ? setAsideUnreadable(sagaPath) : QString();
+            const bool there = QFileInfo::exists(sagaPath);
+            const QString aside = there ? setAsideUnreadable(sagaPath) : QString();
             if (!aside.isEmpty())
                 Log::error(QStringLiteral("Unable to read the saga %1: %2; it is kept as %3, and the game goes on with a new saga")
                                .arg(sagaPath, why, QFileInfo(aside).fileName()));
+            else if (!there)
+                Log::error(QStringLiteral("Unable to read the saga %1: %2; the game goes on with a new saga").arg(sagaPath, why));
             else
                 Log::error(QStringLiteral("Unable to read the saga %1: %2").arg(sagaPath, why));
         }

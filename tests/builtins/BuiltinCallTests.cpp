@@ -3,8 +3,10 @@
 // registry under its exact selector, and runs without a fault.
 #include "FunctionTestSupport.h"
 
+#include "scenec/SceneAssembler.h"
 #include "script/ScriptFunctionRegistry.h"
 
+#include <QTemporaryDir>
 #include <functional>
 
 namespace {
@@ -28,18 +30,6 @@ trigger named
 
 scene fragment_harvestersDidChange
 trigger code
-    R
-
-scene scene_AskDoDefensiveBattle
-trigger named
-    answer = DoDefensiveBattle(rival)
-    wentOn = 1
-    R
-
-scene scene_AskDoSpiritquest
-trigger named
-    answer = DoSpiritquest(rival)
-    wentOn = 1
     R
 )";
 
@@ -191,17 +181,21 @@ TEST_F(BuiltinCallTest, EveryNameReachesItsOwnBuiltIn)
     EXPECT_EQ(names.size(), 96) << "names listed twice";
 }
 
-TEST_F(BuiltinCallTest, TheTwoRequestsNoSceneMayMakeAreLoggedAndGiveZero)
+// A scene may not ask for a defensive battle or a spirit quest: the game has no built-in for
+// either, so the assembler refuses the call.
+TEST_F(BuiltinCallTest, TheTwoRequestsNoSceneMayMakeAreRefusedWhenCompiled)
 {
     for (const char* name : {"DoDefensiveBattle", "DoSpiritquest"}) {
         SCOPED_TRACE(name);
-        FunctionsGame g;
-        FunctionsGame::set("answer", 9);
-        LogCapture log;
-        g.run(QStringLiteral("scene_Ask%1").arg(QLatin1String(name)));
-        EXPECT_TRUE(log.contains(QStringLiteral("calls the unknown built-in do%1:pos:").arg(QLatin1String(name + 2))));
-        EXPECT_TRUE(FunctionsGame::value("answer").isZero());
-        EXPECT_EQ(FunctionsGame::integer("wentOn"), 1);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("ask.scene"));
+        WriteFileBytes(source, QStringLiteral("scene scene_Ask\ntrigger named\n    answer = %1(2)\n    R\n")
+                                   .arg(QLatin1String(name))
+                                   .toUtf8());
+        QStringList messages;
+        EXPECT_FALSE(CompileSceneFiles({source}, dir.filePath(QStringLiteral("Out")), 1234, &messages));
+        EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("%1 is no built-in function").arg(QLatin1String(name))))
+            << messages.join(QLatin1Char('\n')).toStdString();
     }
 }
 

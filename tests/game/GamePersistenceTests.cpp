@@ -303,7 +303,8 @@ TEST_F(GamePersistenceTest, SavedFileLayout)
     EXPECT_EQ(file.loadVersion(), kSaveVersion);
     EXPECT_EQ(file.readString(), QStringLiteral("Galdric"));
     EXPECT_EQ(file.readString(), game.summary());
-    EXPECT_TRUE(file.readString().isNull());
+    // The size of the saga written beside the save, so that a saga cut short is known.
+    EXPECT_EQ(file.readString(), QStringLiteral("saga %1").arg(game.saga().byteSize()));
     const QByteArray bytes = ReadFileBytes(path);
     qint32 trailer = 0;
     memcpy(&trailer, bytes.constData() + bytes.size() - 4, 4);
@@ -635,7 +636,7 @@ TEST_F(GamePersistenceTest, AHeadlessSessionKeepsItsChooserWithTheSlot)
     const auto kept = HeadlessSession::chooserSettingsIn(game.saveSlot());
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->seed, 4242u);
-    EXPECT_TRUE(kept->answersFirst);
+    EXPECT_TRUE(kept->answersFirst());
 
     WriteFileBytes(QDir(game.saveSlot()).filePath(HeadlessSession::chooserFileName()), "not a list");
     EXPECT_FALSE(HeadlessSession::chooserSettingsIn(game.saveSlot()).has_value());
@@ -666,21 +667,30 @@ TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
     ASSERT_TRUE(story.startsWith("0000\n"));
     QByteArray changedFirstByte = story;
     changedFirstByte[0] = '9';
+    ASSERT_GT(story.size(), 100);
     const struct {
         const char* what;
         QByteArray bytes;
-    } cases[] = {{"UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()),
-                                                                  story.size() * 2)},
-                 {"a changed first byte", changedFirstByte}};
+        QString why;
+    } cases[] = {// Still a saga's beginning, but the save wrote more beside it. (First: each case plays and
+                 // saves on with a new saga.)
+                 {"cut to 100 bytes", story.left(100),
+                  QStringLiteral("is cut short (100 of the %1 bytes saved with the game)").arg(story.size())},
+                 {"UTF-16",
+                  QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()), story.size() * 2),
+                  QStringLiteral("is not a saga file")},
+                 {"a changed first byte", changedFirstByte, QStringLiteral("is not a saga file")}};
     for (const auto& c : cases) {
         WriteFileBytes(sagaPath, c.bytes);
         Game* loaded = loadSnapshot(slot);
         ASSERT_NE(loaded, nullptr) << c.what << ": the game itself loads";
         const QString aside = QDir(slot).filePath(QStringLiteral("Snapshot-unreadable.txt"));
         EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        // The game goes on with a new saga, not with what was left of the old one.
+        EXPECT_FALSE(loaded->saga().fileContents().startsWith(story.left(100))) << c.what;
         // A loaded game logs into its slot's debug log.
-        EXPECT_TRUE(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt")))
-                        .contains("is not a saga file; it is kept as Snapshot-unreadable.txt"))
+        EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt"))))
+                        .contains(c.why + QStringLiteral("; it is kept as Snapshot-unreadable.txt")))
             << c.what;
 
         // Play and save on: the new saga takes the file's place, the old one stays aside.
@@ -689,4 +699,26 @@ TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
         EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
         QFile::remove(aside);
     }
+
+    // A saga that is not there at all: one line says so.
+    QFile::remove(sagaPath);
+    ASSERT_NE(loadSnapshot(slot), nullptr);
+    const QString log = QString::fromUtf8(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Unable to read the saga %1: there is no such file; the game goes on with a new saga").arg(sagaPath)))
+        << log.right(2000).toStdString();
+    EXPECT_EQ(log.count(sagaPath + QStringLiteral(" not found")), 0);
+}
+
+// A save records the size of the saga written beside it: the saga it goes with is checked
+// against it, and a game of the same saga saved again records it again.
+TEST_F(GamePersistenceTest, ASaveRecordsTheSizeOfItsSaga)
+{
+    Game& game = start(31);
+    playToYear(game, 2);
+    const QString slot = game.saveSlot();
+    const QByteArray saga = ReadFileBytes(QDir(slot).filePath(QStringLiteral("Snapshot.txt")));
+    Game* loaded = loadSnapshot(slot);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->sagaBytesAtSave(), saga.size());
+    EXPECT_EQ(loaded->saga().fileContents(), saga);
 }
