@@ -1,9 +1,11 @@
 // The game screen on a started game of the sample chapter kept in a save slot: screens shown by
 // number with their notifications, the Map and Relations transitions, dialogs on the blackdrop,
 // the HUD's element sets by profile, the season button, and the turn loop run on the screen.
-// Scenes, news and battles whose screens are not written yet show placeholders; the tests play
-// them to their end with the engine's scene runner and end them as a scene screen does.
+// News and battles whose screens are not written yet show placeholders; the tests play them to
+// their end with the engine's scene runner and end them as their screens will. Scenes play on
+// the scene screen, answered as a player would.
 #include "TestSupport.h"
+#include "SceneTestSupport.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -103,6 +105,13 @@ protected:
                 }
                 scene = overlay->property("sceneName").toString();
             } else if (loop.currentScreen() == screen_Scene) {
+                // The scene screen plays its scene itself: answer it as a player would.
+                if (auto* player = qobject_cast<InteractiveController*>(shell->installedScreen())) {
+                    if (scenetest::playToEnd(player) == 0) break;
+                    ++finished;
+                    settle();
+                    continue;
+                }
                 scene = shell->installedScreen()->property("sceneName").toString();
             }
             if (scene.isEmpty()) break;
@@ -479,7 +488,7 @@ TEST_F(GameScreenTest, TheTrainerAdvancesOnItsScreenAndEndsOnItsNote)
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Magic);
     ASSERT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 3);
     EXPECT_TRUE(Tutorial::sharedTutorial()->trainerTopic()->isFinal());
-    ASSERT_NE(screen->newsScreen(), nullptr) << "the final topic's card";
+    ASSERT_NE(screen->tutorialController(), nullptr) << "the final topic's card";
 
     bool unwound = false;
     GameScreenController::setMainMenuHandler([&unwound] { unwound = true; });

@@ -165,6 +165,7 @@ void GameController::advanceTrainer()
     }
     if (topic && topic->advanceTurn()) game.advanceTurn();
     tutorial->hide();
+    if (GameScreenController* shell = screenController()) shell->hideTutorial();
     const int next = tutorial->advanceTrainer();
     if (auto* trainer = dynamic_cast<TrainerGame*>(&game)) trainer->setTutorialIndex(next);
     if (save) saveGame(false);

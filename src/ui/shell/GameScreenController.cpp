@@ -13,6 +13,7 @@
 #include "script/SceneQueue.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/VellumController.h"
+#include "ui/scene/InteractiveController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenControllers.h"
@@ -103,6 +104,7 @@ GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
     // The scripts learn the layout.
     const int size = GameUI::smallLayout() ? 1 : GameUI::bigLayout() ? 2 : 3;
     Game::setVariableToInteger(QStringLiteral("screenSize"), size);
+    observeServices();
     pickUpGame();
 }
 
@@ -316,10 +318,10 @@ void GameScreenController::showScene(const QString& name, int kind, bool animate
         else rowNumber = has("@noProlog") ? screen_SceneNoProlog : screen_Scene;
         if (prolog && has("@ignoreUpdates")) m_ignoreUpdates = true;
     }
-    BaseController* controller = ScreenControllers::create(className, rowNumber);
-    controller->setProperty("sceneName", name);
+    BaseController* controller = ScreenControllers::createForScene(className, rowNumber, name);
     // The scene screen knows its script's text side; 0 counts as the right.
-    const int position = controller->property("textPosition").isValid() ? controller->property("textPosition").toInt() : 3;
+    const auto* scene = qobject_cast<InteractiveController*>(controller);
+    const int position = scene ? scene->textPosition() : 3;
     installScreenController(controller, m_screenContainer, *infoForScreen(rowNumber), position, animated);
     GameController::sharedController().setCurrentScreen(screen_Scene);
 }
@@ -666,10 +668,6 @@ void GameScreenController::closeOverlay()
     m_newsScreen = nullptr;
 }
 
-void GameScreenController::showTutorial()
-{
-    showOverlay(QStringLiteral("TutorialController"), 0, 2);
-}
 
 // --- Blackdrops and the flash ---------------------------------------------------------------------
 

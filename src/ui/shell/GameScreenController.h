@@ -23,6 +23,9 @@
 class Blackdrop;
 class DescriptionBox;
 class GuidanceController;
+class HelpController;
+class ManualDialogController;
+struct Notification;
 class ManagementMenuController;
 class QLabel;
 class ScreenContainer;
@@ -53,8 +56,9 @@ public:
     void showNews(const QString& name, int kind);
     void showRaid(int message);
     void showBattleResults(const QString& name, int kind);
-    // The trainer's current topic card.
+    // The trainer's current topic card (faded in), and its end (faded out).
     void showTutorial();
+    void hideTutorial();
     // The news, battle or results overlay is over: it goes.
     void closeOverlay();
 
@@ -108,9 +112,32 @@ public:
     int lastTransition() const { return m_lastTransition; }
     const QString& sceneName() const { return m_sceneName; }
     bool ignoreUpdates() const { return m_ignoreUpdates; }
+    void setIgnoreUpdates(bool ignore) { m_ignoreUpdates = ignore; }
     // The bottom margin the installed screen keeps.
     double screenBottom() const { return m_screenBottom; }
     QWidget* modalView() const { return m_modalView; }
+
+    // --- Overlays and services (GameScreenOverlays.cpp) -----------------------------------------
+    // The help overlay of the installed screen, and its end.
+    void showHelp();
+    void closeHelp();
+    HelpController* helpScreen() const;
+    BaseController* tutorialController() const { return m_tutorialController; }
+    // Opens (with its starting anchor) or closes the manual over the game screen.
+    void showManual(bool open, const QString& anchor = QString());
+    ManualDialogController* manualController() const;
+    // "kLogErrorNotification": the error dialog with "EMAIL REPORT", unless one shows already.
+    void logError(const Notification& note);
+    // Mails a problem report about the game being played; the message's path or a null string.
+    QString mailReport(bool withScreenshot = false);
+    // Restores the game to the kept save of `year` and shows Sacred Time. A save that cannot be
+    // loaded is reported in a dialog and the game being played goes on as it was: false.
+    bool restoreToYear(int year);
+    // Lifts `view` just above the HUD, at the left (side 1) or right edge and the bottom.
+    void moveViewToBeUpperOnSide(QWidget* view, int side);
+    // The whole game screen as JPEG bytes (problem reports), and a view over the background.
+    QByteArray screenAsJPEG();
+    QImage screenShotFromView(QWidget* view);
 
     // Called back when the unwind to the main menu happens (the app shows its menu).
     static void setMainMenuHandler(std::function<void()> handler);
@@ -129,6 +156,7 @@ private:
                        double duration, double* blackdropDelay, bool animated);
     void removeOutgoing(QWidget* outgoingView);
     void showOverlay(const QString& className, int screen, int which);
+    void observeServices();
 
     QPointer<BaseController> m_screen;
     QPointer<BaseController> m_newsScreen;
@@ -150,4 +178,8 @@ private:
     bool m_ignoreUpdates = false;
     bool m_initialLoad = true;
     QPointer<BaseController> m_deferredController;
+    QPointer<QWidget> m_helpScreen;
+    QPointer<BaseController> m_tutorialController;
+    QPointer<BaseController> m_manualController;
+    bool m_manualOverBlackdrop = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/scene/SceneController.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QHash>
@@ -28,6 +29,16 @@ QHash<QString, ScreenControllers::Factory>& factories()
     return table;
 }
 
+QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
+{
+    static QHash<QString, ScreenControllers::SceneFactory> table = [] {
+        QHash<QString, ScreenControllers::SceneFactory> made;
+        made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
+        return made;
+    }();
+    return table;
+}
+
 }  // namespace screencontrollers
 
 void ScreenControllers::registerClass(const QString& className, Factory factory)
@@ -42,6 +53,24 @@ BaseController* ScreenControllers::create(const QString& className, int screen)
     const auto it = screencontrollers::factories().constFind(className);
     BaseController* made = it != screencontrollers::factories().constEnd() ? (*it)() : nullptr;
     if (!made) made = new PlaceholderScreen(className, screen);
+    made->setScreenIndex(screen);
+    return made;
+}
+
+void ScreenControllers::registerSceneClass(const QString& className, SceneFactory factory)
+{
+    screencontrollers::sceneFactories().insert(className, std::move(factory));
+}
+
+BaseController* ScreenControllers::createForScene(const QString& className, int screen, const QString& sceneName)
+{
+    const auto it = screencontrollers::sceneFactories().constFind(className);
+    if (it == screencontrollers::sceneFactories().constEnd()) {
+        BaseController* made = create(className, screen);
+        made->setProperty("sceneName", sceneName);
+        return made;
+    }
+    BaseController* made = (*it)(sceneName);
     made->setScreenIndex(screen);
     return made;
 }

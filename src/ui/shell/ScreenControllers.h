@@ -18,6 +18,12 @@ bool isRegistered(const QString& className);
 // A new controller of the class, or a placeholder for a class nobody registered; never null.
 BaseController* create(const QString& className, int screen);
 
+// Scene screens are made with the scene they play.
+using SceneFactory = std::function<BaseController*(const QString& sceneName)>;
+void registerSceneClass(const QString& className, SceneFactory factory);
+// A new scene screen of the class playing `sceneName`, or a placeholder that names the scene.
+BaseController* createForScene(const QString& className, int screen, const QString& sceneName);
+
 }  // namespace ScreenControllers
 
 // Stands where a screen that is not written yet will be: a plain panel with the screen's name,
