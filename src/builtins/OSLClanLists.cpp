@@ -19,11 +19,11 @@ QList<Clan*> clanMembers(const OSLValue& value)
     return clans;
 }
 
-Clan& oneClan(const OSLValue& value, const QString& failure, const QString& listFailure)
+Clan& oneClan(const OSLValue& value, const FailureText& failure, const FailureText& listFailure)
 {
-    if (!listFailure.isNull()) VH_ASSERT(!(value.baseType() == OSLValue::kClan && value.isList()), listFailure);
+    if (listFailure) VH_ASSERT(!(value.baseType() == OSLValue::kClan && value.isList()), listFailure());
     Clan* clan = clanOf(value);
-    VH_ASSERT(clan != nullptr, failure);
+    VH_ASSERT(clan != nullptr, failure());
     return *clan;
 }
 

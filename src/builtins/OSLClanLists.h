@@ -22,8 +22,10 @@ bool zeroGuard(OSL& osl, const OSLValue& list, const QString& name);
 // "<name> of non-clan listable") and answers a fresh zero.
 bool clanGuard(OSL& osl, const OSLValue& list, const QString& name, const QString& error = QString());
 // The one clan a clan argument names. Anything else (not a clan value, a clan list, a clan that is
-// no longer there) is the assertion `failure`; a clan list is `listFailure` instead when given.
-Clan& oneClan(const OSLValue& value, const QString& failure, const QString& listFailure = QString());
+// no longer there) is the assertion whose text `failure` builds; a clan list is `listFailure`'s
+// instead when given. The texts are built only when the value fails.
+using FailureText = std::function<QString()>;
+Clan& oneClan(const OSLValue& value, const FailureText& failure, const FailureText& listFailure = {});
 // The single clan a value names; null for a value that is not a clan and for a clan no longer
 // there. A clan list where one clan is needed is the assertion "<name> of a clan list".
 Clan* singleClan(const OSLValue& value, const char* name);

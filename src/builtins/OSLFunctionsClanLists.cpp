@@ -73,8 +73,9 @@ void RaidableClansAndGroups(OSL& osl, ScriptCall&) { returnClans(osl, playerClan
 // The reference clan of a geography filter, asserted to be one clan.
 Clan& referenceClan(const OSLValue& value, const char* name)
 {
-    return oneClan(value, QStringLiteral("%1(…, %2)").arg(QLatin1String(name), value.description()),
-                   QStringLiteral("%1 with list instead of clan").arg(QLatin1String(name)));
+    return oneClan(
+        value, [&] { return QStringLiteral("%1(…, %2)").arg(QLatin1String(name), value.description()); },
+        [&] { return QStringLiteral("%1 with list instead of clan").arg(QLatin1String(name)); });
 }
 
 // The adjacency filters never hand back nothing for a list that has members.

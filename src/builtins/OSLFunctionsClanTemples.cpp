@@ -15,7 +15,7 @@ namespace {
 // The clan of a clan argument; a value that is not one single clan is an assertion.
 Clan& clanArgument(const OSLValue& value, const char* name)
 {
-    return oneClan(value, QStringLiteral("%1(%2) not clan").arg(QLatin1String(name), value.description()));
+    return oneClan(value, [&] { return QStringLiteral("%1(%2) not clan").arg(QLatin1String(name), value.description()); });
 }
 
 void HasTemple(OSL& osl, ScriptCall& call)

@@ -67,9 +67,10 @@ bool centreOf(const OSLValue& value, QPointF* centre)
 void AnnexZones(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = oneClan(call.argument(0),
-                         QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description()));
-    Clan& annexer = oneClan(call.argument(1), QStringLiteral("AnnexZones(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0), [&] {
+        return QStringLiteral("AnnexZones(from) %1 not clan").arg(call.argument(0).description());
+    });
+    Clan& annexer = oneClan(call.argument(1), [] { return QStringLiteral("AnnexZones(annexer) not clan"); });
     VH_ASSERT(&from != &annexer, QStringLiteral("AnnexZones %1 for both").arg(call.argument(0).description()));
     annexer.annexZonesFromPermanently(from, false);
     Game::setVariableToClan(QStringLiteral("annexedFrom"), &from);
@@ -79,8 +80,8 @@ void AnnexZones(OSL& osl, ScriptCall& call)
 void CancelAnnexation(OSL& osl, ScriptCall& call)
 {
     Q_UNUSED(osl);
-    Clan& from = oneClan(call.argument(0), QStringLiteral("CancelAnnexation(from) not clan"));
-    Clan& annexer = oneClan(call.argument(1), QStringLiteral("CancelAnnexation(annexer) not clan"));
+    Clan& from = oneClan(call.argument(0), [] { return QStringLiteral("CancelAnnexation(from) not clan"); });
+    Clan& annexer = oneClan(call.argument(1), [] { return QStringLiteral("CancelAnnexation(annexer) not clan"); });
     VH_ASSERT(&from != &annexer, QStringLiteral("CancelAnnexation %1 for both").arg(call.argument(0).description()));
     annexer.cancelAnnexationFrom(from);
     MapServices::setNeedsRebuild();
@@ -88,8 +89,9 @@ void CancelAnnexation(OSL& osl, ScriptCall& call)
 
 void DistributeZones(OSL& osl, ScriptCall& call)
 {
-    Clan& clan = oneClan(call.argument(0),
-                         QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description()));
+    Clan& clan = oneClan(call.argument(0), [&] {
+        return QStringLiteral("DistributeZones(from) %1 not clan").arg(call.argument(0).description());
+    });
     const QList<Clan*> receivers = clan.distributeZonesToNeighbors();
     MapServices::setNeedsRebuild();
     returnClans(osl, receivers);

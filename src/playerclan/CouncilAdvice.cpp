@@ -2,6 +2,8 @@
 // choice of the best adviser in a skill, the stock lines and the log.
 #include "playerclan/CouncilAdvice.h"
 
+#include "playerclan/PlayerClan.h"
+
 #include "model/Lineage.h"
 #include "utilities/Log.h"
 #include "script/OSL.h"
@@ -193,27 +195,21 @@ void CouncilAdvice::assignAdviceToRing(int remark, int seat)
         }
         if (used < 0) Log::error(QStringLiteral("First Advice in List had no text"));
     }
-    if (used >= 0) {
-        m_texts[seat] = expand(m_advice[used].text);
+    const PlayerClan::SpokenRemark spoken =
+        PlayerClan::spokenRemark(*m_osl, used >= 0 ? m_advice[used].text : QString(), m_ring[seat], garbling, false);
+    if (spoken.garbled) {
+        m_texts[seat] = spoken.text;
+        m_suggestions[seat] = spoken.recommendsFirst ? 1 : 0;
+    } else if (used >= 0) {
+        m_texts[seat] = spoken.text;
         m_suggestions[seat] = m_advice[used].suggestions;
-        m_advice[used].given = true;
     } else {
         m_texts[seat] = QStringLiteral("");
         m_suggestions[seat] = 0;
     }
+    if (used >= 0) m_advice[used].given = true;
     m_settled[seat] = true;
     advice.given = true;
-
-    if (garbling && !(m_ring[seat] && m_ring[seat]->isTrickster())) {
-        QString garbled = RuleServices::current().garbledAdviceFor(0);
-        if (garbled.contains(QLatin1String("#1"))) {
-            garbled.remove(QStringLiteral("#1"));
-            m_suggestions[seat] = 1;
-        } else {
-            m_suggestions[seat] = 0;
-        }
-        m_texts[seat] = garbled;
-    }
 }
 
 void CouncilAdvice::assign(int remark, int seat)
