@@ -29,6 +29,8 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/AnnouncementChecker.h"
 #include "utilities/ChapterManager.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
@@ -38,6 +40,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,6 +81,7 @@ protected:
     {
         window.reset();
         delegate.reset();
+        Tutorial::setSharedTutorial(nullptr);
         if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
@@ -642,6 +646,115 @@ TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)
     EXPECT_FALSE(Game::sharedGameExists());
 }
 
+// --- The main menu's other ways in ---------------------------------------------------------------
+
+// Holding Play for two seconds arms the quick start; letting go begins it: a game with a named
+// clan in a new slot, saved as the year's kept save and as the snapshot, on the game screen.
+TEST_F(AppShellTest, HoldingPlayArmsTheQuickStartWhichTheReleaseBegins)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mousePress(menu->playButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_FALSE(menu->easterEggArmed()) << "not before two seconds";
+    QTRY_VERIFY_WITH_TIMEOUT(menu->easterEggArmed(), 4000);
+    Game::setSeedForNextGame(21);
+    QTest::mouseRelease(menu->playButton(), Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(menu->easterEggArmed());
+    EXPECT_EQ(menu->chooser(), nullptr) << "the quick start does not open the chooser";
+    ASSERT_TRUE(Game::sharedGameExists());
+    const QString slot = Game::sharedGame().saveSlot();
+    EXPECT_FALSE(Game::sharedGame().playerClanName().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(slot).filePath(QStringLiteral("Snapshot.vh"))));
+    EXPECT_FALSE(QDir(slot).entryList({QStringLiteral("Save-*.vh")}).isEmpty()) << "the year's kept save";
+    EXPECT_NE(window->gameScreen(), nullptr);
+}
+
+// A short press and release of Play opens the chooser and arms nothing.
+TEST_F(AppShellTest, AShortClickOnPlayOpensTheChooser)
+{
+    launch();
+    QTest::mouseClick(window->mainMenu()->playButton(), Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(window->mainMenu()->easterEggArmed());
+    EXPECT_NE(window->mainMenu()->chooser(), nullptr);
+}
+
+// The info card's Tutorial starts the tutorial chapter afresh, its Manual opens the manual.
+TEST_F(AppShellTest, TheInfoCardStartsTheTutorialAfreshOrOpensTheManual)
+{
+    const QString oldTutorial = describedSlot(QStringLiteral("GaldricTrainer"), QStringLiteral("Pupils"), 0, QDateTime::currentDateTimeUtc());
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mouseClick(menu->introButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(menu->infoCard(), nullptr);
+    SaveScreenshot(window->root(), QStringLiteral("app-info-card"));
+    QTest::mouseClick(menu->infoCard()->manualButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->manual() != nullptr, 3000);
+    menu->closeManual();
+    settleShell();
+    QTRY_VERIFY_WITH_TIMEOUT(menu->infoCard() == nullptr, 3000);
+
+    QTest::mouseClick(menu->introButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(menu->infoCard(), nullptr);
+    QTest::mouseClick(menu->infoCard()->tutorialButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGameExists(), 3000);
+    EXPECT_EQ(Game::sharedGame().chapterID(), QStringLiteral("GaldricTrainer"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(oldTutorial).filePath(SavedGame::saveInfoFileName()))) << "the old tutorial game goes";
+    ASSERT_NE(window->gameScreen(), nullptr);
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    EXPECT_TRUE(Tutorial::sharedTutorial()->isTrainer()) << "the tutorial game plays the guided engine";
+    // Back at the menu the guided engine stays behind with its game.
+    window->gameScreen()->unwindToMainMenu();
+    settleShell();
+    EXPECT_TRUE(Tutorial::sharedTutorial() == nullptr || !Tutorial::sharedTutorial()->isTrainer());
+}
+
+// A long press on the picture clears the buttons away until it is let go.
+TEST_F(AppShellTest, ALongPressOnThePictureClearsTheButtonsUntilReleased)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mousePress(menu, Qt::LeftButton, {}, QPoint(60, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->pictureUnobstructed(), 2000);
+    EXPECT_FALSE(menu->playButton()->isVisible());
+    QTest::mouseRelease(menu, Qt::LeftButton, {}, QPoint(60, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->pictureUnobstructed(), 2000);
+    EXPECT_TRUE(menu->playButton()->isVisible());
+}
+
+// An announcement shows on the placard; a numbered one is remembered unless it is persistent,
+// and a page's resources are never loaded.
+TEST_F(AppShellTest, ThePlacardShowsAnAnnouncementAndRemembersItsNumberUnlessPersistent)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    EXPECT_FALSE(menu->placard()->isVisible());
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    settings.removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+    const auto post = [](int id, bool persistent) {
+        NotificationCenter::defaultCenter().post(kPlacardAvailableNotification, nullptr,
+                                                 {{QStringLiteral("data"), QByteArray("<p>The spring <b>fair</b> is open.</p><img src=\"file:///etc/hostname\">")},
+                                                  {QStringLiteral("type"), QStringLiteral("text/html")},
+                                                  {QStringLiteral("id"), id},
+                                                  {QStringLiteral("persistent"), persistent}});
+    };
+    post(7, true);
+    EXPECT_TRUE(menu->placard()->isVisible());
+    EXPECT_FALSE(settings.objectForKey(QStringLiteral("lastAnnouncementID")).isValid()) << "a persistent one is not remembered";
+    post(9, false);
+    EXPECT_EQ(settings.integerForKey(QStringLiteral("lastAnnouncementID")), 9);
+    auto* page = menu->placard()->findChild<QTextBrowser*>(QStringLiteral("marketing"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("The spring fair is open.")));
+    EXPECT_FALSE(page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
+    SaveScreenshot(window->root(), QStringLiteral("app-main-menu-placard"));
+    settings.removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+}
+
 // --- The settings overlay -----------------------------------------------------------------------
 
 TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
@@ -668,7 +781,10 @@ TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
         EXPECT_EQ(settings.boolForKey(QString::fromLatin1(c.setting)), !before);
         EXPECT_EQ(c.box->isSelected(), !before);
     }
-    // Reset turns the tips on again.
+    // Reset turns the tips on again, also when it replaces the engine in place.
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    Tutorial::sharedTutorial()->setEnabled(false);
     QTest::mouseClick(overlay->resetButton(), Qt::LeftButton);
     EXPECT_TRUE(settings.boolForKey(QStringLiteral("enableTutorial")));
     EXPECT_TRUE(overlay->showTutorial()->isSelected());
