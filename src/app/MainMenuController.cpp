@@ -1,6 +1,7 @@
 // The title screen.
 #include "app/MainMenuController.h"
 
+#include "app/ActionSheet.h"
 #include "app/ChooseGameController.h"
 #include "app/ControlsOverlay.h"
 #include "app/MenuArt.h"
@@ -76,6 +77,10 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     m_quitButton = makeButton("quitButton", QStringLiteral("QUIT"), QStringLiteral("Quit"));
     m_introButton = makeButton("introButton", QStringLiteral("ABOUT"), QStringLiteral("Intro"));
     connect(m_introButton, &QAbstractButton::clicked, this, &MainMenuController::showInfo);
+    m_achievementsButton = makeButton("achievementsButton", QStringLiteral("ACHIEVEMENTS"), QStringLiteral("Achievements"));
+    connect(m_achievementsButton, &QAbstractButton::clicked, this, &MainMenuController::showAchievementsMenu);
+    m_linksButton = makeButton("corvelButton", QStringLiteral("LINKS"), QStringLiteral("Links"));
+    connect(m_linksButton, &QAbstractButton::clicked, this, &MainMenuController::showLinks);
     m_eggTimer = new QTimer(this);
     m_eggTimer->setSingleShot(true);
     m_eggTimer->setInterval(2000);
@@ -151,19 +156,27 @@ void MainMenuController::layoutButtons()
     const double h = height();
     const double buttonWidth = std::max(160.0, w * 0.22);
     const double buttonHeight = std::max(40.0, h * 0.075);
-    const double gap = buttonHeight * 0.35;
+    const double gap = buttonHeight * 0.25;
     // Play on its own, the others in a column below it.
     const double x = (w - buttonWidth) / 2;
     double y = h * 0.36;
     m_playButton->setGeometry(QRectF(x - buttonWidth * 0.1, y, buttonWidth * 1.2, buttonHeight * 1.3).toRect());
     MenuArt::styleButton(m_playButton, 1, buttonHeight * 0.55);
     y += buttonHeight * 1.3 + gap * 1.6;
-    for (StandardButton* button : {m_introButton, m_settingsButton, m_manualButton, m_quitButton}) {
-        button->setGeometry(QRectF(x, y, buttonWidth, buttonHeight).toRect());
-        MenuArt::styleButton(button, 1, buttonHeight * 0.42);
-        y += buttonHeight + gap;
+    const QList<StandardButton*> others{m_introButton, m_settingsButton, m_achievementsButton, m_manualButton, m_quitButton};
+    // One column when it fits under Play, else two (short screens).
+    const int columns = y + others.size() * (buttonHeight + gap) > h - 8 ? 2 : 1;
+    const int rows = int((others.size() + columns - 1) / columns);
+    for (int i = 0; i < others.size(); ++i) {
+        const int column = columns == 1 ? 0 : i / rows;
+        const int row = columns == 1 ? i : i % rows;
+        const double left = columns == 1 ? x : w / 2 + (column == 0 ? -buttonWidth - gap / 2 : gap / 2);
+        others[i]->setGeometry(QRectF(left, y + row * (buttonHeight + gap), buttonWidth, buttonHeight).toRect());
+        MenuArt::styleButton(others[i], 1, buttonHeight * 0.42);
     }
     m_version->setGeometry(QRectF(w - 320, h - 34, 308, 26).toRect());
+    m_linksButton->setGeometry(QRectF(w - 16 - 110, 16, 110, 36).toRect());
+    MenuArt::styleButton(m_linksButton, 1, 14);
     m_placard->setGeometry(QRectF(16, h - 16 - h * 0.22, w * 0.3, h * 0.22).toRect());
     m_placardView->setGeometry(m_placard->rect().adjusted(5, 5, -5, -5));
     for (QWidget* child : {static_cast<QWidget*>(m_chooser.data()), static_cast<QWidget*>(m_controls.data()),
@@ -270,6 +283,74 @@ void MainMenuController::showInfo()
     m_info->viewDidAppear();
 }
 
+void MainMenuController::showAchievementsMenu()
+{
+    PlayClickSound();
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    if (achievements.isAuthenticated()) {
+        showAchievementsSheet();
+        return;
+    }
+    QPointer<MainMenuController> self(this);
+    achievements.authenticateWithCompletion([self] {
+        if (!self) return;
+        AchievementsVh& a = AchievementsVh::sharedManager();
+        // Still signing in: the completion comes again when it ends.
+        if (a.authenticationState() == 0 && a.achievementsAreEnabled()) return;
+        if (a.isAuthenticated()) {
+            self->showAchievementsSheet();
+            return;
+        }
+        if (UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("useGameCenter")))
+            VarnholDialog::showIn(self, QStringLiteral("Not Logged In"),
+                                  QStringLiteral("You must be logged in to see your achievements. Use the Settings app to sign in to Game Center."),
+                                  QStringLiteral("OK"), QString(), nullptr);
+        else
+            VarnholDialog::showIn(self, QStringLiteral("Game Center Disabled"),
+                                  QStringLiteral("Enable Game Center in the Varnhol settings of the Settings app to see your achievements."),
+                                  QStringLiteral("OK"), QString(), nullptr);
+    });
+}
+
+void MainMenuController::showAchievementsSheet()
+{
+    QPointer<MainMenuController> self(this);
+    ActionSheet::showIn(this, QString(),
+                        {{QStringLiteral("Reset All Achievements"),
+                          [self] {
+                              if (!self) return;
+                              VarnholDialog::showIn(self, QStringLiteral("Really Reset?"),
+                                                    QStringLiteral("Are you sure you want to reset all Game Center achievements and related progress?"),
+                                                    QStringLiteral("CANCEL"), QStringLiteral("RESET"), [](int tag) {
+                                                        if (tag != 2) return;
+                                                        CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
+                                                        AchievementsVh::sharedManager().resetAllAchievements();
+                                                    });
+                          }},
+                         {QStringLiteral("Show Achievements"), [self] {
+                              if (!self) return;
+                              const QStringList earned = AchievementsVh::sharedManager().achievementsEarned();
+                              VarnholDialog::showIn(self, QStringLiteral("Achievements"),
+                                                    earned.isEmpty() ? QStringLiteral("No achievements earned yet.") : earned.join(QLatin1Char('\n')),
+                                                    QStringLiteral("OK"), QString(), nullptr);
+                          }}});
+}
+
+void MainMenuController::showLinks()
+{
+    PlayClickSound();
+    const QHash<QString, QString>& links = MainBundle().stringsTable(QStringLiteral("Configuration"));
+    QList<ActionSheet::Action> actions;
+    const std::pair<const char*, const char*> pages[] = {
+        {"GameLink", "The game's web page"}, {"TwitterLink", "The game's news feed"}, {"FacebookLink", "The makers' page"},
+        {"HrwmLink", "The makers' earlier game"}};
+    for (const auto& [key, title] : pages) {
+        const QString url = links.value(QString::fromLatin1(key));
+        if (!url.isEmpty()) actions.append({QString::fromLatin1(title), [url] { SiblingChapters::openPage(url); }});
+    }
+    ActionSheet::showIn(this, QStringLiteral("More about Varnhol and our games"), actions);
+}
+
 void MainMenuController::startEggTimer() { m_eggTimer->start(); }
 
 void MainMenuController::stopEggTimer()
@@ -333,6 +414,7 @@ void MainMenuController::setPictureUnobstructed(bool clear)
 {
     m_unobstructed = clear;
     for (QWidget* w : {static_cast<QWidget*>(m_playButton), static_cast<QWidget*>(m_introButton), static_cast<QWidget*>(m_settingsButton),
+                       static_cast<QWidget*>(m_achievementsButton), static_cast<QWidget*>(m_linksButton),
                        static_cast<QWidget*>(m_manualButton), static_cast<QWidget*>(m_quitButton), static_cast<QWidget*>(m_version)})
         w->setVisible(!clear);
     m_placard->setVisible(!clear && m_placardShown);

@@ -53,6 +53,12 @@ public:
     void armEasterEgg();
     bool easterEggArmed() const { return m_easterEgg; }
     void startAsEasterEgg();
+    // The achievements: signed in, the sheet (Reset All Achievements, Show Achievements);
+    // otherwise why they cannot be shown.
+    void showAchievementsMenu();
+    void showAchievementsSheet();
+    // The sheet of links to the game's pages ("Configuration" strings; only those it has).
+    void showLinks();
     // An announcement page ("kPlacardAvailableNotification").
     void placardAvailable(const Notification& note);
     QWidget* placard() const { return m_placard; }
@@ -76,6 +82,8 @@ public:
     StandardButton* manualButton() const { return m_manualButton; }
     StandardButton* quitButton() const { return m_quitButton; }
     StandardButton* introButton() const { return m_introButton; }
+    StandardButton* achievementsButton() const { return m_achievementsButton; }
+    StandardButton* linksButton() const { return m_linksButton; }
     InfoDialogController* infoCard() const { return m_info; }
     // Whether the buttons are cleared away by a long press on the picture.
     bool pictureUnobstructed() const { return m_unobstructed; }
@@ -112,6 +120,8 @@ private:
     StandardButton* m_manualButton = nullptr;
     StandardButton* m_quitButton = nullptr;
     StandardButton* m_introButton = nullptr;
+    StandardButton* m_achievementsButton = nullptr;
+    StandardButton* m_linksButton = nullptr;
     QPointer<InfoDialogController> m_info;
     QWidget* m_placard = nullptr;
     QTextBrowser* m_placardView = nullptr;

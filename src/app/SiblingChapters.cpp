@@ -15,13 +15,16 @@
 
 namespace siblingchapters {
 
+void openInBrowser(const QString& url)
+{
+    const QUrl page(url);
+    if (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")) QDesktopServices::openUrl(page);
+    else Log::error(QStringLiteral("Not opening the page %1: only web pages open").arg(url));
+}
+
 std::function<void(const QString&)>& pageOpener()
 {
-    static std::function<void(const QString&)> opener = [](const QString& url) {
-        const QUrl page(url);
-        if (page.scheme() == QLatin1String("http") || page.scheme() == QLatin1String("https")) QDesktopServices::openUrl(page);
-        else Log::error(QStringLiteral("Not opening the page %1: only web pages open").arg(url));
-    };
+    static std::function<void(const QString&)> opener = openInBrowser;
     return opener;
 }
 
@@ -82,7 +85,9 @@ QString SiblingChapters::launchChapter(const QString& chapterID, const QString& 
     return QStringLiteral("page");
 }
 
+void SiblingChapters::openPage(const QString& url) { siblingchapters::pageOpener()(url); }
+
 void SiblingChapters::setPageOpener(std::function<void(const QString&)> opener)
 {
-    if (opener) siblingchapters::pageOpener() = std::move(opener);
+    siblingchapters::pageOpener() = opener ? std::move(opener) : siblingchapters::openInBrowser;
 }

@@ -29,7 +29,11 @@ QString urlForChapter(const QString& chapterID);
 // "nothing").
 QString launchChapter(const QString& chapterID, const QString& folder = {});
 
-// Where pages go (tests record them; default: the desktop's browser, http and https only).
+// Opens a web page through the page opener.
+void openPage(const QString& url);
+
+// Where pages go (tests record them; null puts back the default: the desktop's browser, http
+// and https only).
 void setPageOpener(std::function<void(const QString& url)> opener);
 
 }  // namespace SiblingChapters

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "UiHarness.h"
 
+#include "app/ActionSheet.h"
 #include "app/AppDelegate.h"
 #include "app/AppWindow.h"
 #include "app/ChooseGameController.h"
@@ -114,6 +115,7 @@ protected:
         CrashCapture::clearCrashStartedForTesting();
         CrashCapture::setTerminator(nullptr);
         CrashCapture::setDialogHost(nullptr);
+        SiblingChapters::setPageOpener(nullptr);
         ClearRunFlagsForTesting();
         UiTest::TearDown();
     }
@@ -801,6 +803,63 @@ TEST_F(AppShellTest, AReportOfASavedGamePacksItsSave)
     EXPECT_FALSE(chooser->isEditing());
 }
 
+// The achievements: without a signed-in player the menu says why; the sheet shows what was
+// earned and asks before resetting.
+TEST_F(AppShellTest, TheAchievementsSayWhyTheyCannotShowOrOfferTheirSheet)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mouseClick(menu->achievementsButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Not Logged In"));
+    delete VarnholDialog::current();
+    UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("useGameCenter"));
+    QTest::mouseClick(menu->achievementsButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Game Center Disabled"));
+    delete VarnholDialog::current();
+
+    menu->showAchievementsSheet();
+    settleShell();
+    auto* sheet = menu->findChild<ActionSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    SaveScreenshot(window->root(), QStringLiteral("app-achievements-sheet"));
+    QTest::mouseClick(sheet->buttonTitled(QStringLiteral("Show Achievements")), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Achievements"));
+    delete VarnholDialog::current();
+    menu->showAchievementsSheet();
+    settleShell();
+    sheet = menu->findChild<ActionSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->buttonTitled(QStringLiteral("Reset All Achievements")), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Really Reset?"));
+    QTest::mouseClick(VarnholDialog::current()->findChild<StandardButton*>(QStringLiteral("button1")), Qt::LeftButton);
+    settleShell();
+}
+
+// The links sheet offers the pages the configuration names and opens the one chosen.
+TEST_F(AppShellTest, TheLinksSheetOpensTheGamesPage)
+{
+    QStringList pages;
+    SiblingChapters::setPageOpener([&](const QString& url) { pages << url; });
+    launch();
+    QTest::mouseClick(window->mainMenu()->linksButton(), Qt::LeftButton);
+    settleShell();
+    auto* sheet = window->mainMenu()->findChild<ActionSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->buttonTitled(QStringLiteral("The makers' earlier game")), nullptr) << "a page the configuration lacks";
+    QTest::mouseClick(sheet->buttonTitled(QStringLiteral("The game's web page")), Qt::LeftButton);
+    settleShell();
+    EXPECT_EQ(pages, QStringList{QStringLiteral("https://varnhol.example.org/")});
+    EXPECT_EQ(window->mainMenu()->findChild<ActionSheet*>(), nullptr) << "the sheet goes";
+}
+
 // --- The settings overlay -----------------------------------------------------------------------
 
 TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
@@ -871,6 +930,11 @@ TEST_F(AppShellTest, TheWindowOpensAtTheProfilesSizeAndScalesToAnySize)
     window->show();
     settleShell();
     SaveScreenshot(window->root(), QStringLiteral("app-main-menu-phone"));
+    MainMenuController* menu = window->mainMenu();
+    for (QWidget* button : {static_cast<QWidget*>(menu->playButton()), static_cast<QWidget*>(menu->introButton()),
+                            static_cast<QWidget*>(menu->settingsButton()), static_cast<QWidget*>(menu->achievementsButton()),
+                            static_cast<QWidget*>(menu->manualButton()), static_cast<QWidget*>(menu->quitButton())})
+        EXPECT_TRUE(menu->rect().contains(button->geometry())) << button->objectName().toStdString() << " lies inside the phone's screen";
     window.reset();
     delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), QStringLiteral("watch")});
     delegate->willFinishLaunching();
