@@ -315,6 +315,18 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
             << w->metaObject()->className() << " at " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
     }
     for (auto* leader : leaderButtons) EXPECT_NE(leader->runeBackground(), nullptr);
+    // No text is cut: every label and button the layout sizes gets at least the room it needs.
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->minimumSize() == w->maximumSize()) continue;
+        if (!qobject_cast<ControlButton*>(w) && !qobject_cast<StandardLabel*>(w)) continue;
+        const QSize needed = w->minimumSizeHint();
+        const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                          qobject_cast<StandardLabel*>(w)
+                                                              ? static_cast<StandardLabel*>(w)->text()
+                                                              : static_cast<ControlButton*>(w)->currentTitle());
+        EXPECT_GE(w->width(), needed.width()) << what.toStdString();
+        EXPECT_GE(w->height(), needed.height()) << what.toStdString();
+    }
 
     const QString path = SaveScreenshot(&window, QStringLiteral("gallery-%1").arg(profile.name));
     const QImage shot(path);

@@ -9,6 +9,7 @@
 
 #include <QAbstractAnimation>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <memory>
@@ -165,6 +166,9 @@ TEST_F(MessageDialogTest, PlacardOpensOnlyWebAndMailLinksAndStays)
     finishSlide(p->container(), "placardSlide");
     EXPECT_TRUE(p->marketing()->toPlainText().contains(QStringLiteral("News from the Hills")));
     SaveScreenshot(window.get(), QStringLiteral("placard"));
+    // The panel is as tall as its short page: all of it shows, with little room to spare.
+    EXPECT_EQ(p->marketing()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(p->marketing()->viewport()->height() - p->marketing()->document()->size().height(), 40);
 
     for (const char* href : {"more.html", "mailto:clan@example.org", "file:///etc/passwd", "javascript:alert(1)",
                              "ftp://example.org/x"})
