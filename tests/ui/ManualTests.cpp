@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ManualTest, PagesReadInTheThemesFontsAndColours)
         const QTextCharFormat h = manualFormatAt(page, heading);
         EXPECT_TRUE(h.fontFamilies().toStringList().contains(title.family())) << heading.toStdString();
         EXPECT_EQ(h.fontCapitalization(), QFont::SmallCaps);
-        EXPECT_GT(h.fontPointSize() + h.fontPixelSize(), 0);
+        EXPECT_GT(std::max<double>(h.font().pixelSize(), h.font().pointSizeF()), 0);
     }
     const QTextCharFormat text = manualFormatAt(m->webView(), QStringLiteral("You guide a small hill clan"));
     EXPECT_TRUE(text.fontFamilies().toStringList().contains(body.family()));
