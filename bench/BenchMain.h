@@ -1,6 +1,10 @@
 // The common end of every benchmark program's main: runs the benchmarks the command line names.
 #pragma once
 
+#include "script/ScriptDump.h"
+#include "utilities/Log.h"
+
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 // Runs the benchmarks the command line names; false when it names something unknown. The caller
@@ -12,4 +16,15 @@ inline bool RunBenchmarks(int& argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return true;
+}
+
+// Opens the debug log and the script log in a folder of the program's own, as the headless
+// player writes them into its slot's folder (without the bytecode trace, which it writes only
+// when asked): what the game logs is written where it would be, not to the console. Starting a
+// game closes the logs, so call it after each start.
+inline void LogIntoBenchFolder()
+{
+    static QTemporaryDir folder;
+    SetScriptDumpWanted(false);
+    Log::logToFolder(folder.path());
 }

@@ -1,11 +1,19 @@
 // Saving and loading a whole game of the sample chapter at year 30, beside a raw write and read
 // of the very same bytes in the same run. The counters report the file's size.
+//
+// A save as the game makes it (the snapshot, its saga and "saveInfo.plist" into the slot, one
+// unit) goes beside the reference of the guarantee it keeps: each of the same three files
+// written whole to a temporary file, synced and renamed over the old one. A load goes beside
+// the chapter's data that every load reads (the chapter and its rule tables) and the raw read.
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
 #include "game/HeadlessSession.h"
 #include "platform/RunningUnitTests.h"
+#include "script/Chapter.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveFile.h"
+#include "utilities/SaveManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +21,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +47,57 @@ QString savedGame()
     return path;
 }
 
+// The slot the save benchmarks write to, its manager, and the files of one save.
+SaveManager& slotManager()
+{
+    static SaveManager manager(folder().path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
+    return manager;
+}
+
+QString slotFolder() { return QDir(folder().path()).filePath(QStringLiteral("Slot")); }
+
+void BM_SlotSave(benchmark::State& state)
+{
+    savedGame();
+    Game& game = Game::sharedGame();
+    game.setSaveSlot(slotFolder());
+    QString error;
+    for (auto _ : state)
+        if (!slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error)) state.SkipWithError(qPrintable(error));
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(slotFolder()).entryInfoList(QDir::Files)) bytes += file.size();
+    state.counters["bytes"] = double(bytes);
+}
+
+// The reference: the three files of a snapshot, each to a temporary file, synced, renamed.
+void BM_ThreeFilesSyncedAndRenamed(benchmark::State& state)
+{
+    savedGame();
+    Game& game = Game::sharedGame();
+    game.setSaveSlot(slotFolder());
+    slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot);
+    QList<QPair<QByteArray, QByteArray>> files;  // path, bytes
+    qint64 total = 0;
+    const QDir reference(QDir(folder().path()).filePath(QStringLiteral("Reference")));
+    QDir().mkpath(reference.path());
+    for (const char* name : {"Snapshot.vh", "Snapshot.txt", "saveInfo.plist"}) {
+        QFile file(QDir(slotFolder()).filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::ReadOnly);
+        files.append({QFile::encodeName(reference.filePath(QString::fromLatin1(name))), file.readAll()});
+        total += files.last().second.size();
+    }
+    for (auto _ : state) {
+        for (const auto& [path, bytes] : files) {
+            const QByteArray temporary = path + ".tmp";
+            const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
+                ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0)
+                state.SkipWithError("cannot write the reference files");
+        }
+    }
+    state.counters["bytes"] = double(total);
+}
+
 void BM_GameSave(benchmark::State& state)
 {
     savedGame();
@@ -55,6 +116,19 @@ void BM_GameLoad(benchmark::State& state)
         benchmark::DoNotOptimize(game);
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
+// The chapter's data that every load reads before the file's records: the chapter itself and
+// its rule tables.
+void BM_ChapterData(benchmark::State& state)
+{
+    savedGame();
+    for (auto _ : state) {
+        std::unique_ptr<Chapter> chapter = Chapter::initWithURL(BundleResourceURL(QStringLiteral("Galdric"), Chapter::extension()));
+        if (!chapter) state.SkipWithError("no chapter");
+        Game::loadRuleTablesOf(*chapter);
+        benchmark::DoNotOptimize(chapter);
+    }
 }
 
 void BM_RawWriteSameBytes(benchmark::State& state)
@@ -85,7 +159,10 @@ void BM_RawReadSameBytes(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_SlotSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadSameBytes)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The random scene over a generated catalogue of 3,000 scenes with mixed tags and conditions:
 // the time of one whole choice (the weighted list, the draws and the condition checks), beside
-// building the weighted list alone and one condition check, measured in the same run.
+// building the weighted list alone and one condition check, measured in the same run. The
+// choice's counter "frame_pct" is its CPU time as a share of one 60 Hz frame (16.7 ms).
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -68,6 +70,7 @@ public:
 
         Game::setSeedForNextGame(1);
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        LogIntoBenchFolder();  // each choice logs its line, as in play
         Game::setVariableToInteger(QStringLiteral("benchValue"), 5);
         // A catalogue in play: some scenes wait to repeat, some ran often.
         ScriptManager& scripts = game->scripts();
@@ -96,22 +99,35 @@ BenchGame& benchGame()
     return bench;
 }
 
+// This thread's CPU time in seconds.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 void BM_RandomSceneChoice(benchmark::State& state)
 {
     Game& game = *benchGame().game;
+    const double start = ThreadCpuSeconds();
     for (auto _ : state) {
         game.setLastRandomScene(QString());
         benchmark::DoNotOptimize(game.randomScene());
     }
+    const double perChoice = (ThreadCpuSeconds() - start) / double(state.iterations());
     state.SetLabel("one choice among 3,000 scenes");
+    constexpr double kFrameSeconds = 1.0 / 60.0;
+    state.counters["frame_pct"] = 100.0 * perChoice / kFrameSeconds;
 }
 
+// The list the choice draws from, as the game builds it.
 void BM_WeightedListOnly(benchmark::State& state)
 {
     Game& game = *benchGame().game;
     RandomSceneWeights weights;
     weights.ridingHigh = true;
-    for (auto _ : state) benchmark::DoNotOptimize(RandomSceneNamesAdjusted(game.scripts(), game.osl(), game.year(), weights));
+    for (auto _ : state) benchmark::DoNotOptimize(RandomScenesAdjusted(game.scripts(), game.osl(), game.year(), weights));
 }
 
 void BM_OneConditionCheck(benchmark::State& state)

@@ -2,6 +2,7 @@
 // over 110 turns (ten years): the whole game's turn per turn, Sacred Time turns reported apart,
 // beside the player clan's own share of the same turns measured in the same run. The counters
 // give the mean and the 95th percentile in milliseconds, and the mean's share of a 60 Hz frame.
+// The game logs into a debug log file, as it does in play.
 #include "BenchMain.h"
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -28,7 +29,11 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 PlayerClan& NewWorld()
 {
     Game::setSeedForNextGame(110);
+    // The start's own lines are not kept: the start is not measured.
+    const bool logging = Log::logToFile(false);
     Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    Log::logToFile(logging);
+    LogIntoBenchFolder();
     const Clan* model = Clan::clanWithIndex(2);
     for (int n = Clan::clanCount(); n < kClans; ++n)
         Clan::clanWithName<Clan>(QStringLiteral("Benchclan%1").arg(n), QStringLiteral("Benchclans%1").arg(n),

@@ -55,6 +55,11 @@ local options = {
   { key = "hero", name = "Send out a champion", state = contact + close, ferocity = 1, chanceFor = true,
     themWin = "Their champion bested ours.",
     themLose = "Our champion bested theirs." },
+  -- Offered only to the player's clan, against a clan whose last raid on us (or ours on it)
+  -- cost us dead.
+  { key = "vengeance", name = "Avenge our dead", state = contact + close, ferocity = 1, chanceFor = true,
+    themWin = "They fought as if our dead meant nothing to them.",
+    themLose = "They gave way before our grief." },
 }
 
 -- The outcomes of a round at a distance. Every pair of options offered at a distance has an

@@ -110,6 +110,13 @@ return {
     position = 0x12,
   },
   {
+    id = "sacrificeOnly",
+    name = "SacrificeOnly",
+    trigger = 4,
+    text = "The *<l>* blessing comes only from a sacrifice: the gods grant it for a year each time you ask.",
+    position = 0x42,
+  },
+  {
     id = "saga",
     name = "ShowSaga",
     trigger = 2,

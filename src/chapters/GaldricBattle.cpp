@@ -6,9 +6,9 @@
 
 #include "combat/Combat.h"
 #include "game/Mission.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/SceneQueue.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"

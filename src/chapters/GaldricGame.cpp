@@ -4,6 +4,7 @@
 #include "chapters/GaldricIds.h"
 
 #include "model/Clan.h"
+#include "model/ModelLimits.h"
 #include "model/Nursery.h"
 #include "model/SaskaronNursery.h"
 #include "platform/Assert.h"
@@ -12,6 +13,8 @@
 #include "script/Chapter.h"
 #include "utilities/Log.h"
 #include "utilities/MetricsVh.h"
+#include "utilities/SaveFile.h"
+#include "utilities/SaveLimits.h"
 
 namespace {
 
@@ -61,6 +64,7 @@ void GaldricGame::saveTo(SaveFile& file) const
     Game::saveTo(file);
     m_saskaronNursery->saveTo(file);
     m_melkarinorNursery->saveTo(file);
+    file.outputInt32(m_raidsThisSeason);
 }
 
 void GaldricGame::loadFrom(SaveFile& file)
@@ -68,6 +72,14 @@ void GaldricGame::loadFrom(SaveFile& file)
     Game::loadFrom(file);
     m_saskaronNursery->loadFrom(file);
     m_melkarinorNursery->loadFrom(file);
+    m_raidsThisSeason = 0;
+    if (file.loadVersion() >= kRaidsThisSeasonSinceVersion) {
+        // Each clan and group raids at most once a turn, two turns a season.
+        const qint32 raids = file.readInt32();
+        if (raids < 0 || raids > 2 * kMaxSavedContainerCount)
+            throw SavedRecordException(QStringLiteral("raidsThisSeason %1 out of range").arg(raids));
+        m_raidsThisSeason = raids;
+    }
 }
 
 // --- The questionnaire -------------------------------------------------------------------------------
@@ -88,6 +100,11 @@ QVariantMap GaldricGame::questionnaireEventParameters()
     for (const char* name : {"qaFamousEvent", "qaPreserved", "qaDivision", "qaOutsiders", "qaOutsiderTreatment", "difficultyLevel"})
         parameters.insert(QString::fromLatin1(name), integerVariable(QString::fromLatin1(name)));
     return parameters;
+}
+
+QStringList GaldricGame::scenesRunByName() const
+{
+    return Game::scenesRunByName() << QStringLiteral("code_Setup");
 }
 
 void GaldricGame::questionnaireCompleted()

@@ -29,6 +29,8 @@ public:
     // Game's set-up, then the nurseries of the two peoples and the first screen's values; a
     // game of another chapter (read to take over its clan) keeps two empty nurseries.
     void initWithChapter(std::shared_ptr<Chapter> chapter) override;
+    // The game's, and the set-up script the questionnaire's end runs.
+    QStringList scenesRunByName() const override;
     int chapterCode() const override { return 1; }
     // The game's record, then the Saskaron nursery, then the Melkarinor nursery.
     void saveTo(SaveFile& file) const override;
@@ -128,7 +130,10 @@ private:
 
     // === Neighbours' raids (GaldricRaids.cpp) and turn hooks (GaldricTurnHooks.cpp) ===========
 public:
-    // Neighbours' raids queued since the season's first turn and in this turn; not saved.
+    // Neighbours' raids queued since the season's first turn and in this turn. The season's
+    // count is saved (from kRaidsThisSeasonSinceVersion; older saves start it at 0); the turn's
+    // is reset before the raid check reads it.
+    static constexpr qint32 kRaidsThisSeasonSinceVersion = 18;
     int raidsThisSeason() const { return m_raidsThisSeason; }
     void setRaidsThisSeason(int count) { m_raidsThisSeason = count; }
     int raidsThisTurn() const { return m_raidsThisTurn; }
@@ -150,6 +155,12 @@ public:
     void generateFoodWarnings() override;
     // True (and the end scene queued, once) while the clan is below what it needs to go on.
     bool checkForUntenableGame() override;
+    // Each minimum of those two checks (checkForUntenableGame and the warnings' yearly count of
+    // people, herds and horses) that the clan is below.
+    QStringList whatTheClanLacks() const override;
+    // What it lacked when its end was queued (kept for the run, not saved: a game continued
+    // from a save answers what it lacks now).
+    QStringList whatTheClanLackedAtTheEnd() const override;
     // The Sacred Time rumour: the goal hint early on, else a rumour of the years' tag.
     QString randomRumor() override;
     // The year's omen in the saga: the first year's own text and one special omen.
@@ -159,6 +170,7 @@ public:
     bool scriptIsStillValid(const QueueItem& item) override;
 
 private:
+    QStringList m_lacksAtTheEnd;
     int m_raidsThisSeason = 0;
     int m_raidsThisTurn = 0;
 

@@ -14,37 +14,37 @@ constexpr int kRidersCulture = 4;
 constexpr int kWheelsCulture = 5;
 
 // --- Deities -------------------------------------------------------------------------------------
-// Of herds and harvest: the temple a herding clan asks for.
+// Of herds and harvest: the temple a herding clan asks for, and the hearth and the cattle.
 constexpr int kHerdsDeity = 2;
-// The healer: its worshippers tend the sick rather than fight.
+// The earth mother, of the grain and the feasts.
+constexpr int kEarthDeity = 3;
+// The war god; his temple gives battle magic.
+constexpr int kWarDeity = 4;
+// The hunter.
+constexpr int kHuntDeity = 6;
+// The healer: its worshippers tend the sick rather than fight, want feuds ended and its shrine for
+// the clan's health.
 constexpr int kHealerDeity = 5;
-// Of markets and trade.
+// Of markets and trade, crafts and the speech of emissaries.
 constexpr int kTradeDeity = 10;
 // The trickster: its worshippers are no heroes.
 constexpr int kTricksterDeity = 11;
-// Vorstan, of the tablets.
-constexpr int kVorstanDeity = 103;
-// Of the grain and the feasts.
-constexpr int kGrainDeity = 3;
-// The war god.
-constexpr int kWarDeity = 4;
-// Of the hunt.
-constexpr int kHuntDeity = 6;
-// The Riders' god of foraging and trading.
-constexpr int kForagingDeity = 104;
-// Of the bow.
-constexpr int kBowDeity = 105;
-// The barley goddess.
-constexpr int kBarleyDeity = 106;
-// Of the ancestors' rites and lore.
-constexpr int kAncestorsDeity = 107;
 // The sun of the Golden City, unknown to the clan when it arrives.
 constexpr int kGoldenCitySunDeity = 101;
 // The Riders' mother of horses, who stands for the herd deities in a horse clan.
 constexpr int kHorseMotherDeity = 102;
-// The deity the magic screen first shows.
-constexpr int kFirstShownDeity = 103;
-// Of the cattle pens.
+// Who keeps the peace of the city; the deity the magic screen first shows.
+constexpr int kCityPeaceDeity = 103;
+constexpr int kFirstShownDeity = kCityPeaceDeity;
+// The tracker of the open plain, the foragers' and traders' god among the Riders.
+constexpr int kPlainsTrackerDeity = 104;
+// The goddess of the Bows, the riders' war goddess.
+constexpr int kBowDeity = 105;
+// Of the barley.
+constexpr int kBarleyDeity = 106;
+// The keeper of the old rites: the religion of the ancestors.
+constexpr int kAncestorsDeity = 107;
+// Of the cattle pens, whose temples the goat lovers want first.
 constexpr int kCattleDeity = 108;
 // The wanderer, who favours the far roads.
 constexpr int kWandererDeity = 109;
@@ -52,7 +52,7 @@ constexpr int kWandererDeity = 109;
 constexpr int kRamThunderDeity = 204;
 // A god the clan has forgotten, unknown to it when it arrives.
 constexpr int kForgottenDeity = 310;
-// The shamans' pseudo-deity: the spirits and the clan's shamans.
+// The shamans' pseudo-deity: the spirits and the clan's shamans, and the members who follow them.
 constexpr int kShamanDeity = 502;
 
 }  // namespace Galdric

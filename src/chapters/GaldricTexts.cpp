@@ -5,7 +5,7 @@
 #include "chapters/GaldricIds.h"
 
 #include "combat/Combat.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "map/MapHex.h"
 #include "model/Clan.h"
 #include "platform/Assert.h"
@@ -283,8 +283,9 @@ int GaldricGame::percentExploredForAchievement() const
     }
     const PlayerClan* clan = PlayerClan::playerClan();
     const int baseline = clan ? clan->valueForKey(QStringLiteral("baselineExploration")).toInt() : 0;
-    const int explorable = MapHex::totalHexes() - baseline;
-    const int explored = explorable == 0 ? 0 : (MapHex::totalExplored() - baseline) * kMapShare / explorable;
+    // Reckoned in 64 bits: a saved baseline is outside data and may be anything.
+    const qint64 explorable = qint64(MapHex::totalHexes()) - baseline;
+    const int explored = explorable == 0 ? 0 : int((qint64(MapHex::totalExplored()) - baseline) * kMapShare / explorable);
     return explored + found * kFindsShare / kFindsAll;
 }
 

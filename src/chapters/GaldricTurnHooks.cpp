@@ -23,6 +23,7 @@
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,6 +177,7 @@ void GaldricGame::generateWarnings()
     const int horsesNeeded = integerVariable(Name("minimumViableHorses"));
     const bool belowMinimum = us->population() < m || us->herds() < herdsNeeded || us->horses() < horsesNeeded;
     if (d >= 1 && belowMinimum && isSafeToQueueScript(kEndScene)) {
+        m_lacksAtTheEnd = whatTheClanLacks();
         queueScript(kEndScene, -4);
         return;
     }
@@ -211,8 +213,34 @@ bool GaldricGame::checkForUntenableGame()
         return false;
     // The end is queued once: while it waits, and after it has been played, asking again
     // changes nothing.
-    if (!queue().isInQueue(kEndScene) && !sceneUsed(kEndScene)) queueScript(kEndScene, -4);
+    if (!queue().isInQueue(kEndScene) && !sceneUsed(kEndScene)) {
+        m_lacksAtTheEnd = whatTheClanLacks();
+        queueScript(kEndScene, -4);
+    }
     return true;
+}
+
+QStringList GaldricGame::whatTheClanLackedAtTheEnd() const
+{
+    return m_lacksAtTheEnd.isEmpty() ? whatTheClanLacks() : m_lacksAtTheEnd;
+}
+
+QStringList GaldricGame::whatTheClanLacks() const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return {};
+    QStringList lacks;
+    const auto below = [&lacks](const QString& what, int has, int needs) {
+        if (has < needs) lacks.append(QStringLiteral("%1: %2, below the %3 it needs").arg(what).arg(has).arg(needs));
+    };
+    const int people = integerVariable(Name("minimumViablePopulation"));
+    below(QStringLiteral("people"), us->population(), people);
+    below(QStringLiteral("people able to work"), us->population() - us->sick() - us->wounded(), people);
+    below(QStringLiteral("healthy commoners"), us->commonersWithHealth(0), kFewestHealthyCommoners);
+    below(QStringLiteral("leaders"), us->leadersAlive(), 1);
+    below(QStringLiteral("cattle"), us->herds(), std::max(1, integerVariable(Name("minimumViableHerds"))));
+    below(QStringLiteral("horses"), us->horses(), integerVariable(Name("minimumViableHorses")));
+    return lacks;
 }
 
 // --- Rumours and the saga ----------------------------------------------------------------------------

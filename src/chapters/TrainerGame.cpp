@@ -71,6 +71,11 @@ void TrainerGame::questionnaireCompleted()
     runScript(QStringLiteral("code_SetupTutorial"));
 }
 
+QStringList TrainerGame::scenesRunByName() const
+{
+    return GaldricGame::scenesRunByName() << QStringLiteral("code_SetupTutorial");
+}
+
 void TrainerGame::saveTo(SaveFile& file) const
 {
     GaldricGame::saveTo(file);

@@ -20,6 +20,8 @@ public:
     void initializePeople() override;
     // The opening scene goes, GaldricGame's questionnaire, then the tutorial's own set-up.
     void questionnaireCompleted() override;
+    // GaldricGame's, and the tutorial's own set-up.
+    QStringList scenesRunByName() const override;
     // The trainer never offers a random scene.
     QString chooseRandomScene() override { return QString(); }
 

@@ -85,6 +85,11 @@ public:
     static void setDebugLoseFortifications(bool on);
 
     // --- Magic, rituals, treasures (CombatMagic.cpp) -----------------------------------------------
+    // The fight begins, once our side has its battle magic and treasure: the chapter adjusts the
+    // battle (Game::proceedingToCombat), the scenes learn our objective ("objective") and the foe
+    // ("otherClan"), the other side decides its battle magic and the bonus of magic is settled.
+    // The battle screen and the headless player both begin the fight here.
+    void proceedToCombat();
     void doBattleMagic();
     void processRitualFor(Combatant& performer);
     void processRitualAfterRoundFor(Combatant& winner);
@@ -110,8 +115,10 @@ public:
         std::function<bool()> acceptParley;
         std::function<void(const QString& scene)> playScene;
     };
-    // Plays the combat to its end as the battle screen would, without one. Our side's option is
-    // the player's pick, or the computer's own choice for our side without one; a parley is
+    // Plays the combat to its end as the battle screen would, without one. Each round our side's
+    // options are listed once, as the screen lists them: a chance option among them is offered
+    // (chanceOffered), so no other is offered in this combat. Our side's option is the player's
+    // pick among them, or the computer's own choice among them without one; a parley is
     // refused without an answer, and one that has no scene to hold it goes back to manoeuvring.
     // A heroic combat is played by the scene player and its verdict applied (without one the
     // round is fought as usual). A combat still undecided after `kMaxRounds` rounds ends with

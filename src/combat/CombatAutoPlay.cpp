@@ -29,13 +29,13 @@ int Combat::playToEnd(const AutoPlayer& player)
             rejectParley();
             continue;
         }
+        const CombatOptionList offered = m_us->availableOptionsForCombat(*this);
+        for (const CombatOption* listed : offered)
+            if (listed->chanceFor()) m_chanceOffered = true;
         const CombatOption* option = nullptr;
-        if (player.chooseOption) {
-            const CombatOptionList offered = m_us->availableOptionsForCombat(*this);
-            if (!offered.isEmpty()) option = offered.at(player.chooseOption(int(offered.size())));
-        }
+        if (player.chooseOption && !offered.isEmpty()) option = offered.at(player.chooseOption(int(offered.size())));
         if (!option) {
-            m_us->aiDecideOptionFor(*this);
+            m_us->aiDecideOptionAmong(offered, *this);
             option = m_us->option();
         }
         ++rounds;

@@ -14,6 +14,7 @@
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
+#include "utilities/RuntimeHelpers.h"
 
 namespace {
 
@@ -250,7 +251,8 @@ void Combat::grabCaptivesFrom(Combatant& loser, Combatant& winner)
         return;
     int chance = 20 + forceSizeBonusForAttackerDefender(winner.combatValue(), loser.combatValue())
                  - forceSizeBonusForAttackerDefender(loser.combatValue(), winner.combatValue());
-    if (Game::stringVariable(QStringLiteral("forceOption")) == QLatin1String("DEBUG_captives")) chance = 100;
+    // Testers force the taking of captives; in play the switch does nothing.
+    if (QAEnabled() && Game::stringVariable(QStringLiteral("forceOption")) == QLatin1String("DEBUG_captives")) chance = 100;
     if (Dice::d100() > chance) return;
 
     Clan& lc = *loser.clan();

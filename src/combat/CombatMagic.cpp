@@ -35,6 +35,15 @@ void QueueTreasureGone(const Treasure& treasure)
 
 }  // namespace
 
+void Combat::proceedToCombat()
+{
+    Game::sharedGame().proceedingToCombat();
+    Game::setVariableToInteger(QStringLiteral("objective"), m_us->objective());
+    Game::setVariableToClan(QStringLiteral("otherClan"), m_them->clan());
+    m_them->decideOnBattleMagicFor(*this);
+    doBattleMagic();
+}
+
 void Combat::doBattleMagic() { m_bonusFromMagic = m_us->battleMagicUsed() - m_them->battleMagicUsed(); }
 
 void Combat::processRitualFor(Combatant& performer)

@@ -104,6 +104,8 @@ public:
     CombatOptionList availableOptionsForCombat(const Combat& combat) const;
     // The computer side's choice for the round.
     void aiDecideOptionFor(const Combat& combat);
+    // The same choice among options already listed for this round (availableOptionsForCombat).
+    void aiDecideOptionAmong(CombatOptionList options, const Combat& combat);
     // The side's objective at the start of a combat; a hint of 0 means none.
     void aiDecideObjectiveForHint(const Combat& combat, int hint);
 

@@ -5,6 +5,7 @@
 
 #include "combat/Combat.h"
 #include "game/Game.h"
+#include "game/Raid.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
@@ -35,30 +36,47 @@ QStringList KeysFromTemplate(const Clan& clan, const char* entry)
     return keys;
 }
 
+// Whether the clan's template lists `key` under "forbiddenOptions", read where the template
+// keeps it: a validity check runs for every option of every round.
+bool TacticForbiddenByTemplate(const Clan& clan, const QString& key)
+{
+    static const QString entry = QStringLiteral("forbiddenOptions");
+    for (const QVariant& forbidden : valueFromProto(clan.blueprint(), entry).toList())
+        if (forbidden.toString() == key) return true;
+    return false;
+}
+
 bool IsPlainRaid(const Combat& combat) { return combat.type() == type_Raid; }
 
 bool RainOrWind(const QString& ritual) { return ritual == QLatin1String("Rain") || ritual == QLatin1String("Wind"); }
 
-// Whether the player clan's latest raid by or against the clan cost it any dead. The raid
-// history that answers it is not kept by the player clan yet: until it is, no raid did.
-bool RecentRaidCostUsDead(const Clan&) { return false; }
+// Whether the player clan's latest raid by the clan, or its latest raid against it, cost the
+// player clan any dead.
+bool RecentRaidCostUsDead(const Clan& clan)
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    if (!player) return false;
+    const Raid* byThem = player->mostRecentRaidBy(clan);
+    const Raid* byUs = player->mostRecentRaidVs(clan);
+    return (byThem && byThem->usKilled > 0) || (byUs && byUs->usKilled > 0);
+}
 
 }  // namespace
 
 bool Combatant::optionIsValidForCombat(const CombatOption& option, const Combat& combat) const
 {
     const QString& key = option.key();
-    if (KeysFromTemplate(*m_clan, "forbiddenOptions").contains(key)) return false;
+    if (TacticForbiddenByTemplate(*m_clan, key)) return false;
     if (option.chanceFor() && combat.chanceOffered()) return false;
     const Combatant& other = combat.opponentOf(*this);
-    if (key == Key("berserk") || key == Key("risk")) return m_morale < 1;
-    if (key == Key("charge")) return m_objective != objective_Survival && m_morale < 1;
-    if (key == Key("commitReserves")) return haveReserves() && combat.roundsEngaged() > 0;
-    if (key == Key("evade")) return m_activeRitual != Key("Wheel of Fire") && m_objective == objective_Survival;
-    if (key == Key("hero")) {
-        if (m_previousOption == Key("hero")) return false;
+    if (key == QLatin1String("berserk") || key == QLatin1String("risk")) return m_morale < 1;
+    if (key == QLatin1String("charge")) return m_objective != objective_Survival && m_morale < 1;
+    if (key == QLatin1String("commitReserves")) return haveReserves() && combat.roundsEngaged() > 0;
+    if (key == QLatin1String("evade")) return m_activeRitual != QLatin1String("Wheel of Fire") && m_objective == objective_Survival;
+    if (key == QLatin1String("hero")) {
+        if (m_previousOption == QLatin1String("hero")) return false;
         PlayerClan* player = PlayerClan::playerClan();
-        if (isPlayerClanSide() && DebugCombatChance() == Key("hero")) {
+        if (isPlayerClanSide() && DebugCombatChance() == QLatin1String("hero")) {
             Person* hero = player ? player->heroFor(QStringLiteral("Combat")) : nullptr;
             if (!hero && player) hero = player->leaderWithReligionAndHighest(0, 0);
             if (hero) Game::setVariableToPerson(QStringLiteral("ourHero"), hero, hero->index());
@@ -71,29 +89,29 @@ bool Combatant::optionIsValidForCombat(const CombatOption& option, const Combat&
         }
         return false;
     }
-    if (key == Key("jar")) return m_clan->hasTreasure(kBattleTreasureJar) && IsPlainRaid(combat);
-    if (key == Key("maneuver")) return m_activeRitual != Key("Wheel of Fire");
-    if (key == Key("mercy")) {
+    if (key == QLatin1String("jar")) return m_clan->hasTreasure(kBattleTreasureJar) && IsPlainRaid(combat);
+    if (key == QLatin1String("maneuver")) return m_activeRitual != QLatin1String("Wheel of Fire");
+    if (key == QLatin1String("mercy")) {
         const int culture = other.clan()->culture();
-        return m_previousOption != Key("mercy") && culture >= 3 && culture <= 5;
+        return m_previousOption != QLatin1String("mercy") && culture >= 3 && culture <= 5;
     }
-    if (key == Key("parley"))
+    if (key == QLatin1String("parley"))
         return (IsPlainRaid(combat) || Game::isMorvain()) && combat.round() == 1 && willParley() && !Script::nestedUI();
-    if (key == Key("plunder")) return m_previousOption != Key("plunder") && isAttacker();
-    if (key == Key("rally")) return m_previousOption != Key("rally") && m_morale > 0;
-    if (key == Key("reserve"))
+    if (key == QLatin1String("plunder")) return m_previousOption != QLatin1String("plunder") && isAttacker();
+    if (key == QLatin1String("rally")) return m_previousOption != QLatin1String("rally") && m_morale > 0;
+    if (key == QLatin1String("reserve"))
         return !haveReserves() && IsPlainRaid(combat) && totalFighters() >= 49 && m_eliteWarriors > 2;
-    if (key == Key("ritual")) {
+    if (key == QLatin1String("ritual")) {
         if (!IsPlainRaid(combat) || !m_activeRitual.isEmpty()) return false;
         if (!isPlayerClanSide() && RainOrWind(other.activeRitual())) return false;
         return m_clan->magic() > 0 || m_battleMagicUsed > 0;
     }
-    if (key == Key("skirmish")) return !m_outOfAmmunition && !RainOrWind(other.activeRitual());
-    if (key == Key("terrify"))
-        return m_previousOption != Key("terrify") && m_morale <= 0 && combat.state() == state_Disengaged;
-    if (key == Key("vengeance")) {
+    if (key == QLatin1String("skirmish")) return !m_outOfAmmunition && !RainOrWind(other.activeRitual());
+    if (key == QLatin1String("terrify"))
+        return m_previousOption != QLatin1String("terrify") && m_morale <= 0 && combat.state() == state_Disengaged;
+    if (key == QLatin1String("vengeance")) {
         if (!isPlayerClanSide() || other.clan()->isGroup()) return false;
-        return RecentRaidCostUsDead(*other.clan()) || DebugCombatChance() == Key("vengeance");
+        return RecentRaidCostUsDead(*other.clan()) || DebugCombatChance() == QLatin1String("vengeance");
     }
     return true;
 }
@@ -227,9 +245,10 @@ CombatOptionList Combatant::availableOptionsForCombat(const Combat& combat) cons
     return bag;
 }
 
-void Combatant::aiDecideOptionFor(const Combat& combat)
+void Combatant::aiDecideOptionFor(const Combat& combat) { aiDecideOptionAmong(availableOptionsForCombat(combat), combat); }
+
+void Combatant::aiDecideOptionAmong(CombatOptionList options, const Combat& combat)
 {
-    CombatOptionList options = availableOptionsForCombat(combat);
     const Combatant& other = combat.opponentOf(*this);
     const QString forced = ForcedOption();
     if (IsPlainRaid(combat) && isAttacker() && m_objective != objective_Survival && forced != Key("evade"))

@@ -23,6 +23,7 @@
 #include "utilities/Dice.h"
 #include "game/Federation.h"
 #include "game/GameCalendar.h"
+#include "game/GameTypes.h"
 #include "game/GameClassRegistry.h"
 #include "game/GameLimits.h"
 #include "script/InterpreterWorld.h"
@@ -46,7 +47,7 @@
 #include "game/SkillTests.h"
 #include "game/TreasureTable.h"
 #include "game/Venture.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "map/WorldMap.h"
 
 namespace {
@@ -71,6 +72,7 @@ private:
 
 std::unique_ptr<Game> g_sharedGame;
 std::optional<quint32> g_seedForNextGame;
+std::optional<int> g_historyForNextGame;
 Game::WorldServicesMaker g_worldServicesMaker;
 
 std::unique_ptr<GameWorldServices> MakeWorldServices()
@@ -175,6 +177,16 @@ void Game::setSeedForNextGame(std::optional<quint32> seed)
     g_seedForNextGame = seed;
 }
 
+void Game::setHistoryForNextGame(std::optional<int> furthestYear)
+{
+    g_historyForNextGame = furthestYear;
+}
+
+bool Game::isFirstGame() const
+{
+    return m_osl && m_osl->integerVariable(var_firstEver) != 0;
+}
+
 void Game::reset()
 {
     // Federations are made by scripts and kept by no save: a game starts without them.
@@ -261,7 +273,8 @@ void Game::startNewGame(const QString& chapterID, PreviousGame* previous)
     runScript(QStringLiteral("code_Initial"));
 
     CVCloud& cloud = CVCloud::sharedCloudManager();
-    const int maxYear = cloud.integerForChapterKey(kCloudKeyYear);
+    const int maxYear = g_historyForNextGame ? *g_historyForNextGame : cloud.integerForChapterKey(kCloudKeyYear);
+    m_historyYear = maxYear;
     const int plays = cloud.integerForChapterKey(kCloudKeyPlays);
     QVariantMap event{{QStringLiteral("Chapter"), chapterID},
                       {QStringLiteral("Plays"), plays},
@@ -347,6 +360,13 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
                                              .arg(QDir(MainBundle().bundlePath())
                                                       .filePath(m_chapter->baseFileName() + QLatin1Char('.') + QLatin1String(extension))));
         m_scripts = std::make_unique<ScriptManager>(scenes, metadata);
+        QStringList missing;
+        for (const QString& name : scenesRunByName())
+            if (!m_scripts->scriptExists(name)) missing.append(name);
+        if (!missing.isEmpty())
+            throw SceneFileException(QStringLiteral("%1: the chapter's scenes lack %2, which every game runs; were all of its "
+                                                    "scene files compiled into it?")
+                                         .arg(scenes, missing.join(QStringLiteral(", "))));
     } else
         m_scripts = std::make_unique<ScriptManager>();
 
@@ -355,6 +375,16 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
         [scripts](const QString& scene) { return scripts->scriptExists(scene); },
         [](OSL& osl, const QString& scene) { osl.doScript(scene); }});
     m_time = 0;
+}
+
+QStringList Game::scenesRunByName() const
+{
+    QStringList names{QStringLiteral("code_Initial")};
+    if (!m_chapter->firstScript().isEmpty()) names.append(m_chapter->firstScript());
+    // Each season opens with its fragment (GameTurn.cpp).
+    for (int season = kSeaSeason; season <= kSacredTime; ++season)
+        names.append(QStringLiteral("fragment_") + SeasonDescription(season).mid(1));
+    return names;
 }
 
 void Game::setWorldServicesMaker(WorldServicesMaker maker)

@@ -13,7 +13,7 @@
 #include "utilities/AchievementsVh.h"
 #include "game/GameSeams.h"
 #include "game/GameTypes.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/InterpreterWorld.h"
 #include "script/OSLValue.h"
 #include "script/OSLWorld.h"
@@ -108,10 +108,26 @@ public:
     // The seed the next game's random source starts from instead of a fresh one (the headless
     // player and tests); std::nullopt for a fresh seed.
     static void setSeedForNextGame(std::optional<quint32> seed);
+    // Besides its seed, a new game is shaped by what earlier games of the chapter in this data
+    // folder left in the cloud store: the furthest year any of them reached. While none got past
+    // kFirstEverMaxYear the new game is one of the player's first ("firstEver"), with the help
+    // such a game gets. The furthest year the next games take as their history instead of the
+    // store's (the headless player, tests, benchmarks and bug reports); std::nullopt for the
+    // store's own.
+    static void setHistoryForNextGame(std::optional<int> furthestYear);
+    // The furthest year of earlier games this game began with (read from the store or given);
+    // -1 for a game loaded from a save, which keeps only whether it is a first game.
+    int historyYear() const { return m_historyYear; }
+    // Whether this game began as one of the player's first.
+    bool isFirstGame() const;
 
     // Sets up the new game: the random source, the variable store, the queue, the catalogue.
     // The chapter's class extends it.
     virtual void initWithChapter(std::shared_ptr<Chapter> chapter);
+    // The scenes the game itself runs by name when it starts and every season: compiled scenes
+    // that lack one are not the whole chapter's, and initWithChapter refuses them. A chapter's
+    // class adds its own.
+    virtual QStringList scenesRunByName() const;
 
     // --- Owned objects ----------------------------------------------------------------------
     Chapter& chapter() const { return *m_chapter; }
@@ -180,6 +196,9 @@ public:
     bool canBeRestored() const;
     void restoredWon(bool won, bool lost);
     quint32 randomSeed() const { return m_randomSeed; }
+    // The size of the saga file the save this game was read from wrote beside it; -1 for a new
+    // game or an older save.
+    qint64 sagaBytesAtSave() const { return m_sagaBytesAtSave; }
     const QString& saveSlot() const { return m_saveSlot; }
     // Also makes the player clan's statistics tracker for the slot (openStatistics).
     void setSaveSlot(const QString& folder);
@@ -385,6 +404,11 @@ public:
     virtual void checkForRaids();
     virtual void checkForWhenTriggers() {}
     virtual bool checkForUntenableGame() { return false; }
+    // What the player clan lacks of what the chapter says it needs to go on, one text each
+    // ("horses: 14, below the 20 it needs"); empty while it has all.
+    virtual QStringList whatTheClanLacks() const { return {}; }
+    // What it lacked when the chapter decided it could not go on; what it lacks now by default.
+    virtual QStringList whatTheClanLackedAtTheEnd() const { return whatTheClanLacks(); }
     virtual void initializeClans();
     virtual void initializePeople();
     virtual void questionnaireCompleted();
@@ -437,9 +461,16 @@ public:
     virtual void generateFoodWarnings();
     // Not replaced in this program.
     void beginAdvice(OSL& osl) override {}
+    std::unique_ptr<SceneCouncil> makeSceneCouncil() override;
+    ScriptManager& sceneCatalogue() override { return *m_scripts; }
+    int sceneTime() const override { return m_time; }
+    QueueItemPtr runnableItemAfterTrigger() override;
+    void sceneCompleted(const QString& sceneName) override;
+    void appendSagaNow(const QString& text) override { appendSaga(text, year()); }
+    void answerChoice(int choice, int answer, OSLValue& value) override;
     void endAdvice(OSL& osl) override {}
     virtual void endScene() {}
-    virtual void scriptStarted(const QString& name, int type, const QString& tags) {}  // script:type:startedWith:
+    void scriptStarted(const QString& name, int type, const QString& tags) override {}  // script:type:startedWith:
     // A combatant's extra bonus in each round of combat.
     virtual int bonusForCombat(const KeyValueCoding& combatant) { return 0; }
     virtual int cheerAdjustment() { return 0; }
@@ -577,6 +608,9 @@ public:
     // Turns a mission that comes due into what reports it (GameMissions.cpp).
     QueueItemPtr missionReturns(const QueueItemPtr& item) override;
     int queueTime() const override { return m_time; }
+    int turnsForSeasons(int seasons) const override;
+    int turnsForYears(int years) const override;
+    QString timeText(int time, bool withSeason) const override;
 
     // --- How earlier ends of this game were booked (the end-of-game built-ins) ----------------
     // Set once the game, or the game it was restored from, ended in a win or a loss.
@@ -632,6 +666,8 @@ protected:
     QString m_currentSpirit;
     int m_missionsSent = 0;
     quint32 m_randomSeed = 0;
+    int m_historyYear = -1;
+    qint64 m_sagaBytesAtSave = -1;
     QDateTime m_started;
     QDateTime m_lastSave;
     bool m_doNotSave = false;

@@ -1,5 +1,7 @@
 // The game classes a chapter may name ("classForGame"): a fixed table from class name to a
-// maker. A chapter file can only choose among these; any other name is refused.
+// maker. A chapter file can only choose among these; any other name is refused. The table is the
+// chapters' (chapters/GameClasses.cpp): the game state makes its games through it without naming
+// the classes above it.
 #pragma once
 
 #include <QString>

@@ -6,7 +6,7 @@
 #include "script/Chapter.h"
 #include "utilities/Log.h"
 #include "script/OSL.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "utilities/TextPhrases.h"
 
 int Game::chapterCode() const

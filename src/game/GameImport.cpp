@@ -4,7 +4,7 @@
 #include "game/Game.h"
 
 #include "game/GameSlot.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "script/Chapter.h"

@@ -25,6 +25,16 @@ inline constexpr int kFirstEverMaxYear = 14;
 // then stops growing); a time beyond this is not a save's.
 inline constexpr int kMaxSavedTime = 10'000 * 11;
 
+// Random draws a saved game may claim for its time (its turns since the start). The sample
+// chapter draws some 4,600 to 6,000 times a year (up to 550 a turn) and about 1,500 while it sets
+// a game up; a chapter of many more clans, scenes and battles may draw far more, so a turn is
+// allowed 25,000 draws and the set-up 250,000. A count beyond is no game's: the load refuses it
+// instead of replaying it.
+inline constexpr quint64 kMaxRandomDrawsAtStart = 250'000;
+inline constexpr quint64 kMaxRandomDrawsPerTurn = 25'000;
+static_assert(kMaxRandomDrawsAtStart + (quint64(kMaxSavedTime) + 1) * kMaxRandomDrawsPerTurn < (quint64(1) << 32),
+              "the bound stays below the draw count's wrap");
+
 // A saved game's dates (its start, its last save) are seconds from the reference date of 2001.
 // Every date a game writes lies within years of it; ten thousand million seconds (some three
 // centuries) either way is beyond any, and keeps the milliseconds well inside an int64.

@@ -2,8 +2,9 @@
 // version, writing the whole file, and reading one back into a game built aside, which becomes
 // the shared game only when the whole file was read.
 //
-// The file: header (cookie, version); the chapter id; the summary; a nil string; the game
-// record (and the chapter class's own records); the zone map; the hex grid; the families; the
+// The file: header (cookie, version); the chapter id; the summary; the saga's size ("saga N":
+// the bytes of the saga file written with it, so a saga cut short is refused; nil in older
+// files); the game record (and the chapter class's own records); the zone map; the hex grid; the families; the
 // player clan; the other clans; the battle flag; the cookie again.
 #include "game/Game.h"
 
@@ -82,11 +83,24 @@ bool readFlag(SaveFile& file, const char* what)
 static_assert(kMinSavedEndState == kGameLostOoze && kMaxSavedEndState == kGameWon,
               "the saved end states are the game's own");
 
+// The header's record of the saga's size; -1 when it has none (older files).
+const QString kSagaSizePrefix = QStringLiteral("saga ");
+
+qint64 savedSagaSize(const QString& text)
+{
+    if (!text.startsWith(kSagaSizePrefix)) return -1;
+    bool ok = false;
+    const qint64 bytes = text.mid(kSagaSizePrefix.size()).toLongLong(&ok);
+    return ok && bytes >= 0 ? bytes : -1;
+}
+
 QString describe(const VhException& e)
 {
     if (e.name() == QLatin1String("NSUnknownKeyException"))
         return QStringLiteral("%1 (data files may be inconsistent).").arg(e.reason());
     if (e.name() == QLatin1String("loadFromURL:")) return QStringLiteral("%1 (data files may be invalid).").arg(e.reason());
+    // The chapter's own files, not the save, are at fault.
+    if (e.name() == QLatin1String("SceneFileException")) return e.reason();
     return QStringLiteral("Unable to read save file: %1 (file format may have changed).").arg(e.reason());
 }
 
@@ -126,7 +140,8 @@ public:
         }
         SaveFile backup;
         backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
-        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()}});
+        backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()},
+                        {QStringLiteral("chapterCode"), m_game->chapterCode()}});
         m_game->world().loadWorldFrom(backup, m_game->chapter());
         backup.close();
         SeedRandom(m_game->randomSeed(), m_draws);
@@ -202,9 +217,13 @@ void Game::loadFrom(SaveFile& file)
         seed = FreshRandomSeed();
     } else {
         seed = file.readUInt32();
-        // Any count is a game's: a long game makes hundreds of millions of draws, which replay
-        // in about a second.
         draws = file.readUInt32();
+        const quint64 most = kMaxRandomDrawsAtStart + (quint64(m_time) + 1) * kMaxRandomDrawsPerTurn;
+        if (draws > most)
+            throw GameRecordException(QStringLiteral("random draw count %1 is more than a game at turn %2 can have made (at most %3)")
+                                          .arg(draws)
+                                          .arg(m_time)
+                                          .arg(most));
     }
     m_randomSeed = seed;
     SeedRandom(seed, draws);
@@ -214,7 +233,13 @@ void Game::loadFrom(SaveFile& file)
         const double lastSave = file.readDouble();
         if (lastSave > 0) m_lastSave = fromReferenceSeconds(lastSave, "lastSave");
     }
-    m_osl->loadFrom(file);
+    // The clans the chapter names in the scripts are the saved game's only constants.
+    QSet<QString> clanConstants;
+    for (const QVariant& blueprint : chapter().clans()) {
+        const QString variable = blueprint.toMap().value(QStringLiteral("osl")).toString();
+        if (!variable.isEmpty()) clanConstants.insert(variable.toLower());
+    }
+    m_osl->loadFrom(file, clanConstants);
     m_queue->loadFrom(file);
     // A queued scene the chapter does not have (a damaged save, a chapter that lost the scene)
     // would stop play when its turn came, after later snapshots had kept it: it goes now.
@@ -248,7 +273,9 @@ void Game::writeSaveStream(SaveFile& file)
     m_lastSave = QDateTime::currentDateTimeUtc();
     file.outputString(chapterID());
     file.outputString(summary());
-    file.outputString(QString());
+    // The saga file that goes with this save holds everything written so far.
+    m_saga->finishEntry();
+    file.outputString(kSagaSizePrefix + QString::number(m_saga->byteSize()));
     saveTo(file);
     m_world->saveWorldTo(file);
     saveBattleTo(file);
@@ -322,10 +349,12 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->m_saveSlot = folder;
         // Values, scenes and the map read from the file see the game being read.
         game->installServices();
-        file.setInfo({{QStringLiteral("clans"), chapter->clans()}});
+        // What the records read need of the game being read: the chapter's clan templates, and
+        // which chapter's rules it plays by.
+        file.setInfo({{QStringLiteral("clans"), chapter->clans()}, {QStringLiteral("chapterCode"), game->chapterCode()}});
 
         file.readString();  // the summary
-        file.readString();  // nil
+        game->m_sagaBytesAtSave = savedSagaSize(file.readString());
         if (chapter->isCurrentOrTutorial()) game->initializeTreasuresAndPool(false);
         game->loadFrom(file);
         // Setting up the map draws from the random source; the saved draws are put back after it.

@@ -3,6 +3,9 @@
 // rumour, the least recent and least used script, and the variables report.
 #include "game/Game.h"
 
+#include "game/GameCalendar.h"
+
+#include "playerclan/CouncilAdvice.h"
 #include "playerclan/PlayerClan.h"
 
 #include "model/Clan.h"
@@ -20,7 +23,7 @@
 #include "script/SceneTriggers.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QDir>
 #include <algorithm>
@@ -183,6 +186,16 @@ void Game::addSagaBreak()
     appendSagaBreak();
 }
 
+int Game::turnsForSeasons(int seasons) const { return TurnsForSeasons(seasons, CalendarTurnInYear(m_time)); }
+
+int Game::turnsForYears(int years) const { return years * kTurnsPerYear; }
+
+QString Game::timeText(int time, bool withSeason) const
+{
+    const QString yearAndTurn = QStringLiteral("%1.%2").arg(CalendarYear(time)).arg(CalendarTurnInYear(time));
+    return withSeason ? yearAndTurn + QLatin1Char(' ') + ShortSeasonName(CalendarSeason(time)) : yearAndTurn;
+}
+
 std::optional<SceneQueueHost::SceneInfo> Game::queueSceneInfo(const QString& name)
 {
     const SceneMetadata* scene = m_scripts->metadataForName(name);
@@ -216,7 +229,7 @@ QString Game::randomScene()
     weights.cheerNeeded = cheerAdjustment();
     weights.continuityNeeded = continuityAdjustment();
     weights.lowPopulation = m_world->populationIsTroubling();
-    const QStringList candidates = RandomSceneNamesAdjusted(*m_scripts, *m_osl, year(), weights);
+    const RandomSceneList candidates = RandomScenesAdjusted(*m_scripts, *m_osl, year(), weights);
     const int n = int(candidates.size());
     if (n == 0) {
         Log::error(QStringLiteral("randomScene: no candidate scenes"));
@@ -226,7 +239,7 @@ QString Game::randomScene()
     QString pick;
     int attempts = 0;
     for (; attempts < kRandomSceneMaxAttempts && pick.isEmpty(); ++attempts) {
-        const QString name = candidates.at(Dice::rollSides(n) - 1);
+        const QString name = candidates.nameAt(Dice::rollSides(n) - 1);
         const SceneMetadata* scene = m_scripts->metadataForNameReportError(name, false);
         const QString tags = m_scripts->tagsForName(name);
         if ((scene->type != kQueueScene && !tags.contains(QLatin1String("randomscene"))) || scene->noRepeat > 0
@@ -426,4 +439,97 @@ int Game::bestPerson()
 {
     const PlayerClan* player = PlayerClan::playerClan();
     return player ? player->bestPerson() : -1;
+}
+
+// --- The running scene's requests ----------------------------------------------------------------
+
+std::unique_ptr<SceneCouncil> Game::makeSceneCouncil() { return std::make_unique<CouncilAdvice>(); }
+
+QueueItemPtr Game::runnableItemAfterTrigger() { return m_queue->runnableItemAfterRunningAnyCodeWithOSL(*m_osl); }
+
+void Game::sceneCompleted(const QString& sceneName)
+{
+    finishSagaEntry();
+    setCurrentlyInteracting(nullptr);
+    if (scriptHasTag(sceneName, QStringLiteral("@keepCurrentMission")))
+        Log::message(QStringLiteral("not clearing gCurrentMission"));
+    else
+        setCurrentMission(nullptr);
+}
+
+void Game::answerChoice(int choice, int answer, OSLValue& value)
+{
+    if (answer < 0) {
+        const bool won = Game::integerVariable(var_battleWinner) == 1;
+        value.assignBoolean(won);
+        Log::message(QStringLiteral("setChoiceValue: returning %1 based on var_battleWinner").arg(int(won)));
+        return;
+    }
+    auto chosen = [](const char* name) { return Game::integerVariable(QString::fromLatin1(name)); };
+    switch (choice) {
+    case kChooseClan:
+        value.assignValue(OSLValue::valueWithClan(clanWithIndex(answer)));
+        break;
+    case kChooseClans:
+        value.assignValue(OSLValue::valueWithInteger(answer));
+        break;
+    case kChooseDeity:
+    case kChooseDeityIncludingChaos:
+    case kChooseDeityList:
+        value.assignValue(OSLValue::valueWithDeity(answer));
+        break;
+    case kChooseSpirit: {
+        // Answered by name (setChoiceString); a number picks among the spirits the clan knows.
+        Log::error(QStringLiteral("setChoiceValue: for kChooseSpirit"));
+        const PlayerClan* player = PlayerClan::playerClan();
+        const QStringList spirits = player ? player->spiritsKnownExceptRaven() : QStringList();
+        if (answer >= 1 && answer <= spirits.size()) {
+            value.assignValue(OSLValue::valueWithString(spirits.at(answer - 1)));
+        } else {
+            Log::error(QStringLiteral("setChoiceValue: spirit %1 of %2 known").arg(answer).arg(spirits.size()));
+            value.erase();
+        }
+        break;
+    }
+    case kChooseLeader:
+        value.assignValue(OSLValue::valueWithPerson(playerClanPersonWithIndex(answer), answer));
+        if (PlayerClan* player = PlayerClan::playerClan())
+            if (const Person* leader = player->findPerson(answer)) player->choseMissionLeader(*leader);
+        break;
+    case kChooseTreasure:
+        value.assignValue(OSLValue::valueWithTreasure(treasureForKey(answer)));
+        break;
+    case kChooseSacrifice:
+        value.assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
+        if (PlayerClan* player = PlayerClan::playerClan()) {
+            player->setHerds(player->herds() - chosen("chosenHerds"));
+            player->setGoods(player->goods() - chosen("chosenGoods"));
+            player->setLastSacrifice(time());
+        }
+        if (chapterCode() == 2)
+            Game::setVariableToInteger(QStringLiteral("herdGrantOffset"),
+                                 Game::integerVariable(QStringLiteral("herdGrantOffset")) + chosen("chosenHerds"));
+        break;
+    case kChooseWealth:
+        value.assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
+        break;
+    case kChooseWealthAndHorses:
+    case kChooseTribute:
+        value.assignInteger(chosen("chosenGoods") + chosen("chosenHerds")
+                            + chosen("horseTradeValue") * chosen("chosenHorses"));
+        break;
+    case kChooseWarriors:
+        value.assignInteger(answer);
+        Game::setVariableToInteger(var_chosenRegular, 0);
+        Game::setVariableToInteger(var_chosenElite, answer);
+        break;
+    case kChooseMilitary:
+    case kChooseShortcall:
+    case kChooseEscort:
+        value.assignInteger(chosen("chosenElite") + chosen("chosenRegular"));
+        break;
+    default:
+        value.assignInteger(answer);
+        break;
+    }
 }

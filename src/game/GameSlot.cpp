@@ -1,7 +1,6 @@
 // The game's side of the save folders: a slot's facts, the stream and the saga, and the loader.
 #include "game/GameSlot.h"
 
-#include "platform/AtomicFile.h"
 #include "game/Game.h"
 #include "game/Saga.h"
 
@@ -24,30 +23,29 @@ QImage GameSlot::lastPictureThumbnailOfSize(const QSize& size) const { return m_
 
 QString GameSlot::playerClanName() const { return m_game.playerClanName(); }
 
-bool GameSlot::writeSaveStream(AtomicFileWriter& out, QString* error)
+bool GameSlot::saveStreamBytes(QByteArray& out, QString* error)
 {
-    QByteArray bytes;
     try {
-        bytes = m_game.saveStreamBytes();
+        out = m_game.saveStreamBytes();
+        return true;
     } catch (const VhException& e) {
         if (error) *error = e.reason();
         return false;
     }
-    if (out.write(bytes)) return true;
-    if (error) *error = out.errorString();
-    return false;
 }
 
-bool GameSlot::writeSaga(AtomicFileWriter& out, QString* error)
+bool GameSlot::sagaBytes(QByteArray& out, QString*)
 {
-    return m_game.saga().writeTo(out, error);
+    out = m_game.saga().finishedContents();
+    return true;
 }
 
 bool GameSlot::loadSaga(const QString& path, QString* error)
 {
     try {
-        if (m_game.saga().loadFromURL(path)) return true;
-        if (error) *error = QStringLiteral("%1 is not a saga file").arg(path);
+        QString why;
+        if (m_game.saga().loadFromURL(path, &why, m_game.sagaBytesAtSave())) return true;
+        if (error) *error = why;
     } catch (const VhException& e) {
         if (error) *error = e.reason();
     }

@@ -23,8 +23,8 @@ public:
     QString nameForSave() const override;
     int year() const override;
     bool doNotSave() const override;
-    bool writeSaveStream(AtomicFileWriter& out, QString* error) override;
-    bool writeSaga(AtomicFileWriter& out, QString* error) override;
+    bool saveStreamBytes(QByteArray& out, QString* error) override;
+    bool sagaBytes(QByteArray& out, QString* error) override;
     bool loadSaga(const QString& path, QString* error) override;
     // Scene pictures are drawn by the screens; without them there is no thumbnail.
     QImage lastPictureThumbnailOfSize(const QSize& size) const override;

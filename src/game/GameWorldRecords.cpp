@@ -46,8 +46,6 @@ QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const C
         Clan* player = Clan::adopt(newPlayerClanForLoading());
         player->initFrom(file);
         VH_ASSERT(Clan::playerClanIfAny() == player, QStringLiteral("not player clan"));
-        // In the later chapter's rules the player's clan is a royal one.
-        if (chapter.chapterCode() == 2) player->setRoyal(true);
     }
     Clan::initializeFrom(file);
     return movableZones;

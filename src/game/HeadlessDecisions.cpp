@@ -8,8 +8,11 @@
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
+#include "game/Concern.h"
 #include "game/Mission.h"
-#include "game/ScriptVariableNames.h"
+#include "game/Raid.h"
+#include "script/MissionTypes.h"
+#include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
@@ -65,6 +68,17 @@ constexpr int kRaidHorsesMargin = 2;
 constexpr int kGoodsPerRecruit = 3;
 const QString kMedianWarriors = QStringLiteral("medianWarriorsPerClan");
 const QString kMinimumViableHorses = QStringLiteral("minimumViableHorses");
+const QString kMinimumViableHerds = QStringLiteral("minimumViableHerds");
+// The careful player keeps horses and herds at this many times the chapter's minimum, answers
+// a raid on the clan within this many turns, and sacrifices against a bad omen at most once in
+// this many turns.
+constexpr int kCarefulMargin = 2;
+// It gives and sells no cattle while its herds are below this many times the minimum.
+constexpr int kCarefulHerdsKept = 4;
+constexpr int kCarefulAnswerTurns = 11;
+constexpr int kCarefulSacrificeTurns = 11;
+// It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
+constexpr int kCarefulWarriorsShare = 3;
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -75,6 +89,55 @@ void shareMounts(int joint, int& elite, int& regular)
     regular = std::clamp(regular, 0, joint - elite);
 }
 
+// --- The decisions in words ---------------------------------------------------------------------
+
+// A clan as the story names it: "the Wheels".
+QString StoryClan(const Clan* clan) { return clan ? QStringLiteral("the %1").arg(clan->name()) : QStringLiteral("a clan now gone"); }
+
+// A person of the player clan by index, by name; "nobody" for none.
+QString StoryPerson(int index)
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    const Person* person = us && index >= 1 ? us->personWithIndex(index) : nullptr;
+    return person ? person->name() : QStringLiteral("nobody");
+}
+
+// Why the player clan may raid that clan, as its council would say it.
+QString StoryRaidReason(const Clan& target)
+{
+    if (target.haveFeud()) return QStringLiteral("who feud with us");
+    if (target.doesHateUs()) return QStringLiteral("who hate us");
+    if (target.doesMockUs()) return QStringLiteral("who mock us");
+    return QStringLiteral("whose herds are within reach");
+}
+
+// "<n> <thing>" with the plural for any n but 1.
+QString StoryCount(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// A mission's or caravan's goal in words: the enum's name without "goal_", split into words
+// ("SellGoods" -> "sell goods"), its bits joined with "and".
+QString StoryGoal(int goal)
+{
+    const auto words = [](QString name) {
+        name = name.mid(5);  // "goal_"
+        QString out;
+        for (const QChar c : name) {
+            if (c.isUpper() && !out.isEmpty()) out += QLatin1Char(' ');
+            out += c.toLower();
+        }
+        return out;
+    };
+    const QMap<qint32, QString> names = GoalNamesByValue();
+    if (names.contains(goal)) return words(names.value(goal));
+    QStringList parts;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (it.key() > 0 && (it.key() & (it.key() - 1)) == 0 && (goal & it.key()) != 0) parts.append(words(it.value()));
+    return parts.isEmpty() ? QString::number(goal) : parts.join(QStringLiteral(" and "));
+}
+
 }  // namespace
 
 bool HeadlessTurnDriver::takeDecision()
@@ -83,6 +146,7 @@ bool HeadlessTurnDriver::takeDecision()
     if (!clan || m_game.winLose() != 0 || m_game.season() == kSacredTime) return false;
     // The chapter's opening is still to be answered: no management screen has been shown yet.
     if (m_game.queue().isInQueue(m_game.chapter().firstScript())) return false;
+    if (m_mode == kAnswersCareful) return takeCarefulDecision();
 
     int total = 0;
     for (const WeightedDecision& d : kDecisions) total += d.weight;
@@ -110,8 +174,85 @@ bool HeadlessTurnDriver::takeDecision()
     case Kind::Ritual: taken = performRitual(); break;
     case Kind::Magic: break;
     }
-    if (!taken) record({Kind::Pass});
+    if (!taken) {
+        HeadlessDecision pass{Kind::Pass};
+        pass.story = QStringLiteral("We let the season pass.");
+        record(pass);
+    }
     return taken;
+}
+
+bool HeadlessTurnDriver::keepsHerds() const
+{
+    return m_mode == kAnswersCareful && PlayerClan::playerClan()->herds() < kCarefulHerdsKept * Game::integerVariable(kMinimumViableHerds);
+}
+
+bool HeadlessTurnDriver::takeCarefulDecision()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int horsesNeeded = Game::integerVariable(kMinimumViableHorses);
+    const int herdsNeeded = Game::integerVariable(kMinimumViableHerds);
+    const int warriorsWanted = kCarefulWarriorsShare * Game::integerVariable(kMedianWarriors) / 2;
+    const auto because = [this](const QString& why, const std::function<bool()>& decision) {
+        m_reason = why;
+        const bool taken = decision();
+        m_reason.clear();
+        return taken;
+    };
+
+    // A raid on us within the year that we have not answered: we raid the raiders back, while
+    // the clan keeps enough warriors and horses at home.
+    if (const Raid* raided = us.lastRaided(); raided && m_game.time() - raided->when <= kCarefulAnswerTurns) {
+        Clan* raider = Clan::clanWithIndexIfAny(raided->otherClan);
+        const Raid* answered = raider ? us.mostRecentRaidVs(*raider) : nullptr;
+        if (raider && (!answered || answered->when < raided->when) && us.clansWeCanRaid().contains(raider) &&
+            us.warriors() >= warriorsWanted && us.horses() >= kCarefulMargin * horsesNeeded &&
+            raidClan(type_Raid, *raider, QStringLiteral("to answer their raid on us")))
+            return true;
+    }
+    if (us.horses() < kCarefulMargin * horsesNeeded &&
+        because(QStringLiteral("our horses are down to %1; the clan needs %2").arg(us.horses()).arg(horsesNeeded),
+                [this] { return sendCaravan([](const Clan& clan) { return clan.hasHorses(); }); }))
+        return true;
+    if (us.warriors() < warriorsWanted &&
+        because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted), [this] { return raiseWarriors(); }))
+        return true;
+    if (us.herds() < kCarefulMargin * herdsNeeded &&
+        because(QStringLiteral("our herds are down to %1; the clan needs %2").arg(us.herds()).arg(herdsNeeded), [this] {
+            return (PlayerClan::playerClan()->horses() >= kCarefulMargin * Game::integerVariable(kMinimumViableHorses) &&
+                    raid(type_CattleRaid)) ||
+                   sendCaravan();
+        }))
+        return true;
+    if (us.currentOmen() != 0 && m_game.time() - us.lastSacrifice() > kCarefulSacrificeTurns) {
+        const ConcernPtr omen = Concern::omenWithID(us.currentOmen());
+        if (omen && omen->isNegative() && because(QStringLiteral("against the bad omen"), [this] { return sacrifice(); })) return true;
+    }
+    if (us.sick() > 0 && us.templeSizeFor(kDecisionHealingDeity) == 0 && us.canImproveTemple(kDecisionHealingDeity) == 1 &&
+        because(QStringLiteral("%1 of our people are sick").arg(us.sick()), [this] { return buildHolyPlace(); }))
+        return true;
+
+    // Nothing presses: the other decisions in a drawn order, the first that can be taken.
+    QList<Kind> others{Kind::Emissary, Kind::Venture, Kind::HolyPlace, Kind::Exploration, Kind::Caravan, Kind::Sacrifice, Kind::Ritual};
+    for (qsizetype i = others.size() - 1; i > 0; --i) others.swapItemsAt(i, pick(0, int(i)));
+    for (const Kind other : others) {
+        bool taken = false;
+        switch (other) {
+        case Kind::Emissary: taken = sendEmissary(); break;
+        case Kind::Venture: taken = startVenture(); break;
+        case Kind::HolyPlace: taken = buildHolyPlace(); break;
+        case Kind::Exploration: taken = sendExplorers(); break;
+        case Kind::Caravan: taken = sendCaravan(); break;
+        case Kind::Sacrifice: taken = sacrifice(); break;
+        case Kind::Ritual: taken = performRitual(); break;
+        default: break;
+        }
+        if (taken) return true;
+    }
+    HeadlessDecision pass{Kind::Pass};
+    pass.story = QStringLiteral("We let the season pass: nothing could be done.");
+    record(pass);
+    return false;
 }
 
 void HeadlessTurnDriver::allotSacredTimeMagic()
@@ -145,9 +286,16 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
         }
     }
     QStringList levels;
-    for (const auto& [area, weight] : kAreas)
-        if (clan->sacredTimeMagic(area) > 0) levels.append(QStringLiteral("%1=%2").arg(area).arg(clan->sacredTimeMagic(area)));
-    record({Kind::Magic, levels.join(QLatin1Char(' '))});
+    QStringList words;
+    for (const auto& [area, weight] : kAreas) {
+        if (clan->sacredTimeMagic(area) <= 0) continue;
+        levels.append(QStringLiteral("%1=%2").arg(area).arg(clan->sacredTimeMagic(area)));
+        words.append(QStringLiteral("%1 to %2").arg(clan->sacredTimeMagic(area)).arg(Clan::sacredTimeAreaName(area)));
+    }
+    HeadlessDecision magic{Kind::Magic, levels.join(QLatin1Char(' '))};
+    magic.story = words.isEmpty() ? QStringLiteral("At Sacred Time the clan had no magic to give to the year.")
+                                  : QStringLiteral("At Sacred Time the clan gave its magic to the year: %1.").arg(words.join(QStringLiteral(", ")));
+    record(magic);
 }
 
 bool HeadlessTurnDriver::raiseWarriors()
@@ -162,7 +310,9 @@ bool HeadlessTurnDriver::raiseWarriors()
     const int target = present + std::min(room, wanted);
     const QString result = us.changeWarriorsTo(target, true, false, false, false);
     Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
-    record({Kind::Warriors, QString::number(us.warriors())});
+    HeadlessDecision muster{Kind::Warriors, QString::number(us.warriors())};
+    muster.story = QStringLiteral("We raised warriors: %1 now, from %2.").arg(us.warriors()).arg(present);
+    record(muster);
     return true;
 }
 
@@ -182,7 +332,9 @@ bool HeadlessTurnDriver::startVenture()
     if (leader < 1) return false;
     const QString report = us.startVenture(venture, leader, true);
     if (!report.isEmpty()) Log::message(QStringLiteral("headless turn: venture %1: %2").arg(venture->ventureID(), report));
-    record({Kind::Venture, venture->ventureID()});
+    HeadlessDecision begun{Kind::Venture, venture->ventureID()};
+    begun.story = QStringLiteral("We began the venture %1, led by %2.").arg(venture->name().isEmpty() ? venture->ventureID() : venture->name(), StoryPerson(leader));
+    record(begun);
     return true;
 }
 
@@ -210,11 +362,15 @@ bool HeadlessTurnDriver::sacrifice()
     const QVariantMap effect = pickFrom(effects);
     const int most = Game::integerVariable(kSacrificeMax);
     const int goods = pick(0, std::max(0, std::min(most, us.goods())) / 2);
-    const int herds = pick(0, std::max(0, std::min(most, us.herds())) / 4);
+    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(most, us.herds())) / 4);
     if (goods + herds < 1) return false;
     const QString text = us.performSacrifice(deity, effect, goods, herds);
     Log::message(QStringLiteral("headless turn: sacrifice to %1: %2").arg(deity).arg(text));
-    record({Kind::Sacrifice, QString::number(deity), effect.value(QStringLiteral("name")).toString()});
+    HeadlessDecision offered{Kind::Sacrifice, QString::number(deity), effect.value(QStringLiteral("name")).toString()};
+    offered.story = QStringLiteral("We sacrificed %1 and %2 to %3 for %4.")
+                        .arg(StoryCount(goods, "good", "goods"), StoryCount(herds, "cow", "cattle"), m_game.nameOfDeity(deity, false),
+                             effect.value(QStringLiteral("name")).toString());
+    record(offered);
     return true;
 }
 
@@ -230,7 +386,10 @@ bool HeadlessTurnDriver::performRitual()
     // The ritual's scene is queued to run at once: the turn's dispatch plays it.
     const QString scene = us.beginRitualForMyth(myth);
     if (scene.isNull()) return false;
-    record({Kind::Ritual, QString::number(myth)});
+    HeadlessDecision ritual{Kind::Ritual, QString::number(myth)};
+    const QString mythName = m_game.chapter().allMyths().value(myth).name;
+    ritual.story = QStringLiteral("We began the ritual of the myth %1.").arg(mythName.isEmpty() ? QString::number(myth) : mythName);
+    record(ritual);
     return true;
 }
 
@@ -263,6 +422,13 @@ bool HeadlessTurnDriver::raid(int kind)
     // Nobody to lead the warriors: every leader is away or kept at home by a scene.
     if (us.warLeader() < 1) return false;
     Clan& target = *pickFrom(targets);
+    return raidClan(kind, target, StoryRaidReason(target));
+}
+
+bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    if (us.warLeader() < 1) return false;
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
     int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
     int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kDoOffensiveBattle : kDoCattleRaid));
@@ -277,12 +443,17 @@ bool HeadlessTurnDriver::raid(int kind)
     ours->setAuxiliaries(us.recommendedAuxiliariesFor(kind));
     m_game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
     HeadlessDecision decision{kind == type_Raid ? Kind::Raid : Kind::HerdRaid, QString::number(target.index())};
-    const QString label = QStringLiteral("%1 %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"))
-                              .arg(target.index());
+    const QString label = QStringLiteral("our %1 on %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"),
+                                                           StoryClan(&target));
+    const QString told = QStringLiteral("We %1 %2, %3, with %4 and %5")
+                             .arg(kind == type_Raid ? QStringLiteral("raided") : QStringLiteral("raided the herds of"), StoryClan(&target),
+                                  reason, StoryCount(elite, "elite warrior", "elite warriors"),
+                                  StoryCount(regular, "regular", "regulars"));
     const int arrives = us.doesRaidArrive(kind);
     if (arrives != 1) {
         // Called off or turned back: the scene that says why is dispatched with the turn.
         decision.outcome.result = RaidOutcome::Result::TurnedBack;
+        decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
         record(decision);
         return true;
     }
@@ -290,16 +461,17 @@ bool HeadlessTurnDriver::raid(int kind)
     battle.arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
     m_game.aboutToAdvanceTurn();
-    m_turnPrepared = true;
     Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
     decision.outcome = fightBattle(label);
+    decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
     record(decision);
     return true;
 }
 
-HeadlessTurnDriver::Visit HeadlessTurnDriver::visitorFor(int skill)
+HeadlessTurnDriver::Visit HeadlessTurnDriver::visitorFor(int skill, const std::function<bool(const Clan&)>& to)
 {
-    const QList<Clan*> clans = PlayerClan::playerClan()->clansDebuted();
+    QList<Clan*> clans = PlayerClan::playerClan()->clansDebuted();
+    if (to) clans.removeIf([&to](const Clan* clan) { return !to(*clan); });
     if (clans.isEmpty()) return {};
     Clan* target = pickFrom(clans);
     const int leader = defaultLeader(skill);
@@ -337,7 +509,7 @@ bool HeadlessTurnDriver::sendEmissary()
     // Gifts: some of what the sliders allow.
     const int cap = Game::integerVariable(kDecisionWealthMax);
     const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
-    const int herds = pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
+    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
     Game::setVariableToInteger(var_chosenElite, escort.elite);
     Game::setVariableToInteger(var_chosenRegular, escort.regular);
@@ -349,23 +521,41 @@ bool HeadlessTurnDriver::sendEmissary()
                                                        us.mountsNeededForLeaders(1, escort.elite, escort.regular));
     mission->setGoods(goods);
     mission->setHerds(herds);
-    sendMission(mission, leader, {}, {Kind::Emissary, QString::number(target.index())});
+    HeadlessDecision sent{Kind::Emissary, QString::number(target.index())};
+    sent.story = QStringLiteral("We sent %1 as our emissary to %2, with %3 and %4 as gifts and %5 as escort.")
+                     .arg(StoryPerson(leader), StoryClan(&target), StoryCount(goods, "good", "goods"), StoryCount(herds, "cow", "cattle"),
+                          StoryCount(escort.elite + escort.regular, "warrior", "warriors"));
+    sendMission(mission, leader, {}, sent);
     return true;
 }
 
-bool HeadlessTurnDriver::sendCaravan()
+bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const auto [to, leader] = visitorFor(skill_Bargaining);
-    if (!to) return false;
-    Clan& target = *to;
+    const auto [chosen, leader] = visitorFor(skill_Bargaining, to);
+    if (!chosen) return false;
+    Clan& target = *chosen;
     // What the dialog would let it carry: horses when the clan runs short of them and the
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
     const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
-    if (shortOfHorses && target.hasHorses()) goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
-    else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) goal = goal_SellGoods | goal_BuyCattle;
-    else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) goal = goal_SellCattle | goal_BuyGoods;
+    if (keepsHerds()) {
+        // The careful player sells no cattle while the herds are short, and buys them with goods;
+        // short of horses, it sends no caravan that could not bring some back, since the
+        // caravan's own horses would only leave the clan shorter.
+        if (shortOfHorses) {
+            if (!target.hasHorses() || us.goods() <= kGoodsToSell) return false;
+            goal = goal_SellGoods | goal_BuyHorses;
+        } else if (us.goods() > kGoodsToSell) {
+            goal = goal_SellGoods | goal_BuyCattle;
+        }
+    } else if (shortOfHorses && target.hasHorses()) {
+        goal = (us.goods() > kGoodsToSell ? goal_SellGoods : goal_SellCattle) | goal_BuyHorses;
+    } else if (us.goods() > kGoodsToSell && pick(0, 1) == 1) {
+        goal = goal_SellGoods | goal_BuyCattle;
+    } else if (us.herds() > kHerdsToSell && pick(0, 1) == 1) {
+        goal = goal_SellCattle | goal_BuyGoods;
+    }
     const Escort escort = missionEscort(us.recommendedEliteFor(type_TradeMission), us.recommendedRegularFor(type_TradeMission),
                                         std::numeric_limits<int>::max());
     Game::setVariableToClan(var_otherClan, &target);
@@ -373,7 +563,9 @@ bool HeadlessTurnDriver::sendCaravan()
     auto mission = std::make_shared<TradeMission>(goal, leader, escort.elite, escort.regular, escort.elite + escort.regular + 1);
     mission->setClan(target.index());
     mission->setCaravanSize(pick(1, 3));
-    sendMission(mission, leader, [&us, &target] { us.sentCaravan(target); }, {Kind::Caravan, QString::number(target.index())});
+    HeadlessDecision sent{Kind::Caravan, QString::number(target.index())};
+    sent.story = QStringLiteral("We sent a caravan to %1 to %2, led by %3.").arg(StoryClan(&target), StoryGoal(goal), StoryPerson(leader));
+    sendMission(mission, leader, [&us, &target] { us.sentCaravan(target); }, sent);
     return true;
 }
 
@@ -394,7 +586,9 @@ bool HeadlessTurnDriver::sendExplorers()
     mission->setX(int(home.x()));
     mission->setY(int(home.y()));
     const auto logged = [&mission] { Log::message(QStringLiteral("Foray %1,%2 %3").arg(mission->x()).arg(mission->y()).arg(mission->description())); };
-    sendMission(mission, leader, logged, {Kind::Exploration, QString::number(goal)});
+    HeadlessDecision sent{Kind::Exploration, QString::number(goal)};
+    sent.story = QStringLiteral("We sent an exploring party to %1 around our lands, led by %2.").arg(StoryGoal(goal - goal_ForayAtHome), StoryPerson(leader));
+    sendMission(mission, leader, logged, sent);
     return true;
 }
 
@@ -411,6 +605,10 @@ bool HeadlessTurnDriver::buildHolyPlace()
     us.becomeKnownFor(QStringLiteral("shrines"));
     Game::setVariableToInteger(kLostTemples, 0);
     us.setTempleSize(size, deity, true);
-    record({Kind::HolyPlace, QString::number(deity), QString::number(size)});
+    HeadlessDecision built{Kind::HolyPlace, QString::number(deity), QString::number(size)};
+    built.story = size == 1 ? QStringLiteral("We built a shrine to %1.").arg(m_game.nameOfDeity(deity, false))
+                            : QStringLiteral("We enlarged the holy place of %1 to size %2.").arg(m_game.nameOfDeity(deity, false)).arg(size);
+    if (deity == kDecisionHealingDeity && size == 1) built.story += QStringLiteral(" Its priests cure the sick.");
+    record(built);
     return true;
 }

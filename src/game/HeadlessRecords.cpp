@@ -53,6 +53,20 @@ QString RaidOutcome::resultText() const
 
 QString RaidOutcome::text() const { return fought() ? QStringLiteral("%1 %2").arg(resultText()).arg(rounds) : resultText(); }
 
+QString RaidOutcome::story() const
+{
+    switch (result) {
+    case Result::Won: return QStringLiteral("won in %1 round%2").arg(rounds).arg(rounds == 1 ? "" : "s");
+    case Result::Lost: return QStringLiteral("lost in %1 round%2").arg(rounds).arg(rounds == 1 ? "" : "s");
+    case Result::Undecided: return QStringLiteral("undecided after %1 round%2").arg(rounds).arg(rounds == 1 ? "" : "s");
+    case Result::TurnedBack: return QStringLiteral("turned back before any fighting");
+    case Result::Unseen: return QStringLiteral("nobody saw the raiders come, and the herds they took were lost");
+    case Result::Averted: return QStringLiteral("it ended before any fighting");
+    case Result::Unfought: break;
+    }
+    return QStringLiteral("no battle was fought");
+}
+
 QString RaidOnUs::text() const { return QStringLiteral("%1 %2 %3").arg(kind).arg(clan).arg(outcome.text()); }
 
 QString HeadlessDecision::text() const

@@ -19,6 +19,8 @@ struct RaidOutcome {
     QString resultText() const;
     // The result, followed by the rounds when a battle was fought ("won 3").
     QString text() const;
+    // The result in words: "won in 3 rounds", "turned back before any fighting" ...
+    QString story() const;
     bool operator==(const RaidOutcome&) const = default;
 };
 
@@ -28,6 +30,11 @@ struct RaidOnUs {
     int kind = 0;
     int clan = 0;
     RaidOutcome outcome;
+    // The raid in words, as the transcript and the summary tell it ("the Rams' herd raid on us:
+    // won in 2 rounds"); empty when none was given.
+    QString story;
+    // The game time it came due.
+    int time = 0;
 
     // "<kind> <clan> <outcome>".
     QString text() const;
@@ -52,6 +59,11 @@ struct HeadlessDecision {
     QString detail;
     // A raid's or a herd raid's.
     RaidOutcome outcome;
+    // The decision in words, as the transcript and the summary tell it ("We raided the Wheels,
+    // who feud with us ...: won in 3 rounds"); empty when none was given.
+    QString story;
+    // The game time it was taken.
+    int time = 0;
 
     // "pass", "raid <clan> <outcome>", "herd raid <clan> <outcome>", "emissary <clan>", "caravan
     // <clan>", "exploration <goal>", "holy place <deity> <size>", "warriors <count>", "venture

@@ -3,6 +3,8 @@
 #include "game/HeadlessSession.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
+#include "game/GameLimits.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "model/Clan.h"
@@ -14,12 +16,16 @@
 #include "utilities/SaveManager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
 namespace {
 
 const QString kSeedKey = QStringLiteral("seed");
+// How the chooser answers, by its word; files written before there were more than two ways
+// have only the flag of the first answers.
+const QString kAnswersKey = QStringLiteral("answers");
 const QString kAnswersFirstKey = QStringLiteral("answersFirst");
 
 }  // namespace
@@ -30,14 +36,29 @@ HeadlessSession::HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* m
     AchievementsVh::sharedManager().authenticateWithCompletion({});
 }
 
-std::optional<HeadlessSession::ChooserSettings> HeadlessSession::chooserSettingsIn(const QString& slotFolder)
+std::optional<HeadlessSession::ChooserSettings> HeadlessSession::chooserSettingsIn(const QString& slotFolder, QString* why)
 {
-    const QVariant root = PropertyList::readFile(QDir(slotFolder).filePath(chooserFileName()));
+    const QString path = QDir(slotFolder).filePath(chooserFileName());
+    const auto refuse = [&](const QString& reason) -> std::optional<ChooserSettings> {
+        if (why) *why = QStringLiteral("%1 %2").arg(chooserFileName(), reason);
+        return std::nullopt;
+    };
+    if (!QFileInfo::exists(path)) return refuse(QStringLiteral("is missing"));
+    QString error;
+    const QVariant root = PropertyList::readFile(path, &error);
+    if (!error.isEmpty() || root.typeId() != QMetaType::QVariantMap)
+        return refuse(QStringLiteral("cannot be read%1").arg(error.isEmpty() ? QString() : QStringLiteral(": ") + error));
     const QVariantMap settings = root.toMap();
     bool ok = false;
     const qint64 seed = settings.value(kSeedKey).toLongLong(&ok);
-    if (!ok || seed < 0 || seed > qint64(std::numeric_limits<quint32>::max())) return std::nullopt;
-    return ChooserSettings{quint32(seed), settings.value(kAnswersFirstKey).toBool()};
+    if (!ok || seed < 0 || seed > qint64(std::numeric_limits<quint32>::max())) return refuse(QStringLiteral("holds no seed"));
+    ChooserSettings kept{quint32(seed), settings.value(kAnswersFirstKey).toBool() ? kAnswersFirst : kAnswersRandom};
+    if (settings.contains(kAnswersKey)) {
+        const std::optional<AnswerMode> mode = AnswerModeForWord(settings.value(kAnswersKey).toString());
+        if (!mode) return refuse(QStringLiteral("names no way of answering (\"%1\")").arg(settings.value(kAnswersKey).toString()));
+        kept.answers = *mode;
+    }
+    return kept;
 }
 
 quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
@@ -48,8 +69,12 @@ quint32 HeadlessSession::chooserSeedForTurn(quint32 seed, int time)
 bool HeadlessSession::playTurn()
 {
     if (m_clanAtStart.isEmpty()) m_clanAtStart = clanSummary();
+    if (m_keepTranscript && m_headedTime != m_game.time()) {
+        m_transcript.append(QStringLiteral("--- %1 ---").arg(whenText(m_game.time())));
+        m_headedTime = m_game.time();
+    }
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
-    driver.setAnswersFirst(m_answersFirst);
+    driver.setAnswerMode(m_mode);
     if (m_keepTranscript) driver.setTranscript(&m_transcript);
     driver.playTurn();
     m_played += driver.played();
@@ -110,12 +135,17 @@ QString HeadlessSession::battleSummary() const
 {
     BattleCounts counts;
     for (const RaidOnUs& raid : m_raids) counts.add(raid.outcome);
-    return QStringLiteral("%1 fought (%2 won, %3 lost, %4 undecided; %5 rounds)")
+    const int defending = counts.fought;
+    for (const HeadlessDecision& decision : m_decisions)
+        if (decision.isRaid()) counts.add(decision.outcome);
+    return QStringLiteral("%1 fought (%2 won, %3 lost, %4 undecided; %5 rounds): %6 against raids on the clan, %7 in its own raids")
         .arg(counts.fought)
         .arg(counts.won)
         .arg(counts.lost)
         .arg(counts.undecided)
-        .arg(counts.rounds);
+        .arg(counts.rounds)
+        .arg(defending)
+        .arg(counts.fought - defending);
 }
 
 QString HeadlessSession::ourRaidSummary() const
@@ -159,6 +189,53 @@ QString HeadlessSession::endSummary(const Game& game)
     return QStringLiteral("Still going in year %1").arg(game.year());
 }
 
+QString HeadlessSession::whenText(int time)
+{
+    return QStringLiteral("Year %1, %2").arg(CalendarYear(time)).arg(SeasonNameDetailed(time));
+}
+
+QString HeadlessSession::endStory() const
+{
+    if (!m_game.didLose()) return QString();
+    const QStringList lacks = m_game.whatTheClanLackedAtTheEnd();
+    QString story = lacks.isEmpty() ? QStringLiteral("the clan's end came while it still had what it needs to go on")
+                                    : QStringLiteral("the clan fell below what it needs to go on (%1)").arg(lacks.join(QStringLiteral("; ")));
+    // The last thing that happened to it: a raid on it, else its own last decision.
+    QString last;
+    int lastTime = -1;
+    for (const HeadlessDecision& decision : m_decisions)
+        if (decision.time >= lastTime && decision.kind != HeadlessDecision::Kind::Pass) {
+            lastTime = decision.time;
+            last = decision.story.isEmpty() ? decision.text() : decision.story;
+        }
+    for (const RaidOnUs& raid : m_raids)
+        if (raid.time >= lastTime) {
+            lastTime = raid.time;
+            last = raid.story.isEmpty() ? raid.text() : raid.story;
+        }
+    if (lastTime >= 0) story += QStringLiteral(", after this: %1 (%2)").arg(last, whenText(lastTime));
+    return story;
+}
+
+QString HeadlessSession::historySummary(const Game& game)
+{
+    const QString kind = game.isFirstGame() ? QStringLiteral("one of the player's first games, with the help they get")
+                                            : QStringLiteral("not one of the player's first games");
+    const int year = game.historyYear();
+    if (year < 0) return QStringLiteral("%1 (as the game began)").arg(kind);
+    if (year == 0) return QStringLiteral("no earlier game: %1").arg(kind);
+    return QStringLiteral("earlier games reached year %1: %2 (the first games are those played before any passes year %3)")
+        .arg(year)
+        .arg(kind)
+        .arg(kFirstEverMaxYear);
+}
+
+QString HeadlessSession::historyOption(const Game& game)
+{
+    if (game.historyYear() > 0) return QString::number(game.historyYear());
+    return game.isFirstGame() ? QStringLiteral("first") : QStringLiteral("later");
+}
+
 QString HeadlessSession::clanSummary()
 {
     const PlayerClan* clan = PlayerClan::playerClan();
@@ -198,27 +275,24 @@ bool HeadlessSession::playYears(int years)
 bool HeadlessSession::save()
 {
     if (!m_manager || m_game.saveSlot().isEmpty() || !m_game.isInSavableState()) return true;
-    QString why;
-    if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Snapshot, &why)) {
-        m_error = QStringLiteral("Unable to save the snapshot: %1").arg(why);
-        return false;
-    }
-    ++m_snapshots;
+    // The snapshot, at Sacred Time the kept save of the year, and the chooser's settings when
+    // the slot does not have them yet: one save, written whole or not at all.
+    SaveManager::SaveRequest request;
+    request.kept = m_game.season() == kSacredTime;
     const QString chooserPath = QDir(m_game.saveSlot()).filePath(chooserFileName());
     if (chooserPath != m_chooserKeptIn) {
-        const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersFirstKey, m_answersFirst}};
-        if (!PropertyList::writeFile(chooserPath, chooser, &why)) {
-            m_error = QStringLiteral("Unable to keep the chooser's settings: %1").arg(why);
-            return false;
-        }
-        m_chooserKeptIn = chooserPath;
+        const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersKey, AnswerModeWord(m_mode)},
+                                  {kAnswersFirstKey, m_mode == kAnswersFirst}};
+        request.alsoWrite.append({chooserFileName(), PropertyList::toXml(chooser)});
     }
-    if (m_game.season() == kSacredTime) {
-        if (!m_manager->saveGame(m_game.slotGame(), SaveManager::SaveKind::Kept, &why)) {
-            m_error = QStringLiteral("Unable to save the year: %1").arg(why);
-            return false;
-        }
-        ++m_kept;
+    QString why;
+    if (!m_manager->saveGame(m_game.slotGame(), request, &why)) {
+        m_error = request.kept ? QStringLiteral("Unable to save the snapshot and the year: %1").arg(why)
+                               : QStringLiteral("Unable to save the snapshot: %1").arg(why);
+        return false;
     }
+    m_chooserKeptIn = chooserPath;
+    ++m_snapshots;
+    if (request.kept) ++m_kept;
     return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/HeadlessRecords.h"
+#include "game/HeadlessTurnDriver.h"
 
 #include <QList>
 #include <QString>
@@ -22,11 +23,13 @@ public:
     HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager);
 
     // Every response and choice takes its first answer (else a seeded random one).
-    void setAnswersFirst(bool on)
+    void setAnswersFirst(bool on) { setAnswerMode(on ? kAnswersFirst : kAnswersRandom); }
+    void setAnswerMode(AnswerMode mode)
     {
-        m_answersFirst = on;
+        m_mode = mode;
         m_chooserKeptIn.clear();
     }
+    AnswerMode answerMode() const { return m_mode; }
     // What the scenes showed and what was answered (HeadlessTurnDriver::setTranscript), kept
     // from now on.
     void keepTranscript(bool on) { m_keepTranscript = on; }
@@ -36,6 +39,9 @@ public:
     bool playTurns(int count);
     // Plays whole years: turns until the year has grown by `years`.
     bool playYears(int years);
+    // Saves the game as a turn's end does (nothing while a scene is under way). False (and why
+    // in error()) when the save failed.
+    bool saveNow() { return save(); }
 
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }
@@ -45,8 +51,9 @@ public:
     QStringList raids() const { return RecordTexts(m_raids); }
     // "<n> (<plain> plain, <herd> herd raids; <clans> by clans, <groups> by groups)".
     QString raidSummary() const;
-    // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds)": the
-    // battles of those raids as the player clan saw them.
+    // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds): <d> against
+    // raids on the clan, <r> in its own raids": every battle the player clan fought, as it saw
+    // them.
     QString battleSummary() const;
     // The management decisions taken (HeadlessTurnDriver::decisions), in order, and their texts.
     const QList<HeadlessDecision>& decisionRecords() const { return m_decisions; }
@@ -68,6 +75,18 @@ public:
     // warriors, <cm> commoners, <c> children, <s> sick, <wd> wounded); <h> cattle, <hs> horses, <g>
     // goods, <f> food; magic <m>, mood <md>". Empty without a player clan.
     static QString clanSummary();
+    // Why a lost game ended and after what: "the clan fell below what it needs to go on
+    // (horses: 14, below the 20 it needs), after this: The Rams raided our herds: lost in 3
+    // rounds. (Late Fire Season of year 16)"; empty for a game won or going on.
+    QString endStory() const;
+    // "Year <y>, <season>": when a record of this session happened.
+    static QString whenText(int time);
+    // What besides the seed shaped the game: the history it began with (Game::historyYear),
+    // "earlier games reached year <y>: not one of the player's first games ..." and the like.
+    static QString historySummary(const Game& game);
+    // The --history of the headless player that starts the same game again: "first", "later"
+    // or the year.
+    static QString historyOption(const Game& game);
     // The player clan's figures when this session played its first turn.
     const QString& clanAtStart() const { return m_clanAtStart; }
     int snapshotsSaved() const { return m_snapshots; }
@@ -81,11 +100,13 @@ public:
     // slot's "Chooser.plist" with every snapshot.
     struct ChooserSettings {
         quint32 seed = 0;
-        bool answersFirst = false;
+        AnswerMode answers = kAnswersRandom;
+        bool answersFirst() const { return answers == kAnswersFirst; }
     };
     static QString chooserFileName() { return QStringLiteral("Chooser.plist"); }
-    // The settings kept in the slot; none when the slot keeps none or they cannot be read.
-    static std::optional<ChooserSettings> chooserSettingsIn(const QString& slotFolder);
+    // The settings kept in the slot; none when the slot keeps none or they cannot be read, and
+    // then why in `why` ("... is missing", "... cannot be read: ...").
+    static std::optional<ChooserSettings> chooserSettingsIn(const QString& slotFolder, QString* why = nullptr);
 
 private:
     bool save();
@@ -100,12 +121,14 @@ private:
     QList<RaidOnUs> m_raids;
     QList<HeadlessDecision> m_decisions;
     QString m_clanAtStart;
-    bool m_answersFirst = false;
+    AnswerMode m_mode = kAnswersRandom;
     // The file the chooser's settings were last written to: they change only through
     // setAnswersFirst, so a turn rewrites them only in another slot or after such a change.
     QString m_chooserKeptIn;
     bool m_keepTranscript = false;
     QStringList m_transcript;
+    // The turn whose header the transcript shows last.
+    int m_headedTime = -1;
     int m_snapshots = 0;
     int m_kept = 0;
     QString m_error;

@@ -11,13 +11,49 @@
 #include "script/OSL.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
+#include "script/ScriptTypes.h"
 
 #include <QSet>
 
 #include <memory>
 
-HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed) : m_game(game), m_chooser(chooserSeed) {}
+QString AnswerModeWord(AnswerMode mode) { return AnswerModeDescription(mode).mid(int(qstrlen("kAnswers"))).toLower(); }
+
+std::optional<AnswerMode> AnswerModeForWord(const QString& word)
+{
+    const QMap<qint32, QString> modes = AnswerModeNamesByValue();
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it)
+        if (AnswerModeWord(AnswerMode(it.key())) == word) return AnswerMode(it.key());
+    return std::nullopt;
+}
+
+HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed)
+    : m_game(game), m_chooser(chooserSeed), m_loop(*this, &game)
+{
+}
+
+HeadlessTurnDriver::~HeadlessTurnDriver()
+{
+    if (m_watchesTests) m_game.setTestWatcher({});
+}
+
+void HeadlessTurnDriver::setTranscript(QStringList* lines)
+{
+    m_transcript = lines;
+    m_watchesTests = lines != nullptr;
+    if (!lines) {
+        m_game.setTestWatcher({});
+        return;
+    }
+    m_game.setTestWatcher([lines](const SkillTests::TestTaken& test) {
+        const QString level = OppositionLevelDescription(test.level).mid(3).toLower();  // "vs_Hard"
+        lines->append(QStringLiteral("Test: %1%2 against %3 (%4): %5, degree %6")
+                          .arg(test.skill, test.testee.isEmpty() ? QString() : QStringLiteral(" of %1").arg(test.testee), test.opposition,
+                               level, test.won ? QStringLiteral("won") : QStringLiteral("lost"))
+                          .arg(test.degree));
+    });
+}
 
 int HeadlessTurnDriver::pick(int low, int high)
 {
@@ -45,81 +81,52 @@ void HeadlessTurnDriver::playTurns(int count)
 void HeadlessTurnDriver::playTurn()
 {
     if (m_game.season() == kSacredTime) {
-        // The magic of the coming year, then leaving the Sacred Time screen: the year's
-        // rumour, the turn, then what is due.
+        // The magic of the coming year, then the Sacred Time screen's way out.
         if (m_takesDecisions) allotSacredTimeMagic();
-        m_game.checkForRumor();
-        m_game.advanceTurn();
-        dispatchRunnableItems();
+        m_loop.advanceFromSacredTime();
         return;
     }
-    const int before = m_game.time();
-    m_turnPrepared = false;
     if (m_takesDecisions) takeDecision();
-    // A raid that reached its target prepared the turn before its battle.
-    if (!m_turnPrepared) m_game.aboutToAdvanceTurn();
-    dispatchRunnableItems();
-    // The questionnaire's end moves the game on by itself; the turn has passed then.
-    if (m_game.time() == before) m_game.advanceTurn();
+    m_loop.advanceTurn();
 }
 
-int HeadlessTurnDriver::dispatchRunnableItems()
+int HeadlessTurnDriver::dispatchRunnableItems() { return m_loop.dispatchDueItems(); }
+
+void HeadlessTurnDriver::playAndEnd(const QueueItemPtr& item)
 {
-    int shown = 0;
-    for (int i = 0; i < kMaxDispatchesPerTurn; ++i) {
-        // As the turn loop does before each scene: a clan that can no longer go on has its end
-        // queued, to be shown next.
-        m_game.checkForUntenableGame();
-        const QueueItemPtr item = m_game.queue().runnableItemConvertedToSceneWithOSL(m_game.osl());
-        if (!item) return shown;
-        dispatch(item);
-        ++shown;
-    }
-    Log::error(QStringLiteral("headless turn: still runnable after %1 dispatches").arg(kMaxDispatchesPerTurn));
-    return shown;
+    playScene(item->name());
+    m_loop.endScriptWithWinLose(m_game.winLose());
 }
 
-void HeadlessTurnDriver::dispatch(const QueueItemPtr& item)
+void HeadlessTurnDriver::showScene(const QueueItemPtr& item)
 {
-    SceneQueue& queue = m_game.queue();
-    if (item->isRaid()) {
-        queue.dequeueItem(item);
-        fightRaid(item);
+    playScene(item->name());
+    // The chapter's opening has asked the questionnaire: as the intro screen's end does, the
+    // saga begins, the chapter sets the game up from the answers, and the loop goes on.
+    if (item->type() == kQueueIntroduction && item->name() == m_game.chapter().firstScript()) {
+        if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
+        m_game.questionnaireCompleted();
+        m_loop.advanceFromQuestionnaire();
         return;
     }
-    const int kind = item->type();
-    if ((kind == kQueueScene || kind == kQueueNews || kind == kQueueInteractiveNews) && !m_game.scriptIsStillValid(*item)) {
-        Log::message(QStringLiteral("NOT running %1, scriptIsStillValid failed!").arg(item->description()));
-        queue.dequeueScript(item->name());
-        return;
+    m_loop.endScriptWithWinLose(m_game.winLose());
+}
+
+void HeadlessTurnDriver::showNews(const QueueItemPtr& item, const QueueItemPtr& herdRaid)
+{
+    // A herd raid that nobody saw coming is only news of the herds lost.
+    if (herdRaid) {
+        recordRaidOnUs({herdRaid->type(), herdRaid->clan(), {RaidOutcome::Result::Unseen}, {}, 0});
+        m_game.setCurrentlyInteracting(item);
     }
-    m_game.setVariablesForQueueItem(*item);
-    queue.dequeueScript(item->name());
-    m_game.setCurrentlyInteracting(item);
-    Log::script(item->name(), m_game.time());
-    VH_ASSERT(kind != kQueueCode, QStringLiteral("code-only scripts are run by the queue"));
-    switch (kind) {
-    case kQueueIntroduction:
-        playScene(item->name());
-        // The chapter's opening has asked the questionnaire: as the intro screen's start does,
-        // the saga begins and the chapter sets the game up from the answers.
-        if (item->name() == m_game.chapter().firstScript()) {
-            if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
-            m_game.questionnaireCompleted();
-        }
-        break;
-    case kQueueScene:
-    case kQueueQuest:
-    case kQueueNews:
-    case kQueueInteractiveNews:
-    case kQueueBattleResults:
-        playScene(item->name());
-        break;
-    default:
-        Log::message(QStringLiteral("headless turn: nothing to show for %1").arg(item->description()));
-        m_game.setCurrentlyInteracting(nullptr);
-        break;
-    }
+    playAndEnd(item);
+}
+
+void HeadlessTurnDriver::showBattleResults(const QueueItemPtr& item) { playAndEnd(item); }
+
+void HeadlessTurnDriver::passedOver(const QueueItemPtr& item)
+{
+    if (item->isRaid()) recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Unfought}, {}, 0});
 }
 
 bool HeadlessTurnDriver::playScene(const QString& name)
@@ -256,48 +263,36 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     }
 }
 
-void HeadlessTurnDriver::fightRaid(const QueueItemPtr& item)
+void HeadlessTurnDriver::showRaid(const QueueItemPtr& item, int message)
 {
-    const QString raid = QStringLiteral("%1 %2").arg(item->type()).arg(item->clan());
+    Q_UNUSED(message);
     const Clan* raider = Clan::clanWithIndexIfAny(item->clan());
-    if (!raider || !Clan::playerClan()) {
-        Log::message(QStringLiteral("headless turn: no battle for %1").arg(item->description()));
-        m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Unfought}});
-        return;
-    }
-    QueueItemPtr arriving = item;
-    if (item->type() == type_CattleRaid) {
-        // A herd raid that nobody sees coming is only news of the herds lost.
-        arriving = m_game.processCattleRaid(item);
-        if (!arriving->isRaid()) {
-            m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Unseen}});
-            m_game.setCurrentlyInteracting(arriving);
-            Log::script(arriving->name(), m_game.time());
-            playScene(arriving->name());
-            return;
-        }
-    }
-    m_game.prepareForRaid(*arriving);
+    const QString who = raider ? raider->name() : QStringLiteral("clan %1").arg(item->clan());
+    const QString raid = QStringLiteral("the %1%2 %3 on us")
+                             .arg(who, who.endsWith(QLatin1Char('s')) ? QStringLiteral("'") : QStringLiteral("'s"),
+                                  item->type() == type_CattleRaid ? QStringLiteral("herd raid") : QStringLiteral("raid"));
     Combat& battle = *m_game.battle();
     // As the news of the raid proceeds: a herd raid may end before any fighting.
     if (!battle.shouldProceedToBattle()) {
         const QString news = battle.resultScript();
-        m_raids.append({item->type(), item->clan(), {RaidOutcome::Result::Averted}});
+        recordRaidOnUs({item->type(), item->clan(), {RaidOutcome::Result::Averted}, {}, 0});
         m_game.cancelRaid();
         if (m_game.scriptExists(news)) playScene(news);
-        return;
+    } else {
+        battle.arriveAtDestination();
+        Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
+        recordRaidOnUs({item->type(), item->clan(), fightBattle(raid), {}, 0});
     }
-    battle.arriveAtDestination();
-    Log::message(QStringLiteral("headless turn: fighting %1").arg(battle.description()));
-    m_raids.append({item->type(), item->clan(), fightBattle(raid)});
+    // The raid is over: the game no longer waits on it.
+    m_game.setCurrentlyInteracting(nullptr);
+    m_loop.endScriptWithWinLose(m_game.winLose());
 }
 
 RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
 {
     Combat& battle = *m_game.battle();
     battle.us().decideOnBattleMagicFor(battle);
-    battle.them().decideOnBattleMagicFor(battle);
-    battle.doBattleMagic();
+    battle.proceedToCombat();
     battle.setForceBonus();
     // Our side takes the computer's choice each round (as a careful player would, holding back
     // from flight until the battle is nearly lost); the chooser answers a proposed parley.
@@ -313,14 +308,28 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
                                        : winner == kThem || winner == -20 ? RaidOutcome::Result::Lost
                                                                           : RaidOutcome::Result::Undecided;
     const RaidOutcome outcome{result, rounds};
-    if (m_transcript)
-        m_transcript->append(QStringLiteral("== battle %1: %2 in %3 rounds").arg(label, outcome.resultText()).arg(rounds));
+    if (m_transcript) m_transcript->append(QStringLiteral("Battle: %1: %2.").arg(label, outcome.story()));
     m_game.cancelRaid();
     return outcome;
 }
 
 void HeadlessTurnDriver::record(HeadlessDecision decision)
 {
+    decision.time = m_game.time();
     m_decisions.append(std::move(decision));
-    if (m_transcript) m_transcript->append(QStringLiteral("== decision: %1").arg(m_decisions.last().text()));
+    HeadlessDecision& taken = m_decisions.last();
+    if (!m_reason.isEmpty()) taken.story += QStringLiteral(" Why: %1.").arg(m_reason);
+    if (m_transcript) m_transcript->append(QStringLiteral("Decision: %1").arg(taken.story.isEmpty() ? taken.text() : taken.story));
+}
+
+void HeadlessTurnDriver::recordRaidOnUs(RaidOnUs raid)
+{
+    raid.time = m_game.time();
+    const Clan* raider = Clan::clanWithIndexIfAny(raid.clan);
+    const QString who = raider ? QStringLiteral("The %1").arg(raider->name()) : QStringLiteral("Raiders");
+    raid.story = QStringLiteral("%1 %2: %3.")
+                     .arg(who, raid.kind == type_CattleRaid ? QStringLiteral("raided our herds") : QStringLiteral("raided us"),
+                          raid.outcome.story());
+    if (m_transcript && !raid.outcome.fought()) m_transcript->append(QStringLiteral("Raid: %1").arg(raid.story));
+    m_raids.append(std::move(raid));
 }

@@ -1,38 +1,69 @@
-// Plays a game without a screen: prepares each turn, dispatches every runnable queue entry
-// through its running scene, answers each response and choice with a seeded chooser, and moves
-// time on. It stands in for the turn loop and the scene screen (tests, benchmarks and the
-// headless player). The chooser draws from its own generator, so the rules' random source sees
-// the same draws whatever is chosen.
+// Plays a game without a screen: the shell of the turn loop (TurnLoop) that shows each item by
+// playing it to its end at once, answering each response and choice with a seeded chooser and
+// fighting each raid on the clan round by round; the loop itself (preparing the turn, taking
+// the queued items, moving time on) is the one the game screen runs. Used by tests, benchmarks
+// and the headless player. The chooser draws from its own generator, so the rules' random
+// source sees the same draws whatever is chosen.
 #pragma once
 
 #include "game/HeadlessRecords.h"
+#include "game/TurnLoop.h"
 #include "script/QueueItem.h"
+#include "utilities/EnumNames.h"
 
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Clan;
 class Game;
+
+// How the chooser answers: with its seeded random draws, always the first answer, or as a
+// careful player would (takeCarefulDecision: it keeps the herds, horses and warriors above the
+// chapter's minimums, answers raids, sacrifices against bad omens and lets no season pass idle;
+// its answers to scenes and its other choices are drawn as the random chooser draws them).
+VH_NAMED_ENUM(AnswerMode, kAnswersRandom, kAnswersFirst, kAnswersCareful)
+// The mode's word on the command line and in the slot's chooser file: "random", "first",
+// "careful".
+QString AnswerModeWord(AnswerMode mode);
+// The mode of that word; std::nullopt for any other.
+std::optional<AnswerMode> AnswerModeForWord(const QString& word);
 class Mission;
 class Script;
 
-class HeadlessTurnDriver {
+class HeadlessTurnDriver : private TurnLoopShell {
 public:
     // Limits that keep a broken scene from holding the driver for ever.
     static constexpr int kMaxInteractionsPerScene = 200;
     static constexpr int kMaxDispatchesPerTurn = 100;
 
     HeadlessTurnDriver(Game& game, quint32 chooserSeed);
+    ~HeadlessTurnDriver();
+    HeadlessTurnDriver(const HeadlessTurnDriver&) = delete;
+    HeadlessTurnDriver& operator=(const HeadlessTurnDriver&) = delete;
 
-    // One management turn: the game prepares the turn, every runnable entry is played, then
-    // time moves on by one turn. From Sacred Time the turn begins with the rumour instead of the
-    // preparation, as the Sacred Time screen's way out does.
+    // One management turn: the chooser's decision, then the turn loop ends the player's turn
+    // (TurnLoop::advanceTurn). From Sacred Time the year's magic is allotted and the loop
+    // leaves Sacred Time (TurnLoop::advanceFromSacredTime), as the Sacred Time screen's way out
+    // does.
     void playTurn();
+    // The loop this driver answers for.
+    TurnLoop& loop() { return m_loop; }
+    // The screens the loop showed (a management screen, Sacred Time, an end screen) and the
+    // save points it reached, in order.
+    const QList<int>& screensShown() const { return m_screens; }
+    const QList<TurnSavePoint>& savePoints() const { return m_savePoints; }
     // Every response and choice takes its first answer instead of a random one.
-    void setAnswersFirst(bool on) { m_answersFirst = on; }
+    void setAnswersFirst(bool on) { setAnswerMode(on ? kAnswersFirst : kAnswersRandom); }
+    void setAnswerMode(AnswerMode mode)
+    {
+        m_mode = mode;
+        m_answersFirst = mode == kAnswersFirst;
+    }
+    AnswerMode answerMode() const { return m_mode; }
     // Each management turn (neither Sacred Time nor before the chapter's opening is answered)
     // the chooser also takes the decision of one management dialog, through the rule calls that
     // dialog makes: a raid or a herd raid, an emissary, a caravan, an exploring party, a holy
@@ -40,11 +71,14 @@ public:
     // pass; at Sacred Time it allots the year's magic. On unless turned off.
     void setTakesDecisions(bool on) { m_takesDecisions = on; }
     // Writes what each scene shows to `lines` (not owned; null for none) as a player reads it:
-    // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1").
-    void setTranscript(QStringList* lines) { m_transcript = lines; }
+    // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1"), each
+    // skill test and how it went ("Test: ..."), and in words each battle ("Battle: ..."), raid on
+    // the clan ("Raid: ...") and decision ("Decision: ...").
+    void setTranscript(QStringList* lines);
     void playTurns(int count);
-    // Plays every entry that is runnable now, asking the game before each whether the clan can
-    // go on (checkForUntenableGame); answers how many were shown.
+    // Plays every entry that is runnable now without letting time pass
+    // (TurnLoop::dispatchDueItems: the game is asked before each whether the clan can go on);
+    // answers how many were shown.
     int dispatchRunnableItems();
     // Plays one scene to its end, from its first word; answers NO when it would not end.
     bool playScene(const QString& name);
@@ -71,6 +105,14 @@ public:
     // Takes this turn's decision (HeadlessDecisions.cpp); false when the chooser let the season
     // pass, or the decision it drew was impossible now.
     bool takeDecision();
+    // The careful player's decision (kAnswersCareful): the first of these that can be taken
+    // now: a raid answered, horses bought, warriors raised, herds restored, a sacrifice against
+    // a bad omen, the healer's shrine for the sick; else one of the other decisions, drawn. The
+    // season passes only when nothing at all can be done.
+    bool takeCarefulDecision();
+    // The careful player keeps its cattle (gives, sacrifices and sells none) while its herds
+    // are short.
+    bool keepsHerds() const;
     // On the Sacred Time screen: allots the clan's magic to the year's areas, a level at a time,
     // the chooser drawing among the areas still below the chapter's cap (health, fields and
     // pastures drawn more often); recorded as "magic <area>=<level> ...".
@@ -85,8 +127,11 @@ private:
 
     // The decisions, each answering false when it cannot be taken now.
     bool raid(int kind);
+    // A raid of that kind on that clan, for that reason (the story's words: "who feud with us").
+    bool raidClan(int kind, Clan& target, const QString& reason);
     bool sendEmissary();
-    bool sendCaravan();
+    // To a clan drawn among those the clan has met (that pass `to`, when given).
+    bool sendCaravan(const std::function<bool(const Clan&)>& to = {});
     bool sendExplorers();
     bool buildHolyPlace();
     bool raiseWarriors();
@@ -104,7 +149,7 @@ private:
         Clan* target = nullptr;
         int leader = -1;
     };
-    Visit visitorFor(int skill);
+    Visit visitorFor(int skill, const std::function<bool(const Clan&)>& to = {});
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
     // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
     Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
@@ -116,11 +161,21 @@ private:
     RaidOutcome fightBattle(const QString& label);
     // Records the decision and shows it in the transcript.
     void record(HeadlessDecision decision);
-    void dispatch(const QueueItemPtr& item);
-    // Turns a raid on the player clan into its battle and fights it round by round, our side
-    // taking the computer's choice and the chooser answering parleys; the battle is dropped once
-    // it is over.
-    void fightRaid(const QueueItemPtr& item);
+    // Records a raid on the player clan, told in words; the transcript shows one that was not
+    // fought (a battle shows itself).
+    void recordRaidOnUs(RaidOnUs raid);
+    // The loop's shell: each item is played to its end at once.
+    void showScene(const QueueItemPtr& item) override;
+    void showNews(const QueueItemPtr& item, const QueueItemPtr& herdRaid) override;
+    // Fights the raid's prepared battle round by round, our side taking the computer's choice
+    // and the chooser answering parleys; the battle is dropped once it is over.
+    void showRaid(const QueueItemPtr& item, int message) override;
+    void showBattleResults(const QueueItemPtr& item) override;
+    void passedOver(const QueueItemPtr& item) override;
+    void showScreen(int screen, bool animated) override { m_screens.append(screen); }
+    void saveGame(TurnSavePoint point) override { m_savePoints.append(point); }
+    // Plays the item's scene and ends it through the loop.
+    void playAndEnd(const QueueItemPtr& item);
     bool answerChoice(Script& scene);
     int pick(int low, int high);  // low ... high, inclusive
     // One of the entries of a list that is not empty, drawn by pick().
@@ -139,10 +194,15 @@ private:
     QList<RaidOnUs> m_raids;
     QList<HeadlessDecision> m_decisions;
     bool m_takesDecisions = true;
-    // This turn was prepared already (a raid that reached its target prepares it before its
-    // battle): the turn does not prepare it again.
-    bool m_turnPrepared = false;
+    QList<int> m_screens;
+    QList<TurnSavePoint> m_savePoints;
     int m_lastMessage = -1;
+    AnswerMode m_mode = kAnswersRandom;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;
+    // Why the careful player takes the decision under way (its story adds it); empty for none.
+    QString m_reason;
+    // This driver watches the game's skill tests for its transcript.
+    bool m_watchesTests = false;
+    TurnLoop m_loop;
 };

@@ -8,7 +8,7 @@
 // ScriptMissions.cpp the subclasses.
 #pragma once
 
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "utilities/PersistentObject.h"
 #include "script/QueueKinds.h"
 #include "script/QueueMission.h"

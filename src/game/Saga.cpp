@@ -161,6 +161,13 @@ void Saga::close()
     if (m_file.isOpen()) m_file.close();
 }
 
+qint64 Saga::byteSize() const
+{
+    if (!m_file.isOpen()) return 0;
+    m_file.flush();
+    return m_file.size();
+}
+
 QByteArray Saga::fileContents() const
 {
     if (!m_file.isOpen()) return {};
@@ -186,32 +193,55 @@ bool Saga::saveToURL(const QString& path)
     return true;
 }
 
-bool Saga::writeTo(AtomicFileWriter& out, QString* error)
+QByteArray Saga::finishedContents()
 {
     finishEntry();
     flush();
-    if (out.write(fileContents())) return true;
+    return fileContents();
+}
+
+bool Saga::writeTo(AtomicFileWriter& out, QString* error)
+{
+    if (out.write(finishedContents())) return true;
     if (error) *error = out.errorString();
     return false;
 }
 
-bool Saga::loadFromURL(const QString& path)
+bool Saga::loadFromURL(const QString& path, QString* why, qint64 savedBytes)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSaga).noquote() << QStringLiteral("loadFromURL: %1 not found").arg(path);
+    const auto refuse = [&](const QString& reason) {
+        if (why) *why = reason;
+        else qCWarning(lcSaga).noquote() << QStringLiteral("loadFromURL: %1: %2").arg(path, reason);
         return false;
-    }
+    };
+    QFile source(path);
+    if (!source.exists()) return refuse(QStringLiteral("there is no such file"));
+    if (!source.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("it cannot be opened (%1)").arg(source.errorString()));
     QByteArray bytes = source.readAll();
     source.close();
     // A copy saved by another editor may start with a byte-order mark and end its lines with
     // CRLF: the text is the same.
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     bytes.replace("\r\n", "\n");
-    if (bytes.size() < 5 || bytes.at(0) != '0' || bytes.at(4) != '\n') {
-        qCWarning(lcSaga).noquote() << QStringLiteral("loadFromURL: %1 not a saga file").arg(path);
-        return false;
+    if (bytes.isEmpty() && savedBytes == 0) {
+        // The game had written nothing yet (a new saga, after an unreadable one was set aside).
+        openWorkingFile();
+        m_yearStarts.fill(-1);
+        m_headedYear = kNoYear;
+        m_lastYear = kNoYear;
+        m_appendedText.clear();
+        m_appendedNewYear = false;
+        m_appendedYear = 0;
+        m_breakWasLast = true;
+        m_newlineWasLast = false;
+        m_spaceWasLast = true;
+        return true;
     }
+    if (bytes.size() < 5 || bytes.at(0) != '0' || bytes.at(4) != '\n')
+        return refuse(QStringLiteral("it is not a saga file"));
+    // The save wrote the whole saga beside it: a shorter file lost its end.
+    if (savedBytes >= 0 && bytes.size() < savedBytes)
+        return refuse(QStringLiteral("it is cut short (%1 of the %2 bytes saved with the game)").arg(bytes.size()).arg(savedBytes));
 
     openWorkingFile();
     m_yearStarts.fill(-1);

@@ -78,11 +78,16 @@ public:
     bool saveToURL(const QString& path);
     // finishEntry, then writes the whole file into `out` (the save folders commit it).
     bool writeTo(AtomicFileWriter& out, QString* error = nullptr);
+    // finishEntry, then the whole file as a save writes it.
+    QByteArray finishedContents();
     // Replaces the working file by the saga at `path` and rebuilds the index. A byte-order mark
-    // and CRLF line ends are read as the plain file. A missing or foreign file is refused
-    // (logged) and leaves the saga as it was. Raises SagaLoadException
-    // when the working file cannot be recreated.
-    bool loadFromURL(const QString& path);
+    // and CRLF line ends are read as the plain file. A missing or foreign file, and one shorter
+    // than `savedBytes` (the size a save recorded beside it; -1 when unknown), is refused and
+    // leaves the saga as it was: why in `why`, else logged. Raises SagaLoadException when the
+    // working file cannot be recreated.
+    bool loadFromURL(const QString& path, QString* why = nullptr, qint64 savedBytes = -1);
+    // The size of the file as written so far (pending text not included).
+    qint64 byteSize() const;
 
     // "<year name>\n<the year's text>" without trailing line ends; an empty text for a year
     // that has none (or is out of range).

@@ -95,6 +95,7 @@ bool SkillTests::test(const QString& skill, int rating, const QString& oppositio
     const bool result =
         testInternal(skill, rating, opposition, level, testee, options, modifier, scene, degree, passFail);
     consequencesOfTestResult(result, skill, opposition, level, testee, options, degree);
+    if (m_testWatcher) m_testWatcher({skill, testee ? testee->name() : QString(), opposition, level, result, *degree});
     return result;
 }
 

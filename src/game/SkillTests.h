@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Person;
@@ -19,6 +20,20 @@ public:
     enum TestResult { test_Win = 1, test_Lose = -1 };
 
     virtual ~SkillTests() = default;
+
+    // What a test was and how it went, for whoever watches the tests (the headless player's
+    // transcript).
+    struct TestTaken {
+        QString skill;
+        QString testee;  // the person's name; empty when nobody took it
+        QString opposition;
+        int level = 0;
+        bool won = false;
+        int degree = 0;
+    };
+    using TestWatcher = std::function<void(const TestTaken&)>;
+    // Told of every test once its consequences are applied; an empty watcher for none.
+    void setTestWatcher(TestWatcher watcher) { m_testWatcher = std::move(watcher); }
 
     // --- The test ------------------------------------------------------------------------------
     // Rolls the test and applies the treasures' consequences. `options` bit 0: the testee was
@@ -95,6 +110,7 @@ private:
     static QString tagsForScene(const QString& scene);
 
     bool m_lastTest = false;
+    TestWatcher m_testWatcher;
     int m_passFail = 0;
     int m_totalTests = 0;
     int m_totalWins = 0;

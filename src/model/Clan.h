@@ -263,6 +263,9 @@ public:
 
     // Magic areas: the Sacred Time allotment of slots 0 ... 10, and the ten derived values.
     int sacredTimeMagic(int area) const;
+    // The name of the magic area 1 ... 10 ("Fields", "Health"): that of the concern that weighs
+    // on it; the number for any other.
+    static QString sacredTimeAreaName(int area);
     void setSacredTimeMagic(int area, int points);
     int fieldsMagic() const;
     int pasturesMagic() const;

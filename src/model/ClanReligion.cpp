@@ -333,6 +333,19 @@ int Clan::sacredTimeMagic(int area) const
     return m_sacredTimeMagic[area];
 }
 
+QString Clan::sacredTimeAreaName(int area)
+{
+    // "concern_FieldsMagicStress" names the area "Fields".
+    const QString prefix = QStringLiteral("concern_");
+    const QString suffix = QStringLiteral("MagicStress");
+    for (const MagicArea& known : kMagicAreas) {
+        const QString name = ConcernIDDescription(known.concern);
+        if (known.slot == area && name.startsWith(prefix) && name.endsWith(suffix))
+            return name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    }
+    return QString::number(area);
+}
+
 void Clan::setSacredTimeMagic(int area, int points)
 {
     VH_ASSERT(area >= 0 && area < kSacredTimeMagicSlots, QStringLiteral("Sacred Time area %1").arg(area));

@@ -32,21 +32,21 @@ struct OccupationGrowth {
     Growth growth[6];  // skill 0 ends the list
 };
 
-constexpr int B = skill_Bargaining, C = skill_Combat, D = skill_Diplomacy, F = skill_Food, Le = skill_Leadership,
-              Lo = skill_Lore, M = skill_Magic;
+constexpr int kB = skill_Bargaining, kC = skill_Combat, kD = skill_Diplomacy, kF = skill_Food, kLe = skill_Leadership,
+              kLo = skill_Lore, kM = skill_Magic;
 
 // The noble's bargaining-or-lore growth and the trickster's two random skills are rolled apart.
 constexpr OccupationGrowth kOccupationGrowth[] = {
-    {{face_Crafter}, {{B, 0.06, 0.06}, {C, 0.02, 0}, {F, 0, 0.02}, {Le, 0.02, 0.02}, {Lo, 0.03, 0.03}, {M, 0.02, 0.02}}},
-    {{face_Farmer}, {{F, 0.07, 0.07}, {C, 0.04, 0}, {M, 0, 0.04}, {Le, 0.02, 0.02}, {Lo, 0.02, 0.02}}},
-    {{face_Healer}, {{F, 0.05, 0.05}, {Lo, 0.04, 0.04}, {M, 0.06, 0.06}}},
-    {{face_Hunter}, {{C, 0.06, 0.03}, {Lo, 0.03, 0.06}, {F, 0.06, 0.06}}},
-    {{face_Loremaster}, {{B, 0.01, 0.01}, {D, 0.02, 0.02}, {Le, 0.02, 0.02}, {Lo, 0.06, 0.06}, {M, 0.04, 0.04}}},
+    {{face_Crafter}, {{kB, 0.06, 0.06}, {kC, 0.02, 0}, {kF, 0, 0.02}, {kLe, 0.02, 0.02}, {kLo, 0.03, 0.03}, {kM, 0.02, 0.02}}},
+    {{face_Farmer}, {{kF, 0.07, 0.07}, {kC, 0.04, 0}, {kM, 0, 0.04}, {kLe, 0.02, 0.02}, {kLo, 0.02, 0.02}}},
+    {{face_Healer}, {{kF, 0.05, 0.05}, {kLo, 0.04, 0.04}, {kM, 0.06, 0.06}}},
+    {{face_Hunter}, {{kC, 0.06, 0.03}, {kLo, 0.03, 0.06}, {kF, 0.06, 0.06}}},
+    {{face_Loremaster}, {{kB, 0.01, 0.01}, {kD, 0.02, 0.02}, {kLe, 0.02, 0.02}, {kLo, 0.06, 0.06}, {kM, 0.04, 0.04}}},
     {{face_Magician, face_Shaman, face_Shaman2},
-     {{B, 0.02, 0.02}, {C, 0.02, 0.02}, {D, 0.015, 0.015}, {Le, 0.015, 0.015}, {Lo, 0.03, 0.03}, {M, 0.05, 0.05}}},
-    {{face_Noble}, {{C, 0.03, 0.02}, {M, 0.02, 0.03}, {D, 0.04, 0.04}, {Le, 0.06, 0.06}}},
-    {{face_Trader}, {{B, 0.06, 0.06}, {C, 0.02, 0.02}, {D, 0.02, 0.02}, {Le, 0.02, 0.02}, {Lo, 0.01, 0.01}, {M, 0.02, 0.02}}},
-    {{face_Warrior}, {{C, 0.06, 0.06}, {Le, 0.045, 0.045}, {M, 0.045, 0.045}}},
+     {{kB, 0.02, 0.02}, {kC, 0.02, 0.02}, {kD, 0.015, 0.015}, {kLe, 0.015, 0.015}, {kLo, 0.03, 0.03}, {kM, 0.05, 0.05}}},
+    {{face_Noble}, {{kC, 0.03, 0.02}, {kM, 0.02, 0.03}, {kD, 0.04, 0.04}, {kLe, 0.06, 0.06}}},
+    {{face_Trader}, {{kB, 0.06, 0.06}, {kC, 0.02, 0.02}, {kD, 0.02, 0.02}, {kLe, 0.02, 0.02}, {kLo, 0.01, 0.01}, {kM, 0.02, 0.02}}},
+    {{face_Warrior}, {{kC, 0.06, 0.06}, {kLe, 0.045, 0.045}, {kM, 0.045, 0.045}}},
 };
 
 bool Occupies(const OccupationGrowth& row, int faceType)
@@ -63,7 +63,7 @@ struct FamousEventGrowth {
     double amount;
 };
 constexpr FamousEventGrowth kFamousEvents[] = {
-    {1, F, 0.027}, {2, C, 0.03}, {3, D, 0.03}, {4, Lo, 0.03}, {5, M, 0.03}, {6, F, 0.027}, {7, B, 0.03}, {8, Le, 0.03},
+    {1, kF, 0.027}, {2, kC, 0.03}, {3, kD, 0.03}, {4, kLo, 0.03}, {5, kM, 0.03}, {6, kF, 0.027}, {7, kB, 0.03}, {8, kLe, 0.03},
 };
 
 }  // namespace
@@ -109,7 +109,7 @@ std::unique_ptr<Person> Person::initBigCheeseWithClan(int clan, int gender)
 
 void Person::initializeSkillsBest(int best, int second, int worst)
 {
-    for (int s : {B, C, D, F, Lo, Le, M}) m_skills[s] = 1.7 + Dice::rollSides(4) / 10.0;
+    for (int s : {kB, kC, kD, kF, kLo, kLe, kM}) m_skills[s] = 1.7 + Dice::rollSides(4) / 10.0;
     setSkill(best, 3 + Dice::rollSides(10) / 10.0);
     setSkill(second, 2.4 + Dice::rollSides(6) / 10.0);
     setSkill(worst, 1.0);
@@ -143,14 +143,14 @@ void Person::ageOneYear(int famousEvent, bool instructionMagic, int multiplier)
                 if (!Occupies(row, m_faceType)) continue;
                 for (const Growth& g : row.growth)
                     if (g.skill != 0) m_skills[g.skill] += woman ? g.woman : g.man;
-                if (m_faceType == face_Noble) m_skills[Dice::rollSides(2) == 1 ? B : Lo] += 0.02;
+                if (m_faceType == face_Noble) m_skills[Dice::rollSides(2) == 1 ? kB : kLo] += 0.02;
                 break;
             }
         }
     } else {
         switch (Dice::rollSides(4)) {
         case 1:
-            if (m_skills[C] > 1.1) m_skills[C] -= 0.1;
+            if (m_skills[kC] > 1.1) m_skills[kC] -= 0.1;
             break;
         case 2:
             m_skills[whatHighestSkill()] += 0.05;
@@ -167,7 +167,7 @@ void Person::ageOneYear(int famousEvent, bool instructionMagic, int multiplier)
     VH_ASSERT(m_skills[0] == 0, QStringLiteral("out-of-range skill not changed"));
     if (instructionMagic) {
         int s = Dice::rollSides(8);
-        if (s == 8) s = Lo;
+        if (s == 8) s = kLo;
         if (m_skills[s] < 2) m_skills[s] += 0.02;
         m_skills[s] += 0.05;
     }

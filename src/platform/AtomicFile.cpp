@@ -15,6 +15,8 @@ AtomicFileWriter::~AtomicFileWriter() { cancel(); }
 
 void AtomicFileWriter::setFailAfterBytesForTesting(qint64 bytes) { g_failAfterBytes = bytes; }
 
+qint64 AtomicFileWriter::failAfterBytesForTesting() { return g_failAfterBytes.load(); }
+
 bool AtomicFileWriter::open(const QString& path)
 {
     cancel();

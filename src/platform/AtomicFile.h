@@ -28,6 +28,7 @@ public:
 
     // Tests: the next writers fail once they have written this many bytes (-1: never).
     static void setFailAfterBytesForTesting(qint64 bytes);
+    static qint64 failAfterBytesForTesting();
 
 private:
     // Records a failed write and drops what was written; returns false.

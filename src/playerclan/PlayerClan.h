@@ -38,6 +38,7 @@
 
 class Game;
 class Lineage;
+class OSL;
 class OSLValue;
 class Person;
 
@@ -621,9 +622,22 @@ public:
     int availableRingMemberWithTraitOtherThan(int trait, const QString& name) const;
     // Null excludes nobody.
     int availableRingMemberOtherThan(const Person* person) const;
+    // What a council member says for a remark, on a management screen and in a scene's council
+    // alike: the remark expanded on the interpreter (which keeps the values it fills in out of the
+    // script log meanwhile). While the council garbles, a member other than a trickster says the
+    // chapter's garbled remark instead, without its "#1" mark (recommendsFirst: it had one); with
+    // `stanceLine`, a member who holds a stance says "And people say my advice doesn't make
+    // sense!" instead of that.
+    struct SpokenRemark {
+        QString text;
+        bool garbled = false;
+        bool recommendsFirst = false;
+    };
+    static SpokenRemark spokenRemark(OSL& osl, const QString& text, const Person* member, bool garbling,
+                                     bool stanceLine);
     // Stores the remark, expanded, in the seat, replacing what it held; the seat has spoken.
-    // While garbleAdvice is on, a member other than a trickster says the chapter's garbled
-    // remark instead (an illuminated one says so). Nothing happens for seat -1.
+    // While garbleAdvice is on, the member says what spokenRemark gives, the stance line
+    // included. Nothing happens for seat -1.
     void assignAdvice(const QString& text, int seat);
     void assignAdviceToReligion(const QString& text, int deity);
     void assignAdviceToTrait(const QString& text, int trait);

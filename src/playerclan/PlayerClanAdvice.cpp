@@ -4,10 +4,12 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
+#include "game/RuleServices.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
+#include "utilities/Log.h"
 
 namespace {
 
@@ -17,19 +19,24 @@ void AssertAdviceSeat(int seat)
               QStringLiteral("Invalid parameter not satisfying: aRingPosition > 0 && aRingPosition <= kMaxRing"));
 }
 
-// Expands a remark on the game's interpreter; meanwhile the interpreter keeps the values it
-// fills in out of the script log.
-QString ExpandAdvice(const QString& text)
+// Expands a remark on the interpreter; meanwhile the interpreter keeps the values it fills in
+// out of the script log, and the log file hears nothing of it.
+QString ExpandAdviceOn(OSL& osl, const QString& text)
 {
-    OSL& osl = Game::sharedGame().osl();
     const bool wasProcessing = osl.processingAdvice();
     osl.setProcessingAdvice(true);
+    const bool wasLogging = Log::logToFile(false);
     struct Restore {
         OSL& osl;
-        bool was;
-        ~Restore() { osl.setProcessingAdvice(was); }
-    } restore{osl, wasProcessing};
-    return Game::replacePlaceholdersIn(text);
+        bool wasProcessing;
+        bool wasLogging;
+        ~Restore()
+        {
+            osl.setProcessingAdvice(wasProcessing);
+            Log::logToFile(wasLogging);
+        }
+    } restore{osl, wasProcessing, wasLogging};
+    return osl.replacePlaceholdersIn(text);
 }
 
 const QString kIlluminatedAdvice = QStringLiteral("And people say my advice doesn’t make sense!");
@@ -97,18 +104,27 @@ void PlayerClan::assignAdvice(const QString& text, int seat)
 {
     if (seat == -1) return;
     AssertAdviceSeat(seat);
-    const Person* member = ringMember(seat);
-    QString& slot = m_advice[seat - 1];
-    if (!m_garbleAdvice || (member && member->isTrickster())) {
-        slot = ExpandAdvice(text);
-    } else if (member && member->stance() != 0) {
-        slot = kIlluminatedAdvice;
-    } else {
-        QString garbled = Game::sharedGame().garbledAdviceFor(0);
-        if (garbled.contains(QLatin1String("#1"))) garbled.remove(QStringLiteral("#1"));
-        slot = garbled;
-    }
+    m_advice[seat - 1] = spokenRemark(Game::sharedGame().osl(), text, ringMember(seat), m_garbleAdvice, true).text;
     m_ringHasAdvice[seat - 1] = true;
+}
+
+PlayerClan::SpokenRemark PlayerClan::spokenRemark(OSL& osl, const QString& text, const Person* member, bool garbling,
+                                                  bool stanceLine)
+{
+    SpokenRemark spoken;
+    if (!garbling || (member && member->isTrickster())) {
+        spoken.text = ExpandAdviceOn(osl, text);
+        return spoken;
+    }
+    spoken.garbled = true;
+    if (stanceLine && member && member->stance() != 0) {
+        spoken.text = kIlluminatedAdvice;
+        return spoken;
+    }
+    spoken.text = RuleServices::current().garbledAdviceFor(0);
+    spoken.recommendsFirst = spoken.text.contains(QLatin1String("#1"));
+    if (spoken.recommendsFirst) spoken.text.remove(QStringLiteral("#1"));
+    return spoken;
 }
 
 void PlayerClan::assignAdviceToReligion(const QString& text, int deity)
@@ -142,7 +158,7 @@ QString PlayerClan::adviceForAdvisor(int seat)
 {
     AssertAdviceSeat(seat);
     QString& slot = m_advice[seat - 1];
-    if (slot.isEmpty()) slot = ExpandAdvice(kNothingToSay);
+    if (slot.isEmpty()) slot = ExpandAdviceOn(Game::sharedGame().osl(), kNothingToSay);
     return slot;
 }
 

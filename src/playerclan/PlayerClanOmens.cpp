@@ -148,16 +148,18 @@ const Concern* PlayerClan::generateNewOmen()
     default: break;
     }
 
+    // No bad omen follows a bad one: the year now ending is the one that counts (the gods' war
+    // was a bad year too).
+    bool wasBad = false;
+    if (m_currentOmen == concern_GodsWarRages) {
+        wasBad = true;
+    } else if (m_currentOmen != 0) {
+        const ConcernPtr ending = Concern::omenWithID(m_currentOmen);
+        wasBad = ending && ending->value() < kOmenNeutral;
+    }
     const int base = FoldOmen(m_currentOmen);
     const QList<int> excluded = FamilyMembers(base);
     m_currentOmen = base;
-    bool wasBad = false;
-    if (m_lastOmen == concern_GodsWarRages) {
-        wasBad = true;
-    } else if (m_lastOmen != 0) {
-        const ConcernPtr last = Concern::omenWithID(m_lastOmen);
-        wasBad = last && last->value() < kOmenNeutral;
-    }
     m_lastOmen = m_currentOmen;
 
     QHash<int, const Concern*> omens;

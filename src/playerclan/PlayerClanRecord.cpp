@@ -134,5 +134,8 @@ void PlayerClan::initFrom(SaveFile& file)
             throw SavedRecordException(
                 QStringLiteral("%1: seat %2 holds person %3 of %4").arg(record).arg(seat).arg(index).arg(m_leaders.size()));
     }
+    // Under the later chapter's rules the player's clan is a royal one. The loader tells the
+    // rules of the game being read ("chapterCode"), which is not yet the running game.
+    if (file.info().value(QStringLiteral("chapterCode")).toInt() == 2) setRoyal(true);
     setInitializing(false);
 }

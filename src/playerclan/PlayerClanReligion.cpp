@@ -4,12 +4,13 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Treasure.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
+#include "script/TutorialNotes.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Log.h"
@@ -104,9 +105,10 @@ struct Mystery {
 
 }  // namespace
 
-// The one rule of what is left to learn from a deity, shared by the question and the learning:
-// a myth the clan can learn one more level of, or a blessing of the sacrifice screen not yet
-// learned. Deity 501 also answers for the known deities with something left.
+// What is left to learn from a deity: a blessing of the sacrifice screen not yet learned, or a
+// myth of the deity with more to learn. A myth whose default level is below 1 counts only while
+// the clan holds level 1 of it: before that, the clan has not heard the story at all. Deity 501
+// also answers for the known deities with something left.
 bool PlayerClan::mysteriesRemainFor(int deity, bool includingMyths) const
 {
     if (deity == kSpiritsDeity) return false;
@@ -121,7 +123,9 @@ bool PlayerClan::mysteriesRemainFor(int deity, bool includingMyths) const
     if (includingMyths) {
         const auto& myths = Game::sharedGame().chapter().allMyths();
         for (auto it = myths.cbegin(); it != myths.cend(); ++it)
-            if (it->deity == deity && canLearnMyth(it->key)) return true;
+            if (it->deity == deity &&
+                (it->defaultKnowledge >= 1 ? canLearnMyth(it->key) : mythKnowledge(it->key) == 1))
+                return true;
     }
     return false;
 }
@@ -175,8 +179,11 @@ QString PlayerClan::learnMysteryFrom(int deity)
             text = QStringLiteral("<g> <unveiled the mysteries/revealed the workings> of <his/her> %1.").arg(name);
         else
             text = QStringLiteral("<g> <unveiled the mysteries/revealed the workings> of <his/her> %1 blessing.").arg(name);
-        if (boolFromProto(learned.blessing, QStringLiteral("sacrifice")))
+        // A blessing only a sacrifice grants: the tutorial tells the player so, naming it.
+        if (boolFromProto(learned.blessing, QStringLiteral("sacrifice"))) {
             Game::setVariableToString(QStringLiteral("l"), name);
+            TutorialNotes::show(QStringLiteral("SacrificeOnly"), 0);
+        }
     }
     game.updateMysteriesAchievement();
     return Game::replacePlaceholdersIn(text);

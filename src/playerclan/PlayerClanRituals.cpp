@@ -6,7 +6,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameCalendar.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/Chapter.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/Log.h"

@@ -4,7 +4,7 @@
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "model/Person.h"
 #include "script/OSLValue.h"
 #include "script/SceneQueue.h"

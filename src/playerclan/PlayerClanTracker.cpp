@@ -2,7 +2,7 @@
 #include "playerclan/PlayerClanTracker.h"
 
 #include "game/Game.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "playerclan/PlayerClan.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"

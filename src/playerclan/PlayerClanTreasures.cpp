@@ -3,7 +3,7 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Treasure.h"
 #include "game/TreasureDefinition.h"
 #include "game/TreasureTable.h"

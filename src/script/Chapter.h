@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/KeyValue.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 
 #include <QHash>
 #include <QList>

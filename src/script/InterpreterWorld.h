@@ -4,6 +4,9 @@
 // with setCurrent; tests install a fake.
 #pragma once
 
+#include "script/QueueItem.h"
+
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -11,6 +14,8 @@
 class OSL;
 class OSLValue;
 class RunningScene;
+class SceneCouncil;
+class ScriptManager;
 
 class InterpreterWorld {
 public:
@@ -18,6 +23,8 @@ public:
 
     // The game being played; none until a game installs itself.
     static InterpreterWorld* current();
+    // The game being played; without one, the assertion names this interface.
+    static InterpreterWorld& shared();
     static void setCurrent(InterpreterWorld* world);
 
     // --- Calendar -------------------------------------------------------------------------
@@ -60,4 +67,25 @@ public:
     virtual void sendMission(const QString& name, int delay, int leaderIndex, int elite, int regular) = 0;
     virtual void beginAdvice(OSL& osl) = 0;
     virtual void endAdvice(OSL& osl) = 0;
+    // A new council for a running scene's advice.
+    virtual std::unique_ptr<SceneCouncil> makeSceneCouncil() = 0;
+
+    // --- The running scene (Script) -------------------------------------------------------
+    // The game's scene catalogue, and its time (turns since the start).
+    virtual ScriptManager& sceneCatalogue() = 0;
+    virtual int sceneTime() const = 0;
+    // A scene of a catalogued type began its run, with its tags (the chapter may react).
+    virtual void scriptStarted(const QString& name, int type, const QString& tags) = 0;
+    // After a scene asked for a trigger: the queue's runnable entry once due code has run on the
+    // game's interpreter, or none.
+    virtual QueueItemPtr runnableItemAfterTrigger() = 0;
+    // The interaction with the scene ended: its saga entry closes, nothing interacts any more, and
+    // the current mission goes unless the scene keeps it ("@keepCurrentMission").
+    virtual void sceneCompleted(const QString& sceneName) = 0;
+    // A line of the saga in the current year.
+    virtual void appendSagaNow(const QString& text) = 0;
+    // The player's answer `answer` to a pending choice of that kind (a ScriptChoice) becomes the
+    // value the scene reads; a negative answer is a nested battle's outcome. Some answers change
+    // the game (a sacrifice pays its herds and goods).
+    virtual void answerChoice(int choice, int answer, OSLValue& value) = 0;
 };

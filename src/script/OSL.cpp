@@ -106,9 +106,28 @@ bool OSL::isLocalName(const QString& name)
     return name.size() == 1 && name.at(0).toLower().unicode() <= u'z';
 }
 
+QString OSL::foldedName(const QString& name) const
+{
+    // The engine asks for the same few names again and again: each is folded the first time
+    // it is seen. Past the cap (names made up on the fly) they are folded each time.
+    constexpr qsizetype kMostFoldedNames = 4096;
+    const auto alreadyFolded = [&name] {
+        for (const QChar c : name)
+            if ((c >= u'A' && c <= u'Z') || c.unicode() >= 0x80) return false;
+        return true;
+    };
+    if (alreadyFolded()) return name;
+    QHash<QString, QString>& folded = m_globals->foldedNames;
+    const auto known = folded.constFind(name);
+    if (known != folded.cend()) return *known;
+    QString lower = name.toLower();
+    if (folded.size() < kMostFoldedNames) folded.insert(name, lower);
+    return lower;
+}
+
 OSLValuePtr OSL::objectForKeyedSubscript(const QString& name)
 {
-    const QString lower = name.toLower();
+    const QString lower = foldedName(name);
     if (lower == QLatin1String("true")) return OSLValue::shared(OSLValue::valueWithTrue());
     if (lower == QLatin1String("false")) return OSLValue::shared(OSLValue::value());
     QHash<QString, OSLValuePtr>& table = isLocalName(lower) ? m_localVariables : m_globals->variables;
@@ -131,7 +150,7 @@ OSLValue OSL::currentValueOf(const QString& lowerName) const
 void OSL::setObject(OSLValuePtr value, const QString& name)
 {
     VH_PARAMETER_ASSERT(value != nullptr);
-    const QString lower = name.toLower();
+    const QString lower = foldedName(name);
     if (isLocalName(lower)) {
         m_localVariables.insert(lower, std::move(value));
         entriesChanged();
@@ -152,7 +171,7 @@ void OSL::setObject(OSLValuePtr value, const QString& name)
 
 void OSL::setInteger(int32_t n, const QString& name)
 {
-    const QString lower = name.toLower();
+    const QString lower = foldedName(name);
     if (!isLocalName(lower)) {
         // A new object would otherwise slip past a constant's immutability.
         const OSLValuePtr current = m_globals->variables.value(lower);
@@ -176,7 +195,7 @@ void OSL::setVariable(const QString& name, const QString& attribute)
         setVariableAttribute(name, attribute);
         return;
     }
-    const QString lower = name.toLower();
+    const QString lower = foldedName(name);
     const OSLValue old = currentValueOf(lower);
     willChange(lower, m_value);
     // Fetched after the will-change scene, which may have replaced the entry.
@@ -186,12 +205,12 @@ void OSL::setVariable(const QString& name, const QString& attribute)
 
 bool OSL::variableExists(const QString& name) const
 {
-    return m_globals->variables.contains(name.toLower());
+    return m_globals->variables.contains(foldedName(name));
 }
 
 void OSL::removeVariable(const QString& name)
 {
-    m_globals->variables.remove(name.toLower());
+    m_globals->variables.remove(foldedName(name));
     entriesChanged();
 }
 
@@ -210,13 +229,13 @@ QStringList OSL::allVariableNames() const
 
 bool OSL::booleanVariable(const QString& name) const
 {
-    const OSLValuePtr v = m_globals->variables.value(name.toLower());
+    const OSLValuePtr v = m_globals->variables.value(foldedName(name));
     return v && v->booleanValue();
 }
 
 int32_t OSL::integerVariable(const QString& name) const
 {
-    const OSLValuePtr v = m_globals->variables.value(name.toLower());
+    const OSLValuePtr v = m_globals->variables.value(foldedName(name));
     return v ? v->integerValue() : 0;
 }
 
@@ -345,7 +364,7 @@ void OSL::saveTo(SaveFile& file) const
     file.outputArray(QList<QString>(m_globals->watchVariables), kStringValue);
 }
 
-void OSL::loadFrom(SaveFile& file)
+void OSL::loadFrom(SaveFile& file, const QSet<QString>& constants)
 {
     VH_ASSERT(m_globals != nullptr, QStringLiteral("_variables initialized"));
     const qint32 count = file.readInt32();
@@ -353,8 +372,14 @@ void OSL::loadFrom(SaveFile& file)
         const QString name = file.readString().toLower();
         OSLValue value = OSLValue::initFrom(file);
         // The values made at the start (standard variables, the chapter's initial values) win.
-        if (!name.isEmpty() && !m_globals->variables.contains(name))
-            m_globals->variables.insert(name, OSLValue::shared(value));
+        if (name.isEmpty() || m_globals->variables.contains(name)) continue;
+        if (value.isImmutable() && !constants.contains(name)) {
+            Log::error(QStringLiteral("Saved variable %1 is marked unchangeable; it loads changeable").arg(name));
+            OSLValue changeable;
+            changeable.copyFrom(value);
+            value = changeable;
+        }
+        m_globals->variables.insert(name, OSLValue::shared(value));
     }
     entriesChanged();
     const std::optional<QList<QString>> watch = file.readArrayWithValues<QString>(kStringValue);

@@ -10,6 +10,7 @@
 #include "script/ScriptInstructions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -126,12 +127,16 @@ public:
 
     // --- Saving ---------------------------------------------------------------------------
     void saveTo(SaveFile& file) const;
-    void loadFrom(SaveFile& file);
+    // Reads the saved globals; the values made at the start win. Of the others, only the names in
+    // `constants` may come back unchangeable: any other saved value marked so (a damaged save)
+    // loads changeable, as scripts and the game expect.
+    void loadFrom(SaveFile& file, const QSet<QString>& constants = {});
 
 private:
     struct Globals {
         QHash<QString, OSLValuePtr> variables;  // lower-case names
         QStringList watchVariables;             // lower-case names
+        QHash<QString, QString> foldedNames;    // names as asked for -> their store keys
         ChangeSceneHooks hooks;
         // Counts the changes of which value object answers a name, in the globals and in the
         // locals of every interpreter sharing them: an entry made, replaced or removed. The
@@ -141,6 +146,8 @@ private:
     void entriesChanged() { ++m_globals->generation; }
 
     void loadStandardVariables();
+    // The store's key of a variable name (the name lower-cased), folded once per name.
+    QString foldedName(const QString& name) const;
     void setVariableAttribute(const QString& name, const QString& attribute);
     void loadOther(const QString& name, const OSLValue& v, const QString& attribute);
     void willChange(const QString& name, const OSLValue& newValue);
@@ -378,12 +385,16 @@ private:
     // steps leave what the tokens one by one would leave; at the first value that is not a
     // number (or a missing variable) they hand over to the run loop at the last token boundary.
     struct NumberStep {
-        enum Kind : quint8 { Push, Read, Drop, Combine, Assign, Branch };
+        // CombineNumber and CombineRead combine the top value with a number or a variable;
+        // AssignNumber stores a number (the operand of Assign) into a variable. AssignOver and
+        // AssignPush are Assign and AssignNumber without their left operand on the stack (the
+        // unchecked steps): the result replaces the operand, or is pushed.
+        enum Kind : quint8 { Push, Read, Drop, Combine, CombineNumber, CombineRead, Assign, AssignNumber, AssignOver, AssignPush, Branch };
         Kind kind = Push;
-        quint16 op = 0;            // Combine, Assign: the operator word
-        quint32 checkpoint = 0;    // Read, Assign: where to hand over
-        OSLNumber number;          // Push
-        VariableSite* site = nullptr;  // Read, Assign
+        quint16 op = 0;            // Combine..., Assign...: the operator word
+        quint32 checkpoint = 0;    // Read, CombineRead, Assign...: where to hand over
+        OSLNumber number;          // Push, CombineNumber, AssignNumber
+        VariableSite* site = nullptr;  // Read, CombineRead, Assign...
         quint32 jump[2] = {0, 0};  // Branch: where the run loop goes on when false, when true
     };
     // What the tokens up to a boundary have done besides the register and the stores.
@@ -399,10 +410,13 @@ private:
     };
     struct NumberRun {
         std::vector<NumberStep> steps;
+        std::vector<NumberStep> fastSteps;  // the same, for a run whose variables are all fit
         std::vector<NumberCheckpoint> checkpoints;  // the start, then one after each token
         int depth = 0;      // evaluation nesting below the run loop
         int stackSize = 0;
         bool assigns = false;
+        std::vector<VariableSite*> numberSites;  // read as numbers (also by "+=" and "-=")
+        std::vector<VariableSite*> storeSites;   // stored into
     };
     class NumberCompiler;
     // Runs the number run starting at `pos`, if any, and the runs its branches go to; answers
@@ -410,6 +424,9 @@ private:
     quint32 runNumbers(quint32 pos);
     // Answers where the run loop goes on; `branched` when the run ended in its branch.
     quint32 executeNumbers(const NumberRun& run, bool& branched);
+    // The steps themselves; unchecked when the variables were found fit for every step first.
+    template <bool Checked>
+    quint32 executeNumberSteps(const NumberRun& run, bool& branched);
     quint32 handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack);
     std::vector<qint32> m_numberRunAt;  // by position: 0 unseen, -1 seen, -2 none, n run n - 1
     std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt

@@ -126,13 +126,6 @@ const Row* FindRow(const Row (&rows)[N], const QString& name)
     return nullptr;
 }
 
-OSLWorld& World()
-{
-    OSLWorld* world = OSLWorld::current();
-    VH_ASSERT(world != nullptr, QStringLiteral("attributes need a world"));
-    return *world;
-}
-
 QString TextProperty(const KeyValueCoding& object, const QString& key)
 {
     const QVariant v = object.valueForKey(key);
@@ -155,7 +148,7 @@ OSLValue TextOrZero(const QString& text) { return text.isEmpty() ? OSLValue() : 
 
 void OSL::returnPerson(int32_t index, const KeyValueCoding* clan)
 {
-    KeyValueCoding* person = index > 0 && clan ? World().personOfClan(*clan, index) : nullptr;
+    KeyValueCoding* person = index > 0 && clan ? OSLWorld::shared().personOfClan(*clan, index) : nullptr;
     if (person) m_value = OSLValue::valueWithPerson(person, index);
     else m_value.erase();
 }
@@ -255,7 +248,7 @@ void OSL::loadClan(const OSLValue& v, const QString& attribute)
     case ClanRead::Federation: {
         const int32_t index = Int32Property(*clan, attribute);
         if (index == 0) m_value.erase();
-        else returnFederation(World().federationWithIndex(index));
+        else returnFederation(OSLWorld::shared().federationWithIndex(index));
         break;
     }
     case ClanRead::StringOrZero:
@@ -268,7 +261,7 @@ void OSL::loadClan(const OSLValue& v, const QString& attribute)
         m_value = TextValue(TextProperty(*clan, QStringLiteral("plural")));
         break;
     case ClanRead::Muster:
-        m_value = OSLValue::valueWithInteger(World().musterFor(*clan, 6));
+        m_value = OSLValue::valueWithInteger(OSLWorld::shared().musterFor(*clan, 6));
         break;
     case ClanRead::Count:
         m_value = OSLValue::valueWithInteger(v.count());
@@ -310,7 +303,7 @@ void OSL::loadPerson(const OSLValue& v, const QString& attribute)
         m_value = OSLValue::valueWithDeity(Int32Property(*person, QStringLiteral("deity")));
         break;
     case PersonRead::Family: {
-        const KeyValueCoding* family = World().familyOfPerson(*person);
+        const KeyValueCoding* family = OSLWorld::shared().familyOfPerson(*person);
         VH_ASSERT(family != nullptr, QStringLiteral("loadPerson: %1 has family").arg(v.description()));
         m_value = OSLValue::valueWithFamily(family);
         break;
@@ -322,13 +315,13 @@ void OSL::loadPerson(const OSLValue& v, const QString& attribute)
         m_value = TextOrZero(TextProperty(*person, QStringLiteral("nickname")));
         break;
     case PersonRead::Relative:
-        m_value = TextValue(World().advisorRelative(*person, false, false));
+        m_value = TextValue(OSLWorld::shared().advisorRelative(*person, false, false));
         break;
     case PersonRead::RelativeCap:
-        m_value = TextValue(World().advisorRelative(*person, false, true));
+        m_value = TextValue(OSLWorld::shared().advisorRelative(*person, false, true));
         break;
     case PersonRead::RelativeDirect:
-        m_value = TextValue(World().advisorRelative(*person, true, false));
+        m_value = TextValue(OSLWorld::shared().advisorRelative(*person, true, false));
         break;
     case PersonRead::Skill:
         m_value = OSLValue::valueWithDouble(person->valueForKey(attribute).toDouble());
@@ -450,7 +443,7 @@ void OSL::setClan(const QString& name, const QString& attribute)
             break;
         }
         if (v->clanIndex() == 1) Log::error(QStringLiteral("ourClan.chief = 0"));
-        World().replaceChiefWithGender(*clan, 0);
+        OSLWorld::shared().replaceChiefWithGender(*clan, 0);
         break;
     case ClanStore::TextOrNone:
         SetTextProperty(*clan, attribute, m_value.isZero() ? QString() : m_value.stringValue(), name);

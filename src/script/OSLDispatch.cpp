@@ -3,6 +3,7 @@
 // through which built-ins answer or wait for the player.
 #include "script/OSL.h"
 
+#include "platform/Assert.h"
 #include "script/InterpreterWorld.h"
 #include "utilities/Log.h"
 #include "script/OSLWorld.h"
@@ -11,34 +12,6 @@
 #include "script/ScriptInstructions.h"
 #include "script/ScriptTypes.h"
 
-namespace {
-
-// Actions named "Do..." that take one argument and the resume position ("do%@:pos:").
-const QStringList& ActionNames()
-{
-    static const QStringList names{QStringLiteral("DoDefensiveBattle"), QStringLiteral("DoSpiritquest"),
-                                   QStringLiteral("DoHerdRaid"), QStringLiteral("DoHonorRaid"),
-                                   QStringLiteral("DoOffensiveBattle")};
-    return names;
-}
-
-// The prompts of three to five arguments that take their arguments one by one, with the
-// number of arguments each expects.
-struct NamedPrompt {
-    const char* name;
-    int arguments;
-    const char* selector;
-};
-constexpr NamedPrompt kNamedPrompts[] = {
-    {"ChooseLeader", 3, "chooseLeader:list:skill:pos:"},
-    {"ChooseNumber", 3, "chooseNumber:min:max:pos:"},
-    {"ChooseClans", 4, "chooseClans:list:min:max:pos:"},
-    {"ChooseTributeFrom", 3, "chooseTributeFrom:pos:"},
-};
-
-const QString kChoosePrefix = QStringLiteral("Choose");
-
-}  // namespace
 
 // --- Calls -----------------------------------------------------------------------------------
 
@@ -64,53 +37,12 @@ quint32 OSL::callBuiltin(quint16 token, quint32 pos)
     call.resumePosition = pos;
 
     const QString& name = call.name;
-    const bool prompt = name.startsWith(kChoosePrefix);
-    switch (argumentCount) {
-    case 0:
-        call.selector = QStringLiteral("function_%1").arg(name);
-        break;
-    case 1:
-        if (prompt)
-            call.selector = QStringLiteral("choose%1:pos:").arg(name.mid(kChoosePrefix.size()));
-        else if (ActionNames().contains(name))
-            call.selector = QStringLiteral("do%1:pos:").arg(name.mid(2));
-        else
-            call.selector = QStringLiteral("function_%1:").arg(name);
-        break;
-    case 2:
-        if (prompt) {
-            call.selector = QStringLiteral("choose%1:pos:").arg(name.mid(kChoosePrefix.size()));
-            call.asArray = true;
-        } else {
-            call.selector = QStringLiteral("function_%1:arg2:").arg(name);
-        }
-        break;
-    default: {
-        const NamedPrompt* named = nullptr;
-        for (const NamedPrompt& candidate : kNamedPrompts)
-            if (name == QLatin1String(candidate.name)) named = &candidate;
-        if (!named) {
-            call.selector = QStringLiteral("function_%1:").arg(name);
-            call.asArray = true;
-            break;
-        }
-        call.selector = QString::fromLatin1(named->selector);
-        if (argumentCount != named->arguments) {
-            // The call goes on as far as the arguments allow.
-            Log::error(QStringLiteral("%1 with the wrong number of arguments (%2) in %3")
-                           .arg(name)
-                           .arg(argumentCount)
-                           .arg(m_sceneName));
-        }
-        if (name == QLatin1String("ChooseTributeFrom")) {
-            call.asArray = true;
-        } else {
-            while (call.arguments.size() < named->arguments) call.arguments << OSLValue();
-            call.arguments.resize(named->arguments);
-        }
-        break;
-    }
-    }
+    const ScriptCallForm form = ScriptCallFormFor(name, argumentCount);
+    call.selector = form.selector;
+    call.asArray = form.asArray;
+    // A prompt the player would answer with missing or stray values stops the scene.
+    if (form.namedArguments >= 0)
+        VH_ASSERT(argumentCount == form.namedArguments, QStringLiteral("%1 with the wrong number of arguments").arg(name));
     dispatch(call, true);
     return pos;
 }

@@ -145,20 +145,20 @@ void OSL::applyOperator(quint16 op, OSLValue& left, VariableSite* variable, cons
     case 0x0832:  // >
         requireNumbers(">");
         if (m_tracing) Log::messagePartial(QStringLiteral(" [%1 > %2] ").arg(left.description(), right.description()));
-        right.assignBoolean(left.doubleValue() > right.doubleValue());
+        right.assignBoolean(OSLNumber::less(right.number(), left.number()));
         break;
     case 0x0833:  // <
         requireNumbers("<");
         if (m_tracing) Log::messagePartial(QStringLiteral(" [%1 < %2] ").arg(left.description(), right.description()));
-        right.assignBoolean(left.doubleValue() < right.doubleValue());
+        right.assignBoolean(OSLNumber::less(left.number(), right.number()));
         break;
     case 0x0834:  // >=
         requireNumbers("≥");
-        right.assignBoolean(left.doubleValue() >= right.doubleValue());
+        right.assignBoolean(!OSLNumber::less(left.number(), right.number()));
         break;
     case 0x0835:  // <=
         requireNumbers("≤");
-        right.assignBoolean(left.doubleValue() <= right.doubleValue());
+        right.assignBoolean(!OSLNumber::less(right.number(), left.number()));
         break;
     case 0x0836:  // Bonus, Modifier
         m_testModifier = right.integerValue();

@@ -45,25 +45,82 @@ struct OSLNumber {
         return n;
     }
 
-    // Whole numbers whose result fits are reckoned exactly, which is what their doubles give;
-    // everything else goes through the double.
+    // The number in units of 1/65536. A number's double is exactly units / 65536 (at most 48
+    // significant bits), which lets the arithmetic below reckon in whole units and still give,
+    // bit for bit, what reckoning with the doubles gives.
+    int64_t units() const { return int64_t(integer) * 65536 + fraction; }
+
+    // fromDouble(units / 65536.0) without the double: exact for every |units| below 2^53, where
+    // that double is exact too.
+    static OSLNumber fromUnits(int64_t units)
+    {
+        constexpr int64_t kLargest = int64_t(std::numeric_limits<int32_t>::max()) * 65536;
+        constexpr int64_t kSmallest = int64_t(std::numeric_limits<int32_t>::min()) * 65536;
+        OSLNumber n;
+        if (units >= kLargest) n.integer = std::numeric_limits<int32_t>::max();
+        else if (units <= kSmallest) n.integer = std::numeric_limits<int32_t>::min();
+        else n.integer = int32_t(units / 65536);  // toward zero, as the double's conversion
+        n.fraction = saturated(units - int64_t(n.integer) * 65536);
+        return n;
+    }
+
+    // The order of two numbers: their doubles' order, which is their units' order.
+    static bool less(OSLNumber a, OSLNumber b) { return a.units() < b.units(); }
+
+    // Sums and differences of two numbers are exact in double, so in units they give the same.
     static OSLNumber sum(OSLNumber a, OSLNumber b)
     {
-        const int64_t whole = int64_t(a.integer) + b.integer;
-        if (a.isIntegral() && b.isIntegral() && fits(whole)) return {int32_t(whole), 0};
-        return fromDouble(a.toDouble() + b.toDouble());
+        if (a.isIntegral() && b.isIntegral()) {
+            const int64_t whole = int64_t(a.integer) + b.integer;
+            if (fits(whole)) return {int32_t(whole), 0};
+        }
+        return fromUnits(a.units() + b.units());
     }
     static OSLNumber difference(OSLNumber a, OSLNumber b)
     {
-        const int64_t whole = int64_t(a.integer) - b.integer;
-        if (a.isIntegral() && b.isIntegral() && fits(whole)) return {int32_t(whole), 0};
-        return fromDouble(a.toDouble() - b.toDouble());
+        if (a.isIntegral() && b.isIntegral()) {
+            const int64_t whole = int64_t(a.integer) - b.integer;
+            if (fits(whole)) return {int32_t(whole), 0};
+        }
+        return fromUnits(a.units() - b.units());
     }
+    // A product of units below 2^53 is the double product exactly (in 1/2^32); then the
+    // conversion's truncations are the integer divisions'. Larger ones round in double.
     static OSLNumber product(OSLNumber a, OSLNumber b)
     {
-        const int64_t whole = int64_t(a.integer) * b.integer;
-        if (a.isIntegral() && b.isIntegral() && fits(whole)) return {int32_t(whole), 0};
+        if (a.isIntegral() && b.isIntegral()) {
+            const int64_t whole = int64_t(a.integer) * b.integer;
+            if (fits(whole)) return {int32_t(whole), 0};
+        }
+        int64_t p = 0;
+        constexpr int64_t kExact = int64_t(1) << 53;
+        if (!__builtin_mul_overflow(a.units(), b.units(), &p) && p < kExact && p > -kExact) {
+            const int64_t whole = p / (int64_t(1) << 32);  // |p| < 2^53: no saturation
+            return {int32_t(whole), int32_t((p - whole * (int64_t(1) << 32)) / 65536)};
+        }
         return fromDouble(a.toDouble() * b.toDouble());
     }
-    static OSLNumber quotient(OSLNumber a, OSLNumber b) { return fromDouble(a.toDouble() / b.toDouble()); }
+    // The double quotient, rounded to 53 bits, lands in the same 1/65536 step as the exact one
+    // whenever the dividend's units are below 2^37 (the rounding is then smaller than the
+    // distance to the step's edge); the result is then the integer quotient of the units.
+    static OSLNumber quotient(OSLNumber a, OSLNumber b)
+    {
+        const int64_t dividend = a.units();
+        const int64_t divisor = b.units();
+        constexpr int64_t kExactDividend = int64_t(1) << 37;
+        constexpr int64_t kUnsaturated = int64_t(1) << 46;
+        if (divisor != 0 && dividend < kExactDividend && dividend > -kExactDividend) {
+            const int64_t scaled = dividend * 65536;
+            int64_t units = 0;
+            if (divisor > 0 && (divisor & (divisor - 1)) == 0) {
+                // Halving and the like: a shift, toward zero as the division.
+                const int shift = __builtin_ctzll(uint64_t(divisor));
+                units = scaled < 0 ? -((-scaled) >> shift) : scaled >> shift;
+            } else {
+                units = scaled / divisor;
+            }
+            if (units < kUnsaturated && units > -kUnsaturated) return fromUnits(units);
+        }
+        return fromDouble(a.toDouble() / b.toDouble());
+    }
 };

@@ -43,17 +43,18 @@ bool IsCombination(quint16 op)
 OSLNumber Truth(bool b) { return {b ? 1 : 0, 0}; }
 
 // What applyOperator leaves in the register for two plain numbers.
-OSLNumber Combine(quint16 op, OSLNumber left, OSLNumber right)
+// Inlined into each step that combines: the steps run in the interpreter's hottest loop.
+[[gnu::always_inline]] inline OSLNumber Combine(quint16 op, OSLNumber left, OSLNumber right)
 {
     switch (op) {
     case 0x0810: return Truth(right.isTrue() && left.isTrue());
     case 0x0811: return Truth(right.isTrue() || left.isTrue());
     case 0x0830: return Truth(right == left);
     case 0x0831: return Truth(!(right == left));
-    case 0x0832: return Truth(left.toDouble() > right.toDouble());
-    case 0x0833: return Truth(left.toDouble() < right.toDouble());
-    case 0x0834: return Truth(left.toDouble() >= right.toDouble());
-    case 0x0835: return Truth(left.toDouble() <= right.toDouble());
+    case 0x0832: return Truth(OSLNumber::less(right, left));
+    case 0x0833: return Truth(OSLNumber::less(left, right));
+    case 0x0834: return Truth(!OSLNumber::less(left, right));
+    case 0x0835: return Truth(!OSLNumber::less(right, left));
     case 0x0840: return left.isZero() ? right : OSLNumber::sum(left, right);  // zero takes the other
     case 0x0841: return OSLNumber::difference(left, right);
     case 0x0850: return OSLNumber::product(right, left);  // the right operand is multiplied
@@ -81,6 +82,7 @@ public:
         for (;;) {
             if (branch(pos)) break;
             const Saved saved = save();
+            m_fixedSteps = m_run.steps.size();  // a later token's steps never change these
             quint32 next = pos;
             quint16 word = 0;
             // The register of each token of the run loop stays on the stack below the next one's,
@@ -94,6 +96,8 @@ public:
             m_run.checkpoints.push_back(m_now);
             pos = next;
         }
+        collectSites();
+        fastenSteps();
         return m_run.checkpoints.size() > 1;
     }
 
@@ -137,12 +141,89 @@ private:
         return true;
     }
 
+    // The variables the steps read as numbers and those they store into, each once.
+    void collectSites()
+    {
+        const auto note = [](std::vector<VariableSite*>& sites, VariableSite* site) {
+            if (std::find(sites.begin(), sites.end(), site) == sites.end()) sites.push_back(site);
+        };
+        for (const NumberStep& step : m_run.steps) {
+            switch (step.kind) {
+            case NumberStep::Read:
+            case NumberStep::CombineRead:
+                note(m_run.numberSites, step.site);
+                break;
+            case NumberStep::Assign:
+            case NumberStep::AssignNumber:
+                note(m_run.storeSites, step.site);
+                if (step.op != kAssignWord) note(m_run.numberSites, step.site);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The steps for a run whose variables were all found fit first, when no step can hand
+    // over: a token that only reads a variable, followed by a token that assigns to that
+    // variable, leaves a value that the assignment replaces unseen (it reckons with the
+    // variable itself). That read is left out, and the assignment leaves its result where the
+    // read would have.
+    void fastenSteps()
+    {
+        const std::vector<NumberStep>& steps = m_run.steps;
+        std::vector<NumberStep>& fast = m_run.fastSteps;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const NumberStep& read = steps[i];
+            const quint32 token = read.checkpoint;
+            const bool alone = read.kind == NumberStep::Read && (i == 0 || steps[i - 1].checkpoint != token) &&
+                               i + 1 < steps.size() && steps[i + 1].checkpoint == token + 1;
+            if (alone) {
+                size_t last = i + 1;
+                while (last + 1 < steps.size() && steps[last + 1].checkpoint == token + 1) ++last;
+                const NumberStep& assign = steps[last];
+                if ((assign.kind == NumberStep::Assign || assign.kind == NumberStep::AssignNumber) && assign.site == read.site) {
+                    fast.insert(fast.end(), steps.begin() + qsizetype(i) + 1, steps.begin() + qsizetype(last));
+                    NumberStep replacing = assign;
+                    replacing.kind = assign.kind == NumberStep::Assign ? NumberStep::AssignOver : NumberStep::AssignPush;
+                    fast.push_back(replacing);
+                    i = last;
+                    continue;
+                }
+            }
+            fast.push_back(read);
+        }
+    }
+
     void emit(NumberStep step, int stackChange)
     {
         step.checkpoint = quint32(m_run.checkpoints.size() - 1);
-        m_run.steps.push_back(step);
         m_stack += stackChange;
         m_run.stackSize = std::max(m_run.stackSize, m_stack);
+        // An operand pushed only to be taken by the next step goes into that step: a number
+        // dropped at once goes away, a number or a variable combined at once is the combination's
+        // right operand. The operand is then the value on top, as the steps one by one leave it;
+        // a variable's step hands over where the variable's read would have.
+        if (!m_run.steps.empty() && m_run.steps.size() > m_fixedSteps) {
+            NumberStep& last = m_run.steps.back();
+            if (step.kind == NumberStep::Drop && last.kind == NumberStep::Push) {
+                m_run.steps.pop_back();
+                return;
+            }
+            if (step.kind == NumberStep::Combine && (last.kind == NumberStep::Push || last.kind == NumberStep::Read)) {
+                last.kind = last.kind == NumberStep::Push ? NumberStep::CombineNumber : NumberStep::CombineRead;
+                last.op = step.op;
+                return;
+            }
+            if (step.kind == NumberStep::Assign && last.kind == NumberStep::Push) {
+                last.kind = NumberStep::AssignNumber;
+                last.op = step.op;
+                last.site = step.site;
+                last.checkpoint = step.checkpoint;
+                return;
+            }
+        }
+        m_run.steps.push_back(step);
     }
     bool push(OSLNumber number)
     {
@@ -294,6 +375,7 @@ private:
     NumberRun& m_run;
     NumberCheckpoint m_now;
     int m_stack = 0;
+    size_t m_fixedSteps = 0;
 };
 
 // --- Running ---------------------------------------------------------------------------------
@@ -336,16 +418,40 @@ quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
         m_nesting + run.depth > kMaxEvaluationNesting || (run.assigns && !m_globals->watchVariables.isEmpty()))
         return start.pos;
     if (m_numberStack.size() < size_t(run.stackSize)) m_numberStack.resize(size_t(run.stackSize));
+    // No step makes or removes a variable, and every store leaves a plain number in a variable
+    // that may change: when each variable the steps read holds a plain number and each they
+    // store into exists and may change, no step can hand over, and none needs to look.
+    for (VariableSite* site : run.numberSites) {
+        const OSLValue* value = resolve(*site);
+        if (!value || !value->isPlainNumber()) return executeNumberSteps<true>(run, branched);
+    }
+    for (VariableSite* site : run.storeSites) {
+        const OSLValue* value = resolve(*site);
+        if (!value || value->isImmutable()) return executeNumberSteps<true>(run, branched);
+    }
+    return executeNumberSteps<false>(run, branched);
+}
+
+template <bool Checked>
+quint32 OSL::executeNumberSteps(const NumberRun& run, bool& branched)
+{
     OSLNumber* const stack = m_numberStack.data();
     OSLNumber* top = stack;  // one past the top
-    for (const NumberStep& step : run.steps) {
+    // Unchecked, every site was resolved for this generation just before.
+    const quint64 generation = m_globals->generation;
+    const auto variable = [this, generation](VariableSite* site) {
+        if constexpr (!Checked) return site->value;
+        return site->generation == generation ? site->value : resolve(*site);
+    };
+    const auto plainNumber = [](const OSLValue* value) { return !Checked || (value && value->isPlainNumber()); };
+    for (const NumberStep& step : Checked ? run.steps : run.fastSteps) {
         switch (step.kind) {
         case NumberStep::Push:
             *top++ = step.number;
             break;
         case NumberStep::Read: {
-            const OSLValue* value = resolve(*step.site);
-            if (!value || !value->isPlainNumber()) return handOverNumbers(run, step.checkpoint, stack);
+            const OSLValue* value = variable(step.site);
+            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
             *top++ = value->number();
             break;
         }
@@ -356,23 +462,37 @@ quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
             top[-2] = Combine(step.op, top[-2], top[-1]);
             --top;
             break;
-        case NumberStep::Assign: {
+        case NumberStep::CombineNumber:
+            top[-1] = Combine(step.op, top[-1], step.number);
+            break;
+        case NumberStep::CombineRead: {
+            const OSLValue* value = variable(step.site);
+            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
+            top[-1] = Combine(step.op, top[-1], value->number());
+            break;
+        }
+        case NumberStep::Assign:
+        case NumberStep::AssignNumber:
+        case NumberStep::AssignOver:
+        case NumberStep::AssignPush: {
             // assignOperator's plain store: the variable exists and may change.
-            OSLValue* variable = resolve(*step.site);
-            if (!variable || variable->isImmutable()) return handOverNumbers(run, step.checkpoint, stack);
-            OSLNumber result = top[-1];
+            OSLValue* target = variable(step.site);
+            if (Checked && (!target || target->isImmutable())) return handOverNumbers(run, step.checkpoint, stack);
+            const bool operandOnTop = step.kind == NumberStep::Assign || step.kind == NumberStep::AssignOver;
+            OSLNumber result = operandOnTop ? top[-1] : step.number;
             if (step.op != kAssignWord) {
-                if (!variable->isPlainNumber()) return handOverNumbers(run, step.checkpoint, stack);
-                const OSLNumber mine = variable->number();
+                if (!plainNumber(target)) return handOverNumbers(run, step.checkpoint, stack);
+                const OSLNumber mine = target->number();
                 if (step.op == kAddAssignWord)
                     result = mine.isZero() ? result : OSLNumber::sum(mine, result);
                 else
                     result = OSLNumber::difference(mine, result);
             }
-            variable->setNumber(result);
-            variable->m_currentIndex = 0;
-            top[-2] = result;
-            --top;
+            target->setNumber(result);
+            target->m_currentIndex = 0;
+            if (step.kind == NumberStep::Assign) --top;        // the left operand's place
+            else if (step.kind == NumberStep::AssignPush) ++top;  // where the left operand was not
+            top[-1] = result;
             break;
         }
         case NumberStep::Branch:

@@ -19,13 +19,6 @@
 
 namespace {
 
-OSLWorld& World()
-{
-    OSLWorld* world = OSLWorld::current();
-    VH_ASSERT(world != nullptr, QStringLiteral("script values need a world to name objects"));
-    return *world;
-}
-
 QString NameOf(const KeyValueCoding* object)
 {
     return object->valueForKey(QStringLiteral("name")).toString();
@@ -94,13 +87,13 @@ OSLValue OSLValue::valueWithString(const QString& string)
 
 OSLValue OSLValue::valueWithDeity(int32_t deity)
 {
-    const QString name = World().nameOfDeityInSentence(deity);
+    const QString name = OSLWorld::shared().nameOfDeityInSentence(deity);
     PARAMETER_ASSERT(!name.isNull(), "name != nil");
     OSLValue v;
     v.m_type = kDeity;
     v.m_integer = deity;
     v.m_string = name;
-    v.m_fraction = World().genderOfDeity(deity);
+    v.m_fraction = OSLWorld::shared().genderOfDeity(deity);
     return v;
 }
 
@@ -213,7 +206,7 @@ KeyValueCoding* OSLValue::clan() const
 {
     VH_ASSERT(m_type != kClan + kList, QStringLiteral("Can’t collapse a clan list to a clan"));
     VH_ASSERT(m_type == kClan, QStringLiteral("%1 not a clan value").arg(description()));
-    return World().clanWithIndex(m_integer);
+    return OSLWorld::shared().clanWithIndex(m_integer);
 }
 
 int32_t OSLValue::clanIndex() const
@@ -246,14 +239,14 @@ KeyValueCoding* OSLValue::playerClanPerson() const
 {
     VH_ASSERT(m_type != kPerson + kList, QStringLiteral("Can’t collapse a person list to a person"));
     VH_ASSERT(m_type == kPerson, QStringLiteral("playerClanPerson not a person value"));
-    return World().playerClanPersonWithIndex(m_integer);
+    return OSLWorld::shared().playerClanPersonWithIndex(m_integer);
 }
 
 KeyValueCoding* OSLValue::treasure() const
 {
     VH_ASSERT(m_type != kTreasure + kList, QStringLiteral("Can’t collapse a treasure list to a treasure"));
     VH_ASSERT(m_type == kTreasure, QStringLiteral("Not a treasure value: %1").arg(description()));
-    KeyValueCoding* t = World().treasureForKey(m_integer);
+    KeyValueCoding* t = OSLWorld::shared().treasureForKey(m_integer);
     VH_ASSERT(t != nullptr, QStringLiteral("treasure %1 is valid").arg(m_integer));
     return t;
 }
@@ -261,7 +254,7 @@ KeyValueCoding* OSLValue::treasure() const
 KeyValueCoding* OSLValue::family() const
 {
     VH_ASSERT(m_type == kFamily, QStringLiteral("family must be a lineage"));
-    return World().lineageWithKey(m_integer);
+    return OSLWorld::shared().lineageWithKey(m_integer);
 }
 
 QList<KeyValueCoding*> OSLValue::clanArray() const
@@ -271,7 +264,7 @@ QList<KeyValueCoding*> OSLValue::clanArray() const
     VH_ASSERT(m_type == kClan || m_type == kClan + kList, QStringLiteral("Not a clan value for clanArray"));
     for (int32_t key : keys()) {
         // A clan that has gone away since the list was made is left out.
-        if (KeyValueCoding* c = World().clanWithIndex(key)) out.append(c);
+        if (KeyValueCoding* c = OSLWorld::shared().clanWithIndex(key)) out.append(c);
         else Log::error(QStringLiteral("clanArray: no clan %1").arg(key));
     }
     if (isList())
@@ -294,7 +287,7 @@ QStringList OSLValue::deityNameArray() const
     VH_ASSERT(isDeity() && baseType() == kDeity, QStringLiteral("deityNameArray not a deity value"));
     if (!isList()) return {m_string};
     QStringList out;
-    for (int32_t key : keys()) out.append(World().nameOfDeity(key));
+    for (int32_t key : keys()) out.append(OSLWorld::shared().nameOfDeity(key));
     return out;
 }
 
@@ -304,7 +297,7 @@ QList<KeyValueCoding*> OSLValue::playerClanPersonArray() const
     if (isZero()) return out;
     VH_ASSERT(baseType() == kPerson, QStringLiteral("playerClanPersonArray not a person value"));
     for (int32_t key : keys()) {
-        if (KeyValueCoding* p = World().playerClanPersonWithIndex(key)) out.append(p);
+        if (KeyValueCoding* p = OSLWorld::shared().playerClanPersonWithIndex(key)) out.append(p);
         else Log::error(QStringLiteral("playerClanPersonArray: no person %1").arg(key));
     }
     return out;
@@ -315,7 +308,7 @@ QList<KeyValueCoding*> OSLValue::treasureArray() const
     VH_ASSERT(baseType() == kTreasure, QStringLiteral("Not a treasure value"));
     QList<KeyValueCoding*> out;
     for (int32_t key : keys()) {
-        if (KeyValueCoding* t = World().treasureForKey(key)) out.append(t);
+        if (KeyValueCoding* t = OSLWorld::shared().treasureForKey(key)) out.append(t);
         else Log::error(QStringLiteral("treasureArray: no treasure %1").arg(key));
     }
     return out;
@@ -331,11 +324,11 @@ QList<int32_t> OSLValue::keys() const
 std::optional<OSLValue> OSLValue::elementWithKey(int32_t key) const
 {
     switch (baseType()) {
-    case kClan: return valueWithClan(World().clanWithIndex(key));
-    case kFamily: return valueWithFamily(World().lineageWithKey(key));
+    case kClan: return valueWithClan(OSLWorld::shared().clanWithIndex(key));
+    case kFamily: return valueWithFamily(OSLWorld::shared().lineageWithKey(key));
     case kDeity: return valueWithDeity(key);
-    case kPerson: return valueWithPerson(World().playerClanPersonWithIndex(key), key);
-    case kTreasure: return valueWithTreasure(World().treasureForKey(key));
+    case kPerson: return valueWithPerson(OSLWorld::shared().playerClanPersonWithIndex(key), key);
+    case kTreasure: return valueWithTreasure(OSLWorld::shared().treasureForKey(key));
     default: return std::nullopt;
     }
 }
@@ -384,7 +377,7 @@ QString OSLValue::stringValue() const
     if (isNumber()) return QString::asprintf("%g", doubleValue());
     if (isList()) return QStringLiteral("⟨LIST %1⟩").arg(description());
     if (m_type == kClan) {
-        const KeyValueCoding* c = World().clanWithIndex(m_integer);
+        const KeyValueCoding* c = OSLWorld::shared().clanWithIndex(m_integer);
         return c ? NameOf(c) : QString();
     }
     return m_string;
@@ -406,23 +399,23 @@ QString OSLValue::description() const
 QString OSLValue::detailedDescription() const
 {
     if (m_type == kClan) {
-        const KeyValueCoding* c = World().clanWithIndex(m_integer);
+        const KeyValueCoding* c = OSLWorld::shared().clanWithIndex(m_integer);
         if (!c) return description();
         auto n = [c](const char* key) { return IntegerOf(c, key); };
         QString text = description() + QLatin1Char('\n');
         text += QStringLiteral("  likesUs = %1  fearsUs = %2  favorsOwedUs = %3  slights = %4")
                     .arg(n("likesUs")).arg(n("fearsUs")).arg(n("favorsOwedUs")).arg(n("slights"));
         if (n("scapegoat") > 0) text += QStringLiteral(" scapegoat = %1").arg(n("scapegoat"));
-        if (World().hasFeudWithPlayerClan(*c)) text += QStringLiteral("  feuding");
-        else if (World().hasAllianceWithPlayerClan(*c)) text += QStringLiteral("  allied");
+        if (OSLWorld::shared().hasFeudWithPlayerClan(*c)) text += QStringLiteral("  feuding");
+        else if (OSLWorld::shared().hasAllianceWithPlayerClan(*c)) text += QStringLiteral("  allied");
         text += QStringLiteral("\n  goods = %1  herds = %2  horses = %3  warriors = %4")
                     .arg(n("goods")).arg(n("herds")).arg(n("horses")).arg(n("warriors"));
         return text;
     }
     if (m_type == kPerson) {
-        const KeyValueCoding* p = World().playerClanPersonWithIndex(m_integer);
+        const KeyValueCoding* p = OSLWorld::shared().playerClanPersonWithIndex(m_integer);
         if (!p) return description();
-        return description() + QLatin1Char('\n') + World().detailedTextOfPerson(*p);
+        return description() + QLatin1Char('\n') + OSLWorld::shared().detailedTextOfPerson(*p);
     }
     if (isList()) {
         QStringList lines;

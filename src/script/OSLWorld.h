@@ -13,6 +13,8 @@ public:
 
     // The world that values and attributes consult; none until a game installs itself.
     static OSLWorld* current();
+    // The world installed now; without one, the assertion names this interface.
+    static OSLWorld& shared();
     static void setCurrent(OSLWorld* world);
 
     // Deities by number. nameOfDeityInSentence gives a null string when there is no such deity.

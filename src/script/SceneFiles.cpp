@@ -4,9 +4,9 @@
 #include "utilities/Log.h"
 #include "script/ScriptLimits.h"
 
-#include <QIODevice>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 
 // --- Trigger words -----------------------------------------------------------------------
 
@@ -29,55 +29,52 @@ const SceneTriggerKind* SceneTriggerKindNamed(const QString& name)
 
 // --- Readers -----------------------------------------------------------------------------
 
-namespace {
+namespace SceneFileReading {
 template <typename T>
-T ReadLittleEndian(QIODevice& stream, bool* ok)
+T ReadLittleEndian(SceneFileCursor& in, bool* ok)
 {
-    uchar bytes[sizeof(T)];
-    const bool complete = stream.read(reinterpret_cast<char*>(bytes), sizeof(T)) == qint64(sizeof(T));
-    if (ok) *ok = complete;
-    return complete ? qFromLittleEndian<T>(bytes) : T(0);
+    const uchar* bytes = in.take(qint64(sizeof(T)));
+    if (ok) *ok = bytes != nullptr;
+    return bytes ? qFromLittleEndian<T>(bytes) : T(0);
 }
-}  // namespace
+}  // namespace SceneFileReading
 
-int16_t ReadInt16(QIODevice& stream, bool* ok) { return ReadLittleEndian<int16_t>(stream, ok); }
-uint16_t ReadUInt16(QIODevice& stream, bool* ok) { return ReadLittleEndian<uint16_t>(stream, ok); }
-int32_t ReadInt32(QIODevice& stream, bool* ok) { return ReadLittleEndian<int32_t>(stream, ok); }
+int16_t ReadInt16(SceneFileCursor& in, bool* ok) { return SceneFileReading::ReadLittleEndian<int16_t>(in, ok); }
+uint16_t ReadUInt16(SceneFileCursor& in, bool* ok) { return SceneFileReading::ReadLittleEndian<uint16_t>(in, ok); }
+int32_t ReadInt32(SceneFileCursor& in, bool* ok) { return SceneFileReading::ReadLittleEndian<int32_t>(in, ok); }
 
-QString ReadScriptString(QIODevice& stream, bool* ok)
+QString ReadScriptString(SceneFileCursor& in, bool* ok)
 {
     bool complete = false;
-    const int16_t length = ReadInt16(stream, &complete);
+    const int16_t length = ReadInt16(in, &complete);
     if (!complete || length < 0) {
         if (ok) *ok = false;
         return {};
     }
     const qint64 stored = length + (length & 1);
-    QByteArray bytes = stream.read(stored);
-    if (bytes.size() != stored) {
+    const uchar* field = in.take(stored);
+    if (!field) {
         if (ok) *ok = false;
         return {};
     }
     if (ok) *ok = true;
-    bytes.truncate(length);
-    const qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0) bytes.truncate(zero);
+    const char* text = reinterpret_cast<const char*>(field);
+    const qsizetype used = qsizetype(std::find(text, text + length, '\0') - text);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString decoded = decoder.decode(QByteArrayView(text, used));
     if (decoder.hasError()) return {};
-    if (text.isNull()) text = QLatin1String("");  // an empty field is an empty string, not no string
-    return text;
+    if (decoded.isNull()) decoded = QLatin1String("");  // an empty field is an empty string, not no string
+    return decoded;
 }
 
-bool ReadScriptWords(QIODevice& stream, int count, std::vector<uint16_t>* words)
+bool ReadScriptWords(SceneFileCursor& in, int count, std::vector<uint16_t>* words)
 {
     words->clear();
     if (count < 0) return false;
-    const QByteArray bytes = stream.read(qint64(count) * 2);
-    if (bytes.size() != qsizetype(count) * 2) return false;
+    const uchar* bytes = in.take(qint64(count) * 2);
+    if (!bytes) return false;
     words->resize(count);
-    for (int i = 0; i < count; ++i)
-        (*words)[i] = qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(bytes.constData()) + 2 * i);
+    for (int i = 0; i < count; ++i) (*words)[i] = qFromLittleEndian<uint16_t>(bytes + 2 * i);
     return true;
 }
 

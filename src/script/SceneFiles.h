@@ -18,8 +18,6 @@
 #include <cstdint>
 #include <vector>
 
-class QIODevice;
-
 inline constexpr int16_t kSceneFileVersion = 1;
 inline constexpr int32_t kSceneRecordCookie = 0x7363656E;  // the bytes "necs" in file order
 inline constexpr int kDataHeaderSize = 6;
@@ -57,18 +55,50 @@ int32_t SceneTypeForTrigger(uint16_t word, const QString& tags);
 const SceneTriggerKind* SceneTriggerKindNamed(const QString& name);
 
 // --- Readers -----------------------------------------------------------------------------
-// Each reads at the stream's position. The number readers give 0 when the stream ends before
+// The catalogue reads each file once and keeps its bytes; a cursor reads fields from them. Each
+// reader reads at the cursor's position. The number readers give 0 when the bytes end before
 // the value; `ok` (when given) tells whether every byte was there.
 
-int16_t ReadInt16(QIODevice& stream, bool* ok = nullptr);
-uint16_t ReadUInt16(QIODevice& stream, bool* ok = nullptr);
-int32_t ReadInt32(QIODevice& stream, bool* ok = nullptr);
+class SceneFileCursor {
+public:
+    SceneFileCursor() = default;
+    explicit SceneFileCursor(const QByteArray& bytes) : m_bytes(bytes) {}
+
+    qint64 size() const { return m_bytes.size(); }
+    qint64 pos() const { return m_pos; }
+    // False (and the cursor at the end, where every read fails) for a place outside the bytes.
+    bool seek(qint64 pos)
+    {
+        const bool inside = pos >= 0 && pos <= size();
+        m_pos = inside ? pos : size();
+        return inside;
+    }
+    // The next `count` bytes, or nullptr (and the cursor at the end) when fewer are left.
+    const uchar* take(qint64 count)
+    {
+        if (count < 0 || count > size() - m_pos) {
+            m_pos = size();
+            return nullptr;
+        }
+        const uchar* at = reinterpret_cast<const uchar*>(m_bytes.constData()) + m_pos;
+        m_pos += count;
+        return at;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
+int16_t ReadInt16(SceneFileCursor& in, bool* ok = nullptr);
+uint16_t ReadUInt16(SceneFileCursor& in, bool* ok = nullptr);
+int32_t ReadInt32(SceneFileCursor& in, bool* ok = nullptr);
 // A str field. Text after a zero byte is dropped; bytes that are not UTF-8 give a null string
 // (with `ok` still true: the field was complete). A negative length or a field that runs past
 // the end gives a null string and `ok` false.
-QString ReadScriptString(QIODevice& stream, bool* ok = nullptr);
-// `count` words at the stream's position; false (and `words` empty) when the stream ends first.
-bool ReadScriptWords(QIODevice& stream, int count, std::vector<uint16_t>* words);
+QString ReadScriptString(SceneFileCursor& in, bool* ok = nullptr);
+// `count` words at the cursor; false (and `words` empty) when the bytes end first.
+bool ReadScriptWords(SceneFileCursor& in, int count, std::vector<uint16_t>* words);
 
 // --- Writer ------------------------------------------------------------------------------
 

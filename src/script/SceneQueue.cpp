@@ -3,9 +3,8 @@
 #include "script/SceneQueue.h"
 
 #include "platform/Assert.h"
-#include "game/GameCalendar.h"
 #include "utilities/Log.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "utilities/SaveFile.h"
 
 #include <algorithm>
@@ -42,7 +41,7 @@ QueueItemPtr SceneQueue::queueScriptDelayInSeasons(const QString& name, int seas
                                                    std::optional<OSLValue> value)
 {
     VH_ASSERT(m_host, QStringLiteral("scene queue has a host"));
-    const int turns = TurnsForSeasons(seasons, CalendarTurnInYear(m_host->queueTime()));
+    const int turns = m_host->turnsForSeasons(seasons);
     return queueScript(name, turns, clan, std::move(value));
 }
 
@@ -249,18 +248,15 @@ QList<QueueItemPtr> SceneQueue::sortedItems() const
 
 QString SceneQueue::description() const
 {
-    const int time = m_host ? m_host->queueTime() : 0;
-    QString text = QStringLiteral("%1 (%2.%3 %4)")
-                       .arg(time)
-                       .arg(CalendarYear(time))
-                       .arg(CalendarTurnInYear(time))
-                       .arg(ShortSeasonName(CalendarSeason(time)));
+    VH_ASSERT(m_host, QStringLiteral("scene queue has a host"));
+    const int time = m_host->queueTime();
+    QString text = QStringLiteral("%1 (%2)").arg(time).arg(m_host->timeText(time, true));
     for (const QueueItemPtr& item : sortedItems()) {
         if (item->turnsLeft() < 0) {
             text += QLatin1Char('\n') + item->description();
         } else {
             const int due = time + item->turnsLeft();
-            text += QStringLiteral("\n%1 (%2.%3)").arg(item->description()).arg(due / kTurnsPerYear).arg(due % kTurnsPerYear + 1);
+            text += QStringLiteral("\n%1 (%2)").arg(item->description(), m_host->timeText(due, false));
         }
     }
     return text;
@@ -319,7 +315,7 @@ bool SceneQueue::dequeueMissionsWithTag(int tag, bool returnHome)
 void SceneQueue::accelerateScriptsWithTag(const QString& tag, int years)
 {
     for (const QueueItemPtr& item : m_items)
-        if (item->isScript() && hasTag(*item, tag)) item->setTurnsLeft(item->turnsLeft() - years * kTurnsPerYear);
+        if (item->isScript() && hasTag(*item, tag)) item->setTurnsLeft(item->turnsLeft() - m_host->turnsForYears(years));
 }
 
 void SceneQueue::reprioritizeScriptsWithTag(const QString& tag, int turns)

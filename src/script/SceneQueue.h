@@ -39,8 +39,14 @@ public:
     // Resolves a mission entry that is due: removes it and answers what it brings (nullptr
     // for nothing).
     virtual QueueItemPtr missionReturns(const QueueItemPtr& item) = 0;
-    // The game's time, for delays in seasons and the queue's description.
+    // The game's time, for the queue's description.
     virtual int queueTime() const = 0;
+    // The calendar, which the game keeps: a wait of `seasons` seasons from now in turns, the
+    // turns of `years` whole years, and a time as "year.turn" (with the short season's name after
+    // it when asked).
+    virtual int turnsForSeasons(int seasons) const = 0;
+    virtual int turnsForYears(int years) const = 0;
+    virtual QString timeText(int time, bool withSeason) const = 0;
 };
 
 class SceneQueue : public Persistable {

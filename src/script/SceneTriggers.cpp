@@ -9,6 +9,10 @@
 #include "script/ScriptLimits.h"
 #include "script/ScriptManager.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 namespace {
 
 bool ContainsDisabledTag(const ScriptManager& scripts, const QString& tags)
@@ -50,14 +54,15 @@ bool CheckConditionForScene(ScriptManager& scripts, const QString& name, OSL& os
     if (ContainsDisabledTag(scripts, tags)) return false;
     const uint16_t trigger = scripts.triggerConditionForScene(name);
     if (trigger < kFirstSpecialTrigger) {
-        const std::vector<uint16_t> code = scripts.conditionCodeForScene(name);
+        quint32 count = 0;
+        const uint16_t* code = scripts.conditionWordsForScene(name, &count);
         const QString context = QStringLiteral("[%1]").arg(name);
         PushErrorContext(context);
         osl.newScriptResettingLocals(false);
         osl.setSceneName(name);
         osl.setCheckingCondition(true);
         // The interpreter reads only within the condition's window of words.
-        osl.runBytecodesPosWhy(OSL::Words(code.data(), quint32(code.size())), 0, ConditionReason(context));
+        osl.runBytecodesPosWhy(OSL::Words(code, count), 0, ConditionReason(context));
         osl.setCheckingCondition(false);
         PopErrorContext();
         return osl.booleanResult();
@@ -69,8 +74,42 @@ bool CheckConditionForScene(ScriptManager& scripts, const QString& name, OSL& os
 
 // --- The random list ------------------------------------------------------------------------
 
+// The words the random list tests each scene's tags for, as substrings of its tags (so
+// "heavyrotation" is also found in "superheavyrotation", and the last word ends in a blank).
+constexpr const char* kRandomListTagWords[] = {
+    "randomscene", "wandering", "endisnigh", "heavyrotationiffirstgame", "superheavyrotation",
+    "veryheavyrotation", "heavyrotation", "endisnighhighpriority ", "@early", "@earlyrepeat", "early@",
+    "chaosthreat", "@recentcataclysm", "@disaster", "@ridinghigh", "@up", "@bright", "@continuity", "@adoption",
+};
+static_assert(std::size(kRandomListTagWords) <= size_t(ScriptManager::kMostTagWords), "one bit per word");
+
+consteval quint64 RandomListTag(std::string_view word)
+{
+    for (size_t i = 0; i < std::size(kRandomListTagWords); ++i)
+        if (word == kRandomListTagWords[i]) return quint64(1) << i;
+    throw "not a word of the random list";  // not a constant: the word must be in the table
+}
+
+const QString& RandomSceneList::nameAt(int position) const
+{
+    VH_ASSERT(position >= 0 && position < size(), QStringLiteral("random list position %1 of %2").arg(position).arg(size()));
+    const size_t at = size_t(std::upper_bound(ends.begin(), ends.end(), position) - ends.begin());
+    return scenes[at]->name;
+}
+
 QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int year,
                                      const RandomSceneWeights& weights)
+{
+    const RandomSceneList list = RandomScenesAdjusted(scripts, osl, year, weights);
+    QStringList names;
+    names.reserve(list.size());
+    int written = 0;
+    for (size_t i = 0; i < list.scenes.size(); ++i)
+        for (; written < list.ends[i]; ++written) names.append(list.scenes[i]->name);
+    return names;
+}
+
+RandomSceneList RandomScenesAdjusted(ScriptManager& scripts, const OSL& osl, int year, const RandomSceneWeights& weights)
 {
     const bool cataclysmIsRecent = osl.booleanVariable(QStringLiteral("cataclysmIsRecent"));
     const bool finalDoom = osl.integerVariable(QStringLiteral("finalDoom")) != 0;
@@ -84,29 +123,33 @@ QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int
                          .arg(weights.continuityNeeded)
                          .arg(int(weights.lowPopulation)));
 
-    QStringList names;
-    for (const SceneMetadata& scene : scripts.scenes()) {
-        const QString tags = scripts.tagsForName(scene.name);
-        auto has = [&tags](const char* word) { return tags.contains(QLatin1String(word)); };
-        if (scene.type != 1 && !has("randomscene")) continue;
-        if (has("wandering")) continue;
-        if (finalDoom && !has("endisnigh")) continue;
-        if (ContainsDisabledTag(scripts, tags)) continue;
+    RandomSceneList list;
+    const std::vector<SceneMetadata>& scenes = scripts.scenes();
+    for (size_t index = 0; index < scenes.size(); ++index) {
+        const SceneMetadata& scene = scenes[index];
+        const quint64 tags = scripts.tagWordBits(index, kRandomListTagWords, int(std::size(kRandomListTagWords)));
+        auto has = [tags](quint64 word) { return (tags & word) != 0; };
+        if (scene.type != 1 && !has(RandomListTag("randomscene"))) continue;
+        if (has(RandomListTag("wandering"))) continue;
+        if (finalDoom && !has(RandomListTag("endisnigh"))) continue;
+        if (tags & ScriptManager::kDisabledTagBit) continue;
 
         int entries = 0;
-        if (firstEver && has("heavyrotationiffirstgame")) entries += 2;
-        else if (has("superheavyrotation")) entries += 10;
-        else if (has("veryheavyrotation")) entries += 4;
-        else if (has("heavyrotation")) entries += 2;
-        else if (has("endisnighhighpriority ")) entries += 10;
+        if (firstEver && has(RandomListTag("heavyrotationiffirstgame"))) entries += 2;
+        else if (has(RandomListTag("superheavyrotation"))) entries += 10;
+        else if (has(RandomListTag("veryheavyrotation"))) entries += 4;
+        else if (has(RandomListTag("heavyrotation"))) entries += 2;
+        else if (has(RandomListTag("endisnighhighpriority "))) entries += 10;
 
-        if (has("@early") && (!has("@earlyrepeat") || has("early@")) && year <= 10 && scene.used == 0) entries += 2;
-        if (chaosThreat >= 2 && has("chaosthreat")) entries += chaosThreat - 1;
-        if (cataclysmIsRecent && has("@recentcataclysm")) entries += 2;
+        if (has(RandomListTag("@early")) && (!has(RandomListTag("@earlyrepeat")) || has(RandomListTag("early@"))) &&
+            year <= 10 && scene.used == 0)
+            entries += 2;
+        if (chaosThreat >= 2 && has(RandomListTag("chaosthreat"))) entries += chaosThreat - 1;
+        if (cataclysmIsRecent && has(RandomListTag("@recentcataclysm"))) entries += 2;
 
         bool ended = false;
         const int d = weights.disaster;
-        if (d != 0 && has("@disaster")) {
+        if (d != 0 && has(RandomListTag("@disaster"))) {
             if (d < 0) {
                 entries += 1;
                 if (d != -1) entries += 1;
@@ -119,18 +162,21 @@ QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int
             }
         }
         if (!ended) {
-            if (weights.ridingHigh && has("@ridinghigh")) entries += 2;
+            if (weights.ridingHigh && has(RandomListTag("@ridinghigh"))) entries += 2;
             if (weights.cheerNeeded != 0) {
-                if (has("@up")) entries += 2;
-                if (has("@bright")) entries += 3;
+                if (has(RandomListTag("@up"))) entries += 2;
+                if (has(RandomListTag("@bright"))) entries += 3;
             }
-            if (weights.continuityNeeded != 0 && has("@continuity")) entries += 3;
-            if (weights.lowPopulation && has("@adoption")) entries += 3;
+            if (weights.continuityNeeded != 0 && has(RandomListTag("@continuity"))) entries += 3;
+            if (weights.lowPopulation && has(RandomListTag("@adoption"))) entries += 3;
             entries += 1;
         }
-        for (int i = 0; i < entries; ++i) names.append(scene.name);
+        if (entries > 0) {
+            list.scenes.push_back(&scene);
+            list.ends.push_back(list.size() + entries);
+        }
     }
-    return names;
+    return list;
 }
 
 // --- Selection by tag -----------------------------------------------------------------------

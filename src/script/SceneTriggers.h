@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class OSL;
+class SceneMetadata;
 class ScriptManager;
 
 // The game's state that weights the random list (filled by the game state).
@@ -26,8 +28,21 @@ struct RandomSceneWeights {
 // is allowed and the scene is tagged "@rumor"; the others NO.
 bool CheckConditionForScene(ScriptManager& scripts, const QString& name, OSL& osl, bool newsOK = false);
 
+// The random list in short: the scenes that stand in it, in catalogue order, each with the
+// list's length up to and including its own entries. The list itself names each scene as many
+// times as it has entries, one after the other.
+struct RandomSceneList {
+    std::vector<const SceneMetadata*> scenes;
+    std::vector<int> ends;
+    int size() const { return ends.empty() ? 0 : ends.back(); }
+    // The name at a position of the list, from 0 (an assertion beyond its end).
+    const QString& nameAt(int position) const;
+};
+
 // The random list: each scene that may be drawn stands once per unit of weight, in catalogue
 // order. Reads "cataclysmIsRecent", "finalDoom", "firstEver" and "chaosThreat" from `osl`.
+RandomSceneList RandomScenesAdjusted(ScriptManager& scripts, const OSL& osl, int year, const RandomSceneWeights& weights);
+// The same list written out, name by name.
 QStringList RandomSceneNamesAdjusted(ScriptManager& scripts, const OSL& osl, int year,
                                      const RandomSceneWeights& weights);
 

@@ -2,15 +2,15 @@
 #include "script/Script.h"
 
 #include "platform/Assert.h"
-#include "utilities/ErrorContext.h"
-#include "game/Game.h"
-#include "utilities/Log.h"
 #include "platform/NotificationCenter.h"
-#include "playerclan/PlayerClan.h"
+#include "script/InterpreterWorld.h"
 #include "script/OSL.h"
+#include "script/OSLWorld.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
+#include "utilities/ErrorContext.h"
+#include "utilities/Log.h"
 #include "utilities/StringCategories.h"
 #include "utilities/TextPhrases.h"
 
@@ -49,7 +49,7 @@ std::unique_ptr<Script> Script::scriptWithName(ScriptManager& scripts, const QSt
 
 void Script::runWithOSL(OSL& osl)
 {
-    Game& game = Game::sharedGame();
+    InterpreterWorld& game = InterpreterWorld::shared();
     m_scriptRunner = &osl;
     PushErrorContext(m_name);
     if (osl.integerVariable(var_dontEraseText) != 0)
@@ -57,7 +57,7 @@ void Script::runWithOSL(OSL& osl)
     else
         m_text.clear();
 
-    ScriptManager& scripts = game.scripts();
+    ScriptManager& scripts = game.sceneCatalogue();
     const SceneMetadata* scene = scripts.metadataForNameReportError(m_name, false);
     const int type = scene ? scene->type : m_type;
     const QString tags = scripts.tagsForName(m_name);
@@ -72,7 +72,7 @@ void Script::runWithOSL(OSL& osl)
     }
     if (tags.contains(QLatin1String("@norepchange"))) osl.setInteger(1, var_noRepChange);
     if (tags.contains(QLatin1String("@up"))) osl.setInteger(1, QStringLiteral("up"));
-    if (tags.contains(QLatin1String("@continuity"))) osl.setInteger(game.time(), QStringLiteral("lastContinuity"));
+    if (tags.contains(QLatin1String("@continuity"))) osl.setInteger(game.sceneTime(), QStringLiteral("lastContinuity"));
 
     scripts.mayRepeat(m_name, 32767);
     osl.newScriptResettingLocals(true);
@@ -80,7 +80,7 @@ void Script::runWithOSL(OSL& osl)
 
     if (restoreLog) Log::logToFile(previousLog);
     determineAdvice();
-    UseScene(scripts, m_name, game.time());
+    UseScene(scripts, m_name, game.sceneTime());
     if (type != 0) game.scriptStarted(m_name, type, tags);
     PopErrorContext();
     Log::flush();
@@ -88,10 +88,10 @@ void Script::runWithOSL(OSL& osl)
 
 void Script::runPrefixWithOSL(OSL& osl)
 {
-    Game& game = Game::sharedGame();
+    ScriptManager& scripts = InterpreterWorld::shared().sceneCatalogue();
     const QString prefix = QStringLiteral("fragment_Prefix");
-    if (!game.scripts().scriptExists(prefix)) return;
-    const std::unique_ptr<Script> scene = scriptWithName(game.scripts(), prefix);
+    if (!scripts.scriptExists(prefix)) return;
+    const std::unique_ptr<Script> scene = scriptWithName(scripts, prefix);
     osl.newScriptResettingLocals(true);
     const bool previousLog = Log::logToFile(false);
     osl.runBytecodesPosScene(OSL::Words(scene->m_words), 0, scene.get());
@@ -152,8 +152,7 @@ void Script::checkResult()
         break;
     case kTriggerScript: {
         Log::message(QStringLiteral("\n-checkResult: kTriggerScript"));
-        Game& game = Game::sharedGame();
-        const QueueItemPtr item = game.queue().runnableItemAfterRunningAnyCodeWithOSL(game.osl());
+        const QueueItemPtr item = InterpreterWorld::shared().runnableItemAfterTrigger();
         if (item && item->turnsLeft() < 0) {
             VH_ASSERT(item->isSceneOrQuestOrIntro(), QStringLiteral("trigger news immediately locks things up"));
             sendToCurrentScene(kTriggerScript);
@@ -177,13 +176,7 @@ void Script::checkResult()
 
 void Script::completed()
 {
-    Game& game = Game::sharedGame();
-    game.finishSagaEntry();
-    game.setCurrentlyInteracting(nullptr);
-    if (game.scriptHasTag(m_name, QStringLiteral("@keepCurrentMission")))
-        Log::message(QStringLiteral("not clearing gCurrentMission"));
-    else
-        game.setCurrentMission(nullptr);
+    InterpreterWorld::shared().sceneCompleted(m_name);
     if (m_scriptRunner) {
         m_scriptRunner->setInteger(0, var_absentAdvisor);
         m_scriptRunner->setInteger(0, var_expeditionAdvice);
@@ -222,81 +215,10 @@ bool Script::resultIsNestedBattle() const
 
 void Script::setChoiceValue(int v)
 {
-    OSL& osl = *m_scriptRunner;
+    InterpreterWorld::shared().answerChoice(m_whatChoice, v, m_scriptRunner->value());
     if (v < 0) {
-        const bool won = Game::integerVariable(var_battleWinner) == 1;
-        osl.value().assignBoolean(won);
-        Log::message(QStringLiteral("setChoiceValue: returning %1 based on var_battleWinner").arg(int(won)));
         g_nestedUI = false;
         return;
-    }
-    Game& game = Game::sharedGame();
-    auto chosen = [](const char* name) { return Game::integerVariable(QString::fromLatin1(name)); };
-    switch (m_whatChoice) {
-    case kChooseClan:
-        osl.value().assignValue(OSLValue::valueWithClan(game.clanWithIndex(v)));
-        break;
-    case kChooseClans:
-        osl.value().assignValue(OSLValue::valueWithInteger(v));
-        break;
-    case kChooseDeity:
-    case kChooseDeityIncludingChaos:
-    case kChooseDeityList:
-        osl.value().assignValue(OSLValue::valueWithDeity(v));
-        break;
-    case kChooseSpirit: {
-        // Answered by name (setChoiceString); a number picks among the spirits the clan knows.
-        Log::error(QStringLiteral("setChoiceValue: for kChooseSpirit"));
-        const PlayerClan* player = PlayerClan::playerClan();
-        const QStringList spirits = player ? player->spiritsKnownExceptRaven() : QStringList();
-        if (v >= 1 && v <= spirits.size()) {
-            osl.value().assignValue(OSLValue::valueWithString(spirits.at(v - 1)));
-        } else {
-            Log::error(QStringLiteral("setChoiceValue: spirit %1 of %2 known").arg(v).arg(spirits.size()));
-            osl.value().erase();
-        }
-        break;
-    }
-    case kChooseLeader:
-        osl.value().assignValue(OSLValue::valueWithPerson(game.playerClanPersonWithIndex(v), v));
-        if (PlayerClan* player = PlayerClan::playerClan())
-            if (const Person* leader = player->findPerson(v)) player->choseMissionLeader(*leader);
-        break;
-    case kChooseTreasure:
-        osl.value().assignValue(OSLValue::valueWithTreasure(game.treasureForKey(v)));
-        break;
-    case kChooseSacrifice:
-        osl.value().assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
-        if (PlayerClan* player = PlayerClan::playerClan()) {
-            player->setHerds(player->herds() - chosen("chosenHerds"));
-            player->setGoods(player->goods() - chosen("chosenGoods"));
-            player->setLastSacrifice(game.time());
-        }
-        if (game.chapterCode() == 2)
-            Game::setVariableToInteger(QStringLiteral("herdGrantOffset"),
-                                       Game::integerVariable(QStringLiteral("herdGrantOffset")) + chosen("chosenHerds"));
-        break;
-    case kChooseWealth:
-        osl.value().assignInteger(chosen("chosenGoods") + chosen("chosenHerds"));
-        break;
-    case kChooseWealthAndHorses:
-    case kChooseTribute:
-        osl.value().assignInteger(chosen("chosenGoods") + chosen("chosenHerds")
-                                  + chosen("horseTradeValue") * chosen("chosenHorses"));
-        break;
-    case kChooseWarriors:
-        osl.value().assignInteger(v);
-        Game::setVariableToInteger(var_chosenRegular, 0);
-        Game::setVariableToInteger(var_chosenElite, v);
-        break;
-    case kChooseMilitary:
-    case kChooseShortcall:
-    case kChooseEscort:
-        osl.value().assignInteger(chosen("chosenElite") + chosen("chosenRegular"));
-        break;
-    default:
-        osl.value().assignInteger(v);
-        break;
     }
     if (m_whatChoice == kChooseYesNo) m_responses.restoreResponses();
 }
@@ -305,9 +227,9 @@ void Script::setChoiceValues(const QList<int>& clans)
 {
     VH_ASSERT(m_whatChoice == kChooseClans,
               QStringLiteral("%1 not implemented").arg(ScriptChoiceDescription(m_whatChoice)));
-    Game& game = Game::sharedGame();
+    const OSLWorld& world = OSLWorld::shared();
     OSLValue list;
-    for (int clan : clans) list.addClan(game.clanWithIndex(clan));
+    for (int clan : clans) list.addClan(world.clanWithIndex(clan));
     m_scriptRunner->value().assignValue(list);
 }
 
@@ -340,8 +262,7 @@ void Script::appendText(const QString& piece)
 
 void Script::appendSaga(const QString& text)
 {
-    Game& game = Game::sharedGame();
-    game.appendSaga(text, game.year());
+    InterpreterWorld::shared().appendSagaNow(text);
 }
 
 void Script::deleteResponseLabeled(int label)
@@ -390,7 +311,9 @@ void Script::setVariable(const QString& name, int value)
 
 void Script::determineAdvice()
 {
-    if (m_scriptRunner) m_council.determineAdvice(m_advice, *m_scriptRunner, m_name);
+    if (!m_scriptRunner) return;
+    if (!m_council) m_council = InterpreterWorld::shared().makeSceneCouncil();
+    m_council->determineAdvice(m_advice, *m_scriptRunner, m_name);
 }
 
 QString Script::description() const

@@ -5,10 +5,10 @@
 // answers by calling it back (doResponse, setChoiceValue, restart, completed).
 #pragma once
 
-#include "script/CouncilAdvice.h"
 #include "script/OSLValue.h"
 #include "script/ResponseList.h"
 #include "script/RunningScene.h"
+#include "script/SceneCouncil.h"
 #include "script/ScriptTypes.h"
 
 #include <QList>
@@ -137,11 +137,13 @@ public:
     const QList<AdviceWords>& advice() const { return m_advice; }
     // Places the advice for the seven seats (with the scene's interpreter; none before it runs).
     void determineAdvice() override;
-    const CouncilAdvice& council() const { return m_council; }
-    // The text of a seat (1 ... 7); null for none.
-    QString adviceForAdvisor(int seat) const { return m_council.adviceForAdvisor(seat); }
+    // The text of a seat (1 ... 7); null for none (and before the advice was first placed).
+    QString adviceForAdvisor(int seat) const { return m_council ? m_council->adviceForAdvisor(seat) : QString(); }
     // The responses a seat (1 ... 7) recommends, as bits by active position.
-    qint32 suggestionsForAdvisor(int seat) const { return m_council.suggestionsForAdvisor(seat, m_responses); }
+    qint32 suggestionsForAdvisor(int seat) const
+    {
+        return m_council ? m_council->suggestionsForAdvisor(seat, m_responses) : 0;
+    }
 
     // "<address> <name> (<type>)"
     QString description() const;
@@ -183,5 +185,6 @@ private:
     bool m_done = false;
     bool m_eraseBeforeAddingAdvice = false;
     QList<AdviceWords> m_advice;
-    CouncilAdvice m_council;
+    // The game's council, made when the advice is first placed.
+    std::unique_ptr<SceneCouncil> m_council;
 };

@@ -8,6 +8,7 @@
 #include "script/ScriptLimits.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 
 namespace {
@@ -39,19 +40,30 @@ std::unique_ptr<ScriptManager> ScriptManager::open(const QString& dataPath, cons
 
 // --- Loading -----------------------------------------------------------------------------
 
+namespace {
+// A file's bytes, whole; a file that cannot be opened or read whole is refused.
+QByteArray ReadSceneFileWhole(const QString& path, const char* what)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SceneFileException(path + QStringLiteral(": cannot open the scene %1 file: ").arg(QLatin1String(what)) + file.errorString());
+    const qint64 expected = file.size();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != expected)
+        throw SceneFileException(path + QStringLiteral(": cannot read the scene %1 file: ").arg(QLatin1String(what)) + file.errorString());
+    return bytes;
+}
+}  // namespace
+
 void ScriptManager::load()
 {
     auto refuse = [](const QString& path, const QString& why) {
         throw SceneFileException(path + QStringLiteral(": ") + why);
     };
-    m_scriptFile = std::make_unique<QFile>(m_dataPath);
-    m_metadataFile = std::make_unique<QFile>(m_metadataPath);
-    if (!m_scriptFile->open(QIODevice::ReadOnly))
-        refuse(m_dataPath, QStringLiteral("cannot open the scene data file: ") + m_scriptFile->errorString());
-    if (!m_metadataFile->open(QIODevice::ReadOnly))
-        refuse(m_metadataPath, QStringLiteral("cannot open the scene metadata file: ") + m_metadataFile->errorString());
-    QFile& data = *m_scriptFile;
-    QFile& metadata = *m_metadataFile;
+    m_scriptFile = ReadSceneFileWhole(m_dataPath, "data");
+    m_metadataFile = ReadSceneFileWhole(m_metadataPath, "metadata");
+    SceneFileCursor data(m_scriptFile);
+    SceneFileCursor metadata(m_metadataFile);
     const qint64 dataSize = data.size();
     const qint64 metadataSize = metadata.size();
 
@@ -110,8 +122,7 @@ void ScriptManager::load()
         if (qint64(scene.triggerOffset) + 2 > metadataSize)
             refuse(m_metadataPath, sceneLabel + QStringLiteral(": its trigger offset %1 is past the end of the file (%2 bytes)")
                                        .arg(scene.triggerOffset).arg(metadataSize));
-        metadata.seek(scene.triggerOffset);
-        const uint16_t trigger = ReadUInt16(metadata);
+        const uint16_t trigger = triggerWord(scene);
         if (trigger < kFirstSpecialTrigger) {
             const qint64 start = m_conditionCodesOffset + 2 * qint64(trigger);
             if (m_conditionCodesOffset < kMetadataHeaderSize || start + 2 > metadataSize)
@@ -143,6 +154,18 @@ void ScriptManager::load()
     }
     // A folded name maps to the first record that has it, in file order.
     for (int i = int(m_scenes.size()) - 1; i >= 0; --i) m_byFoldedName.insert(m_scenes[i].name.toLower(), i);
+
+    // The condition block as words, for the interpreter to run in place.
+    if (m_conditionCodesOffset >= kMetadataHeaderSize && m_conditionCodesOffset < metadataSize) {
+        metadata.seek(m_conditionCodesOffset);
+        ReadScriptWords(metadata, int((metadataSize - m_conditionCodesOffset) / 2), &m_conditionWords);
+    }
+}
+
+uint16_t ScriptManager::triggerWord(const SceneMetadata& scene) const
+{
+    // Loading refused a record whose trigger word is not inside the file.
+    return qFromLittleEndian<uint16_t>(reinterpret_cast<const uchar*>(m_metadataFile.constData()) + scene.triggerOffset);
 }
 
 // --- Lookups -----------------------------------------------------------------------------
@@ -180,14 +203,11 @@ std::vector<uint16_t> ScriptManager::sceneWords(const QString& name)
 {
     const SceneMetadata* scene = metadataForNameReportError(name, false);
     VH_ASSERT(scene != nullptr && name != kRandomSceneKey, QStringLiteral("scriptWithName: %1 does not exist").arg(name));
+    // Loading checked that the count and the words lie inside the file.
+    SceneFileCursor data(m_scriptFile);
+    data.seek(scene->sceneOffset);
     std::vector<uint16_t> words;
-    QFile& data = *m_scriptFile;
-    bool ok = data.seek(scene->sceneOffset);
-    const int16_t count = ok ? ReadInt16(data, &ok) : 0;
-    if (!ok || count < 1 || count > LARGEST_SCENE || !ReadScriptWords(data, count, &words)) {
-        Log::error(QStringLiteral("%1: scene \"%2\" can no longer be read").arg(m_dataPath, name));
-        words.clear();
-    }
+    ReadScriptWords(data, ReadInt16(data), &words);
     return words;
 }
 
@@ -195,21 +215,23 @@ uint16_t ScriptManager::triggerConditionForScene(const QString& name)
 {
     const SceneMetadata* scene = exactRecord(name);
     VH_ASSERT(scene != nullptr, QStringLiteral("scene %1 does not exist").arg(name));
-    m_metadataFile->seek(scene->triggerOffset);
-    return ReadUInt16(*m_metadataFile);
+    return triggerWord(*scene);
+}
+
+const uint16_t* ScriptManager::conditionWordsForScene(const QString& name, quint32* count)
+{
+    const uint16_t trigger = triggerConditionForScene(name);
+    *count = 0;
+    if (trigger >= kFirstSpecialTrigger || trigger >= m_conditionWords.size()) return nullptr;
+    *count = quint32(std::min<size_t>(kConditionBufferWords, m_conditionWords.size() - trigger));
+    return m_conditionWords.data() + trigger;
 }
 
 std::vector<uint16_t> ScriptManager::conditionCodeForScene(const QString& name)
 {
-    const uint16_t trigger = triggerConditionForScene(name);
-    std::vector<uint16_t> words;
-    if (trigger >= kFirstSpecialTrigger) return words;
-    QFile& metadata = *m_metadataFile;
-    const qint64 start = m_conditionCodesOffset + 2 * qint64(trigger);
-    const qint64 available = std::max<qint64>(0, (metadata.size() - start) / 2);
-    const int count = int(std::min<qint64>(kConditionBufferWords, available));
-    if (!metadata.seek(start) || !ReadScriptWords(metadata, count, &words)) words.clear();
-    return words;
+    quint32 count = 0;
+    const uint16_t* words = conditionWordsForScene(name, &count);
+    return std::vector<uint16_t>(words, words + count);
 }
 
 QStringList ScriptManager::allSceneNames() const
@@ -230,9 +252,6 @@ QStringList ScriptManager::allScriptNamesSortedByIndex() const
     return names;
 }
 
-QIODevice* ScriptManager::scriptFile() const { return m_scriptFile.get(); }
-QIODevice* ScriptManager::metadataFile() const { return m_metadataFile.get(); }
-
 // --- Tags --------------------------------------------------------------------------------
 
 QString ScriptManager::tagsForName(const QString& name) const
@@ -250,6 +269,31 @@ QString ScriptManager::tagsForName(const QString& name) const
     return scene->tags + QStringLiteral(" + ") + *dynamic;
 }
 
+quint64 ScriptManager::tagWordBits(size_t index, const char* const* words, int count)
+{
+    VH_ASSERT(count >= 0 && count <= kMostTagWords, QStringLiteral("tagWordBits: %1 words").arg(count));
+    VH_ASSERT(index < m_scenes.size(), QStringLiteral("tagWordBits: record %1 of %2").arg(index).arg(m_scenes.size()));
+    constexpr quint64 kKnown = quint64(1) << kMostTagWords;
+    if (m_tagWords != words || m_tagWordBits.size() != m_scenes.size()) {
+        m_tagWords = words;
+        m_tagWordBits.assign(m_scenes.size(), 0);
+    }
+    quint64& bits = m_tagWordBits[index];
+    if (!(bits & kKnown)) {
+        const QString tags = tagsForName(m_scenes[index].name);
+        bits = kKnown;
+        for (int i = 0; i < count; ++i)
+            if (tags.contains(QLatin1StringView(words[i]))) bits |= quint64(1) << i;
+        for (const QString& disabled : m_disabledTags) {
+            if (tags.contains(disabled)) {
+                bits |= kDisabledTagBit;
+                break;
+            }
+        }
+    }
+    return bits & ~kKnown;
+}
+
 namespace {
 void AssertRunTimeTag(const QString& tag, bool noBlank)
 {
@@ -263,6 +307,7 @@ void ScriptManager::addTag(const QString& tag, const QString& scene)
     AssertRunTimeTag(tag, true);
     VH_ASSERT(scriptExists(scene), QStringLiteral("addTag:toScene: needs a valid script"));
     const QString lower = tag.toLower();
+    tagsChanged();
     auto it = m_dynamicTags.find(scene);
     if (it == m_dynamicTags.end()) m_dynamicTags.insert(scene, lower);
     else if (!it->contains(lower)) it->append(lower);
@@ -275,6 +320,7 @@ void ScriptManager::addTag(const QString& tag, const QString& scene)
 void ScriptManager::removeTag(const QString& tag, const QString& scene)
 {
     AssertRunTimeTag(tag, true);
+    tagsChanged();
     if (tag == QLatin1String("@*")) {
         m_dynamicTags.remove(scene);
         return;
@@ -289,12 +335,14 @@ void ScriptManager::disableTag(const QString& tag)
 {
     AssertRunTimeTag(tag, false);
     const QString lower = tag.toLower();
+    tagsChanged();
     if (!m_disabledTags.contains(lower)) m_disabledTags.append(lower);
 }
 
 void ScriptManager::enableTag(const QString& tag)
 {
     AssertRunTimeTag(tag, false);
+    tagsChanged();
     m_disabledTags.removeAll(tag.toLower());
 }
 

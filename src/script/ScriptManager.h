@@ -1,6 +1,7 @@
-// The scene catalogue of a running game: opens the compiled scene files, checks that they
-// belong together, keeps one record per scene by name, reads a scene's words on demand and
-// keeps the tags that scripts add, remove or disable at run time.
+// The scene catalogue of a running game: reads the compiled scene files once, checks that they
+// belong together, keeps one record per scene by name, hands out a scene's words and its
+// condition from the bytes it read, and keeps the tags that scripts add, remove or disable at
+// run time.
 #pragma once
 
 #include "script/SceneMetadata.h"
@@ -8,11 +9,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <memory>
 #include <vector>
-
-class QFile;
-class QIODevice;
 
 class SaveFile;
 
@@ -21,8 +20,8 @@ public:
     // An empty catalogue with no files and no scenes (the catalogue of an earlier chapter
     // whose save a new game imports).
     ScriptManager();
-    // Opens both files for the catalogue's life and reads every record. A file that cannot be
-    // opened, a version or stamp that does not match, a bad record cookie, a word count outside
+    // Reads both files whole, once: the compiled chapter does not change while a game runs, and
+    // every later read comes from these bytes. A file that cannot be read, a version or stamp that does not match, a bad record cookie, a word count outside
     // 1 ... LARGEST_SCENE, or an offset or string past the end of a file throws
     // SceneFileException naming the file and the record or scene.
     ScriptManager(const QString& dataPath, const QString& metadataPath);
@@ -42,7 +41,7 @@ public:
     // in case; nullptr when none.
     SceneMetadata* metadataForNameReportError(const QString& name, bool reportError);
     bool scriptExists(const QString& name) { return metadataForNameReportError(name, false) != nullptr; }
-    // The words of a scene, read from the data file (what a running scene is made of). A name
+    // The words of a scene (what a running scene is made of). A name
     // without a record is an assertion failure "scriptWithName: %@ does not exist".
     std::vector<uint16_t> sceneWords(const QString& name);
     // The scene's trigger word; the name must be exact ("scene %@ does not exist").
@@ -50,6 +49,9 @@ public:
     // The words of the scene's trigger condition: at most kConditionBufferWords, never past
     // the end of the metadata file; empty when the trigger word is a special kind.
     std::vector<uint16_t> conditionCodeForScene(const QString& name);
+    // The same words where the catalogue keeps them, valid as long as the catalogue; `count`
+    // is 0 when the trigger word is a special kind.
+    const uint16_t* conditionWordsForScene(const QString& name, quint32* count);
 
     QStringList allSceneNames() const;  // file order
     QStringList allScriptNamesSortedByIndex() const;
@@ -68,12 +70,21 @@ public:
     bool isTagDisabled(const QString& tag) const;
     QString disabledTagString() const;  // "Disabled: @a @b"
 
+    // --- Tag words ---
+    // Which of `words` the tags (tagsForName) of the record at `index` of scenes() contain: bit i
+    // for words[i] (at most kMostTagWords), and kDisabledTagBit when they contain a disabled
+    // tag. The answers are kept until a run-time tag changes, for the rules that test every
+    // scene's tags for the same words; a call with another list of words starts them over.
+    static constexpr int kMostTagWords = 62;
+    static constexpr quint64 kDisabledTagBit = quint64(1) << 63;
+    quint64 tagWordBits(size_t index, const char* const* words, int count);
+
     // Years before the scene may run again; 9 becomes 1 for "earlyrepeat" and 3 for "staple".
     void mayRepeat(const QString& name, int32_t years);  // mayRepeat:inYears:
 
     // --- Fields ---
-    QIODevice* scriptFile() const;    // the scene data file, open for reading (nullptr when empty)
-    QIODevice* metadataFile() const;  // the metadata file, likewise
+    const QByteArray& scriptFile() const { return m_scriptFile; }      // the scene data file's bytes
+    const QByteArray& metadataFile() const { return m_metadataFile; }  // the metadata file's bytes
     QString scriptFilePath() const { return m_dataPath; }
     QString metadataFilePath() const { return m_metadataPath; }
     int64_t conditionCodesOffset() const { return m_conditionCodesOffset; }
@@ -87,18 +98,32 @@ public:
     void saveTo(SaveFile& file) const;
     void loadFrom(SaveFile& file);
     // A saved game's run-time tags replace the catalogue's.
-    void setDynamicTags(const QHash<QString, QString>& tags) { m_dynamicTags = tags; }
-    void setDisabledTags(const QStringList& tags) { m_disabledTags = tags; }
+    void setDynamicTags(const QHash<QString, QString>& tags)
+    {
+        m_dynamicTags = tags;
+        tagsChanged();
+    }
+    void setDisabledTags(const QStringList& tags)
+    {
+        m_disabledTags = tags;
+        tagsChanged();
+    }
 
 private:
     void load();
+    // The trigger word of a record, and where the words of its condition start.
+    uint16_t triggerWord(const SceneMetadata& scene) const;
+    // Run-time tags changed: the kept tag-word answers no longer hold.
+    void tagsChanged() { m_tagWordBits.clear(); }
     SceneMetadata* exactRecord(const QString& name);
     const SceneMetadata* exactRecord(const QString& name) const;
 
     QString m_dataPath;
     QString m_metadataPath;
-    std::unique_ptr<QFile> m_scriptFile;
-    std::unique_ptr<QFile> m_metadataFile;
+    QByteArray m_scriptFile;
+    QByteArray m_metadataFile;
+    // The metadata's words from the condition block to its end, in this machine's order.
+    std::vector<uint16_t> m_conditionWords;
     int64_t m_conditionCodesOffset = 0;
     int64_t m_triggerConditionBlockOffset = 0;
     std::vector<SceneMetadata> m_scenes;
@@ -107,4 +132,7 @@ private:
     SceneMetadata m_randomScene;         // the placeholder that "scene_RANDOM" gives
     QHash<QString, QString> m_dynamicTags;
     QStringList m_disabledTags;
+    // tagWordBits' answers by record, for the list of words it was last asked with.
+    const char* const* m_tagWords = nullptr;
+    std::vector<quint64> m_tagWordBits;
 };

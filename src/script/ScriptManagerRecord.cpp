@@ -26,6 +26,7 @@ void ScriptManager::saveTo(SaveFile& file) const
 
 void ScriptManager::loadFrom(SaveFile& file)
 {
+    tagsChanged();  // the tags below replace the run-time tags
     const qint32 count = file.readInt32();
     if (count < 0 || count > kMaxSavedContainerCount)
         throw EndOfFileException(QStringLiteral("scene catalogue record: count %1 out of range").arg(count));

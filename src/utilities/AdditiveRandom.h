@@ -15,6 +15,9 @@ public:
     void seed(quint32 seedValue);
     // As random: the next value, 0 ... 2^31 - 1.
     quint32 next();
+    // Leaves the generator where `count` calls of next() leave it, in time that grows with the
+    // count's number of digits rather than with the count.
+    void discard(quint64 count);
 
 private:
     static constexpr int kDegree = 31;

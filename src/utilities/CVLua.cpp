@@ -1,6 +1,7 @@
 #include "utilities/CVLua.h"
 
 #include "utilities/Log.h"
+#include "utilities/LuaDataSandbox.h"
 #include "utilities/SaveLimits.h"
 
 #include <QFile>
@@ -15,17 +16,13 @@
 
 namespace {
 
-// Globals of the opened libraries that would let a data file reach files, load code that
-// escapes the checks below, or run anything but itself.
-const char* const kRemovedGlobals[] = {"dofile", "loadfile", "load", "loadstring", "require", "module"};
-
 struct LuaHolder {
     lua_State* state = nullptr;
     bool strict = false;  // "Strict.lua" has been run
     ~LuaHolder() { close(); }
     void close()
     {
-        if (state) lua_close(state);
+        LuaDataSandbox::closeState(state);
         state = nullptr;
         strict = false;
     }
@@ -35,34 +32,6 @@ LuaHolder& holder()
 {
     static LuaHolder h;
     return h;
-}
-
-// Only reached by an unprotected error, which this file never makes.
-int LuaPanic(lua_State* L)
-{
-    const char* text = lua_tostring(L, -1);
-    Log::error(QStringLiteral("Lua panicked and quit: %1").arg(QString::fromUtf8(text ? text : "?")));
-    return 0;
-}
-
-int openDataLibraries(lua_State* L)
-{
-    static const luaL_Reg libraries[] = {
-        {"", luaopen_base},
-        {LUA_TABLIBNAME, luaopen_table},
-        {LUA_STRLIBNAME, luaopen_string},
-        {LUA_MATHLIBNAME, luaopen_math},
-    };
-    for (const luaL_Reg& lib : libraries) {
-        lua_pushcfunction(L, lib.func);
-        lua_pushstring(L, lib.name);
-        lua_call(L, 1, 0);
-    }
-    for (const char* name : kRemovedGlobals) {
-        lua_pushnil(L);
-        lua_setglobal(L, name);
-    }
-    return 0;
 }
 
 // The text of the value on top of the stack, for messages.
@@ -202,26 +171,13 @@ struct Run {
     QVariant result;
 };
 
-// Counts the instructions a data file runs; past the budget it raises a Lua error.
-int g_instructionsLeft = 0;
-
-void instructionBudgetHook(lua_State* L, lua_Debug*)
-{
-    g_instructionsLeft -= kLuaInstructionHookInterval;
-    if (g_instructionsLeft <= 0) luaL_error(L, "the data file runs too long (more than %d instructions)", kMaxLuaInstructions);
-}
-
 int runProtected(lua_State* L)
 {
     Run* run = static_cast<Run*>(lua_touserdata(L, 1));
     lua_pop(L, 1);
     int status = luaL_loadbuffer(L, run->chunk.constData(), size_t(run->chunk.size()), run->chunkName.constData());
-    if (status == 0) {
-        g_instructionsLeft = kMaxLuaInstructions;
-        lua_sethook(L, instructionBudgetHook, LUA_MASKCOUNT, kLuaInstructionHookInterval);
-        status = lua_pcall(L, 0, LUA_MULTRET, 0);
-        lua_sethook(L, nullptr, 0, 0);
-    }
+    if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    LuaDataSandbox::endFile(L);
     if (status != 0) {
         run->error = topText(L);
         return 0;
@@ -246,6 +202,11 @@ void runFile(const QString& path, Run& run)
         run.error = QStringLiteral("cannot open %1").arg(path);
         return;
     }
+    // The source is held whole while it is compiled: no larger than what the file may allocate.
+    if (file.size() > kMaxLuaDataFileBytes) {
+        run.error = LuaDataSandbox::stopMessage(LuaDataSandbox::Stop::Memory, path);
+        return;
+    }
     run.chunk = file.readAll();
     if (run.chunk.startsWith(LUA_SIGNATURE[0])) {
         run.error = QStringLiteral("%1: precompiled chunks are not data files").arg(path);
@@ -253,12 +214,24 @@ void runFile(const QString& path, Run& run)
     }
     if (run.chunk.startsWith('#')) run.chunk.prepend("--");  // a first line of "#!..." is skipped
     run.chunkName = "@" + path.toUtf8();
+    // The file's budgets hold while it is compiled and run; its table is converted after
+    // (runProtected lifts them).
+    LuaDataSandbox::beginFile(L);
     if (lua_cpcall(L, runProtected, &run) != 0) {
         // Only an error of Lua itself (out of memory) gets here.
         run.error = topText(L);
         lua_pop(L, 1);
         run.ran = false;
     }
+    LuaDataSandbox::endFile(L);
+    // A file stopped by a budget is named with the budget it ran past, whatever Lua said.
+    if (const LuaDataSandbox::Stop stop = LuaDataSandbox::stopped(L); stop != LuaDataSandbox::Stop::None) {
+        run.error = LuaDataSandbox::stopMessage(stop, path);
+        run.ran = false;
+        run.result = QVariant();
+    }
+    // What a failed file left behind goes at once: up to its whole memory budget.
+    if (!run.ran) CVLua::garbageCollect();
 }
 
 }  // namespace
@@ -267,14 +240,8 @@ lua_State* CVLua::currentState()
 {
     LuaHolder& h = holder();
     if (h.state) return h.state;
-    lua_State* L = luaL_newstate();
+    lua_State* L = LuaDataSandbox::newState();
     VH_ASSERT(L != nullptr, QStringLiteral("cannot create the Lua state"));
-    lua_atpanic(L, LuaPanic);
-    if (lua_cpcall(L, openDataLibraries, nullptr) != 0) {
-        const QString error = topText(L);
-        lua_close(L);
-        VH_ASSERT(false, QStringLiteral("cannot open the Lua libraries: %1").arg(error));
-    }
     h.state = L;
     return L;
 }

@@ -4,8 +4,10 @@
 //
 // Data files are data: the state opens only the base, table, string and math libraries, and
 // nothing that reaches files, the system or other code (dofile, loadfile, load, loadstring,
-// require, io, os, debug, package) is there. Precompiled chunks are refused. Every call into
-// Lua is protected, so a faulty file raises an exception and never ends the process.
+// require, io, os, debug, package) is there; each file runs within the memory and instruction
+// budgets of LuaDataSandbox, which also withholds what could escape them. Precompiled chunks
+// are refused. Every call into Lua is protected, so a faulty file raises an exception and never
+// ends the process.
 #pragma once
 
 #include "platform/Assert.h"

@@ -3,6 +3,10 @@
 #include "utilities/SaveFile.h"
 
 #include <cmath>
+#include <map>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 void Persistable::initFrom(SaveFile&)
 {
@@ -41,35 +45,101 @@ namespace {
 
 }  // namespace
 
-// Writer and reader walk the same three lists in the same order.
+// Writer and reader walk the same three lists in the same order. A class's lists depend only on
+// the class and the stream's version, so each (class, version) resolves its names to the
+// class's properties once and every later record of that class reads the resolved lists.
+
+namespace PersistentObjectLists {
+
+struct Saved {
+    QString name;
+    const PropertyInfo* property;  // null when the class has no property of that name
+};
+
+struct Lists {
+    std::vector<Saved> booleans;
+    std::vector<Saved> int32s;
+    std::vector<Saved> strings;
+};
+
+std::vector<Saved> resolve(const PropertyTable& table, const QStringList& names)
+{
+    std::vector<Saved> saved;
+    saved.reserve(size_t(names.size()));
+    for (const QString& name : names) saved.push_back({name, table.find(name)});
+    return saved;
+}
+
+const Lists& of(const PersistentObject& object, qint32 version)
+{
+    static std::map<std::pair<std::type_index, qint32>, Lists> resolved;
+    const std::pair<std::type_index, qint32> key{std::type_index(typeid(object)), version};
+    auto found = resolved.find(key);
+    if (found == resolved.end()) {
+        const PropertyTable& table = object.properties();
+        Lists lists{resolve(table, object.booleanPropertiesForVersion(version)),
+                    resolve(table, object.int32PropertiesForVersion(version)),
+                    resolve(table, object.stringPropertiesForVersion(version))};
+        found = resolved.emplace(key, std::move(lists)).first;
+    }
+    return found->second;
+}
+
+[[noreturn]] void unknownKey(const QString& name)
+{
+    throw NSUnknownKeyException(QStringLiteral("this class is not key value coding-compliant for the key %1").arg(name));
+}
+
+QVariant valueOf(const PersistentObject& object, const Saved& saved)
+{
+    if (!saved.property) unknownKey(saved.name);
+    return saved.property->get(object);
+}
+
+// As setValueForKey, through the resolved property.
+void setValue(PersistentObject& object, const Saved& saved, const QVariant& value)
+{
+    if (!saved.property || saved.property->readOnly()) unknownKey(saved.name);
+    QVariant converted;
+    if (!ConvertForProperty(saved.property->type, value, &converted)) {
+        object.setValueForKey(value, saved.name);  // refuses the value with the table's own words
+        return;
+    }
+    saved.property->set(object, converted);
+}
+
+}  // namespace PersistentObjectLists
 
 void PersistentObject::savePropertiesTo(SaveFile& file) const
 {
-    const qint32 version = file.saveVersion();
-    for (const QString& name : booleanPropertiesForVersion(version)) {
-        const QVariant value = valueForKey(name);
+    const PersistentObjectLists::Lists& lists = PersistentObjectLists::of(*this, file.saveVersion());
+    for (const PersistentObjectLists::Saved& saved : lists.booleans) {
+        const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         QVariant flag;
-        if (!ConvertForProperty(PropertyType::Bool, value, &flag)) wrongType(name, "a boolean", value);
+        if (!ConvertForProperty(PropertyType::Bool, value, &flag)) wrongType(saved.name, "a boolean", value);
         file.outputChar(flag.toBool() ? 1 : 0);
     }
-    for (const QString& name : int32PropertiesForVersion(version)) {
-        const QVariant value = valueForKey(name);
+    for (const PersistentObjectLists::Saved& saved : lists.int32s) {
+        const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         QVariant number;
-        if (!ConvertForProperty(PropertyType::Int32, value, &number)) wrongType(name, "an int32", value);
+        if (!ConvertForProperty(PropertyType::Int32, value, &number)) wrongType(saved.name, "an int32", value);
         file.outputInt32(qint32(number.toInt()));
     }
-    for (const QString& name : stringPropertiesForVersion(version)) {
-        const QVariant value = valueForKey(name);
+    for (const PersistentObjectLists::Saved& saved : lists.strings) {
+        const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         QVariant text;
-        if (!ConvertForProperty(PropertyType::String, value, &text)) wrongType(name, "a string", value);
+        if (!ConvertForProperty(PropertyType::String, value, &text)) wrongType(saved.name, "a string", value);
         file.outputString(text.toString());  // a null string is nil
     }
 }
 
 void PersistentObject::loadPropertiesFrom(SaveFile& file)
 {
-    const qint32 version = file.loadVersion();
-    for (const QString& name : booleanPropertiesForVersion(version)) setValueForKey(QVariant(file.readChar() != 0), name);
-    for (const QString& name : int32PropertiesForVersion(version)) setValueForKey(QVariant(int(file.readInt32())), name);
-    for (const QString& name : stringPropertiesForVersion(version)) setValueForKey(QVariant(file.readString()), name);
+    const PersistentObjectLists::Lists& lists = PersistentObjectLists::of(*this, file.loadVersion());
+    for (const PersistentObjectLists::Saved& saved : lists.booleans)
+        PersistentObjectLists::setValue(*this, saved, QVariant(file.readChar() != 0));
+    for (const PersistentObjectLists::Saved& saved : lists.int32s)
+        PersistentObjectLists::setValue(*this, saved, QVariant(int(file.readInt32())));
+    for (const PersistentObjectLists::Saved& saved : lists.strings)
+        PersistentObjectLists::setValue(*this, saved, QVariant(file.readString()));
 }

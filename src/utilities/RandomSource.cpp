@@ -40,7 +40,7 @@ void SeedRandom(quint32 seed, quint32 count)
     source.generator.seed(seed);
     source.seeded = true;
     // Every draw takes one value whatever its bound, so the values alone replay them.
-    for (quint32 i = 0; i < count; ++i) source.generator.next();
+    source.generator.discard(count);
     source.drawCount = count;
 }
 

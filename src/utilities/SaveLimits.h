@@ -8,7 +8,9 @@
 constexpr qint32 kSaveCookie = qint32(quint32('Q') | quint32('e') << 8 | quint32('l') << 16 | quint32('t') << 24);
 
 // Every save is written in this layout; readers branch on the version they find in a file.
-constexpr qint32 kSaveVersion = 17;
+// Version 18 added the chapter's count of the season's raids, so that a game continued from a
+// save in the middle of a season plays on as it would have without the stop.
+constexpr qint32 kSaveVersion = 18;
 
 // A string of 32768 bytes or more is refused by the reader as implausible ("string length too
 // long"), so the writer refuses it too: a save that can never be loaded is worse than none.
@@ -43,6 +45,13 @@ constexpr int kMaxLuaTableDepth = 64;
 // and stops a file that loops for ever before the player notices a hang.
 constexpr int kMaxLuaInstructions = 100'000'000;
 constexpr int kLuaInstructionHookInterval = 10'000;
+// A data file's tables take a few megabytes; one that allocates more than this (its garbage
+// counted until the collector takes it) is building something other than data, and is stopped
+// before it exhausts the program's memory.
+constexpr qint64 kMaxLuaDataFileBytes = qint64(128) * 1024 * 1024;
+// The longest string string.rep builds for a data file: a text of a record is a few hundred
+// bytes; a repetition past this is a file doubling a string towards the memory bound.
+constexpr int kMaxLuaStringBytes = 16 * 1024 * 1024;
 
 // A slot's new name (chosen by the player) is one plain folder name of at most this many
 // characters: 60 characters of UTF-8 take at most 240 bytes, below the 255 bytes a file name

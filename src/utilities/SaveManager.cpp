@@ -2,6 +2,7 @@
 #include "utilities/SaveManager.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileSet.h"
 #include "utilities/ChapterManager.h"
 #include "utilities/Log.h"
 #include "platform/Paths.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -146,59 +148,123 @@ QString SaveManager::slotOf(const SlotGame& game) const { return game.saveSlot()
 
 bool SaveManager::saveGame(SlotGame& game, SaveKind kind, QString* error)
 {
+    SaveRequest request;
+    request.snapshot = kind == SaveKind::Snapshot;
+    request.kept = kind == SaveKind::Kept;
+    return saveGame(game, request, error);
+}
+
+bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
+{
     const QString slot = slotOf(game);
     VH_ASSERT(!slot.isEmpty(), QStringLiteral("Game has known save slot"));
-    const QString base = kind == SaveKind::Kept ? keptSaveName(game.year()) : kSnapshotName;
-    m_lastSaveName = base;
-
+    VH_PARAMETER_ASSERT(request.snapshot || request.kept);
+    const QString kept = keptSaveName(game.year());
+    m_lastSaveName = request.kept ? kept : kSnapshotName;
+    const QString what = request.snapshot && request.kept ? QStringLiteral("%1 and %2").arg(kSnapshotName, kept)
+                                                          : m_lastSaveName;
     const auto fail = [&](const QString& why) {
-        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(base, slot, why));
+        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(what, slot, why));
         if (error) *error = why;
         return false;
     };
-    const auto failure = [](const QString& why, const AtomicFileWriter& writer) {
-        return !writer.errorString().isEmpty() ? writer.errorString()
-               : !why.isEmpty()                 ? why
-                                                : QStringLiteral("cannot write %1").arg(writer.path());
-    };
-    if (!QDir().mkpath(slot)) return fail(QStringLiteral("cannot create the folder"));
-    const QDir folder(slot);
-
-    // Both files are written whole to temporary files before either replaces its old file, so
-    // a failure in either leaves the slot's last save and its saga as they were.
-    AtomicFileWriter stream;
-    AtomicFileWriter saga;
-    QString why;
-    const bool writeStream = !game.doNotSave();
-    if (writeStream) {
-        if (!stream.open(folder.filePath(base + QLatin1Char('.') + extension())))
-            return fail(stream.errorString());
-        if (!game.writeSaveStream(stream, &why)) return fail(failure(why, stream));
+    // A slot is put in order once, before its first save here: later saves leave nothing to.
+    // (What cannot be put in order is logged; this save then replaces it.)
+    if (m_slotInOrder != slot) {
+        completeInterruptedSave(slot);
+        m_slotInOrder = slot;
     }
-    if (!saga.open(folder.filePath(base + QLatin1Char('.') + kSagaExtension))) return fail(saga.errorString());
-    if (!game.writeSaga(saga, &why)) return fail(failure(why, saga));
-    if (writeStream && !stream.commit()) return fail(failure({}, stream));
-    if (!saga.commit()) return fail(failure({}, saga));
 
-    if (!RunningUnitTests()) UserDefaults::standardUserDefaults().setObject(slot, kLastSaveKey);
-
-    if (!PropertyList::writeFile(folder.filePath(saveInfoFileName()), SavedGame::saveInfoForGame(game), &why))
-        return fail(why);
-
+    // The files of the save go to the disk together: each one is written whole with all the
+    // others or not at all (AtomicFileSet).
+    AtomicFileSet files(slot);
+    QString why;
+    if (!game.doNotSave()) {
+        QByteArray stream;
+        if (!game.saveStreamBytes(stream, &why)) return fail(why);
+        if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream);
+        if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream);
+    }
+    QByteArray saga;
+    if (!game.sagaBytes(saga, &why)) return fail(why);
+    if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + kSagaExtension, saga);
+    if (request.kept) files.add(kept + QLatin1Char('.') + kSagaExtension, saga);
+    files.add(saveInfoFileName(), PropertyList::toXml(SavedGame::saveInfoForGame(game)));
+    for (const SlotFile& file : request.alsoWrite) {
+        VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
+                  QStringLiteral("a slot file is named as the slot's save files are"));
+        files.add(file.name, file.bytes);
+    }
     if (game.didWin() && m_thumbnailSide > 0) {
         const QImage thumbnail = game.lastPictureThumbnailOfSize(QSize(m_thumbnailSide, m_thumbnailSide));
         if (!thumbnail.isNull()) {
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            if (!thumbnail.save(&buffer, "PNG") ||
-                !WriteFileAtomically(folder.filePath(SavedGame::thumbnailFileName()), png, &why))
-                Log::error(QStringLiteral("Unable to write the thumbnail in %1: %2").arg(slot, why));
+            if (thumbnail.save(&buffer, "PNG")) files.add(SavedGame::thumbnailFileName(), png);
+            else Log::error(QStringLiteral("Unable to draw the thumbnail for %1").arg(slot));
         }
     }
+    if (!files.commit(&why)) return fail(why);
 
-    if (kind == SaveKind::Kept) game.flush();
+    if (!RunningUnitTests()) UserDefaults::standardUserDefaults().setObject(slot, kLastSaveKey);
+    if (request.kept) game.flush();
     return true;
+}
+
+bool SaveManager::isSaveFileName(const QString& name)
+{
+    static const QRegularExpression saveFile(
+        QStringLiteral("^((Snapshot|Save-[0-9]{1,9})\\.(vh|txt)|saveInfo\\.plist|Thumbnail\\.png|[A-Za-z]+\\.plist)$"));
+    return saveFile.match(name).hasMatch();
+}
+
+bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
+{
+    // What a stop leaves beside the files: this program's temporary files ("<name>.new") and
+    // those of older releases, which wrote each file through its own ("<name>.XXXXXX").
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(new|[A-Za-z0-9]{6})$"));
+    const QDir slot(folder);
+    for (const QString& name : slot.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        const QRegularExpressionMatch match = leftover.match(name);
+        if (!match.hasMatch() || !isSaveFileName(match.captured(1))) continue;
+        if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, left by an interrupted save").arg(slot.filePath(name)));
+    }
+    QString why;
+    switch (AtomicFileSet::recover(folder, &SaveManager::isSaveFileName, &why)) {
+    case AtomicFileSet::Recovery::Whole:
+        return true;
+    case AtomicFileSet::Recovery::Completed:
+        Log::message(QStringLiteral("Completed the interrupted save in %1").arg(folder));
+        return true;
+    case AtomicFileSet::Recovery::Unreadable: {
+        // Each file of the slot is whole (each was renamed into place whole): the slot loads as
+        // they are, and the journal is kept aside for a person to look at.
+        QString aside;
+        for (int n = 1; n <= kMaxSetAsideFiles; ++n) {
+            const QString candidate = slot.filePath(AtomicFileSet::journalFileName() + QStringLiteral("-unreadable") +
+                                                    (n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
+            if (QFileInfo::exists(candidate)) continue;
+            if (QFile::rename(slot.filePath(AtomicFileSet::journalFileName()), candidate)) aside = candidate;
+            break;
+        }
+        Log::error(QStringLiteral("Unable to complete the interrupted save in %1: %2; the slot's files are used as they are%3")
+                       .arg(folder, why, aside.isEmpty() ? QString() : QStringLiteral(", the journal is kept as %1").arg(QFileInfo(aside).fileName())));
+        break;
+    }
+    case AtomicFileSet::Recovery::Failed:
+        Log::error(QStringLiteral("Unable to complete the interrupted save in %1: %2").arg(folder, why));
+        break;
+    }
+    if (error) *error = why;
+    return false;
+}
+
+bool SaveManager::holdsSavedGame(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir()) return false;
+    completeInterruptedSave(folder);
+    return QFileInfo::exists(QDir(folder).filePath(kSnapshotName + QLatin1Char('.') + extension()));
 }
 
 // --- loading -------------------------------------------------------------------------------
@@ -217,6 +283,9 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
         if (error) *error = QStringLiteral("Unable to read save file: %1 is not a save name").arg(name);
         return nullptr;
     }
+    // A save that a stop interrupted is completed first: the game and its saga are then the
+    // last whole save's. (When it cannot be, the files load as they are: each is whole.)
+    if (!m_fromPrevious && completeInterruptedSave(folder)) m_slotInOrder = folder;
     QString why;
     SlotGame* game = m_loader->loadFromSlot(folder, name + QLatin1Char('.') + extension(), &why, rebuildMap);
     if (!game) {
@@ -234,10 +303,13 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
         if (!game->loadSaga(sagaPath, &why)) {
             // The game goes on with a new saga, which the next save writes in this file's place:
             // a file that is there but cannot be read is set aside first, never overwritten.
-            const QString aside = QFileInfo::exists(sagaPath) ? setAsideUnreadable(sagaPath) : QString();
+            const bool there = QFileInfo::exists(sagaPath);
+            const QString aside = there ? setAsideUnreadable(sagaPath) : QString();
             if (!aside.isEmpty())
                 Log::error(QStringLiteral("Unable to read the saga %1: %2; it is kept as %3, and the game goes on with a new saga")
                                .arg(sagaPath, why, QFileInfo(aside).fileName()));
+            else if (!there)
+                Log::error(QStringLiteral("Unable to read the saga %1: %2; the game goes on with a new saga").arg(sagaPath, why));
             else
                 Log::error(QStringLiteral("Unable to read the saga %1: %2").arg(sagaPath, why));
         }

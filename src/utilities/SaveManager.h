@@ -6,6 +6,8 @@
 #include "utilities/SaveLimits.h"
 #include "utilities/SavedGame.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -53,11 +55,39 @@ public:
     // Empties and recreates the app chapter's "Slot0"; its path, or empty (and logged).
     QString makeDirectoryForQuickstart();
 
+    // A file of the slot that its owner keeps beside the game (a player's settings), written
+    // with a save.
+    struct SlotFile {
+        QString name;  // a plain file name, not hidden
+        QByteArray bytes;
+    };
+    // What one save writes: the snapshot, the kept save of the game's year, or both (from the
+    // same serialised game), and further files of the slot.
+    struct SaveRequest {
+        bool snapshot = true;
+        bool kept = false;
+        QList<SlotFile> alsoWrite;
+    };
+
     // Writes the game into its slot: the save stream and the saga as "Snapshot" or
     // "Save-<year>" with the extensions "vh" and "txt", "saveInfo.plist", and after a won game
-    // "Thumbnail.png". Each file is written whole or not at all; on a failure the slot keeps its
-    // previous files, the failure is logged and false returned with the cause in `error`.
+    // "Thumbnail.png". All the files of one save are one unit: a failure, a kill or a crash at
+    // any point leaves the slot with every file of this save or every file of the previous one
+    // (a stop after the unit was written is completed by the slot's next load or save, see
+    // completeInterruptedSave). On a failure the failure is logged and false returned with the
+    // cause in `error`.
     bool saveGame(SlotGame& game, SaveKind kind, QString* error = nullptr);
+    bool saveGame(SlotGame& game, const SaveRequest& request, QString* error = nullptr);
+
+    // Puts a slot in order after a stop in the middle of a save: completes a save whose files
+    // were written but not all put in place, and removes the temporary files a stop leaves. The
+    // slot's loads and its first save in this manager do it. False (logged, why in `error`) when
+    // a save could not be completed; the slot's files are then as the stop left them.
+    bool completeInterruptedSave(const QString& folder, QString* error = nullptr);
+    // Whether the slot holds a saved game (its snapshot), once any interrupted save is
+    // completed. A slot without one (a new game stopped before its first save) is free for a
+    // new game.
+    bool holdsSavedGame(const QString& folder);
 
     // Loads "<name>.vh" of a slot as the shared game (with its saga "<name>.txt" unless this is
     // an import) and returns it; nullptr with the cause in `error` when it fails.
@@ -115,6 +145,9 @@ private:
     static QString setAsideUnreadable(const QString& path);
 
     QString slotOf(const SlotGame& game) const;
+    // Whether a file of that name belongs to a slot's saves (a temporary file named after one
+    // is a save's leftover).
+    static bool isSaveFileName(const QString& name);
     QString nextFreeSlotPath(const QString& chapterFolder) const;
     bool isSlotFolder(const QString& folder) const;
     const ChapterManager& catalogue() const;
@@ -127,4 +160,6 @@ private:
     int m_thumbnailSide = 0;
     bool m_fromPrevious = false;
     QString m_lastSaveName;
+    // The slot put in order for its saves (completeInterruptedSave) since it was last chosen.
+    QString m_slotInOrder;
 };

@@ -3,12 +3,11 @@
 // SlotGameLoader (registered with the SaveManager) reads a game back from a slot.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-class AtomicFileWriter;
 
 class SlotGame {
 public:
@@ -33,11 +32,10 @@ public:
     // When set, no save stream is written (and no file made); the rest of the slot still is.
     virtual bool doNotSave() const = 0;
 
-    // Writes the whole save stream / saga text into `out`. The save folders open and commit
-    // the writer, so a failure part-way leaves the previous file untouched. False (and why in
-    // `error`) on failure.
-    virtual bool writeSaveStream(AtomicFileWriter& out, QString* error) = 0;
-    virtual bool writeSaga(AtomicFileWriter& out, QString* error) = 0;
+    // The whole save stream / saga text as the slot's files keep them; the save folders write
+    // them with the slot's other files as one unit. False (and why in `error`) on failure.
+    virtual bool saveStreamBytes(QByteArray& out, QString* error) = 0;
+    virtual bool sagaBytes(QByteArray& out, QString* error) = 0;
     // Replaces the game's saga by the text file at `path`.
     virtual bool loadSaga(const QString& path, QString* error) = 0;
 

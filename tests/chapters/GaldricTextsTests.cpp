@@ -4,7 +4,7 @@
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "combat/CombatTypes.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/QueueKinds.h"
 #include "script/OSL.h"
 #include "utilities/RuntimeHelpers.h"

@@ -11,6 +11,7 @@
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "utilities/Dice.h"
+#include "utilities/RuntimeHelpers.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ protected:
         SkillTests::resetDebuggingForTesting();
         Combat::setDebugLoseFortifications(false);
         Dice::setDicePreference(0);
+        SetQAEnabled(false);
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
         CombatTables::reset();
@@ -488,6 +490,7 @@ TEST_F(CombatRoundsTest, CaptivesNeverExceedTheCommonersThereAreToCapture)
     const struct Case {
         int commoners;
     } cases[] = {{0}, {3}, {5000}};
+    SetQAEnabled(true);  // the testers' switch makes the taking certain
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commoners);
         auto combat = raidByUs(100, 30, 400, 10);
@@ -506,6 +509,29 @@ TEST_F(CombatRoundsTest, CaptivesNeverExceedTheCommonersThereAreToCapture)
         }
         Game::setVariableToInteger(QStringLiteral("forceOption"), 0);
         Game::setVariableToInteger(QStringLiteral("commonersCaptured"), 0);
+    }
+}
+
+// The testers' switch that forces the taking of captives counts only in QA mode: in play the
+// dice decide, and a roll of 100 takes nobody.
+TEST_F(CombatRoundsTest, OnlyTestersForceTheTakingOfCaptives)
+{
+    other->setCommoners(5000);
+    Game::setVariableToString(QStringLiteral("forceOption"), QStringLiteral("DEBUG_captives"));
+    Dice::setDicePreference(1);  // every roll its highest
+    for (const bool qa : {false, true}) {
+        SCOPED_TRACE(qa);
+        SetQAEnabled(qa);
+        Game::setVariableToInteger(QStringLiteral("commonersCaptured"), 0);
+        auto combat = raidByUs(100, 30, 400, 10);
+        combat->us().setObjective(objective_Captives);
+        combat->grabCaptivesFrom(combat->them(), combat->us());
+        const int captured = Game::integerVariable(QStringLiteral("commonersCaptured"));
+        if (qa) {
+            EXPECT_GT(captured, 0);
+        } else {
+            EXPECT_EQ(captured, 0);
+        }
     }
 }
 

@@ -669,7 +669,21 @@ TEST_F(CombatTest, ValidityOfOptionsInTheFirstRound)
     };
     EXPECT_TRUE(valid(us, "parley"));
     EXPECT_TRUE(valid(us, "skirmish"));
-    EXPECT_FALSE(valid(us, "terrify") && us.morale() > 0);
+    // Frightening them: only at a distance, with no morale to spare, and never twice running.
+    ASSERT_EQ(combat->state(), state_Disengaged);
+    ASSERT_EQ(us.morale(), 0);
+    EXPECT_TRUE(valid(us, "terrify"));
+    us.setMorale(1);
+    EXPECT_FALSE(valid(us, "terrify"));
+    us.setMorale(-2);
+    EXPECT_TRUE(valid(us, "terrify"));
+    us.setPreviousOption(QStringLiteral("terrify"));
+    EXPECT_FALSE(valid(us, "terrify"));
+    us.setPreviousOption(QString());
+    combat->setState(state_InContact);
+    EXPECT_FALSE(valid(us, "terrify"));
+    combat->setState(state_Disengaged);
+    us.setMorale(0);
     them.setActiveRitual(QStringLiteral("Rain"));
     EXPECT_FALSE(valid(us, "skirmish"));
     them.setActiveRitual(QString());
@@ -711,6 +725,109 @@ TEST_F(CombatTest, TheDebuggingChanceOptionCountsOnlyInQAMode)
     // Never twice running.
     combat->us().setPreviousOption(QStringLiteral("hero"));
     EXPECT_FALSE(combat->us().optionIsValidForCombat(hero, *combat));
+}
+
+// Vengeance is the player's chance against a clan whose latest raid on us, or ours on it, cost
+// us dead; a group and the computer's side never have it.
+TEST_F(CombatTest, VengeanceAnswersTheDeadOfTheLatestRaidEitherWay)
+{
+    QList<Clan*> clans;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !clan->isGroup()) clans.append(clan);
+    ASSERT_GE(clans.size(), 6);
+    ASSERT_TRUE(CombatTables::initializeFromLua());  // a combat reads them when it begins; this test asks first
+    const CombatOption& vengeance = CombatOption::optionWithKey(QStringLiteral("vengeance"));
+    ASSERT_TRUE(vengeance.chanceFor());
+    const struct {
+        const char* label;
+        std::function<void(int clan)> history;
+        bool valid;
+    } cases[] = {
+        {"no raid either way", [](int) {}, false},
+        {"their raid killed ours", [&](int clan) { player->raidedBy(clan, type_Raid, kThem, 3); }, true},
+        {"their raid killed nobody", [&](int clan) { player->raidedBy(clan, type_Raid, kThem, 0); }, false},
+        {"our raid on them cost us dead", [&](int clan) { player->raided(clan, type_Raid, kThem, 2); }, true},
+        {"our bloodless raid", [&](int clan) { player->raided(clan, type_CattleRaid, kUs, 0); }, false},
+        {"only an older raid of theirs cost dead",
+         [&](int clan) {
+             player->raidedBy(clan, type_Raid, kThem, 4);
+             game->setTime(game->time() + 11);
+             player->raidedBy(clan, type_CattleRaid, kUs, 0);
+         },
+         false},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.label);
+        Clan& foe = *clans.at(i);
+        foe.setActive(true);
+        c.history(foe.index());
+        auto combat = Combat::raidAgainstBy(type_Raid, foe, Combatant::initWithClan(1, false, 30, 10));
+        EXPECT_EQ(combat->us().optionIsValidForCombat(vengeance, *combat), c.valid);
+        EXPECT_FALSE(combat->them().optionIsValidForCombat(vengeance, *combat)) << "only the player's side";
+    }
+    // A group is never a target of vengeance, whatever it did.
+    for (Clan* clan : Clan::allClans()) {
+        if (!clan->isGroup()) continue;
+        player->raidedBy(clan->index(), type_Raid, kThem, 5);
+        clan->setActive(true);
+        auto combat = Combat::raidAgainstBy(type_Raid, *clan, Combatant::initWithClan(1, false, 30, 10));
+        EXPECT_FALSE(combat->us().optionIsValidForCombat(vengeance, *combat)) << clan->name().toStdString();
+        break;
+    }
+}
+
+// The fight begins the same way for the battle screen and the headless player: the chapter's
+// bonus against the ancestral enemy, the scenes' variables, the foe's magic and the bonus.
+TEST_F(CombatTest, TheFightBeginsWithTheChaptersAdjustments)
+{
+    QVariantMap blueprint = other->blueprint();
+    blueprint.insert(QStringLiteral("osl"), QStringLiteral("verdaniClan"));
+    other->setBlueprint(blueprint);
+    ASSERT_TRUE(other->isStereotype(QStringLiteral("verdani")));
+    for (const bool ancestral : {false, true}) {
+        SCOPED_TRACE(ancestral);
+        if (ancestral) Game::setVariableToClan(QStringLiteral("qaAncestralEnemy"), other);
+        game->setBattle(raidByUs(30, 10));
+        Combat& combat = *game->battle();
+        combat.us().setBattleMagicUsed(1);
+        Game::setVariableToInteger(QStringLiteral("objective"), 0);
+        combat.proceedToCombat();
+        EXPECT_EQ(combat.us().battleMagicUsed(), ancestral ? 3 : 1);
+        EXPECT_EQ(combat.bonusFromMagic(), combat.us().battleMagicUsed() - combat.them().battleMagicUsed());
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("objective")), combat.us().objective());
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), other);
+        game->cancelRaid();
+    }
+}
+
+// A chance option is offered at most once in a combat: once our side's list has held one, no
+// chance option is valid again.
+TEST_F(CombatTest, AChanceIsOfferedOnceACombat)
+{
+    SetQAEnabled(true);
+    Game::setVariableToString(QStringLiteral("debugCombatChance"), QStringLiteral("hero"));
+    int offered = 0;
+    for (int fight = 0; fight < 12; ++fight) {
+        SCOPED_TRACE(fight);
+        auto combat = raidByUs(150, 50);
+        combat->them().setRegularWarriors(150);
+        combat->them().setEliteWarriors(50);
+        Game::setVariableToInteger(QStringLiteral("directToBattle"), 1);
+        EXPECT_FALSE(combat->chanceOffered());
+        combat->playToEnd();
+        const QStringList used = combat->optionsUsed();
+        EXPECT_LE(used.count(QStringLiteral("hero")), 1) << used.join(QLatin1Char(',')).toStdString();
+        if (used.contains(QStringLiteral("hero"))) {
+            EXPECT_TRUE(combat->chanceOffered());
+        }
+        offered += combat->chanceOffered();
+        if (combat->chanceOffered()) {
+            EXPECT_FALSE(combat->us().optionIsValidForCombat(CombatOption::optionWithKey(QStringLiteral("hero")), *combat));
+        }
+        Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
+    }
+    EXPECT_GT(offered, 0) << "some fight came to close quarters";
 }
 
 TEST_F(CombatTest, AnAllyWeFallUponOnlyTalksInTheFirstRound)

@@ -6,6 +6,7 @@
 
 #include "game/Game.h"
 #include "game/HeadlessSession.h"
+#include "script/SceneFiles.h"
 #include "script/ScriptManager.h"
 
 #include <QDir>
@@ -40,7 +41,15 @@ VARNHOL_FUZZ_TARGET
     }
 
     Game::setSeedForNextGame(7);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    Game* started = nullptr;
+    try {
+        started = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    } catch (const SceneFileException&) {
+        // Scene files without the scenes every game runs are refused when the game starts.
+        Game::reset();
+        return 0;
+    }
+    Game& game = *started;
     HeadlessSession session(game, 7, nullptr);
     session.playTurns(2);
     Game::reset();

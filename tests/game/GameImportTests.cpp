@@ -3,7 +3,7 @@
 #include "GameTestSupport.h"
 #include "game/GameClassRegistry.h"
 #include "game/GameSlot.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"

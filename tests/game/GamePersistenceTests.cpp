@@ -16,14 +16,18 @@
 #include "map/MapHex.h"
 #include "map/MapServices.h"
 #include "script/OSL.h"
+#include "utilities/AdditiveRandom.h"
 #include "utilities/RandomSource.h"
+#include "game/GameLimits.h"
 #include "game/Saga.h"
 #include "utilities/SaveFile.h"
+#include "utilities/SaveLimits.h"
 #include "utilities/SaveManager.h"
 #include "script/ScriptManager.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,6 +108,16 @@ protected:
         HeadlessSession session(game, kChooserSeed, &m_manager);
         ASSERT_TRUE(session.playYears(year - game.year())) << session.error().toStdString();
     }
+    // A game of a player who has played before (the first game ever is a gentler one): two
+    // games of a test start alike, whatever the first one records.
+    Game& startAsAReturningPlayer(quint32 seed) { return startAsAPlayerWhoReached(kReturningPlayersYear, seed); }
+    Game& startAsAPlayerWhoReached(int furthestYear, quint32 seed)
+    {
+        CVCloud& cloud = CVCloud::sharedCloudManager();
+        cloud.setCurrentChapter(QStringLiteral("Galdric"));
+        cloud.setIntegerForChapterKey(furthestYear, kCloudKeyYear);
+        return start(seed);
+    }
     Game* loadSnapshot(const QString& slot, QString* error = nullptr)
     {
         SlotGame* loaded = m_manager.loadSnapshotFromDirectory(slot, error, false);
@@ -157,15 +171,7 @@ TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
 TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThrough)
 {
     constexpr int kYearLimit = 200;
-    // A game of a player who has played before (the first game ever is a gentler one): both runs
-    // start alike, whatever the first one records.
-    const auto startAsAReturningPlayer = [this] {
-        CVCloud& cloud = CVCloud::sharedCloudManager();
-        cloud.setCurrentChapter(QStringLiteral("Galdric"));
-        cloud.setIntegerForChapterKey(kReturningPlayersYear, kCloudKeyYear);
-        return &start(37);
-    };
-    Game& game = *startAsAReturningPlayer();
+    Game& game = startAsAReturningPlayer(37);
     QStringList straightDecisions;
     {
         HeadlessSession session(game, kChooserSeed, nullptr);
@@ -177,7 +183,7 @@ TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThr
     const GameState straight = stateOf(game, m_reports.path());
     Game::reset();
 
-    Game* current = startAsAReturningPlayer();
+    Game* current = &startAsAReturningPlayer(37);
     const QString slot = current->saveSlot();
     QStringList decisions;
     int loads = 0;
@@ -197,6 +203,96 @@ TEST_F(GamePersistenceTest, TheWholeChapterGoesOnFromEachSacredTimeAsStraightThr
     EXPECT_EQ(stateOf(*current, m_reports.path()), straight);
 }
 
+namespace {
+
+// What a turn leaves that shows a game going its own way: its time, the draws made so far and
+// the scenes queued.
+struct ContinuedTurn {
+    int time = 0;
+    quint32 draws = 0;
+    QString queue;
+    bool operator==(const ContinuedTurn&) const = default;
+};
+
+void PrintTo(const ContinuedTurn& t, std::ostream* os)
+{
+    *os << "time " << t.time << ", draws " << t.draws << ", queue " << t.queue.toStdString();
+}
+
+ContinuedTurn continuedTurnOf(const Game& game) { return {game.time(), RandomDrawCount(), game.queue().description()}; }
+
+}  // namespace
+
+// A game stopped after any turn and continued from its snapshot plays on as one played straight
+// through: a short game is stopped and loaded again after every one of its turns (in the middle
+// of a season as at its end), and after each turn both have made the same draws and queued the
+// same scenes; at the end they are the same game.
+TEST_F(GamePersistenceTest, AGameStoppedAfterAnyTurnGoesOnAsOnePlayedStraightThrough)
+{
+    // A first game with one seed for the game and its chooser, as the headless player plays it:
+    // stopped in the middle of its sixth year, such a game once went its own way.
+    constexpr quint32 kSeed = 50;
+    constexpr int kTurns = 90;
+    Game& game = startAsAPlayerWhoReached(0, kSeed);
+    QList<ContinuedTurn> straight;
+    {
+        HeadlessSession session(game, kSeed, nullptr);
+        while (straight.size() < kTurns && game.winLose() == 0) {
+            ASSERT_TRUE(session.playTurn());
+            straight.append(continuedTurnOf(game));
+        }
+    }
+    const GameState end = stateOf(game, m_reports.path());
+    Game::reset();
+
+    Game* current = &startAsAPlayerWhoReached(0, kSeed);
+    const QString slot = current->saveSlot();
+    for (qsizetype turn = 0; turn < straight.size(); ++turn) {
+        {
+            HeadlessSession session(*current, kSeed, &m_manager);
+            ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+        }
+        // The first turn that went otherwise is the one after the stop that lost something.
+        ASSERT_EQ(continuedTurnOf(*current), straight.at(turn)) << "turn " << turn + 1 << " of " << straight.size()
+                                                          << ", after a stop at the end of the turn before";
+        QString error;
+        current = loadSnapshot(slot, &error);
+        ASSERT_NE(current, nullptr) << error.toStdString();
+    }
+    EXPECT_EQ(stateOf(*current, m_reports.path()), end);
+}
+
+// The season's count of raids travels with the save; a save from before it was kept starts the
+// count at 0, as loads did then; a count no game can hold is refused.
+TEST_F(GamePersistenceTest, TheSeasonsRaidCountTravelsWithTheSave)
+{
+    auto& game = dynamic_cast<GaldricGame&>(start(21));
+    playToYear(game, 1);
+    const struct {
+        int count;
+        bool loads;
+    } cases[] = {{0, true}, {3, true}, {2 * kMaxSavedContainerCount, true}, {-1, false}, {2 * kMaxSavedContainerCount + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto& running = dynamic_cast<GaldricGame&>(Game::sharedGame());
+        running.setRaidsThisSeason(c.count);
+        const QString folder = m_slots.filePath(QStringLiteral("Raids"));
+        QDir().mkpath(folder);
+        ASSERT_TRUE(running.saveToURL(QDir(folder).filePath(QStringLiteral("Snapshot.vh"))));
+        GameLoadError error;
+        Game* loaded = Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false);
+        if (!c.loads) {
+            EXPECT_EQ(loaded, nullptr);
+            EXPECT_TRUE(error.description.contains(QStringLiteral("raidsThisSeason %1 out of range").arg(c.count)))
+                << error.description.toStdString();
+            EXPECT_EQ(&Game::sharedGame(), &running) << "the running game goes on";
+            continue;
+        }
+        ASSERT_NE(loaded, nullptr) << error.description.toStdString();
+        EXPECT_EQ(dynamic_cast<GaldricGame&>(*loaded).raidsThisSeason(), c.count);
+    }
+}
+
 TEST_F(GamePersistenceTest, SavedFileLayout)
 {
     Game& game = start(5);
@@ -207,7 +303,8 @@ TEST_F(GamePersistenceTest, SavedFileLayout)
     EXPECT_EQ(file.loadVersion(), kSaveVersion);
     EXPECT_EQ(file.readString(), QStringLiteral("Galdric"));
     EXPECT_EQ(file.readString(), game.summary());
-    EXPECT_TRUE(file.readString().isNull());
+    // The size of the saga written beside the save, so that a saga cut short is known.
+    EXPECT_EQ(file.readString(), QStringLiteral("saga %1").arg(game.saga().byteSize()));
     const QByteArray bytes = ReadFileBytes(path);
     qint32 trailer = 0;
     memcpy(&trailer, bytes.constData() + bytes.size() - 4, 4);
@@ -225,7 +322,7 @@ TEST_F(GamePersistenceTest, PropertyListsByVersion)
     struct Case {
         qint32 version;
         int booleans, ints, strings;
-    } cases[] = {{1, 1, 10, 5}, {2, 1, 12, 6}, {3, 3, 12, 6}, {9, 3, 12, 6}, {10, 3, 12, 7}, {17, 3, 12, 7}};
+    } cases[] = {{1, 1, 10, 5}, {2, 1, 12, 6}, {3, 3, 12, 6}, {9, 3, 12, 6}, {10, 3, 12, 7}, {17, 3, 12, 7}, {18, 3, 12, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(game.booleanPropertiesForVersion(c.version).size(), c.booleans) << c.version;
         EXPECT_EQ(game.int32PropertiesForVersion(c.version).size(), c.ints) << c.version;
@@ -269,6 +366,7 @@ QByteArray olderVersionOf(Game& game, qint32 version)
     if (const auto* galdric = dynamic_cast<const GaldricGame*>(&game)) {
         galdric->saskaronNursery()->saveTo(out);
         galdric->melkarinorNursery()->saveTo(out);
+        if (version >= GaldricGame::kRaidsThisSeasonSinceVersion) out.outputInt32(galdric->raidsThisSeason());
     }
     game.world().saveWorldTo(out);
     out.outputInt32(0);  // no battle under way
@@ -289,11 +387,13 @@ TEST_F(GamePersistenceTest, OlderVersionsLoadThroughTheGates)
         qint32 version;
         bool keepsSeed;
         bool hasLastSave;
-    } cases[] = {{6, false, false}, {8, false, true}, {12, true, true}, {14, true, true}, {16, true, true}};
+    } cases[] = {{6, false, false}, {8, false, true}, {12, true, true}, {14, true, true}, {16, true, true}, {17, true, true}};
     for (const Case& c : cases) {
         const QString folder = m_slots.filePath(QStringLiteral("Old%1").arg(c.version));
         QDir().mkpath(folder);
         const quint32 seed = Game::sharedGame().randomSeed();
+        // The season's raids were not kept before their version: such a save starts them at 0.
+        dynamic_cast<GaldricGame&>(Game::sharedGame()).setRaidsThisSeason(2);
         WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), olderVersionOf(Game::sharedGame(), c.version));
         GameLoadError error;
         Game* loaded = Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false);
@@ -304,6 +404,7 @@ TEST_F(GamePersistenceTest, OlderVersionsLoadThroughTheGates)
             EXPECT_EQ(RandomDrawCount(), 0u) << c.version;
         }
         EXPECT_EQ(loaded->lastSave().isValid(), c.hasLastSave) << c.version;
+        EXPECT_EQ(dynamic_cast<GaldricGame&>(*loaded).raidsThisSeason(), 0) << c.version;
         EXPECT_EQ(QString::fromUtf8(ReadFileBytes(loaded->variablesForReport(m_reports.path()))), variables) << c.version;
     }
 }
@@ -388,6 +489,57 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     EXPECT_EQ(QDir(slot).path(), game.saveSlot());
 }
 
+// A saved draw count is replayed only up to what a game of the saved turn can have drawn: at the
+// bound the file loads, past it (as far as a damaged file's 0xFFFFFFFF) it is refused at once
+// with an error that says so, and the running game stays as it was.
+TEST_F(GamePersistenceTest, TheSavedDrawCountIsBoundByTheGamesTurn)
+{
+    Game& game = start(37);
+    playToYear(game, 1);
+    const QByteArray good = ReadFileBytes(snapshotPath(game));
+    const GameState running = stateOf(game, m_reports.path());
+    // The seed and the count follow each other in the game record.
+    QByteArray seedAndCount(8, '\0');
+    qToLittleEndian(game.randomSeed(), seedAndCount.data());
+    qToLittleEndian(RandomDrawCount(), seedAndCount.data() + 4);
+    const qsizetype at = good.indexOf(seedAndCount);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(good.indexOf(seedAndCount, at + 1), -1);
+    const quint64 most = kMaxRandomDrawsAtStart + (quint64(game.time()) + 1) * kMaxRandomDrawsPerTurn;
+    ASSERT_LT(most, quint64(0xFFFFFFFFu));
+    const auto withCount = [&](quint64 count) {
+        QByteArray bytes = good;
+        qToLittleEndian(quint32(count), bytes.data() + at + 4);
+        return bytes;
+    };
+    const QString folder = m_slots.filePath(QStringLiteral("Counts"));
+    QDir().mkpath(folder);
+
+    for (const quint64 count : {most + 1, quint64(0xFFFFFFFFu)}) {
+        SCOPED_TRACE(count);
+        WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), withCount(count));
+        GameLoadError error;
+        EXPECT_EQ(Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false), nullptr);
+        EXPECT_EQ(error.exceptionName, QStringLiteral("GameRecordException"));
+        EXPECT_TRUE(error.description.contains(QStringLiteral("random draw count %1 is more than a game at turn %2 can have made (at most %3)")
+                                                   .arg(count)
+                                                   .arg(game.time())
+                                                   .arg(most)))
+            << error.description.toStdString();
+        EXPECT_EQ(&Game::sharedGame(), &game);
+        EXPECT_EQ(stateOf(game, m_reports.path()), running);
+    }
+
+    WriteFileBytes(QDir(folder).filePath(QStringLiteral("Snapshot.vh")), withCount(most));
+    GameLoadError error;
+    Game* loaded = Game::loadFromSlot(folder, QStringLiteral("Snapshot.vh"), &error, false);
+    ASSERT_NE(loaded, nullptr) << error.description.toStdString();
+    EXPECT_EQ(RandomDrawCount(), quint32(most));
+    AdditiveRandom reference(loaded->randomSeed());
+    for (quint64 i = 0; i < most; ++i) reference.next();
+    EXPECT_EQ(RandomBelow(1u << 31), reference.next()) << "the source goes on from the loaded count";
+}
+
 TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSavedAgain)
 {
     Game& game = start(23);
@@ -410,6 +562,33 @@ TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSa
     // Play goes on past the turn the scene was due, and the snapshots no longer name it.
     playToYear(*loaded, 2);
     EXPECT_FALSE(ReadFileBytes(snapshotPath(*loaded)).contains("scene_Gone"));
+}
+
+// A saved value marked unchangeable that the game never makes so (a damaged save) would stop play
+// at the first store to it: it loads changeable, and the clan constants stay constant.
+TEST_F(GamePersistenceTest, OnlyTheClanConstantsComeBackUnchangeable)
+{
+    Game& game = start(29);
+    playToYear(game, 1);
+    OSLValue stuck = OSLValue::valueWithInteger(7);
+    stuck.makeImmutable();
+    game.osl().setObject(OSLValue::shared(stuck), QStringLiteral("result"));
+    ASSERT_TRUE(game.osl().objectForKeyedSubscript(QStringLiteral("ourClan"))->isImmutable());
+    ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
+
+    const LogCapture log;
+    Game* loaded = loadSnapshot(game.saveSlot());
+    ASSERT_NE(loaded, nullptr);
+    const QStringList unchangeable = log.lines().filter(QStringLiteral("is marked unchangeable"));
+    ASSERT_EQ(unchangeable.size(), 1) << unchangeable.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unchangeable.first().contains(QStringLiteral("Saved variable result ")));
+    const OSLValuePtr result = loaded->osl().objectForKeyedSubscript(QStringLiteral("result"));
+    EXPECT_FALSE(result->isImmutable());
+    EXPECT_EQ(result->integer(), 7);
+    EXPECT_TRUE(loaded->osl().objectForKeyedSubscript(QStringLiteral("ourClan"))->isImmutable());
+    Game::setVariableToInteger(QStringLiteral("result"), 1);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("result")), 1);
+    playToYear(*loaded, 2);
 }
 
 TEST_F(GamePersistenceTest, ASaveKilledHalfWayKeepsThePreviousSnapshot)
@@ -457,7 +636,7 @@ TEST_F(GamePersistenceTest, AHeadlessSessionKeepsItsChooserWithTheSlot)
     const auto kept = HeadlessSession::chooserSettingsIn(game.saveSlot());
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->seed, 4242u);
-    EXPECT_TRUE(kept->answersFirst);
+    EXPECT_TRUE(kept->answersFirst());
 
     WriteFileBytes(QDir(game.saveSlot()).filePath(HeadlessSession::chooserFileName()), "not a list");
     EXPECT_FALSE(HeadlessSession::chooserSettingsIn(game.saveSlot()).has_value());
@@ -488,21 +667,30 @@ TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
     ASSERT_TRUE(story.startsWith("0000\n"));
     QByteArray changedFirstByte = story;
     changedFirstByte[0] = '9';
+    ASSERT_GT(story.size(), 100);
     const struct {
         const char* what;
         QByteArray bytes;
-    } cases[] = {{"UTF-16", QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()),
-                                                                  story.size() * 2)},
-                 {"a changed first byte", changedFirstByte}};
+        QString why;
+    } cases[] = {// Still a saga's beginning, but the save wrote more beside it. (First: each case plays and
+                 // saves on with a new saga.)
+                 {"cut to 100 bytes", story.left(100),
+                  QStringLiteral("is cut short (100 of the %1 bytes saved with the game)").arg(story.size())},
+                 {"UTF-16",
+                  QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(QString::fromUtf8(story).utf16()), story.size() * 2),
+                  QStringLiteral("is not a saga file")},
+                 {"a changed first byte", changedFirstByte, QStringLiteral("is not a saga file")}};
     for (const auto& c : cases) {
         WriteFileBytes(sagaPath, c.bytes);
         Game* loaded = loadSnapshot(slot);
         ASSERT_NE(loaded, nullptr) << c.what << ": the game itself loads";
         const QString aside = QDir(slot).filePath(QStringLiteral("Snapshot-unreadable.txt"));
         EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
+        // The game goes on with a new saga, not with what was left of the old one.
+        EXPECT_FALSE(loaded->saga().fileContents().startsWith(story.left(100))) << c.what;
         // A loaded game logs into its slot's debug log.
-        EXPECT_TRUE(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt")))
-                        .contains("is not a saga file; it is kept as Snapshot-unreadable.txt"))
+        EXPECT_TRUE(QString::fromUtf8(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt"))))
+                        .contains(c.why + QStringLiteral("; it is kept as Snapshot-unreadable.txt")))
             << c.what;
 
         // Play and save on: the new saga takes the file's place, the old one stays aside.
@@ -511,4 +699,26 @@ TEST_F(GamePersistenceTest, ASagaThatCannotBeReadIsSetAsideAndNeverOverwritten)
         EXPECT_EQ(ReadFileBytes(aside), c.bytes) << c.what;
         QFile::remove(aside);
     }
+
+    // A saga that is not there at all: one line says so.
+    QFile::remove(sagaPath);
+    ASSERT_NE(loadSnapshot(slot), nullptr);
+    const QString log = QString::fromUtf8(ReadFileBytes(QDir(slot).filePath(QStringLiteral("debugLog.txt"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("Unable to read the saga %1: there is no such file; the game goes on with a new saga").arg(sagaPath)))
+        << log.right(2000).toStdString();
+    EXPECT_EQ(log.count(sagaPath + QStringLiteral(" not found")), 0);
+}
+
+// A save records the size of the saga written beside it: the saga it goes with is checked
+// against it, and a game of the same saga saved again records it again.
+TEST_F(GamePersistenceTest, ASaveRecordsTheSizeOfItsSaga)
+{
+    Game& game = start(31);
+    playToYear(game, 2);
+    const QString slot = game.saveSlot();
+    const QByteArray saga = ReadFileBytes(QDir(slot).filePath(QStringLiteral("Snapshot.txt")));
+    Game* loaded = loadSnapshot(slot);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->sagaBytesAtSave(), saga.size());
+    EXPECT_EQ(loaded->saga().fileContents(), saga);
 }

@@ -4,7 +4,7 @@
 #include "script/OSL.h"
 #include "platform/Paths.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

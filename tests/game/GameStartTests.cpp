@@ -14,9 +14,11 @@
 #include "script/OSL.h"
 #include "script/ScriptDump.h"
 #include "map/WorldMap.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
 
+#include "game/GameLimits.h"
+#include "script/SceneFiles.h"
 #include "utilities/CVCloud.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ protected:
         Game::reset();
         Game::setWorldServicesMaker(nullptr);
         Game::setSeedForNextGame(std::nullopt);
+        Game::setHistoryForNextGame(std::nullopt);
     }
     RecordingWorld::State world;
 };
@@ -75,6 +78,56 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_EQ(MapServices::current().chapterCode(), 1);
     // The chapter's ventures are read at a start as at a load.
     EXPECT_FALSE(Venture::allVentures().empty());
+}
+
+// Besides its seed, what earlier games recorded shapes a new game (a first game gets help); a
+// history given for the next games takes the record's place, so that a seed and a history
+// start the same game in any data folder.
+TEST_F(GameStartTest, AGivenHistoryTakesThePlaceOfTheRecordOfEarlierGames)
+{
+    CVCloud& cloud = CVCloud::sharedCloudManager();
+    cloud.setCurrentChapter(QStringLiteral("Galdric"));
+    const struct {
+        int recorded;
+        std::optional<int> given;
+        bool firstGame;
+        int history;
+    } cases[] = {
+        {0, std::nullopt, true, 0},
+        {kFirstEverMaxYear, std::nullopt, true, kFirstEverMaxYear},
+        {30, std::nullopt, false, 30},
+        {30, 0, true, 0},
+        {30, kFirstEverMaxYear, true, kFirstEverMaxYear},
+        {0, kFirstEverMaxYear + 1, false, kFirstEverMaxYear + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("recorded %1, given %2").arg(c.recorded).arg(c.given.value_or(-1)).toStdString());
+        cloud.setIntegerForChapterKey(c.recorded, kCloudKeyYear);
+        Game::setHistoryForNextGame(c.given);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        EXPECT_EQ(game.isFirstGame(), c.firstGame);
+        EXPECT_EQ(Game::integerVariable(var_firstEver), c.firstGame ? 1 : 0);
+        EXPECT_EQ(game.historyYear(), c.history);
+        Game::reset();
+    }
+    cloud.setIntegerForChapterKey(0, kCloudKeyYear);
+}
+
+// A chapter whose compiled scenes lack one that the game runs by name at every start or season
+// is not played on with errors: the start stops with the names it lacks.
+TEST(GameStartScenes, CompiledScenesWithoutTheGamesOwnScenesAreRefused)
+{
+    const GameTestBundle bundle(QStringLiteral("scene scene_Mine\ntrigger named\n    Text \"Mine.\"\n"), false);
+    try {
+        Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+        ADD_FAILURE() << "the start went on without code_Initial";
+    } catch (const SceneFileException& e) {
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("the chapter's scenes lack code_Initial, intro_Founding, fragment_SeaSeason")))
+            << e.reason().toStdString();
+        EXPECT_TRUE(e.reason().contains(QStringLiteral("code_Setup"))) << e.reason().toStdString();
+    }
+    EXPECT_FALSE(Game::sharedGameExists());
+    Game::reset();
 }
 
 TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)

@@ -4,7 +4,9 @@
 #include "script/Chapter.h"
 #include "chapters/GaldricGame.h"
 #include "GameTestSupport.h"
+#include "game/HeadlessSession.h"
 #include "game/HeadlessTurnDriver.h"
+#include "model/Clan.h"
 #include "game/GameTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "platform/NotificationCenter.h"
@@ -12,7 +14,7 @@
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -336,3 +338,68 @@ TEST_F(HeadlessPlayTest, OneSeedPlaysTheSameGame)
 }
 
 }  // namespace
+
+// The careful player takes the decision that the clan's want asks for, and says why: short of
+// horses, a caravan goes to buy some from a clan that keeps them; short of warriors, warriors
+// are raised; a season passes only when nothing at all can be done.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerAnswersWhatTheClanLacks)
+{
+    Game& game = start(4);
+    // Past the opening, into the first management turns.
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int horsesNeeded = Game::integerVariable(QStringLiteral("minimumViableHorses"));
+    const int warriorsWanted = Game::integerVariable(QStringLiteral("medianWarriorsPerClan"));
+    ASSERT_GT(horsesNeeded, 0);
+    ASSERT_NE(game.season(), kSacredTime);
+
+    us.setHorses(horsesNeeded / 2);
+    HeadlessTurnDriver buyer(game, 2);
+    buyer.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(buyer.takeDecision());
+    ASSERT_EQ(buyer.decisionRecords().size(), 1);
+    const HeadlessDecision& caravan = buyer.decisionRecords().first();
+    EXPECT_EQ(caravan.kind, HeadlessDecision::Kind::Caravan);
+    const Clan* seller = Clan::clanWithIndexIfAny(caravan.subject.toInt());
+    ASSERT_NE(seller, nullptr);
+    EXPECT_TRUE(seller->hasHorses());
+    EXPECT_TRUE(caravan.story.contains(QStringLiteral("buy horses"))) << caravan.story.toStdString();
+    EXPECT_TRUE(caravan.story.endsWith(QStringLiteral("Why: our horses are down to %1; the clan needs %2.").arg(horsesNeeded / 2).arg(horsesNeeded)))
+        << caravan.story.toStdString();
+
+    // Horses enough, warriors too few: warriors are raised as far as the goods pay.
+    us.setHorses(10 * horsesNeeded);
+    us.setGoods(500);
+    us.changeWarriorsTo(warriorsWanted / 4, true, false, false, false);
+    HeadlessTurnDriver muster(game, 3);
+    muster.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(muster.takeDecision());
+    ASSERT_EQ(muster.decisionRecords().size(), 1);
+    EXPECT_EQ(muster.decisionRecords().first().kind, HeadlessDecision::Kind::Warriors);
+    EXPECT_GT(us.warriors(), warriorsWanted / 4);
+    EXPECT_TRUE(muster.decisionRecords().first().story.contains(QStringLiteral("Why: we have %1 warriors").arg(warriorsWanted / 4)));
+}
+
+// Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,
+// the random chooser's mostly does not: a game a person can learn and win.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerMostlyWinsWhereTheRandomChooserMostlyLoses)
+{
+    constexpr int kSeeds = 8;
+    constexpr int kYearLimit = 60;
+    int wins[2] = {0, 0};
+    const AnswerMode modes[2] = {kAnswersRandom, kAnswersCareful};
+    for (int m = 0; m < 2; ++m) {
+        for (quint32 seed = 1; seed <= kSeeds; ++seed) {
+            Game::setHistoryForNextGame(0);
+            Game& game = start(seed);
+            HeadlessSession session(game, seed, nullptr);
+            session.setAnswerMode(modes[m]);
+            ASSERT_TRUE(session.playYears(kYearLimit));
+            EXPECT_NE(game.winLose(), 0) << "the game ends within " << kYearLimit << " years";
+            if (game.didWin()) ++wins[m];
+            Game::reset();
+        }
+    }
+    EXPECT_LT(wins[0], kSeeds / 2) << "the random chooser wins " << wins[0] << " of " << kSeeds;
+    EXPECT_GT(wins[1], kSeeds / 2) << "the careful player wins " << wins[1] << " of " << kSeeds;
+}

@@ -2,6 +2,7 @@
 // continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
+#include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -13,33 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // The scene assembler as the build makes it.
 const QString kSceneCompiler = QStringLiteral(VARNHOL_BINARY_DIR "/tools/scenec/varnhol-scenec");
-
-struct ProgramRun {
-    int exitCode = -1;  // -1 when the program crashed or hung
-    QString out;
-    QString err;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    ProgramRun result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
 
 class HeadlessPlayer : public ::testing::Test {
 protected:
@@ -111,18 +91,22 @@ TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
     EXPECT_EQ(match.captured(2).toInt() + match.captured(3).toInt(), raids);
     EXPECT_EQ(match.captured(4).toInt() + match.captured(5).toInt(), raids);
 
-    const QRegularExpression battles(
-        QStringLiteral("Battles: (\\d+) fought \\((\\d+) won, (\\d+) lost, (\\d+) undecided; (\\d+) rounds\\)\n"));
+    const QRegularExpression battles(QStringLiteral("Battles: (\\d+) fought \\((\\d+) won, (\\d+) lost, (\\d+) undecided; (\\d+) rounds\\): "
+                                                    "(\\d+) against raids on the clan, (\\d+) in its own raids\n"));
     const QRegularExpressionMatch fought = battles.match(result.out);
     ASSERT_TRUE(fought.hasMatch()) << result.out.toStdString();
     const int battlesFought = fought.captured(1).toInt();
-    EXPECT_GT(battlesFought, 0) << "thirty years of raids bring battles";
-    EXPECT_LE(battlesFought, raids);
+    const int defending = fought.captured(6).toInt();
+    const int raiding = fought.captured(7).toInt();
+    EXPECT_GT(defending, 0) << "thirty years of raids bring battles";
+    EXPECT_LE(defending, raids);
+    EXPECT_EQ(defending + raiding, battlesFought) << "every battle is counted, the clan's own raids too";
     EXPECT_EQ(fought.captured(2).toInt() + fought.captured(3).toInt() + fought.captured(4).toInt(), battlesFought);
     EXPECT_GE(fought.captured(5).toInt(), battlesFought) << "every battle lasts at least a round";
     // Each battle was fought with its log line, and its rounds were played by the rules.
     const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
-    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: fighting"))), battlesFought);
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: fighting"))), defending);
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: raiding"))), raiding);
     EXPECT_GE(int(debugLog.count(QStringLiteral("doPlayerOption: "))), fought.captured(5).toInt());
     EXPECT_GE(int(debugLog.count(QRegularExpression(QStringLiteral("\\n raid\\. ")))), 1);
 }
@@ -145,6 +129,10 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
     EXPECT_LT(played.at(0).toInt(), 1000) << "the chapter ended before the year limit";
     EXPECT_EQ(end.at(1).toInt(), played.at(0).toInt()) << "nothing was played after the end";
     EXPECT_EQ(end.at(2).isEmpty(), end.at(0) == QLatin1String("Victory")) << "a loss says which";
+    // A loss says why: the minimums the clan fell below, and what came last.
+    if (end.at(0) == QLatin1String("Loss"))
+        captured(QStringLiteral("Why it ended: the clan fell below what it needs to go on \\((\\w[\\w ]*: \\d+, below the \\d+ it needs(; )?)+\\), "
+                                "after this: [^\n]+ \\(Year \\d+, [A-Za-z ]+\\)\n"));
 
     // The story: the clan at both ends, its own raids and missions, the decisions of the seasons.
     for (const char* line : {"The clan at the start: \\d+ people \\(\\d+ leaders, \\d+ warriors",
@@ -193,12 +181,14 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
               ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
-// The scene of a clan that cannot go on ends the game: nothing is played after it.
+// The scene of a clan that cannot go on ends the game: nothing is played after it, not even the
+// opening that was due beside it, and no time passes.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {
     const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 0 turns"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 1\n"))) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
 }
 
@@ -248,11 +238,13 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
     } cases[] = {
         {Args({"--load", "9"}), {}, 64, QStringLiteral("there is no save slot 9")},
         {Args({"--load", "3"}), {}, 64, QStringLiteral("save slot 3 holds no saved game (%1 has no Snapshot.vh)").arg(slot(3))},
-        {Args({"--load", "4"}), {}, 65, QStringLiteral("cannot load slot 4: Unable to read save file")},
+        {Args({"--load", "4"}), {}, 65, QStringLiteral("varnhol-play: cannot load slot 4: Unable to read save file")},
         {Args({"--years", "many"}), {}, 64, QStringLiteral("--years needs a number")},
-        {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is first or random")},
+        {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is random, first or careful, not \"best\"")},
+        {Args({"--history", "soon"}), {}, 64, QStringLiteral("--history is first, later or a year of 0 or more, not \"soon\"")},
         {Args({"--bogus"}), {}, 64, QStringLiteral("Unknown option 'bogus'")},
         {Args({"--replace"}), {}, 64, QStringLiteral("--replace needs --slot N")},
+        {Args({"--slot", "0"}), {}, 64, QStringLiteral("--slot needs a slot number of 1 or more")},
         {Args({"--run", "scene_Nowhere"}), {}, 64, QStringLiteral("the chapter has no scene \"scene_Nowhere\"\n")},
         {Args({"--run", "scene_thinharvest"}), {}, 64,
          QStringLiteral("the chapter has no scene \"scene_thinharvest\"; did you mean \"scene_ThinHarvest\"?")},
@@ -261,8 +253,10 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {{}, QStringLiteral("/nonexistent"), 64, QStringLiteral("no such content folder: /nonexistent (from VARNHOL_BUNDLE)")},
         {{}, noScenes.path(), 65,
          QStringLiteral("%1: the chapter's scene file is missing").arg(noScenes.filePath(QStringLiteral("GD-Galdric.data")))},
-        // A scene the game runs by name that is missing is logged and play goes on.
-        {{}, noFirstScene.path(), 0, QStringLiteral("code_Initial not run")},
+        // Compiled scenes without one the game runs by name are not the chapter's.
+        {{}, noFirstScene.path(), 65,
+         QStringLiteral("%1: the chapter's scenes lack code_Initial, fragment_SeaSeason, ")
+             .arg(noFirstScene.filePath(QStringLiteral("GD-Galdric.data")))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -272,8 +266,9 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
-        // A wrong command line gets one line that says what is wrong, nothing from inside.
-        if (c.exitCode == 64) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
+        // A wrong command line or bad data gets one line that says what is wrong, nothing from
+        // inside (that goes to the slot's debug log).
+        if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
         const QStringList after = slotsMade();
         if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(after, before) << "a failed run leaves no slot behind"; }
     }
@@ -303,6 +298,202 @@ TEST_F(HeadlessPlayer, ASlotWithAGameIsReplacedOnlyWhenAsked)
     const QString newLog = QString::fromUtf8(ReadFileBytes(slot(2) + QStringLiteral("/scriptLog.txt")));
     EXPECT_EQ(newLog.count(QStringLiteral("\tintro_Founding\n")), 1) << newLog.toStdString();
     EXPECT_FALSE(QFileInfo::exists(slot(1))) << "no other slot was taken";
+}
+
+// The line of a summary that begins with `label`, without the label; empty when there is none.
+QString SummaryLine(const QString& out, const QString& label)
+{
+    for (const QString& line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(label)) return line.mid(label.size());
+    return QString();
+}
+
+// Earlier games in the same data folder shape a new one (a player's first games get help): the
+// summary says so, and the same seed with the same history plays the same game in any folder.
+TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
+{
+    // A first game that lasts sixteen years makes the next games in this folder later ones.
+    const ProgramRun first = run(Args({"--years", "16", "--seed", "3", "--slot", "1"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("History: ")), QStringLiteral("no earlier game: one of the player's first games, with the help they get"));
+    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 3 --history first --answers random"));
+
+    const ProgramRun later = run(Args({"--years", "4", "--seed", "3", "--slot", "2"}));
+    ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
+    const QRegularExpressionMatch history = QRegularExpression(QStringLiteral("^earlier games reached year (\\d+): not one of the player's first games"))
+                                                .match(SummaryLine(later.out, QStringLiteral("History: ")));
+    ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
+    EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
+    const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
+    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 3 --history %1 --answers random").arg(history.captured(1)));
+
+    // The options the summary names replay each game in a fresh folder, and the first game's
+    // history replays it in this one.
+    const auto replay = [this](const QStringList& arguments) {
+        QTemporaryDir otherHome;
+        QProcessEnvironment otherEnvironment = environment();
+        otherEnvironment.insert(QStringLiteral("VARNHOL_HOME"), otherHome.path());
+        return RunProgram(m_program, arguments, otherEnvironment);
+    };
+    const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1) + Args({"--years", "4"}));
+    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "3", "--history", "first", "--slot", "3"}));
+    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "3"}));
+    for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
+    for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
+        EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();
+        EXPECT_EQ(SummaryLine(firstAgainHere.out, label), SummaryLine(firstAgain.out, label)) << label.toStdString();
+    }
+    EXPECT_NE(SummaryLine(firstAgain.out, QStringLiteral("Random draws: ")), SummaryLine(later.out, QStringLiteral("Random draws: ")))
+        << "a first game and a later one of the same seed differ";
+    // A continued game keeps the history it began with.
+    const ProgramRun refused = run(Args({"--load", "2", "--history", "first"}));
+    EXPECT_EQ(refused.exitCode, 64);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--load continues a game as it began; it takes no --history"))) << refused.err.toStdString();
+}
+
+// A continued game goes on with the chooser it began with: another seed or other answers are
+// refused, and a slot that lost its chooser says what it goes on with.
+TEST_F(HeadlessPlayer, ALoadedGameKeepsItsChooserOrSaysWhatItGoesOnWith)
+{
+    ASSERT_EQ(run(Args({"--years", "1", "--seed", "6", "--slot", "1"})).exitCode, 0);
+    const QByteArray snapshot = ReadFileBytes(slot(1) + QStringLiteral("/Snapshot.vh"));
+    const QByteArray chooser = ReadFileBytes(slot(1) + QStringLiteral("/Chooser.plist"));
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString message;
+    } refusals[] = {
+        {Args({"--load", "1", "--seed", "7"}), 64,
+         QStringLiteral("slot 1's game is played with --seed 6; --load goes on with it and takes no other seed")},
+        {Args({"--load", "1", "--answers", "first"}), 64,
+         QStringLiteral("slot 1's game is played with --answers random; --load goes on with them and takes no other answers")},
+    };
+    for (const auto& c : refusals) {
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_EQ(ReadFileBytes(slot(1) + QStringLiteral("/Snapshot.vh")), snapshot) << "the game was not played on";
+        EXPECT_EQ(ReadFileBytes(slot(1) + QStringLiteral("/Chooser.plist")), chooser) << "the chooser was not rewritten";
+    }
+    // The same seed as the slot's is no other game.
+    const ProgramRun same = run(Args({"--load", "1", "--seed", "6", "--turns", "1"}));
+    EXPECT_EQ(same.exitCode, 0) << same.err.toStdString();
+    EXPECT_FALSE(same.err.contains(QStringLiteral("chooser"))) << same.err.toStdString();
+
+    for (const auto& [what, damage] : {std::pair{"missing", QByteArray()}, std::pair{"broken", QByteArray("not a list")}}) {
+        SCOPED_TRACE(what);
+        if (damage.isNull()) QFile::remove(slot(1) + QStringLiteral("/Chooser.plist"));
+        else WriteFileBytes(slot(1) + QStringLiteral("/Chooser.plist"), damage);
+        const ProgramRun result = run(Args({"--load", "1", "--turns", "1", "--seed", "9"}));
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("varnhol-play: slot 1 keeps no chooser (Chooser.plist %1")
+                                              .arg(damage.isNull() ? QStringLiteral("is missing") : QStringLiteral("cannot be read"))))
+            << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("it goes on with --seed 9 --answers random"))) << result.err.toStdString();
+    }
+}
+
+// A run whose variables cannot be written at the end is refused before any game is played.
+TEST_F(HeadlessPlayer, AnUnwritableVariablesFileIsRefusedBeforeTheGame)
+{
+    for (const QString& path : {QStringLiteral("/nonexistent/folder/vars.txt"), m_home.path()}) {
+        const ProgramRun result = run(QStringList{QStringLiteral("--years"), QStringLiteral("30"), QStringLiteral("--dump-variables"), path});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("varnhol-play: cannot write the variables to %1").arg(path))) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty()) << "no game was played: " << result.out.left(300).toStdString();
+        EXPECT_TRUE(slotsMade().isEmpty());
+    }
+    // A file that is there is written over at the end, and left as it was when checked.
+    WriteFileBytes(file("vars.txt"), "old");
+    ASSERT_EQ(run(QStringList{QStringLiteral("--turns"), QStringLiteral("1"), QStringLiteral("--dump-variables"), file("vars.txt")}).exitCode, 0);
+    EXPECT_NE(ReadFileBytes(file("vars.txt")), QByteArray("old"));
+}
+
+// A saga cut short beside its save is set aside, said in one line, and the game goes on.
+TEST_F(HeadlessPlayer, ASagaCutShortIsSetAsideAndSaid)
+{
+    ASSERT_EQ(run(Args({"--years", "2", "--seed", "4", "--slot", "1"})).exitCode, 0);
+    const QString saga = slot(1) + QStringLiteral("/Snapshot.txt");
+    const QByteArray whole = ReadFileBytes(saga);
+    ASSERT_GT(whole.size(), 100);
+    WriteFileBytes(saga, whole.left(100));
+    const ProgramRun result = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.err, QStringLiteral("varnhol-play: Unable to read the saga %1: it is cut short (100 of the %2 bytes saved with the game); "
+                                         "it is kept as Snapshot-unreadable.txt, and the game goes on with a new saga\n")
+                              .arg(saga)
+                              .arg(whole.size()));
+    EXPECT_EQ(ReadFileBytes(slot(1) + QStringLiteral("/Snapshot-unreadable.txt")), whole.left(100));
+    // The new saga the game went on with reads back, whether or not anything was written to it.
+    const ProgramRun again = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains(QStringLiteral("saga"))) << again.err.toStdString();
+}
+
+// --show tells the game as a person reads it: the years and seasons, the decisions, battles and
+// raids in words, the skill tests with their results; the summary says why the game ended and
+// gives the whole saga.
+TEST_F(HeadlessPlayer, TheTranscriptAndTheSummaryTellTheStory)
+{
+    const ProgramRun result = run(Args({"--years", "12", "--seed", "5", "--show"}));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString& out = result.out;
+    for (const char* text : {"--- Year 0, Late Storm Season ---\n", "--- Year 1, Early Sea Season ---\n", "--- Year 3, Sacred Time ---\n",
+                             "\nDecision: At Sacred Time the clan gave its magic to the year: ", "\nDecision: We ", "\nTest: ",
+                             "\nBattle: "})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(text))) << text;
+    // No codes in place of words.
+    for (const char* code : {"== decision:", "== battle ", "magic 1=", "holy place 1 "}) EXPECT_FALSE(out.contains(QString::fromUtf8(code))) << code;
+    const QRegularExpression test(QStringLiteral("\nTest: \\w+( of [^\n]+)? against [^\n]+ \\((easy|standard|combat|hard|heroic)\\): (won|lost), degree \\d+\n"));
+    EXPECT_TRUE(test.match(out).hasMatch());
+    // The whole saga, year by year.
+    const QString saga = out.mid(out.indexOf(QStringLiteral("\nSaga:\n")));
+    EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 0: The clan was founded"))) << saga.toStdString();
+    EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 11: "))) << saga.toStdString();
+}
+
+// A slot without a saved game, as a new game stopped before its first save leaves it (its logs
+// and nothing else), is empty for --load and free for --slot.
+TEST_F(HeadlessPlayer, ASlotWithoutASaveIsEmptyAndFree)
+{
+    QDir().mkpath(slot(5));
+    WriteFileBytes(slot(5) + QStringLiteral("/debugLog.txt"), "a game that never saved\n");
+    const ProgramRun load = run(Args({"--load", "5"}));
+    EXPECT_EQ(load.exitCode, 64);
+    EXPECT_TRUE(load.err.contains(QStringLiteral("save slot 5 holds no saved game"))) << load.err.toStdString();
+
+    const ProgramRun started = run(Args({"--slot", "5", "--turns", "1", "--seed", "2"}));
+    ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(slot(5) + QStringLiteral("/Snapshot.vh")));
+    EXPECT_FALSE(ReadFileBytes(slot(5) + QStringLiteral("/debugLog.txt")).contains("a game that never saved"));
+    EXPECT_EQ(run(Args({"--load", "5", "--turns", "1"})).exitCode, 0);
+}
+
+// A new game that plays no turn leaves a slot that holds it: --load continues it as a game
+// played straight through.
+TEST_F(HeadlessPlayer, ANewGameThatPlaysNoTurnLeavesASlotToContinue)
+{
+    ASSERT_EQ(run(Args({"--slot", "1", "--turns", "4", "--seed", "6"}) << QStringLiteral("--dump-variables") << file("straight.txt"))
+                  .exitCode,
+              0);
+    const QByteArray straight = ReadFileBytes(file("straight.txt"));
+    ASSERT_FALSE(straight.isEmpty());
+    int slotNumber = 2;
+    for (const char* none : {"--turns", "--years"}) {
+        SCOPED_TRACE(none);
+        const QString number = QString::number(slotNumber);
+        const ProgramRun started = run({QStringLiteral("--slot"), number, QString::fromLatin1(none), QStringLiteral("0"),
+                                        QStringLiteral("--seed"), QStringLiteral("6")});
+        ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(slot(slotNumber) + QStringLiteral("/Snapshot.vh")));
+        const QString dump = file("continued.txt");
+        QFile::remove(dump);
+        const ProgramRun continued = run({QStringLiteral("--load"), number, QStringLiteral("--turns"), QStringLiteral("4"),
+                                          QStringLiteral("--dump-variables"), dump});
+        ASSERT_EQ(continued.exitCode, 0) << continued.err.toStdString();
+        EXPECT_EQ(ReadFileBytes(dump), straight);
+        ++slotNumber;
+    }
 }
 
 TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)

@@ -211,6 +211,48 @@ TEST(Saga, LoadingRefusesForeignFilesAndKeepsTheSaga)
     EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nKept."));
 }
 
+// Each refusal says why in one reason; a file shorter than the size its save recorded lost its
+// end and is refused, one as long or longer (a copy with CRLF line ends) is read.
+TEST(Saga, LoadingSaysWhyAndRefusesASagaCutShort)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = "0000\nThe clan came.\n\n0001\nA good year.";
+    WriteFileBytes(dir.filePath("whole.txt"), whole);
+    WriteFileBytes(dir.filePath("cut.txt"), whole.left(10));
+    WriteFileBytes(dir.filePath("crlf.txt"), QByteArray(whole).replace("\n", "\r\n"));
+    WriteFileBytes(dir.filePath("foreign.txt"), "Hello world\n");
+    WriteFileBytes(dir.filePath("nothing.txt"), "");
+    const struct {
+        const char* file;
+        qint64 savedBytes;
+        bool loads;
+        QString why;
+    } cases[] = {
+        {"missing.txt", -1, false, QStringLiteral("there is no such file")},
+        {"foreign.txt", -1, false, QStringLiteral("it is not a saga file")},
+        {"cut.txt", whole.size(), false, QStringLiteral("it is cut short (10 of the %1 bytes saved with the game)").arg(whole.size())},
+        {"cut.txt", -1, true, QString()},
+        {"whole.txt", whole.size(), true, QString()},
+        {"crlf.txt", whole.size(), true, QString()},
+        // A saga the game saved before it wrote anything (a new one after an unreadable one was
+        // set aside) reads as the empty saga it was; an empty file of unknown size does not.
+        {"nothing.txt", 0, true, QString()},
+        {"nothing.txt", -1, false, QStringLiteral("it is not a saga file")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Saga saga = makeSaga();
+        saga.append(QStringLiteral("Kept."), 0);
+        saga.finishEntry();
+        QString why;
+        EXPECT_EQ(saga.loadFromURL(dir.filePath(QString::fromLatin1(c.file)), &why, c.savedBytes), c.loads);
+        EXPECT_EQ(why, c.why);
+        if (!c.loads) { EXPECT_EQ(saga.sagaForYear(0), QStringLiteral("1200\nKept.")); }
+        if (c.loads && c.savedBytes >= 0) { EXPECT_EQ(saga.byteSize(), c.savedBytes); }
+        if (c.loads && c.savedBytes == 0) { EXPECT_EQ(saga.lastYear(), Saga::kNoYear); }
+    }
+}
+
 TEST(Saga, LoadingAHeaderOnlyFile)
 {
     QTemporaryDir dir;

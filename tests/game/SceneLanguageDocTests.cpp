@@ -3,9 +3,11 @@
 // block is what its first scene shows when played with the first answers, and every ```broken
 // block gives exactly the messages of the ```output block after it.
 #include "GameTestSupport.h"
+#include "scenec/SceneBuiltins.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "script/OSL.h"
+#include "utilities/Log.h"
 #include "utilities/RandomSource.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
@@ -132,6 +134,30 @@ TEST_F(SceneLanguageGuide, EveryExampleShowsWhatTheGuideSays)
     EXPECT_GE(shown, 6) << "the first scene and one example per kind of placeholder";
 }
 
+// Every example is played, not only compiled: each scene of each example runs to its end with
+// the first answers, and nothing it does is logged as an error.
+TEST_F(SceneLanguageGuide, EveryExamplePlaysWithoutAnError)
+{
+    int played = 0;
+    const QRegularExpression sceneLine(QStringLiteral("^scene (\\S+)"), QRegularExpression::MultilineOption);
+    for (const DocBlock& example : *blocks) {
+        if (example.kind != QLatin1String("scene")) continue;
+        for (auto it = sceneLine.globalMatch(example.text); it.hasNext();) {
+            const QString scene = it.next().captured(1);
+            SCOPED_TRACE(QStringLiteral("%1 at line %2").arg(scene).arg(example.line).toStdString());
+            Game& game = newGame();
+            SeedRandom(1, 0);
+            Log::resetError();
+            HeadlessTurnDriver driver(game, 1);
+            driver.setAnswersFirst(true);
+            EXPECT_TRUE(driver.playScene(scene));
+            EXPECT_TRUE(Log::firstErrorMessage().isNull()) << Log::firstErrorMessage().toStdString();
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 9) << "the scenes of the guide's examples";
+}
+
 TEST_F(SceneLanguageGuide, BrokenExamplesGiveTheMessagesShown)
 {
     int broken = 0;
@@ -150,6 +176,23 @@ TEST_F(SceneLanguageGuide, BrokenExamplesGiveTheMessagesShown)
         ++broken;
     }
     EXPECT_GT(broken, 0);
+}
+
+// The guide's list of built-in functions is the registry's, as `varnhol-scenec --builtins`
+// prints it between the list's two marker lines.
+TEST(SceneLanguageGuideList, TheBuiltinFunctionsAreListedAsTheRegistryHasThem)
+{
+    const QString guide = QString::fromUtf8(ReadFileBytes(kGuide));
+    const QString begin = QStringLiteral("<!-- built-in functions: varnhol-scenec --builtins -->\n");
+    const QString end = QStringLiteral("<!-- end of the built-in functions -->\n");
+    const qsizetype from = guide.indexOf(begin);
+    const qsizetype to = guide.indexOf(end);
+    ASSERT_GE(from, 0) << "the guide lists the built-in functions after " << begin.toStdString();
+    ASSERT_GT(to, from);
+    const QString listed = guide.mid(from + begin.size(), to - from - begin.size());
+    EXPECT_EQ(listed.toStdString(), BuiltinFunctionsMarkdown().toStdString())
+        << "the guide's list differs from the registry: print it again with varnhol-scenec --builtins";
+    EXPECT_TRUE(listed.contains(QStringLiteral("| `GameYear` | no arguments |")));
 }
 
 // The delays of the example that queues scenes, from the Sacred Time turn where the tests'

@@ -6,7 +6,11 @@
 #include "game/ConcernTypes.h"
 #include "game/Treasure.h"
 #include "game/TreasureDefinition.h"
+#include "model/Lineage.h"
+#include "script/QueueItem.h"
+#include "script/SceneQueue.h"
 #include "script/OSLValue.h"
+#include "utilities/BlessingRecord.h"
 #include "utilities/Key.h"
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
@@ -18,6 +22,26 @@ namespace {
 
 // A turn of the year in year 3 (time 33 is the first turn of year 3).
 int TimeOfTurn(int turnInYear) { return 3 * 11 + turnInYear - 1; }
+
+// A concern table of the test's own, written to a file and loaded in place of the chapter's; the
+// next game loads the chapter's table again, whatever the test's outcome.
+class ScopedConcernTable {
+public:
+    explicit ScopedConcernTable(const char* lua)
+    {
+        QFile::copy(FixturePath(Key("lua/Strict.lua")), m_dir.filePath(Key("Strict.lua")));
+        const QString path = m_dir.filePath(Key("Concerns.lua"));
+        WriteFileBytes(path, lua);
+        Concern::resetCatalogueForTesting();
+        Concern::loadConcernsFrom(path);
+    }
+    ~ScopedConcernTable() { Concern::resetCatalogueForTesting(); }
+    ScopedConcernTable(const ScopedConcernTable&) = delete;
+    ScopedConcernTable& operator=(const ScopedConcernTable&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 }  // namespace
 
@@ -409,6 +433,64 @@ TEST_F(PlayerClanEconomyTest, OmensFollowTheRulesOfTheYear)
     EXPECT_EQ(clan->levelOfConcern(concern_GodsWarRages), 3);
 }
 
+TEST_F(PlayerClanEconomyTest, NoBadOmenFollowsABadOne)
+{
+    // From year 5 bad omens may come, but never in the year right after one.
+    game->setTime(11 * 6 + 10);  // Sacred Time of year 6
+    int bad = 0;
+    for (int draw = 0; draw < 200; ++draw) {
+        const int ending = clan->currentOmen();
+        const ConcernPtr endingOmen = ending != 0 ? Concern::omenWithID(ending) : nullptr;
+        const bool endingWasBad = endingOmen && endingOmen->value() <= kOmenBad;
+        const Concern* omen = clan->generateNewOmen();
+        ASSERT_NE(omen, nullptr);
+        if (omen->value() > kOmenBad) continue;
+        ++bad;
+        EXPECT_FALSE(endingWasBad) << "bad omen " << omen->concernID() << " right after bad omen " << ending;
+    }
+    EXPECT_GT(bad, 10) << "bad omens are drawn at all";
+
+    // The year of the gods' war was a bad one too.
+    clan->setCurrentOmen(concern_GodsWarRages);
+    for (int draw = 0; draw < 20; ++draw) {
+        clan->setCurrentOmen(concern_GodsWarRages);
+        EXPECT_GT(clan->generateNewOmen()->value(), kOmenBad);
+    }
+}
+
+// The omen of learning asks whether any deity the clan knows has something left to teach.
+TEST_F(PlayerClanEconomyTest, TheOmenOfLearningNeedsAMysteryLeft)
+{
+    const ScopedConcernTable table(
+        "return {\n"
+        "  { concernID = 255, type = 4, screen = 2, value = 10, name = \"Learn\", omenText = \"Learn.\" },\n"
+        "  { concernID = 152, type = 4, screen = 1, value = 11, name = \"Children\", omenText = \"Swallows.\" },\n"
+        "  { concernID = 756, type = 4, screen = 1, value = 10, name = \"Vague\", omenText = \"Vague.\" },\n"
+        "}\n");
+    game->setTime(11 + 10);  // Sacred Time of year 1
+    // Only Varn (1) is known, with his blessings learned; his myth (deepest level 3) is known to
+    // level 2 or 3.
+    for (const int deity : clan->deities(1)) clan->setDeityKnown(deity, false);
+    clan->setDeityKnown(1, true);
+    for (const int deity : {1, 501})
+        for (const QVariantMap& blessing : game->magicForDeity(deity, 25)) clan->setMagic(blessingID(blessing), 0);
+    for (const int level : {3, 2}) {
+        SCOPED_TRACE(level);
+        clan->setMythKnown(1, level);
+        int learning = 0;
+        for (int draw = 0; draw < 30; ++draw) {
+            clan->setCurrentOmen(concern_ChildrenGoodOmen);
+            clan->setLastOmen(0);
+            learning += clan->generateNewOmen()->concernID() == concern_LearnSomethingOmen;
+        }
+        if (level == 3) {
+            EXPECT_EQ(learning, 0) << "nothing is left to learn";
+        } else {
+            EXPECT_GT(learning, 0);
+        }
+    }
+}
+
 TEST_F(PlayerClanEconomyTest, TheForecastTellsTheYearAndTheOmen)
 {
     game->setTime(TimeOfTurn(11));
@@ -508,6 +590,109 @@ TEST_F(PlayerClanEconomyTest, TheTurnEndsWarningsAndConcernsDueNextTurn)
     EXPECT_EQ(clan->totalFields(), fields + 1);
 }
 
+// The council's share of the year's magic at Sacred Time: 7, one more for all seven families
+// on the ring, one less for a vacancy and one less for a ring of one gender (counted up to the
+// first vacant seat).
+TEST_F(PlayerClanEconomyTest, TheYearsMagicFollowsTheRing)
+{
+    for (Person* leader : clan->leaders()) {
+        leader->setRingPosition(-1);
+        leader->setLocation(loc_Child);
+    }
+    const QList<Lineage*> families = Lineage::allLineages();
+    ASSERT_GE(families.size(), kMaxRing);
+    ASSERT_TRUE(game->chapter().families());
+    std::array<int, kMaxRing> mixed{};
+    std::array<int, kMaxRing> men{};
+    for (int s = 0; s < kMaxRing; ++s) {
+        Person& woman = addLeader(s % 2 == 0 ? kMale : kFemale, 10 + s);
+        woman.assignFamily(families.at(s));
+        mixed[size_t(s)] = woman.index();
+        Person& man = addLeader(kMale, 10 + s);
+        man.assignFamily(families.at(s));
+        men[size_t(s)] = man.index();
+    }
+    const struct {
+        const char* label;
+        std::array<int, kMaxRing> seats;
+        int magic;
+    } cases[] = {
+        {"seven families of both genders", mixed, 8},
+        {"seat 7 vacant", {mixed[0], mixed[1], mixed[2], mixed[3], mixed[4], mixed[5], -1}, 6},
+        {"seat 7 vacant, seats 1 to 6 all men", {men[0], men[1], men[2], men[3], men[4], men[5], -1}, 5},
+        {"two of one family", {mixed[0], mixed[1], mixed[2], mixed[3], mixed[4], mixed[5], men[5]}, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        seat(c.seats);
+        while (!clan->concerns().empty()) clan->clearConcern(clan->concerns().front().get());
+        clan->setOmenOfConcern(-1);
+        game->setTime(9);  // the turn to come is the Sacred Time of year 0: no omen is drawn
+        const int before = clan->magic();
+        LogCapture log;
+        game->advanceTurn();
+        ASSERT_EQ(game->season(), kSacredTime);
+        EXPECT_TRUE(log.contains(QStringLiteral(".magic = %1 + %2 (ringStatus=").arg(before).arg(c.magic)))
+            << log.lines().filter(QStringLiteral(".magic")).join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// At each Sacred Time from year 1 the leaders grow a year older: the old die and are told of in
+// one piece of news, a leader newly great at something becomes a known hero.
+TEST_F(PlayerClanEconomyTest, LeadersAgeIntoHeroesAndDieOfOldAge)
+{
+    // The council as it stands neither dies nor becomes famous this year.
+    for (Person* leader : clan->leaders()) {
+        leader->setAge(qMin(leader->age(), 40));
+        leader->setKnownHero(true);
+    }
+    Person& hero = addLeader(kFemale, 1, {{skill_Combat, 6.5}}, QStringLiteral("Hero"));
+    Person& cursed = addLeader(kMale, 1, {{skill_Magic, 7.0}}, QStringLiteral("Cursed"));
+    Person& elder = addLeader(kMale, 1, {}, QStringLiteral("Elder"));
+    Person& spared = addLeader(kFemale, 1, {}, QStringLiteral("Spared"));
+    for (Person* old : {&elder, &spared}) old->setAge(97);  // 98 is past any old age
+    Game::setVariableToPerson(QStringLiteral("uncurableCharacters"), &cursed, cursed.index());
+    Game::setVariableToPerson(QStringLiteral("immuneFromOldAge"), &spared, spared.index());
+    game->queue().clear();
+
+    game->setTime(11 * 3 + 9);  // the turn to come is the Sacred Time of year 3
+    game->advanceTurn();
+    ASSERT_EQ(game->season(), kSacredTime);
+
+    EXPECT_EQ(hero.age(), 31);
+    EXPECT_TRUE(hero.knownHero());
+    EXPECT_FALSE(cursed.knownHero()) << "no hero among the uncurable";
+    EXPECT_TRUE(elder.isDead());
+    EXPECT_FALSE(spared.isDead());
+    QList<const QueueItem*> heroes;
+    QList<const QueueItem*> oldAge;
+    for (const QueueItemPtr& item : game->queue().items()) {
+        if (item->name() == QLatin1String("news_NewHero")) heroes.append(item.get());
+        if (item->name() == QLatin1String("news_OldAge")) oldAge.append(item.get());
+    }
+    ASSERT_EQ(heroes.size(), 1);
+    ASSERT_TRUE(heroes[0]->value().has_value());
+    EXPECT_EQ(heroes[0]->value()->integer(), hero.index());
+    EXPECT_EQ(heroes[0]->turnsLeft(), 0);
+    ASSERT_EQ(oldAge.size(), 1);
+    EXPECT_EQ(oldAge[0]->turnsLeft(), -5);
+    ASSERT_TRUE(oldAge[0]->value().has_value());
+    EXPECT_EQ(oldAge[0]->value()->count(), 1);
+    EXPECT_EQ(oldAge[0]->value()->integer(), elder.index());
+
+    // Without a death the news stays away; with Draveth gone the old do not quite die.
+    game->queue().clear();
+    Game::setVariableToInteger(QStringLiteral("dravethDead"), 1);
+    Person& undying = addLeader(kMale, 1, {}, QStringLiteral("Undying"));
+    undying.setAge(97);
+    game->setTime(11 * 4 + 9);
+    game->advanceTurn();
+    QStringList news;
+    for (const QueueItemPtr& item : game->queue().items()) news.append(item->name());
+    EXPECT_TRUE(news.contains(QStringLiteral("news_OldAgeNotDead"))) << news.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(news.contains(QStringLiteral("news_OldAge")));
+}
+
 TEST_F(PlayerClanEconomyTest, ANewYearResetsTheYearsCounters)
 {
     clan->becomeKnownFor(Key("shamans"));
@@ -523,15 +708,11 @@ TEST_F(PlayerClanEconomyTest, AnOmenDrawThatNothingPassesSettlesForANeutralOmen)
 {
     // A chapter whose only omens are the end of the world (never drawn) and the council omen
     // (refused before year 2): no candidate can pass in year 1.
-    QTemporaryDir dir;
-    QFile::copy(FixturePath(Key("lua/Strict.lua")), dir.filePath(Key("Strict.lua")));
-    const QString path = dir.filePath(Key("Omens.lua"));
-    WriteFileBytes(path, "return {\n"
-                         "  { concernID = 356, type = 4, screen = 2, value = 8, name = \"End\", omenText = \"End.\" },\n"
-                         "  { concernID = 157, type = 4, screen = 1, value = 10, name = \"Council\", omenText = \"Council.\" },\n"
-                         "}\n");
-    Concern::resetCatalogueForTesting();
-    Concern::loadConcernsFrom(path);
+    const ScopedConcernTable table(
+        "return {\n"
+        "  { concernID = 356, type = 4, screen = 2, value = 8, name = \"End\", omenText = \"End.\" },\n"
+        "  { concernID = 157, type = 4, screen = 1, value = 10, name = \"Council\", omenText = \"Council.\" },\n"
+        "}\n");
     game->setTime(11 + 10);  // Sacred Time of year 1
     clan->setCurrentOmen(0);
     clan->setLastOmen(0);
@@ -539,7 +720,6 @@ TEST_F(PlayerClanEconomyTest, AnOmenDrawThatNothingPassesSettlesForANeutralOmen)
     ASSERT_NE(omen, nullptr);
     EXPECT_EQ(omen->concernID(), concern_ReplaceRingOmen) << "the neutral omen of the table";
     EXPECT_EQ(clan->currentOmen(), concern_ReplaceRingOmen);
-    Concern::resetCatalogueForTesting();  // the next game loads the chapter's own table
 }
 
 TEST_F(PlayerClanEconomyTest, TheClanComplainsAboutFood)

@@ -4,8 +4,11 @@
 
 #include "game/Concern.h"
 #include "platform/Assert.h"
+#include "script/Chapter.h"
+#include "script/TutorialNotes.h"
 #include "utilities/AchievementStore.h"
 #include "utilities/AchievementsVh.h"
+#include "utilities/BlessingRecord.h"
 
 TEST_F(PlayerClanTest, DeitiesByPurpose)
 {
@@ -90,6 +93,61 @@ TEST_F(PlayerClanTest, MysteriesAreLearnedUntilNoneRemain)
     EXPECT_EQ(Game::stringVariable(QStringLiteral("l")), QStringLiteral("Hearth Guard"));
     EXPECT_FALSE(clan->mysteriesRemainFor(501, true));
     EXPECT_TRUE(clan->deitiesWithMysteriesRemainingIncludingMyths(true).isEmpty());
+}
+
+// Ciria (4) is the only deity the clan knows, with every blessing of hers learned. Her one
+// myth has a default level of 0: the clan has not heard the story until it holds level 1, so the
+// sacrifice offers no mysteries before then.
+TEST_F(PlayerClanTest, AMythBelowLevelOneByDefaultIsAMysteryOnlyFromLevelOne)
+{
+    for (const int deity : clan->deities(1)) clan->setDeityKnown(deity, false);
+    clan->setDeityKnown(4, true);
+    for (const int deity : {4, 501})
+        for (const QVariantMap& blessing : game->magicForDeity(deity, 25)) clan->setMagic(blessingID(blessing), 0);
+    const MythInfo* longWalk = game->chapter().infoForMyth(3);
+    ASSERT_NE(longWalk, nullptr);
+    ASSERT_EQ(longWalk->deity, 4);
+    ASSERT_LT(longWalk->defaultKnowledge, 1);
+    ASSERT_GT(longWalk->deepestKnowledge, 1);
+
+    const struct {
+        int level;
+        bool remains;
+    } cases[] = {{0, false}, {1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        clan->setMythKnown(3, c.level);
+        EXPECT_EQ(clan->mysteriesRemainFor(4, true), c.remains);
+        EXPECT_FALSE(clan->mysteriesRemainFor(4, false)) << "no blessing is left";
+        if (c.remains) {
+            EXPECT_FALSE(clan->learnMysteryFrom(4).isEmpty());
+            EXPECT_EQ(clan->mythKnowledge(3), c.level + 1) << "the one thing left to learn";
+        }
+    }
+}
+
+TEST_F(PlayerClanTest, ABlessingOnlyASacrificeGrantsTellsTheTutorial)
+{
+    QStringList notes;
+    TutorialNotes::install([&](const QString& note, int side) { notes.append(QStringLiteral("%1 %2").arg(note).arg(side)); });
+    // Esla (2) teaches Hearth Guard and Hospitality only by sacrifice, and temple blessings too.
+    int sacrificeOnly = 0;
+    for (int i = 0; i < 20 && clan->mysteriesRemainFor(2, false); ++i) {
+        const qsizetype before = notes.size();
+        Game::setVariableToString(QStringLiteral("l"), QStringLiteral(""));
+        clan->learnMysteryFrom(2);
+        const QString learned = Game::stringVariable(QStringLiteral("l"));
+        if (learned.isEmpty()) {
+            EXPECT_EQ(notes.size(), before) << "a blessing the temples grant needs no note";
+            continue;
+        }
+        ++sacrificeOnly;
+        ASSERT_EQ(notes.size(), before + 1) << learned.toStdString();
+        EXPECT_EQ(notes.last(), QStringLiteral("SacrificeOnly 0"));
+    }
+    TutorialNotes::install(nullptr);
+    EXPECT_EQ(sacrificeOnly, 2) << "Hearth Guard and Hospitality";
+    EXPECT_FALSE(clan->mysteriesRemainFor(2, false));
 }
 
 TEST_F(PlayerClanTest, AMythLevelStopsAtItsDeepest)

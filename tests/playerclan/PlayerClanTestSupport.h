@@ -7,6 +7,7 @@
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/SaveFile.h"
 
@@ -66,14 +67,17 @@ protected:
         return file.savedBytes();
     }
 
-    // Reads a record into a new player clan that takes the registry's first place.
-    PlayerClan* loadRecord(const QByteArray& bytes)
+    // Reads a record into a new player clan that takes the registry's first place; `info` is
+    // what the game's loader tells the records it reads beyond the chapter's clan templates.
+    PlayerClan* loadRecord(const QByteArray& bytes, QVariantMap info = {})
     {
+        if (!info.contains(QStringLiteral("clans"))) info.insert(QStringLiteral("clans"), game->chapter().clans());
         Clan::reset();
         auto* loaded = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
         clan = loaded;  // the clan before is gone, read or not
         SaveFile file;
         file.openForLoadFromBytes(bytes, QStringLiteral("player clan"));
+        file.setInfo(info);
         loaded->initFrom(file);
         EXPECT_EQ(file.position(), bytes.size()) << "every byte written is read back";
         file.close();

@@ -4,7 +4,7 @@
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "game/HeadlessSession.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "platform/RunningUnitTests.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/PlayerClanTracker.h"

@@ -129,21 +129,43 @@ TEST_F(DispatchTest, ArgumentsArriveAsCopies)
     EXPECT_EQ(osl.value().integerValue(), 5) << "a built-in that sets nothing leaves the last argument";
 }
 
-TEST_F(DispatchTest, NamedPromptsWithTheWrongCountGoOnAsFarAsTheyCan)
+TEST_F(DispatchTest, NamedPromptsWithTheWrongCountStopTheScene)
 {
     stand(QStringLiteral("chooseClans:list:min:max:pos:"));
     stand(QStringLiteral("chooseLeader:list:skill:pos:"));
+    stand(QStringLiteral("chooseNumber:min:max:pos:"));
     stand(QStringLiteral("chooseTributeFrom:pos:"));
-    call(0x0703, QStringLiteral("ChooseClans"), {DL(1), DL(2), DL(3)});
-    call(0x0704, QStringLiteral("ChooseLeader"), {DL(1), DL(2), DL(3), DL(4)});
-    call(0x0704, QStringLiteral("ChooseTributeFrom"), {DL(1), DL(2), DL(3), DL(4)});
-    ASSERT_EQ(g_calls.size(), 3);
-    EXPECT_EQ(integers(g_calls[0]), QList<int>({1, 2, 3, 0})) << "ChooseClans with three: a maximum of 0";
-    EXPECT_EQ(integers(g_calls[1]), QList<int>({1, 2, 3})) << "the first three";
-    EXPECT_EQ(integers(g_calls[2]), QList<int>({1, 2, 3, 4})) << "the array of all";
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseClans with the wrong number of arguments (3) in scene_Test")));
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseLeader with the wrong number of arguments (4) in scene_Test")));
-    EXPECT_TRUE(log.contains(QStringLiteral("ChooseTributeFrom with the wrong number of arguments (4) in scene_Test")));
+    const struct {
+        quint16 word;
+        const char* name;
+        QList<quint16> arguments;
+    } cases[] = {
+        {0x0703, "ChooseClans", {DL(1), DL(2), DL(3)}},
+        {0x0705, "ChooseClans", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseLeader", {DL(1), DL(2), DL(3), DL(4)}},
+        {0x0705, "ChooseLeader", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseNumber", {DL(1), DL(2), DL(3), DL(4)}},
+        {0x0705, "ChooseNumber", {DL(1), DL(2), DL(3), DL(4), DL(5)}},
+        {0x0704, "ChooseTributeFrom", {DL(1), DL(2), DL(3), DL(4)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " with " << c.arguments.size());
+        g_calls.clear();
+        // The call, then an assignment the scene never reaches.
+        QList<quint16> words{c.word};
+        words << Bytecode::Packed(QString::fromLatin1(c.name)) << c.arguments << 0x4002 << kAssignWord << DL(3) << R;
+        osl.objectForKeyedSubscript(QStringLiteral("b"))->erase();
+        run(words);
+        EXPECT_TRUE(g_calls.isEmpty()) << "the prompt is never asked";
+        EXPECT_TRUE(log.contains(QStringLiteral("%1 with the wrong number of arguments").arg(QLatin1String(c.name))));
+        EXPECT_TRUE(osl.objectForKeyedSubscript(QStringLiteral("b"))->isZero()) << "the scene stopped";
+        EXPECT_FALSE(osl.isStillRunning());
+    }
+    // The right count reaches the prompt.
+    g_calls.clear();
+    call(0x0704, QStringLiteral("ChooseClans"), {DL(1), DL(2), DL(3), DL(4)});
+    ASSERT_EQ(g_calls.size(), 1);
+    EXPECT_EQ(integers(g_calls[0]), QList<int>({1, 2, 3, 4}));
 }
 
 TEST_F(DispatchTest, AnUnknownBuiltInIsLoggedAndGivesZero)

@@ -7,6 +7,7 @@
 #include "script/OSL.h"
 #include "script/ResponseList.h"
 #include "script/RunningScene.h"
+#include "script/SceneCouncil.h"
 #include "script/ScriptInstructions.h"
 #include "ScriptTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 
 // The words the tests write by hand, named by what they do (`using namespace words;`).
 namespace words {
@@ -310,6 +312,16 @@ public:
     }
     void beginAdvice(OSL&) override { ++advicesBegun; }
     void endAdvice(OSL&) override { ++advicesEnded; }
+    // The running scene's requests: these tests run FakeScene, never the game's Script, so none
+    // of them may be reached.
+    std::unique_ptr<SceneCouncil> makeSceneCouncil() override { throw std::logic_error("FakeGame has no council"); }
+    ScriptManager& sceneCatalogue() override { throw std::logic_error("FakeGame has no scene catalogue"); }
+    int sceneTime() const override { throw std::logic_error("FakeGame has no scene time"); }
+    void scriptStarted(const QString&, int, const QString&) override { throw std::logic_error("FakeGame runs no Script"); }
+    QueueItemPtr runnableItemAfterTrigger() override { throw std::logic_error("FakeGame has no queue items"); }
+    void sceneCompleted(const QString&) override { throw std::logic_error("FakeGame runs no Script"); }
+    void appendSagaNow(const QString&) override { throw std::logic_error("FakeGame has no saga"); }
+    void answerChoice(int, int, OSLValue&) override { throw std::logic_error("FakeGame runs no Script"); }
 
     QMap<QString, Scene> scenes;
     QList<Queued> queue;

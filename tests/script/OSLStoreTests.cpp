@@ -28,6 +28,27 @@ TEST(OSLStore, NamesAreCaseInsensitiveAndReadingCreates)
     EXPECT_FALSE(osl.variableExists(QStringLiteral("harvestsize")));
 }
 
+TEST(OSLStore, EveryCaseOfANameReachesOneVariableAsOftenAsItIsAsked)
+{
+    // Names are folded once and remembered, up to a cap; past it they are folded each time.
+    // Either way, each spelling reaches the same variable, every time.
+    OSL osl;
+    OSL nested(&osl);
+    constexpr int kNames = 5000;
+    for (int i = 0; i < kNames; ++i) osl.setInteger(i, QStringLiteral("Counter%1Ä").arg(i));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kNames; i += 499) {
+            const QString name = QStringLiteral("counter%1ä").arg(i);
+            EXPECT_EQ(osl.integerVariable(name.toUpper()), i) << round << " " << i;
+            EXPECT_EQ(nested.integerVariable(name), i) << "the shared globals fold the same";
+            EXPECT_TRUE(osl.variableExists(QStringLiteral("COUNTER%1Ä").arg(i)));
+        }
+    }
+    EXPECT_EQ(osl.allVariableNames().size(), kNames + 3) << "one variable per name, beside the standard ones";
+    osl.setInteger(7, QStringLiteral("ÉCU"));
+    EXPECT_EQ(osl.integerVariable(QStringLiteral("écu")), 7) << "letters beyond ASCII fold as well";
+}
+
 TEST(OSLStore, OneCharacterNamesAreLocalsOfTheirInterpreter)
 {
     EXPECT_TRUE(OSL::isLocalName(QStringLiteral("X")));

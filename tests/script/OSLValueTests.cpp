@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -173,6 +175,62 @@ TEST(OSLValueNumbers, WholeNumbersGiveWhatTheirDoublesGiveUpToTheLimits)
     EXPECT_TRUE(AssertionText([&] { constant.addValue(OSLValue::valueWithInteger(3)); })
                     .startsWith(QStringLiteral("attempt to change immutable OSLValue (2)")));
     EXPECT_EQ(constant.integer(), 2);
+}
+
+TEST(OSLValueNumbers, ArithmeticOnPartsGivesWhatTheDoublesGive)
+{
+    // Every number's double is exact, so reckoning with the doubles and converting back is the
+    // meaning of each operation; the parts' own arithmetic must give those bits exactly, at the
+    // edges of the fraction, of the exact range and of the saturation.
+    const auto viaDoubles = [](char op, OSLNumber a, OSLNumber b) {
+        switch (op) {
+        case '+': return OSLNumber::fromDouble(a.toDouble() + b.toDouble());
+        case '-': return OSLNumber::fromDouble(a.toDouble() - b.toDouble());
+        case '*': return OSLNumber::fromDouble(a.toDouble() * b.toDouble());
+        default: return OSLNumber::fromDouble(a.toDouble() / b.toDouble());
+        }
+    };
+    const auto onParts = [](char op, OSLNumber a, OSLNumber b) {
+        switch (op) {
+        case '+': return OSLNumber::sum(a, b);
+        case '-': return OSLNumber::difference(a, b);
+        case '*': return OSLNumber::product(a, b);
+        default: return OSLNumber::quotient(a, b);
+        }
+    };
+    std::vector<OSLNumber> numbers;
+    const int32_t integers[] = {0, 1, -1, 2, -2, 3, 7, -7, 255, 65535, 65536, -65536, 100000, 2097151, 2097152,
+                                -2097152, 1 << 30, kMax, kMax - 1, kMin, kMin + 1, 46341, -46341};
+    const int32_t fractions[] = {0, 1, -1, 2, 32767, 32768, -32768, 65535, -65535, 21845, kMax, kMin};
+    for (int32_t integer : integers)
+        for (int32_t fraction : fractions) numbers.push_back({integer, fraction});
+    std::mt19937_64 random(55);
+    for (int i = 0; i < 4000; ++i) {
+        // Magnitudes spread over the whole range, fractions mostly inside one unit.
+        const int bits = int(random() % 32);
+        const int32_t integer = int32_t(int64_t(random() % (uint64_t(1) << bits)) * (random() % 2 ? 1 : -1));
+        const int32_t fraction = random() % 8 == 0 ? int32_t(random()) : int32_t(random() % 131071) - 65535;
+        numbers.push_back({integer, fraction});
+    }
+    int checked = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        for (size_t j = 0; j < numbers.size(); j += 1 + (i + j) % 61) {
+            const OSLNumber a = numbers[i];
+            const OSLNumber b = numbers[j];
+            for (char op : {'+', '-', '*', '/'}) {
+                const OSLNumber expected = viaDoubles(op, a, b);
+                const OSLNumber got = onParts(op, a, b);
+                if (got == expected) continue;
+                ADD_FAILURE() << a.integer << ":" << a.fraction << " " << op << " " << b.integer << ":" << b.fraction
+                              << " gives " << got.integer << ":" << got.fraction << ", the doubles "
+                              << expected.integer << ":" << expected.fraction;
+                return;
+            }
+            EXPECT_EQ(OSLNumber::less(a, b), a.toDouble() < b.toDouble()) << a.integer << ":" << a.fraction;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100000) << "the pairs were all checked";
 }
 
 TEST(OSLValueNumbers, DampedChanges)

@@ -4,6 +4,7 @@
 #include "scenec/SceneListing.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptLimits.h"
+#include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptManager.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
@@ -52,8 +53,30 @@ QString TraceOf(std::span<const uint16_t> words)
 }
 }  // namespace
 
+// The layout cases call a function "F" of no, one and two arguments, which the game does not have:
+// while a case runs, the registry takes it as a built-in that does nothing.
+class ScopedLayoutBuiltins {
+public:
+    ScopedLayoutBuiltins()
+    {
+        for (const QString& selector : kSelectors) ScriptFunctionRegistry::shared().replace(selector, &Nothing);
+    }
+    ~ScopedLayoutBuiltins()
+    {
+        for (const QString& selector : kSelectors) ScriptFunctionRegistry::shared().replace(selector, nullptr);
+    }
+    ScopedLayoutBuiltins(const ScopedLayoutBuiltins&) = delete;
+    ScopedLayoutBuiltins& operator=(const ScopedLayoutBuiltins&) = delete;
+
+private:
+    static void Nothing(OSL&, ScriptCall&) {}
+    inline static const QStringList kSelectors{QStringLiteral("function_F"), QStringLiteral("function_F:"),
+                                               QStringLiteral("function_F:arg2:")};
+};
+
 TEST(SceneAssembler, LaysOutExpressionsInTheOrderTheInterpreterReadsThem)
 {
+    const ScopedLayoutBuiltins layoutBuiltins;
     struct Case {
         const char* source;
         const char* words;
@@ -243,6 +266,26 @@ TEST(SceneAssembler, NamesLikelyMistakesWithTheirFixes)
          "a.scene:4: Response takes a response number 1 ... 11, not 12"
          "|a.scene:5: Delete Response takes a response number 1 ... 11, not 12"
          "|a.scene:6: Restore Response takes a response number 1 ... 11, not 0"},
+        // There is no block If: its forms say how to write one with labels.
+        {"scene s\ntrigger code\nIf food > 2 Then\nText \"a\"\nEndIf\nfood = 1\n", "",
+         "a.scene:3: \"Then\" needs the label to go on at; there is no block \"If ... EndIf\": If goes on at a label. Write \"If "
+         "CONDITION Then yes Else no\", then each branch's lines after its label (\"yes:\"), ending with \"G\" to a label after both, "
+         "or \"R\""
+         "|a.scene:5: \"EndIf\" ends nothing; there is no block \"If ... EndIf\": If goes on at a label. Write \"If CONDITION Then yes "
+         "Else no\", then each branch's lines after its label (\"yes:\"), ending with \"G\" to a label after both, or \"R\""},
+        {"scene s\ntrigger code\nEnd If\n", "", "a.scene:3: \"End If\" ends nothing; there is no block \"If ... EndIf\": If goes on at a "
+                                                "label. Write \"If CONDITION Then yes Else no\", then each branch's lines after its label "
+                                                "(\"yes:\"), ending with \"G\" to a label after both, or \"R\""},
+        // A misspelt header line is named as one, and the missing trigger it caused is not
+        // reported again.
+        {"scene s\ntriger named\nText \"a\"\n", "",
+         "a.scene:2: unknown header line \"triger\"; did you mean \"trigger\"? (a scene's header is its \"tags\" and one \"trigger "
+         "KIND\" or \"condition EXPRESSION\" line)"},
+        {"scene s\nConditon food > 1\n", "",
+         "a.scene:2: unknown header line \"Conditon\"; did you mean \"condition\"? (a scene's header is its \"tags\" and one "
+         "\"trigger KIND\" or \"condition EXPRESSION\" line)"},
+        // A short misspelt instruction gets its likely keyword too.
+        {"scene s\ntrigger code\nTxt \"a\"\n", "", "a.scene:3: unknown instruction \"Txt\"; did you mean \"Text\"?"},
         // The branch on the last value keeps its short form.
         {"scene s\ntrigger code\nyes:\nIf yes, -\nIf - yes\n", "", ""},
     };

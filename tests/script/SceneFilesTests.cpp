@@ -2,22 +2,11 @@
 #include "script/SceneFiles.h"
 #include "script/ScriptLimits.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
-
-namespace {
-QBuffer* Stream(QBuffer& buffer, const QByteArray& bytes)
-{
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return &buffer;
-}
-}  // namespace
 
 TEST(SceneFileReaders, NumbersAreLittleEndianAndZeroWhenTheStreamEnds)
 {
-    QBuffer buffer;
-    QIODevice& in = *Stream(buffer, QByteArray::fromHex("fffe" "3412" "78563412" "01"));
+    SceneFileCursor in(QByteArray::fromHex("fffe" "3412" "78563412" "01"));
     bool ok = false;
     EXPECT_EQ(ReadInt16(in, &ok), int16_t(0xFEFF));
     EXPECT_TRUE(ok);
@@ -49,8 +38,7 @@ TEST(SceneFileReaders, StringFieldsKeepTheirEvenLength)
         {"pad byte missing", QByteArray::fromHex("0100") + "a", QString(), false, 3},
     };
     for (const Case& c : cases) {
-        QBuffer buffer;
-        QIODevice& in = *Stream(buffer, c.bytes);
+        SceneFileCursor in(c.bytes);
         bool ok = !c.ok;
         const QString text = ReadScriptString(in, &ok);
         EXPECT_EQ(ok, c.ok) << c.name;
@@ -62,8 +50,7 @@ TEST(SceneFileReaders, StringFieldsKeepTheirEvenLength)
 
 TEST(SceneFileReaders, WordsStopAtTheEndOfTheStream)
 {
-    QBuffer buffer;
-    QIODevice& in = *Stream(buffer, QByteArray::fromHex("01000200ff"));
+    SceneFileCursor in(QByteArray::fromHex("01000200ff"));
     std::vector<uint16_t> words;
     EXPECT_FALSE(ReadScriptWords(in, 3, &words));
     EXPECT_TRUE(words.empty());
@@ -90,8 +77,7 @@ TEST(SceneFileWriter, LaysOutHeadersRecordsTriggersAndConditions)
     // Data file: version, stamp, then each scene's count and words.
     EXPECT_EQ(images.data.toHex(), QByteArray("0100" "04030201" "0200" "0510" "0004" "0100" "0004"));
 
-    QBuffer buffer;
-    QIODevice& meta = *Stream(buffer, images.metadata);
+    SceneFileCursor meta(images.metadata);
     EXPECT_EQ(ReadInt16(meta), 1);
     EXPECT_EQ(ReadInt32(meta), 0x01020304);
     EXPECT_EQ(ReadInt16(meta), 2);

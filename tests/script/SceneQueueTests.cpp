@@ -1,8 +1,9 @@
 // The scene queue against a small fake game: queueing and the refusal of unknown scenes, the
 // tie rules of the next entry, delays, code-only scripts run on the way, the random placeholder,
 // returning missions, raids and the queue's record in a saved game.
+#include "game/GameCalendar.h"
 #include "game/Mission.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/OSL.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
@@ -49,6 +50,13 @@ public:
         return onMissionReturn ? onMissionReturn(item) : nullptr;
     }
     int queueTime() const override { return time; }
+    int turnsForSeasons(int seasons) const override { return TurnsForSeasons(seasons, CalendarTurnInYear(queueTime())); }
+    int turnsForYears(int years) const override { return years * kTurnsPerYear; }
+    QString timeText(int time, bool withSeason) const override
+    {
+        const QString yearAndTurn = QStringLiteral("%1.%2").arg(CalendarYear(time)).arg(CalendarTurnInYear(time));
+        return withSeason ? yearAndTurn + QLatin1Char(' ') + ShortSeasonName(CalendarSeason(time)) : yearAndTurn;
+    }
 };
 
 class FakeMission : public QueueMission {

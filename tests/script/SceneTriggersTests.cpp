@@ -8,7 +8,7 @@
 #include "SaveTestSupport.h"
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +128,22 @@ TEST_F(SceneTriggersTest, RotationTagsWeighTheRandomList)
     EXPECT_EQ(entries(weighted(), "scene_FirstGame"), 3);
 }
 
+TEST_F(SceneTriggersTest, TheShortListNamesWhatTheWrittenOutListNames)
+{
+    Game::setVariableToInteger(var_chaosThreat, 3);
+    RandomSceneWeights weights;
+    weights.ridingHigh = true;
+    weights.cheerNeeded = 1;
+    const RandomSceneList list = RandomScenesAdjusted(game->scripts(), game->osl(), game->year(), weights);
+    const QStringList names = weighted(weights);
+    ASSERT_EQ(list.size(), names.size());
+    ASSERT_GT(list.size(), int(list.scenes.size())) << "some scenes stand more than once";
+    for (int i = 0; i < list.size(); ++i) EXPECT_EQ(list.nameAt(i), names.at(i)) << i;
+    EXPECT_THROW(list.nameAt(list.size()), NSInternalInconsistencyException);
+    EXPECT_THROW(list.nameAt(-1), NSInternalInconsistencyException);
+    EXPECT_EQ(RandomSceneList().size(), 0);
+}
+
 TEST_F(SceneTriggersTest, TheStateOfTheGameWeighsTheRandomList)
 {
     Game::setVariableToInteger(var_chaosThreat, 4);
@@ -156,6 +172,30 @@ TEST_F(SceneTriggersTest, TheStateOfTheGameWeighsTheRandomList)
     list = weighted();
     EXPECT_EQ(entries(list, "scene_NighAtEnd"), 1);
     EXPECT_EQ(entries(list, "scene_Plain"), 0);
+}
+
+TEST_F(SceneTriggersTest, RunTimeTagsWeighTheNextListAtOnce)
+{
+    ScriptManager& scripts = game->scripts();
+    RandomSceneWeights weights;
+    weights.disaster = 100;  // a scene tagged "@disaster" loses its base entry
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 1);
+    scripts.addTag(QStringLiteral("@disaster"), QStringLiteral("scene_Plain"));
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 0);
+    scripts.disableTag(QStringLiteral("@disaster"));
+    QStringList list = weighted();
+    EXPECT_EQ(entries(list, "scene_Plain"), 0) << "a disabled tag leaves the scene out";
+    EXPECT_EQ(entries(list, "scene_Disaster"), 0);
+    scripts.enableTag(QStringLiteral("@disaster"));
+    scripts.removeTag(QStringLiteral("@disaster"), QStringLiteral("scene_Plain"));
+    EXPECT_EQ(entries(weighted(weights), "scene_Plain"), 1);
+    scripts.setDynamicTags({{QStringLiteral("scene_Plain"), QStringLiteral("@wandering")}});
+    EXPECT_EQ(entries(weighted(), "scene_Plain"), 0);
+    scripts.setDynamicTags({});
+    scripts.setDisabledTags({QStringLiteral("@wandering"), QStringLiteral("eavy")});
+    list = weighted();
+    EXPECT_EQ(entries(list, "scene_Plain"), 1);
+    EXPECT_EQ(entries(list, "scene_Heavy"), 0) << "a disabled tag is found inside a longer word";
 }
 
 TEST_F(SceneTriggersTest, ConditionsAndSpecialTriggers)

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -77,12 +78,35 @@ TEST(ScriptManager, LoadsTheRecordsOfBothFiles)
     EXPECT_THROW(manager.triggerConditionForScene("A"), NSInternalInconsistencyException) << "the trigger lookup is exact";
 }
 
+TEST(ScriptManager, ReadsEachFileOnceAndAnswersFromItsBytes)
+{
+    SceneFilePair files;
+    files.write();
+    ScriptManager manager(files.dataPath(), files.metadataPath());
+    EXPECT_EQ(manager.scriptFile(), files.data);
+    EXPECT_EQ(manager.metadataFile(), files.metadata);
+    // Whatever happens to the files afterwards, the catalogue answers from what it read.
+    ASSERT_TRUE(QFile::remove(files.dataPath()));
+    WriteFileBytes(files.metadataPath(), QByteArray(files.metadata.size(), '\xFF'));
+    EXPECT_EQ(manager.sceneWords("a"), (std::vector<uint16_t>{0x1005, 0x0400}));
+    EXPECT_EQ(manager.triggerConditionForScene("b"), 0xFFF4);
+    quint32 count = 0;
+    const uint16_t* condition = manager.conditionWordsForScene("a", &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(condition[0], 0x1001);
+    EXPECT_EQ(condition[1], 0x0400);
+    EXPECT_EQ(manager.conditionWordsForScene("a", &count), condition) << "the same words each time, not a copy";
+    EXPECT_EQ(manager.conditionWordsForScene("b", &count), nullptr);
+    EXPECT_EQ(count, 0u) << "a code-only scene has no condition";
+}
+
 TEST(ScriptManager, AnEmptyCatalogueHasNoScenes)
 {
     ScriptManager manager;
     EXPECT_TRUE(manager.allSceneNames().isEmpty());
     EXPECT_FALSE(manager.scriptExists("a"));
-    EXPECT_EQ(manager.scriptFile(), nullptr);
+    EXPECT_TRUE(manager.scriptFile().isEmpty());
+    EXPECT_TRUE(manager.metadataFile().isEmpty());
     EXPECT_EQ(manager.metadataForName("scene_RANDOM")->type, 1) << "the random placeholder exists even here";
 }
 
@@ -257,6 +281,34 @@ TEST(ScriptManager, RunTimeTagsAreLowerCasedAndKeptOnce)
     EXPECT_THROW(manager.addTag("@a b", "trigger_News"), NSInternalInconsistencyException);
     EXPECT_THROW(manager.addTag("@a", "no_such_scene"), NSInternalInconsistencyException);
     EXPECT_THROW(manager.removeTag("@a b", "trigger_News"), NSInternalInconsistencyException);
+}
+
+TEST(ScriptManager, TagWordAnswersFollowTheRunTimeTags)
+{
+    ScriptManager manager(kManagerFixtures + ".data", kManagerFixtures + ".metadata");
+    const QString name = "trigger_AlwaysRandom";  // static tags "randomscene"
+    size_t index = 0;
+    while (index < manager.scenes().size() && manager.scenes()[index].name != name) ++index;
+    ASSERT_LT(index, manager.scenes().size());
+    const char* const words[] = {"randomscene", "@staple", "dom"};
+    const auto bits = [&] { return manager.tagWordBits(index, words, 3); };
+    constexpr quint64 kDisabled = ScriptManager::kDisabledTagBit;
+    EXPECT_EQ(bits(), 0b101u) << "a word is found inside a longer one";
+    manager.addTag("@Staple", name);
+    EXPECT_EQ(bits(), 0b111u);
+    manager.disableTag("@staple");
+    EXPECT_EQ(bits(), 0b111u | kDisabled);
+    manager.enableTag("@staple");
+    EXPECT_EQ(bits(), 0b111u);
+    manager.removeTag("@staple", name);
+    EXPECT_EQ(bits(), 0b101u);
+    manager.setDynamicTags({{name, "@staple"}});
+    EXPECT_EQ(bits(), 0b111u);
+    manager.setDisabledTags({"ndom"});
+    EXPECT_EQ(bits(), 0b111u | kDisabled);
+    const char* const others[] = {"@staple"};
+    EXPECT_EQ(manager.tagWordBits(index, others, 1), 0b1u | kDisabled) << "another list of words is answered afresh";
+    EXPECT_THROW(manager.tagWordBits(manager.scenes().size(), words, 3), NSInternalInconsistencyException);
 }
 
 TEST(ScriptManager, DisabledTagsAreLowerCasedAndListed)

@@ -9,7 +9,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptManager.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 
 #include <gtest/gtest.h>
 

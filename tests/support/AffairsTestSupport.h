@@ -4,6 +4,7 @@
 // knows the scenes a test names.
 #pragma once
 
+#include "game/GameCalendar.h"
 #include "game/AffairsServices.h"
 #include "model/ClanMapServices.h"
 #include "map/MapHex.h"
@@ -36,6 +37,13 @@ public:
     QString chooseRandomScene() override { return QString(); }
     QueueItemPtr missionReturns(const QueueItemPtr&) override { return nullptr; }
     int queueTime() const override { return 0; }
+    int turnsForSeasons(int seasons) const override { return TurnsForSeasons(seasons, CalendarTurnInYear(queueTime())); }
+    int turnsForYears(int years) const override { return years * kTurnsPerYear; }
+    QString timeText(int time, bool withSeason) const override
+    {
+        const QString yearAndTurn = QStringLiteral("%1.%2").arg(CalendarYear(time)).arg(CalendarTurnInYear(time));
+        return withSeason ? yearAndTurn + QLatin1Char(' ') + ShortSeasonName(CalendarSeason(time)) : yearAndTurn;
+    }
 };
 
 // What script values ask of the world: the clan registry's clans, nothing else.

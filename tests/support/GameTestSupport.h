@@ -71,6 +71,7 @@ protected:
     {
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
+        Game::setHistoryForNextGame(std::nullopt);
     }
     static Game& start(quint32 seed)
     {

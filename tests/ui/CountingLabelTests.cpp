@@ -162,6 +162,30 @@ TEST_F(CountingLabelTest, QuantityLabelKeepsItsCaption)
     EXPECT_NEAR(FontBook::pointsOf(*goods.attributedText().attributesAt(6).font), 19, 1e-6);
 }
 
+// On a dark ground the label takes its own colours: the resting one, then the gain or the loss
+// one while it counts, and the resting one again after.
+TEST_F(CountingLabelTest, QuantityLabelDrawsInTheColoursItIsGiven)
+{
+    const QColor resting(0xF3, 0xE6, 0xC4), gain(0xB8, 0xF0, 0xA0), loss(0xFF, 0xB0, 0x9A);
+    QuantityLabel herds;
+    herds.setNoCaption(true);
+    herds.setValueColors(resting, gain, loss);
+    herds.setToInt32(5);
+    EXPECT_EQ(herds.attributedText().attributesAt(0).color, resting);
+    const struct {
+        int to;
+        QColor counting;
+    } steps[] = {{9, gain}, {2, loss}};
+    for (const auto& step : steps) {
+        herds.setToInt32(step.to, true);
+        clock.advance(0.2);
+        EXPECT_EQ(herds.attributedText().attributesAt(0).color, step.counting) << step.to;
+        for (int frame = 0; frame < 10; ++frame) clock.advance(0.1);
+        EXPECT_EQ(herds.currentValue(), step.to);
+        EXPECT_EQ(herds.attributedText().attributesAt(0).color, resting) << step.to;
+    }
+}
+
 TEST_F(CountingLabelTest, QuantityLabelWithoutCaptionIsReadWithItsPrefix)
 {
     QuantityLabel herds;

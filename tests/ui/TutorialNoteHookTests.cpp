@@ -2,7 +2,7 @@
 #include "GameUiTest.h"
 #include "TutorialTestSupport.h"
 
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 
 namespace {
 

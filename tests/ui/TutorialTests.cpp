@@ -126,7 +126,15 @@ TEST_F(TutorialEngineTest, WhileDisabledOnlyNotesCountAndNothingShows)
     EXPECT_FALSE(t->isShowing());
     EXPECT_TRUE(t->currentID().isEmpty());
     EXPECT_TRUE(t->cardIsAvailable(QStringLiteral("raidFirst")));
+    // The note "advanceTrainer" is a command to the turn loop: nothing counts or shows.
+    const std::function<void()> loop = Tutorial::advanceTrainerHandler();
+    int advanced = 0;
+    Tutorial::setAdvanceTrainerHandler([&advanced] { ++advanced; });
     EXPECT_TRUE(t->showNote(QString::fromLatin1(kAdvanceTrainerNote), 0));
+    Tutorial::setAdvanceTrainerHandler(loop);
+    EXPECT_EQ(advanced, 1);
+    EXPECT_EQ(TutorialCount(QString::fromLatin1(kAdvanceTrainerNote)), 0);
+    EXPECT_FALSE(t->isShowing());
 }
 
 TEST_F(TutorialEngineTest, NotesCountToSixAndRememberTheLastNote)

@@ -1,6 +1,9 @@
-// The Lua data loader: the conversion rules, failures that name the file, "Strict.lua", and a
-// data file that tries to reach past its data.
+// The Lua data loader: the conversion rules, failures that name the file, "Strict.lua", a data
+// file that tries to reach past its data, and data files that try to hang the game or exhaust
+// its memory.
 #include "utilities/CVLua.h"
+#include "utilities/LuaDataSandbox.h"
+#include "utilities/SaveLimits.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -136,8 +139,21 @@ TEST_F(CVLuaTest, FunctionsAndOtherValuesAreLeftOut)
     const QVariantMap m = load("functions.lua").toMap();
     EXPECT_EQ(m.keys(), (QStringList{"keep", "nested"}));
     EXPECT_EQ(m.value("nested").toList(), (QVariantList{QStringLiteral("kept")}));
-    const QVariantMap u = load("userdata.lua").toMap();
-    EXPECT_EQ(u.keys(), (QStringList{"ok"}));
+    // A data file can make no userdata or thread; a table that holds them loses them.
+    lua_State* L = CVLua::currentState();
+    const int top = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushnumber(L, 1);
+    lua_setfield(L, -2, "ok");
+    lua_newuserdata(L, 8);
+    lua_setfield(L, -2, "odd");
+    lua_newthread(L);
+    lua_setfield(L, -2, "thread");
+    const LogCapture log;
+    EXPECT_EQ(CVLua::internalRecursivelyLoadTable(L, -1).toMap(), (QVariantMap{{"ok", 1.0f}}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Unknown value type %1 in table ignored.").arg(LUA_TUSERDATA)));
+    EXPECT_TRUE(log.contains(QStringLiteral("Unknown value type %1 in table ignored.").arg(LUA_TTHREAD)));
+    lua_settop(L, top);
 }
 
 TEST_F(CVLuaTest, ABadKeyEndsOnlyItsOwnTable)
@@ -282,4 +298,93 @@ TEST_F(CVLuaTest, APrecompiledChunkIsRefused)
     WriteFileBytes(path, bytecode);
     const QString reason = failureOf(path);
     EXPECT_TRUE(reason.contains(QStringLiteral("precompiled"))) << reason.toStdString();
+}
+
+// --- A data file cannot hang the game or exhaust its memory -------------------------------------
+
+// Each hostile file is stopped with an error that names it and says what stopped it; the state
+// gives back what the file took and loads the next file as before.
+TEST_F(CVLuaTest, AHostileDataFileIsStoppedWithItsNameAndTheStateGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Protected calls would swallow the instruction budget's stop and loop for ever.
+        {"pcall.lua", "while true do pcall(function() while true do end end) end", "'pcall'"},
+        {"xpcall.lua", "while true do xpcall(function() while true do end end, print) end", "'xpcall'"},
+        {"coroutine.lua", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+         "'coroutine'"},
+        // A finaliser would run with the budget's hook off, at a collection or at the program's end.
+        {"newproxy.lua", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end", "'newproxy'"},
+        {"collect.lua", "collectgarbage('stop')", "'collectgarbage'"},
+        {"dump.lua", "local code = string.dump(function() return 1 end)", "'dump'"},
+        // The pattern matcher backtracks in C, where no budget reaches it.
+        {"find.lua", "local s = string.rep('a', 30000) local at = s:find('.-.-.-.-.-b')", "'find'"},
+        {"gsub.lua", "local s = ('aaaa'):gsub('a*a*a*a*b', '')", "'gsub'"},
+        {"match.lua", "local s = string.match('aaaa', '(a*)*b')", "'match'"},
+        // Strings and tables that grow without end.
+        {"doubling.lua", "local s = 'x' while true do s = s .. s end", "takes too much memory (more than 128 MB)"},
+        {"table.lua", "local t = {} for i = 1, 1e9 do t[i] = i end", "takes too much memory"},
+        {"concat.lua", "local t = {} for i = 1, 1e9 do t[i] = 'line ' .. i end local s = table.concat(t)",
+         "takes too much memory"},
+        {"rep.lua", "local s = string.rep('x', 2^40)", "string.rep would make a string of"},
+        {"repmethod.lua", "local s = ('ab'):rep(2^23 + 1)", "string.rep would make a string of"},
+        {"endless.lua", "local n = 0 while true do n = n + 1 end", "runs too long (more than 100000000 instructions)"},
+        {"recursion.lua", "local function f() return f() end local x = {f()}", "runs too long"},
+    };
+    QTemporaryDir dir;
+    lua_State* L = CVLua::currentState();
+    load("array.lua");
+    const qint64 baseline = LuaDataSandbox::bytesInUse(L);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        WriteFileBytes(path, QByteArray(c.source) + "\nreturn {done = true}\n");
+        const QString reason = failureOf(path);
+        EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromLatin1(c.message))) << reason.toStdString();
+        EXPECT_LT(LuaDataSandbox::bytesInUse(L), baseline + kMaxLuaDataFileBytes / 4) << "what the file took was given back";
+        EXPECT_EQ(load("array.lua").toList().size(), 3) << "the next file loads as before";
+    }
+}
+
+// The bounds at their limits: string.rep up to kMaxLuaStringBytes and no further; an empty
+// string repeated any number of times at once; a file that keeps tens of megabytes loads.
+TEST_F(CVLuaTest, TheStringAndMemoryBoundsHoldAtTheirLimits)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("limits.lua"));
+    const auto lengthOf = [&path](const QByteArray& expression) {
+        WriteFileBytes(path, "return {n = #(" + expression + ")}\n");
+        return CVLua::loadFromURL(path).toMap().value(QStringLiteral("n")).toDouble();
+    };
+    EXPECT_EQ(lengthOf("string.rep('x', " + QByteArray::number(kMaxLuaStringBytes) + ")"), double(kMaxLuaStringBytes));
+    EXPECT_EQ(lengthOf("string.rep('ab', " + QByteArray::number(kMaxLuaStringBytes / 2) + ")"), double(kMaxLuaStringBytes));
+    WriteFileBytes(path, "return {n = #string.rep('x', " + QByteArray::number(kMaxLuaStringBytes + 1) + ")}\n");
+    EXPECT_TRUE(failureOf(path).contains(QStringLiteral("string.rep would make a string of")));
+    EXPECT_EQ(lengthOf("string.rep('', 2^31)"), 0.0) << "nothing to repeat is done at once";
+    EXPECT_EQ(lengthOf("string.rep('abc', 0)"), 0.0);
+    EXPECT_EQ(lengthOf("string.rep('abc', -5)"), 0.0);
+    EXPECT_EQ(lengthOf("string.rep('abc', 2.9)"), 6.0) << "a count's fraction is dropped";
+
+    // Thirty-two different strings of a megabyte kept at once, well within a file's memory.
+    WriteFileBytes(path, "local kept, n = {}, 0\n"
+                         "for i = 1, 32 do kept[i] = string.rep(string.char(64 + i), 2^20) n = n + #kept[i] end\n"
+                         "return {n = n}\n");
+    EXPECT_EQ(CVLua::loadFromURL(path).toMap().value(QStringLiteral("n")).toDouble(), 32.0 * 1048576);
+}
+
+// A "Strict.lua" that never ends is stopped too, its own name in the log, and the data file
+// after it loads.
+TEST_F(CVLuaTest, AStrictFileThatNeverEndsIsStoppedAndNamed)
+{
+    QTemporaryDir dir;
+    WriteFileBytes(dir.filePath(QStringLiteral("Strict.lua")), "while true do end\n");
+    WriteFileBytes(dir.filePath(QStringLiteral("data.lua")), "return {ok = true}\n");
+    const LogCapture log;
+    EXPECT_TRUE(CVLua::loadFromURL(dir.filePath(QStringLiteral("data.lua"))).toMap().value(QStringLiteral("ok")).toBool());
+    EXPECT_TRUE(log.contains(QStringLiteral("Lua error: %1: the data file runs too long").arg(dir.filePath(QStringLiteral("Strict.lua")))));
 }

@@ -3,7 +3,7 @@
 #include "game/ConcernTypes.h"
 #include "utilities/EnumNames.h"
 #include "game/GameTypes.h"
-#include "game/MissionTypes.h"
+#include "script/MissionTypes.h"
 #include "script/ScriptTypes.h"
 
 #include <gtest/gtest.h>

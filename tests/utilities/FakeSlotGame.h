@@ -2,7 +2,6 @@
 // of given bytes, and a loader that reads them back from a slot.
 #pragma once
 
-#include "platform/AtomicFile.h"
 #include "utilities/SaveManager.h"
 #include "utilities/SlotGame.h"
 #include "TestSupport.h"
@@ -50,8 +49,16 @@ public:
     int year() const override { return gameYear; }
     bool doNotSave() const override { return skipStream; }
 
-    bool writeSaveStream(AtomicFileWriter& out, QString* error) override { return writeInChunks(out, stream, error); }
-    bool writeSaga(AtomicFileWriter& out, QString* error) override { return writeInChunks(out, saga, error); }
+    bool saveStreamBytes(QByteArray& out, QString*) override
+    {
+        out = stream;
+        return true;
+    }
+    bool sagaBytes(QByteArray& out, QString*) override
+    {
+        out = saga;
+        return true;
+    }
     bool loadSaga(const QString& path, QString* error) override
     {
         sagasLoaded.append(path);
@@ -69,18 +76,6 @@ public:
     void flush() override { ++flushes; }
     void queuePatches() override { ++patchesQueued; }
 
-private:
-    // Written a few bytes at a time, as a stream writer does, so a failing disk stops it part-way.
-    static bool writeInChunks(AtomicFileWriter& out, const QByteArray& bytes, QString* error)
-    {
-        for (qsizetype i = 0; i < bytes.size(); i += 4) {
-            if (!out.write(bytes.mid(i, 4))) {
-                *error = QStringLiteral("write failed");
-                return false;
-            }
-        }
-        return true;
-    }
 };
 
 // Reads a FakeSlotGame back: the stream's bytes from the slot, and what the manager's state was.

@@ -41,6 +41,36 @@ TEST(AdditiveRandom, GivesTheCLibraryNumbersForItsSeeds)
     EXPECT_EQ(fresh.next(), 71876166u);
 }
 
+TEST(AdditiveRandom, SkippingAheadLeavesItWhereThatManyDrawsDo)
+{
+    // Counts on both sides of where skipping stops stepping, around the table's length, and up
+    // to a long game's; from a fresh seed and from a generator already part-way.
+    const quint64 counts[] = {0, 1, 2, 3, 30, 31, 32, 62, 310, 2047, 2048, 2049, 4096 + 17, 100'003, 1'234'567};
+    for (quint32 seed : {1u, 42u, 4294967295u}) {
+        for (quint32 already : {0u, 5u, 29u}) {
+            for (quint64 count : counts) {
+                SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << already << " drawn, skip " << count);
+                AdditiveRandom stepped(seed);
+                AdditiveRandom skipped(seed);
+                for (quint32 i = 0; i < already; ++i) {
+                    stepped.next();
+                    skipped.next();
+                }
+                for (quint64 i = 0; i < count; ++i) stepped.next();
+                skipped.discard(count);
+                QList<quint32> fromStepped;
+                QList<quint32> fromSkipped;
+                // Longer than the table, so every entry and both positions are compared.
+                for (int i = 0; i < 70; ++i) {
+                    fromStepped.append(stepped.next());
+                    fromSkipped.append(skipped.next());
+                }
+                ASSERT_EQ(fromSkipped, fromStepped);
+            }
+        }
+    }
+}
+
 class RandomSourceTest : public ::testing::Test {
 protected:
     void SetUp() override { UnseedRandomForTesting(); }

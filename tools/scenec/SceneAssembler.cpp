@@ -3,7 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
-#include "game/ScriptVariableNames.h"
+#include "script/ScriptVariableNames.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptLimits.h"
 
@@ -112,6 +112,32 @@ bool IsSharedVariable(const QString& folded)
     return names.contains(folded);
 }
 
+// How to write what a block "If ... EndIf" would do.
+constexpr char kNoBlockIf[] =
+    "there is no block \"If ... EndIf\": If goes on at a label. Write \"If CONDITION Then yes Else no\", "
+    "then each branch's lines after its label (\"yes:\"), ending with \"G\" to a label after both, or \"R\"";
+
+// A line "EndIf", "End If" or "ENDIF" alone.
+bool IsEndIf(const SourceLine& line)
+{
+    QString words;
+    for (const SourceToken& token : line.tokens) {
+        if (token.kind != SourceToken::Identifier) return false;
+        words += token.text;
+    }
+    return words.compare(QLatin1String("EndIf"), Qt::CaseInsensitive) == 0;
+}
+
+// The header word a misspelt header line most likely stands for ("triger" for "trigger").
+QString LikelyHeaderWord(const QString& word)
+{
+    for (const char* header : {"trigger", "condition", "tags"}) {
+        const QString name = QLatin1String(header);
+        if (word.compare(name, Qt::CaseInsensitive) == 0 || EditDistance(word.toLower(), name) == 1) return name;
+    }
+    return {};
+}
+
 // "; did you mean "x"?" with the name among `names` one edit from `name` (names of four
 // letters or more), or nothing.
 QString NameHint(const QString& name, const QStringList& names)
@@ -145,6 +171,8 @@ private:
     struct Scene {
         AssembledScene out;
         bool hasTrigger = false;
+        // A header line was misspelt (and reported): the missing trigger is not reported again.
+        bool headerMisspelt = false;
         bool bodyStarted = false;
         bool lastWasReturn = false;
         SceneCode code;
@@ -260,6 +288,16 @@ private:
             else readCondition(in, line.line, scene);
             return;
         }
+        // A misspelt header line before the scene's first instruction.
+        if (!scene.bodyStarted && !scene.hasTrigger && first.kind == SourceToken::Identifier) {
+            const QString header = LikelyHeaderWord(first.text);
+            if (!header.isEmpty()) {
+                scene.headerMisspelt = true;
+                LineReader::fail(QStringLiteral("unknown header line \"%1\"; did you mean \"%2\"? (a scene's header is its "
+                                                "\"tags\" and one \"trigger KIND\" or \"condition EXPRESSION\" line)")
+                                     .arg(first.text, header));
+            }
+        }
         scene.bodyStarted = true;
         statement(in, line, scene);
     }
@@ -338,6 +376,8 @@ private:
             const SourceToken& then = in.next();
             if (!then.isWord("Then"))
                 LineReader::fail(QStringLiteral("expected \"Then\" after the condition, found \"%1\"%2").arg(then.text, KeywordHint(then.text)));
+            // "If ... Then" closing the line opens a block in other languages.
+            if (in.atEnd()) LineReader::fail(QStringLiteral("\"Then\" needs the label to go on at; ") + QLatin1String(kNoBlockIf));
             const QString whenTrue = TargetOperand(in);
             QString whenFalse;
             if (in.peek() && in.peek()->isWord("Else")) {
@@ -364,6 +404,8 @@ private:
                     hint = QStringLiteral("; did you mean \"Then\" for \"%1\"?").arg(token.text);
             LineReader::fail(QStringLiteral("\"If\" needs \"Then\" and a label after its condition: If CONDITION Then LABEL [Else LABEL]%1").arg(hint));
         }
+        // The end of a block If that this language does not have.
+        if (IsEndIf(line)) LineReader::fail(QStringLiteral("\"%1\" ends nothing; ").arg(line.text.trimmed()) + QLatin1String(kNoBlockIf));
         // "Delete Response 12" and "Restore Response 0" have no keyword of their own.
         if ((first->isWord("Delete") || first->isWord("Restore")) && second && second->isWord("Response") && in.peek(2) &&
             in.peek(2)->kind == SourceToken::Number && !KeywordRow(first->text + QStringLiteral(" Response ") + in.peek(2)->text))
@@ -383,7 +425,7 @@ private:
             !second->isPunct(".") && second->kind != SourceToken::Punct &&
             KeywordRow(first->text) == nullptr &&
             KeywordRow(second->text) == nullptr)
-            LineReader::fail(QStringLiteral("unknown instruction \"%1\"%2").arg(first->text, KeywordHint(first->text, KeywordKind::Statement)));
+            LineReader::fail(QStringLiteral("unknown instruction \"%1\"%2").arg(first->text, KeywordHint(first->text, KeywordKind::Statement, 3)));
         // A name alone reads a variable and does nothing else: one edit from a keyword it is
         // most likely that keyword misspelt.
         if (first->kind == SourceToken::Identifier && second == nullptr && KeywordRow(first->text) == nullptr) {
@@ -519,7 +561,7 @@ private:
         if (!m_scene) return;
         Scene& scene = *m_scene;
         AssembledScene& out = scene.out;
-        if (!scene.hasTrigger)
+        if (!scene.hasTrigger && !scene.headerMisspelt)
             error(out.line, QStringLiteral("scene \"%1\" has neither a \"trigger\" nor a \"condition\" line").arg(out.scene.name));
         if (!scene.lastWasReturn) scene.code.emit(kReturnWord);
         std::vector<std::pair<int, QString>> errors;

@@ -1,6 +1,7 @@
 // Parsing and emitting the scene language's expressions.
 #include "scenec/SceneExpressions.h"
 
+#include "script/ScriptFunctionRegistry.h"
 #include "script/ScriptLimits.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ int EditDistance(const QString& a, const QString& b)
     return previous[m];
 }
 
-QString LikelyKeyword(const QString& word, KeywordKind kind)
+QString LikelyKeyword(const QString& word, KeywordKind kind, int shortest)
 {
     if (KeywordRow(word) != nullptr) return {};  // the word is a keyword as it stands
     const ScriptInstruction* close = nullptr;
@@ -92,20 +93,42 @@ QString LikelyKeyword(const QString& word, KeywordKind kind)
         const bool isStatement = !isOperator && !row.has(kWordValue);
         if ((kind == KeywordKind::Statement && !isStatement) || (kind == KeywordKind::Operator && !isOperator)) continue;
         if (word.compare(keyword, Qt::CaseInsensitive) == 0) return keyword;
-        if (close == nullptr && word.size() >= 4 && EditDistance(word, keyword) == 1) close = &row;
+        if (close == nullptr && word.size() >= shortest && EditDistance(word, keyword) == 1) close = &row;
     }
     return close ? QString::fromLatin1(close->keyword) : QString();
 }
 
-QString KeywordHint(const QString& word, KeywordKind kind)
+QString KeywordHint(const QString& word, KeywordKind kind, int shortest)
 {
-    const QString keyword = LikelyKeyword(word, kind);
+    const QString keyword = LikelyKeyword(word, kind, shortest);
     return keyword.isEmpty() ? QString() : QStringLiteral("; did you mean \"%1\"?").arg(keyword);
 }
 
 // --- Parsing -----------------------------------------------------------------------------
 
 namespace {
+
+// A call of a built-in function must reach one that takes that many arguments: the engine's
+// registry says which names there are and what each takes.
+void CheckBuiltinCall(const QString& name, int arguments)
+{
+    const ScriptFunctionRegistry& registry = ScriptFunctionRegistry::shared();
+    const QString why = registry.checkCall(name, arguments);
+    if (why.isEmpty()) return;
+    // A name the registry has was called with the wrong count; any other may be misspelt.
+    const QStringList names = registry.names();
+    if (names.contains(name)) LineReader::fail(why);
+    QString hint;
+    int closest = 3;
+    for (const QString& candidate : names) {
+        const int distance = EditDistance(name, candidate);
+        if (distance < closest) {
+            closest = distance;
+            hint = QStringLiteral("; did you mean \"%1\"?").arg(candidate);
+        }
+    }
+    LineReader::fail(why + hint);
+}
 using ExprPtr = std::unique_ptr<SceneExpr>;
 
 ExprPtr Make(SceneExpr::Kind kind)
@@ -269,6 +292,7 @@ ExprPtr ParsePrimary(LineReader& in)
         e->children = ParseArgumentList(in, word);
         if (e->children.size() > size_t(kLastCallWord - kFirstCallWord))
             LineReader::fail(QStringLiteral("%1: a call takes at most %2 arguments").arg(word).arg(kLastCallWord - kFirstCallWord));
+        CheckBuiltinCall(word, int(e->children.size()));
         return e;
     }
     return ParseVariable(in, word);

@@ -19,10 +19,11 @@ int EditDistance(const QString& a, const QString& b);
 // Which keywords a likely-keyword hint may name.
 enum class KeywordKind { Statement, Operator, Any };
 // The keyword that `word` most likely stands for: one that differs from it only in letter case,
-// or, for words of four letters or more, by one edit. Empty when none is that close.
-QString LikelyKeyword(const QString& word, KeywordKind kind = KeywordKind::Any);
+// or, for words of `shortest` letters or more (four unless said), by one edit. Empty when none is
+// that close. Where the word is an error already, shorter words may be matched too ("Txt").
+QString LikelyKeyword(const QString& word, KeywordKind kind = KeywordKind::Any, int shortest = 4);
 // "; did you mean "X"?" for the likely keyword of `word`, or nothing.
-QString KeywordHint(const QString& word, KeywordKind kind = KeywordKind::Any);
+QString KeywordHint(const QString& word, KeywordKind kind = KeywordKind::Any, int shortest = 4);
 
 // A syntax error on the line being read.
 struct SceneSyntaxError {

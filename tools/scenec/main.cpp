@@ -3,8 +3,10 @@
 //
 //   varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...   writes OUTPUT_BASE.data and .metadata
 //   varnhol-scenec --list BASE [SCENE...]                  the code of each (or the named) scene
+//   varnhol-scenec --builtins                              the built-in functions scenes may call
 #include "app/ExitCodes.h"
 #include "scenec/SceneAssembler.h"
+#include "scenec/SceneBuiltins.h"
 #include "scenec/SceneListing.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptManager.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr const char kUsage[] =
     "usage: varnhol-scenec [--stamp N] -o OUTPUT_BASE SOURCE...\n"
     "       varnhol-scenec --list BASE [SCENE...]\n"
+    "       varnhol-scenec --builtins\n"
     "       varnhol-scenec --help | --version\n";
 
 int Usage(const QString& why)
@@ -34,7 +37,8 @@ int Help()
                 "default: now). Errors are printed as \"file:line: message\" and nothing is written;\n"
                 "warnings (\"file:line: warning: message\") are printed and the files are written.\n"
                 "--list prints the compiled code of every scene of BASE.data/.metadata, or of the\n"
-                "scenes named.\n\n%s",
+                "scenes named. --builtins prints the built-in functions that scenes may call, by\n"
+                "topic, with the arguments each takes (Markdown, as docs/scene-language.md lists them).\n\n%s",
                 kUsage, kExitCodesHelp);
     return kExitDone;
 }
@@ -83,6 +87,10 @@ int main(int argc, char** argv)
     if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) return Help();
     if (args.contains(QLatin1String("--version"))) {
         std::printf("varnhol-scenec %s\n", VARNHOL_VERSION);
+        return kExitDone;
+    }
+    if (args == QStringList{QStringLiteral("--builtins")}) {
+        std::printf("%s", qPrintable(BuiltinFunctionsMarkdown()));
         return kExitDone;
     }
     if (!args.isEmpty() && args.first() == QLatin1String("--list")) {

@@ -14,6 +14,8 @@
 #include <QRadialGradient>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 const QColor kInk(0x3B, 0x2A, 0x14);
@@ -417,11 +419,40 @@ struct FaceLook {
 
 void faces()
 {
-    const FaceLook looks[] = {
+    std::vector<FaceLook> looks = {
         {"FaceA01", QColor(0xE8, 0xC3, 0x9E), QColor(0xB5, 0x6A, 0x2A), QColor(0x5E, 0x7A, 0x3A), true},
         {"FaceA02", QColor(0xD9, 0xAE, 0x88), QColor(0x3A, 0x2A, 0x1E), QColor(0x7A, 0x2E, 0x22), false},
         {"FaceA03", QColor(0xC8, 0x96, 0x6E), QColor(0x8A, 0x6A, 0x3A), QColor(0x2E, 0x4E, 0x7A), false},
     };
+    // The portraits the nursery gives its leaders, by calling: the women with long hair, the men
+    // bearded from middle age. Skin, hair and cloak go round small palettes so that neighbours
+    // in the list differ.
+    const struct {
+        const char* name;
+        bool woman;
+    } nursery[] = {
+        {"herd1", false},  {"herd2", false},  {"herd3", true},    {"herd4", true},    {"herd5", false},
+        {"herd6", true},   {"heal1", true},   {"heal11", true},   {"heal2", true},    {"heal3", true},
+        {"hunt1", false},  {"hunt2", false},  {"hunt3", true},    {"hunt4", true},    {"lore1", false},
+        {"lore2", false},  {"lore3", false},  {"magic1", false},  {"magic2", false},  {"magic3", true},
+        {"magic4", true},  {"magic5", false}, {"magic6", true},   {"noble1", false},  {"noble2", false},
+        {"noble3", true},  {"noble4", true},  {"noble5", true},   {"noble6", false},  {"shaman1", false},
+        {"shaman2", true}, {"shaman3", true}, {"shaman4", true},  {"trader1", false}, {"trader2", false},
+        {"trader3", true}, {"trader4", true}, {"trader5", true},  {"trader6", false}, {"trick1", false},
+        {"trick2", false}, {"trick3", true},  {"trick4", true},   {"war1", false},    {"war2", false},
+        {"war3", true},    {"war4", true},    {"war5", true},     {"war6", false},    {"war7", true},
+        {"war8", false},
+    };
+    const QColor skins[] = {QColor(0xEA, 0xC8, 0xA4), QColor(0xD2, 0xA6, 0x7E), QColor(0xB8, 0x86, 0x5E),
+                            QColor(0xE0, 0xB6, 0x92), QColor(0x9C, 0x6E, 0x4A)};
+    const QColor hairs[] = {QColor(0x3A, 0x2A, 0x1E), QColor(0xB5, 0x6A, 0x2A), QColor(0xD8, 0xB0, 0x5A),
+                            QColor(0x6A, 0x4A, 0x2E), QColor(0x1E, 0x1A, 0x18), QColor(0x8A, 0x3A, 0x1E)};
+    const QColor cloaks[] = {QColor(0x5E, 0x7A, 0x3A), QColor(0x7A, 0x2E, 0x22), QColor(0x2E, 0x4E, 0x7A),
+                             QColor(0x6A, 0x4E, 0x7A), QColor(0x8A, 0x6A, 0x2A), QColor(0x3E, 0x6A, 0x6A),
+                             QColor(0x5A, 0x3A, 0x2A)};
+    for (size_t i = 0; i < std::size(nursery); ++i)
+        looks.push_back({nursery[i].name, skins[i % std::size(skins)], hairs[(i * 5 + 1) % std::size(hairs)],
+                         cloaks[(i * 3 + 2) % std::size(cloaks)], nursery[i].woman});
     // y young, m middle-aged, o old: the hair greys with age.
     const struct {
         const char* suffix;

@@ -7,7 +7,9 @@
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameSlot.h"
+#include "game/GameLimits.h"
 #include "game/HeadlessSession.h"
+#include "platform/NotificationCenter.h"
 #include "utilities/Log.h"
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
@@ -32,9 +34,11 @@ struct Options {
     quint32 seed = 1;
     bool seedGiven = false;     // --seed: else a continued game keeps the chooser it began with
     bool answersGiven = false;  // --answers: likewise
+    // --history: the furthest year earlier games reached, in place of the data folder's record.
+    std::optional<int> history;
     int years = 0;
     int turns = 0;
-    bool answersFirst = false;
+    AnswerMode answers = kAnswersRandom;
     int slot = 0;  // 0: the next free slot
     bool replace = false;
     int load = -1;
@@ -102,8 +106,17 @@ Options parse(const QCoreApplication& app)
         {QStringLiteral("years"), QStringLiteral("Years to play (default 1; see above for what a year is)."), QStringLiteral("N")},
         {QStringLiteral("turns"), QStringLiteral("Turns to play, instead of years."), QStringLiteral("N")},
         {QStringLiteral("to-end"), QStringLiteral("Play until the game ends in victory or loss (at most --years, default 1000).")},
-        {QStringLiteral("answers"), QStringLiteral("first: every answer is the first one; random (default): the seeded chooser's."),
+        {QStringLiteral("answers"),
+         QStringLiteral("random (default): the seeded chooser's answers; first: every answer is the first one; careful: the "
+                        "decisions of a careful player (herds, horses and warriors kept above the chapter's minimums, raids on "
+                        "the clan answered, sacrifices against bad omens, no season let pass idle), the other answers the seeded "
+                        "chooser's. With --load, the answers the game began with."),
          QStringLiteral("MODE")},
+        {QStringLiteral("history"),
+         QStringLiteral("Start as if earlier games in this data folder had reached year YEAR at most (\"first\": as the first game "
+                        "ever, the same as 0; \"later\": as after games that lasted). Default: the data folder's own record, which "
+                        "the summary names. The seed and the history together always play the same game."),
+         QStringLiteral("YEAR")},
         {QStringLiteral("slot"), QStringLiteral("Save slot for a new game (default: the lowest free one). A slot that holds a game is "
                                                 "refused unless --replace is given."),
          QStringLiteral("N")},
@@ -142,17 +155,35 @@ Options parse(const QCoreApplication& app)
     if (parser.isSet(QStringLiteral("years"))) options.years = positiveNumber(parser, QStringLiteral("years"));
     else if (parser.isSet(QStringLiteral("turns"))) options.turns = positiveNumber(parser, QStringLiteral("turns"));
     else options.years = options.toEnd ? kYearsToTheEnd : 1;
-    const QString answers = parser.value(QStringLiteral("answers"));
-    if (!answers.isEmpty() && answers != QLatin1String("first") && answers != QLatin1String("random"))
-        fail(QStringLiteral("--answers is first or random, not \"%1\"").arg(answers), kExitUsage);
-    options.answersFirst = answers == QLatin1String("first");
-    options.answersGiven = !answers.isEmpty();
-    if (parser.isSet(QStringLiteral("slot"))) options.slot = positiveNumber(parser, QStringLiteral("slot"));
+    if (parser.isSet(QStringLiteral("answers"))) {
+        const QString answers = parser.value(QStringLiteral("answers"));
+        const std::optional<AnswerMode> mode = AnswerModeForWord(answers);
+        if (!mode) fail(QStringLiteral("--answers is random, first or careful, not \"%1\"").arg(answers), kExitUsage);
+        options.answers = *mode;
+        options.answersGiven = true;
+    }
+    if (parser.isSet(QStringLiteral("history"))) {
+        const QString history = parser.value(QStringLiteral("history"));
+        bool ok = false;
+        const int year = history.toInt(&ok);
+        if (history == QLatin1String("first")) options.history = 0;
+        else if (history == QLatin1String("later")) options.history = kFirstEverMaxYear + 1;
+        else if (ok && year >= 0) options.history = year;
+        else fail(QStringLiteral("--history is first, later or a year of 0 or more, not \"%1\"").arg(history), kExitUsage);
+    }
+    if (parser.isSet(QStringLiteral("slot"))) {
+        options.slot = positiveNumber(parser, QStringLiteral("slot"));
+        if (options.slot == 0)
+            fail(QStringLiteral("--slot needs a slot number of 1 or more (without --slot a new game takes the lowest free slot)"),
+                 kExitUsage);
+    }
     options.replace = parser.isSet(QStringLiteral("replace"));
     if (parser.isSet(QStringLiteral("load"))) options.load = positiveNumber(parser, QStringLiteral("load"));
     if (options.load >= 0 && (options.slot > 0 || options.replace))
         fail(QStringLiteral("--load continues a game in its own slot; it takes no --slot or --replace"), kExitUsage);
     if (options.replace && options.slot == 0) fail(QStringLiteral("--replace needs --slot N"), kExitUsage);
+    if (options.load >= 0 && options.history)
+        fail(QStringLiteral("--load continues a game as it began; it takes no --history"), kExitUsage);
     options.run = parser.value(QStringLiteral("run"));
     options.dumpVariables = parser.value(QStringLiteral("dump-variables"));
     options.trace = parser.isSet(QStringLiteral("trace"));
@@ -160,24 +191,10 @@ Options parse(const QCoreApplication& app)
     return options;
 }
 
-QString lastLines(const QString& text, int count)
-{
-    QStringList lines;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty()) lines.append(line);
-    return lines.mid(qMax(0, int(lines.size()) - count)).join(QLatin1Char('\n'));
-}
-
 // The snapshot a slot's game is continued from: the game has been saved once it exists.
 QString snapshotIn(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("Snapshot.") + SaveManager::extension());
-}
-
-// A slot holds a game once anything was written into it.
-bool holdsAnything(const QString& folder)
-{
-    return !QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 // The content folder, refused with its own message when it is not there.
@@ -195,6 +212,79 @@ void chooseBundle(const Options& options)
         fail(QStringLiteral("%1/Info.plist names no chapter (its key \"AppChapter\")").arg(chosen), kExitBadData);
 }
 
+// A file the run writes at its end is checked before the game is played: a game of many years
+// is not played only to find that its result cannot be kept. The file is left as it was.
+void checkWritable(const QString& path, const QString& what)
+{
+    QFile file(path);
+    const bool existed = file.exists();
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Append))
+        fail(QStringLiteral("cannot write %1 to %2: %3")
+                 .arg(what, path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()),
+             kExitOther);
+    file.close();
+    if (!existed) QFile::remove(path);
+}
+
+// A game continued from its slot goes on with the chooser it began with: a --seed or --answers
+// that differs from it would play on as another game, and is refused. A slot that keeps no
+// chooser (its file missing or broken) goes on with the options' chooser, and says so in the
+// line this answers, which is printed once the game is loaded (a game that cannot be loaded
+// goes on with nothing).
+QString chooseKeptChooser(Options& options, const QString& folder)
+{
+    QString why;
+    const std::optional<HeadlessSession::ChooserSettings> kept = HeadlessSession::chooserSettingsIn(folder, &why);
+    if (!kept)
+        return QStringLiteral("varnhol-play: slot %1 keeps no chooser (%2): it goes on with --seed %3 --answers %4\n")
+            .arg(options.load)
+            .arg(why)
+            .arg(options.seed)
+            .arg(AnswerModeWord(options.answers));
+    if (options.seedGiven && options.seed != kept->seed)
+        fail(QStringLiteral("slot %1's game is played with --seed %2; --load goes on with it and takes no other seed "
+                            "(a new game with --seed %3: leave out --load)")
+                 .arg(options.load)
+                 .arg(kept->seed)
+                 .arg(options.seed),
+             kExitUsage);
+    if (options.answersGiven && options.answers != kept->answers)
+        fail(QStringLiteral("slot %1's game is played with --answers %2; --load goes on with them and takes no other answers "
+                            "(a new game with --answers %3: leave out --load)")
+                 .arg(options.load)
+                 .arg(AnswerModeWord(kept->answers), AnswerModeWord(options.answers)),
+             kExitUsage);
+    options.seed = kept->seed;
+    options.answers = kept->answers;
+    return QString();
+}
+
+// Loads the slot's game. What went wrong is said in plain lines: a save that cannot be read in
+// one line, its internal detail (the exception and where it was raised) kept in the slot's debug
+// log; what the load mended (a saga set aside) in a line each once the game is read.
+Game* loadSlot(SaveManager& manager, int slot, const QString& folder)
+{
+    Log::logToFolder(folder);
+    QStringList errors;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(
+        QString::fromLatin1(kLogErrorNotification),
+        [&errors](const Notification& n) { errors.append(n.userInfo.value(QStringLiteral("text")).toString()); },
+        Log::notificationObject());
+    Log::logToConsoleError(false, false);
+    QString error;
+    SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
+    Log::logToConsoleError(true, false);
+    center.removeObserver(token);
+    if (!loaded)
+        fail(QStringLiteral("cannot load slot %1: %2 (the details are in %3)")
+                 .arg(slot)
+                 .arg(error, QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("debugLog.txt")))),
+             kExitBadData);
+    for (const QString& line : errors) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(line));
+    return &static_cast<GameSlot*>(loaded)->game();
+}
+
 // A new game's slot made by this run: taken away again when the run fails before a save.
 struct NewSlot {
     QString folder;
@@ -204,6 +294,7 @@ struct NewSlot {
 int play(Options options, NewSlot& newSlot)
 {
     chooseBundle(options);
+    if (!options.dumpVariables.isEmpty()) checkWritable(options.dumpVariables, QStringLiteral("the variables"));
     const QString chapterID = AppChapterID();
     // The debug log keeps messages and errors; the word-by-word trace only when asked for.
     Log::logToFile(true);
@@ -225,34 +316,29 @@ int play(Options options, NewSlot& newSlot)
         const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
         const QString snapshot = snapshotIn(folder);
-        if (!QFileInfo::exists(snapshot))
+        if (!manager.holdsSavedGame(folder))
             fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
                      .arg(options.load)
                      .arg(folder, QFileInfo(snapshot).fileName()),
                  kExitUsage);
-        QString error;
-        SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
-        if (!loaded) fail(QStringLiteral("cannot load slot %1: %2").arg(options.load).arg(error), kExitBadData);
-        game = &static_cast<GameSlot*>(loaded)->game();
-        if (const auto chooser = HeadlessSession::chooserSettingsIn(folder)) {
-            if (!options.seedGiven) options.seed = chooser->seed;
-            if (!options.answersGiven) options.answersFirst = chooser->answersFirst;
-        }
+        const QString chooserNote = chooseKeptChooser(options, folder);
+        game = loadSlot(manager, options.load, folder);
+        if (!chooserNote.isEmpty()) std::fputs(qPrintable(chooserNote), stderr);
     } else {
         QString folder;
         if (options.slot > 0) {
             folder = slotFolder(options.slot);
-            if (holdsAnything(folder)) {
-                if (!options.replace)
-                    fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
-                                        "--slot %1 --replace")
-                             .arg(options.slot)
-                             .arg(folder),
-                         kExitUsage);
-                if (!QDir(folder).removeRecursively())
-                    fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
-            }
-            newSlot.made = !QFileInfo(folder).isDir();
+            if (manager.holdsSavedGame(folder) && !options.replace)
+                fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
+                                    "--slot %1 --replace")
+                         .arg(options.slot)
+                         .arg(folder),
+                     kExitUsage);
+            // A slot without a saved game (what a new game stopped before its first save leaves)
+            // is free: --load calls it empty too. Whatever it holds goes, as a replaced game does.
+            if (QFileInfo(folder).isDir() && !QDir(folder).removeRecursively())
+                fail(QStringLiteral("cannot clear save slot %1 (%2)").arg(options.slot).arg(folder), kExitOther);
+            newSlot.made = true;
             if (!QDir().mkpath(folder)) fail(QStringLiteral("cannot make the save slot %1").arg(folder), kExitOther);
         } else {
             folder = manager.makeDirectoryForNewGameWithChapterID(chapterID);
@@ -261,6 +347,7 @@ int play(Options options, NewSlot& newSlot)
         }
         newSlot.folder = folder;
         Game::setSeedForNextGame(options.seed);
+        Game::setHistoryForNextGame(options.history);
         game = &Game::startWithChapterID(chapterID, folder, QString(), 0);
     }
     if (!options.run.isEmpty()) {
@@ -276,12 +363,16 @@ int play(Options options, NewSlot& newSlot)
     const int startYear = game->year();
     const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
-    session.setAnswersFirst(options.answersFirst);
+    session.setAnswerMode(options.answers);
     session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
     if (!played) fail(session.error(), kExitOther);
+    // A new game that played no turn (--turns 0, --years 0) is saved as it stands, so that its
+    // slot holds a game that --load continues.
+    if (options.load < 0 && session.snapshotsSaved() == 0 && !session.saveNow()) fail(session.error(), kExitOther);
 
     if (!options.dumpVariables.isEmpty()) {
+        // Checked before the game was played (checkWritable); written now.
         const QString report = game->variablesForReport();
         QFile::remove(options.dumpVariables);
         if (report.isEmpty() || !QFile::copy(report, options.dumpVariables))
@@ -290,8 +381,12 @@ int play(Options options, NewSlot& newSlot)
 
     for (const QString& line : session.transcript()) std::printf("%s\n", qPrintable(line));
     game->finishSagaEntry();
-    QString saga;
-    for (int year = game->saga().lastYear(); year >= 0 && saga.isEmpty(); --year) saga = game->saga().textOfYear(year);
+    // The whole saga, year by year.
+    QStringList saga;
+    for (int year = 0; year <= game->saga().lastYear(); ++year) {
+        const QString text = game->saga().textOfYear(year).trimmed();
+        if (!text.isEmpty()) saga.append(QStringLiteral("Year %1: %2").arg(year).arg(text));
+    }
     std::printf("Chapter %s, slot %s (%s)\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()),
                 qPrintable(QDir::toNativeSeparators(game->saveSlot())));
     std::printf("Content: %s\n", qPrintable(QDir::toNativeSeparators(MainBundle().bundlePath())));
@@ -299,7 +394,12 @@ int play(Options options, NewSlot& newSlot)
                 game->time() - startTime, qPrintable(SeasonNameDetailed(startTime)), startYear,
                 qPrintable(SeasonNameDetailed(game->time())), game->year());
     std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
+    std::printf("History: %s\n", qPrintable(HeadlessSession::historySummary(*game)));
+    std::printf("The same game again: varnhol-play --seed %u --history %s --answers %s%s\n", options.seed,
+                qPrintable(HeadlessSession::historyOption(*game)), qPrintable(AnswerModeWord(options.answers)),
+                qPrintable(options.run.isEmpty() ? QString() : QStringLiteral(" --run ") + options.run));
     std::printf("The end: %s\n", qPrintable(HeadlessSession::endSummary(*game)));
+    if (const QString why = session.endStory(); !why.isEmpty()) std::printf("Why it ended: %s\n", qPrintable(why));
     std::printf("The clan at the start: %s\n", qPrintable(session.clanAtStart()));
     std::printf("The clan at the end: %s\n", qPrintable(HeadlessSession::clanSummary()));
     std::printf("Scenes run: %d\n", int(session.played().size()));
@@ -311,7 +411,7 @@ int play(Options options, NewSlot& newSlot)
     std::printf("Other decisions: %s\n", qPrintable(session.otherDecisionSummary()));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
     std::printf("Random draws: %u\n", RandomDrawCount());
-    std::printf("Saga:\n%s\n", qPrintable(lastLines(saga, 3)));
+    std::printf("Saga:\n%s\n", qPrintable(saga.join(QLatin1Char('\n'))));
     return kExitDone;
 }
 
@@ -344,7 +444,8 @@ int main(int argc, char** argv)
     if (!message.isEmpty()) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(message));
     // The game goes before the program's statics, and with its files closed its slot can go.
     Game::reset();
-    if (code != kExitDone && newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
+    // A new slot is left holding a saved game or not at all.
+    if (newSlot.made && !newSlot.folder.isEmpty() && !QFileInfo::exists(snapshotIn(newSlot.folder)))
         QDir(newSlot.folder).removeRecursively();
     return code;
 }

@@ -68,6 +68,31 @@ public:
     // A script variable's value as the remarks read it: a missing one reads as 0 and is not
     // created.
     static OSLValuePtr variable(const QString& name);
+    // Stores the value under the name for the remark that follows (an integer, a text, a person
+    // of the player clan, a clan, or any script value such as a deity); true, so that it can stand
+    // in a row's condition after the tests that decide the row.
+    static bool let(const QString& name, int value);
+    static bool let(const QString& name, const QString& text);
+    static bool let(const QString& name, const Person* person);
+    static bool let(const QString& name, const Clan* clan);
+    static bool let(const QString& name, const OSLValue& value);
+
+    // The clan of the list with the most of an amount (herds, goods, horses), the first of equal
+    // clans; null when none has any.
+    template <class Amount>
+    static Clan* clanWithMost(const QList<Clan*>& clans, Amount amount)
+    {
+        Clan* most = nullptr;
+        qint64 largest = 0;
+        for (Clan* clan : clans) {
+            const qint64 amountOfClan = amount(*clan);
+            if (amountOfClan > largest) {
+                largest = amountOfClan;
+                most = clan;
+            }
+        }
+        return most;
+    }
 
 private:
     // One row (RemarkRows.h).
@@ -77,9 +102,6 @@ private:
     void forEachSilentMember(const std::function<void(const Person& member, const Speaker& here)>& remark);
 
     // --- Script variables the remarks read -------------------------------------------------------
-    // Stores the integer under the name for the remark that follows; true, so that it can stand
-    // in a row's condition after the tests that decide the row.
-    static bool let(const QString& name, int value);
     // The player clan's person held by the variable; null when it holds none.
     Person* variablePerson(const QString& name) const;
     // The clan held by the variable (its first clan for a list); null when it holds none.

@@ -19,11 +19,6 @@
 
 using namespace speaker;
 
-namespace {
-
-
-}  // namespace
-
 void AdviceGaldric::determineClanAdvice()
 {
     Game& game = Game::sharedGame();
@@ -435,7 +430,7 @@ void AdviceGaldric::determineClanAdvice()
                                      "least of our fears.")
                     : QStringLiteral("I know most of you are not fond of the <qaAncestralEnemy.plural>, but in times like "
                                      "these, you should keep an open mind.")) ||
-            say(member.deity() == Galdric::kForagingDeity, here,
+            say(member.deity() == Galdric::kPlainsTrackerDeity, here,
                 QStringLiteral("The women who forage bring in as much food as the hunters.")) ||
             say(has(trait_Intuitive) && us.sick() >= 1, here,
                 QStringLiteral("Nothing we can do will keep everyone healthy all the time.")) ||

@@ -20,7 +20,6 @@ using namespace speaker;
 
 namespace {
 
-
 static_assert(concern_SicknessWarning == 121 && concern_WoundsWarning == 122);
 static_assert(concern_RitualMagicStress == 205 && concern_LearnSomethingOmen == 255 && concern_MoreSpiritsOmen == 256);
 static_assert(concern_ExploreSkelmOmen == 353 && concern_ShouldSearchSpirits == 354);

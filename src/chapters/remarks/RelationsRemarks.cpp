@@ -25,17 +25,7 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kRamCulture = 3;    // the Rams' clans
-
 constexpr int kDiplomacyMagic = 9;  // the Sacred Time magic spent on diplomacy
-
-// Stores the clan under the name for the remark that follows; true, so that it can stand in a
-// row's condition after the tests that decide the row.
-bool LetClan(const QString& name, const Clan* clan)
-{
-    Game::setVariableToClan(name, clan);
-    return true;
-}
 
 // The active clan of the stereotype, or null.
 Clan* ActiveClanWithStereotype(const QString& word)
@@ -141,7 +131,7 @@ void AdviceGaldric::determineEmissaryAdvice()
         say(true, trait(trait_Harsh),
             QStringLiteral("Under no circumstances should we try to resolve our feud with the <c.plural> through "
                            "diplomacy."));
-        say(feudClan->culture() == kRamCulture, trait(trait_ProRam),
+        say(feudClan->culture() == Galdric::kRamsCulture, trait(trait_ProRam),
             QStringLiteral("Making peace with a Ram clan like the <c.plural> would show our yearning for harmony between "
                            "valley peoples."));
         int peacemaker = us.availableRingMemberWithReligion(Galdric::kHealerDeity);
@@ -293,24 +283,26 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     say(us.haveConcern(concern_CleanSlate) && variableClan(QStringLiteral("cleanSlate")), best(skill_Diplomacy),
         QStringLiteral("We should take advantage of the new <cleanSlate> chief and send an emissary."));
 
-    // 8, 9. Who likes and who fears us most and least. A clan that knows no other clan has
-    // nobody to name.
+    // 8, 9. Who likes and who fears us most and least. The four always run: a clan that knows
+    // no other clan has no clan in any of them (none left over from an earlier remark), and
+    // the two remarks, which would name nobody, are not said.
     const QList<Clan*> known = us.clansKnown();
-    const Clan* leastFearing = nullptr;
-    if (!known.isEmpty()) {
-        const auto likes = [](const Clan& clan) { return clan.likesUs(); };
-        const auto fears = [](const Clan& clan) { return clan.fearsUs(); };
-        Game::setVariableToClan(QStringLiteral("l"), Extreme(known, likes, false));
-        Game::setVariableToClan(QStringLiteral("h"), Extreme(known, likes, true));
-        say(true, best(skill_Diplomacy),
-            QStringLiteral("The <l.plural> like us <the most/best>, and the <h.plural> <like us least/hate us the most>."));
-        leastFearing = Extreme(known, fears, true);
-        Game::setVariableToClan(QStringLiteral("f"), Extreme(known, fears, false));
-        Game::setVariableToClan(QStringLiteral("m"), leastFearing);
-        say(true, best(skill_CombatLore),
-            QStringLiteral("The <f.plural> <most respect our might/fear us the most>, and the <m> clan <thinks the least of "
-                           "our might/most disrespects us>."));
-    }
+    const auto likes = [](const Clan& clan) { return clan.likesUs(); };
+    const auto fears = [](const Clan& clan) { return clan.fearsUs(); };
+    const auto setClanOrNone = [](const QString& name, const Clan* named) {
+        if (named) Game::setVariableToClan(name, named);
+        else Game::setVariableToInteger(name, 0);
+    };
+    setClanOrNone(QStringLiteral("l"), Extreme(known, likes, false));
+    setClanOrNone(QStringLiteral("h"), Extreme(known, likes, true));
+    say(!known.isEmpty(), best(skill_Diplomacy),
+        QStringLiteral("The <l.plural> like us <the most/best>, and the <h.plural> <like us least/hate us the most>."));
+    const Clan* leastFearing = Extreme(known, fears, true);
+    setClanOrNone(QStringLiteral("f"), Extreme(known, fears, false));
+    setClanOrNone(QStringLiteral("m"), leastFearing);
+    say(!known.isEmpty(), best(skill_CombatLore),
+        QStringLiteral("The <f.plural> <most respect our might/fear us the most>, and the <m> clan <thinks the least of "
+                       "our might/most disrespects us>."));
 
     // 10, 11. Tribute paid and received.
     QList<Clan*> payees;
@@ -448,7 +440,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     forEachSilentMember([&](const Person& member, const Speaker& here) {
         const auto has = [&member](int trait) { return member.hasTrait(trait); };
         // The Pure Horse rows name the clan in "p" once they are reached.
-        const auto pureHorseWays = [&] { return has(trait_PureHorse) && pureHorse && LetClan(QStringLiteral("p"), pureHorse); };
+        const auto pureHorseWays = [&] { return has(trait_PureHorse) && pureHorse && let(QStringLiteral("p"), pureHorse); };
         say(has(trait_AntiWheel), here,
             QStringLiteral("It should be easy to get the other Rider clans to ally with us against the Wheels.")) ||
             say(has(trait_AntiRam), here,
@@ -477,7 +469,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
             say(has(trait_ProRam) && ramDebut, here,
                 QStringLiteral("Giving gifts to Ram clans is always in our long-term interests.")) ||
             say(has(trait_ProRam), here, QStringLiteral("We should send out explorers to find the local Ram clans.")) ||
-            say(has(trait_Arbitrary) && !known.isEmpty() && LetClan(QStringLiteral("otherClan"), randomElement(known)),
+            say(has(trait_Arbitrary) && !known.isEmpty() && let(QStringLiteral("otherClan"), randomElement(known)),
                 here, QStringLiteral("Send an emissary to the <otherClan.plural>.")) ||
             say(member.deity() == Galdric::kTradeDeity, here, QStringLiteral("It’s easier to trade when there is peace."));
     });

@@ -83,6 +83,31 @@ bool AdviceGaldric::let(const QString& name, int value)
     return true;
 }
 
+bool AdviceGaldric::let(const QString& name, const QString& text)
+{
+    Game::setVariableToString(name, text);
+    return true;
+}
+
+bool AdviceGaldric::let(const QString& name, const Person* person)
+{
+    VH_PARAMETER_ASSERT(person != nullptr);
+    Game::setVariableToPerson(name, person, person->index());
+    return true;
+}
+
+bool AdviceGaldric::let(const QString& name, const Clan* clan)
+{
+    Game::setVariableToClan(name, clan);
+    return true;
+}
+
+bool AdviceGaldric::let(const QString& name, const OSLValue& value)
+{
+    Game::setVariableToValue(name, value);
+    return true;
+}
+
 Person* AdviceGaldric::variablePerson(const QString& name) const
 {
     const OSLValuePtr value = variable(name);

@@ -11,7 +11,7 @@
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Venture.h"
 #include "model/PersonTraits.h"
 #include "model/PersonTypes.h"
@@ -24,12 +24,6 @@
 using namespace speaker;
 
 namespace {
-
-// Religions (deity numbers) of the members who speak for them.
-constexpr int kCalvessa = 2;     // the herds
-constexpr int kOmbrisa = 3;      // the grain and the feasts
-constexpr int kHarrek = 6;       // the hunt
-constexpr int kPerrith = 104;    // foraging
 
 // The stories whose rituals the remarks name.
 constexpr int kCalvessaStory = 101;
@@ -78,20 +72,20 @@ void AdviceGaldric::determineRitualAdvice()
 
     // 3. Food.
     if (us.foodIsDire()) {
-        const Speaker grower = seat(us.availableRingMemberWithReligionOrBest(kOmbrisa, skill_Farming));
+        const Speaker grower = seat(us.availableRingMemberWithReligionOrBest(Galdric::kEarthDeity, skill_Farming));
         say(performable(kOmbrisaStory), grower,
             QStringLiteral("With our food situation, we should ride to Ombrisa and ask her to bless our grain.")) ||
             say(true, grower,
                 QStringLiteral("If we knew Ombrisa’s story better, we could help our food situation by reenacting it."));
-        say(performable(kPerrithStory), religionOrBest(kPerrith, skill_Foraging),
+        say(performable(kPerrithStory), religionOrBest(Galdric::kPlainsTrackerDeity, skill_Foraging),
             QStringLiteral("We should perform the story of Perrith and gain improved foraging, so we don’t starve."));
-        say(performable(kHarrekStory), religionOrBest(kHarrek, skill_Hunting),
+        say(performable(kHarrekStory), religionOrBest(Galdric::kHuntDeity, skill_Hunting),
             QStringLiteral("Harrek can fill the forests with food if we ride to him."));
     }
 
     // 4, 5. Herds and wealth.
     if (us.herdsHaveConcern() || us.herdsAreScant()) {
-        const Speaker herder = seat(us.availableRingMemberWithReligionOrBest(kCalvessa, skill_Herding));
+        const Speaker herder = seat(us.availableRingMemberWithReligionOrBest(Galdric::kHerdsDeity, skill_Herding));
         say(performable(kCalvessaStory), herder, QStringLiteral("Calvessa can help our herds.")) ||
             say(true, herder, QStringLiteral("If we knew her story better, Calvessa could help our herds."));
     }
@@ -224,7 +218,7 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("We can sacrifice for Mysteries and learn the specifics of more rituals."));
     say(ritualDone, best(skill_Magic),
         QStringLiteral("We just performed a Gods War ritual. It’s too soon to perform another."));
-    say(!performable(kTabletsOfVorstan), religionOrBest(Galdric::kVorstanDeity, skill_Mythology),
+    say(!performable(kTabletsOfVorstan), religionOrBest(Galdric::kCityPeaceDeity, skill_Mythology),
         QStringLiteral("Unfortunately, we don’t know “The Tablets of Vorstan” well enough to perform it."));
     say(performable(kHorseMotherStory), trait(trait_PureHorse),
         QStringLiteral("To further our goal of becoming a Pure Horse Clan, we should visit the Horse Mother."));
@@ -302,7 +296,7 @@ void AdviceGaldric::determineVentureAdvice()
     // Ombrisa's feasts, free of the year's budget.
     const bool feastOK = us.blessingActive(QStringLiteral("Hospitality")) && others >= mostVentures && feasts <= 1;
     say(feastOK, best(skill_Food), QStringLiteral("We can still hold a feast this year, thanks to Ombrisa."));
-    say(feastOK, religion(kOmbrisa), QStringLiteral("Ombrisa’s blessing means we can easily hold feasts."));
+    say(feastOK, religion(Galdric::kEarthDeity), QStringLiteral("Ombrisa’s blessing means we can easily hold feasts."));
 
     // The time of year.
     {

@@ -37,15 +37,6 @@ enum SacredMagicArea : int {
     area_War,
 };
 
-constexpr int kCowGoddess = 2;      // the hearth and the cattle
-constexpr int kEarthMother = 3;
-constexpr int kWarGod = 4;
-constexpr int kTradeGod = 10;       // markets, crafts and the speech of emissaries
-constexpr int kHorseGoddess = 102;
-constexpr int kBarleyGoddess = 106;
-constexpr int kGoatGod = 108;
-constexpr int kSpirits = 502;       // the spirits and the clan's shamans
-
 void LetDeity(const char* name, int deity)
 {
     Game::setVariableToValue(QString::fromLatin1(name), OSLValue::valueWithDeity(deity));
@@ -81,7 +72,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
         const int magician = us.availableRingMemberWithBest(skill_Magic);
         if (magician != -1)
             say(true, seat(magician),
-                us.ringMember(magician)->deity() == kSpirits
+                us.ringMember(magician)->deity() == Galdric::kShamanDeity
                     ? QStringLiteral("We will need to rely on gods as well as spirits. Allocate magic to Ritual so we can "
                                      "then sacrifice for Mysteries.")
                     : QStringLiteral("We need to <renew/restore> our knowledge of the gods after migrating. Allocate magic "
@@ -160,12 +151,12 @@ void AdviceGaldric::determineSacredTimeAdvice()
                            "make it through the year."));
         say(true, trait(trait_Warlike),
             QStringLiteral("Lack of magic won’t keep us from raiding. We can still win without battle magic."));
-        say(true, religion(kSpirits),
+        say(true, religion(Galdric::kShamanDeity),
             QStringLiteral("We won’t be able to perform taxing rituals, but we can at least bargain with our spirits this "
                            "year."));
-        say(true, religion(kCowGoddess),
+        say(true, religion(Galdric::kHerdsDeity),
             QStringLiteral("We can assign extra herders this year, since we can’t devote clan magic to protecting the cows."));
-        say(true, religion(kGoatGod),
+        say(true, religion(Galdric::kCattleDeity),
             QStringLiteral("We can assign extra herders this year, since we can’t devote clan magic to protecting the goats."));
         say(true, religion(Galdric::kWandererDeity),
             QStringLiteral("Exploration would have been safer with ritual support, but we can still explore."));
@@ -293,10 +284,10 @@ void AdviceGaldric::determineSacredTimeAdvice()
 
     // 17. Shrines and exploring in a new land.
     if (game.year() <= 3) {
-        const Speaker builder = religionOrBest(kEarthMother, skill_Food);
-        say(us.templeSize(kEarthMother) < 1, builder,
+        const Speaker builder = religionOrBest(Galdric::kEarthDeity, skill_Food);
+        say(us.templeSize(Galdric::kEarthDeity) < 1, builder,
             QStringLiteral("We should plan to build a shrine to the Earth Mother <later this/this coming/this> year.")) ||
-            say(us.templeSize(kBarleyGoddess) < 1, builder,
+            say(us.templeSize(Galdric::kBarleyDeity) < 1, builder,
                 QStringLiteral("We should plan to build a shrine to the Barley Goddess <later this/this coming/this> year."));
         say(true, best(skill_Mythology),
             QStringLiteral("To prepare for setting up shrines in our new land, we should devote magic to Ritual."));
@@ -362,15 +353,15 @@ void AdviceGaldric::determineSacredTimeAdvice()
             say(true, trait(trait_Matriarchal), QStringLiteral("We should keep our families healthy by performing Health rituals."));
         }
         if (open(area_Crafts)) {
-            LetDeity("g", kTradeGod);
-            say(true, religion(kTradeGod),
+            LetDeity("g", Galdric::kTradeDeity);
+            say(true, religion(Galdric::kTradeDeity),
                 QStringLiteral("If we improve our goods with Crafts rituals, <g> will smile on our trading."));
             say(true, trait(trait_Miser), QStringLiteral("Crafts magic will let our crafters make more valuable goods."));
         }
         if (open(area_Pastures)) say(true, trait(trait_GoatFan), QStringLiteral("Helping our pastures helps our goats."));
         if (open(area_Diplomacy)) {
-            LetDeity("g", kTradeGod);
-            say(true, religion(kTradeGod),
+            LetDeity("g", Galdric::kTradeDeity);
+            say(true, religion(Galdric::kTradeDeity),
                 QStringLiteral("When we devote magic to Diplomacy rituals, <g> helps the speech of our emissaries in "
                                "return."));
             say(true, trait(trait_ProRam), QStringLiteral("Diplomacy rituals will help bridge the gap between us and the Rams."));
@@ -378,7 +369,7 @@ void AdviceGaldric::determineSacredTimeAdvice()
         }
         if (open(area_War)) {
             say(true, trait(trait_Warlike), QStringLiteral("War rituals help our raiders, and that helps all of us."));
-            say(true, religion(kWarGod),
+            say(true, religion(Galdric::kWarDeity),
                 QStringLiteral("War rituals will help our warriors defend the clan if we’re attacked."));
         }
         if (open(area_Exploring))
@@ -409,10 +400,10 @@ void AdviceGaldric::determineSacredTimeAdvice()
             say(true, here, QStringLiteral("We have no magic to allocate this year."));
         } else if (open(area_Pastures)) {
             const int deity = member.deity();
-            say(member.hasTrait(trait_GoatFan) || deity == kGoatGod, here,
+            say(member.hasTrait(trait_GoatFan) || deity == Galdric::kCattleDeity, here,
                 QStringLiteral("Our goats need better pastures.")) ||
-                say(deity == kCowGoddess, here, QStringLiteral("Our cows need better pastures.")) ||
-                say(deity == kHorseGoddess, here, QStringLiteral("Our horses need better pastures.")) ||
+                say(deity == Galdric::kHerdsDeity, here, QStringLiteral("Our cows need better pastures.")) ||
+                say(deity == Galdric::kHorseMotherDeity, here, QStringLiteral("Our horses need better pastures.")) ||
                 say(true, here,
                     QStringLiteral("Pastures rituals <are always good/are a safe bet/will help grow our herds>."));
         } else if (open(area_War)) {

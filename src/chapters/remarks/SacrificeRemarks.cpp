@@ -21,7 +21,6 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kGoatMother = 108;       // Fennavel, whose temples the goat lovers want first
 constexpr int kRitualArea = 8;         // the Sacred Time magic devoted to rituals
 
 static_assert(concern_DivineIndifference == 202);
@@ -251,12 +250,12 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
             say(!us.blessingKnown(barley), p, QStringLiteral("We should ask Tirsa to unveil her Barley blessing."));
         break;
     }
-    case kGoatMother:
+    case Galdric::kCattleDeity:
         say(true, trait(trait_GoatFan),
             QStringLiteral("Why are we even <discussing/talking about> not sacrificing to the Goat Mother?"));
-        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(kGoatMother, skill_Herding),
+        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(Galdric::kCattleDeity, skill_Herding),
             QStringLiteral("Fennavel’s Kid Blessing will increase our herds. We should sacrifice to learn it."));
-        say(!known("GoatMilk"), religionOrBest(kGoatMother, skill_Food),
+        say(!known("GoatMilk"), religionOrBest(Galdric::kCattleDeity, skill_Food),
             QStringLiteral("The Goat Mother’s Milk Blessing will help feed us. We should sacrifice to learn it."));
         break;
     default: break;
@@ -323,7 +322,7 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
     say(code == 1, religionOrBest(107, skill_Magic),
         QStringLiteral("Think of this as an investment. It will cost less than sacrificing every time we want a blessing "
                        "from <g>."));
-    say(templeCodeFor(kGoatMother) == 1 && deity != kGoatMother, trait(trait_GoatFan),
+    say(templeCodeFor(Galdric::kCattleDeity) == 1 && deity != Galdric::kCattleDeity, trait(trait_GoatFan),
         QStringLiteral("Instead of <g>, we should be building for Fennavel."));
     say(true, trait(trait_Waffler), QStringLiteral("Do we have to decide <right now/today>?"));
 
@@ -333,7 +332,7 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
 
 void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
 {
-    const bool goatFirst = templeCodeFor(kGoatMother) == 1;
+    const bool goatFirst = templeCodeFor(Galdric::kCattleDeity) == 1;
     const int firstGod = Game::integerVariable(QStringLiteral("qaFirstGod"));
     if (code == 1) {
         switch (deity) {
@@ -407,11 +406,11 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             say(true, religionOrBest(107, skill_Lore),
                 QStringLiteral("Orrimel has much to teach us. We should build a <n>."));
             break;
-        case kGoatMother:
+        case Galdric::kCattleDeity:
             say(true, trait(trait_GoatFan), QStringLiteral("Of course we need a <n> to the Goat Mother."));
             say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for goats or their goddess."));
-            say(true, religion(kGoatMother), QStringLiteral("We should honor Fennavel and build a <n>."));
-            say(true, religionOrBest(kGoatMother, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
+            say(true, religion(Galdric::kCattleDeity), QStringLiteral("We should honor Fennavel and build a <n>."));
+            say(true, religionOrBest(Galdric::kCattleDeity, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
             break;
         case 109:
             say(true, best(skill_Exploring), QStringLiteral("Build a <n> so our missions are safer."));

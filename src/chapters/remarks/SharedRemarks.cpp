@@ -184,10 +184,12 @@ void AdviceGaldric::giveVentureAdvicePart2()
 
 void AdviceGaldric::giveVentureCoordinationAdvice()
 {
+    // A venture this chapter does not define has no name to speak of: it is left out.
     for (const auto& venture : m_clan.ventures()) {
+        if (!venture->venture()) continue;
         for (int s = 1; s <= kMaxRing; ++s) {
             if (m_clan.ringHasAdvice(s) || m_clan.ring(s) != venture->leader) continue;
-            Game::setVariableToString(QStringLiteral("v"), venture->venture() ? venture->venture()->name() : QString());
+            Game::setVariableToString(QStringLiteral("v"), venture->venture()->name());
             say(true, seat(s), QStringLiteral("I’m currently <organizing/leading/coordinating> the <v> venture."));
         }
     }

@@ -17,11 +17,6 @@
 
 using namespace speaker;
 
-namespace {
-
-
-}  // namespace
-
 void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
 {
     Game& game = Game::sharedGame();
@@ -106,7 +101,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         say(true, trait(trait_Xenophobe), QStringLiteral("Why would we want to deal with the elves?"));
         say(true, trait(trait_Teamwork), QStringLiteral("The more people we can deal with, the better."));
     } else if (spirit == QLatin1String("Lion")) {
-        say(Game::integerVariable(QStringLiteral("expansiveness")) < -3, religionOrBest(Galdric::kVorstanDeity, skill_Leadership),
+        say(Game::integerVariable(QStringLiteral("expansiveness")) < -3, religionOrBest(Galdric::kCityPeaceDeity, skill_Leadership),
             QStringLiteral("Our people are getting a bit too hidebound. The Lion spirit may shake them up."));
     } else if (spirit == QLatin1String("Mole")) {
         const bool dwarfEnemy = enemy && enemy->isStereotype(QStringLiteral("kragmar"));

@@ -26,7 +26,6 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kSorvan = 4;     // the war god; his temple gives battle magic
 constexpr int kWarMagic = 10;  // the Sacred Time magic spent on battle
 
 // The clans the variable holds, by name as a script would list them; none when it holds none.
@@ -51,15 +50,6 @@ QList<Clan*> RaidListFor(const PlayerClan& us, int screen)
     QList<Clan*> list;
     for (const auto& entry : ranked) list.append(entry.second);
     return list;
-}
-
-// The clan of the list with the most herds, the first of equals; null when none has any.
-Clan* LargestHerdIn(const QList<Clan*>& clans)
-{
-    Clan* largest = nullptr;
-    for (Clan* clan : clans)
-        if (clan->herds() > (largest ? largest->herds() : 0)) largest = clan;
-    return largest;
 }
 
 }  // namespace
@@ -122,7 +112,7 @@ void AdviceGaldric::determineRaidAdvice(int screen)
         say(true, best(skill_Combat), QStringLiteral("If we send too many warriors, they will be spotted and have to fight."));
         say(ramDebut, best(skill_Herding), QStringLiteral("Ram cows may look funny, but they are still cows."));
         const int herder = us.availableRingMemberWithBest(skill_Herding);
-        if (Clan* richest = LargestHerdIn(targets)) {
+        if (Clan* richest = clanWithMost(targets, [](const Clan& clan) { return clan.herds(); })) {
             Game::setVariableToClan(QStringLiteral("c"), richest);
             say(true, seat(herder),
                 QStringLiteral("The <{c} clan has/{c.plural} have> the <largest herd/most herds/most cows>."));
@@ -221,7 +211,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
             say(true, trait(trait_Teamwork),
                 QStringLiteral("If we all pitch in, we’ll have better fortifications in no time."));
             say(true, trait(trait_GoatFan), QStringLiteral("If we are raided, we can drive our goats behind strong walls."));
-            say(true, religion(kSorvan), QStringLiteral("Sorvan is our shield, but fortifications won’t hurt."));
+            say(true, religion(Galdric::kWarDeity), QStringLiteral("Sorvan is our shield, but fortifications won’t hurt."));
         } else {
             say(true, seat(defender), QStringLiteral("There’s no need to build any more."));
             say(true, trait(trait_Insecure), QStringLiteral("I hope nobody harms our fortifications."));
@@ -329,7 +319,7 @@ void AdviceGaldric::determineWarAdvice(int screen)
     }
 
     // 18, 19. Temples that give battle magic.
-    if (const int size = us.templeSize(kSorvan); size <= 2) {
+    if (const int size = us.templeSize(Galdric::kWarDeity); size <= 2) {
         const int battleMagician = us.availableRingMemberWithBest(skill_CombatMagic);
         say(size == 0, seat(battleMagician), QStringLiteral("A shrine to Sorvan would provide battle magic.")) ||
             say(size >= 1, seat(battleMagician),

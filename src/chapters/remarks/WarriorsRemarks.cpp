@@ -19,26 +19,6 @@
 
 using namespace speaker;
 
-namespace {
-
-
-// The clan met with the most of something (herds, goods, horses): the first of equal clans; none
-// when no clan has any.
-template <class Amount>
-const Clan* Richest(const QList<Clan*>& clans, Amount amount)
-{
-    const Clan* richest = nullptr;
-    int most = 0;
-    for (const Clan* clan : clans)
-        if (amount(*clan) > most) {
-            most = amount(*clan);
-            richest = clan;
-        }
-    return richest;
-}
-
-}  // namespace
-
 void AdviceGaldric::determineWarriorsAdvice()
 {
     PlayerClan& us = m_clan;
@@ -107,9 +87,9 @@ void AdviceGaldric::determineCaravanAdvice()
     // 1. The richest clans met. A remark that would name a clan with nothing is left out.
     {
         const QList<Clan*> met = us.clansDebuted();
-        const Clan* herds = Richest(met, [](const Clan& c) { return c.herds(); });
-        const Clan* goods = Richest(met, [](const Clan& c) { return c.goods(); });
-        const Clan* horses = Richest(met, [](const Clan& c) { return c.horses(); });
+        const Clan* herds = clanWithMost(met, [](const Clan& c) { return c.herds(); });
+        const Clan* goods = clanWithMost(met, [](const Clan& c) { return c.goods(); });
+        const Clan* horses = clanWithMost(met, [](const Clan& c) { return c.horses(); });
         if (herds && goods && horses) {
             QString text = QStringLiteral("The ") + herds->plural() + QStringLiteral(" have the most herds");
             text += horses == herds ? QStringLiteral(" and horses.")

@@ -24,34 +24,11 @@ using namespace speaker;
 
 namespace {
 
-constexpr int kTrader = 10;      // the goddess of the market, whose holy place carries trade routes
-constexpr int kHerdGod = 2;      // the herds' god
-constexpr int kHunter = 6;       // the hunters' god
 
 // The food a year's eating takes, less one: a clan expected to make this much or less falls
 // short; one that makes at least kPlentyOfFood has food to spare.
 constexpr int kShortOfFood = 219;
 constexpr int kPlentyOfFood = 231;
-
-// Stores the deity (the text) under the name for the remark that follows; true, so that it can
-// stand in a row's condition after the tests that decide the row.
-bool letDeity(const QString& name, int deity)
-{
-    Game::setVariableToValue(name, OSLValue::valueWithDeity(deity));
-    return true;
-}
-
-bool letText(const QString& name, const QString& text)
-{
-    Game::setVariableToString(name, text);
-    return true;
-}
-
-bool letPerson(const QString& name, const Person* person)
-{
-    Game::setVariableToPerson(name, person, person->index());
-    return true;
-}
 
 // The treasures a script variable holds, those the game still has; none for anything else.
 QList<const Treasure*> TreasuresIn(const OSLValue& value)
@@ -84,7 +61,7 @@ void AdviceGaldric::determineWealthAdvice()
         const OSLValuePtr lost = variable(QStringLiteral("lostTreasures"));
         if (lost->isNonZero()) {
             const QList<const Treasure*> treasures = TreasuresIn(*lost);
-            say(!treasures.isEmpty() && letText(QStringLiteral("t"), listifyTreasures(treasures)), best(skill_Magic),
+            say(!treasures.isEmpty() && let(QStringLiteral("t"), listifyTreasures(treasures)), best(skill_Magic),
                 QStringLiteral("We lost <t> in the disaster."));
         }
         say(true, trait(trait_ToldYouSo), QStringLiteral("I <knew/told you> the crack in the sky would impoverish us."));
@@ -93,7 +70,7 @@ void AdviceGaldric::determineWealthAdvice()
 
     // 3. Too many sick or wounded to work.
     if (us.workerShortage() >= 1) {
-        letDeity(QStringLiteral("h"), Galdric::kHealerDeity);
+        let(QStringLiteral("h"), OSLValue::valueWithDeity(Galdric::kHealerDeity));
         const Speaker healer = religionOrBest(Galdric::kHealerDeity, skill_Food);
         say(us.sick() != 0 && us.wounded() != 0, healer,
             QStringLiteral("So many people are sick and wounded that they are unable to work. Sacrificing to <h> should be "
@@ -117,7 +94,7 @@ void AdviceGaldric::determineWealthAdvice()
                                                    "year."));
     } else if (omen == concern_IncreaseHerdOmen) {
         let(QStringLiteral("oldHerds"), us.previousHerds());
-        say(true, religion(kHerdGod),
+        say(true, religion(Galdric::kHerdsDeity),
             us.herds() > us.previousHerds()
                 ? QStringLiteral("We should always try to <improve our herds/gain cattle>, but especially now. We have more "
                                  "than the <oldHerds> we started the year with, but the year isn’t over yet.")
@@ -134,26 +111,26 @@ void AdviceGaldric::determineWealthAdvice()
     {
         const bool blessed = us.blessingActive(QStringLiteral("Market")) || us.blessingActive(QStringLiteral("Trading"));
         const Person* outsider = nullptr;
-        if (!us.ringHasReligion(kTrader, true))
-            if (const Person* found = us.leaderWithReligionAndHighest(kTrader, skill_Bargaining);
-                found && found->deity() == kTrader)
+        if (!us.ringHasReligion(Galdric::kTradeDeity, true))
+            if (const Person* found = us.leaderWithReligionAndHighest(Galdric::kTradeDeity, skill_Bargaining);
+                found && found->deity() == Galdric::kTradeDeity)
                 outsider = found;
         const bool magic = us.craftsMagic() > 1 || us.diplomacyMagic() > 1;
         const int partners = us.tradingPartners();
         const int most = us.maxTradingPartners();
         const Speaker trader = seat(us.availableRingMemberWithBest(skill_Bargaining));
-        const bool templeGrows = us.canImproveTemple(kTrader) != 0;
-        const bool hasTemple = us.templeSize(kTrader) != 0;
+        const bool templeGrows = us.canImproveTemple(Galdric::kTradeDeity) != 0;
+        const bool hasTemple = us.templeSize(Galdric::kTradeDeity) != 0;
         const auto letTemple = [&us] {
-            letDeity(QStringLiteral("g"), kTrader);
-            return letText(QStringLiteral("t"), us.currentTempleFor(kTrader));
+            let(QStringLiteral("g"), OSLValue::valueWithDeity(Galdric::kTradeDeity));
+            return let(QStringLiteral("t"), us.currentTempleFor(Galdric::kTradeDeity));
         };
-        const auto letOutsider = [outsider] { return letPerson(QStringLiteral("t"), outsider); };
+        const auto letOutsider = [outsider] { return let(QStringLiteral("t"), outsider); };
         if (partners > most) {
             say(templeGrows && hasTemple && letTemple(), trader,
                 QStringLiteral("We can’t support more trading partners right now, though we could if we enlarged our <g> "
                                "<t>.")) ||
-                say(templeGrows && letDeity(QStringLiteral("g"), kTrader), trader,
+                say(templeGrows && let(QStringLiteral("g"), OSLValue::valueWithDeity(Galdric::kTradeDeity)), trader,
                     QStringLiteral("We can’t support more trading partners right now, though we could if we built a shrine "
                                    "to <g>.")) ||
                 say(!blessed, trader,
@@ -166,7 +143,7 @@ void AdviceGaldric::determineWealthAdvice()
             say(templeGrows && hasTemple && letTemple(), trader,
                 QStringLiteral("We can’t really support any more trading partners right now, though we could if we "
                                "enlarged our <g> <t>.")) ||
-                say(templeGrows && letDeity(QStringLiteral("g"), kTrader), trader,
+                say(templeGrows && let(QStringLiteral("g"), OSLValue::valueWithDeity(Galdric::kTradeDeity)), trader,
                     QStringLiteral("We can’t really support any more trading partners right now, though we could if we "
                                    "built a shrine to <g>.")) ||
                 say(outsider && blessed && letOutsider(), trader,
@@ -480,7 +457,7 @@ void AdviceGaldric::determineWealthAdvice()
 
     // 22. A blessing for the clan's goods.
     const QString goodsBlessing = us.goodsBlessingNeeded();
-    say(!goodsBlessing.isEmpty() && letText(QStringLiteral("b"), goodsBlessing), religionOrBest(kTrader, skill_Magic),
+    say(!goodsBlessing.isEmpty() && let(QStringLiteral("b"), goodsBlessing), religionOrBest(Galdric::kTradeDeity, skill_Magic),
         QStringLiteral("The <b> blessing would <bring us profit/help increase our wealth>."));
 
     // 23, 24. Herd magic at Sacred Time; exotic goods.
@@ -508,6 +485,6 @@ void AdviceGaldric::determineWealthAdvice()
             say(has(trait_GoldenCity), here,
                 QStringLiteral("It will be generations before we match the wealth we had back in Taldrun.")) ||
             say(has(trait_Harsh), here, QStringLiteral("Our <traders/crafters> need to work harder.")) ||
-            say(member.deity() == kHunter, here, QStringLiteral("Our hunters bring in valuable <furs/pelts>."));
+            say(member.deity() == Galdric::kHuntDeity, here, QStringLiteral("Our hunters bring in valuable <furs/pelts>."));
     });
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-void postHideNotifications()
+void postBaseControllerHideNotifications()
 {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
     centre.post(QString::fromLatin1(kHideDescriptionNotification));
@@ -160,7 +160,7 @@ void BaseController::selectedClan(const QModelIndex& index, QAbstractItemView* l
 
 void BaseController::selectedClanFromListIndexPath(Clan* clan, QAbstractItemView* list, const QModelIndex& index)
 {
-    postHideNotifications();
+    postBaseControllerHideNotifications();
     if (quint64(index.row()) == m_selectedRow && list == m_selectedTable) {
         m_selectedTable = nullptr;
         return;
@@ -175,7 +175,7 @@ void BaseController::scrollViewDidScroll(QAbstractScrollArea* scrollView)
     if (m_feather) m_feather->feather(scrollView);
 }
 
-void BaseController::scrollViewWillBeginDragging(QAbstractScrollArea*) { postHideNotifications(); }
+void BaseController::scrollViewWillBeginDragging(QAbstractScrollArea*) { postBaseControllerHideNotifications(); }
 
 // --- Sharing -------------------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // showing the one its filter chooses, each with a cell layout of its own.
 #pragma once
 
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "ui/toolkit/BaseDataSource.h"
 
 #include <QStringList>

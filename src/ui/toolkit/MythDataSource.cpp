@@ -3,7 +3,7 @@
 
 #include "game/Game.h"
 #include "game/GameCalendar.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 

@@ -55,13 +55,20 @@ void QuantityLabel::updateText()
     captionStyle.color = GameUI::labelColor();
     TextAttributes numberStyle;
     numberStyle.font = FontBook::fontWithName(GameUI::statisticFontName(), 19);
-    numberStyle.color = m_count.gainOrLossColor();
+    numberStyle.color = m_valueColors ? m_count.gainOrLossColor((*m_valueColors)[0], (*m_valueColors)[1], (*m_valueColors)[2])
+                                      : m_count.gainOrLossColor();
     AttributedString shown(caption, captionStyle);
     shown.append(QString::number(currentValue()), numberStyle);
     m_attributed = shown;
     QLabel::setText(shown.string());
     updateGeometry();
     update();
+}
+
+void QuantityLabel::setValueColors(const QColor& resting, const QColor& gain, const QColor& loss)
+{
+    m_valueColors = std::array<QColor, 3>{resting, gain, loss};
+    updateText();
 }
 
 void QuantityLabel::updateValue()

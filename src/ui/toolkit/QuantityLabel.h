@@ -5,7 +5,10 @@
 
 #include "ui/toolkit/StandardLabel.h"
 
+#include <QColor>
 #include <QLabel>
+#include <array>
+#include <optional>
 
 class QuantityLabel : public QLabel {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
     void updateValue();
 
     void setNoCaption(bool noCaption) { m_noCaption = noCaption; }
+    // The number's colours at rest, while it gains and while it loses, in place of the theme's
+    // (a label on a dark ground needs light ones).
+    void setValueColors(const QColor& resting, const QColor& gain, const QColor& loss);
     bool noCaption() const { return m_noCaption; }
     // With no caption, the label is read out as "<prefix> <value>".
     void setAccessibilityPrefix(const QString& prefix) { m_accessibilityPrefix = prefix; }
@@ -41,6 +47,7 @@ private:
     void updateAccessibility();
 
     CountingState m_count;
+    std::optional<std::array<QColor, 3>> m_valueColors;  // resting, gain, loss
     bool m_noCaption = false;
     QString m_accessibilityPrefix;
     AttributedString m_attributed;

@@ -40,8 +40,13 @@ bool CountingState::finishIfOver()
 
 QColor CountingState::gainOrLossColor() const
 {
-    if (!timer || startingValue == destinationValue) return GameUI::valueColor();
-    return startingValue < destinationValue ? GameUI::deltaPlusColor() : GameUI::deltaMinusColor();
+    return gainOrLossColor(GameUI::valueColor(), GameUI::deltaPlusColor(), GameUI::deltaMinusColor());
+}
+
+QColor CountingState::gainOrLossColor(const QColor& resting, const QColor& gain, const QColor& loss) const
+{
+    if (!timer || startingValue == destinationValue) return resting;
+    return startingValue < destinationValue ? gain : loss;
 }
 
 // --- StandardLabel ------------------------------------------------------------------------------

@@ -35,6 +35,8 @@ struct CountingState {
     // The count's colour: the theme's gain or loss colour while counting up or down, else the
     // value colour.
     QColor gainOrLossColor() const;
+    // The same with the colours a label uses in place of the theme's.
+    QColor gainOrLossColor(const QColor& resting, const QColor& gain, const QColor& loss) const;
 };
 
 class StandardLabel : public QLabel {

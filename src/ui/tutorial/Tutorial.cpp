@@ -6,7 +6,7 @@
 #include "game/GameTypes.h"
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
-#include "script/functions/TutorialNotes.h"
+#include "script/TutorialNotes.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/CVCloud.h"
@@ -256,12 +256,20 @@ bool Tutorial::triggerFilter(int value, int screen, bool hideIfNoCard)
     return true;
 }
 
+std::function<void()>& Tutorial::tutorialAdvanceTrainerHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void Tutorial::setAdvanceTrainerHandler(std::function<void()> handler) { tutorialAdvanceTrainerHandler() = std::move(handler); }
+
 bool Tutorial::showNote(const QString& note, int side)
 {
     if (note == QLatin1String(kAdvanceTrainerNote)) {
-        // Stand-in: the turn loop, which ends the current trainer topic and presents the next,
-        // has not landed; until it does the note is taken as a command and does nothing more.
-        Log::message(QStringLiteral("showNote: %1 waits for the turn loop").arg(note));
+        // A command to the turn loop, which ends the current trainer topic and presents the next.
+        if (tutorialAdvanceTrainerHandler()) tutorialAdvanceTrainerHandler()();
+        else Log::error(QStringLiteral("showNote: %1 has no turn loop to advance").arg(note));
         return true;
     }
     int firings = 1;

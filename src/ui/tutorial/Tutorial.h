@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     // Lets the game tell the shared engine what the player did (playerDid). Installed with the
     // first engine; harmless without one.
     static void listenToGame();
+    // What the note "advanceTrainer" does: the turn loop installs its step here when it is
+    // made. Until it does, the note is an error that names the missing loop.
+    static void setAdvanceTrainerHandler(std::function<void()> handler);
+    static std::function<void()> advanceTrainerHandler() { return tutorialAdvanceTrainerHandler(); }
 
     // An engine from the deck file at `url`, or null when the file yields no cards table
     // (logged). In trainer mode the topics come from `topicsURL` and the engine starts at topic
@@ -119,6 +124,7 @@ public:
 
 private:
     Tutorial(bool trainer);
+    static std::function<void()>& tutorialAdvanceTrainerHandler();
     CVCloud& cloud() const;
     static constexpr int kAnyCount = std::numeric_limits<int>::max();
 

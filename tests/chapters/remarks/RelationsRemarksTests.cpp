@@ -386,7 +386,9 @@ TEST_F(RelationsRemarksTest, AClanThatKnowsNoOtherClanNamesNone)
                   {"Gyda", kFemale, 2, {}, {{skill_Diplomacy, 5.0}}}}});
     ForgetEveryClan();
     ASSERT_TRUE(clan->clansKnown().isEmpty());
-    Game::setVariableToInteger(QStringLiteral("m"), 7);  // left over from an earlier remark
+    // Left over from earlier remarks: the rows of who likes and fears us set them to no clan.
+    Game::setVariableToInteger(QStringLiteral("m"), 7);
+    for (const char* name : {"l", "h", "f"}) Game::setVariableToClan(QLatin1String(name), &Other(2));
     const LoggedErrors errors;
     const auto namesAClan = [&] {
         for (const QString& text : said())
@@ -399,6 +401,7 @@ TEST_F(RelationsRemarksTest, AClanThatKnowsNoOtherClanNamesNone)
 
     ASSERT_NO_THROW(clan->determineAdviceForScreen(screen_Relations, 0));
     EXPECT_EQ(namesAClan(), QString());
+    for (const char* name : {"l", "h", "f", "m"}) EXPECT_TRUE(Game::variable(QLatin1String(name))->isZero()) << name;
     // Harsh gives way to Miser; the Arbitrary member of the god of markets speaks as his god's
     // follower; the other has nothing left to say here (and too little diplomacy for gifts).
     EXPECT_EQ(clan->adviceForAdvisor(1), QStringLiteral("A clever diplomat doesn’t need to use gifts to make his point."));

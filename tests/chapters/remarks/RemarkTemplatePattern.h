@@ -42,3 +42,40 @@ inline int SeatSaying(const QStringList& texts, const QString& remark)
         if (SaysRemark(texts.at(s), remark)) return int(s) + 1;
     return -1;
 }
+
+// The whole-text pattern of a remark as stored with every kind of markup: "<a/b>" and "{a\b}"
+// alternatives (a choice may hold "{…}" markup of its own), "<one#many>" number words, and
+// placeholders ("<v>", "<c.plural>", "<~y>", "{.council}", "{w}") that stand for some text.
+inline QString RemarkWordingPatternText(const QString& remark)
+{
+    QString pattern;
+    qsizetype at = 0;
+    while (at < remark.size()) {
+        const QChar c = remark.at(at);
+        const QChar closing = c == QLatin1Char('<') ? QLatin1Char('>') : c == QLatin1Char('{') ? QLatin1Char('}') : QChar();
+        const qsizetype close = closing.isNull() ? -1 : remark.indexOf(closing, at);
+        if (close < 0) {
+            pattern += QRegularExpression::escape(QString(c));
+            ++at;
+            continue;
+        }
+        const QString inner = remark.mid(at + 1, close - at - 1);
+        const QChar separator = c == QLatin1Char('<') ? (inner.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('#'))
+                                                      : QLatin1Char('\\');
+        if (inner.contains(separator)) {
+            QStringList choices;
+            for (const QString& choice : inner.split(separator)) choices << RemarkWordingPatternText(choice);
+            pattern += QStringLiteral("(?:") + choices.join(QLatin1Char('|')) + QStringLiteral(")");
+        } else {
+            pattern += QStringLiteral(".+?");
+        }
+        at = close + 1;
+    }
+    return pattern;
+}
+
+// Whether the text is a wording of the remark, whatever the dice chose and the placeholders held.
+inline bool IsWordingOf(const QString& text, const QString& remark)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(RemarkWordingPatternText(remark))).match(text).hasMatch();
+}

@@ -10,7 +10,7 @@
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "game/Venture.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"

@@ -14,7 +14,7 @@
 #include "game/GameTypes.h"
 #include "game/Venture.h"
 #include "model/Clan.h"
-#include "game/LoreRecords.h"
+#include "script/LoreRecords.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"

@@ -12,6 +12,7 @@
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "utilities/ErrorContext.h"
+#include "utilities/SaveFile.h"
 
 namespace {
 
@@ -337,4 +338,32 @@ TEST_F(SharedRemarksTest, VentureRemarksFollowTheYearsBudgetAndTheClanHall)
     EXPECT_EQ(sentences, (QSet<QString>{QStringLiteral("We haven’t yet held a feast to inaugurate it."),
                                         QStringLiteral("We still need to <properly decorate/decorate> <the inside of "
                                                        "it/its inside>.")}));
+}
+
+// A clan taken over from an earlier chapter keeps its ventures under way, whose definitions this
+// chapter may lack: their leaders do not speak of a venture without a name.
+TEST_F(SharedRemarksTest, AVentureThisChapterDoesNotDefineIsNotCoordinated)
+{
+    game->setTime(11 * 4 + 3);
+    const std::shared_ptr<const Venture> watch = Venture::ventureWithID(QStringLiteral("venture_Watch"));
+    ASSERT_NE(watch, nullptr);
+    clan->startVenture(watch, clan->ring(6), false);
+    SaveFile out;
+    out.openForSaveToMemory(QStringLiteral("player clan"));
+    clan->saveTo(out);
+    out.close();
+    SaveFile in;
+    in.openForLoadFromBytes(out.savedBytes(), QStringLiteral("player clan"));
+    in.setPreviousChapter(true);
+    Clan::reset();
+    auto* imported = static_cast<PlayerClan*>(Clan::adopt(std::make_unique<PlayerClan>()));
+    clan = imported;
+    imported->initFrom(in);
+    in.close();
+    ASSERT_EQ(imported->ventures().size(), size_t(1));
+    ASSERT_EQ(imported->ventures().front()->venture(), nullptr);
+
+    imported->clearAdvice();
+    AdviceGaldric(*imported).giveVentureCoordinationAdvice();
+    for (int s = 1; s <= kMaxRing; ++s) EXPECT_FALSE(imported->ringHasAdvice(s)) << s << ": " << imported->adviceForAdvisor(s).toStdString();
 }

@@ -1,0 +1,89 @@
+// The game's window.
+#include "app/AppWindow.h"
+
+#include "app/MainMenuController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+AppWindow::AppWindow(SaveManager& saves, bool qaSwitch, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("AppWindow"));
+    setWindowTitle(QStringLiteral("Varnhol"));
+    const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+    m_root = new QWidget;
+    m_root->setObjectName(QStringLiteral("RootView"));
+    m_root->resize(size);
+    m_menu = new MainMenuController(saves, qaSwitch, m_root);
+    m_menu->setGeometry(m_root->rect());
+    m_view = new ScaledGameView(m_root, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    resize(size);
+    setMinimumSize(320, 240);
+    connect(m_menu, &MainMenuController::segue, this, [this](const QString&) { openGameScreen(); });
+    connect(m_menu, &MainMenuController::quitRequested, this, &QWidget::close);
+    GameScreenController::setMainMenuHandler([this] { showMainMenu(); });
+    m_menu->installEventFilter(this);
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    fullScreen->setContext(Qt::ApplicationShortcut);
+    connect(fullScreen, &QShortcut::activated, this, &AppWindow::toggleFullScreen);
+}
+
+AppWindow::~AppWindow()
+{
+    GameScreenController::setMainMenuHandler(nullptr);
+    delete m_gameScreen;
+}
+
+void AppWindow::showMainMenu()
+{
+    if (m_gameScreen) {
+        m_gameScreen->hide();
+        m_gameScreen->deleteLater();
+        m_gameScreen = nullptr;
+    }
+    m_menu->show();
+    m_menu->raise();
+    m_menu->viewDidAppear();
+}
+
+void AppWindow::openGameScreen()
+{
+    if (m_gameScreen) return;
+    m_gameScreen = new GameScreenController(m_root);
+    m_gameScreen->setGeometry(m_root->rect());
+    m_gameScreen->show();
+    m_gameScreen->raise();
+    m_gameScreen->setFocus();
+    m_menu->hide();
+}
+
+void AppWindow::toggleFullScreen()
+{
+    if (isFullScreen()) showNormal();
+    else showFullScreen();
+}
+
+void AppWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F11) {
+        toggleFullScreen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AppWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu && event->type() == QEvent::Paint && !m_menuShownOnce) {
+        m_menuShownOnce = true;
+        QMetaObject::invokeMethod(this, &AppWindow::mainMenuShown, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,312 @@
+// The title screen.
+#include "app/MainMenuController.h"
+
+#include "app/ChooseGameController.h"
+#include "app/ControlsOverlay.h"
+#include "app/MenuArt.h"
+#include "app/SiblingChapters.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "platform/NotificationCenter.h"
+#include "ui/help/InfoDialogController.h"
+#include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/BlockScheduling.h"
+#include "utilities/CVCloud.h"
+#include "utilities/ChapterManager.h"
+#include "utilities/Log.h"
+#include "utilities/MetricsVh.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
+#include "utilities/VarnholSound.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace mainmenu {
+
+// Two QA gestures within this many seconds switch the QA features.
+constexpr double kDebugGestureWindow = 3.0;
+
+}  // namespace mainmenu
+
+MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidget* parent)
+    : QWidget(parent), m_saves(saves), m_qaSwitch(qaSwitch)
+{
+    setObjectName(QStringLiteral("MainMenu"));
+    setFocusPolicy(Qt::StrongFocus);
+    m_title = MainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
+    if (m_title.isEmpty()) m_title = QStringLiteral("Varnhol");
+    if (const ChapterInfo* info = ChapterManager::sharedManager().infoForChapterID(AppChapterID())) m_subtitle = info->name();
+
+    const auto makeButton = [this](const char* name, const QString& title, const QString& accessible) {
+        auto* button = new StandardButton(title, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAccessibleName(accessible);
+        return button;
+    };
+    m_playButton = makeButton("playButton", QStringLiteral("PLAY"), QStringLiteral("Play"));
+    m_settingsButton = makeButton("settingsButton", QStringLiteral("SETTINGS"), QStringLiteral("Settings"));
+    m_manualButton = makeButton("manualButton", QStringLiteral("MANUAL"), QStringLiteral("Manual"));
+    m_quitButton = makeButton("quitButton", QStringLiteral("QUIT"), QStringLiteral("Quit"));
+    connect(m_playButton, &QAbstractButton::clicked, this, &MainMenuController::play);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &MainMenuController::showControls);
+    connect(m_manualButton, &QAbstractButton::clicked, this, &MainMenuController::showManual);
+    connect(m_quitButton, &QAbstractButton::clicked, this, &MainMenuController::quitRequested);
+
+    m_version = new QLabel(ShortVersionString(), this);
+    m_version->setObjectName(QStringLiteral("version"));
+    m_version->setTextFormat(Qt::PlainText);
+    m_version->setAccessibleName(VersionAndBuildString());
+    m_version->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    QPalette palette = m_version->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xF4, 0xE4, 0xC1));
+    m_version->setPalette(palette);
+    m_version->setFont(FontBook::fontWithName(GameUI::bodyFontName(), 14));
+
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(QString::fromLatin1(kCloseToMainMenuNotification), [this](const Notification&) { closedChooseGame(); }, nullptr,
+                       this);
+    center.addObserver(QString::fromLatin1(kStartSavedGameNotification), [this](const Notification& n) { startSavedGame(n); }, nullptr,
+                       this);
+    center.addObserver(QString::fromLatin1(kStartTutorialNotification), [this](const Notification&) { startTutorial(); }, nullptr, this);
+    resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+    layoutButtons();
+}
+
+MainMenuController::~MainMenuController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+void MainMenuController::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    MenuArt::paintTitlePicture(painter, rect(), m_title, m_subtitle);
+}
+
+void MainMenuController::resizeEvent(QResizeEvent*) { layoutButtons(); }
+
+void MainMenuController::layoutButtons()
+{
+    const double w = width();
+    const double h = height();
+    const double buttonWidth = std::max(160.0, w * 0.22);
+    const double buttonHeight = std::max(40.0, h * 0.075);
+    const double gap = buttonHeight * 0.35;
+    // Play on its own, the others in a column below it.
+    const double x = (w - buttonWidth) / 2;
+    double y = h * 0.36;
+    m_playButton->setGeometry(QRectF(x - buttonWidth * 0.1, y, buttonWidth * 1.2, buttonHeight * 1.3).toRect());
+    MenuArt::styleButton(m_playButton, 1, buttonHeight * 0.55);
+    y += buttonHeight * 1.3 + gap * 1.6;
+    for (StandardButton* button : {m_settingsButton, m_manualButton, m_quitButton}) {
+        button->setGeometry(QRectF(x, y, buttonWidth, buttonHeight).toRect());
+        MenuArt::styleButton(button, 1, buttonHeight * 0.42);
+        y += buttonHeight + gap;
+    }
+    m_version->setGeometry(QRectF(w - 320, h - 34, 308, 26).toRect());
+    for (QWidget* child : {static_cast<QWidget*>(m_chooser.data()), static_cast<QWidget*>(m_controls.data()),
+                           static_cast<QWidget*>(m_manual.data())})
+        if (child) child->setGeometry(rect());
+}
+
+void MainMenuController::viewDidAppear()
+{
+    if (!m_musicStarted) {
+        m_musicStarted = true;
+        PlaySeasonMusicNamed(QStringLiteral("Intro"));
+    } else {
+        PlaySeasonMusicNamed(QStringLiteral("Intro"));
+    }
+    m_playButton->setDown(false);
+    CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_MainMenu, 0);
+    setFocus();
+}
+
+void MainMenuController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_D && (event->modifiers() & Qt::ControlModifier) && (event->modifiers() & Qt::AltModifier)) {
+        handleDebugGesture();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (m_controls) {
+            m_controls->cancelDialog();
+            return;
+        }
+        if (m_manual) {
+            closeManual();
+            return;
+        }
+        if (m_chooser) {
+            m_chooser->cancelDialog();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- Actions ------------------------------------------------------------------------------------------
+
+void MainMenuController::play()
+{
+    if (m_chooser) return;
+    PlaySoundEffect(QStringLiteral("MenuNav"));
+    m_playButton->setDown(true);
+    m_chooser = new ChooseGameController(m_saves, this);
+    m_chooser->setGeometry(rect());
+    m_chooser->show();
+    m_chooser->raise();
+    m_chooser->viewDidAppear();
+}
+
+void MainMenuController::showControls()
+{
+    if (m_controls) return;
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    m_controls = ControlsOverlay::showFrom(this);
+}
+
+void MainMenuController::showManual()
+{
+    if (m_manual) return;
+    PlaySoundEffect(QStringLiteral("ScreenNav"));
+    m_manual = new ManualDialogController(this);
+    m_manual->setGeometry(rect());
+    connect(m_manual, &ManualDialogController::closeRequested, this, &MainMenuController::closeManual);
+    m_manual->show();
+    m_manual->raise();
+    MetricsVh::logEvent(QStringLiteral("ShowManual"), {{QStringLiteral("screen"), QStringLiteral("Info")}});
+}
+
+void MainMenuController::closeManual()
+{
+    if (!m_manual) return;
+    PlaySoundEffect(QStringLiteral("ScreenNav"));
+    m_manual->hide();
+    m_manual->deleteLater();
+    m_manual = nullptr;
+    setFocus();
+}
+
+void MainMenuController::handleDebugGesture()
+{
+    if (!m_qaSwitch) return;
+    ++m_debugCount;
+    if (m_debugCount >= 2) {
+        SetQAEnabled(!QAEnabled());
+        PlaySoundEffect(QStringLiteral("Alert2"));
+        m_version->setText(QAEnabled() ? QStringLiteral("QA Features Enabled") : QStringLiteral("QA Features Disabled"));
+        m_version->show();
+        m_debugCount = 0;
+        return;
+    }
+    QPointer<MainMenuController> self(this);
+    RunBlockAfterDelay([self] {
+        if (self) self->m_debugCount = 0;
+    }, mainmenu::kDebugGestureWindow);
+}
+
+void MainMenuController::closedChooseGame()
+{
+    m_playButton->setDown(false);
+    if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing()) tutorial->triggerScreen(screen_MainMenu, 0);
+    setFocus();
+}
+
+// --- Starting games ----------------------------------------------------------------------------------
+
+void MainMenuController::startSavedGame(const Notification& note)
+{
+    const auto* row = static_cast<const BaseSavedGame*>(note.userInfo.value(QStringLiteral("savedGame")).value<void*>());
+    m_startButton = note.userInfo.value(QStringLiteral("button")).value<QObject*>() ? qobject_cast<QWidget*>(note.userInfo.value(QStringLiteral("button")).value<QObject*>()) : nullptr;
+    m_closeChooser = false;
+    m_lastStartError.clear();
+    if (!row) return;
+    const QString chapter = row->chapterID();
+    const bool tutorial = chapter == TutorialChapterID();
+    const bool own = chapter == AppChapterID();
+    if (row->isStartable()) {
+        if (tutorial) {
+            m_saves.deleteAllSavedGamesForChapterID(chapter);
+            MetricsVh::logEvent(QStringLiteral("StartTrainer"), {{QStringLiteral("screen"), QStringLiteral("ChooseGame")}});
+        }
+        if (tutorial || own) {
+            startNewGame(chapter, QString());
+        } else {
+            SiblingChapters::launchChapter(chapter);
+            m_closeChooser = true;
+        }
+    } else {
+        const auto* save = static_cast<const SavedGame*>(row);
+        if (tutorial || own) {
+            m_saveFolder = save->folderURL();
+            performSegue(QStringLiteral("Restore"));
+        } else {
+            // A won game of an earlier chapter: a new game of ours takes over its clan.
+            startNewGame(AppChapterID(), save->folderURL());
+        }
+    }
+    if (m_closeChooser && m_chooser) {
+        QPointer<ChooseGameController> chooser = m_chooser;
+        m_chooser = nullptr;
+        chooser->hide();
+        chooser->deleteLater();
+    }
+    m_playButton->setDown(false);
+}
+
+void MainMenuController::startTutorial()
+{
+    const QString chapter = TutorialChapterID();
+    m_saves.deleteAllSavedGamesForChapterID(chapter);
+    startNewGame(chapter, QString());
+}
+
+void MainMenuController::startNewGame(const QString& chapterID, const QString& previousGame)
+{
+    const QString folder = m_saves.makeDirectoryForNewGameWithChapterID(chapterID);
+    if (folder.isEmpty()) {
+        showStartError(QStringLiteral("Could not start a new game"), QStringLiteral("No save slot could be made for %1.").arg(chapterID));
+        return;
+    }
+    Game::startWithChapterID(chapterID, folder, previousGame, 0);
+    performSegue(QStringLiteral("NewGame"));
+}
+
+void MainMenuController::performSegue(const QString& identifier)
+{
+    m_closeChooser = true;
+    if (!prepareForSegue(identifier)) return;
+    Q_EMIT segue(identifier);
+}
+
+bool MainMenuController::prepareForSegue(const QString& identifier)
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    if (identifier != QLatin1String("Restore")) return true;
+    const QString folder = !m_saveFolder.isEmpty() ? m_saveFolder : m_saves.directoryOfLastSave();
+    m_saveFolder.clear();
+    QString error;
+    if (m_saves.loadSnapshotFromDirectory(folder, &error, true)) return true;
+    m_closeChooser = false;
+    showStartError(QStringLiteral("Could not load saved game"), error);
+    return false;
+}
+
+void MainMenuController::showStartError(const QString& title, const QString& message)
+{
+    m_lastStartError = message;
+    Log::error(QStringLiteral("%1: %2").arg(title, message));
+    QPointer<QWidget> button = m_startButton;
+    VarnholDialog::showIn(this, title, message, QStringLiteral("OK"), QString(), [button](int) {
+        if (auto* b = qobject_cast<QAbstractButton*>(button.data())) b->setDown(false);
+    });
+}

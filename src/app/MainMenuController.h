@@ -1,0 +1,103 @@
+// The title screen: Play (which opens the saved-games chooser), the settings overlay, the
+// manual and Quit over the title picture, and the version. Every way of starting a game ends
+// here: the chooser's start requests ("kStartSavedGameNotification") and the info card's
+// tutorial request become a new game, a resumed snapshot or another chapter's program, and
+// then the segue to the game screen (the `segue` signal: "NewGame" or "Restore"). In QA mode
+// (only with the program's QA switch) Ctrl+Alt+D pressed twice within 3 seconds switches the QA
+// features for this run; the switch is never stored.
+#pragma once
+
+#include "app/ChooseGameController.h"
+#include "app/ControlsOverlay.h"
+#include "ui/help/ManualDialogController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ChooseGameController;
+class ControlsOverlay;
+class ManualDialogController;
+class QLabel;
+class SaveManager;
+class StandardButton;
+struct Notification;
+
+// Posted by the chooser with a start request, and by the chooser and the settings overlay when
+// they close.
+inline constexpr char kStartSavedGameNotification[] = "kStartSavedGameNotification";
+inline constexpr char kCloseToMainMenuNotification[] = "kCloseToMainMenuNotification";
+
+class MainMenuController : public QWidget {
+    Q_OBJECT
+public:
+    // `saves` the program's save folders (not owned); `qaSwitch` whether the QA features may be
+    // switched on.
+    MainMenuController(SaveManager& saves, bool qaSwitch, QWidget* parent = nullptr);
+    ~MainMenuController() override;
+
+    // --- Actions ------------------------------------------------------------------------------
+    void play();
+    void showControls();
+    void showManual();
+    void closeManual();
+    // The QA gesture: the second within 3 seconds switches the QA features (QA switch only).
+    void handleDebugGesture();
+    // A start request from the chooser (user info "savedGame" and "button").
+    void startSavedGame(const Notification& note);
+    // The info card's tutorial request.
+    void startTutorial();
+    // The chooser closed without a start.
+    void closedChooseGame();
+    // Called when the menu is shown again (at start and back from a game).
+    void viewDidAppear();
+
+    // --- State --------------------------------------------------------------------------------
+    ChooseGameController* chooser() const { return m_chooser; }
+    ControlsOverlay* controls() const { return m_controls; }
+    ManualDialogController* manual() const { return m_manual; }
+    StandardButton* playButton() const { return m_playButton; }
+    StandardButton* settingsButton() const { return m_settingsButton; }
+    StandardButton* manualButton() const { return m_manualButton; }
+    StandardButton* quitButton() const { return m_quitButton; }
+    QLabel* versionLabel() const { return m_version; }
+    // The error of the last start request that failed ("Could not load saved game").
+    const QString& lastStartError() const { return m_lastStartError; }
+
+Q_SIGNALS:
+    // "NewGame" (a new game is the shared game) or "Restore" (a snapshot is): open the game screen.
+    void segue(const QString& identifier);
+    // Quit asked for.
+    void quitRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void layoutButtons();
+    void startNewGame(const QString& chapterID, const QString& previousGame);
+    // Loads what a segue needs; false (with the alert shown) when a snapshot does not load.
+    bool prepareForSegue(const QString& identifier);
+    void performSegue(const QString& identifier);
+    void showStartError(const QString& title, const QString& message);
+
+    SaveManager& m_saves;
+    bool m_qaSwitch = false;
+    StandardButton* m_playButton = nullptr;
+    StandardButton* m_settingsButton = nullptr;
+    StandardButton* m_manualButton = nullptr;
+    StandardButton* m_quitButton = nullptr;
+    QLabel* m_version = nullptr;
+    QPointer<ChooseGameController> m_chooser;
+    QPointer<ControlsOverlay> m_controls;
+    QPointer<ManualDialogController> m_manual;
+    QPointer<QWidget> m_startButton;
+    QString m_saveFolder;
+    bool m_closeChooser = false;
+    int m_debugCount = 0;
+    bool m_musicStarted = false;
+    QString m_title;
+    QString m_subtitle;
+    QString m_lastStartError;
+};

@@ -1,0 +1,313 @@
+// Sets of files replaced as one unit: the journal's layout, its one synced write, the renames,
+// and the completion of a set that a stop interrupted.
+//
+// The files of a set are not synced one by one: the journal is, and it goes only after every
+// rename, which file systems that order a rename over an old file after its data (ext4's
+// default) keep in that order through a power loss.
+//
+// The journal: the 8 bytes "VhSaveSt"; a little-endian uint32 count of files; per file a uint32
+// name length, the name in UTF-8, a uint64 byte count and the bytes; then the zlib CRC-32 of
+// everything before it as a uint32.
+#include "platform/AtomicFileSet.h"
+
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace AtomicFileSetDetail {
+
+constexpr char kMagic[] = "VhSaveSt";
+constexpr qsizetype kMagicLength = 8;
+// A set holds a game's few files; a journal that claims more is not one of ours.
+constexpr quint32 kMaxFiles = 256;
+constexpr qsizetype kMaxNameBytes = 255;
+// The largest journal read back: far above any game's save.
+constexpr qint64 kMaxJournalBytes = qint64(1) << 30;
+
+std::atomic<int> g_stopAtStep{-1};
+
+QByteArray nativePath(const QString& folder, const QString& name)
+{
+    return QFile::encodeName(QDir(folder).filePath(name));
+}
+
+QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// Writes `bytes` to a new file at `path`, synced to the disk when `sync`. Whatever is at `path`
+// goes first, so that a link left there is replaced and never followed. A failure removes the
+// new file and says why. A `failAfter` of 0 or more fails the write as a full disk would once
+// that many bytes are written.
+bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
+{
+    ::unlink(path.constData());
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *code = errno;
+        return false;
+    }
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    qint64 allowed = failAfter >= 0 ? qMin(left, failAfter) : left;
+    *code = 0;
+    while (allowed > 0) {
+        const ssize_t written = ::write(fd, data, size_t(allowed));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *code = errno;
+            break;
+        }
+        data += written;
+        allowed -= written;
+        left -= written;
+    }
+    if (*code == 0 && left > 0) *code = ENOSPC;
+    if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
+    if (::close(fd) != 0 && *code == 0) *code = errno;
+    if (*code != 0) {
+        ::unlink(path.constData());
+        return false;
+    }
+    return true;
+}
+
+void appendUInt32(QByteArray& out, quint32 value)
+{
+    const quint32 little = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+void appendUInt64(QByteArray& out, quint64 value)
+{
+    const quint64 little = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&little), sizeof little);
+}
+
+quint32 checksum(const char* data, qsizetype size)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt chunk = uInt(qMin<qsizetype>(size, 1 << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return quint32(crc);
+}
+
+QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
+{
+    qsizetype size = kMagicLength + 4 + 4;
+    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 8 + file.bytes.size();
+    QByteArray out;
+    out.reserve(size);
+    out.append(kMagic, kMagicLength);
+    appendUInt32(out, quint32(files.size()));
+    for (const AtomicFileSet::File& file : files) {
+        const QByteArray name = file.name.toUtf8();
+        appendUInt32(out, quint32(name.size()));
+        out.append(name);
+        appendUInt64(out, quint64(file.bytes.size()));
+        out.append(file.bytes);
+    }
+    appendUInt32(out, checksum(out.constData(), out.size()));
+    return out;
+}
+
+// Reads a journal's files; false with why when the bytes are not a whole journal.
+bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, QString* why)
+{
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    if (size < kMagicLength + 8 || std::memcmp(data, kMagic, kMagicLength) != 0) {
+        *why = QStringLiteral("not a journal of saved files");
+        return false;
+    }
+    if (qFromLittleEndian<quint32>(data + size - 4) != checksum(data, size - 4)) {
+        *why = QStringLiteral("its checksum does not match: the journal is damaged");
+        return false;
+    }
+    qsizetype at = kMagicLength;
+    const qsizetype end = size - 4;
+    const auto take = [&](qsizetype count) {
+        if (count < 0 || count > end - at) return false;
+        at += count;
+        return true;
+    };
+    const quint32 count = qFromLittleEndian<quint32>(data + at);
+    at += 4;
+    if (count > kMaxFiles) {
+        *why = QStringLiteral("it claims %1 files").arg(count);
+        return false;
+    }
+    for (quint32 i = 0; i < count; ++i) {
+        if (!take(4)) break;
+        const quint32 nameBytes = qFromLittleEndian<quint32>(data + at - 4);
+        if (nameBytes > quint32(kMaxNameBytes) || !take(qsizetype(nameBytes))) break;
+        const QByteArray rawName(data + at - nameBytes, qsizetype(nameBytes));
+        const QString name = QString::fromUtf8(rawName);
+        if (name.toUtf8() != rawName || !AtomicFileSet::isPlainName(name)) {
+            *why = QStringLiteral("it names a file \"%1\" that is no plain name").arg(name);
+            return false;
+        }
+        if (!take(8)) break;
+        const quint64 fileBytes = qFromLittleEndian<quint64>(data + at - 8);
+        if (fileBytes > quint64(end - at)) break;
+        take(qsizetype(fileBytes));
+        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes))});
+    }
+    if (files->size() != qsizetype(count) || at != end) {
+        files->clear();
+        *why = QStringLiteral("its records do not fill it exactly");
+        return false;
+    }
+    return true;
+}
+
+// Reads and decodes the folder's journal: false when there is none (`why` empty) or it is not
+// a whole journal (`why` says so).
+bool readJournal(const QString& folder, QList<AtomicFileSet::File>* files, QString* why)
+{
+    QFile journal(QDir(folder).filePath(AtomicFileSet::journalFileName()));
+    if (!journal.exists()) return false;
+    if (!journal.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read %1: %2").arg(journal.fileName(), journal.errorString());
+        return false;
+    }
+    if (journal.size() > kMaxJournalBytes) {
+        *why = QStringLiteral("%1 is larger than any save").arg(journal.fileName());
+        return false;
+    }
+    QString reason;
+    if (!decodeJournal(journal.readAll(), files, &reason)) {
+        *why = QStringLiteral("%1: %2").arg(journal.fileName(), reason);
+        return false;
+    }
+    return true;
+}
+
+// The stop a test asked for, at `step`.
+bool stopsAt(int step) { return g_stopAtStep.load() == step; }
+
+}  // namespace AtomicFileSetDetail
+
+
+void AtomicFileSet::setStopAtStepForTesting(int step) { AtomicFileSetDetail::g_stopAtStep = step; }
+
+bool AtomicFileSet::isPlainName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.toUtf8().size() > AtomicFileSetDetail::kMaxNameBytes) return false;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+void AtomicFileSet::add(const QString& fileName, QByteArray bytes)
+{
+    for (File& file : m_files) {
+        if (file.name == fileName) {
+            file.bytes = std::move(bytes);
+            return;
+        }
+    }
+    m_files.append({fileName, std::move(bytes)});
+}
+
+bool AtomicFileSet::commit(QString* error)
+{
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (const File& file : m_files)
+        if (!isPlainName(file.name)) return fail(QStringLiteral("\"%1\" is not a plain file name").arg(file.name));
+    if (m_files.isEmpty()) return true;
+
+    const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
+    const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
+    const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
+    int code = 0;
+    if (!AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code)) {
+        // The folder itself may be missing: a new slot, or one removed under a running game.
+        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code))
+            return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
+    }
+    if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
+    if (::rename(temporary.constData(), AtomicFileSetDetail::nativePath(m_folder, journalFileName()).constData()) != 0) {
+        code = errno;
+        ::unlink(temporary.constData());
+        return fail(QStringLiteral("cannot rename %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
+    }
+
+    // The set is written: from here on a failure leaves it for recover() to complete.
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const File& file = m_files[i];
+        const QByteArray target = AtomicFileSetDetail::nativePath(m_folder, file.name);
+        const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
+        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+            return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
+        if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
+        if (::rename(fileTemporary.constData(), target.constData()) != 0) {
+            code = errno;
+            ::unlink(fileTemporary.constData());
+            return fail(QStringLiteral("cannot replace %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+        }
+    }
+    if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 1)) return fail(QStringLiteral("stopped for a test after the last file"));
+    ::unlink(AtomicFileSetDetail::nativePath(m_folder, journalFileName()).constData());
+    return true;
+}
+
+AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
+                                               QString* error)
+{
+    const auto give = [&](Recovery outcome, const QString& why) {
+        if (error) *error = why;
+        return outcome;
+    };
+    ::unlink(AtomicFileSetDetail::nativePath(folder, journalTemporaryFileName()).constData());
+    QList<File> files;
+    QString why;
+    if (!AtomicFileSetDetail::readJournal(folder, &files, &why)) return why.isEmpty() ? Recovery::Whole : give(Recovery::Unreadable, why);
+    for (const File& file : files) {
+        if (!mayWrite(file.name))
+            return give(Recovery::Unreadable, QStringLiteral("%1 names a file it may not write: \"%2\"")
+                                                   .arg(QDir(folder).filePath(journalFileName()), file.name));
+    }
+    bool completed = false;
+    for (const File& file : files) {
+        const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(folder, temporaryFileName(file.name));
+        ::unlink(fileTemporary.constData());
+        QFile current(QDir(folder).filePath(file.name));
+        if (current.open(QIODevice::ReadOnly) && current.size() == file.bytes.size() && current.readAll() == file.bytes)
+            continue;
+        current.close();
+        int code = 0;
+        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+            return give(Recovery::Failed,
+                        QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
+        if (::rename(fileTemporary.constData(), AtomicFileSetDetail::nativePath(folder, file.name).constData()) != 0) {
+            code = errno;
+            ::unlink(fileTemporary.constData());
+            return give(Recovery::Failed, QStringLiteral("cannot replace %1: %2").arg(current.fileName(), AtomicFileSetDetail::systemError(code)));
+        }
+        completed = true;
+    }
+    ::unlink(AtomicFileSetDetail::nativePath(folder, journalFileName()).constData());
+    return completed ? Recovery::Completed : Recovery::Whole;
+}
+
+QStringList AtomicFileSet::filesOfLastSet(const QString& folder)
+{
+    QList<File> files;
+    QString why;
+    QStringList names;
+    if (AtomicFileSetDetail::readJournal(folder, &files, &why))
+        for (const File& file : files) names.append(file.name);
+    return names;
+}

@@ -1,0 +1,72 @@
+// Several files of one folder replaced as one unit. The new contents of every file of the set
+// go first into one journal file, which is synced to the disk once and renamed into place: that
+// rename is the moment the set is written. Then each file is replaced by a rename of its own
+// (no sync of its own: the journal holds its bytes until the rename is done), and the journal
+// is removed. A journal in the folder therefore always means a set whose renames were
+// interrupted (a kill, a crash): recover() completes it. A stop before the journal's rename
+// leaves every file as the previous set wrote it.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class AtomicFileSet {
+public:
+    struct File {
+        QString name;  // a plain file name in the folder
+        QByteArray bytes;
+    };
+
+    explicit AtomicFileSet(QString folder) : m_folder(std::move(folder)) {}
+
+    const QString& folder() const { return m_folder; }
+    // Adds a file to the set; a name added again replaces its earlier bytes.
+    void add(const QString& fileName, QByteArray bytes);
+    const QList<File>& files() const { return m_files; }
+
+    // Writes the set. False, with why in `error`, when the journal could not be written (then
+    // every file is as it was, and no temporary file stays behind) or when a file could not be
+    // replaced after it (then the journal stays and recover() completes the set).
+    bool commit(QString* error = nullptr);
+
+    // The folder's journal, and the temporary file it is written to before its rename.
+    static QString journalFileName() { return QStringLiteral(".SaveSet"); }
+    static QString journalTemporaryFileName() { return QStringLiteral(".SaveSet.new"); }
+    // The temporary file a file of the set is written to before its rename.
+    static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
+
+    enum class Recovery {
+        Whole,      // the files were already as the journal has them (or there is no journal)
+        Completed,  // files the last set had not yet replaced were written now
+        Unreadable, // the journal is damaged or names a file it may not write: nothing written
+        Failed,     // a file could not be written
+    };
+    // Completes the set a stop interrupted: each file the journal holds whose bytes differ is
+    // replaced by the journal's, and the journal goes. `mayWrite` says which names the journal
+    // may write (a journal is data from a file, so it writes only names its owner expects). Why
+    // in `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
+    // temporary files of this class first.
+    static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
+                            QString* error = nullptr);
+    // The names the folder's journal holds, in their order; empty when there is none or it
+    // cannot be read.
+    static QStringList filesOfLastSet(const QString& folder);
+
+    // Whether `name` is a plain file name a set may hold: no separators or zero bytes, not "."
+    // or "..", not hidden (the journal's own names are), at most 255 UTF-8 bytes.
+    static bool isPlainName(const QString& name);
+
+    // Tests: the next commits stop as a kill would at `step` and return false: step 0 when the
+    // journal's temporary file is written but not renamed; step k (1 or more) when the journal is
+    // in place, k - 1 files are replaced and the k-th file's temporary file is written (or, past
+    // the last file, when all are replaced and the journal is not yet removed). -1, the default:
+    // never.
+    static void setStopAtStepForTesting(int step);
+
+private:
+    QString m_folder;
+    QList<File> m_files;
+};

@@ -1,0 +1,763 @@
+// The scene player: starting a scene, the scene channel's messages, pages, responses,
+// triggered scenes, faces, music and picture, advice colours and the keys.
+#include "ui/scene/InteractiveController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/Saga.h"
+#include "model/Person.h"
+#include "platform/Assert.h"
+#include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
+#include "script/QueueItem.h"
+#include "script/SceneQueue.h"
+#include "script/Script.h"
+#include "script/ScriptManager.h"
+#include "script/ScriptTypes.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIImage+Varnhol.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TrainerTopic.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/Log.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace interactivecontroller {
+
+bool trainerRunning()
+{
+    const Tutorial* tutorial = Tutorial::sharedTutorial();
+    return tutorial && tutorial->isTrainer();
+}
+
+void hideTutorialCard()
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+}
+
+// A transparent column widget: the text column's contents.
+class ColumnContents : public QWidget {
+public:
+    explicit ColumnContents(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+};
+
+}  // namespace interactivecontroller
+
+InteractiveController::InteractiveController(const QString& layoutName, const QString& sceneName, QWidget* parent)
+    : BaseController(layoutName, parent)
+{
+    using namespace interactivecontroller;
+    setFocusPolicy(Qt::StrongFocus);
+    // The picture, and the text column with the intro text at its top.
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("background"));
+    m_background->setAlignment(Qt::AlignCenter);
+    m_background->setScaledContents(true);
+    m_textColumn = new QWidget(this);
+    m_textColumn->setObjectName(QStringLiteral("textHolder"));
+    auto* holder = new QVBoxLayout(m_textColumn);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_scroller = new QScrollArea(m_textColumn);
+    m_scroller->setObjectName(QStringLiteral("scroller"));
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scrollContents = new ColumnContents(m_scroller);
+    m_scrollContents->setObjectName(QStringLiteral("scrollContents"));
+    m_column = new QVBoxLayout(m_scrollContents);
+    m_column->setContentsMargins(4, 4, 4, 4);
+    m_column->setSpacing(0);
+    m_column->setAlignment(Qt::AlignTop);
+    m_introText = new StandardLabel(m_scrollContents);
+    m_introText->setObjectName(QStringLiteral("introText"));
+    m_introText->setWordWrap(true);
+    m_introText->setTextFormat(Qt::PlainText);
+    m_introText->setFont(GameUI::textFont());
+    m_column->addWidget(m_introText);
+    m_column->addStretch(1);
+    m_scroller->setWidget(m_scrollContents);
+    holder->addWidget(m_scroller);
+
+    // 1-2: the values the change display compares with; the scene's name.
+    saveOriginalValues();
+    m_previousDeltas.clear();
+    m_scriptName = sceneName;
+    setWindowTitle(sceneName);
+    setProperty("sceneName", sceneName);
+    // 3-5: the scene, a fresh interpreter on the game's variables, the two observations.
+    Game& game = Game::sharedGame();
+    m_script = Script::scriptWithName(game.scripts(), sceneName);
+    m_osl = std::make_unique<OSL>(&game.osl());
+    m_deltaToken = NotificationCenter::defaultCenter().addObserver(QStringLiteral("∆text"),
+                                                                   [this](const Notification& note) { deltaText(note); });
+    observeScript();
+    // 6-9: a new saga paragraph, the scene's name, the reset and the first run.
+    game.addSagaBreak();
+    m_osl->setSceneName(sceneName);
+    if (!game.scriptHasTag(sceneName, QStringLiteral("@battleResults")) && !game.scriptHasTag(sceneName, QStringLiteral("@mission")))
+        game.osl().resetVariablesBeforeInteractivity();
+    m_script->runWithOSL(*m_osl);
+    m_doneWithInit = true;
+}
+
+InteractiveController::~InteractiveController()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.removeObserver(m_sceneToken);
+    center.removeObserver(m_deltaToken);
+}
+
+void InteractiveController::observeScript()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (m_sceneToken) center.removeObserver(m_sceneToken);
+    m_sceneToken = center.addObserver(QString::fromLatin1(kSendToCurrentScene),
+                                      [this](const Notification& note) { sendToCurrentScene(note); }, m_script.get());
+}
+
+void InteractiveController::runOnNextPass(std::function<void()> block)
+{
+    QPointer<InteractiveController> self(this);
+    UIClock::current().runAfter(0, [self, block = std::move(block)] {
+        if (self) block();
+    });
+}
+
+int InteractiveController::textPosition() const
+{
+    const int position = m_script ? m_script->position() : 0;
+    return position == 0 ? 3 : position;
+}
+
+QList<QWidget*> InteractiveController::columnViews() const
+{
+    QList<QWidget*> views;
+    for (int i = 0; i < m_column->count(); ++i)
+        if (QWidget* view = m_column->itemAt(i)->widget(); view && view != m_introText) views.append(view);
+    return views;
+}
+
+// --- The view ------------------------------------------------------------------------------------
+
+void InteractiveController::ensureViewLoaded()
+{
+    if (m_viewLoaded) return;
+    m_viewLoaded = true;
+    viewDidLoad();
+}
+
+void InteractiveController::showEvent(QShowEvent* event)
+{
+    BaseController::showEvent(event);
+    ensureViewLoaded();
+    layoutViews();
+}
+
+void InteractiveController::resizeEvent(QResizeEvent* event)
+{
+    BaseController::resizeEvent(event);
+    layoutViews();
+}
+
+void InteractiveController::layoutViews()
+{
+    m_background->setGeometry(rect());
+    m_textColumn->setGeometry(rect().adjusted(20, 20, -20, -20));
+}
+
+void InteractiveController::viewDidLoad()
+{
+    addDeferredFaces();
+    initializeFromScript();
+    if (m_autoresponse) {
+        m_autoresponse = false;
+        m_script->doResponse(1);
+    }
+    applyDeferredDisabledResponses();
+}
+
+void InteractiveController::applyDeferredDisabledResponses()
+{
+    for (int n : std::as_const(m_deferredDisabledResponses))
+        if (StandardButton* button = buttonNumber(n)) button->setEnabled(false);
+    m_deferredDisabledResponses.clear();
+}
+
+void InteractiveController::didAnimateIn()
+{
+    showDeltas();
+    setFocus();
+}
+
+void InteractiveController::initializeFromScript()
+{
+    VH_ASSERT(false, QStringLiteral("initializeFromScript for base class"));
+}
+
+void InteractiveController::setupMiniRaidDialog(int message)
+{
+    Q_UNUSED(message);
+    VH_ASSERT(false, QStringLiteral("setupMiniRaidDialog for base class"));
+}
+
+QColor InteractiveController::textColor() const { return GameUI::textColor(); }
+QColor InteractiveController::previousResponseColor() const { return GameUI::previousResponseColor(); }
+QColor InteractiveController::responseTextColor() const { return GameUI::selectableColor(); }
+QColor InteractiveController::textShadowColor() const { return QColor::fromRgbF(0.924f, 0.845f, 0.608f, 1); }
+
+void InteractiveController::postScreenChanged(QWidget* element)
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(element ? static_cast<QObject*>(element) : static_cast<QObject*>(this), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+// --- The scene channel -----------------------------------------------------------------------------
+
+void InteractiveController::sendToCurrentScene(const Notification& note)
+{
+    const int message = note.userInfo.value(QStringLiteral("message")).toInt();
+    switch (message) {
+    case kSceneDone:
+        sceneDone();
+        saveGameStateAfterInteraction();
+        break;
+    case kSceneFinal:
+        sceneFinal(finalButton(), [this] { tappedDone(); });
+        saveGameStateAfterInteraction();
+        break;
+    case kTriggerScript:
+        saveGameStateAfterInteraction();
+        triggerScene();
+        break;
+    case kSceneContinues: sceneContinues(); break;
+    case kNewChoice:
+        if (m_doneWithInit) {
+            newChoice();
+        } else {
+            VH_ASSERT(!m_deferredNewChoice, QStringLiteral("only one deferred kNewChoice"));
+            m_deferredNewChoice = true;
+        }
+        break;
+    case kDoOffensiveBattle:
+    case kDoOffensiveHonorRaid:
+    case kDoCattleRaid: setupMiniRaidDialog(message); break;
+    case kDoSpiritquest: chooseLeaderWithCaptionDefaultSkill(QStringLiteral("Who performs the spiritquest?"), 2); break;
+    case kShowTextOnly:
+        sceneFinal(QStringLiteral("Proceed"), [this] { continueScene(); });
+        break;
+    case kChangeClanName: break;
+    case kNewMusic: newMusic(); break;
+    case kNewPicture: newPicture(); break;
+    case kResetDeltas: saveOriginalValues(); break;
+    case kShowDeltas: {
+        GameScreenController* shell = GameScreenController::sharedScreenController();
+        const bool ignoring = shell && shell->ignoreUpdates();
+        if (shell) shell->setIgnoreUpdates(false);
+        showDeltas();
+        if (shell) shell->setIgnoreUpdates(ignoring);
+        break;
+    }
+    case kShowSmallFaces: showSmallFaces(); break;
+    case kDisableResponse: {
+        const int n = note.userInfo.value(QStringLiteral("parameter")).toInt();
+        if (StandardButton* button = buttonNumber(n)) button->setEnabled(false);
+        else m_deferredDisabledResponses.append(n);
+        break;
+    }
+    default: Log::message(QStringLiteral("unknown message %1").arg(message)); break;
+    }
+    if (message != kSceneFinal && message != kTriggerScript && message != kSceneContinues) postScreenChanged(nullptr);
+}
+
+void InteractiveController::sceneContinues()
+{
+    ensureViewLoaded();
+    if (StandardLabel* label = labelWithText(m_script->resultText())) {
+        addFullWidthView(label, GameUI::lastResponseGap());
+        postScreenChanged(label);
+    }
+    addResponses();
+    finishLayoutFixResponsesAndShowScroll();
+    showDeltas();
+}
+
+void InteractiveController::sceneFinal(const QString& title, std::function<void()> action)
+{
+    ensureViewLoaded();
+    if (StandardLabel* label = labelWithText(m_script->resultText())) {
+        addFullWidthView(label, GameUI::lastResponseGap());
+        postScreenChanged(label);
+    }
+    addProceedButtonWithTitle(title, std::move(action));
+    finishLayoutAndShowScroll();
+    showDeltas();
+}
+
+void InteractiveController::continueScene()
+{
+    GameUI::hideAllDescriptions();
+    emptyScroller();
+    m_script->restart();
+}
+
+void InteractiveController::continueSceneFromBattle()
+{
+    m_script->setChoiceValue(-1);
+    Game::setVariableToInteger(QStringLiteral("q"), Game::integerVariable(QStringLiteral("degreeOfSuccess")));
+    continueScene();
+}
+
+void InteractiveController::sceneDone()
+{
+    showDeltas();
+    m_script->completed();
+    if (m_ended) return;
+    m_ended = true;
+    runOnNextPass([] { GameController::sharedController().endScriptWithWinLose(Game::sharedGame().winLose()); });
+}
+
+void InteractiveController::tappedDone()
+{
+    if (m_ended) return;
+    m_ended = true;
+    m_script->completed();
+    runOnNextPass([] { GameController::sharedController().endScriptWithWinLose(Game::sharedGame().winLose()); });
+}
+
+void InteractiveController::saveGameStateAfterInteraction()
+{
+    Game& game = Game::sharedGame();
+    game.saga().finishEntry();
+    game.setCurrentlyInteracting(nullptr);
+    GameController::saveGame(false);
+}
+
+// --- Triggered scenes ---------------------------------------------------------------------------------
+
+void InteractiveController::triggerScene()
+{
+    if (!m_script->resultText().isEmpty()) sceneFinal(QStringLiteral("Proceed"), [this] { triggerSceneImmediate(); });
+    else triggerSceneImmediate();
+}
+
+void InteractiveController::triggerSceneImmediate()
+{
+    if (interactivecontroller::trainerRunning()) GameController::sharedController().advanceTrainer();
+    emptyScroller();
+    m_introText->setText(QString());
+    m_introText->setTextColor(textColor());
+    Game& game = Game::sharedGame();
+    const QueueItemPtr item = game.queue().runnableItemAfterRunningAnyCodeWithOSL(game.osl());
+    // Nothing runnable, or a kind or scene this screen cannot play, ends the scene here: the
+    // turn loop shows the item on its own screen.
+    const auto has = [&](const char* tag) { return item && game.scriptHasTag(item->name(), QString::fromLatin1(tag)); };
+    if (!item || item->type() != m_script->type() || has("@prolog") || has("@noGuidance") || has("@notImmediate")) {
+        m_prologTransition = true;
+        sceneDone();
+        return;
+    }
+    m_prologTransition = false;
+    triggerSceneOfType(item->name(), item->type());
+    showDeltas();
+}
+
+void InteractiveController::triggerSceneOfType(const QString& name, int kind)
+{
+    Game& game = Game::sharedGame();
+    game.setCurrentScene(name, kind);
+    interactivecontroller::hideTutorialCard();
+    changeScriptTo(name);
+    if (game.scriptHasTag(name, QStringLiteral("@dontbreaksaga"))) Game::setVariableToInteger(QStringLiteral("dontBreakSaga"), 1);
+    game.addSagaBreak();
+    game.osl().setSceneName(name);
+    if (!game.scriptHasTag(name, QStringLiteral("@battleResults")) && !game.scriptHasTag(name, QStringLiteral("@mission")))
+        game.osl().resetVariablesBeforeInteractivity();
+    if (const QueueItemPtr first = game.queue().firstItem()) game.setVariablesForQueueItem(*first);
+    m_doneWithInit = false;
+    m_script->runWithOSL(game.osl());
+    m_doneWithInit = true;
+    m_script->clearText();
+    game.queue().dequeueScript(name);
+    Log::script(name, game.time());
+    initializeFromScript();
+    if (m_autoresponse) {
+        m_autoresponse = false;
+        m_script->doResponse(1);
+    }
+    applyDeferredDisabledResponses();
+    layoutViews();
+}
+
+void InteractiveController::changeScriptTo(const QString& name)
+{
+    NotificationCenter::defaultCenter().removeObserver(m_sceneToken);
+    m_sceneToken = 0;
+    m_script = Script::scriptWithName(Game::sharedGame().scripts(), name);
+    m_scriptName = name;
+    setProperty("sceneName", name);
+    setWindowTitle(name);
+    observeScript();
+}
+
+// --- Layout helpers ----------------------------------------------------------------------------------
+
+StandardLabel* InteractiveController::labelWithText(const QString& text)
+{
+    if (text.isEmpty()) return nullptr;
+    auto* label = new StandardLabel(m_scrollContents);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(GameUI::textFont());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextColor(textColor());
+    label->setText(text);
+    ClanAccessibility::fixVoiceOverPronunciation(label);
+    return label;
+}
+
+StandardLabel* InteractiveController::boldLabelWithText(const QString& text)
+{
+    StandardLabel* label = labelWithText(text);
+    if (label) label->setFont(GameUI::boldTextFont());
+    return label;
+}
+
+StandardLabel* InteractiveController::addCaption(const QString& caption)
+{
+    StandardLabel* label = labelWithText(caption);
+    if (label) addFullWidthView(label, GameUI::lastResponseGap());
+    return label;
+}
+
+void InteractiveController::addGap(double gap)
+{
+    // The column's last item is its stretch: views go before it.
+    m_column->insertSpacing(m_column->count() - 1, int(gap));
+}
+
+void InteractiveController::addFullWidthView(QWidget* view, double gap)
+{
+    ensureViewLoaded();
+    addGap(gap);
+    view->setParent(m_scrollContents);
+    m_column->insertWidget(m_column->count() - 1, view);
+    view->show();
+}
+
+StandardButton* InteractiveController::buttonWithText(const QString& text)
+{
+    auto* button = new StandardButton(text, m_scrollContents);
+    button->setTitleFont(GameUI::responseFont());
+    button->setTitleColor(responseTextColor(), 0);
+    button->setContentHorizontalAlignment(Qt::AlignLeft);
+    button->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setAccessibleName(text);
+    return button;
+}
+
+StandardButton* InteractiveController::responseWithText(const QString& text)
+{
+    StandardButton* button = buttonWithText(text);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { doResponse(button); });
+    return button;
+}
+
+StandardButton* InteractiveController::buttonNumber(int n) const
+{
+    for (QWidget* view : columnViews())
+        if (auto* button = qobject_cast<StandardButton*>(view); button && button != m_proceedButton && button->property("tag").toInt() == n
+                                                                && button->property("response").toBool())
+            return button;
+    return nullptr;
+}
+
+StandardButton* InteractiveController::addProceedButtonWithAction(std::function<void()> action)
+{
+    return addProceedButtonWithTitle(QStringLiteral("Proceed"), std::move(action));
+}
+
+StandardButton* InteractiveController::addProceedButtonWithTitle(const QString& title, std::function<void()> action)
+{
+    auto* button = new StandardButton(title, m_scrollContents);
+    button->setObjectName(QStringLiteral("proceedButton"));
+    button->setTitleFont(GameUI::proceedFont());
+    button->setTitleColor(GameUI::responseHilightColor(), 0);
+    button->setAccessibleName(title);
+    connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    auto* row = new QWidget(m_scrollContents);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(button);
+    addFullWidthView(row, GameUI::finalButtonGap());
+    m_proceedButton = button;
+    return button;
+}
+
+void InteractiveController::addResponses()
+{
+    if (m_script->responseCount() == 0 && m_deferredNewChoice) {
+        m_deferredNewChoice = false;
+        newChoice();
+        return;
+    }
+    m_deferredNewChoice = false;
+    m_responseCount = 0;
+    for (int i = 1; i <= m_script->responseCount(); ++i) {
+        const QString text = m_script->responseText(i);
+        if (text == QLatin1String("@autoresponse")) {
+            m_autoresponse = true;
+            break;
+        }
+        StandardButton* button = responseWithText(text);
+        button->setProperty("tag", i);
+        button->setProperty("response", true);
+        addFullWidthView(button, i == 1 ? GameUI::firstResponseGap() : GameUI::choiceGap());
+        updateAvailabilityFor(i);
+        ++m_responseCount;
+    }
+}
+
+void InteractiveController::emptyScroller()
+{
+    for (QWidget* view : columnViews()) {
+        view->hide();
+        view->deleteLater();
+    }
+    // Every item but the intro text and the closing stretch goes (the spacers too).
+    for (int i = m_column->count() - 2; i >= 1; --i) {
+        QLayoutItem* item = m_column->takeAt(i);
+        delete item;
+    }
+    m_responseCount = 0;
+    m_sliders.clear();
+    m_yesNoCount = 0;
+    m_proceedButton = nullptr;
+    if (m_chooseList) m_chooseList = nullptr;
+    m_scroller->verticalScrollBar()->setValue(0);
+}
+
+void InteractiveController::addChosenResponse(StandardButton* button)
+{
+    if (!button) return;
+    m_introText->setText(button->title(0));
+    m_introText->setTextColor(previousResponseColor());
+    ClanAccessibility::fixVoiceOverPronunciation(m_introText);
+}
+
+void InteractiveController::hideAndShowTextBelowChosenResponse()
+{
+    const double duration = GameUI::standardDuration();
+    for (QWidget* view : columnViews()) {
+        UIViewCorvel::setAlpha(view, 0);
+        QPointer<QWidget> weak(view);
+        UIViewCorvel::animate(view, QStringLiteral("alpha"), duration, duration / 2, [weak](double t) {
+            if (weak) UIViewCorvel::setAlpha(weak, t);
+        }, [weak](bool) {
+            if (weak) UIViewCorvel::setAlpha(weak, 1);
+        });
+    }
+}
+
+void InteractiveController::finishLayoutAndShowScroll()
+{
+    addGap(GameUI::constant(QStringLiteral("finalGap")));
+    m_scrollContents->adjustSize();
+    layoutViews();
+}
+
+void InteractiveController::finishLayoutFixResponsesAndShowScroll() { finishLayoutAndShowScroll(); }
+
+QLabel* InteractiveController::addVoiceOverLabelLeft(double x)
+{
+    auto* label = new QLabel(QStringLiteral(" "), this);
+    label->setGeometry(int(x), height(), 20, 20);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->lower();
+    label->show();
+    return label;
+}
+
+// --- Responses ---------------------------------------------------------------------------------------
+
+void InteractiveController::doResponse(StandardButton* button)
+{
+    if (button) doResponseNumber(button->property("tag").toInt());
+}
+
+void InteractiveController::doResponseNumber(int n)
+{
+    // The column takes no clicks while the answer moves into place.
+    m_scroller->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<QScrollArea> scroller(m_scroller);
+    UIClock::current().runAfter(0.33, [scroller] {
+        if (scroller) scroller->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
+    GameUI::hideAllDescriptions();
+    interactivecontroller::hideTutorialCard();
+    StandardButton* button = buttonNumber(n);
+    // The echo: the chosen response's words stay at the top of the column.
+    addChosenResponse(button);
+    emptyScroller();
+    m_script->doResponse(n);
+    hideAndShowTextBelowChosenResponse();
+}
+
+void InteractiveController::updateAvailabilityFor(int response)
+{
+    const Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (!tutorial || !tutorial->isTrainer()) return;
+    const TrainerTopic* topic = tutorial->trainerTopic();
+    if (!topic || !topic->constrainResponses()) return;
+    const int v = Game::integerVariable(QStringLiteral("tutorial"));
+    const bool available = v < 11 ? response == v : (response == v / 10 || response == v % 10 || response == v);
+    if (StandardButton* button = buttonNumber(response)) button->setAvailable(available);
+}
+
+void InteractiveController::showRecommendationsFor(int seat)
+{
+    int suggestions = 0;
+    if (seat > 0) {
+        if (Game::booleanVariable(QStringLiteral("expeditionAdvice"))) {
+            suggestions = m_script->suggestionsForAdvisor(1);
+        } else {
+            const PlayerClan* player = PlayerClan::playerClan();
+            const int member = player ? player->ring(seat) : 0;
+            const auto absent = [member](const char* variable) {
+                const OSLValuePtr value = Game::sharedGame().osl().objectForKeyedSubscript(QString::fromLatin1(variable));
+                if (member <= 0 || !value || !value->isPerson()) return false;
+                const QList<int32_t> people = value->isList() ? value->list() : QList<int32_t>{value->personIndex()};
+                return people.contains(member);
+            };
+            suggestions = absent("absentAdvisor") || absent("wontAdvise") ? 0 : m_script->suggestionsForAdvisor(seat);
+        }
+    }
+    for (int i = 1; i <= m_responseCount; ++i) {
+        StandardButton* button = buttonNumber(i);
+        if (!button) continue;
+        const bool recommended = (suggestions >> (i - 1)) & 1;
+        button->setTitleColor(recommended ? GameUI::suggestionColor() : responseTextColor(), 0);
+        button->setAccessibleDescription(recommended ? QStringLiteral("(Recommended)") : QString());
+    }
+}
+
+// --- Faces, music and picture ------------------------------------------------------------------------
+
+void InteractiveController::showSmallFaces()
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    if (!player) return;
+    auto* faces = new QWidget(m_scrollContents);
+    faces->setObjectName(QStringLiteral("smallFaces"));
+    auto* row = new QHBoxLayout(faces);
+    row->setContentsMargins(0, 0, 0, 0);
+    const OSLValue list = m_script->list();
+    const QList<int32_t> people = list.isList() ? list.list() : QList<int32_t>{list.integer()};
+    int count = 0;
+    for (int32_t index : people) {
+        const Person* person = player->personWithIndex(index);
+        if (!person) continue;
+        auto* face = new QLabel(faces);
+        const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::mediumImageForPerson(index, true)
+                                                    : UIImageVarnhol::smallImageForPerson(index, true);
+        face->setPixmap(QPixmap::fromImage(portrait));
+        face->setFixedSize(portrait.size().grownBy(QMargins(1, 1, 1, 1)));
+        face->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(GameUI::lightUIColor().name()));
+        face->setProperty("tag", index);
+        face->setAccessibleName(person->name());
+        row->addWidget(face);
+        ++count;
+    }
+    if (count == 1) row->addSpacing(10);
+    row->addStretch(1);
+    if (m_doneWithInit && m_viewLoaded) {
+        addFullWidthView(faces, GameUI::lastResponseGap());
+    } else {
+        VH_ASSERT(!m_deferredFaces, QStringLiteral("Only one ShowSmallFaces"));
+        faces->hide();
+        m_deferredFaces = faces;
+    }
+}
+
+void InteractiveController::addDeferredFaces()
+{
+    if (!m_deferredFaces) return;
+    m_column->insertWidget(1, m_deferredFaces);
+    m_column->insertSpacing(2, int(GameUI::firstResponseGap()));
+    m_deferredFaces->show();
+    m_deferredFaces = nullptr;
+}
+
+void InteractiveController::newMusic() { PlayAdventureMusic(m_script->music()); }
+
+void InteractiveController::newPicture()
+{
+    Game& game = Game::sharedGame();
+    QString name = m_script->picture();
+    if (name.compare(QLatin1String("endGamePicture"), Qt::CaseInsensitive) == 0) name = Game::stringVariable(QStringLiteral("endGamePicture"));
+    QImage image = name.isEmpty() ? QImage() : game.chapterImageNamed(name);
+    if (!m_visualDescription) m_visualDescription = addVoiceOverLabelLeft(10);
+    if (image.isNull()) {
+        Log::message(QStringLiteral("\nnewPicture %1 not found").arg(name));
+        name = QStringLiteral("scenePixellated");
+        image = BundleImages::imageNamed(name);
+    }
+    m_background->setPixmap(QPixmap::fromImage(image));
+    game.setValueForKey(name, QStringLiteral("lastPicture"));
+    game.setValueForKey(m_script->position(), QStringLiteral("lastPosition"));
+    m_visualDescription->setAccessibleName(game.descriptionOfImageNamed(name));
+}
+
+// --- Keys ---------------------------------------------------------------------------------------------
+
+void InteractiveController::keyPressEvent(QKeyEvent* event)
+{
+    if (m_nameField && m_nameField->hasFocus()) {
+        BaseController::keyPressEvent(event);
+        return;
+    }
+    const QString text = event->text().toLower();
+    if (m_yesNoCount > 0 && (text == QLatin1String("y") || text == QLatin1String("n"))) {
+        doYesNoValue(text == QLatin1String("y") ? 1 : 0);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_proceedButton && m_proceedButton->isEnabled()) m_proceedButton->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        GameUI::hideAllDescriptions();
+        return;
+    }
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && n >= 1 && n <= m_responseCount) {
+        if (StandardButton* button = buttonNumber(n); button && button->isEnabled()) doResponseNumber(n);
+        return;
+    }
+    BaseController::keyPressEvent(event);
+}

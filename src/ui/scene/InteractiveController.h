@@ -1,0 +1,221 @@
+// The scene player: the common base of every scene screen. It takes a compiled scene by name,
+// runs it, and from then on answers the messages the running scene posts on the scene channel
+// ("kSendToCurrentScene"): it lays out the scene's text and responses with the council's
+// recommendations, builds the controls of a pending choice, hands the player's answer back and
+// lets the suspended scene resume, shows what the scene changed, and when the interaction is
+// over closes the saga entry, saves the game and hands control back to the turn loop, or plays
+// the next triggered scene on the same screen.
+//
+// Its topic files: InteractiveController.cpp (the scene, its messages, pages and responses),
+// InteractiveChoices.cpp (the controls of a pending choice and their answers) and
+// InteractiveDeltas.cpp (the change labels). Main thread only.
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/BaseController.h"
+
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class BaseDataSource;
+class OSL;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QScrollArea;
+class QVBoxLayout;
+class RingSlider;
+class Script;
+class StandardButton;
+class StandardLabel;
+
+class InteractiveController : public BaseController {
+    Q_OBJECT
+public:
+    // Creates the screen and runs the scene up to its first stop: the messages it posts on the
+    // way arrive now, before the first page is built.
+    InteractiveController(const QString& layoutName, const QString& sceneName, QWidget* parent = nullptr);
+    ~InteractiveController() override;
+
+    // --- The scene ------------------------------------------------------------------------------
+    Script* script() const { return m_script.get(); }
+    const QString& scriptName() const { return m_scriptName; }
+    // Builds the first page once (the subclass's initializeFromScript); later calls do nothing.
+    void ensureViewLoaded();
+    bool viewLoaded() const { return m_viewLoaded; }
+    void sendToCurrentScene(const Notification& note);
+    void continueScene();
+    // A battle or raid played inside the scene is over: the scene goes on with its outcome.
+    void continueSceneFromBattle();
+    void sceneFinal(const QString& title, std::function<void()> action);
+    void saveGameStateAfterInteraction();
+    void triggerScene();
+    virtual void triggerSceneImmediate();
+    void triggerSceneOfType(const QString& name, int kind);
+    void changeScriptTo(const QString& name);
+    bool prologTransition() const { return m_prologTransition; }
+    // The script's text side (1 left, else right); 3 when the script gives 0.
+    int textPosition() const;
+
+    // --- Pages -----------------------------------------------------------------------------------
+    StandardLabel* labelWithText(const QString& text);
+    StandardLabel* boldLabelWithText(const QString& text);
+    StandardLabel* addCaption(const QString& caption);
+    StandardButton* responseWithText(const QString& text);
+    StandardButton* buttonNumber(int n) const;
+    void addResponses();
+    void emptyScroller();
+    void addChosenResponse(StandardButton* button);
+    void hideAndShowTextBelowChosenResponse();
+    void finishLayoutAndShowScroll();
+    void finishLayoutFixResponsesAndShowScroll();
+    QLabel* addVoiceOverLabelLeft(double x);
+    void addFullWidthView(QWidget* view, double gap);
+    void addGap(double gap);
+    StandardButton* buttonWithText(const QString& text);
+    StandardButton* addProceedButtonWithAction(std::function<void()> action);
+    StandardButton* addProceedButtonWithTitle(const QString& title, std::function<void()> action);
+
+    // --- Responses -------------------------------------------------------------------------------
+    void doResponse(StandardButton* button);
+    virtual void doResponseNumber(int n);
+    void updateAvailabilityFor(int response);
+    void showRecommendationsFor(int seat);
+    void switchAdvisor(qint64 seat) override { showRecommendationsFor(int(seat)); }
+
+    // --- Faces, music and picture ----------------------------------------------------------------
+    void showSmallFaces();
+    void addDeferredFaces();
+    void newMusic();
+    virtual void newPicture();
+
+    // --- Choices (InteractiveChoices.cpp) --------------------------------------------------------
+    void newChoice();
+    void addListWithDataSource(BaseDataSource* dataSource, const QString& caption, bool multipleSelection);
+    RingSlider* addSliderWithCaption(const QString& caption, const QString& variable);
+    virtual void addYesNo();
+    void doYesNoValue(int value);
+    void chooseLeaderWithCaptionDefaultSkill(const QString& caption, int skill);
+    virtual void leaderChosen(int personIndex);
+    void continueSceneWithListValue();
+    void continueSceneWithReturnValue();
+    void validateProceedButton();
+    void listSelectionChanged();
+
+    // --- Changes (InteractiveDeltas.cpp) ----------------------------------------------------------
+    struct DeltaInfo {
+        const char* key;
+        QString user;
+        bool vague;
+        bool negative;
+        int (*value)();
+    };
+    // The table of the player clan's values that the change labels follow.
+    static const QList<DeltaInfo>& deltaInfo();
+    void saveOriginalValues();
+    QString addDelta(const DeltaInfo& info);
+    QWidget* deltaLabelFor(const QString& name, int value, bool vague, bool magic, bool negateColor);
+    static QString deltaTextFor(const QString& name, int value, bool vague);
+    QPointF deltaPositionAndAlignment(Qt::Alignment* alignment) const;
+    void deltaText(const Notification& note);
+    virtual void showDeltas() { showDeltasWithFlags(3); }
+    void showDeltasWithFlags(int flags);
+    const QList<QPointer<QWidget>>& deltas() const { return m_deltas; }
+    const QList<QPointer<QWidget>>& previousDeltas() const { return m_previousDeltas; }
+    const QStringList& otherDeltas() const { return m_otherDeltas; }
+    int animatingDeltas() const { return m_animatingDeltas; }
+    // The text the last showing gave the screen reader (none when nothing changed).
+    QString spokenDeltas() const;
+
+    // --- State the tests and the shell read --------------------------------------------------------
+    StandardLabel* introText() const { return m_introText; }
+    QWidget* scrollContents() const { return m_scrollContents; }
+    QScrollArea* scroller() const { return m_scroller; }
+    StandardButton* proceedButton() const { return m_proceedButton; }
+    QListView* chooseList() const { return m_chooseList; }
+    const QList<QPointer<RingSlider>>& sliders() const { return m_sliders; }
+    int responseCount() const { return m_responseCount; }
+    int sliderCount() const { return int(m_sliders.size()); }
+    int yesNoCount() const { return m_yesNoCount; }
+    bool choosingLeader() const { return m_choosingLeader; }
+    bool autoresponse() const { return m_autoresponse; }
+    QLabel* visualDescription() const { return m_visualDescription; }
+    QLineEdit* nameField() const { return m_nameField; }
+    void setNameField(QLineEdit* field) { m_nameField = field; }
+    // The text column's views below the intro text, in order.
+    QList<QWidget*> columnViews() const;
+
+    // --- What subclasses override -------------------------------------------------------------------
+    virtual void initializeFromScript();
+    virtual void setupMiniRaidDialog(int message);
+    virtual void sceneDone();
+    virtual QString finalButton() const { return QStringLiteral("Done"); }
+    virtual void tappedDone();
+    virtual bool canShowAdvice() const { return false; }
+    virtual void showNextAdvice() {}
+    virtual QColor textColor() const;
+    virtual QColor previousResponseColor() const;
+    virtual QColor responseTextColor() const;
+    virtual QColor textShadowColor() const;
+    void didAnimateIn() override;
+
+protected:
+    // The subclass puts the text column where its layout wants it.
+    QWidget* textColumn() const { return m_textColumn; }
+    // The picture behind the text (the subclass sizes it).
+    QLabel* background() const { return m_background; }
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    virtual void layoutViews();
+
+private:
+    void viewDidLoad();
+    void observeScript();
+    void sceneContinues();
+    void applyDeferredDisabledResponses();
+    void postScreenChanged(QWidget* element);
+    void runOnNextPass(std::function<void()> block);
+
+    std::unique_ptr<Script> m_script;
+    std::unique_ptr<OSL> m_osl;
+    QString m_scriptName;
+    NotificationCenter::Token m_sceneToken{};
+    NotificationCenter::Token m_deltaToken{};
+    bool m_doneWithInit = false;
+    bool m_viewLoaded = false;
+    bool m_deferredNewChoice = false;
+    QPointer<QWidget> m_deferredFaces;
+    QList<int> m_deferredDisabledResponses;
+    bool m_autoresponse = false;
+    bool m_prologTransition = false;
+    bool m_choosingLeader = false;
+    bool m_ended = false;
+    int m_responseCount = 0;
+    int m_yesNoCount = 0;
+
+    QLabel* m_background = nullptr;
+    QWidget* m_textColumn = nullptr;
+    QScrollArea* m_scroller = nullptr;
+    QWidget* m_scrollContents = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    StandardLabel* m_introText = nullptr;
+    QPointer<StandardButton> m_proceedButton;
+    QPointer<QListView> m_chooseList;
+    std::unique_ptr<BaseDataSource> m_chooseDataSource;
+    QList<QPointer<RingSlider>> m_sliders;
+    QPointer<QLineEdit> m_nameField;
+    QPointer<QLabel> m_visualDescription;
+
+    QMap<QString, int> m_originalValues;
+    QList<QPointer<QWidget>> m_deltas;
+    QList<QPointer<QWidget>> m_previousDeltas;
+    QStringList m_otherDeltas;
+    int m_animatingDeltas = 0;
+    QPointer<QLabel> m_spokenDeltas;
+};

@@ -1,0 +1,916 @@
+// The game screen: its start, its layers, installing screens with their transitions, the
+// blackdrops and the flash, and the buttons that switch screens.
+#include "ui/shell/GameScreenController.h"
+
+#include "chapters/TrainerGame.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "platform/Assert.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "script/Script.h"
+#include "script/QueueKinds.h"
+#include "script/SceneQueue.h"
+#include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/VellumController.h"
+#include "ui/scene/InteractiveController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/AnnouncementChecker.h"
+#include "utilities/Log.h"
+#include "utilities/SaveManager.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+
+namespace gamescreen {
+
+GameScreenController* g_shared = nullptr;
+std::function<void()>& mainMenuHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+// The game's background: the chapter's landscape under a dusk sky, dimmed.
+class Background : public QLabel {
+public:
+    explicit Background(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient sky(0, 0, 0, height());
+        sky.setColorAt(0, QColor(0x2B, 0x33, 0x40));
+        sky.setColorAt(0.6, QColor(0x4A, 0x45, 0x3A));
+        sky.setColorAt(1, QColor(0x2A, 0x22, 0x18));
+        p.fillRect(rect(), sky);
+    }
+};
+
+bool isPrologScene(const QString& name) { return Game::sharedGame().scriptHasTag(name, QStringLiteral("@prolog")); }
+
+// Fades a view out and deletes it.
+void fadeAndDelete(QWidget* view)
+{
+    if (!view) return;
+    QPointer<QWidget> weak(view);
+    UIViewCorvel::animate(view, QStringLiteral("alpha"), GameUI::standardDuration(), 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
+    }, [weak](bool) {
+        if (!weak) return;
+        weak->hide();
+        weak->deleteLater();
+    });
+}
+
+// The sound of a transition's kind (screen buttons).
+void playNavigationSound(const char* event) { PlaySoundEffect(QString::fromLatin1(event)); }
+
+}  // namespace gamescreen
+
+GameScreenController* GameScreenController::sharedScreenController() { return gamescreen::g_shared; }
+
+void GameScreenController::setMainMenuHandler(std::function<void()> handler) { gamescreen::mainMenuHandler() = std::move(handler); }
+
+GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
+{
+    VH_ASSERT(!gamescreen::g_shared, QStringLiteral("only one GameScreenController"));
+    setObjectName(QStringLiteral("GameScreen"));
+    setFocusPolicy(Qt::StrongFocus);
+    resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+    gamescreen::g_shared = this;
+    ScreenHost::setCurrent(this);
+    GameController& loop = GameController::sharedController();
+    loop.setMostRecentScene(QString());
+    m_initialLoad = true;
+    buildPermanentElements();
+    // The scripts learn the layout.
+    const int size = GameUI::smallLayout() ? 1 : GameUI::bigLayout() ? 2 : 3;
+    Game::setVariableToInteger(QStringLiteral("screenSize"), size);
+    observeServices();
+    pickUpGame();
+}
+
+GameScreenController::~GameScreenController()
+{
+    if (gamescreen::g_shared == this) gamescreen::g_shared = nullptr;
+    if (&ScreenHost::current() == this) ScreenHost::setCurrent(nullptr);
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void GameScreenController::buildPermanentElements()
+{
+    m_background = new gamescreen::Background(this);
+    if (GameUI::bigLayout()) {
+        m_menu = new ManagementMenuController(QStringLiteral("MenuSide"), this);
+        m_menu->setAccessibleName(QStringLiteral("Menu"));
+    }
+    m_screenContainer = new ScreenContainer(this);
+    m_dialogBlackdrop = new Blackdrop(m_screenContainer);
+    m_dialogBlackdrop->setObjectName(QStringLiteral("dialogBlackdrop"));
+    m_dialogBlackdrop->hide();
+    m_guidance = new GuidanceController(this);
+    if (m_menu)
+        m_guidance->adoptSideMenu(m_menu->advanceSeasonButton(), m_menu->confirmSeasonButton(), m_menu->mapInfo(), m_menu->scaleInKM(),
+                                  m_menu->scaleInMiles(), m_menu->showClans());
+    m_newsBlackdrop = new Blackdrop(this);
+    m_newsBlackdrop->setObjectName(QStringLiteral("newsBlackdrop"));
+    m_newsBlackdrop->hide();
+    resizeEvent(nullptr);
+}
+
+void GameScreenController::resizeEvent(QResizeEvent*)
+{
+    const QRect all = rect();
+    m_background->setGeometry(all);
+    if (m_menu) {
+        const double outset = GameUI::leftOutset();
+        m_menu->setGeometry(QRectF(outset, 0, GameUI::leftMargin() - outset, height()).toRect());
+    }
+    m_screenContainer->setGeometry(all);
+    m_dialogBlackdrop->setGeometry(m_screenContainer->rect());
+    m_guidance->setGeometry(all);
+    m_newsBlackdrop->setGeometry(all);
+    if (m_newsScreen) m_newsScreen->setGeometry(all);
+    if (m_modalView) m_modalView->setGeometry(all);
+    layoutScreen();
+}
+
+void GameScreenController::layoutScreen()
+{
+    if (!m_screen) return;
+    const QRectF area(m_screenLeft, 0, width() - m_screenLeft - m_screenRight, height() - m_screenBottom);
+    m_screen->setGeometry(area.toRect());
+}
+
+QWidget* GameScreenController::screenContainer() const { return m_screenContainer; }
+
+int GameScreenController::currentScreen() const { return GameController::sharedController().currentScreen(); }
+
+// --- The start ------------------------------------------------------------------------------------
+
+void GameScreenController::pickUpGame()
+{
+    Game& game = Game::sharedGame();
+    GameController& loop = GameController::sharedController();
+    const QString tutorialChapter = Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("TutorialChapter")).toString();
+    if (!tutorialChapter.isEmpty() && game.chapterID() == tutorialChapter) {
+        const auto* trainer = dynamic_cast<const TrainerGame*>(&game);
+        Tutorial::resumeTrainerAtIndex(trainer ? trainer->tutorialIndex() : 0);
+        loop.updateToTrainer();
+        return;
+    }
+    game.updateTutorial();
+    if (game.winLose() != 0) {
+        loop.setCurrentScreen(0);
+        showManagementScreen(game.didLose() ? screen_Lost : screen_Won, false);
+        return;
+    }
+    if (AnnouncementChecker* checker = AnnouncementChecker::sharedChecker()) checker->checkForAnnouncement();
+    SceneQueue& queue = game.queue();
+    const QString sprouting = QStringLiteral("code_62CheckForSprouting");
+    if (game.currentlyInteracting() && game.currentlyInteracting()->name() == sprouting) {
+        game.setCurrentlyInteracting(nullptr);
+        queue.queueScript(sprouting, -1);
+    }
+    if (const QueueItemPtr interrupted = game.currentlyInteracting()) {
+        loop.setLastManagementScreen(game.currentScreen());
+        if (game.season() == kSacredTime) {
+            loop.setLastManagementScreen(screen_SacredTime);
+            loop.setAdvancingFromSacredTime(true);
+        }
+        loop.dispatchScript(interrupted, false);
+        return;
+    }
+    if (queue.prioritySceneIsFirst()) {
+        loop.setLastManagementScreen(game.currentScreen());
+        loop.dispatchSceneIfAny();
+        const QueueItemPtr first = queue.firstItem();
+        if (first && first->value() && first->value()->stringValue() == QLatin1String("@advanceTurn")) {
+            if (game.season() != kSacredTime) {
+                game.advanceTurn();
+                if (game.season() == kSacredTime) GameController::saveGame(true);
+            }
+            loop.setCurrentScreen(0);
+            showManagementScreen(screen_SacredTime, false);
+        }
+        return;
+    }
+    loop.setLastManagementScreen(screen_Clan);
+    int screen = screen_Clan;
+    if (game.season() == kSacredTime) {
+        screen = screen_SacredTime;
+    } else if (game.currentScreen() >= 1 && game.currentScreen() <= 50) {
+        screen = game.currentScreen();
+    } else if (game.currentScreen() == 0) {
+        Log::message(QStringLiteral("Starting but currentScreen=0"));
+    } else {
+        Log::message(QStringLiteral("Starting but currentScreen=%1").arg(game.currentScreen()));
+    }
+    loop.setCurrentScreen(0);
+    showManagementScreen(screen, false);
+}
+
+void GameScreenController::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    endAppearanceTransition();
+}
+
+void GameScreenController::endAppearanceTransition()
+{
+    if (m_deferredController) {
+        m_deferredController->didAnimateIn();
+        m_deferredController = nullptr;
+    }
+    m_initialLoad = false;
+}
+
+// --- Screens by number ----------------------------------------------------------------------------
+
+void GameScreenController::showManagementScreen(int n, bool animated)
+{
+    Game& game = Game::sharedGame();
+    GameController& loop = GameController::sharedController();
+    if (n == screen_Myth) PlaySeasonMusicNamed(QStringLiteral("MythMusic"));
+    else if (n != screen_Won) PlaySeasonMusic(game.season());
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (tutorial) tutorial->hide();
+    if (game.year() >= 1 && !(tutorial && tutorial->isTrainer())) AchievementsVh::sharedManager().authenticateWithCompletion({});
+    Log::userAction(ScreenDescription(n), loop.currentScreen());
+    if (n == screen_FirstOfYear) {
+        GameUI::setDashboardView(1, true);
+        n = screen_Clan;
+    } else if (n == screen_SacredTime) {
+        GameUI::setDashboardView(1, true);
+    }
+    if (m_screen) m_screen->hideAdviceAnimated(true);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
+    Script::setNestedUI(false);
+    if (n == loop.currentScreen()) {
+        showBlackdrop(false, 0, animated);
+    } else {
+        const ScreenInfo* row = infoForScreen(n);
+        if (!row || !row->className) {
+            Log::error(QStringLiteral("Unable to create screen %1").arg(n));
+            return;
+        }
+        BaseController* controller = n == screen_Menu ? new ManagementMenuController(QStringLiteral("MenuScreen"))
+                                                      : ScreenControllers::create(QString::fromLatin1(row->className), n);
+        installScreenController(controller, m_screenContainer, *row, 3, animated);
+        loop.setCurrentScreen(n);
+        if (row->isManagementScreen) {
+            loop.setLastManagementScreen(n);
+            game.setCurrentScreen(n);
+            game.setCurrentlyInteracting(nullptr);
+        }
+    }
+    if (m_menu) m_menu->setCurrentScreen(n);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kUpdateUINotification));
+    center.post(QStringLiteral("Vh:Screen"), this, QVariantMap{{QStringLiteral("screen"), n}});
+}
+
+void GameScreenController::showScene(const QString& name, int kind, bool animated)
+{
+    Game& game = Game::sharedGame();
+    HoldMusicForScene();
+    m_sceneName = name;
+    const auto has = [&](const char* tag) { return game.scriptHasTag(name, QString::fromLatin1(tag)); };
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    const bool trainer = tutorial && tutorial->isTrainer();
+    int rowNumber = screen_Scene;
+    QString className = QStringLiteral("SceneController");
+    if (kind == kQueueIntroduction) {
+        className = QStringLiteral("IntroController");
+        rowNumber = has("@prolog") ? screen_PrologIntro : screen_Intro;
+    } else if (kind == kQueueQuest) {
+        AchievementsVh::sharedManager().authenticateWithCompletion({});
+        className = QStringLiteral("QuestController");
+        rowNumber = has("@prolog") ? screen_EndQuest : screen_Spiritquest;
+    } else {
+        if (!trainer) AchievementsVh::sharedManager().authenticateWithCompletion({});
+        if (tutorial) tutorial->hide();
+        Script::setNestedUI(false);
+        const bool prolog = has("@prolog");
+        const bool endgame = has("@endgame");
+        const bool noGuidance = has("@noGuidance");
+        if (prolog && !endgame) rowNumber = screen_Prolog;
+        else if (prolog) rowNumber = noGuidance ? screen_FinalSceneProlog : screen_EndScene;
+        else if (endgame) rowNumber = noGuidance ? screen_FinalScene : screen_Scene;
+        else rowNumber = has("@noProlog") ? screen_SceneNoProlog : screen_Scene;
+        if (prolog && has("@ignoreUpdates")) m_ignoreUpdates = true;
+    }
+    BaseController* controller = ScreenControllers::createForScene(className, rowNumber, name);
+    // The scene screen knows its script's text side; 0 counts as the right.
+    const auto* scene = qobject_cast<InteractiveController*>(controller);
+    const int position = scene ? scene->textPosition() : 3;
+    installScreenController(controller, m_screenContainer, *infoForScreen(rowNumber), position, animated);
+    GameController::sharedController().setCurrentScreen(screen_Scene);
+}
+
+// --- Installing a screen --------------------------------------------------------------------------
+
+void GameScreenController::removeOutgoing(QWidget* outgoingView)
+{
+    if (!outgoingView) return;
+    outgoingView->hide();
+    outgoingView->deleteLater();
+}
+
+void GameScreenController::endTransitionFor(BaseController* controller)
+{
+    if (!controller) return;
+    if (m_initialLoad) {
+        m_deferredController = controller;
+        m_initialLoad = false;
+    } else {
+        controller->didAnimateIn();
+    }
+    controller->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+}
+
+void GameScreenController::installScreenController(BaseController* c, QWidget* container, const ScreenInfo& row, int p, bool a)
+{
+    QPointer<BaseController> old = m_screen;
+    QPointer<QWidget> oldView = old.data();
+    if (old) {
+        old->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        old->leavingScreen();
+    }
+    if (m_newsScreen) {
+        m_newsScreen->hide();
+        m_newsScreen->deleteLater();
+        m_newsScreen = nullptr;
+    }
+    if (row.transition == transition_Dialog && row.screenNumber != screen_Myth && row.screenNumber != screen_Manual) {
+        auto* wrapper = new VellumController();
+        c->setScreenIndex(row.screenNumber);
+        wrapper->addInteriorController(c);
+        c = wrapper;
+    }
+    c->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_screen = c;
+    c->setParent(container);
+    c->willAnimateIn();
+    c->show();
+    c->raise();
+
+    const bool big = GameUI::bigLayout();
+    int elements;
+    if (big) {
+        elements = row.bigElements;
+        m_screenLeft = row.fullWidth ? 0 : GameUI::leftMargin();
+        m_screenRight = 0;
+        m_screenBottom = row.bottomKind == 0 ? GameUI::bottomMargin() : row.bottomKind == 2 ? GameUI::constant(QStringLiteral("bottomIllustration")) : 0;
+    } else {
+        elements = row.smallElements;
+        m_screenBottom = row.smallNoBottomMargin ? 0 : GameUI::bottomMargin() + GameUI::safeAreaBottom();
+        const int n = row.screenNumber;
+        const bool edgeToEdge = n == screen_Reorganize || n == screen_Myth || n == screen_Lost || n == screen_Won;
+        m_screenLeft = edgeToEdge ? 0 : GameUI::safeAreaInsets().left();
+        m_screenRight = edgeToEdge ? 0 : GameUI::safeAreaInsets().right();
+    }
+    int kind = row.transition;
+    if (old && old->screenIndex() == screen_Map && c->screenIndex() == screen_Relations) kind = transition_FromMap;
+    else if (old && old->screenIndex() == screen_Relations && c->screenIndex() == screen_Map) kind = transition_ToMap;
+    layoutScreen();
+    NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:Reset"), this);
+    const int last = row.screenNumber == screen_SceneNoProlog ? transition_Scene : m_lastTransition;
+
+    m_guidance->setBaseController(c);
+    m_guidance->setSceneElements(elements);
+    const int oldIndex = old ? old->screenIndex() : 0;
+    if (kind == transition_Prolog && (oldIndex == screen_Intro || oldIndex == screen_Spiritquest || GameUI::smallLayout())) {
+        m_guidance->adaptToElements(elements, p, false);
+        m_guidance->hide();
+    } else {
+        m_guidance->adaptToElements(elements, p, a);
+    }
+    m_guidance->setIgnoreUpdates(false);
+
+    const double standard = GameUI::standardDuration();
+    const double duration = a ? standard * (big && kind != transition_ToMap && kind != transition_FromMap ? 2 : 1) : 0;
+    double blackdropDelay = standard;
+    runTransition(kind, last, c, oldView, row, duration, &blackdropDelay, a);
+
+    if (!row.blackdrop) {
+        const double t = blackdropDelay - standard;
+        if (t > 0) {
+            QPointer<GameScreenController> self(this);
+            UIClock::current().runAfter(t, [self, a] {
+                if (self) self->showBlackdrop(false, 0, a);
+            });
+        } else {
+            showBlackdrop(false, 0, a);
+        }
+    }
+    if (big && m_menu && QAccessible::isActive()) {
+        if (row.fullWidth) m_screenContainer->raise();
+        else m_menu->raise();
+        m_guidance->raise();
+        m_newsBlackdrop->raise();
+    }
+    m_sceneName.clear();
+}
+
+void GameScreenController::runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
+                                         double d, double* blackdropDelay, bool a)
+{
+    QPointer<GameScreenController> self(this);
+    QPointer<BaseController> c(incoming);
+    QPointer<QWidget> vo(outgoingView);
+    auto* outgoing = qobject_cast<BaseController*>(outgoingView);
+    const auto end = [self, c, vo] {
+        if (!self) return;
+        self->removeOutgoing(vo);
+        self->endTransitionFor(c);
+    };
+    const auto fadeOutOldThenEnd = [vo, d, end] {
+        if (!vo) {
+            end();
+            return;
+        }
+        vo->raise();
+        UIViewCorvel::animate(vo, QStringLiteral("alpha"), d, 0, [vo](double t) {
+            if (vo) UIViewCorvel::setAlpha(vo, 1 - t);
+        }, [end](bool) { end(); });
+    };
+    const double multiple = GameUI::durationMultiple();
+    const auto constant = [multiple](const char* key) { return GameUI::constant(QString::fromLatin1(key)) * multiple; };
+
+    if ((kind == transition_SlideUp || kind == transition_Management) && last == transition_Scene) {
+        fadeOutOldThenEnd();
+        m_lastTransition = kind;
+        return;
+    }
+    if (kind == transition_Scene) {
+        if (last == transition_Battle && vo) {
+            vo->setParent(this);
+            vo->stackUnder(m_screenContainer);
+            vo->show();
+        }
+        if (last != transition_Scene && a) {
+            StopSeasonMusic();
+            incoming->hide();
+            flashIn(constant("timePassFadeIn"), constant("timePassHang"), [self, c, vo] {
+                if (c) c->show();
+                if (self) self->removeOutgoing(vo);
+                PlayPendingMusic();
+            }, constant("timePassFadeOut"), [self, c] {
+                if (self) self->endTransitionFor(c);
+            });
+        } else {
+            PlayPendingMusic();
+            const bool noFade = row.screenNumber == screen_SceneNoProlog
+                                && Game::sharedGame().scriptHasTag(incoming->property("sceneName").toString(), QStringLiteral("@noFade"));
+            UIViewCorvel::setAlpha(incoming, noFade ? 1 : 0);
+            const bool fadeOld = last == transition_Scene || last == transition_Battle;
+            UIViewCorvel::animate(incoming, QStringLiteral("alpha"), d, 0, [c, vo, fadeOld](double t) {
+                if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
+                if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
+            }, [end](bool) { end(); });
+        }
+        m_lastTransition = transition_Scene;
+        return;
+    }
+    if (kind == transition_Prolog) {
+        StopSeasonMusic();
+        const double fadeIn = last == transition_Intro ? GameUI::standardDuration() : constant("prologFadeIn");
+        if (last == transition_Intro) m_guidance->hide();
+        incoming->hide();
+        flashIn(fadeIn, constant("prologHang"), [self, c, vo] {
+            if (!self) return;
+            if (c) c->show();
+            self->m_guidance->show();
+            self->removeOutgoing(vo);
+            PlayPendingMusic();
+            self->m_guidance->setLastSeason(0);
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), self.data());
+        }, constant("prologFadeOut"), [self, c] {
+            if (!self) return;
+            self->endTransitionFor(c);
+            if (self->m_ignoreUpdates) {
+                self->m_guidance->setIgnoreUpdates(true);
+                self->m_ignoreUpdates = false;
+            }
+        });
+        m_lastTransition = transition_Prolog;
+        return;
+    }
+    if (kind == transition_SlideUp) {
+        UIViewCorvel::setTransform(incoming, UIViewCorvel::offscreenBelow(incoming));
+        const QTransform away = vo ? UIViewCorvel::offscreenAbove(vo) : QTransform();
+        const QTransform from = UIViewCorvel::offscreenBelow(incoming);
+        UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, from, away](double t) {
+            if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, from.dy() * (1 - t)));
+            if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, away.dy() * t));
+        }, [end](bool) {
+            end();
+            if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_Menu, 0);
+        });
+        m_lastTransition = transition_SlideUp;
+        return;
+    }
+    if (kind == transition_Management) {
+        m_lastTransition = transition_Management;
+        if (last == transition_SlideUp || last == transition_Management) {
+            bool fromBelow = true;
+            if (last == transition_SlideUp) {
+                gamescreen::playNavigationSound("MenuNav");
+                fromBelow = false;
+            } else {
+                gamescreen::playNavigationSound("ScreenNav");
+                if (m_menu) m_menu->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+                fromBelow = row.screenNumber > currentScreen();
+            }
+            const double start = fromBelow ? UIViewCorvel::offscreenBelow(incoming).dy() : UIViewCorvel::offscreenAbove(incoming).dy();
+            const double leave = vo ? (fromBelow ? UIViewCorvel::offscreenAbove(vo).dy() : UIViewCorvel::offscreenBelow(vo).dy()) : 0;
+            UIViewCorvel::setTransform(incoming, QTransform::fromTranslate(0, start));
+            QPointer<ManagementMenuController> menu(m_menu);
+            UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, start, leave](double t) {
+                if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, start * (1 - t)));
+                if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, leave * t));
+            }, [self, vo, menu](bool) {
+                if (!self) return;
+                self->removeOutgoing(vo);
+                self->endTransitionFor(self->m_screen);
+                if (menu) menu->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            });
+            return;
+        }
+        if (last == transition_Dialog && outgoing) {
+            outgoing->raise();
+            m_dialogBlackdrop->stackUnder(outgoing);
+            *blackdropDelay = outgoing->transitionIn(false, a, end);
+            return;
+        }
+        if (last == transition_Battle) {
+            fadeOutOldThenEnd();
+            return;
+        }
+        end();
+        return;
+    }
+    if (kind == transition_Dialog) {
+        m_lastTransition = transition_Dialog;
+        m_dialogBlackdrop->stackUnder(incoming);
+        showBlackdrop(row.blackdrop, 1, a);
+        if (last == transition_Prolog) {
+            m_guidance->hide();
+            if (m_menu) m_menu->hide();
+            incoming->hide();
+            flashIn(constant("prologFadeIn"), constant("prologHang"), [self, c, vo, a] {
+                if (!self) return;
+                if (c) c->show();
+                self->m_guidance->show();
+                if (self->m_menu) self->m_menu->show();
+                self->removeOutgoing(vo);
+                if (c) c->transitionIn(true, a, {});
+            }, GameUI::standardDuration(), [self, c] {
+                if (self) self->endTransitionFor(c);
+            });
+            return;
+        }
+        *blackdropDelay = incoming->transitionIn(true, a, [self, c, vo] {
+            gamescreen::fadeAndDelete(vo);
+            if (self) self->endTransitionFor(c);
+        });
+        return;
+    }
+    if (kind == transition_ToMap) {
+        gamescreen::playNavigationSound("ScreenNav");
+        if (vo) vo->raise();
+        if (outgoing) outgoing->transitionTo(incoming, d);
+        UIClock::current().runAfter(d, end);
+        m_lastTransition = transition_Management;
+        return;
+    }
+    if (kind == transition_FromMap) {
+        gamescreen::playNavigationSound("ScreenNav");
+        incoming->transitionFrom(outgoing, d);
+        end();
+        m_lastTransition = transition_Management;
+        return;
+    }
+    if (kind == transition_Intro) {
+        removeOutgoing(vo);
+        UIClock::current().runAfter(0.6, [self, c] {
+            if (self) self->endTransitionFor(c);
+        });
+        UIClock::current().runAfter(0.2, [] { PlayPendingMusic(); });
+        m_lastTransition = transition_Intro;
+        return;
+    }
+    end();
+    m_lastTransition = kind;
+}
+
+// --- Overlays the loop asks for -------------------------------------------------------------------
+
+void GameScreenController::showOverlay(const QString& className, int screen, int which)
+{
+    if (m_newsScreen) {
+        m_newsScreen->hide();
+        m_newsScreen->deleteLater();
+    }
+    showBlackdrop(true, which, true);
+    BaseController* overlay = ScreenControllers::create(className, screen);
+    overlay->setParent(this);
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
+    m_newsScreen = overlay;
+    if (m_tutorialView) m_tutorialView->raise();
+}
+
+void GameScreenController::showNews(const QString& name, int kind)
+{
+    m_sceneName = name;
+    showOverlay(kind == kQueueBattleResults ? QStringLiteral("BattleResultsController") : QStringLiteral("NewsController"), screen_Scene, 2);
+    m_newsScreen->setProperty("sceneName", name);
+    m_newsScreen->setProperty("queueKind", kind);
+}
+
+void GameScreenController::showRaid(int message)
+{
+    m_guidance->hideStripForRaid();
+    showOverlay(QStringLiteral("BattleController"), screen_Raid, 2);
+    m_newsScreen->setProperty("battleType", message);
+    GameController::sharedController().setCurrentScreen(screen_Raid);
+    m_lastTransition = transition_Battle;
+}
+
+void GameScreenController::showBattleResults(const QString& name, int kind) { showNews(name, kind); }
+
+void GameScreenController::closeOverlay()
+{
+    if (!m_newsScreen) return;
+    m_newsScreen->hide();
+    m_newsScreen->deleteLater();
+    m_newsScreen = nullptr;
+}
+
+
+// --- Blackdrops and the flash ---------------------------------------------------------------------
+
+int GameScreenController::showBlackdrop(bool show, int which, bool animated)
+{
+    const auto setHidden = [animated](QWidget* view, bool hidden) {
+        if (animated) UIViewCorvel::setHiddenWithFade(view, hidden);
+        else {
+            UIViewCorvel::stopAnimation(view, QStringLiteral("alpha"), true);
+            view->setHidden(hidden);
+            if (!hidden) UIViewCorvel::setAlpha(view, 1);
+        }
+    };
+    if (!show) {
+        setHidden(m_dialogBlackdrop, true);
+        setHidden(m_newsBlackdrop, true);
+        m_lastBlackdrop = nullptr;
+        return 0;
+    }
+    Blackdrop* target = which == 2 ? m_newsBlackdrop : m_dialogBlackdrop;
+    if (target == m_lastBlackdrop && !target->isHidden()) return which;
+    if (m_lastBlackdrop) {
+        setHidden(m_lastBlackdrop, true);
+        m_lastBlackdrop = target;
+        setHidden(target, false);
+        return which == 2 ? 1 : 2;
+    }
+    m_lastBlackdrop = target;
+    setHidden(target, false);
+    return 0;
+}
+
+bool GameScreenController::isShowingBlackdrop() const { return m_lastBlackdrop && !m_lastBlackdrop->isHidden(); }
+
+void GameScreenController::flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done)
+{
+    auto* black = new QWidget(this);
+    black->setObjectName(QStringLiteral("flash"));
+    black->setAutoFillBackground(true);
+    QPalette palette = black->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    black->setPalette(palette);
+    black->setGeometry(rect());
+    UIViewCorvel::setAlpha(black, 0);
+    black->show();
+    black->raise();
+    QPointer<QWidget> weak(black);
+    UIViewCorvel::animate(black, QStringLiteral("alpha"), fadeIn, 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, t);
+    }, [weak, hang, fadeOut, atBlack = std::move(atBlack), done = std::move(done)](bool) mutable {
+        if (atBlack) atBlack();
+        if (!weak) return;
+        weak->raise();
+        UIViewCorvel::animate(weak, QStringLiteral("alpha"), fadeOut, hang, [weak](double t) {
+            if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
+        }, [weak, done = std::move(done)](bool) {
+            if (done) done();
+            if (weak) weak->deleteLater();
+        });
+    });
+}
+
+// --- Views other parts place -------------------------------------------------------------------------
+
+void GameScreenController::addModalView(QWidget* view)
+{
+    m_modalView = view;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->show();
+    view->raise();
+    if (m_tutorialView) m_tutorialView->raise();
+    if (auto* chooser = qobject_cast<ChooseLeaderDialog*>(view)) chooser->animateIn(true, {});
+}
+
+void GameScreenController::removeModalView()
+{
+    QPointer<QWidget> modal = m_modalView;
+    if (!modal) return;
+    if (auto* chooser = qobject_cast<ChooseLeaderDialog*>(modal.data())) {
+        chooser->animateIn(false, [modal] {
+            if (modal) modal->deleteLater();
+        });
+    } else {
+        modal->deleteLater();
+    }
+    m_modalView = nullptr;
+}
+
+QWidget* GameScreenController::rootView(QWidget*) const { return const_cast<GameScreenController*>(this); }
+
+bool GameScreenController::shouldPinAdvice() const { return currentScreen() == screen_Scene; }
+
+void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
+{
+    if (!balloon) return;
+    auto* self = const_cast<GameScreenController*>(this);
+    balloon->setParent(self);
+    balloon->show();
+    if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
+    else balloon->raise();
+}
+
+QWidget* GameScreenController::addTutorialView(QWidget* card) const
+{
+    m_tutorialView = card;
+    if (!card) return nullptr;
+    auto* self = const_cast<GameScreenController*>(this);
+    card->setParent(self);
+    card->show();
+    card->raise();
+    return self;
+}
+
+DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side)
+{
+    const QPointF here = view ? QPointF(view->mapTo(this, point.toPoint())) : point;
+    DescriptionBox* balloon = DescriptionBox::seasonBalloon(here, int(side), this);
+    balloon->show();
+    if (m_tutorialView && m_tutorialView->parentWidget() == this) balloon->stackUnder(m_tutorialView);
+    else balloon->raise();
+    return balloon;
+}
+
+QRectF GameScreenController::rectForElement(const QString& name) const
+{
+    QRectF found;
+    if (m_screen) found = m_screen->rectForElement(name);
+    if (found.isEmpty() && m_menu) found = m_menu->rectForElement(name);
+    if (found.isEmpty()) found = m_guidance->rectForElement(name);
+    if (found.isEmpty() && m_modalView) {
+        if (const auto* provider = dynamic_cast<const CalloutProvider*>(m_modalView.data())) return provider->rectForElement(name);
+    }
+    return found;
+}
+
+bool GameScreenController::tallBottomLayout() const { return GameUI::bigLayout(); }
+
+// --- Buttons that switch screens ----------------------------------------------------------------------
+
+void GameScreenController::menu(QWidget* sender)
+{
+    gamescreen::playNavigationSound("MenuNav");
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    if (sender) {
+        sender->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        QPointer<QWidget> weak(sender);
+        UIClock::current().runAfter(GameUI::standardDuration(), [weak] {
+            if (weak) weak->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        });
+    }
+    if (m_screen) m_screen->hideAdviceAnimated(true);
+    GameUI::setDashboardView(1, true);
+    installScreenController(new ManagementMenuController(QStringLiteral("MenuScreen")), m_screenContainer, *infoForScreen(screen_Menu), 3, true);
+    GameController::sharedController().setCurrentScreen(screen_Menu);
+}
+
+void GameScreenController::screen(int number)
+{
+    GameUI::hideAllDescriptions();
+    const int previous = currentScreen();
+    showManagementScreen(number, true);
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (previous == screen_Controls && tutorial && tutorial->isTrainer() && number != screen_Controls) tutorial->showLastNote();
+}
+
+void GameScreenController::cancelDialog()
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("kCancelDialogNotification"), this);
+    if (currentScreen() == screen_Manual) gamescreen::playNavigationSound("MenuNav");
+    else PlayClickSound();
+    GameUI::hideAllDescriptions();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    showManagementScreen(GameController::sharedController().lastManagementScreen(), true);
+}
+
+void GameScreenController::advanceSeason()
+{
+    PlayClickSound();
+    GameUI::hideAllDescriptions();
+    GameController& loop = GameController::sharedController();
+    loop.setAdvancingEntireSeason(true);
+    loop.advanceTurn();
+}
+
+void GameScreenController::setMenuHidden(bool hidden, bool animated)
+{
+    if (!m_menu) return;
+    const double duration = animated ? GameUI::standardDuration() : 0;
+    if (hidden) UIViewCorvel::hideToLeftWithDuration(m_menu, duration, 0);
+    else UIViewCorvel::showFromLeftWithDuration(m_menu, duration, 0);
+}
+
+void GameScreenController::showForayDialog(bool on, bool animated)
+{
+    const ScreenInfo* row = infoForScreen(on ? screen_Foray : screen_Map);
+    m_guidance->adaptToElements(row->elements(), 3, animated);
+    if (on) {
+        const double from = m_screenBottom;
+        QPointer<GameScreenController> self(this);
+        UIViewCorvel::animate(this, QStringLiteral("screenBottom"), animated ? GameUI::standardDuration() / 2 : 0, 0, [self, from](double t) {
+            if (!self) return;
+            self->m_screenBottom = from * (1 - t);
+            self->layoutScreen();
+        }, [](bool) {
+            if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_Foray, 0);
+        });
+    } else if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        tutorial->hide();
+    }
+}
+
+void GameScreenController::unwindToMainMenu()
+{
+    gamescreen::g_shared = nullptr;
+    Game::reset();
+    if (gamescreen::mainMenuHandler()) gamescreen::mainMenuHandler()();
+}
+
+void GameScreenController::keyPressEvent(QKeyEvent* event)
+{
+    const int n = currentScreen();
+    const ScreenInfo* row = infoForScreen(n);
+    if (event->key() == Qt::Key_Escape) {
+        if (m_guidance->seasonGroupActive()) {
+            m_guidance->toggleSeasonButton();
+            return;
+        }
+        // Escape closes a dialog (the HUD's close button), or leaves the phone's menu screen.
+        if ((row && !row->isManagementScreen && row->transition == transition_Dialog) || n == screen_Menu) {
+            cancelDialog();
+            return;
+        }
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Return takes the default button: the season's confirmation when it is out, else the
+        // HUD's proceed button.
+        if (m_guidance->seasonGroupActive() && m_guidance->advanceConfirmButton()) {
+            m_guidance->advanceConfirmButton()->click();
+            return;
+        }
+        if (m_guidance->proceedButton()->isVisible() && m_guidance->proceedButton()->isEnabled()) {
+            m_guidance->tappedProceed();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}

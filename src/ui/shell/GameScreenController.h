@@ -1,0 +1,185 @@
+// The root screen of a game in progress. It installs every other screen of the game by its
+// number from the screen table (management screens, dialogs, the manual, the myth dialog, the
+// phone's menu screen, the scene screens and the end screens), with the screen's margins, its
+// HUD elements, its transition and, for dialogs, the dialog blackdrop. Its layers, bottom to
+// top: the background, the side menu (big layout), the screen container with the dialog
+// blackdrop and the installed screen, the HUD, the news blackdrop, then overlays. When it starts
+// it tells the scripts the layout ("screenSize") and picks the game up where it stopped.
+//
+// Desktop form: mouse and keyboard (Escape closes a dialog or the menu screen, Return takes the
+// default button); the view has the device profile's size in points, and ScaledGameView scales
+// it to any window. Main thread only; exactly one exists at a time.
+#pragma once
+
+#include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/CalloutProvider.h"
+#include "ui/toolkit/ScreenHost.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class Blackdrop;
+class DescriptionBox;
+class GuidanceController;
+class HelpController;
+class ManualDialogController;
+struct Notification;
+class ManagementMenuController;
+class QLabel;
+class ScreenContainer;
+
+class GameScreenController : public QWidget, public ScreenHost, public CalloutProvider {
+    Q_OBJECT
+public:
+    // The start: builds the layers, sets "screenSize" and picks the shared game up. A second
+    // game screen fails the assertion "only one GameScreenController".
+    explicit GameScreenController(QWidget* parent = nullptr);
+    ~GameScreenController() override;
+
+    // The game screen up now, or null.
+    static GameScreenController* sharedScreenController();
+
+    // --- Screens by number and scenes by kind ---------------------------------------------------
+    void showManagementScreen(int screen, bool animated = true);
+    // A scene (kind 1), quest (-3) or introduction (-14) on a new scene screen.
+    void showScene(const QString& name, int kind, bool animated);
+    static const ScreenInfo* infoForScreen(int screen) { return ScreenTable::infoForScreen(screen); }
+    // Installs `controller` as the screen, with the row's margins, HUD elements and transition.
+    void installScreenController(BaseController* controller, QWidget* container, const ScreenInfo& row, int textPosition,
+                                 bool animated);
+    // Ends an installation: the controller's appearance ends and it takes clicks again.
+    void endTransitionFor(BaseController* controller);
+
+    // --- Overlays that the turn loop asks for (the news, the battle, its results) -------------
+    void showNews(const QString& name, int kind);
+    void showRaid(int message);
+    void showBattleResults(const QString& name, int kind);
+    // The trainer's current topic card (faded in), and its end (faded out).
+    void showTutorial();
+    void hideTutorial();
+    // The news, battle or results overlay is over: it goes.
+    void closeOverlay();
+
+    // --- Blackdrops and the flash -----------------------------------------------------------------
+    // Shows (which 1 the dialog's, 2 the news') or hides both; answers which kind was up
+    // before: 0 none, the same `which` when that one is up already, else the other kind.
+    int showBlackdrop(bool show, int which, bool animated);
+    bool isShowingBlackdrop() const override;
+    // A black view over everything fades in over `fadeIn` seconds; `atBlack` runs; after
+    // `hang` seconds it fades out over `fadeOut`; then `done` runs and the view goes.
+    void flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done);
+
+    // --- Views other parts place in the root view ---------------------------------------------
+    void addModalView(QWidget* view);
+    void removeModalView();
+    QWidget* rootView(QWidget* asking) const override;
+    bool shouldPinAdvice() const override;
+    void addAdviceView(QWidget* balloon, QWidget* asking) const override;
+    QWidget* addTutorialView(QWidget* card) const override;
+    // The season's balloon pointing at `point` of `view`.
+    DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);
+    QRectF rectForElement(const QString& name) const override;
+    bool tallBottomLayout() const;
+
+    // --- Buttons that switch screens -----------------------------------------------------------
+    // The phone's menu screen (100).
+    void menu(QWidget* sender = nullptr);
+    // The screen numbered by the sender's "tag" property (or `screen` when given).
+    void screen(int screen);
+    // Leaves a dialog for the last management screen.
+    void cancelDialog();
+    // The whole-season advance.
+    void advanceSeason();
+    void setMenuHidden(bool hidden, bool animated);
+    // The HUD of the Map screen's foray mode.
+    void showForayDialog(bool on, bool animated);
+    // Back to the main menu: the shared instance goes and the game is reset.
+    void unwindToMainMenu();
+    // Called when the view appears: ends the first screen's deferred appearance.
+    void endAppearanceTransition();
+
+    // --- State ----------------------------------------------------------------------------------
+    int currentScreen() const;
+    BaseController* installedScreen() const { return m_screen; }
+    BaseController* newsScreen() const { return m_newsScreen; }
+    GuidanceController* guidance() const { return m_guidance; }
+    ManagementMenuController* sideMenu() const { return m_menu; }
+    QWidget* screenContainer() const;
+    Blackdrop* dialogBlackdrop() const { return m_dialogBlackdrop; }
+    Blackdrop* newsBlackdrop() const { return m_newsBlackdrop; }
+    int lastTransition() const { return m_lastTransition; }
+    const QString& sceneName() const { return m_sceneName; }
+    bool ignoreUpdates() const { return m_ignoreUpdates; }
+    void setIgnoreUpdates(bool ignore) { m_ignoreUpdates = ignore; }
+    // The bottom margin the installed screen keeps.
+    double screenBottom() const { return m_screenBottom; }
+    QWidget* modalView() const { return m_modalView; }
+
+    // --- Overlays and services (GameScreenOverlays.cpp) -----------------------------------------
+    // The help overlay of the installed screen, and its end.
+    void showHelp();
+    void closeHelp();
+    HelpController* helpScreen() const;
+    BaseController* tutorialController() const { return m_tutorialController; }
+    // Opens (with its starting anchor) or closes the manual over the game screen.
+    void showManual(bool open, const QString& anchor = QString());
+    ManualDialogController* manualController() const;
+    // "kLogErrorNotification": the error dialog with "EMAIL REPORT", unless one shows already.
+    void logError(const Notification& note);
+    // Mails a problem report about the game being played; the message's path or a null string.
+    QString mailReport(bool withScreenshot = false);
+    // Restores the game to the kept save of `year` and shows Sacred Time. A save that cannot be
+    // loaded is reported in a dialog and the game being played goes on as it was: false.
+    bool restoreToYear(int year);
+    // Lifts `view` just above the HUD, at the left (side 1) or right edge and the bottom.
+    void moveViewToBeUpperOnSide(QWidget* view, int side);
+    // The whole game screen as JPEG bytes (problem reports), and a view over the background.
+    QByteArray screenAsJPEG();
+    QImage screenShotFromView(QWidget* view);
+
+    // Called back when the unwind to the main menu happens (the app shows its menu).
+    static void setMainMenuHandler(std::function<void()> handler);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPermanentElements();
+    void pickUpGame();
+    void layoutScreen();
+    // The transition of an installation (Algorithms of the screen table).
+    void runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
+                       double duration, double* blackdropDelay, bool animated);
+    void removeOutgoing(QWidget* outgoingView);
+    void showOverlay(const QString& className, int screen, int which);
+    void observeServices();
+
+    QPointer<BaseController> m_screen;
+    QPointer<BaseController> m_newsScreen;
+    GuidanceController* m_guidance = nullptr;
+    ManagementMenuController* m_menu = nullptr;
+    QLabel* m_background = nullptr;
+    ScreenContainer* m_screenContainer = nullptr;
+    Blackdrop* m_dialogBlackdrop = nullptr;
+    Blackdrop* m_newsBlackdrop = nullptr;
+    QPointer<Blackdrop> m_lastBlackdrop;
+    QPointer<QWidget> m_modalView;
+    mutable QPointer<QWidget> m_tutorialView;
+    // The installed screen's margins.
+    double m_screenLeft = 0;
+    double m_screenRight = 0;
+    double m_screenBottom = 0;
+    int m_lastTransition = transition_None;
+    QString m_sceneName;
+    bool m_ignoreUpdates = false;
+    bool m_initialLoad = true;
+    QPointer<BaseController> m_deferredController;
+    QPointer<QWidget> m_helpScreen;
+    QPointer<BaseController> m_tutorialController;
+    QPointer<BaseController> m_manualController;
+    bool m_manualOverBlackdrop = false;
+};

@@ -1,0 +1,848 @@
+// The HUD: its views, its element sets and their animations, its counters and its buttons.
+#include "ui/shell/GuidanceController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Person.h"
+#include "platform/Assert.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <algorithm>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+
+namespace guidance {
+
+// The leather strip: a band of dark leather with a stitched seam near its top edge.
+class LeatherStrip : public QWidget {
+public:
+    explicit LeatherStrip(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x6E, 0x46, 0x28));
+        g.setColorAt(1, QColor(0x3E, 0x24, 0x12));
+        p.fillRect(rect(), g);
+        p.setPen(QColor(0x2A, 0x17, 0x0A));
+        p.drawLine(0, 0, width(), 0);
+        QPen stitch(QColor(0xD9, 0xB8, 0x7A, 170), 1, Qt::DashLine);
+        p.setPen(stitch);
+        p.drawLine(6, 4, width() - 6, 4);
+    }
+};
+
+// A button of the HUD: tooled leather with a light rim, its title in the strip's colour.
+class HudButton : public ControlButton {
+public:
+    explicit HudButton(QWidget* parent) : ControlButton(parent) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
+            const QColor fill = !isEnabled() ? QColor(0x5A, 0x4A, 0x3C) : isDown() ? QColor(0x3E, 0x24, 0x12) : QColor(0x6E, 0x46, 0x28);
+            p.fillPath(path, fill);
+            p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 1.2));
+            p.drawPath(path);
+        }
+        ControlButton::paintEvent(event);
+    }
+};
+
+// The height of the strip by layout.
+double stripHeight() { return GameUI::bigLayout() ? 56 : 46; }
+double buttonSize() { return GameUI::bigLayout() ? 52 : 42; }
+
+const QColor& stripTextColor()
+{
+    static const QColor color(0xF3, 0xE6, 0xC4);
+    return color;
+}
+
+// The element bits in the order they leave and come in.
+constexpr int kElementOrder[] = {element_Strip, element_SeasonButtons, element_Menu, element_MenuButton, element_Help,
+                                 element_Advice, element_Statistics, element_MapInfo, element_Proceed, element_Close,
+                                 element_Explore, element_SceneButtonA, element_SceneButtonB, element_Advisors};
+
+}  // namespace guidance
+
+// --- AdviceButton -----------------------------------------------------------------------------------
+
+AdviceButton::AdviceButton(QWidget* parent) : ControlButton(parent)
+{
+    setAccessibleName(QStringLiteral("Advice"));
+    setContentEdgeInsets(EdgeInsets(0, 0, 12, 0));
+    setFixedSize(int(guidance::buttonSize()), int(guidance::buttonSize() * 1.3));
+    updateButtonFace();
+}
+
+void AdviceButton::updateButtonFace()
+{
+    if (!Game::sharedGameExists()) return;
+    const PlayerClan* clan = PlayerClan::playerClan();
+    if (!clan) return;
+    const bool expedition = Game::integerVariable(QStringLiteral("expeditionAdvice")) > 0;
+    int index = 0;
+    for (int seat = 1; seat <= 7 && index <= 0; ++seat)
+        index = seat == 1 && expedition ? Game::integerVariable(QStringLiteral("expeditionLeader")) : clan->ring(seat);
+    if (index <= 0) return;
+    const Person* person = clan->personWithIndex(index);
+    VH_ASSERT(person, QStringLiteral("Person exists"));
+    const QString path = QStringLiteral("Faces/%1.png").arg(person->face());
+    if (path == m_currentFace) return;
+    m_currentFace = path;
+    QImage face = BundleImages::imageNamed(path);
+    if (face.isNull()) face = BundleImages::imageNamed(person->face());
+    if (!face.isNull()) {
+        face = face.scaled(80, 104, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        face.setDevicePixelRatio(2);
+    }
+    // The new face dissolves in over the old.
+    setImage(face, Normal);
+    setImage(face, Highlighted);
+    UIViewCorvel::setAlpha(this, 0.35);
+    QPointer<AdviceButton> weak(this);
+    UIViewCorvel::animate(this, QStringLiteral("faceDissolve"), GameUI::standardDuration(), 0, [weak](double t) {
+        if (weak) UIViewCorvel::setAlpha(weak, 0.35 + 0.65 * t);
+    });
+}
+
+void AdviceButton::paintEvent(QPaintEvent* event)
+{
+    // A round frame of tooled leather behind the face.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    QPainterPath path;
+    path.addRoundedRect(frame, 10, 10);
+    p.fillPath(path, isDown() ? QColor(0x4A, 0x2C, 0x16) : QColor(0x5E, 0x3A, 0x1E));
+    p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 1.5));
+    p.drawPath(path);
+    p.end();
+    ControlButton::paintEvent(event);
+}
+
+// --- GuidanceController -------------------------------------------------------------------------------
+
+GuidanceController::GuidanceController(QWidget* parent) : HitTransparentView(parent)
+{
+    VH_ASSERT(GameUI::bigLayout() || GameUI::smallLayout(), QStringLiteral("unknown layout"));
+    setObjectName(GameUI::bigLayout() ? QStringLiteral("GuidancePad") : QStringLiteral("GuidancePhone"));
+    setWindowTitle(QStringLiteral("Guidance"));
+    m_elements = GameUI::bigLayout() ? 0x53 : 0x79;
+    buildViews();
+    observe();
+    updateUIAnimated(false);
+}
+
+GuidanceController::~GuidanceController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+const QStringList& GuidanceController::counterNames()
+{
+    static const QStringList names{QStringLiteral("Goods"), QStringLiteral("Herds"), QStringLiteral("Magic"), QStringLiteral("Warriors"),
+                                   QStringLiteral("Like"),  QStringLiteral("Hate"),  QStringLiteral("Fear"),  QStringLiteral("Mock")};
+    return names;
+}
+
+ControlButton* GuidanceController::makeButton(const QString& title, const QString& accessibleName, QWidget* parent)
+{
+    auto* button = new guidance::HudButton(parent);
+    button->setTitle(title, ControlButton::Normal);
+    button->setTitleColor(guidance::stripTextColor(), ControlButton::Normal);
+    button->setTitleFont(GameUI::smallButtonFont());
+    button->setAccessibleName(accessibleName);
+    button->setAutoFillBackground(false);
+    button->setProperty("vh_hudButton", true);
+    return button;
+}
+
+void GuidanceController::buildViews()
+{
+    m_strip = new guidance::LeatherStrip(this);
+    m_strip->setObjectName(QStringLiteral("strip"));
+    m_season = new QLabel(m_strip);
+    m_year = new QLabel(m_strip);
+    for (QLabel* label : {m_season, m_year}) {
+        label->setTextFormat(Qt::PlainText);
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, guidance::stripTextColor());
+        label->setPalette(pal);
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    QFont seasonFont = GameUI::boldTextFont();
+    m_season->setFont(seasonFont);
+    m_year->setFont(GameUI::descriptionFont());
+
+    m_statistics = new QWidget(this);
+    m_statistics->setObjectName(QStringLiteral("statistics"));
+    for (int i = 0; i < 8; ++i) {
+        m_captions[i] = new QLabel(counterNames().at(i), m_statistics);
+        m_captions[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont small = GameUI::descriptionFont();
+        small.setPointSizeF(std::max(7.0, small.pointSizeF() - 3));
+        m_captions[i]->setFont(small);
+        m_counters[i] = new QuantityLabel(m_statistics);
+        m_counters[i]->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        m_counters[i]->setNoCaption(true);
+        m_counters[i]->setAccessibilityPrefix(counterNames().at(i));
+        m_counters[i]->setFont(GameUI::boldTextFont());
+        // Light figures on the leather: cream at rest, a pale green or rose while they count.
+        m_counters[i]->setValueColors(guidance::stripTextColor(), QColor(0xB8, 0xF0, 0xA0), QColor(0xFF, 0xB0, 0x9A));
+        for (QLabel* label : {m_captions[i], static_cast<QLabel*>(m_counters[i])}) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, guidance::stripTextColor());
+            label->setPalette(pal);
+        }
+    }
+
+    m_seasonButtons = new QWidget(this);
+    m_seasonButtons->setObjectName(QStringLiteral("seasonButtons"));
+    m_advanceSeasonButton = makeButton(QStringLiteral("Season"), QStringLiteral("Advance season"), m_seasonButtons);
+    m_advanceConfirmButton = makeButton(QStringLiteral("Advance"), QStringLiteral("Confirm"), m_seasonButtons);
+    m_advanceConfirmButton->setEnabled(false);
+    m_advanceConfirmButton->hide();
+    connect(m_advanceSeasonButton, &QAbstractButton::clicked, this, [this] { toggleSeasonButton(); });
+    connect(m_advanceConfirmButton, &QAbstractButton::clicked, this, [] {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
+    });
+
+    m_adviceButton = new AdviceButton(this);
+    connect(m_adviceButton, &QAbstractButton::clicked, this, [this] { tappedAdvice(); });
+    m_hideAdviceButton = makeButton(QStringLiteral("Hide"), QStringLiteral("Hide Advisors"), this);
+    m_hideAdviceButton->hide();
+    connect(m_hideAdviceButton, &QAbstractButton::clicked, this, [this] { tappedHideAdvice(); });
+    m_helpButton = makeButton(QStringLiteral("?"), QStringLiteral("Help"), this);
+    m_menuButton = makeButton(QStringLiteral("Menu"), QStringLiteral("Menu"), this);
+    connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->menu(m_menuButton);
+    });
+    m_closeButton = makeButton(QStringLiteral("Close"), QStringLiteral("Close"), this);
+    connect(m_closeButton, &QAbstractButton::clicked, this, [] {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->cancelDialog();
+    });
+    m_proceedButton = makeButton(QStringLiteral("Proceed"), QStringLiteral("Proceed"), this);
+    connect(m_proceedButton, &QAbstractButton::clicked, this, [this] { tappedProceed(); });
+    m_leftSceneButton = makeButton(QStringLiteral("Hide"), QStringLiteral("Hide Advisors"), this);
+    m_rightSceneButton = makeButton(QStringLiteral("More"), QStringLiteral("More Info"), this);
+    m_explore = new QWidget(this);
+    m_exploreButton = makeButton(QStringLiteral("Explore"), QStringLiteral("Explore"), m_explore);
+    connect(m_exploreButton, &QAbstractButton::clicked, this, [this] { tappedExplore(); });
+    m_mapInfo = new QWidget(this);
+    m_scaleInKM = new QLabel(m_mapInfo);
+    m_scaleInMiles = new QLabel(m_mapInfo);
+    m_showClans = new Checkbox(m_mapInfo);
+    m_showClans->setAccessibleName(QStringLiteral("Show clans"));
+    m_advisors = new QWidget(this);
+    m_advisors->setObjectName(QStringLiteral("advisors"));
+
+    // Everything outside the start set is hidden until a set brings it in.
+    for (int element : guidance::kElementOrder) {
+        QWidget* view = viewForElement(element);
+        if (view) view->setVisible((m_elements & element) != 0);
+    }
+    m_leftSceneButton->hide();
+    m_rightSceneButton->hide();
+    // On the big layout the scene buttons keep one role each.
+    if (GameUI::bigLayout()) {
+        convertToHideAdvice(m_leftSceneButton);
+        convertToMoreInfo(m_rightSceneButton);
+    }
+    layoutViews();
+}
+
+void GuidanceController::adoptSideMenu(ControlButton* advance, ControlButton* confirm, QWidget* mapInfo, QLabel* scaleInKM,
+                                       QLabel* scaleInMiles, Checkbox* showClans)
+{
+    if (advance) {
+        m_advanceSeasonButton = advance;
+        connect(advance, &QAbstractButton::clicked, this, [this] { toggleSeasonButton(); });
+    }
+    if (confirm) {
+        // The confirmation comes out beside the side menu, over the screens.
+        m_advanceConfirmButton = confirm;
+        confirm->setParent(this);
+        confirm->setEnabled(false);
+        confirm->hide();
+        connect(confirm, &QAbstractButton::clicked, this, [] {
+            if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
+        });
+    }
+    if (mapInfo) {
+        delete m_mapInfo;
+        m_mapInfo = mapInfo;
+        mapInfo->setParent(this);
+        m_mapInfo->setVisible((m_elements & element_MapInfo) != 0);
+    }
+    if (scaleInKM) m_scaleInKM = scaleInKM;
+    if (scaleInMiles) m_scaleInMiles = scaleInMiles;
+    if (showClans) m_showClans = showClans;
+    m_lastSeason = 0;
+    updateUIAnimated(false);
+    layoutViews();
+}
+
+void GuidanceController::resizeEvent(QResizeEvent* event)
+{
+    HitTransparentView::resizeEvent(event);
+    layoutViews();
+}
+
+void GuidanceController::layoutViews()
+{
+    const double w = width();
+    const double h = height();
+    const double strip = guidance::stripHeight();
+    const double b = guidance::buttonSize();
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const bool big = GameUI::bigLayout();
+    const double left = big ? GameUI::leftMargin() : safe.left();
+    const double bottomInset = GameUI::safeAreaBottom();
+
+    m_strip->setGeometry(QRectF(0, h - strip - bottomInset, w, strip + bottomInset).toRect());
+    // Season and year on the strip's left; the counters to the right of them.
+    const double textLeft = (big ? left + 12 : safe.left() + 12);
+    m_season->setGeometry(QRectF(textLeft, 7, 220, strip / 2 - 2).toRect());
+    m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, 220, strip / 2 - 4).toRect());
+    const double counterWidth = w <= 480 ? 40 : (big ? 62 : 50);
+    const double statsWidth = counterWidth * 8;
+    const double statsRight = big ? w - 16 : w - safe.right() - 12;
+    m_statistics->setGeometry(QRectF(statsRight - statsWidth, h - strip - bottomInset, statsWidth, strip).toRect());
+    for (int i = 0; i < 8; ++i) {
+        m_captions[i]->setGeometry(QRectF(i * counterWidth, 6, counterWidth, strip * 0.4).toRect());
+        m_counters[i]->setGeometry(QRectF(i * counterWidth, strip * 0.38, counterWidth, strip * 0.55).toRect());
+    }
+    // The season buttons sit at the strip's left end (small layout: the menu screen).
+    if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
+        const double groupWidth = b * 2 + 110;
+        m_seasonButtons->setGeometry(QRectF(textLeft + 220, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
+        m_advanceSeasonButton->setGeometry(QRectF(0, 0, b * 1.6, b * 0.8).toRect());
+        m_advanceConfirmButton->setGeometry(QRectF(b * 1.6 + 10, 0, b * 1.6, b * 0.8).toRect());
+    }
+    // The side menu's confirmation: just right of the menu, level with its season button.
+    if (m_advanceConfirmButton && m_advanceConfirmButton->parentWidget() == this && m_advanceSeasonButton && parentWidget()
+        && parentWidget()->isAncestorOf(m_advanceSeasonButton)) {
+        const QPoint at = m_advanceSeasonButton->mapTo(parentWidget(), QPoint(0, 0));
+        m_advanceConfirmButton->setGeometry(QRectF(GameUI::leftMargin() + 6, at.y(), 120, std::max(36, m_advanceSeasonButton->height())).toRect());
+    }
+    // Top right: the menu button, the help button below or beside it.
+    const double right = w - safe.right() - 10;
+    m_menuButton->setGeometry(QRectF(right - b * 1.3, 10, b * 1.3, b * 0.75).toRect());
+    const double helpTop = GameUI::constant((m_elements & element_HelpHigh) ? QStringLiteral("helpTop") : QStringLiteral("helpTopLow"));
+    m_helpButton->setGeometry(QRectF(big ? right - b * 0.75 : safe.left() + 10, big ? helpTop : 10, b * 0.75, b * 0.75).toRect());
+    // Above the strip: the advice button on the left, close and proceed on the right.
+    const double above = h - strip - bottomInset - 8;
+    m_adviceButton->move(int(big ? left + 10 : safe.left() + GameUI::constant(QStringLiteral("leftGap"))), int(above - m_adviceButton->height()));
+    m_hideAdviceButton->setGeometry(QRectF(m_adviceButton->x(), above - b * 0.75, b * 1.3, b * 0.75).toRect());
+    m_closeButton->setGeometry(QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect());
+    m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
+    m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
+    m_rightSceneButton->setGeometry(QRectF(right - b * 1.4, above - b * 0.8, b * 1.4, b * 0.8).toRect());
+    m_explore->setGeometry(QRectF(right - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
+    m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
+    if (m_mapInfo && m_mapInfo->parentWidget() == this) {
+        m_mapInfo->setGeometry(QRectF(big ? left + 12 : safe.left() + 12, above - 40, 240, 40).toRect());
+        m_scaleInKM->setGeometry(0, 0, 110, 18);
+        m_scaleInMiles->setGeometry(0, 20, 110, 18);
+        m_showClans->setGeometry(120, 4, 120, 32);
+    }
+    m_advisors->setGeometry(QRectF(0, above - GameUI::constant(QStringLiteral("advisorsHeight")), w, GameUI::constant(QStringLiteral("advisorsHeight"))).toRect());
+}
+
+void GuidanceController::observe()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(QString::fromLatin1(kHideDescriptionNotification), [this](const Notification&) { removeExplanation(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification& n) { updatedUI(n); }, nullptr, this);
+    center.addObserver(QStringLiteral("kDisableProceedNotification"), [this](const Notification&) { m_proceedButton->setEnabled(false); }, nullptr, this);
+    center.addObserver(QStringLiteral("kEnableProceedNotification"), [this](const Notification&) { m_proceedButton->setEnabled(true); }, nullptr, this);
+    center.addObserver(QStringLiteral("kUpdateMapScaleNotification"), [this](const Notification& n) {
+        if (m_scaleInKM) m_scaleInKM->setText(n.userInfo.value(QStringLiteral("km")).toString());
+        if (m_scaleInMiles) m_scaleInMiles->setText(n.userInfo.value(QStringLiteral("mi")).toString());
+    }, nullptr, this);
+}
+
+int GuidanceController::referencePosition() const { return GameUI::smallLayout() ? 1 : 3; }
+
+QWidget* GuidanceController::sceneButton(int element, int textPosition) const
+{
+    const bool aIsRight = textPosition == referencePosition();
+    if (element == element_SceneButtonA) return aIsRight ? m_rightSceneButton : m_leftSceneButton;
+    return aIsRight ? m_leftSceneButton : m_rightSceneButton;
+}
+
+QWidget* GuidanceController::viewForElement(int element) const
+{
+    switch (element) {
+    case element_Strip: return m_strip;
+    case element_SeasonButtons: return m_seasonButtons;
+    case element_MenuButton: return m_menuButton;
+    case element_Help: return m_helpButton;
+    case element_Advice: return m_adviceButton;
+    case element_Statistics: return m_statistics;
+    case element_MapInfo: return m_mapInfo;
+    case element_Proceed: return m_proceedButton;
+    case element_Close: return m_closeButton;
+    case element_Explore: return m_explore;
+    case element_SceneButtonA: return sceneButton(element_SceneButtonA, m_textPosition);
+    case element_SceneButtonB: return sceneButton(element_SceneButtonB, m_textPosition);
+    case element_Advisors: return m_advisors;
+    default: return nullptr;
+    }
+}
+
+void GuidanceController::elementOut(int element, int o, int n, double c, double& leftDelay, double& rightDelay, double& fadeDelay,
+                                    int oldPosition)
+{
+    const bool big = GameUI::bigLayout();
+    switch (element) {
+    case element_Strip: UIViewCorvel::hideToBottomWithDuration(m_strip, c, 0); break;
+    case element_SeasonButtons: UIViewCorvel::hideToLeftWithDuration(m_seasonButtons, c, 0); break;
+    case element_Menu:
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->setMenuHidden(true, c > 0);
+        break;
+    case element_MenuButton:
+        UIViewCorvel::hideToRightWithDuration(m_menuButton, c, 0);
+        rightDelay = c;
+        break;
+    case element_Help:
+        if (big) UIViewCorvel::hideToRightWithDuration(m_helpButton, c, 0);
+        else UIViewCorvel::hideToLeftWithDuration(m_helpButton, c, 0);
+        break;
+    case element_Advice: UIViewCorvel::hideToBottomWithDuration(m_adviceButton, c, 0); break;
+    case element_Statistics:
+        UIViewCorvel::setHiddenWithFade(m_statistics, true, c);
+        fadeDelay = c / 2;
+        break;
+    case element_MapInfo:
+        if (!m_mapInfo) break;
+        if (big || ((o ^ n) & element_SeasonButtons)) {
+            UIViewCorvel::setHiddenWithFade(m_mapInfo, true, c);
+            fadeDelay = c / 2;
+        } else {
+            UIViewCorvel::hideToBottomWithDuration(m_mapInfo, c, 0);
+        }
+        break;
+    case element_Proceed:
+        UIViewCorvel::hideToRightWithDuration(m_proceedButton, c, 0);
+        rightDelay = c;
+        break;
+    case element_Close:
+        UIViewCorvel::hideToRightWithDuration(m_closeButton, c, 0);
+        if (!big) rightDelay = c;
+        break;
+    case element_Explore:
+        UIViewCorvel::hideToRightWithDuration(m_explore, c, 0);
+        rightDelay = c;
+        break;
+    case element_SceneButtonA:
+    case element_SceneButtonB: {
+        QWidget* button = sceneButton(element, oldPosition);
+        if (button == m_rightSceneButton) {
+            UIViewCorvel::hideToRightWithDuration(button, c, rightDelay);
+            rightDelay = c;
+        } else {
+            UIViewCorvel::hideToLeftWithDuration(button, c, element == element_SceneButtonA ? 0 : leftDelay);
+            leftDelay = c;
+        }
+        break;
+    }
+    case element_Advisors: {
+        QPointer<QWidget> advisors(m_advisors);
+        const double drop = GameUI::constant(QStringLiteral("advisorsHeight"));
+        UIViewCorvel::animate(m_advisors, QStringLiteral("transform"), c, 0, [advisors, drop](double t) {
+            if (advisors) UIViewCorvel::setTransform(advisors, QTransform::fromTranslate(0, drop * t));
+        }, [advisors](bool) {
+            if (!advisors) return;
+            advisors->hide();
+            UIViewCorvel::setTransform(advisors, QTransform());
+        });
+        break;
+    }
+    default: break;
+    }
+}
+
+void GuidanceController::elementIn(int element, int o, int n, double c, double& leftDelay, double& rightDelay, double& fadeDelay,
+                                   int newPosition)
+{
+    const bool big = GameUI::bigLayout();
+    switch (element) {
+    case element_Strip: UIViewCorvel::showFromBottomWithDuration(m_strip, c, 0); break;
+    case element_SeasonButtons:
+        UIViewCorvel::showFromLeftWithDuration(m_seasonButtons, c, leftDelay);
+        if (m_advanceConfirmButton) {
+            m_advanceConfirmButton->hide();
+            m_advanceConfirmButton->setEnabled(false);
+            if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && tutorial->isTrainer())
+                m_advanceConfirmButton->setAvailable(false);
+        }
+        m_seasonGroupActive = false;
+        break;
+    case element_Menu:
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->setMenuHidden(false, c > 0);
+        break;
+    case element_MenuButton: UIViewCorvel::showFromRightWithDuration(m_menuButton, c, rightDelay); break;
+    case element_Help:
+        layoutViews();
+        if (big) UIViewCorvel::showFromRightWithDuration(m_helpButton, c, rightDelay);
+        else UIViewCorvel::showFromLeftWithDuration(m_helpButton, c, leftDelay);
+        break;
+    case element_Advice:
+        UIViewCorvel::setTransform(m_adviceButton, QTransform());
+        UIViewCorvel::showFromBottomWithDuration(m_adviceButton, c, 0);
+        m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        break;
+    case element_Statistics: UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay); break;
+    case element_MapInfo:
+        if (!m_mapInfo) break;
+        if (big || ((o ^ n) & element_SeasonButtons)) UIViewCorvel::setHiddenWithFade(m_mapInfo, false, c, fadeDelay);
+        else UIViewCorvel::showFromBottomWithDuration(m_mapInfo, c, fadeDelay);
+        break;
+    case element_Proceed: UIViewCorvel::showFromRightWithDuration(m_proceedButton, c, rightDelay); break;
+    case element_Close: UIViewCorvel::showFromRightWithDuration(m_closeButton, c, rightDelay); break;
+    case element_Explore: UIViewCorvel::showFromRightWithDuration(m_explore, c, rightDelay + (big ? c / 2 : 0)); break;
+    case element_SceneButtonA:
+    case element_SceneButtonB: {
+        QWidget* button = sceneButton(element, newPosition);
+        if (button == m_rightSceneButton) UIViewCorvel::showFromRightWithDuration(button, c, rightDelay);
+        else UIViewCorvel::showFromLeftWithDuration(button, c, leftDelay);
+        break;
+    }
+    case element_Advisors: {
+        const double drop = GameUI::constant(QStringLiteral("advisorsHeight"));
+        UIViewCorvel::setTransform(m_advisors, QTransform::fromTranslate(0, drop));
+        m_advisors->show();
+        QPointer<QWidget> advisors(m_advisors);
+        UIViewCorvel::animate(m_advisors, QStringLiteral("transform"), c > 0 ? GameUI::standardDuration() : 0, 0, [advisors, drop](double t) {
+            if (advisors) UIViewCorvel::setTransform(advisors, QTransform::fromTranslate(0, drop * (1 - t)));
+        });
+        break;
+    }
+    default: break;
+    }
+}
+
+void GuidanceController::adaptToElements(int n, int p, bool animated)
+{
+    if (p == 0) p = 3;
+    const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
+    if (trainer) {
+        n &= ~(element_Help | element_SceneButtonB);
+        m_closeButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        m_closeButton->setTitleAlpha(0.5);
+    }
+    const double c = animated ? GameUI::standardDuration() : 0;
+    double leftDelay = 0, rightDelay = 0, fadeDelay = 0;
+    const int o = m_elements;
+    const int oldPosition = m_textPosition;
+    if (GameUI::smallLayout()) {
+        m_hideAdviceButton->hide();
+        if (m_seasonGroupActive) toggleSeasonButton();
+    }
+    for (int element : guidance::kElementOrder)
+        if ((o & element) && !(n & element)) elementOut(element, o, n, c, leftDelay, rightDelay, fadeDelay, oldPosition);
+    if (GameUI::smallLayout()) {
+        // The advice button goes to the side away from the scene's text; the scene buttons on
+        // that side hide the advisors, the others open more information.
+        const double safeLeft = GameUI::safeAreaInsets().left();
+        const double safeRight = GameUI::safeAreaInsets().right();
+        const int y = m_adviceButton->y();
+        if (n & element_AdviceLayout) {
+            const bool textLeft = p == 1;
+            const double x = textLeft ? width() - std::max(safeRight, 8.0) - m_adviceButton->width() : std::max(safeLeft, 8.0);
+            m_adviceButton->move(int(x), y);
+            convertToHideAdvice(textLeft ? m_rightSceneButton : m_leftSceneButton);
+            convertToMoreInfo(textLeft ? m_leftSceneButton : m_rightSceneButton);
+        } else {
+            const double gap = GameUI::constant(QStringLiteral("leftGap"));
+            m_adviceButton->move(int((o & element_AdviceLayout) ? safeLeft + gap : safeLeft / 2 + gap), y);
+        }
+    }
+    // Scene buttons whose side changed with the text position leave too.
+    m_textPosition = p;
+    for (int element : guidance::kElementOrder) {
+        if (element == element_Help && (o & element_Help) && ((o ^ n) & element_HelpHigh)) layoutViews();
+        if (element == element_Statistics && (n & element_Statistics)) {
+            const bool hideCounters = (n & element_CountersHidden) != 0;
+            for (int i = 0; i < 8; ++i) {
+                m_counters[i]->setVisible(!hideCounters);
+                m_captions[i]->setVisible(!hideCounters);
+            }
+        }
+        if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
+    }
+    m_elements = n;
+}
+
+// --- Scenes ------------------------------------------------------------------------------------------
+
+void GuidanceController::showSceneAdvice(bool show, bool animated, bool info)
+{
+    int set = m_elements;
+    if (show) {
+        m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        set = info ? 0x7801 : 0x3801;
+    } else if (m_elements & element_Advisors) {
+        set = m_sceneElements;
+    }
+    adaptToElements(set, m_textPosition, animated);
+}
+
+void GuidanceController::showSceneText(bool show, bool hideAll)
+{
+    int set;
+    if (show) set = m_sceneElements;
+    else if (hideAll || GameUI::smallLayout()) set = element_AdviceLayout;
+    else if (m_elements & element_Statistics) set = (m_elements & element_CountersHidden) ? 0x10841 : 0x841;
+    else set = 0x801;
+    adaptToElements(set, m_textPosition, true);
+}
+
+void GuidanceController::tappedMoreInfo(QObject* sender)
+{
+    GameUI::hideAllDescriptions();
+    int set;
+    if (m_showingMoreInfo) {
+        m_showingMoreInfo = false;
+        set = GameUI::smallLayout() ? 0x7801 : m_sceneElements;
+    } else {
+        m_showingMoreInfo = true;
+        set = GameUI::smallLayout() ? 0x4841 : 0x4861;
+    }
+    adaptToElements(set, m_textPosition, true);
+    if (m_baseController) m_baseController->toggleMoreInfo(sender);
+}
+
+void GuidanceController::convertToHideAdvice(ControlButton* button)
+{
+    const QImage image = BundleImages::imageNamed(QStringLiteral("IconHide_"));
+    if (!image.isNull()) button->setImage(image, ControlButton::Normal);
+    button->setTitle(QStringLiteral("Hide"), ControlButton::Normal);
+    button->disconnect(this);
+    connect(button, &QAbstractButton::clicked, this, [this] { tappedHideAdvice(); });
+    button->setAccessibleName(QStringLiteral("Hide Advisors"));
+}
+
+void GuidanceController::convertToMoreInfo(ControlButton* button)
+{
+    const QImage image = BundleImages::imageNamed(QStringLiteral("IconMoreInfo"));
+    if (!image.isNull()) button->setImage(image, ControlButton::Normal);
+    button->setTitle(QStringLiteral("More"), ControlButton::Normal);
+    button->disconnect(this);
+    connect(button, &QAbstractButton::clicked, this, [this, button] { tappedMoreInfo(button); });
+    button->setAccessibleName(QStringLiteral("More Info"));
+}
+
+void GuidanceController::hideStripForRaid()
+{
+    UIViewCorvel::hideToBottomWithDuration(m_strip, GameUI::standardDuration(), 0);
+    QPointer<GuidanceController> weak(this);
+    UIClock::current().runAfter(GameUI::standardDuration(), [weak] {
+        if (!weak) return;
+        weak->m_leftSceneButton->hide();
+        weak->m_rightSceneButton->hide();
+    });
+    m_elements &= ~(element_Strip | element_SceneButtonA | element_SceneButtonB);
+}
+
+void GuidanceController::showManagementAdviceButton()
+{
+    UIViewCorvel::showFromBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
+    QPointer<ControlButton> hide(m_hideAdviceButton);
+    UIClock::current().runAfter(GameUI::standardDuration(), [hide] {
+        if (hide) hide->hide();
+    });
+}
+
+void GuidanceController::showManagementHideAdviceButton()
+{
+    m_hideAdviceButton->show();
+    m_hideAdviceButton->raise();
+    UIViewCorvel::hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
+}
+
+// --- Counters and season -------------------------------------------------------------------------------
+
+void GuidanceController::updateUIAnimated(bool animated)
+{
+    if (!Game::sharedGameExists()) return;
+    Game& game = Game::sharedGame();
+    if (game.season() != m_lastSeason) {
+        m_lastSeason = game.season();
+        m_season->setText(game.seasonName());
+        m_season->setAccessibleName(game.seasonNameDetailed());
+        m_year->setText(game.yearName());
+        static const char* const keys[] = {"Sea", "Fire", "Earth", "Dark", "Storm", "Sacred"};
+        const int s = std::clamp(m_lastSeason, 1, 6);
+        const QString current = QString::fromLatin1(keys[s - 1]);
+        const QString next = QString::fromLatin1(keys[s % 6]);
+        const QString hint = QStringLiteral("Advance to %1").arg(game.nextSeasonName());
+        if (m_advanceSeasonButton) {
+            const QImage image = BundleImages::imageNamed(QStringLiteral("IconSeason%1_").arg(current));
+            if (!image.isNull()) m_advanceSeasonButton->setImage(image, ControlButton::Normal);
+            m_advanceSeasonButton->setAccessibleDescription(hint);
+        }
+        if (m_advanceConfirmButton) {
+            const QImage image = BundleImages::imageNamed(QStringLiteral("IconConfirm%1_").arg(next));
+            if (!image.isNull()) m_advanceConfirmButton->setImage(image, ControlButton::Normal);
+            m_advanceConfirmButton->setAccessibleDescription(hint);
+        }
+    }
+    m_adviceButton->updateButtonFace();
+    const PlayerClan* clan = PlayerClan::playerClan();
+    if (!clan) return;
+    const int values[8] = {clan->goods(),     clan->herds(),     clan->magic(),     clan->warriors(),
+                           clan->likeCount(), clan->hateCount(), clan->fearCount(), clan->mockCount()};
+    for (int i = 0; i < 8; ++i) m_counters[i]->setToInt32(values[i], animated);
+}
+
+void GuidanceController::updatedUI(const Notification& note)
+{
+    if (m_ignoreUpdates) return;
+    const QVariant position = note.userInfo.value(QStringLiteral("textPosition"));
+    if (position.isValid() && position.toInt() != m_textPosition) {
+        const int p = position.toInt();
+        int set = m_elements;
+        if (set & element_SceneButtonB) {
+            set &= ~element_SceneButtonB;
+            adaptToElements(set, m_textPosition, true);
+        }
+        if (GameUI::bigLayout()) set |= element_SceneButtonB;
+        adaptToElements(set, p, true);
+    }
+    updateUIAnimated(true);
+}
+
+// --- Buttons --------------------------------------------------------------------------------------------
+
+void GuidanceController::tappedAdvice()
+{
+    PlayClickSound();
+    if (m_baseController) m_baseController->tappedAdvice(m_adviceButton);
+    m_showingMoreInfo = false;
+}
+
+void GuidanceController::tappedHideAdvice()
+{
+    PlayClickSound();
+    if (m_baseController) m_baseController->hideAdviceAnimated(true);
+    m_showingMoreInfo = false;
+}
+
+void GuidanceController::tappedProceed()
+{
+    if (!m_baseController) return;
+    m_baseController->hideAdviceAnimated(true);
+    m_baseController->proceed(m_proceedButton);
+}
+
+void GuidanceController::tappedExplore()
+{
+    // Only the Map screen offers the foray.
+    if (!m_baseController || m_baseController->metaObject()->indexOfMethod("showForayDialog()") < 0) return;
+    QMetaObject::invokeMethod(m_baseController, "showForayDialog");
+}
+
+void GuidanceController::switchAdvisor(qint64 seat)
+{
+    if (m_baseController) m_baseController->switchAdvisor(seat);
+}
+
+void GuidanceController::toggleSeasonButton()
+{
+    ControlButton* advance = m_advanceSeasonButton;
+    ControlButton* confirm = m_advanceConfirmButton;
+    if (!advance || !confirm || !Game::sharedGameExists()) return;
+    const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
+    if (trainer) {
+        if (m_explanation) removeExplanation();
+        else showSeasonBalloon(advance, QPointF(advance->width() / 2 + 22, advance->height() / 2 - 12), 0);
+        return;
+    }
+    PlaySoundEffect(QStringLiteral("SeasonSlide"));
+    if (m_seasonGroupActive) {
+        removeExplanation();
+        confirm->setEnabled(false);
+        UIViewCorvel::setHiddenWithFade(confirm, true, GameUI::standardDuration());
+        advance->setAccessibleDescription(QStringLiteral("Advance to %1").arg(Game::sharedGame().nextSeasonName()));
+        m_seasonGroupActive = false;
+    } else {
+        layoutViews();
+        GameUI::hideAllDescriptions();
+        if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("AdvanceSeason"), 0);
+        confirm->setEnabled(true);
+        UIViewCorvel::setHiddenWithFade(confirm, false, GameUI::standardDuration());
+        advance->setAccessibleDescription(QStringLiteral("Don\u2019t advance"));
+        m_seasonGroupActive = true;
+        confirm->setFocus();
+    }
+}
+
+void GuidanceController::showSeasonBalloon(QWidget* from, QPointF point, qint64 side)
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || QAccessible::isActive()) return;
+    m_explanation = shell->showSeasonInfoFrom(point, from, side);
+}
+
+void GuidanceController::tappedSeason()
+{
+    if (m_explanation) {
+        removeExplanation();
+        return;
+    }
+    GameUI::hideAllDescriptions();
+    showSeasonBalloon(m_season, QPointF(m_season->width() / 2.0, m_season->height() / 2.0 - 12), DescriptionBox::AbovePoint);
+}
+
+void GuidanceController::removeExplanation()
+{
+    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
+    m_explanation = nullptr;
+}
+
+bool GuidanceController::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonRelease) {
+        tappedSeason();
+        return true;
+    }
+    return HitTransparentView::eventFilter(watched, event);
+}
+
+QRectF GuidanceController::rectForElement(const QString& name) const
+{
+    const QWidget* view = nullptr;
+    if (name == QLatin1String("HideAdvice")) view = m_hideAdviceButton;
+    else if (name == QLatin1String("Magic")) view = m_counters[2];
+    else if (name == QLatin1String("Season")) view = m_advanceSeasonButton;
+    if (!view) return QRectF();
+    return QRectF(view->mapTo(view->window(), QPoint(0, 0)), view->size());
+}

@@ -1,0 +1,30 @@
+// The game's window content: the game screen at the device profile's size in points, scaled to
+// whatever size the window has and kept at its aspect (bars of the background colour fill the
+// rest). Clicks and keys reach the game screen through the scaling.
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+
+class QGraphicsProxyWidget;
+
+class ScaledGameView : public QGraphicsView {
+    Q_OBJECT
+public:
+    // Takes `content` (the game screen) and shows it scaled; the content keeps its own size.
+    explicit ScaledGameView(QWidget* content, QWidget* parent = nullptr);
+    ~ScaledGameView() override;
+
+    QWidget* content() const { return m_content; }
+    // The scale now applied (the same both ways).
+    double scale() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fit();
+
+    QPointer<QWidget> m_content;
+    QGraphicsProxyWidget* m_proxy = nullptr;
+};

@@ -1,0 +1,107 @@
+// The makers of the screen table's controllers, and the placeholder for those not written yet.
+#include "ui/shell/ScreenControllers.h"
+
+#include "game/GameTypes.h"
+#include "ui/help/ManualDialogController.h"
+#include "ui/scene/SceneController.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QHash>
+#include <algorithm>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace screencontrollers {
+
+QHash<QString, ScreenControllers::Factory>& factories()
+{
+    static QHash<QString, ScreenControllers::Factory> table = [] {
+        QHash<QString, ScreenControllers::Factory> made;
+        made.insert(QStringLiteral("ManualDialogController"), [] { return new ManualDialogController(); });
+        return made;
+    }();
+    return table;
+}
+
+QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
+{
+    static QHash<QString, ScreenControllers::SceneFactory> table = [] {
+        QHash<QString, ScreenControllers::SceneFactory> made;
+        made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
+        return made;
+    }();
+    return table;
+}
+
+}  // namespace screencontrollers
+
+void ScreenControllers::registerClass(const QString& className, Factory factory)
+{
+    screencontrollers::factories().insert(className, std::move(factory));
+}
+
+bool ScreenControllers::isRegistered(const QString& className) { return screencontrollers::factories().contains(className); }
+
+BaseController* ScreenControllers::create(const QString& className, int screen)
+{
+    const auto it = screencontrollers::factories().constFind(className);
+    BaseController* made = it != screencontrollers::factories().constEnd() ? (*it)() : nullptr;
+    if (!made) made = new PlaceholderScreen(className, screen);
+    made->setScreenIndex(screen);
+    return made;
+}
+
+void ScreenControllers::registerSceneClass(const QString& className, SceneFactory factory)
+{
+    screencontrollers::sceneFactories().insert(className, std::move(factory));
+}
+
+BaseController* ScreenControllers::createForScene(const QString& className, int screen, const QString& sceneName)
+{
+    const auto it = screencontrollers::sceneFactories().constFind(className);
+    if (it == screencontrollers::sceneFactories().constEnd()) {
+        BaseController* made = create(className, screen);
+        made->setProperty("sceneName", sceneName);
+        return made;
+    }
+    BaseController* made = (*it)(sceneName);
+    made->setScreenIndex(screen);
+    return made;
+}
+
+PlaceholderScreen::PlaceholderScreen(const QString& className, int screen, QWidget* parent)
+    : BaseController(className, parent), m_className(className)
+{
+    setScreenIndex(screen);
+    setAccessibleName(caption());
+}
+
+QString PlaceholderScreen::caption() const
+{
+    return QStringLiteral("%1 (%2)").arg(ScreenDescription(screenIndex())).arg(screenIndex());
+}
+
+void PlaceholderScreen::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A parchment panel in the middle of the screen's area.
+    const QRectF area = QRectF(rect()).adjusted(24, 24, -24, -24);
+    const QSizeF panelSize(std::min(area.width(), 520.0), std::min(area.height(), 200.0));
+    const QRectF panel(area.center() - QPointF(panelSize.width() / 2, panelSize.height() / 2), panelSize);
+    QPainterPath path;
+    path.addRoundedRect(panel, 10, 10);
+    p.fillPath(path, QColor(0xEF, 0xE4, 0xC8, 235));
+    p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
+    p.drawPath(path);
+    QFont title = GameUI::boldTextFont();
+    title.setPointSizeF(title.pointSizeF() + 6);
+    p.setFont(title);
+    p.setPen(QColor(0x3A, 0x26, 0x14));
+    const QRectF upper(panel.left() + 16, panel.top() + 16, panel.width() - 32, panel.height() / 2 - 16);
+    p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap, caption());
+    p.setFont(GameUI::textFont());
+    const QRectF lower(panel.left() + 16, panel.center().y() + 8, panel.width() - 32, panel.height() / 2 - 24);
+    p.drawText(lower, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               QStringLiteral("%1 is not written yet").arg(m_className));
+}

@@ -1,0 +1,755 @@
+// The application shell on the sample chapter: the settings registered at start, crash capture
+// and the report at the next start, the restoration rule, the main menu's start requests
+// through the saved-games chooser (new game, resume, a snapshot that does not load), the
+// chooser's rows, buttons, balloon and delete, the settings overlay, and other chapters'
+// programs. Real widgets offscreen, real games in save slots.
+#include "TestSupport.h"
+#include "UiHarness.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppWindow.h"
+#include "app/ChooseGameController.h"
+#include "app/ControlsOverlay.h"
+#include "app/CrashCapture.h"
+#include "app/MainMenuController.h"
+#include "app/ProblemReport.h"
+#include "app/SiblingChapters.h"
+#include "game/Game.h"
+#include "game/GameSlot.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "utilities/ChapterManager.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The settings the shell registers or writes, put back after each test.
+const char* const kShellSettings[] = {"adventureMusic", "durationDivisor", "enableTutorial", "largeFont", "masterVolume",
+                                      "resetPersistentData", "restoreAtLaunch", "seasonMusic", "sendRemoteLogs",
+                                      "showReportButton", "soundEffects", "useGameCenter", "crash", "QA", "buildVersion",
+                                      "NSAllowsDefaultLineBreakStrategy", "gameScreenAtQuit", "lastSave"};
+
+void settleShell(int turns = 8)
+{
+    for (int i = 0; i < turns; ++i) QTest::qWait(5);
+}
+
+class AppShellTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        setDurationDivisor(1e7);
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        for (const char* key : kShellSettings) {
+            const QString name = QString::fromLatin1(key);
+            m_saved.insert(name, settings.objectForKey(name));
+            if (name != QLatin1String("durationDivisor")) settings.removeObjectForKey(name);
+        }
+        clearSaves();
+        CrashCapture::clearCrashStartedForTesting();
+        ClearRunFlagsForTesting();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        delegate.reset();
+        if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        SaveManager::sharedManager().setGameLoader(nullptr);
+        clearSaves();
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        QVariantMap registered;
+        for (auto it = m_saved.begin(); it != m_saved.end(); ++it) {
+            settings.removeObjectForKey(it.key());
+            registered.insert(it.key(), it.value());
+        }
+        // The defaults registered by a test's start go back to what they were.
+        settings.registerDefaults(registered);
+        CrashCapture::clearCrashStartedForTesting();
+        CrashCapture::setTerminator(nullptr);
+        CrashCapture::setDialogHost(nullptr);
+        ClearRunFlagsForTesting();
+        UiTest::TearDown();
+    }
+    static void clearSaves()
+    {
+        SaveManager& saves = SaveManager::sharedManager();
+        for (const QString& chapter : {QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"), QStringLiteral("Hearthfall")})
+            QDir(saves.chapterDirectory(chapter)).removeRecursively();
+    }
+
+    // The program's start as main() does it, on the shared save folders.
+    void launch(bool qaSwitch = false)
+    {
+        SaveManager::sharedManager().setGameLoader(&loader);
+        delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+        delegate->setQASwitch(qaSwitch);
+        delegate->willFinishLaunching();
+        window = std::make_unique<AppWindow>(SaveManager::sharedManager(), qaSwitch);
+        delegate->setDialogHost([this] { return window->root(); });
+        window->showMainMenu();
+        window->show();
+        delegate->didFinishLaunching();
+        settleShell();
+    }
+
+    // A slot of the shared save folders with a hand-written description (no game in it).
+    QString describedSlot(const QString& chapter, const QString& clan, int state, const QDateTime& saved)
+    {
+        const QString folder = SaveManager::sharedManager().makeDirectoryForNewGameWithChapterID(chapter);
+        EXPECT_FALSE(folder.isEmpty());
+        const QVariantMap info{{QStringLiteral("chapter"), chapter}, {QStringLiteral("clan"), clan},
+                               {QStringLiteral("years"), 3},         {QStringLiteral("state"), state},
+                               {QStringLiteral("time"), QStringLiteral("Sea Season, Year 3")},
+                               {QStringLiteral("lastSave"), saved}};
+        QString error;
+        EXPECT_TRUE(PropertyList::writeFile(QDir(folder).filePath(SavedGame::saveInfoFileName()), info, &error)) << error.toStdString();
+        return folder;
+    }
+
+    // A real game of the sample chapter played to a season's turn and saved as its snapshot.
+    QString savedGame(quint32 seed)
+    {
+        SaveManager& saves = SaveManager::sharedManager();
+        saves.setGameLoader(&loader);
+        const QString folder = saves.makeDirectoryForNewGameWithChapterID(QStringLiteral("Galdric"));
+        Game::setSeedForNextGame(seed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder, QString(), 100);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 && (game.season() == kSacredTime || game.year() < 1 || game.turnInYear() % 2 == 0); ++i) player.playTurn();
+        m_clan = game.playerClanName();
+        // A game started for tests keeps its own slot.
+        const QString slot = game.saveSlot();
+        if (slot != folder) QDir(folder).removeRecursively();
+        GameController::saveGame(false);
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        return slot;
+    }
+
+    ChooseGameController* openChooser()
+    {
+        QTest::mouseClick(window->mainMenu()->playButton(), Qt::LeftButton);
+        settleShell();
+        ChooseGameController* chooser = window->mainMenu()->chooser();
+        EXPECT_NE(chooser, nullptr) << "Play opens the chooser";
+        return chooser;
+    }
+
+    // The row of `chapterID`'s section whose button reads `title`.
+    static SavedGameCell* cellWithButton(ChooseGameController* chooser, const QString& chapterID, const QString& title)
+    {
+        for (SavedGameCell* cell : chooser->cells())
+            if (chooser->dataSource()->chapter(cell->section()).chapterID() == chapterID && cell->button->title(ControlButton::Normal) == title)
+                return cell;
+        return nullptr;
+    }
+
+    GameSlotLoader loader;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppWindow> window;
+    QString m_clan;
+    QVariantMap m_saved;
+};
+
+// --- Settings -----------------------------------------------------------------------------------
+
+TEST_F(AppShellTest, TheTwelveSettingsAreRegisteredWithTheirDefaultsAndAPlayersValueWins)
+{
+    struct Case {
+        const char* key;
+        QVariant withoutReader;
+        QVariant withReader;
+    };
+    const Case cases[] = {
+        {"adventureMusic", true, false}, {"durationDivisor", 10.0, 10.0}, {"enableTutorial", true, true},
+        {"largeFont", false, false},     {"masterVolume", 1.0, 1.0},      {"resetPersistentData", false, false},
+        {"restoreAtLaunch", true, true}, {"seasonMusic", true, false},    {"sendRemoteLogs", true, true},
+        {"showReportButton", false, false}, {"soundEffects", true, true}, {"useGameCenter", true, true},
+    };
+    const QVariantMap plain = AppDelegate::defaultSettings(false);
+    const QVariantMap reader = AppDelegate::defaultSettings(true);
+    EXPECT_EQ(plain.size(), 12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(plain.value(QString::fromLatin1(c.key)), c.withoutReader);
+        EXPECT_EQ(reader.value(QString::fromLatin1(c.key)), c.withReader);
+    }
+    // The start registers them: the tutorial finds its switch on, and a value the player set wins.
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    settings.setBool(false, QStringLiteral("soundEffects"));
+    launch();
+    EXPECT_TRUE(settings.boolForKey(QStringLiteral("enableTutorial")));
+    EXPECT_TRUE(settings.boolForKey(QStringLiteral("restoreAtLaunch")));
+    EXPECT_FALSE(settings.boolForKey(QStringLiteral("soundEffects")));
+    EXPECT_EQ(settings.stringForKey(QStringLiteral("buildVersion")), ShortVersionString());
+    EXPECT_FALSE(settings.boolForKey(QStringLiteral("NSAllowsDefaultLineBreakStrategy")));
+}
+
+// The QA features need the program's QA switch; the setting "QA" alone does nothing, and the
+// hidden gesture switches them for the run without storing the flag.
+TEST_F(AppShellTest, QAFeaturesNeedTheSwitchAndTheGestureNeverStoresTheFlag)
+{
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    settings.setBool(true, QStringLiteral("QA"));
+    launch(false);
+    EXPECT_FALSE(QAEnabled()) << "the setting alone does not reach QA mode";
+    window->mainMenu()->handleDebugGesture();
+    window->mainMenu()->handleDebugGesture();
+    EXPECT_FALSE(QAEnabled()) << "without the switch the gesture does nothing";
+    window.reset();
+    delegate.reset();
+
+    settings.removeObjectForKey(QStringLiteral("QA"));
+    launch(true);
+    EXPECT_TRUE(QAEnabled()) << "the switch turns QA mode on";
+    MainMenuController* menu = window->mainMenu();
+    menu->handleDebugGesture();
+    EXPECT_TRUE(QAEnabled()) << "one gesture is not enough";
+    QTest::keyClick(menu, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(QAEnabled());
+    EXPECT_EQ(menu->versionLabel()->text(), QStringLiteral("QA Features Disabled"));
+    EXPECT_FALSE(settings.objectForKey(QStringLiteral("QA")).isValid()) << "the gesture never stores the flag";
+}
+
+// --- Crashes ------------------------------------------------------------------------------------
+
+// An uncaught exception: the record is written, the game is kept from saving, the blocking
+// dialog says so and its QUIT ends the program; the next start offers the report about 0.4
+// seconds in, removes the record at once, and the record keeps the last game from being picked
+// up at that start (not at the one after).
+TEST_F(AppShellTest, ACrashIsRecordedShownAndReportedAtTheNextStartWhereItBlocksRestoration)
+{
+    const QString folder = savedGame(7);
+    // The program records the slot written last (the test runner's saves do not).
+    UserDefaults::standardUserDefaults().setObject(folder, QStringLiteral("lastSave"));
+    launch();
+    SaveManager::sharedManager().setGameLoader(&loader);
+    ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(folder, nullptr, true), nullptr);
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    bool ended = false;
+    CrashCapture::setTerminator([&] { ended = true; });
+    CrashCapture::setDialogHost([this] { return window->root(); });
+    QString shownTitle;
+    QTimer::singleShot(20, [&] {
+        VarnholDialog* dialog = VarnholDialog::current();
+        ASSERT_NE(dialog, nullptr);
+        shownTitle = dialog->findChild<QLabel*>(QStringLiteral("titleLabel")) ? dialog->findChild<QLabel*>(QStringLiteral("titleLabel"))->text() : QString();
+        SaveScreenshot(window->root(), QStringLiteral("app-crash-dialog"));
+        auto* quit = dialog->findChild<StandardButton*>(QStringLiteral("button1"));
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->title(ControlButton::Normal), QStringLiteral("QUIT"));
+        quit->click();
+    });
+    CrashCapture::handleUncaughtException(QStringLiteral("the clan has no hearth"), {});
+    ended = true;
+    EXPECT_TRUE(CrashCapture::crashStarted());
+    EXPECT_TRUE(Game::sharedGame().doNotSave()) << "nothing saves once a crash started";
+    const QVariantMap record = settings.objectForKey(QString::fromLatin1(kCrashSetting)).toMap();
+    EXPECT_TRUE(record.value(QStringLiteral("message")).toString().startsWith(QStringLiteral("the clan has no hearth")));
+    EXPECT_FALSE(record.value(QStringLiteral("stack")).toString().isEmpty());
+    window.reset();
+    delegate.reset();
+    Game::reset();
+    CrashCapture::clearCrashStartedForTesting();
+
+    // The next start.
+    SaveManager::sharedManager().setGameLoader(&loader);
+    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+    delegate->willFinishLaunching();
+    RestorationFacts facts = delegate->currentRestorationFacts();
+    facts.runningUnitTests = false;  // as the program would see it
+    facts.gameScreenAtQuit = true;
+    EXPECT_TRUE(facts.crashRecorded);
+    EXPECT_TRUE(facts.lastSaveExists);
+    EXPECT_FALSE(delegate->restoreWhenAllowed(facts)) << "a recorded crash blocks restoration";
+    EXPECT_FALSE(Game::sharedGameExists());
+    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
+    delegate->setDialogHost([this] { return window->root(); });
+    window->showMainMenu();
+    window->show();
+    delegate->didFinishLaunching();
+    EXPECT_FALSE(settings.objectForKey(QString::fromLatin1(kCrashSetting)).isValid()) << "the record goes at once";
+    EXPECT_EQ(VarnholDialog::current(), nullptr) << "the report waits about 0.4 seconds";
+    QTRY_VERIFY_WITH_TIMEOUT(VarnholDialog::current() != nullptr, 3000);
+    VarnholDialog* report = VarnholDialog::current();
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Crash Previous Launch"));
+    EXPECT_TRUE(report->findChild<QLabel*>(QStringLiteral("bodyLabel"))->text().startsWith(QStringLiteral("the clan has no hearth")));
+    EXPECT_EQ(report->findChild<StandardButton*>(QStringLiteral("button2"))->title(ControlButton::Normal), QStringLiteral("EMAIL REPORT"));
+    SaveScreenshot(window->root(), QStringLiteral("app-crash-report"));
+    // EMAIL REPORT writes the message with the last game's files.
+    report->findChild<StandardButton*>(QStringLiteral("button2"))->click();
+    settleShell();
+    const QStringList outbox = QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(outbox.size(), 1);
+    QFile mail(QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).filePath(outbox.first()));
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    const QByteArray text = mail.readAll();
+    EXPECT_TRUE(text.contains("Subject: Varnhol crash"));
+    EXPECT_TRUE(text.contains("filename=\"Snapshot.vh\""));
+    EXPECT_TRUE(text.contains("filename=\"saveInfo.plist\""));
+    mail.close();
+    QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).removeRecursively();
+    Game::reset();
+
+    // The start after that finds no record: restoration goes ahead.
+    facts = delegate->currentRestorationFacts();
+    facts.runningUnitTests = false;
+    facts.gameScreenAtQuit = true;
+    EXPECT_FALSE(facts.crashRecorded);
+    EXPECT_TRUE(delegate->restoreWhenAllowed(facts));
+    EXPECT_TRUE(Game::sharedGameExists());
+    EXPECT_EQ(Game::sharedGame().playerClanName(), m_clan);
+}
+
+// A fatal signal writes only a fixed line (async-signal-safe) that the next start turns into the
+// crash record.
+TEST_F(AppShellTest, AFatalSignalLeavesARecordForTheNextStart)
+{
+    QTemporaryDir folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CrashCapture::install(folder.path());
+        std::raise(SIGSEGV);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the signal's default action still ends the program";
+    const QVariantMap record = CrashCapture::takeSignalRecord(folder.path());
+    EXPECT_EQ(record.value(QStringLiteral("message")).toString(), QStringLiteral("Fatal signal SIGSEGV"));
+    EXPECT_TRUE(CrashCapture::takeSignalRecord(folder.path()).isEmpty()) << "taken once";
+}
+
+TEST(AppRestorationRule, TheLastGameIsPickedUpOnlyWhenEveryConditionHolds)
+{
+    struct Case {
+        const char* name;
+        RestorationFacts facts;
+        bool restores;
+    };
+    const RestorationFacts all{false, true, false, true, true};
+    const auto with = [&](auto change) {
+        RestorationFacts f = all;
+        change(f);
+        return f;
+    };
+    const Case cases[] = {
+        {"everything holds", all, true},
+        {"under the test runner", with([](RestorationFacts& f) { f.runningUnitTests = true; }), false},
+        {"restoreAtLaunch off", with([](RestorationFacts& f) { f.restoreAtLaunch = false; }), false},
+        {"a crash recorded", with([](RestorationFacts& f) { f.crashRecorded = true; }), false},
+        {"no last save", with([](RestorationFacts& f) { f.lastSaveExists = false; }), false},
+        {"quit from the main menu", with([](RestorationFacts& f) { f.gameScreenAtQuit = false; }), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AppDelegate::restorationAllowed(c.facts), c.restores) << c.name;
+}
+
+// --- The chooser and the start requests -----------------------------------------------------------
+
+// Sections in the catalogue's order; in each the games this program opens, newest first, then
+// the start row; each button by the chapter and the game's state.
+TEST_F(AppShellTest, TheChooserListsEachChaptersGamesNewestFirstThenItsStartRow)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    describedSlot(QStringLiteral("Galdric"), QStringLiteral("Older Clan"), 0, now.addDays(-20));
+    describedSlot(QStringLiteral("Galdric"), QStringLiteral("Newest Clan"), 0, now);
+    describedSlot(QStringLiteral("Galdric"), QStringLiteral("Won Clan"), 1, now.addDays(-1));
+    describedSlot(QStringLiteral("GaldricTrainer"), QStringLiteral("Pupils"), 0, now.addDays(-2));
+    describedSlot(QStringLiteral("Hearthfall"), QStringLiteral("Not Ours"), 1, now.addDays(-3));
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameDataSource* rows = chooser->dataSource();
+    ASSERT_EQ(rows->numberOfSections(), 3);
+    EXPECT_EQ(rows->chapter(0).chapterID(), QStringLiteral("GaldricTrainer"));
+    EXPECT_EQ(rows->chapter(1).chapterID(), QStringLiteral("Galdric"));
+    EXPECT_EQ(rows->chapter(2).chapterID(), QStringLiteral("Hearthfall"));
+    const auto texts = [&](int section) {
+        QStringList out;
+        for (int i = 0; i < rows->numberOfRows(section); ++i) {
+            const SavedGameCell* cell = chooser->cellFor(section, i);
+            out << (cell->save() ? cell->mainText->text() : QStringLiteral("start")) + QStringLiteral(":") +
+                       cell->button->title(ControlButton::Normal);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(0), (QStringList{QStringLiteral("Pupils:RESUME"), QStringLiteral("start:TUTORIAL")}));
+    EXPECT_EQ(texts(1), (QStringList{QStringLiteral("Newest Clan:RESUME"), QStringLiteral("Won Clan:OPEN"),
+                                     QStringLiteral("Older Clan:RESUME"), QStringLiteral("start:NEW GAME")}));
+    // Hearthfall's won game is not one this chapter continues; its program is not installed.
+    EXPECT_EQ(texts(2), (QStringList{QStringLiteral("start:MORE INFO")}));
+    EXPECT_TRUE(chooser->cellFor(1, 0)->value->text().contains(QStringLiteral("Last played: Today")));
+    EXPECT_TRUE(chooser->cellFor(1, 1)->value->text().contains(QStringLiteral("Won: Yesterday")));
+    EXPECT_TRUE(chooser->editButton()->isVisible()) << "editing is offered when there is a saved game";
+    EXPECT_EQ(chooser->sectionHeaders().size(), 3);
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser"));
+
+    // Closing it tells the menu, which takes Play's highlight away.
+    bool closed = false;
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kCloseToMainMenuNotification), [&](const Notification&) { closed = true; },
+                                                    nullptr, this);
+    QTest::mouseClick(chooser->closeButton(), Qt::LeftButton);
+    settleShell();
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window->mainMenu()->chooser(), nullptr);
+    EXPECT_FALSE(window->mainMenu()->playButton()->isDown());
+}
+
+TEST_F(AppShellTest, WithoutSavedGamesEachSectionHoldsOnlyItsStartRowAndEditingIsNotOffered)
+{
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    for (int section = 0; section < chooser->dataSource()->numberOfSections(); ++section) {
+        EXPECT_EQ(chooser->dataSource()->numberOfRows(section), 1);
+        EXPECT_EQ(chooser->cellFor(section, 0)->save(), nullptr);
+    }
+    EXPECT_FALSE(chooser->editButton()->isVisible());
+}
+
+TEST(AppSavedGameDates, TodayAndYesterdayAreNamedOtherDaysDated)
+{
+    const QDate today(2026, 3, 14);
+    EXPECT_EQ(SavedGameDataSource::formattedDate(QDateTime(today, QTime(9, 0)), today), QStringLiteral("Today"));
+    EXPECT_EQ(SavedGameDataSource::formattedDate(QDateTime(today.addDays(-1), QTime(23, 0)), today), QStringLiteral("Yesterday"));
+    EXPECT_TRUE(SavedGameDataSource::formattedDate(QDateTime(today.addDays(-9), QTime(12, 0)), today).contains(QStringLiteral("2026")));
+    EXPECT_TRUE(SavedGameDataSource::formattedDate(QDateTime(), today).isEmpty());
+}
+
+// NEW GAME starts a game of this chapter in a new slot and opens the game screen on it.
+TEST_F(AppShellTest, NewGameStartsAGameInANewSlotOnTheGameScreen)
+{
+    launch();
+    SaveScreenshot(window->root(), QStringLiteral("app-main-menu"));
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
+    ASSERT_NE(start, nullptr);
+    Game::setSeedForNextGame(11);
+    QTest::mouseClick(start->button, Qt::LeftButton);
+    settleShell();
+    ASSERT_TRUE(Game::sharedGameExists());
+    EXPECT_EQ(Game::sharedGame().chapterID(), QStringLiteral("Galdric"));
+    EXPECT_TRUE(QFileInfo(Game::sharedGame().saveSlot()).isDir());
+    ASSERT_NE(window->gameScreen(), nullptr);
+    EXPECT_TRUE(window->gameScreen()->isVisible());
+    EXPECT_FALSE(window->mainMenu()->isVisible());
+    EXPECT_EQ(window->mainMenu()->chooser(), nullptr) << "the chooser goes after a start";
+    SaveScreenshot(window->root(), QStringLiteral("app-new-game"));
+
+    // Back to the main menu: the game screen goes and the menu is up again.
+    window->gameScreen()->unwindToMainMenu();
+    settleShell();
+    EXPECT_EQ(window->gameScreen(), nullptr);
+    EXPECT_TRUE(window->mainMenu()->isVisible());
+    EXPECT_FALSE(Game::sharedGameExists());
+}
+
+// RESUME loads the slot's snapshot and picks the game up on its management screen.
+TEST_F(AppShellTest, ResumeLoadsTheSnapshotAndPicksTheGameUp)
+{
+    const QString folder = savedGame(5);
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->mainText->text(), m_clan);
+    QTest::mouseClick(row->button, Qt::LeftButton);
+    settleShell();
+    ASSERT_TRUE(Game::sharedGameExists());
+    EXPECT_EQ(Game::sharedGame().playerClanName(), m_clan);
+    EXPECT_EQ(QDir(Game::sharedGame().saveSlot()).canonicalPath(), QDir(folder).canonicalPath());
+    ASSERT_NE(window->gameScreen(), nullptr);
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
+    SaveScreenshot(window->root(), QStringLiteral("app-resumed-game"));
+    // Quitting from the game screen remembers it for restoration.
+    delegate->applicationWillTerminate();
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)) || RunningUnitTests());
+}
+
+// Going inactive saves the game in play; once a crash has started nothing saves.
+TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
+{
+    const QString folder = savedGame(9);
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->button, Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(window->gameScreen(), nullptr);
+    const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.vh"));
+    ASSERT_TRUE(QFile::remove(snapshot));
+    delegate->applicationWillResignActive();
+    EXPECT_TRUE(QFile::exists(snapshot)) << "the snapshot is written when the window goes inactive";
+
+    ASSERT_TRUE(QFile::remove(snapshot));
+    CrashCapture::setTerminator([] {});
+    CrashCapture::setDialogHost([] { return static_cast<QWidget*>(nullptr); });
+    GameScreenController* shown = window->gameScreen();
+    shown->hide();  // no dialog host: the record alone
+    CrashCapture::handleUncaughtException(QStringLiteral("a broken rule"), {});
+    delegate->applicationWillResignActive();
+    delegate->applicationWillTerminate();
+    EXPECT_FALSE(QFile::exists(snapshot)) << "nothing saves after a crash started";
+}
+
+// A snapshot that does not load: the alert names the error, the chooser stays, no game starts.
+TEST_F(AppShellTest, ASnapshotThatDoesNotLoadKeepsTheChooserOpenWithTheError)
+{
+    const QString folder = describedSlot(QStringLiteral("Galdric"), QStringLiteral("Broken Clan"), 0, QDateTime::currentDateTimeUtc());
+    QFile snapshot(QDir(folder).filePath(QStringLiteral("Snapshot.vh")));
+    ASSERT_TRUE(snapshot.open(QIODevice::WriteOnly));
+    snapshot.write("not a saved game at all");
+    snapshot.close();
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row->button, Qt::LeftButton);
+    settleShell();
+    EXPECT_EQ(window->gameScreen(), nullptr);
+    EXPECT_EQ(window->mainMenu()->chooser(), chooser) << "the chooser stays open";
+    EXPECT_FALSE(window->mainMenu()->lastStartError().isEmpty());
+    VarnholDialog* alert = VarnholDialog::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not load saved game"));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("bodyLabel"))->text(), window->mainMenu()->lastStartError());
+    SaveScreenshot(window->root(), QStringLiteral("app-load-error"));
+    QTest::mouseClick(alert->findChild<StandardButton*>(QStringLiteral("button1")), Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(row->button->isDown()) << "OK takes the highlight off the row's button";
+    EXPECT_TRUE(QFile::exists(snapshot.fileName())) << "the broken save is left as it was";
+}
+
+// A click beside a saved game's button opens its synopsis; a second click closes it; a click
+// on another game moves it there.
+TEST_F(AppShellTest, TheSynopsisBalloonOpensClosesAndMoves)
+{
+    savedGame(3);
+    describedSlot(QStringLiteral("Galdric"), QStringLiteral("Broken Clan"), 0, QDateTime::currentDateTimeUtc().addDays(-5));
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* real = chooser->cellFor(1, 0);
+    SavedGameCell* broken = chooser->cellFor(1, 1);
+    ASSERT_TRUE(real && broken && real->save() && broken->save());
+    QTest::mouseClick(real, Qt::LeftButton, {}, QPoint(40, 20));
+    settleShell();
+    ASSERT_NE(chooser->balloon(), nullptr);
+    EXPECT_EQ(chooser->showingGame(), real->save());
+    EXPECT_FALSE(real->save()->reminder().isEmpty());
+    EXPECT_FALSE(Game::sharedGameExists()) << "the game read for its synopsis is closed again";
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser-synopsis"));
+    QTest::mouseClick(broken, Qt::LeftButton, {}, QPoint(40, 20));
+    settleShell();
+    EXPECT_EQ(chooser->showingGame(), broken->save());
+    EXPECT_FALSE(broken->save()->reminder().isEmpty()) << "a game that does not load shows why";
+    QTest::mouseClick(broken, Qt::LeftButton, {}, QPoint(40, 20));
+    settleShell();
+    EXPECT_EQ(chooser->showingGame(), nullptr);
+    EXPECT_EQ(chooser->balloon(), nullptr);
+}
+
+// Editing: Delete removes the slot; duplicate, rename and report are QA actions only.
+TEST_F(AppShellTest, DeleteRemovesTheSlotAndTheTestersActionsNeedQAMode)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString keep = describedSlot(QStringLiteral("Galdric"), QStringLiteral("Keep Clan"), 0, now.addDays(-1));
+    const QString gone = describedSlot(QStringLiteral("Galdric"), QStringLiteral("Gone Clan"), 0, now);
+    launch(false);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    QTest::mouseClick(chooser->editButton(), Qt::LeftButton);
+    settleShell();
+    SavedGameCell* first = chooser->cellFor(1, 0);
+    ASSERT_EQ(first->mainText->text(), QStringLiteral("Gone Clan"));
+    EXPECT_TRUE(first->deleteButton->isVisible());
+    EXPECT_FALSE(first->duplicateButton->isVisible());
+    EXPECT_FALSE(first->renameButton->isVisible());
+    EXPECT_FALSE(first->reportButton->isVisible());
+    EXPECT_FALSE(chooser->cellFor(1, 2)->deleteButton->isVisible()) << "a start row cannot be deleted";
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser-editing"));
+    chooser->duplicateRow(1, 0);
+    EXPECT_FALSE(chooser->renameRow(1, 0, QStringLiteral("Elsewhere")));
+    EXPECT_EQ(chooser->dataSource()->numberOfRows(1), 3) << "no tester's action without QA mode";
+    QTest::mouseClick(first->deleteButton, Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(keep));
+    ASSERT_EQ(chooser->dataSource()->numberOfRows(1), 2);
+    EXPECT_EQ(chooser->cellFor(1, 0)->mainText->text(), QStringLiteral("Keep Clan"));
+}
+
+TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)
+{
+    const QString folder = describedSlot(QStringLiteral("Galdric"), QStringLiteral("Test Clan"), 0, QDateTime::currentDateTimeUtc());
+    launch(true);
+    ASSERT_TRUE(QAEnabled());
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleEditing();
+    SavedGameCell* row = chooser->cellFor(1, 0);
+    EXPECT_TRUE(row->duplicateButton->isVisible());
+    EXPECT_TRUE(row->renameButton->isVisible());
+    EXPECT_TRUE(row->reportButton->isVisible());
+    QTest::mouseClick(row->duplicateButton, Qt::LeftButton);
+    settleShell();
+    EXPECT_EQ(chooser->dataSource()->numberOfRows(1), 3);
+    // The rename refuses a name that would leave the chapter's folder, and takes a plain one.
+    EXPECT_FALSE(chooser->renameRow(1, 0, QStringLiteral("../Escaped")));
+    if (VarnholDialog* refusal = VarnholDialog::current()) delete refusal;
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../../Escaped"))));
+    EXPECT_TRUE(chooser->renameRow(1, 0, QStringLiteral("Renamed")));
+    EXPECT_TRUE(QFileInfo(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).filePath(QStringLiteral("Renamed"))).isDir());
+    chooser->reportRow(1, 0);
+    const QDir outbox(QDir(DataFolder()).filePath(QStringLiteral("Outbox")));
+    EXPECT_EQ(outbox.entryList({QStringLiteral("*.eml")}).size(), 1);
+    QDir(outbox).removeRecursively();
+    EXPECT_FALSE(Game::sharedGameExists());
+}
+
+// --- The settings overlay -----------------------------------------------------------------------
+
+TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
+{
+    launch();
+    QTest::mouseClick(window->mainMenu()->settingsButton(), Qt::LeftButton);
+    settleShell();
+    ControlsOverlay* overlay = window->mainMenu()->controls();
+    ASSERT_NE(overlay, nullptr);
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    struct Case {
+        Checkbox* box;
+        const char* setting;
+    };
+    const Case cases[] = {{overlay->adventureMusic(), "adventureMusic"}, {overlay->backgroundMusic(), "seasonMusic"},
+                          {overlay->soundEffects(), "soundEffects"},     {overlay->largeFont(), "largeFont"},
+                          {overlay->showTutorial(), "enableTutorial"}};
+    SaveScreenshot(window->root(), QStringLiteral("app-settings"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const bool before = settings.boolForKey(QString::fromLatin1(c.setting));
+        EXPECT_EQ(c.box->isSelected(), before) << "the checkbox shows its setting";
+        QTest::mouseClick(c.box, Qt::LeftButton);
+        EXPECT_EQ(settings.boolForKey(QString::fromLatin1(c.setting)), !before);
+        EXPECT_EQ(c.box->isSelected(), !before);
+    }
+    // Reset turns the tips on again.
+    QTest::mouseClick(overlay->resetButton(), Qt::LeftButton);
+    EXPECT_TRUE(settings.boolForKey(QStringLiteral("enableTutorial")));
+    EXPECT_TRUE(overlay->showTutorial()->isSelected());
+    EXPECT_EQ(overlay->version()->text(), ShortVersionString());
+    bool closed = false;
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kCloseToMainMenuNotification), [&](const Notification&) { closed = true; },
+                                                    nullptr, this);
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    settleShell();
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window->mainMenu()->controls(), nullptr);
+}
+
+// --- The window ---------------------------------------------------------------------------------
+
+// The window opens at the profile's size and the view scales the root to any size, keeping its
+// aspect; "--layout" picks the profile.
+TEST_F(AppShellTest, TheWindowOpensAtTheProfilesSizeAndScalesToAnySize)
+{
+    launch();
+    EXPECT_EQ(window->size(), QSize(1024, 768));
+    EXPECT_EQ(window->root()->size(), QSize(1024, 768));
+    window->resize(512, 600);
+    settleShell();
+    EXPECT_NEAR(window->view()->scale(), 0.5, 0.01);
+    EXPECT_EQ(window->root()->size(), QSize(1024, 768)) << "the root keeps the profile's size";
+    window.reset();
+    delegate.reset();
+
+    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), QStringLiteral("phone")});
+    delegate->willFinishLaunching();
+    EXPECT_EQ(DeviceProfile::current().layout, DeviceLayout::Phone);
+    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
+    EXPECT_EQ(window->root()->size(), DeviceProfile::current().screenSize.toSize());
+    window->showMainMenu();
+    window->show();
+    settleShell();
+    SaveScreenshot(window->root(), QStringLiteral("app-main-menu-phone"));
+    window.reset();
+    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), QStringLiteral("watch")});
+    delegate->willFinishLaunching();
+    EXPECT_FALSE(delegate->layoutError().isEmpty());
+    EXPECT_EQ(DeviceProfile::current().layout, DeviceLayout::Tablet);
+}
+
+// --- Other chapters -------------------------------------------------------------------------------
+
+TEST_F(AppShellTest, AnotherChapterStartsItsProgramWithTheFromURLOrOpensItsPage)
+{
+    QTemporaryDir programs;
+    const QString argsFile = QDir(programs.path()).filePath(QStringLiteral("args.txt"));
+    const QString program = QDir(programs.path()).filePath(QStringLiteral("varnhol-hearthfall"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(argsFile).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QStringList pages;
+    SiblingChapters::setPageOpener([&](const QString& url) { pages << url; });
+
+    EXPECT_EQ(SiblingChapters::urlForChapter(QStringLiteral("Hearthfall")), QStringLiteral("varnhol-hearthfall://from/Galdric"));
+    EXPECT_TRUE(SiblingChapters::urlForChapter(QStringLiteral("GaldricTrainer")).isEmpty()) << "a chapter without a scheme";
+    EXPECT_TRUE(SiblingChapters::programForURL(QStringLiteral("../bin/sh://from/Galdric"), programs.path()).isEmpty());
+    EXPECT_EQ(SiblingChapters::launchChapter(QStringLiteral("Hearthfall"), programs.path()), QStringLiteral("program"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(argsFile).size() > 0, 5000);
+    QFile args(argsFile);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), QStringLiteral("varnhol-hearthfall://from/Galdric"));
+    EXPECT_TRUE(pages.isEmpty());
+
+    QTemporaryDir empty;
+    EXPECT_EQ(SiblingChapters::launchChapter(QStringLiteral("Hearthfall"), empty.path()), QStringLiteral("page"));
+    EXPECT_EQ(pages, QStringList{QStringLiteral("https://varnhol.example.org/hearthfall/")});
+
+    // A URL handed to this program is noted and ignored.
+    launch();
+    EXPECT_FALSE(delegate->openURL(QStringLiteral("varnhol-hearthfall://from/Hearthfall")));
+    EXPECT_FALSE(Game::sharedGameExists());
+}
+
+}  // namespace

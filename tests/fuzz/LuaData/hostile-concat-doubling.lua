@@ -1,0 +1,4 @@
+-- Concatenation doubling a string.
+local s = "x"
+while true do s = s .. s end
+return {s = s}

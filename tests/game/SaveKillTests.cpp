@@ -1,0 +1,180 @@
+// The headless player killed at every system call of a save (strace injects the kill): the slot
+// then always loads whole, as the save before or as the save the kill interrupted, its saga and
+// kept save with it, and keeps no temporary file once loaded.
+#include "ProgramRun.h"
+#include "SampleBundle.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace SaveKillTest {
+
+// The system calls a save makes on its files, and those around it.
+const QString kFileCalls = QStringLiteral("openat,write,fdatasync,fsync,close,rename,renameat,renameat2,unlink,unlinkat,mkdir");
+
+// Copies everything in `from` into `to`, emptied first.
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir()) CopyFolder(entry.filePath(), target);
+        else ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << entry.filePath().toStdString();
+    }
+}
+
+// A system call of the traced program's main thread: its name and which call of that name it
+// is (counting from 1, as strace's injection counts).
+struct Call {
+    QString name;
+    int ordinal = 0;
+    QString line;
+};
+
+// The main thread's calls in an strace log written with -f (each line begins with the pid).
+QList<Call> MainThreadCalls(const QString& log)
+{
+    QList<Call> calls;
+    QHash<QString, int> seen;
+    QString mainPid;
+    static const QRegularExpression callLine(QStringLiteral("^(\\d+) +(\\w+)\\("));
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = callLine.match(line);
+        if (!match.hasMatch()) continue;
+        if (mainPid.isEmpty()) mainPid = match.captured(1);
+        if (match.captured(1) != mainPid) continue;
+        const QString name = match.captured(2);
+        calls.append({name, ++seen[name], line});
+    }
+    return calls;
+}
+
+class HeadlessPlayerKilled : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnhol-play"));
+        ASSERT_TRUE(QFileInfo(m_program).isExecutable()) << "varnhol-play is built with the tests";
+        m_strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        ASSERT_FALSE(m_strace.isEmpty()) << "scripts/setup installs strace";
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VARNHOL_HOME"), m_home.path());
+        environment.insert(QStringLiteral("VARNHOL_BUNDLE"), QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
+        return environment;
+    }
+    ProgramRun play(const QStringList& arguments) const { return RunProgram(m_program, arguments, environment()); }
+    ProgramRun traced(const QStringList& straceOptions, const QStringList& arguments) const
+    {
+        return RunProgram(m_strace, straceOptions + QStringList{QStringLiteral("--"), m_program} + arguments, environment());
+    }
+    QString slot() const { return m_home.filePath(QStringLiteral("Documents/Galdric/Slot1")); }
+    // What the slot's game is, as a load of it without play tells: its date, its draws and the
+    // end of its saga.
+    QString loadedGame() const
+    {
+        const ProgramRun loaded = play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("0")});
+        EXPECT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
+        const int saved = loaded.out.indexOf(QStringLiteral("Saved as: "));
+        const int draws = loaded.out.indexOf(QStringLiteral("Random draws: "));
+        EXPECT_GE(saved, 0) << loaded.out.toStdString();
+        EXPECT_GE(draws, 0) << loaded.out.toStdString();
+        return loaded.out.mid(saved, loaded.out.indexOf(QLatin1Char('\n'), saved) - saved) + QLatin1Char('\n') + loaded.out.mid(draws);
+    }
+
+    // Plays `before` turns into the slot, then kills a run that loads it and plays one turn at
+    // each system call of that turn's save in turn. `keeps` says whether that save keeps the year.
+    void killEverySaveCall(int before, bool keeps)
+    {
+        ASSERT_EQ(play({QStringLiteral("--slot"), QStringLiteral("1"), QStringLiteral("--turns"), QString::number(before),
+                        QStringLiteral("--seed"), QStringLiteral("3")})
+                      .exitCode,
+                  0);
+        // The whole home as the kill finds it (the slot, the settings, the player's counters),
+        // put back before each run so that every run makes the same calls.
+        QTemporaryDir pristine;
+        CopyFolder(m_home.path(), pristine.path());
+        const QString previous = loadedGame();
+        const QStringList oneTurn{QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("1")};
+
+        // The whole run, traced: where its save begins and ends, and the game it leaves.
+        CopyFolder(pristine.path(), m_home.path());
+        const QString log = m_log.filePath(QStringLiteral("strace.log"));
+        const ProgramRun whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+                                  QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls},
+                                 oneTurn);
+        ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+        ASSERT_TRUE(whole.out.contains(keeps ? QStringLiteral("Saves: 1 snapshots, 1 kept") : QStringLiteral("Saves: 1 snapshots, 0 kept")))
+            << whole.out.toStdString();
+        const QString next = loadedGame();
+        ASSERT_NE(next, previous);
+        const QList<Call> calls = MainThreadCalls(QString::fromUtf8(ReadFileBytes(log)));
+        // The save begins where its journal is made (the load before it only looks for one) and
+        // ends with the journal's removal.
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            const QString& line = calls[i].line;
+            if (first < 0 && calls[i].name == QLatin1String("openat") && line.contains(QStringLiteral(".SaveSet.new")) &&
+                line.contains(QStringLiteral("O_CREAT")))
+                first = i;
+            if (first >= 0 && line.contains(QStringLiteral(".SaveSet"))) last = i;
+        }
+        ASSERT_GE(first, 1) << "the save writes its journal";
+        // From the call before the journal's (the removal of an old temporary file) to the first
+        // call after the journal is gone.
+        first -= 1;
+        last = qMin(last + 1, calls.size() - 1);
+
+        int asBefore = 0;
+        int asAfter = 0;
+        for (qsizetype i = first; i <= last; ++i) {
+            const Call& call = calls[i];
+            SCOPED_TRACE(call.line.toStdString());
+            CopyFolder(pristine.path(), m_home.path());
+            const ProgramRun killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                       QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls, QStringLiteral("-e"),
+                                       QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)},
+                                      oneTurn);
+            EXPECT_EQ(killed.exitCode, -1) << "killed at its call: " << killed.out.toStdString();
+            const QString found = loadedGame();
+            EXPECT_TRUE(found == previous || found == next) << found.toStdString();
+            asBefore += found == previous;
+            asAfter += found == next;
+            for (const QString& name : QDir(slot()).entryList(QDir::Files | QDir::Hidden)) {
+                EXPECT_FALSE(name.endsWith(QStringLiteral(".new")) || name.startsWith(QStringLiteral(".SaveSet")))
+                    << name.toStdString() << " is left after the load";
+            }
+            if (keeps && found == next) {
+                const QStringList kept = QDir(slot()).entryList({QStringLiteral("Save-*.vh")});
+                for (const QString& vh : kept) {
+                    const QString txt = vh.chopped(3) + QStringLiteral(".txt");
+                    EXPECT_TRUE(QFileInfo::exists(QDir(slot()).filePath(txt))) << vh.toStdString() << " has its saga";
+                }
+            }
+        }
+        EXPECT_GT(asBefore, 0) << "some kills come before the save is written";
+        EXPECT_GT(asAfter, 0) << "some kills come after it";
+    }
+
+    QString m_program;
+    QString m_strace;
+    QTemporaryDir m_home;
+    QTemporaryDir m_log;
+};
+
+TEST_F(HeadlessPlayerKilled, AtEverySystemCallOfASnapshotTheSlotLoadsWhole) { killEverySaveCall(3, false); }
+
+TEST_F(HeadlessPlayerKilled, AtEverySystemCallOfASaveThatKeepsTheYearTheSlotLoadsWhole) { killEverySaveCall(11, true); }
+
+}  // namespace SaveKillTest

@@ -1,0 +1,240 @@
+// A save of a game is one unit: stopped at any step between its files (a kill, a crash), the
+// slot loads the last whole save with its own saga, or the one before; the temporary files a
+// stop leaves go at the slot's next load or save; a slot holds a game only once it has a save.
+#include "game/Game.h"
+#include "game/GameCalendar.h"
+#include "game/GameSlot.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessSession.h"
+#include "game/Saga.h"
+#include "platform/AtomicFileSet.h"
+#include "utilities/RandomSource.h"
+#include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
+#include "GameTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace SaveUnitTesting {
+
+constexpr quint32 kGameSeed = 41;
+constexpr quint32 kChooserSeed = 5;
+
+// What a whole save of a game is: the game's turn, its draws and its saga, and the kept saves
+// with their own saga texts.
+struct SlotState {
+    int time = -1;
+    quint32 draws = 0;
+    QByteArray saga;
+    bool operator==(const SlotState&) const = default;
+};
+
+void PrintTo(const SlotState& s, std::ostream* os)
+{
+    *os << "time " << s.time << ", draws " << s.draws << ", saga of " << s.saga.size() << " bytes";
+}
+
+SlotState StateOf(Game& game)
+{
+    return {game.time(), RandomDrawCount(), game.saga().finishedContents()};
+}
+
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+class SaveUnitTest : public SampleGameTest {
+protected:
+    void SetUp() override { m_manager.setGameLoader(&m_loader); }
+    void TearDown() override
+    {
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        SampleGameTest::TearDown();
+    }
+    QString slot() const { return m_slots.filePath(QStringLiteral("Galdric/Slot1")); }
+    // A new game in the slot, played and saved for `turns` turns as the headless player does.
+    Game& playTurns(int turns)
+    {
+        QDir(slot()).removeRecursively();
+        QDir().mkpath(slot());
+        Game::setSeedForNextGame(kGameSeed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot(), QString(), 0);
+        game.setSaveSlot(slot());  // under the test runner a new game's slot is the quick-start one
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        EXPECT_TRUE(session.playTurns(turns)) << session.error().toStdString();
+        return game;
+    }
+    Game* loadSnapshot(QString* error = nullptr)
+    {
+        SlotGame* loaded = m_manager.loadSnapshotFromDirectory(slot(), error, false);
+        return loaded ? &static_cast<GameSlot*>(loaded)->game() : nullptr;
+    }
+
+    QTemporaryDir m_slots;
+    GameSlotLoader m_loader;
+    SaveManager m_manager{m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer")};
+};
+
+
+TEST_F(SaveUnitTest, AStopBetweenAnyTwoFilesOfASaveLoadsOneWholeSave)
+{
+    // The first turn whose save is a plain snapshot and the first that keeps the year too.
+    int plainTurn = -1;
+    int keptTurn = -1;
+    {
+        Game& game = playTurns(0);
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        for (int turn = 1; turn <= 14 && (plainTurn < 0 || keptTurn < 0); ++turn) {
+            const int kept = session.keptSaves();
+            ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+            // The first save also writes the chooser's settings: the later ones are the usual.
+            if (turn < 2) continue;
+            if (session.keptSaves() > kept && keptTurn < 0) keptTurn = turn;
+            if (session.keptSaves() == kept && plainTurn < 0) plainTurn = turn;
+        }
+        ASSERT_GT(plainTurn, 0);
+        ASSERT_GT(keptTurn, 0);
+    }
+
+    // Each session's first save writes its chooser's settings too: 4 files for a snapshot (the
+    // stream, the saga, "saveInfo.plist", "Chooser.plist"), 6 with the kept save.
+    struct Case {
+        const char* what;
+        int turn;
+        int files;  // the stops are 0 ... files + 1
+        bool keeps;
+    } cases[] = {
+        {"a snapshot", plainTurn, 4, false},
+        {"a snapshot with the year's kept save", keptTurn, 6, true},
+    };
+    for (const Case& c : cases) {
+        for (int step = 0; step <= c.files + 1; ++step) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stopped at step " << step);
+            Game& game = playTurns(c.turn - 1);
+            const SlotState before = StateOf(game);
+
+            HeadlessSession session(game, kChooserSeed, &m_manager);
+            AtomicFileSet::setStopAtStepForTesting(step);
+            EXPECT_FALSE(session.playTurn());
+            AtomicFileSet::setStopAtStepForTesting(-1);
+            const SlotState after = StateOf(game);
+            const int afterYear = game.year();
+            ASSERT_NE(after, before);
+            if (step >= 1) {
+                // One unit holds every file of the save, the kept save and its saga among them.
+                const QStringList unit = AtomicFileSet::filesOfLastSet(slot());
+                EXPECT_EQ(unit.size(), c.files) << unit.join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(unit.contains(QStringLiteral("Save-%1.txt").arg(afterYear)), c.keeps);
+            }
+
+            QString error;
+            Game* loaded = loadSnapshot(&error);
+            ASSERT_NE(loaded, nullptr) << error.toStdString();
+            const SlotState found = StateOf(*loaded);
+            // Before the set's journal is in place the previous save stands; after it, the new one.
+            EXPECT_EQ(found, step == 0 ? before : after);
+            const SavedGame record(slot());
+            EXPECT_EQ(record.time(), loaded->nameForSave()) << "saveInfo.plist describes the same save";
+            EXPECT_EQ(record.yearsPlayed(), loaded->year());
+
+            if (c.keeps) {
+                const QString keptVh = QDir(slot()).filePath(QStringLiteral("Save-%1.vh").arg(afterYear));
+                const QString keptTxt = QDir(slot()).filePath(QStringLiteral("Save-%1.txt").arg(afterYear));
+                if (step == 0) {
+                    EXPECT_FALSE(QFileInfo::exists(keptVh));
+                    EXPECT_FALSE(QFileInfo::exists(keptTxt));
+                } else {
+                    // The kept save has its saga beside it, the same as the snapshot's.
+                    EXPECT_EQ(ReadFileBytes(keptVh), ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Snapshot.vh"))));
+                    EXPECT_EQ(ReadFileBytes(keptTxt), after.saga);
+                }
+            }
+            for (const QString& name : EntriesOf(slot())) {
+                EXPECT_FALSE(name.endsWith(QStringLiteral(".new")) || name.startsWith(QLatin1Char('.'))) << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(SaveUnitTest, TheLeftoversOfAStoppedSaveGoAtTheSlotsNextLoadOrSave)
+{
+    const QStringList leftovers = {QStringLiteral("saveInfo.plist.a1B2c3"), QStringLiteral("Snapshot.txt.Qx7Lm0"),
+                                   QStringLiteral("Save-0.vh.zzZZ99"), QStringLiteral("Snapshot.vh.new"),
+                                   QStringLiteral(".SaveSet.new")};
+    // Files of the slot that look alike but are no save's temporary files.
+    const QStringList kept = {QStringLiteral("notes.txt.abcdef"), QStringLiteral("Snapshot.vh.backup1"),
+                              QStringLiteral("Snapshot.vh.old")};
+    const auto plant = [&] {
+        for (const QString& name : leftovers + kept) WriteFileBytes(QDir(slot()).filePath(name), "left");
+    };
+    const auto check = [&](const char* when) {
+        const QStringList entries = EntriesOf(slot());
+        for (const QString& name : leftovers) EXPECT_FALSE(entries.contains(name)) << when << ": " << name.toStdString();
+        for (const QString& name : kept) EXPECT_TRUE(entries.contains(name)) << when << ": " << name.toStdString();
+    };
+
+    Game& game = playTurns(2);
+    const SlotState saved = StateOf(game);
+    plant();
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), saved);
+    check("after the load");
+
+    // A save by a manager that has not seen the slot yet (a new run of the program).
+    plant();
+    SaveManager fresh(m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
+    ASSERT_TRUE(fresh.saveGame(loaded->slotGame(), SaveManager::SaveKind::Snapshot, &error)) << error.toStdString();
+    check("after the save");
+}
+
+TEST_F(SaveUnitTest, ASlotHoldsAGameOnceItHasASave)
+{
+    // A slot that a new game stopped before its first save leaves: its logs, nothing saved.
+    QDir().mkpath(slot());
+    WriteFileBytes(QDir(slot()).filePath(QStringLiteral("debugLog.txt")), "Started a new game\n");
+    EXPECT_FALSE(m_manager.holdsSavedGame(slot()));
+    EXPECT_FALSE(m_manager.holdsSavedGame(m_slots.filePath(QStringLiteral("Galdric/Slot9"))));
+
+    // The first save stopped once its set was written: the slot holds that save.
+    AtomicFileSet::setStopAtStepForTesting(1);
+    Game& game = playTurns(0);
+    HeadlessSession session(game, kChooserSeed, &m_manager);
+    EXPECT_FALSE(session.playTurn());
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    const SlotState saved = StateOf(game);
+    EXPECT_FALSE(QFileInfo::exists(QDir(slot()).filePath(QStringLiteral("Snapshot.vh"))));
+    EXPECT_TRUE(m_manager.holdsSavedGame(slot()));
+    Game* loaded = loadSnapshot();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(StateOf(*loaded), saved);
+}
+
+TEST_F(SaveUnitTest, ADamagedJournalIsSetAsideAndTheSlotGoesOnWithItsFiles)
+{
+    Game& game = playTurns(2);
+    const SlotState saved = StateOf(game);
+    const QDir folder(slot());
+    WriteFileBytes(folder.filePath(AtomicFileSet::journalFileName()), "not a journal at all");
+
+    const LogCapture log;
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), saved);
+    EXPECT_TRUE(log.contains(QStringLiteral("Unable to complete the interrupted save in %1: ").arg(slot())))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(AtomicFileSet::journalFileName())));
+    EXPECT_EQ(ReadFileBytes(folder.filePath(AtomicFileSet::journalFileName() + QStringLiteral("-unreadable"))),
+              QByteArray("not a journal at all"));
+
+    HeadlessSession session(*loaded, kChooserSeed, &m_manager);
+    EXPECT_TRUE(session.playTurn()) << session.error().toStdString();
+}
+
+}  // namespace SaveUnitTesting

@@ -1,0 +1,230 @@
+// Sets of files replaced as one unit: a stop at every step of a commit leaves a folder that
+// recover() turns into the old set or the new one, whole; a full disk changes nothing; a damaged
+// or hostile journal writes nothing; a link where a temporary file goes is never followed.
+#include "platform/AtomicFile.h"
+#include "platform/AtomicFileSet.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace AtomicFileSetTesting {
+
+const QStringList kSetNames = {QStringLiteral("game.vh"), QStringLiteral("game.txt"), QStringLiteral("info.plist")};
+
+bool AnySetName(const QString& name) { return kSetNames.contains(name); }
+
+// The folder's files, hidden ones included, sorted.
+QStringList FilesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return names;
+}
+
+// The three files as a set of one generation writes them.
+QMap<QString, QByteArray> Generation(const QByteArray& tag)
+{
+    return {{kSetNames[0], "stream " + tag + QByteArray(5000, 's')},
+            {kSetNames[1], "saga " + tag},
+            {kSetNames[2], "<plist>" + tag + "</plist>"}};
+}
+
+bool Commit(const QString& folder, const QMap<QString, QByteArray>& files, QString* error = nullptr)
+{
+    AtomicFileSet set(folder);
+    for (const QString& name : kSetNames) set.add(name, files.value(name));
+    return set.commit(error);
+}
+
+QMap<QString, QByteArray> Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : kSetNames) files.insert(name, ReadFileBytes(QDir(folder).filePath(name)));
+    return files;
+}
+
+class AtomicFileSetTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    }
+    QString folder() const { return m_dir.path(); }
+    QTemporaryDir m_dir;
+};
+
+
+TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndLeavesNothingElse)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("one")));
+    ASSERT_TRUE(Commit(folder(), Generation("two")));
+    EXPECT_EQ(Contents(folder()), Generation("two"));
+    QStringList expected = kSetNames;
+    expected.sort();
+    EXPECT_EQ(FilesIn(folder()), expected) << "neither the journal nor a temporary file stays";
+}
+
+TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
+{
+    // Step 0 is before the journal's rename; steps 1 to 3 between the files' renames; step 4
+    // after the last rename, before the journal goes.
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(Commit(dir.path(), Generation("old")));
+        AtomicFileSet::setStopAtStepForTesting(step);
+        QString error;
+        EXPECT_FALSE(Commit(dir.path(), Generation("new"), &error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+        if (step >= 1) {
+            EXPECT_EQ(AtomicFileSet::filesOfLastSet(dir.path()), kSetNames) << "the journal holds the new set";
+        }
+
+        const AtomicFileSet::Recovery recovered = AtomicFileSet::recover(dir.path(), AnySetName, &error);
+        if (step == 0) {
+            EXPECT_EQ(recovered, AtomicFileSet::Recovery::Whole);
+            EXPECT_EQ(Contents(dir.path()), Generation("old"));
+        } else {
+            EXPECT_EQ(recovered, step <= 3 ? AtomicFileSet::Recovery::Completed : AtomicFileSet::Recovery::Whole);
+            EXPECT_EQ(Contents(dir.path()), Generation("new"));
+        }
+        QStringList expected = kSetNames;
+        expected.sort();
+        EXPECT_EQ(FilesIn(dir.path()), expected) << "the journal and every temporary file are gone";
+    }
+}
+
+TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoTemporaryFile)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    const QStringList before = FilesIn(folder());
+    for (qint64 room : {qint64(0), qint64(10), qint64(3000)}) {
+        SCOPED_TRACE(room);
+        AtomicFileWriter::setFailAfterBytesForTesting(room);
+        QString error;
+        EXPECT_FALSE(Commit(folder(), Generation("new"), &error));
+        AtomicFileWriter::setFailAfterBytesForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), Generation("old"));
+        EXPECT_EQ(FilesIn(folder()), before);
+    }
+}
+
+TEST_F(AtomicFileSetTest, AMissingFolderIsMadeForTheSet)
+{
+    const QString inner = QDir(folder()).filePath(QStringLiteral("slot/inner"));
+    ASSERT_TRUE(Commit(inner, Generation("one")));
+    EXPECT_EQ(Contents(inner), Generation("one"));
+}
+
+TEST_F(AtomicFileSetTest, ADamagedOrForeignJournalWritesNothing)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    AtomicFileSet::setStopAtStepForTesting(1);
+    ASSERT_FALSE(Commit(folder(), Generation("new")));
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    const QString journalPath = QDir(folder()).filePath(AtomicFileSet::journalFileName());
+    const QByteArray journal = ReadFileBytes(journalPath);
+    ASSERT_FALSE(journal.isEmpty());
+
+    QByteArray flipped = journal;
+    flipped[journal.size() / 2] = char(flipped[journal.size() / 2] ^ 0x20);
+    QByteArray renamed = journal;
+    const qsizetype at = renamed.indexOf("game.txt");
+    ASSERT_GE(at, 0);
+    renamed.replace(at, 8, "../x.txt");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::function<bool(const QString&)> mayWrite;
+        const char* why;
+    } cases[] = {
+        {"truncated", journal.left(journal.size() - 7), AnySetName, "checksum"},
+        {"a flipped bit", flipped, AnySetName, "checksum"},
+        {"not a journal", QByteArray("hello, world"), AnySetName, "not a journal"},
+        {"empty", QByteArray(), AnySetName, "not a journal"},
+        // The checksum of a hostile journal may well be right: the names are checked too.
+        {"a name leaving the folder", renamed, AnySetName, "checksum"},
+        {"a name its owner does not write", journal, [](const QString& name) { return name != kSetNames[1]; },
+         "may not write: \"game.txt\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(journalPath, c.bytes);
+        const QMap<QString, QByteArray> before = Contents(folder());
+        QString error;
+        EXPECT_EQ(AtomicFileSet::recover(folder(), c.mayWrite, &error), AtomicFileSet::Recovery::Unreadable);
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.why))) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), before);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("../x.txt"))));
+        EXPECT_TRUE(QFileInfo::exists(journalPath)) << "an unreadable journal is kept for a person to look at";
+    }
+}
+
+TEST_F(AtomicFileSetTest, AHostileNameWithARightChecksumIsRefused)
+{
+    // A journal built with a name that leaves the folder, its checksum made right.
+    AtomicFileSet set(folder());
+    set.add(QStringLiteral("game.txt"), "saga");
+    ASSERT_TRUE(set.commit());
+    AtomicFileSet::setStopAtStepForTesting(1);
+    AtomicFileSet again(folder());
+    again.add(QStringLiteral("abcdefgh"), "evil");
+    ASSERT_FALSE(again.commit());
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    const QString journalPath = QDir(folder()).filePath(AtomicFileSet::journalFileName());
+    QByteArray journal = ReadFileBytes(journalPath);
+    const qsizetype at = journal.indexOf("abcdefgh");
+    ASSERT_GE(at, 0);
+    journal.replace(at, 8, "../x.txt");
+    journal.chop(4);
+    // zlib's CRC-32 of the changed bytes, as the journal keeps it.
+    quint32 table[256];
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    quint32 sum = 0xFFFFFFFFu;
+    for (char byte : journal) sum = table[(sum ^ quint8(byte)) & 0xFF] ^ (sum >> 8);
+    sum ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) journal.append(char((sum >> (8 * i)) & 0xFF));
+    WriteFileBytes(journalPath, journal);
+
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), [](const QString&) { return true; }, &error),
+              AtomicFileSet::Recovery::Unreadable);
+    EXPECT_TRUE(error.contains(QStringLiteral("no plain name"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder()).filePath(QStringLiteral("../x.txt"))));
+}
+
+TEST_F(AtomicFileSetTest, ALinkWhereATemporaryFileGoesIsNeverFollowed)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    WriteFileBytes(victim, "keep me");
+    for (const QString& name : {AtomicFileSet::journalTemporaryFileName(), AtomicFileSet::temporaryFileName(kSetNames[0])})
+        ASSERT_TRUE(QFile::link(victim, QDir(folder()).filePath(name)));
+    ASSERT_TRUE(Commit(folder(), Generation("one")));
+    EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(Contents(folder()), Generation("one"));
+}
+
+TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)
+{
+    for (const char* name : {"", ".hidden", "a/b", "..", "a\\b"}) {
+        SCOPED_TRACE(name);
+        AtomicFileSet set(folder());
+        set.add(QString::fromUtf8(name), "x");
+        QString error;
+        EXPECT_FALSE(set.commit(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("is not a plain file name"))) << error.toStdString();
+    }
+    EXPECT_TRUE(FilesIn(folder()).isEmpty());
+}
+
+}  // namespace AtomicFileSetTesting

@@ -1,0 +1,325 @@
+// Council advice: which seat says which remark, by rule and condition, the skill passes, the
+// default and stock lines, garbling, expeditions and the recommended responses.
+#include "RuleTestSupport.h"
+#include "playerclan/CouncilAdvice.h"
+#include "model/Lineage.h"
+#include "script/OSL.h"
+#include "utilities/RandomSource.h"
+#include "script/ResponseList.h"
+#include "platform/RunningUnitTests.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+AdviceWords remark(char type, const char* text, qint32 suggestions = 0, qint32 what = 0, qint16 value = 0,
+                   qint16 condition = 0, bool priority = false)
+{
+    AdviceWords words;
+    words.type = qint16(type);
+    words.text = QString::fromUtf8(text);
+    words.suggestions = suggestions;
+    words.what = what;
+    words.value = value;
+    words.condition = condition;
+    words.priority = priority;
+    return words;
+}
+
+class CouncilAdviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeedRandom(31, 0);
+        CouncilAdvice::resetStockLinesForTesting();
+        // Seven members, numbered 1 ... 7, all with skills of 1.5.
+        for (int seat = 1; seat <= 7; ++seat) {
+            members.push_back(MakePerson(seat, QStringLiteral("Member%1").arg(seat), seat % 2 ? 'F' : 'M'));
+            for (int skill = 1; skill <= 7; ++skill) members.back()->setSkill(skill, 1.5);
+            game().m_ring[seat] = members.back().get();
+            game().m_people[seat] = members.back().get();
+        }
+    }
+    void TearDown() override
+    {
+        CouncilAdvice::resetStockLinesForTesting();
+        UnseedRandomForTesting();
+    }
+
+    FakeRuleServices& game() { return m_services.fake(); }
+    Person& member(int seat) { return *members[size_t(seat - 1)]; }
+    void setPersonVariable(const QString& name, int seat)
+    {
+        osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&member(seat), seat)), name);
+    }
+    void determine(const QList<AdviceWords>& remarks) { council.determineAdvice(remarks, osl, QStringLiteral("scene_Test")); }
+    QString says(int seat) const { return council.adviceForAdvisor(seat); }
+    // Whether a seat's text is one of the stock lines.
+    static bool isStockLine(const QString& text)
+    {
+        return QStringList{QStringLiteral("Whatever the rest of you decide."), QStringLiteral("This is a tough one."),
+                           QStringLiteral("I don’t have an opinion on this."), QStringLiteral("I have nothing to add."),
+                           QStringLiteral("I don’t know."), QStringLiteral("I’m not sure about this.")}
+                   .contains(text) ||
+               text.startsWith(QStringLiteral("I’ll go along with the "));
+    }
+
+    RuleServicesFixture m_services;
+    std::vector<std::unique_ptr<Person>> members;
+    OSL osl;
+    CouncilAdvice council;
+};
+
+}  // namespace
+
+TEST_F(CouncilAdviceTest, NoRemarksNoAdvice)
+{
+    determine({});
+    EXPECT_FALSE(council.hasAdvice());
+    ResponseList responses;
+    for (int seat = 1; seat <= 7; ++seat) {
+        EXPECT_TRUE(says(seat).isNull());
+        EXPECT_EQ(council.suggestionsForAdvisor(seat, responses), 0);
+    }
+    EXPECT_FAILURE_CONTAINS(council.adviceForAdvisor(0), "anIndex >= 1 && anIndex <= kMaxRing");
+    EXPECT_FAILURE_CONTAINS(council.adviceForAdvisor(8), "anIndex >= 1 && anIndex <= kMaxRing");
+}
+
+TEST_F(CouncilAdviceTest, RulesPlaceRemarksWithTheirSpeakers)
+{
+    member(3).setDeity(2);
+    member(4).addTrait(10);
+    game().m_royal = true;
+    game().m_king = 5;
+    setPersonVariable(QStringLiteral("hero1"), 6);
+    setPersonVariable(QStringLiteral("rival"), 7);
+    determine({remark('C', "As chief I say fight.", 0x1), remark('R', "Esla wants peace.", 0x2, 2),
+               remark('T', "Let me handle it.", 0x3, 10), remark('K', "The king agrees.", 0x1),
+               remark('1', "I will go myself.", 0x2), remark('V', "rival|I never liked them.", 0x3)});
+    EXPECT_TRUE(council.hasAdvice());
+    EXPECT_EQ(says(1), QStringLiteral("As chief I say fight."));
+    EXPECT_EQ(says(3), QStringLiteral("Esla wants peace."));
+    EXPECT_EQ(says(4), QStringLiteral("Let me handle it."));
+    EXPECT_EQ(says(5), QStringLiteral("The king agrees."));
+    EXPECT_EQ(says(6), QStringLiteral("I will go myself."));
+    EXPECT_EQ(says(7), QStringLiteral("I never liked them."));
+    EXPECT_TRUE(isStockLine(says(2))) << says(2).toStdString();
+    EXPECT_EQ(osl.personVariable(QStringLiteral("advisor")) >= 1, true);
+}
+
+TEST_F(CouncilAdviceTest, SkillRemarksGoToTheBestAdviser)
+{
+    member(2).setDiplomacy(5.2);
+    const QList<AdviceWords> remarks{remark('S', "Talk first.", 0x1, 3, 4), remark('S', "Offer a marriage.", 0x2, 3, 6)};
+    determine(remarks);
+    EXPECT_EQ(says(2), QStringLiteral("Talk first."));
+    member(2).setDiplomacy(5.6);
+    determine(remarks);
+    EXPECT_EQ(says(2), QStringLiteral("Talk first."));  // 5.6 is short of 6 without the blessing
+    game().m_blessings.insert(QStringLiteral("Advice"));
+    determine(remarks);
+    EXPECT_EQ(says(2), QStringLiteral("Offer a marriage."));
+    osl.setInteger(-2, QStringLiteral("badAdvice"));
+    determine(remarks);
+    EXPECT_EQ(says(2), QStringLiteral("Talk first."));  // 5.6 + 0.5 - 2 still reaches 4 in the first pass
+    osl.setInteger(1, QStringLiteral("badAdvice"));
+    EXPECT_FAILURE_CONTAINS(determine(remarks), "needs to be a penalty");
+}
+
+TEST_F(CouncilAdviceTest, TheFirstSkillPassWantsTheMembersOwnBestSkill)
+{
+    // Only the first pass adds the blessing's half point: a remark of level 5 reaches a member of
+    // Diplomacy 4.6 there, and only there.
+    game().m_blessings.insert(QStringLiteral("Advice"));
+    member(4).setDiplomacy(4.6);
+    const QList<AdviceWords> remarks{remark('S', "Send gifts.", 0x1, 3, 5), remark('S', "Send word.", 0x2, 3, 4)};
+    determine(remarks);
+    EXPECT_EQ(says(4), QStringLiteral("Send gifts."));
+    member(4).setLeadership(5);  // better at leading: the first pass passes the member over
+    determine(remarks);
+    EXPECT_EQ(says(4), QStringLiteral("Send word."));  // the second pass, without the bonus
+    EXPECT_EQ(council.bestAdvisorForSkill(3, false), -1);  // every seat has spoken since
+}
+
+TEST_F(CouncilAdviceTest, OneDefaultRemarkPerDetermination)
+{
+    // Condition: female members only (seats 1, 3, 5, 7), not the chief's seat.
+    const qint16 femaleNotChief = 0x2000 | 0x100;
+    determine({remark('D', "We could wait.", 0, 0, 0, femaleNotChief)});
+    EXPECT_EQ(says(3), QStringLiteral("We could wait."));
+    EXPECT_TRUE(isStockLine(says(5)));
+    EXPECT_TRUE(isStockLine(says(7)));
+
+    const QList<AdviceWords> two{remark('D', "We could wait.", 0, 0, 0, femaleNotChief),
+                                 remark('D', "Or we could leave.", 0, 0, 0, femaleNotChief)};
+    determine(two);  // under the test runner every default remark that fits is placed
+    EXPECT_EQ(says(3), QStringLiteral("We could wait."));
+    EXPECT_EQ(says(5), QStringLiteral("Or we could leave."));
+    SetRunningUnitTests(false);
+    determine(two);
+    SetRunningUnitTests(true);
+    EXPECT_EQ(says(3), QStringLiteral("We could wait."));
+    EXPECT_TRUE(isStockLine(says(5)));
+}
+
+TEST_F(CouncilAdviceTest, StockLinesRotate)
+{
+    const char* const lines[] = {"", "Whatever the rest of you decide.", "", "This is a tough one.",
+                                 "I don’t have an opinion on this.", "I have nothing to add.", "I don’t know.",
+                                 "I’m not sure about this.", "I have nothing to add."};
+    CouncilAdvice::resetStockLinesForTesting(5);
+    int counter = 6;
+    for (int round = 0; round < 2; ++round) {
+        determine({remark('K', "Nobody says this.")});
+        for (int seat = 1; seat <= 7; ++seat) {
+            if (counter != 2) EXPECT_EQ(says(seat), QString::fromUtf8(lines[counter])) << "counter " << counter;
+            else EXPECT_FALSE(says(seat).contains(QLatin1Char('<'))) << says(seat).toStdString();
+            counter = counter % 8 + 1;  // after line 8 comes line 1
+        }
+    }
+    // The first line of a run is picked without touching the game's random source.
+    CouncilAdvice::resetStockLinesForTesting();
+    const quint32 draws = RandomDrawCount();
+    determine({remark('K', "Nobody says this.")});
+    EXPECT_EQ(RandomDrawCount(), draws);
+    EXPECT_TRUE(isStockLine(says(1))) << says(1).toStdString();
+}
+
+TEST_F(CouncilAdviceTest, AnEmptyRemarkRepeatsTheOneBeforeIt)
+{
+    member(4).addTrait(10);
+    member(6).addTrait(12);
+    determine({remark('K', "Heed the old ways.", 0x2), remark('T', "", 0x3, 10), remark('T', "", 0x1, 12)});
+    EXPECT_EQ(says(4), QStringLiteral("Heed the old ways."));
+    EXPECT_EQ(says(6), QStringLiteral("Heed the old ways."));
+    for (const Advice& advice : council.advice()) EXPECT_TRUE(advice.given) << advice.description().toStdString();
+    ResponseList responses;
+    for (int label = 1; label <= 3; ++label) responses.addResponse(Response(label, QStringLiteral("r"), 0));
+    EXPECT_EQ(council.suggestionsForAdvisor(4, responses), 0b10);  // the earlier remark's response 2
+
+    LogCapture log;
+    determine({remark('T', "", 0x3, 10)});
+    EXPECT_TRUE(log.contains(QStringLiteral("First Advice in List had no text")));
+    EXPECT_EQ(says(4), QStringLiteral(""));
+}
+
+TEST_F(CouncilAdviceTest, SuggestionsByActivePosition)
+{
+    member(1).setDeity(4);
+    determine({remark('C', "Choose well.", 0x31)});
+    ResponseList responses;
+    for (int label = 1; label <= 3; ++label) responses.addResponse(Response(label, QStringLiteral("r"), 0));
+    EXPECT_EQ(council.suggestionsForAdvisor(1, responses), 0b101);
+    responses.responseLabeled(2)->setActive(false);
+    EXPECT_EQ(council.suggestionsForAdvisor(1, responses), 0b11);
+    EXPECT_EQ(council.suggestionsForAdvisor(2, responses), 0);  // a stock line recommends nothing
+}
+
+TEST_F(CouncilAdviceTest, OnAnExpeditionOnlyTheLeaderAdvises)
+{
+    osl.setInteger(1, QStringLiteral("expeditionAdvice"));
+    setPersonVariable(QStringLiteral("expeditionLeader"), 5);
+    // The leader sits in seat 0, so a chief's remark would reach it before the expedition's own
+    // (step 10 before 11); a priority remark for the leader comes first.
+    determine({remark('E', "The ford is this way.", 0x1, 0, 0, 0, true), remark('C', "Not me, I stayed home.")});
+    EXPECT_TRUE(council.expeditionAdvice());
+    EXPECT_EQ(says(1), QStringLiteral("The ford is this way."));
+    for (int seat = 2; seat <= 7; ++seat) EXPECT_TRUE(says(seat).isNull()) << seat;
+    EXPECT_EQ(osl.personVariable(QStringLiteral("advisor")), 5);
+}
+
+TEST_F(CouncilAdviceTest, GarbledAdvice)
+{
+    osl.setInteger(1, QStringLiteral("garbled"));
+    member(2).setLore(6);
+    member(3).setDeity(11);  // a trickster speaks plainly
+    determine({remark('C', "Fight!"), remark('R', "Ha, listen to me.", 0, 11), remark('S', "The old tale says so.", 0, 6, 3)});
+    EXPECT_TRUE(council.garbleAdvice());
+    EXPECT_TRUE(says(1).isNull());  // the default hook garbles to nothing
+    EXPECT_EQ(says(3), QStringLiteral("Ha, listen to me."));
+    EXPECT_EQ(says(2), QStringLiteral("The old tale says so."));  // skill remarks are never garbled
+    EXPECT_TRUE(says(4).isNull());
+
+    game().m_garbled = QStringLiteral("Mumble #1mumble.");
+    determine({remark('C', "Fight!", 0x2)});
+    EXPECT_EQ(says(1), QStringLiteral("Mumble mumble."));
+    ResponseList responses;
+    responses.addResponse(Response(1, QStringLiteral("r"), 0));
+    responses.addResponse(Response(2, QStringLiteral("r"), 0));
+    EXPECT_EQ(council.suggestionsForAdvisor(1, responses), 0b1);
+
+    game().m_sceneTags.insert(QStringLiteral("scene_Test"), QStringLiteral("@garbled"));
+    determine({remark('C', "Fight!")});
+    EXPECT_FALSE(council.garbleAdvice());
+    EXPECT_EQ(says(1), QStringLiteral("Fight!"));
+}
+
+TEST_F(CouncilAdviceTest, Conditions)
+{
+    Advice advice;
+    const auto meets = [&](int seat, qint32 condition) {
+        advice.condition = condition;
+        return council.ringMemberMeetsConditionFor(seat - 1, &advice);
+    };
+    determine({remark('K', "-")});
+    EXPECT_TRUE(meets(1, 0x80));
+    EXPECT_FALSE(meets(2, 0x80));
+    EXPECT_FALSE(meets(1, 0x100));
+    EXPECT_TRUE(meets(3, 0x2000));
+    EXPECT_FALSE(meets(3, 0x4000));
+    setPersonVariable(QStringLiteral("person1"), 4);
+    EXPECT_TRUE(meets(4, 0x200));
+    EXPECT_FALSE(meets(5, 0x200));
+    EXPECT_FALSE(meets(4, 0x800));
+    EXPECT_TRUE(meets(5, 0x800));
+    member(2).setFaction(32);
+    EXPECT_TRUE(meets(2, 0x2));   // one faction bit: that faction
+    EXPECT_FALSE(meets(3, 0x2));
+    EXPECT_TRUE(meets(3, 0x4));   // faction 0
+    EXPECT_TRUE(meets(3, 0x6));   // two bits: no faction test
+    // With families: a member without one belongs to every family and is outside none.
+    game().m_families = true;
+    osl.setInteger(7, QStringLiteral("family1"));
+    EXPECT_TRUE(meets(3, 0x6));
+    EXPECT_FALSE(meets(3, 0x10));
+    Lineage family;
+    family.setKey(7);
+    member(5).assignFamily(&family);
+    osl.setInteger(7, QStringLiteral("family2"));
+    EXPECT_TRUE(meets(5, 0x2 | 0x4));    // of families 1 and 2; two faction bits: no faction test
+    EXPECT_FALSE(meets(5, 0x2 | 0x8));   // family 3 is 0
+    EXPECT_TRUE(meets(5, 0x40));         // outside family 3
+    EXPECT_FALSE(meets(5, 0x10));
+    member(5).assignFamily(nullptr);
+    EXPECT_FAILURE_CONTAINS(council.ringMemberMeetsConditionFor(7, &advice), "anIndex >= 0 && anIndex < 7");
+    EXPECT_FAILURE_CONTAINS(council.ringMemberMeetsConditionFor(0, nullptr), "anAdvice != nil");
+}
+
+TEST_F(CouncilAdviceTest, AbsentMembersAndStorytelling)
+{
+    member(2).setLocation(5);  // away from home: not available
+    determine({remark('*', "Let me tell the tale of the ford."), remark('*', "And I the tale of the hill.")});
+    EXPECT_TRUE(says(2).isNull() || says(2) != QStringLiteral("Let me tell the tale of the ford."));
+    EXPECT_EQ(says(1), QStringLiteral("Let me tell the tale of the ford."));
+    int told = 0;
+    for (int seat = 1; seat <= 7; ++seat) told += says(seat).contains(QLatin1String("tale"));
+    EXPECT_EQ(told, 1);  // one storytelling remark per determination
+    EXPECT_FAILURE_CONTAINS(council.validateAdvice(QStringLiteral("scene_Test")), "scene_Test has multiple Storytelling");
+}
+
+TEST_F(CouncilAdviceTest, PriorityRemarksAndTheSilencedHero)
+{
+    setPersonVariable(QStringLiteral("hero13"), 3);
+    game().m_table->loadDefinitions({QVariantMap{{QStringLiteral("key"), 1562}, {QStringLiteral("name"), QStringLiteral("Gag")},
+                                                 {QStringLiteral("summary"), QStringLiteral("a gag")}}},
+                                    QStringLiteral("GD-Treasure.lua"));
+    game().m_treasures = {game().m_table->treasureForKey(1562)};
+    game().m_garbled = QStringLiteral("Mmmph.");
+    determine({remark('d', "I must speak!", 0x1, 0, 0, 0, true), remark('C', "Chief first.", 0, 0, 0, 0, true)});
+    EXPECT_EQ(says(3), QStringLiteral("Mmmph."));
+    EXPECT_EQ(says(1), QStringLiteral("Chief first."));
+    game().m_treasures.clear();
+    determine({remark('d', "I must speak!", 0x1, 0, 0, 0, true)});
+    EXPECT_EQ(says(3), QStringLiteral("I must speak!"));
+}
