@@ -219,10 +219,18 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
     panelLayout->addWidget(unavailable, 1, 0, Qt::AlignLeft);
     auto* help = new HelpLabel;
     help->setText(QStringLiteral("Help text"));
-    panelLayout->addWidget(help, 0, 1);
     auto* smallCapsHelp = new SmallCapsHelpLabel;
     smallCapsHelp->setText(QStringLiteral("Caps help"));
-    panelLayout->addWidget(smallCapsHelp, 1, 1);
+    // Beside the buttons where there is room; on the phone's narrow column, in a row under them.
+    if (GameUI::bigLayout()) {
+        panelLayout->addWidget(help, 0, 1);
+        panelLayout->addWidget(smallCapsHelp, 1, 1);
+    } else {
+        panelLayout->addWidget(standard, 0, 0, Qt::AlignLeft);
+        panelLayout->addWidget(unavailable, 0, 1, Qt::AlignLeft);
+        panelLayout->addWidget(help, 1, 0);
+        panelLayout->addWidget(smallCapsHelp, 1, 1);
+    }
     auto* difficulty = RadioButton::radioButtonWithTitle<DifficultyButton>(QStringLiteral("Legendary"), 4);
     difficulty->setSelected(true);
     panelLayout->addWidget(difficulty, 2, 0, 1, 2);

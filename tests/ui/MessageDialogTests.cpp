@@ -177,10 +177,12 @@ TEST_F(MessageDialogTest, PlacardOpensOnlyWebAndMailLinksAndStays)
                                    QUrl(QStringLiteral("mailto:clan@example.org"))}));
     EXPECT_EQ(PlacardDialog::currentView(), p) << "the placard stays after a link";
 
-    // Nothing the page names is fetched or read.
-    EXPECT_FALSE(p->marketing()->loadResource(QTextDocument::ImageResource,
-                                              QUrl(QStringLiteral("http://tracker.example.org/pixel.png")))
-                     .isValid());
+    // Nothing the page names is fetched or read: an image is an empty pixel in its place.
+    const QImage pixel = p->marketing()
+                             ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://tracker.example.org/pixel.png")))
+                             .value<QImage>();
+    EXPECT_EQ(pixel.size(), QSize(1, 1));
+    EXPECT_EQ(qAlpha(pixel.pixel(0, 0)), 0);
     EXPECT_FALSE(p->marketing()->loadResource(QTextDocument::StyleSheetResource,
                                               QUrl(QStringLiteral("file:///etc/hostname")))
                      .isValid());

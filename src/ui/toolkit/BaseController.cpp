@@ -200,6 +200,11 @@ void logError(const ShareSheet::Result& result)
 
 }  // namespace BaseControllerSharing
 
+ShareSheet* BaseController::shareSheet() const
+{
+    return m_shareSheet && !m_shareSheet->isFinished() ? m_shareSheet.data() : nullptr;
+}
+
 void BaseController::shareMessage(const QString& text, const QImage& image, QWidget* source)
 {
     if (m_shareSheet) m_shareSheet->cancel();

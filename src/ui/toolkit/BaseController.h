@@ -100,8 +100,8 @@ public:
     // The share sheet for the saga (the game's sharing text and the saga's file) beside `sender`
     // (in the middle of the screen on a phone); a completed share is logged as "SharedSaga".
     void shareSaga(QWidget* sender);
-    // The share sheet showing now, if any.
-    ShareSheet* shareSheet() const { return m_shareSheet; }
+    // The share sheet showing now, if any: one that has been answered is no longer showing.
+    ShareSheet* shareSheet() const;
 
     // The scroll area's callbacks, forwarded to the feathered wrapper.
     void scrollViewDidScroll(QAbstractScrollArea* scrollView);

@@ -176,7 +176,9 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
         r.translate(0, (r.height() - m_fontHeight) / 2);
         const QPointF at(r.x() + (r.width() - size.width()) / 2, r.y());
         painter.save();
-        painter.setClipRect(r.adjusted(-2 * kGlowRadius, -kGlowRadius, 2 * kGlowRadius, kGlowRadius));
+        // The glow stays within the title's own segment: it never lights a neighbour's.
+        const QRectF segment = boundsOf(i);
+        painter.setClipRect(QRectF(segment.left(), r.top() - kGlowRadius, segment.width(), r.height() + 2 * kGlowRadius));
         if (current) painter.drawImage(at - QPointF(2 * kGlowRadius, 2 * kGlowRadius), listFilterGlow(text, font, size));
         text.draw(&painter, at, font, current ? GameUI::valueColor() : GameUI::textColor());
         painter.restore();

@@ -14,7 +14,9 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QScrollBar>
+#include <QImage>
 #include <QTextDocument>
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <QVBoxLayout>
@@ -37,9 +39,15 @@ PlacardBrowser::PlacardBrowser(QWidget* parent) : QTextBrowser(parent)
     PageStyle::apply(this);
 }
 
-QVariant PlacardBrowser::loadResource(int, const QUrl&)
+QVariant PlacardBrowser::loadResource(int type, const QUrl&)
 {
-    // The page came from outside: nothing it names is fetched or read.
+    // The page came from outside: nothing it names is fetched or read. An image it names takes
+    // no room and shows no broken-picture mark.
+    if (type == QTextDocument::ImageResource) {
+        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+        nothing.fill(Qt::transparent);
+        return nothing;
+    }
     return QVariant();
 }
 
@@ -153,12 +161,14 @@ void PlacardDialog::layOut()
     const int w = int(std::min(width() - 40.0, 640.0));
     const QMargins outer = m_container->layout()->contentsMargins();
     const QMargins inner = m_webHolder->layout()->contentsMargins();
-    QTextDocument* page = m_marketing->document();
+    // Measured on a copy of the page: the view's own document is laid out to the view's width,
+    // which is not the panel's yet.
+    const std::unique_ptr<QTextDocument> page(m_marketing->document()->clone());
     page->setTextWidth(w - outer.left() - outer.right() - inner.left() - inner.right());
     const int buttons = m_button1->sizeHint().height();
     const int wanted = int(std::ceil(page->size().height())) + inner.top() + inner.bottom() + outer.top() + outer.bottom()
         + m_container->layout()->spacing() + buttons + 4;
-    const int h = std::clamp(wanted, std::min(200, height() - 40), int(std::min(height() - 40.0, 520.0)));
+    const int h = std::clamp(wanted, std::min(120, height() - 40), int(std::min(height() - 40.0, 520.0)));
     m_container->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

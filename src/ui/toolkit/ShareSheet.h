@@ -18,6 +18,8 @@ class QWidget;
 class ShareSheet : public QObject {
     Q_OBJECT
 public:
+    // Answered (shared, failed or closed); the sheet goes once control returns to the event loop.
+    bool isFinished() const { return m_finished; }
     struct Items {
         QString text;
         QImage image;      // attached as a PNG when given
