@@ -14,5 +14,5 @@ return {
                    "Mythographer", "Shriner", "Learned", "Collector", "Turtle", "Quester",
                    "WonEasier", "Won", "WonHard", "WonHarsh", "FullBelly", "IronManEasier", "IronMan",
                    "IronManHard", "IronManHarsh", "Won5", "Won10", "Lost", "LostDisbanded", "LostRival",
-                   "LostDisaster", "LostDeadLineage", "LostNothingness", "LostCannibalism", "LostOoze" },
+                   "LostDisaster", "LostDeadLineage", "LostNothingness", "LostCannibalism", "LostOoze", "EasterEgg" },
 }

@@ -5,6 +5,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/tutorial/Tutorial.h"
 
 #include <QKeyEvent>
 #include <QShortcut>
@@ -48,6 +49,8 @@ void AppWindow::showMainMenu()
         m_gameScreen->deleteLater();
         m_gameScreen = nullptr;
     }
+    // The tutorial game's guided engine stays with that game: the menu has the tips' engine.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && tutorial->isTrainer()) Tutorial::stopTrainer();
     m_menu->show();
     m_menu->raise();
     m_menu->viewDidAppear();

@@ -223,8 +223,9 @@ void ControlsOverlay::cancelDialog()
 void ControlsOverlay::resetTutorial()
 {
     PlayClickSound();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->clearAllTracking();
+    // Clearing may put a fresh engine in place: ask for it again.
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
-        tutorial->clearAllTracking();
         tutorial->setEnabled(true);
     } else {
         UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));

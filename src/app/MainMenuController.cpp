@@ -26,8 +26,17 @@
 #include "utilities/SavedGame.h"
 #include "utilities/VarnholSound.h"
 
+#include "game/GameSlot.h"
+#include "platform/UserDefaults.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/AnnouncementChecker.h"
+
 #include <QDateTime>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QDesktopServices>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -35,6 +44,14 @@ namespace mainmenu {
 
 // Two QA gestures within this many seconds switch the QA features.
 constexpr double kDebugGestureWindow = 3.0;
+
+// The placard's page view: it loads nothing beyond the page it is given (no images or style
+// sheets from anywhere), and runs no scripts (a text browser has none).
+class PlacardBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
 
 }  // namespace mainmenu
 
@@ -57,6 +74,40 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     m_settingsButton = makeButton("settingsButton", QStringLiteral("SETTINGS"), QStringLiteral("Settings"));
     m_manualButton = makeButton("manualButton", QStringLiteral("MANUAL"), QStringLiteral("Manual"));
     m_quitButton = makeButton("quitButton", QStringLiteral("QUIT"), QStringLiteral("Quit"));
+    m_introButton = makeButton("introButton", QStringLiteral("ABOUT"), QStringLiteral("Intro"));
+    connect(m_introButton, &QAbstractButton::clicked, this, &MainMenuController::showInfo);
+    m_eggTimer = new QTimer(this);
+    m_eggTimer->setSingleShot(true);
+    m_eggTimer->setInterval(2000);
+    connect(m_eggTimer, &QTimer::timeout, this, &MainMenuController::armEasterEgg);
+    connect(m_playButton, &QAbstractButton::pressed, this, &MainMenuController::startEggTimer);
+    connect(m_playButton, &QAbstractButton::released, this, &MainMenuController::stopEggTimer);
+    m_longPress = new QTimer(this);
+    m_longPress->setSingleShot(true);
+    m_longPress->setInterval(500);
+    connect(m_longPress, &QTimer::timeout, this, [this] { setPictureUnobstructed(true); });
+
+    // The announcement placard, hidden until a page comes.
+    m_placard = new QWidget(this);
+    m_placard->setObjectName(QStringLiteral("marketingContainer"));
+    m_placard->setAutoFillBackground(true);
+    QPalette placardPalette = m_placard->palette();
+    placardPalette.setColor(QPalette::Window, QColor(0xF3, 0xE8, 0xCF));
+    m_placard->setPalette(placardPalette);
+    m_placardView = new mainmenu::PlacardBrowser(m_placard);
+    m_placardView->setObjectName(QStringLiteral("marketing"));
+    m_placardView->setFrameShape(QFrame::NoFrame);
+    QPalette pagePalette = m_placardView->palette();
+    pagePalette.setColor(QPalette::Base, QColor(0xF3, 0xE8, 0xCF));
+    pagePalette.setColor(QPalette::Text, QColor(0x3A, 0x26, 0x14));
+    m_placardView->setPalette(pagePalette);
+    m_placardView->document()->setDefaultFont(FontBook::fontWithName(GameUI::bodyFontName(), 16));
+    m_placardView->setOpenLinks(false);
+    m_placardView->setOpenExternalLinks(false);
+    connect(m_placardView, &QTextBrowser::anchorClicked, this, [](const QUrl& url) {
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) QDesktopServices::openUrl(url);
+    });
+    m_placard->hide();
     connect(m_playButton, &QAbstractButton::clicked, this, &MainMenuController::play);
     connect(m_settingsButton, &QAbstractButton::clicked, this, &MainMenuController::showControls);
     connect(m_manualButton, &QAbstractButton::clicked, this, &MainMenuController::showManual);
@@ -78,6 +129,8 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     center.addObserver(QString::fromLatin1(kStartSavedGameNotification), [this](const Notification& n) { startSavedGame(n); }, nullptr,
                        this);
     center.addObserver(QString::fromLatin1(kStartTutorialNotification), [this](const Notification&) { startTutorial(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kShowManualFromInfoNotification), [this](const Notification&) { showManual(); }, nullptr, this);
+    center.addObserver(kPlacardAvailableNotification, [this](const Notification& n) { placardAvailable(n); }, nullptr, this);
     resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
     layoutButtons();
 }
@@ -105,14 +158,16 @@ void MainMenuController::layoutButtons()
     m_playButton->setGeometry(QRectF(x - buttonWidth * 0.1, y, buttonWidth * 1.2, buttonHeight * 1.3).toRect());
     MenuArt::styleButton(m_playButton, 1, buttonHeight * 0.55);
     y += buttonHeight * 1.3 + gap * 1.6;
-    for (StandardButton* button : {m_settingsButton, m_manualButton, m_quitButton}) {
+    for (StandardButton* button : {m_introButton, m_settingsButton, m_manualButton, m_quitButton}) {
         button->setGeometry(QRectF(x, y, buttonWidth, buttonHeight).toRect());
         MenuArt::styleButton(button, 1, buttonHeight * 0.42);
         y += buttonHeight + gap;
     }
     m_version->setGeometry(QRectF(w - 320, h - 34, 308, 26).toRect());
+    m_placard->setGeometry(QRectF(16, h - 16 - h * 0.22, w * 0.3, h * 0.22).toRect());
+    m_placardView->setGeometry(m_placard->rect().adjusted(5, 5, -5, -5));
     for (QWidget* child : {static_cast<QWidget*>(m_chooser.data()), static_cast<QWidget*>(m_controls.data()),
-                           static_cast<QWidget*>(m_manual.data())})
+                           static_cast<QWidget*>(m_manual.data()), static_cast<QWidget*>(m_info.data())})
         if (child) child->setGeometry(rect());
 }
 
@@ -157,6 +212,12 @@ void MainMenuController::keyPressEvent(QKeyEvent* event)
 
 void MainMenuController::play()
 {
+    if (m_easterEgg) {
+        PlayClickSound();
+        startAsEasterEgg();
+        return;
+    }
+    stopEggTimer();
     if (m_chooser) return;
     PlaySoundEffect(QStringLiteral("MenuNav"));
     m_playButton->setDown(true);
@@ -194,6 +255,104 @@ void MainMenuController::closeManual()
     m_manual->deleteLater();
     m_manual = nullptr;
     setFocus();
+}
+
+void MainMenuController::showInfo()
+{
+    if (m_info) return;
+    PlaySoundEffect(QStringLiteral("ScreenNav"));
+    m_info = new InfoDialogController(this);
+    m_info->setGeometry(rect());
+    m_info->viewDidLoad();
+    m_info->viewWillAppear();
+    m_info->show();
+    m_info->raise();
+    m_info->viewDidAppear();
+}
+
+void MainMenuController::startEggTimer() { m_eggTimer->start(); }
+
+void MainMenuController::stopEggTimer()
+{
+    // A running timer stops; an armed quick start stays armed for the next Play.
+    m_eggTimer->stop();
+    m_playButton->setTitle(QStringLiteral("PLAY"), ControlButton::Normal);
+}
+
+void MainMenuController::armEasterEgg()
+{
+    m_easterEgg = true;
+    m_playButton->setTitle(QStringLiteral("QUICK START"), ControlButton::Normal);
+}
+
+void MainMenuController::startAsEasterEgg()
+{
+    stopEggTimer();
+    m_easterEgg = false;
+    const QString chapter = AppChapterID();
+    const QString folder = m_saves.makeDirectoryForNewGameWithChapterID(chapter);
+    if (folder.isEmpty()) {
+        showStartError(QStringLiteral("Could not start a new game"), QStringLiteral("No save slot could be made for %1.").arg(chapter));
+        return;
+    }
+    // The quick start: the clan named from the chapter's first template, no questionnaire;
+    // saved at once as the year's kept save and as the snapshot.
+    Game& game = Game::startWithChapterID(chapter, folder, QString(), 2);
+    QString error;
+    if (!m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Kept, &error) ||
+        !m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error))
+        Log::error(QStringLiteral("The quick start was not saved: %1").arg(error));
+    if (Game::isMorvain()) {
+        m_saveFolder = folder;
+        performSegue(QStringLiteral("Restore"));
+    } else {
+        performSegue(QStringLiteral("NewGame"));
+    }
+    RunBlockAfterDelay([] { AchievementsVh::sharedManager().reportChapterAchievement(QStringLiteral("EasterEgg"), 100); }, 0);
+}
+
+void MainMenuController::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) m_longPress->start();
+    QWidget::mousePressEvent(event);
+}
+
+void MainMenuController::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_longPress->stop();
+    if (m_unobstructed) {
+        QPointer<MainMenuController> self(this);
+        RunBlockAfterDelay([self] {
+            if (self) self->setPictureUnobstructed(false);
+        }, GameUI::standardDuration() + 0.1);
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void MainMenuController::setPictureUnobstructed(bool clear)
+{
+    m_unobstructed = clear;
+    for (QWidget* w : {static_cast<QWidget*>(m_playButton), static_cast<QWidget*>(m_introButton), static_cast<QWidget*>(m_settingsButton),
+                       static_cast<QWidget*>(m_manualButton), static_cast<QWidget*>(m_quitButton), static_cast<QWidget*>(m_version)})
+        w->setVisible(!clear);
+    m_placard->setVisible(!clear && m_placardShown);
+    update();
+}
+
+void MainMenuController::placardAvailable(const Notification& note)
+{
+    const QVariantMap info = note.userInfo;
+    const int id = info.value(QStringLiteral("id")).toInt();
+    if (!info.value(QStringLiteral("persistent")).toBool() && id > 0)
+        UserDefaults::standardUserDefaults().setInteger(id, QStringLiteral("lastAnnouncementID"));
+    // The page as text only: no scripts, no loads from outside; links open in the browser when clicked.
+    const QByteArray data = info.value(QStringLiteral("data")).toByteArray();
+    const QString type = info.value(QStringLiteral("type")).toString();
+    if (type.contains(QLatin1String("html")) || type.isEmpty()) m_placardView->setHtml(QString::fromUtf8(data));
+    else m_placardView->setPlainText(QString::fromUtf8(data));
+    m_placardShown = !m_placardView->toPlainText().trimmed().isEmpty();
+    m_placard->setVisible(m_placardShown && !m_unobstructed);
+    if (m_placardShown) m_placard->raise();
 }
 
 void MainMenuController::handleDebugGesture()

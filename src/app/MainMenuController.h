@@ -1,14 +1,17 @@
-// The title screen: Play (which opens the saved-games chooser), the settings overlay, the
-// manual and Quit over the title picture, and the version. Every way of starting a game ends
+// The title screen: Play (which opens the saved-games chooser), the info card, the settings
+// overlay, the manual and Quit over the title picture, the version, and the announcement placard. Every way of starting a game ends
 // here: the chooser's start requests ("kStartSavedGameNotification") and the info card's
 // tutorial request become a new game, a resumed snapshot or another chapter's program, and
 // then the segue to the game screen (the `segue` signal: "NewGame" or "Restore"). In QA mode
 // (only with the program's QA switch) Ctrl+Alt+D pressed twice within 3 seconds switches the QA
-// features for this run; the switch is never stored.
+// features for this run; the switch is never stored. Holding Play for two seconds arms the
+// quick start (a named clan, no questionnaire) that the release then begins. Holding the mouse
+// on the picture clears the buttons away until it is let go.
 #pragma once
 
 #include "app/ChooseGameController.h"
 #include "app/ControlsOverlay.h"
+#include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
 
 #include <QPointer>
@@ -18,6 +21,8 @@ class ChooseGameController;
 class ControlsOverlay;
 class ManualDialogController;
 class QLabel;
+class QTextBrowser;
+class QTimer;
 class SaveManager;
 class StandardButton;
 struct Notification;
@@ -40,6 +45,17 @@ public:
     void showControls();
     void showManual();
     void closeManual();
+    // The info card (its Manual and Tutorial buttons come back as notifications).
+    void showInfo();
+    // The quick start: the 2-second timer arms it, the next Play begins it.
+    void startEggTimer();
+    void stopEggTimer();
+    void armEasterEgg();
+    bool easterEggArmed() const { return m_easterEgg; }
+    void startAsEasterEgg();
+    // An announcement page ("kPlacardAvailableNotification").
+    void placardAvailable(const Notification& note);
+    QWidget* placard() const { return m_placard; }
     // The QA gesture: the second within 3 seconds switches the QA features (QA switch only).
     void handleDebugGesture();
     // A start request from the chooser (user info "savedGame" and "button").
@@ -59,6 +75,10 @@ public:
     StandardButton* settingsButton() const { return m_settingsButton; }
     StandardButton* manualButton() const { return m_manualButton; }
     StandardButton* quitButton() const { return m_quitButton; }
+    StandardButton* introButton() const { return m_introButton; }
+    InfoDialogController* infoCard() const { return m_info; }
+    // Whether the buttons are cleared away by a long press on the picture.
+    bool pictureUnobstructed() const { return m_unobstructed; }
     QLabel* versionLabel() const { return m_version; }
     // The error of the last start request that failed ("Could not load saved game").
     const QString& lastStartError() const { return m_lastStartError; }
@@ -73,6 +93,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void layoutButtons();
@@ -81,6 +103,7 @@ private:
     bool prepareForSegue(const QString& identifier);
     void performSegue(const QString& identifier);
     void showStartError(const QString& title, const QString& message);
+    void setPictureUnobstructed(bool clear);
 
     SaveManager& m_saves;
     bool m_qaSwitch = false;
@@ -88,6 +111,15 @@ private:
     StandardButton* m_settingsButton = nullptr;
     StandardButton* m_manualButton = nullptr;
     StandardButton* m_quitButton = nullptr;
+    StandardButton* m_introButton = nullptr;
+    QPointer<InfoDialogController> m_info;
+    QWidget* m_placard = nullptr;
+    QTextBrowser* m_placardView = nullptr;
+    QTimer* m_eggTimer = nullptr;
+    QTimer* m_longPress = nullptr;
+    bool m_easterEgg = false;
+    bool m_unobstructed = false;
+    bool m_placardShown = false;
     QLabel* m_version = nullptr;
     QPointer<ChooseGameController> m_chooser;
     QPointer<ControlsOverlay> m_controls;

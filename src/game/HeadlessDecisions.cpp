@@ -11,6 +11,7 @@
 #include "game/Concern.h"
 #include "game/Mission.h"
 #include "game/Raid.h"
+#include "game/SacredTimeMagic.h"
 #include "script/MissionTypes.h"
 #include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
@@ -262,13 +263,15 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
     // The areas by number, with how often the chooser draws each: health, then the fields and
     // the pastures that feed the clan, weigh most.
     constexpr std::pair<int, int> kAreas[] = {{1, 4}, {2, 3}, {3, 1}, {4, 1}, {5, 1}, {6, 8}, {7, 1}, {8, 1}, {9, 1}, {10, 1}};
+    // The levels are set by the rule the Sacred Time screen's checkboxes use.
+    const int budget = SacredTimeMagic::allottable(*clan);
     for (;;) {
         // A level costs as many points as its number; the areas the clan can still raise.
         QList<std::pair<int, int>> open;
         int total = 0;
         for (const auto& [area, weight] : kAreas) {
             const int level = clan->sacredTimeMagic(area);
-            if (level < m_game.maxMagic(area) && clan->magic() >= 1) {
+            if (level < SacredTimeMagic::capOf(m_game, area) && SacredTimeMagic::canRaiseTo(*clan, area, level + 1)) {
                 open.append({area, weight});
                 total += weight;
             }
@@ -280,8 +283,7 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
                 roll -= weight;
                 continue;
             }
-            clan->setSacredTimeMagic(area, clan->sacredTimeMagic(area) + 1);
-            clan->setMagic(clan->magic() - 1);
+            SacredTimeMagic::setLevel(m_game, *clan, area, clan->sacredTimeMagic(area) + 1, budget);
             break;
         }
     }

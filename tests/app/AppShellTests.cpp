@@ -12,7 +12,6 @@
 #include "app/ControlsOverlay.h"
 #include "app/CrashCapture.h"
 #include "app/MainMenuController.h"
-#include "app/ProblemReport.h"
 #include "app/SiblingChapters.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -27,8 +26,12 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/MailComposer.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/AnnouncementChecker.h"
 #include "utilities/ChapterManager.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
@@ -38,10 +41,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <zip.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +57,19 @@ const char* const kShellSettings[] = {"adventureMusic", "durationDivisor", "enab
                                       "resetPersistentData", "restoreAtLaunch", "seasonMusic", "sendRemoteLogs",
                                       "showReportButton", "soundEffects", "useGameCenter", "crash", "QA", "buildVersion",
                                       "NSAllowsDefaultLineBreakStrategy", "gameScreenAtQuit", "lastSave"};
+
+// The names of the entries of a ZIP archive.
+QStringList ShellArchiveEntries(const QString& path)
+{
+    QStringList names;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive) return names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_close(archive);
+    return names;
+}
 
 void settleShell(int turns = 8)
 {
@@ -78,6 +96,7 @@ protected:
     {
         window.reset();
         delegate.reset();
+        Tutorial::setSharedTutorial(nullptr);
         if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
@@ -307,16 +326,17 @@ TEST_F(AppShellTest, ACrashIsRecordedShownAndReportedAtTheNextStartWhereItBlocks
     // EMAIL REPORT writes the message with the last game's files.
     report->findChild<StandardButton*>(QStringLiteral("button2"))->click();
     settleShell();
-    const QStringList outbox = QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).entryList({QStringLiteral("*.eml")});
-    ASSERT_EQ(outbox.size(), 1);
-    QFile mail(QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).filePath(outbox.first()));
+    const QDir outbox(MailComposer::outboxFolder());
+    const QStringList mails = outbox.entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(mails.size(), 1);
+    QFile mail(outbox.filePath(mails.first()));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
-    const QByteArray text = mail.readAll();
-    EXPECT_TRUE(text.contains("Subject: Varnhol crash"));
-    EXPECT_TRUE(text.contains("filename=\"Snapshot.vh\""));
-    EXPECT_TRUE(text.contains("filename=\"saveInfo.plist\""));
+    EXPECT_TRUE(mail.readAll().contains("Varnhol crash"));
     mail.close();
-    QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).removeRecursively();
+    const QStringList packed = ShellArchiveEntries(ReportMailer::lastArchivePath());
+    EXPECT_TRUE(packed.contains(QStringLiteral("Snapshot.vh"))) << packed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("saveInfo.plist"))) << packed.join(QLatin1Char(' ')).toStdString();
+    QDir(outbox).removeRecursively();
     Game::reset();
 
     // The start after that finds no record: restoration goes ahead.
@@ -635,11 +655,139 @@ TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../../Escaped"))));
     EXPECT_TRUE(chooser->renameRow(1, 0, QStringLiteral("Renamed")));
     EXPECT_TRUE(QFileInfo(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).filePath(QStringLiteral("Renamed"))).isDir());
+    // A save whose snapshot does not load says so instead of sending a report.
     chooser->reportRow(1, 0);
-    const QDir outbox(QDir(DataFolder()).filePath(QStringLiteral("Outbox")));
-    EXPECT_EQ(outbox.entryList({QStringLiteral("*.eml")}).size(), 1);
-    QDir(outbox).removeRecursively();
+    const QDir outbox(MailComposer::outboxFolder());
+    EXPECT_TRUE(outbox.entryList({QStringLiteral("*.eml")}).isEmpty());
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not load saved game"));
     EXPECT_FALSE(Game::sharedGameExists());
+}
+
+// --- The main menu's other ways in ---------------------------------------------------------------
+
+// Holding Play for two seconds arms the quick start; letting go begins it: a game with a named
+// clan in a new slot, saved as the year's kept save and as the snapshot, on the game screen.
+TEST_F(AppShellTest, HoldingPlayArmsTheQuickStartWhichTheReleaseBegins)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mousePress(menu->playButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    EXPECT_FALSE(menu->easterEggArmed()) << "not before two seconds";
+    QTRY_VERIFY_WITH_TIMEOUT(menu->easterEggArmed(), 4000);
+    Game::setSeedForNextGame(21);
+    QTest::mouseRelease(menu->playButton(), Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(menu->easterEggArmed());
+    EXPECT_EQ(menu->chooser(), nullptr) << "the quick start does not open the chooser";
+    ASSERT_TRUE(Game::sharedGameExists());
+    const QString slot = Game::sharedGame().saveSlot();
+    EXPECT_FALSE(Game::sharedGame().playerClanName().isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(slot).filePath(QStringLiteral("Snapshot.vh"))));
+    EXPECT_FALSE(QDir(slot).entryList({QStringLiteral("Save-*.vh")}).isEmpty()) << "the year's kept save";
+    EXPECT_NE(window->gameScreen(), nullptr);
+}
+
+// A short press and release of Play opens the chooser and arms nothing.
+TEST_F(AppShellTest, AShortClickOnPlayOpensTheChooser)
+{
+    launch();
+    QTest::mouseClick(window->mainMenu()->playButton(), Qt::LeftButton);
+    settleShell();
+    EXPECT_FALSE(window->mainMenu()->easterEggArmed());
+    EXPECT_NE(window->mainMenu()->chooser(), nullptr);
+}
+
+// The info card's Tutorial starts the tutorial chapter afresh, its Manual opens the manual.
+TEST_F(AppShellTest, TheInfoCardStartsTheTutorialAfreshOrOpensTheManual)
+{
+    const QString oldTutorial = describedSlot(QStringLiteral("GaldricTrainer"), QStringLiteral("Pupils"), 0, QDateTime::currentDateTimeUtc());
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mouseClick(menu->introButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(menu->infoCard(), nullptr);
+    SaveScreenshot(window->root(), QStringLiteral("app-info-card"));
+    QTest::mouseClick(menu->infoCard()->manualButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->manual() != nullptr, 3000);
+    menu->closeManual();
+    settleShell();
+    QTRY_VERIFY_WITH_TIMEOUT(menu->infoCard() == nullptr, 3000);
+
+    QTest::mouseClick(menu->introButton(), Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(menu->infoCard(), nullptr);
+    QTest::mouseClick(menu->infoCard()->tutorialButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGameExists(), 3000);
+    EXPECT_EQ(Game::sharedGame().chapterID(), QStringLiteral("GaldricTrainer"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(oldTutorial).filePath(SavedGame::saveInfoFileName()))) << "the old tutorial game goes";
+    ASSERT_NE(window->gameScreen(), nullptr);
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    EXPECT_TRUE(Tutorial::sharedTutorial()->isTrainer()) << "the tutorial game plays the guided engine";
+    // Back at the menu the guided engine stays behind with its game.
+    window->gameScreen()->unwindToMainMenu();
+    settleShell();
+    EXPECT_TRUE(Tutorial::sharedTutorial() == nullptr || !Tutorial::sharedTutorial()->isTrainer());
+}
+
+// A long press on the picture clears the buttons away until it is let go.
+TEST_F(AppShellTest, ALongPressOnThePictureClearsTheButtonsUntilReleased)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    QTest::mousePress(menu, Qt::LeftButton, {}, QPoint(60, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->pictureUnobstructed(), 2000);
+    EXPECT_FALSE(menu->playButton()->isVisible());
+    QTest::mouseRelease(menu, Qt::LeftButton, {}, QPoint(60, 60));
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->pictureUnobstructed(), 2000);
+    EXPECT_TRUE(menu->playButton()->isVisible());
+}
+
+// An announcement shows on the placard; a numbered one is remembered unless it is persistent,
+// and a page's resources are never loaded.
+TEST_F(AppShellTest, ThePlacardShowsAnAnnouncementAndRemembersItsNumberUnlessPersistent)
+{
+    launch();
+    MainMenuController* menu = window->mainMenu();
+    EXPECT_FALSE(menu->placard()->isVisible());
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    settings.removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+    const auto post = [](int id, bool persistent) {
+        NotificationCenter::defaultCenter().post(kPlacardAvailableNotification, nullptr,
+                                                 {{QStringLiteral("data"), QByteArray("<p>The spring <b>fair</b> is open.</p><img src=\"file:///etc/hostname\">")},
+                                                  {QStringLiteral("type"), QStringLiteral("text/html")},
+                                                  {QStringLiteral("id"), id},
+                                                  {QStringLiteral("persistent"), persistent}});
+    };
+    post(7, true);
+    EXPECT_TRUE(menu->placard()->isVisible());
+    EXPECT_FALSE(settings.objectForKey(QStringLiteral("lastAnnouncementID")).isValid()) << "a persistent one is not remembered";
+    post(9, false);
+    EXPECT_EQ(settings.integerForKey(QStringLiteral("lastAnnouncementID")), 9);
+    auto* page = menu->placard()->findChild<QTextBrowser*>(QStringLiteral("marketing"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().contains(QStringLiteral("The spring fair is open.")));
+    EXPECT_FALSE(page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
+    SaveScreenshot(window->root(), QStringLiteral("app-main-menu-placard"));
+    settings.removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+}
+
+// In QA mode a real game's report packs its save into the archive mailed through the outbox.
+TEST_F(AppShellTest, AReportOfASavedGamePacksItsSave)
+{
+    savedGame(13);
+    launch(true);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleEditing();
+    chooser->reportRow(1, 0);
+    const QDir outbox(MailComposer::outboxFolder());
+    EXPECT_EQ(outbox.entryList({QStringLiteral("*.eml")}).size(), 1);
+    EXPECT_TRUE(ShellArchiveEntries(ReportMailer::lastArchivePath()).contains(QStringLiteral("Snapshot.vh")));
+    QDir(outbox).removeRecursively();
+    EXPECT_FALSE(Game::sharedGameExists()) << "the reported game is closed again";
+    EXPECT_FALSE(chooser->isEditing());
 }
 
 // --- The settings overlay -----------------------------------------------------------------------
@@ -668,7 +816,10 @@ TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
         EXPECT_EQ(settings.boolForKey(QString::fromLatin1(c.setting)), !before);
         EXPECT_EQ(c.box->isSelected(), !before);
     }
-    // Reset turns the tips on again.
+    // Reset turns the tips on again, also when it replaces the engine in place.
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    Tutorial::sharedTutorial()->setEnabled(false);
     QTest::mouseClick(overlay->resetButton(), Qt::LeftButton);
     EXPECT_TRUE(settings.boolForKey(QStringLiteral("enableTutorial")));
     EXPECT_TRUE(overlay->showTutorial()->isSelected());

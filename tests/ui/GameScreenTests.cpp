@@ -18,6 +18,7 @@
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -452,7 +453,9 @@ TEST_F(GameScreenTest, SacredTimeWritesTheSnapshotAndTheKeptSave)
     finishWhatShows(10);
     ASSERT_EQ(game.season(), kSacredTime);
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_SacredTime);
-    EXPECT_EQ(placeholder()->className(), QStringLiteral("SacredTimeScreenController"));
+    auto* vellum = qobject_cast<VellumController*>(screen->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    EXPECT_NE(qobject_cast<SacredTimeScreenController*>(vellum->interior()), nullptr);
     EXPECT_TRUE(screen->isShowingBlackdrop());
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Snapshot.vh"))));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(kept))) << folder.entryList().join(QLatin1Char(' ')).toStdString();

@@ -1,8 +1,10 @@
 // The dialog's parchment frame.
 #include "ui/screens/VellumController.h"
 
+#include "game/GameTypes.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/VarnholSound.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,7 +12,7 @@
 
 namespace vellum {
 
-// The sheet: pale vellum with a darker rim.
+// The parchment: pale vellum with darker rolled edges left and right.
 class Sheet : public QWidget {
 public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
@@ -20,12 +22,24 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 12, 12);
+        path.addRoundedRect(r, 12, 12);
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, QColor(0xF4, 0xEA, 0xD2));
         g.setColorAt(1, QColor(0xE4, 0xD3, 0xAE));
         p.fillPath(path, g);
+        // The rolls.
+        const double roll = std::min(18.0, r.width() / 4);
+        for (const QRectF& edge : {QRectF(r.left(), r.top(), roll, r.height()), QRectF(r.right() - roll, r.top(), roll, r.height())}) {
+            QLinearGradient shade(edge.topLeft(), edge.topRight());
+            shade.setColorAt(0, QColor(0xB8, 0x94, 0x60));
+            shade.setColorAt(0.5, QColor(0xE9, 0xD6, 0xAE));
+            shade.setColorAt(1, QColor(0xB8, 0x94, 0x60));
+            QPainterPath edgePath;
+            edgePath.addRoundedRect(edge, 8, 8);
+            p.fillPath(edgePath, shade);
+        }
         p.setPen(QPen(QColor(0x8A, 0x64, 0x3C), 3));
         p.drawPath(path);
     }
@@ -33,8 +47,15 @@ protected:
 
 }  // namespace vellum
 
+QMarginsF VellumController::standardInsets() { return QMarginsF(30, 18, 30, 18); }
+
+double VellumController::rolledWidth() { return GameUI::bigLayout() ? 108 : 72; }
+
 VellumController::VellumController(const QString& layoutName, QWidget* parent)
-    : BaseController(layoutName.isEmpty() ? QStringLiteral("Vellum") : layoutName, parent), m_sheet(new vellum::Sheet(this))
+    : BaseController(layoutName.isEmpty() ? QStringLiteral("Vellum") : layoutName, parent),
+      m_sheet(new vellum::Sheet(this)),
+      m_interiorArea(new QWidget(m_sheet)),
+      m_insets(standardInsets())
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -43,33 +64,102 @@ void VellumController::addInteriorController(BaseController* interior)
 {
     m_interior = interior;
     setScreenIndex(interior->screenIndex());
-    interior->setParent(m_sheet);
+    interior->setParent(m_interiorArea);
     interior->show();
-    resizeEvent(nullptr);
+    applyScreenInsets();
+    layoutSheet();
 }
 
-void VellumController::resizeEvent(QResizeEvent*)
+void VellumController::applyScreenInsets()
 {
-    // The sheet keeps a margin round it; the HUD's strip stays clear below.
-    const QRectF area = QRectF(rect()).adjusted(20, 16, -20, -16);
+    m_insets = standardInsets();
+    m_verticalOffset = 0;
+    const int screen = screenIndex();
+    if (screen == screen_Reorganize) {
+        m_insets.setLeft(0);
+        m_insets.setRight(0);
+        if (GameUI::smallLayout()) {
+            m_insets.setTop(20);
+            m_insets.setBottom(0);
+        }
+    } else if (screen == screen_Emissary) {
+        m_insets.setTop(m_insets.top() + GameUI::constant(QStringLiteral("emissaryTopAdjust")));
+        m_insets.setBottom(m_insets.bottom() + GameUI::constant(QStringLiteral("emissaryBottomAdjust")));
+    } else if (screen == screen_SacredTime && GameUI::smallLayout()) {
+        m_insets.setRight(m_insets.right() - 32);
+    }
+    if (GameUI::largeTabletLayout() && screen != screen_Reorganize) m_verticalOffset = GameUI::constant(QStringLiteral("vellumCenterOffset"));
+}
+
+double VellumController::openWidth() const { return std::max(0.0, width() - 40.0); }
+
+void VellumController::resizeEvent(QResizeEvent*) { layoutSheet(); }
+
+void VellumController::layoutSheet()
+{
+    // The parchment keeps a margin round it and stays centred as it unrolls.
+    const double full = openWidth();
+    const double w = m_clipperWidth < 0 ? full : std::min(m_clipperWidth, full);
+    const QRectF area((width() - w) / 2, 16 + m_verticalOffset, w, std::max(0.0, height() - 32.0));
     m_sheet->setGeometry(area.toRect());
-    if (m_interior) m_interior->setGeometry(m_sheet->rect().adjusted(10, 10, -10, -10));
+    // The interior keeps its open size while the parchment is rolled, centred in the sheet.
+    const QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);
+    m_interiorArea->setGeometry(QRectF(inside.left() - (full - w) / 2, inside.top(), inside.width(), inside.height()).toRect());
+    if (m_interior) m_interior->setGeometry(m_interiorArea->rect());
 }
 
-double VellumController::transitionIn(bool comingIn, bool animated, std::function<void()> completion)
+void VellumController::setClipperWidth(double width)
 {
-    const double duration = animated ? GameUI::standardDuration() : 0;
-    const double above = -(m_sheet->y() + m_sheet->height());
-    QPointer<QWidget> sheet(m_sheet);
-    const double from = comingIn ? above : 0;
-    const double to = comingIn ? 0 : above;
-    UIViewCorvel::setTransform(m_sheet, QTransform::fromTranslate(0, from));
-    UIViewCorvel::animate(m_sheet, QStringLiteral("vellum"), duration, 0, [sheet, from, to](double t) {
-        if (sheet) UIViewCorvel::setTransform(sheet, QTransform::fromTranslate(0, from + (to - from) * t));
+    m_clipperWidth = width;
+    layoutSheet();
+}
+
+QTransform VellumController::offscreenBelow() const
+{
+    const double h = height();
+    const double y = m_sheet->mapTo(this, QPoint(0, 0)).y();
+    return QTransform::fromTranslate(0, y < 0 ? h - y : h);
+}
+
+double VellumController::transitionIn(bool comingIn, bool, std::function<void()> completion)
+{
+    const double d = GameUI::standardDuration();
+    QPointer<VellumController> self(this);
+    if (comingIn) {
+        PlaySoundEffect(QStringLiteral("OpenDialog"));
+        applyScreenInsets();
+        const double open = openWidth();
+        const double rolled = rolledWidth();
+        setClipperWidth(rolled);
+        const QTransform below = offscreenBelow();
+        UIViewCorvel::setTransform(this, below);
+        UIViewCorvel::animate(this, QStringLiteral("transform"), 1.5 * d, 0, [self, below](double t) {
+            if (self) UIViewCorvel::setTransform(self, QTransform::fromTranslate(0, below.dy() * (1 - t)));
+        });
+        UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.5 * d, d, [self, open, rolled](double t) {
+            if (self) self->setClipperWidth(rolled + (open - rolled) * t);
+        }, [self, completion = std::move(completion)](bool) {
+            if (self) self->setClipperWidth(-1);
+            if (completion) completion();
+        });
+        return 2.5 * d;
+    }
+    PlaySoundEffect(QStringLiteral("CloseDialog"));
+    const QTransform below = offscreenBelow();
+    UIViewCorvel::animate(this, QStringLiteral("transform"), 1.75 * d, 0.25 * d, [self, below](double t) {
+        if (self) UIViewCorvel::setTransform(self, QTransform::fromTranslate(0, below.dy() * t));
+    }, [self](bool) {
+        if (!self) return;
+        self->hide();
+        self->deleteLater();
+    });
+    const double from = m_clipperWidth < 0 ? openWidth() : m_clipperWidth;
+    UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.25 * d, 0, [self, from](double t) {
+        if (self) self->setClipperWidth(from + (108 - from) * t);
     }, [completion = std::move(completion)](bool) {
         if (completion) completion();
     });
-    return duration;
+    return 2 * d;
 }
 
 void VellumController::leavingScreen()

@@ -1,23 +1,42 @@
-// The parchment frame of a dialog: the dialog's controller inside a sheet of vellum that drops in
-// from above the screen and leaves upward. The game screen wraps each dialog in one; the frame
-// passes the game screen's hooks on to the dialog.
+// The parchment frame in which the game screen shows the management dialogs and the Sacred Time
+// screen. It hosts the dialog's controller as its interior with screen-specific insets, rises
+// from below the screen and unrolls sideways when the dialog comes, rolls up and sinks when it
+// goes, and passes the game screen's advice and proceed calls on to the interior.
 #pragma once
 
 #include "ui/toolkit/BaseController.h"
 
+#include <QMarginsF>
 #include <QPointer>
 
 class VellumController : public BaseController {
     Q_OBJECT
 public:
+    // The insets of the interior inside the parchment before a screen adjusts them.
+    static QMarginsF standardInsets();
+    // The rolled-up parchment's width: 108 points, 72 on the small layout.
+    static double rolledWidth();
+
     explicit VellumController(const QString& layoutName = QString(), QWidget* parent = nullptr);
 
     void addInteriorController(BaseController* interior);
     BaseController* interior() const { return m_interior; }
+    // The parchment (the clipper that rolls open) and the interior's area inside it.
     QWidget* sheet() const { return m_sheet; }
+    QWidget* interiorArea() const { return m_interiorArea; }
+    const QMarginsF& interiorInsets() const { return m_insets; }
+    // The parchment's width now, and its open width.
+    double clipperWidth() const { return m_clipperWidth; }
+    double openWidth() const;
+    double verticalOffset() const { return m_verticalOffset; }
 
-    // Drops the sheet in (or lifts it out) over the standard duration; answers that duration.
+    // In: rises from below over 1.5 standard durations while, after one, it unrolls over 1.5;
+    // the completion runs when it is open; answers 2.5 standard durations. Out: sinks over 1.75
+    // after a quarter, while it rolls up over 1.25, after which the completion runs; answers 2.
+    // The animated flag makes no difference.
     double transitionIn(bool comingIn, bool animated, std::function<void()> completion) override;
+    // The translation that puts the frame just below the visible area.
+    QTransform offscreenBelow() const;
     void leavingScreen() override;
     void proceed(QObject* sender) override;
     void tappedAdvice(QObject* sender) override;
@@ -32,6 +51,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyScreenInsets();
+    void layoutSheet();
+    void setClipperWidth(double width);
+
     QWidget* m_sheet;
+    QWidget* m_interiorArea;
     QPointer<BaseController> m_interior;
+    QMarginsF m_insets;
+    // The parchment's current width; negative while it is open (the full width).
+    double m_clipperWidth = -1;
+    double m_verticalOffset = 0;
 };

@@ -17,6 +17,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/AnimatableOverlay.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
@@ -740,6 +741,7 @@ void GameScreenController::addModalView(QWidget* view)
     view->raise();
     if (m_tutorialView) m_tutorialView->raise();
     if (auto* chooser = qobject_cast<ChooseLeaderDialog*>(view)) chooser->animateIn(true, {});
+    else if (auto* overlay = dynamic_cast<AnimatableOverlay*>(view)) overlay->animateIn(true, {});
 }
 
 void GameScreenController::removeModalView()
@@ -748,6 +750,10 @@ void GameScreenController::removeModalView()
     if (!modal) return;
     if (auto* chooser = qobject_cast<ChooseLeaderDialog*>(modal.data())) {
         chooser->animateIn(false, [modal] {
+            if (modal) modal->deleteLater();
+        });
+    } else if (auto* overlay = dynamic_cast<AnimatableOverlay*>(modal.data())) {
+        overlay->animateIn(false, [modal] {
             if (modal) modal->deleteLater();
         });
     } else {

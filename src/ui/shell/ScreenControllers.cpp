@@ -3,6 +3,9 @@
 
 #include "game/GameTypes.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/screens/ClanScreenController.h"
+#include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/toolkit/GameUI.h"
 
@@ -18,6 +21,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
     static QHash<QString, ScreenControllers::Factory> table = [] {
         QHash<QString, ScreenControllers::Factory> made;
         made.insert(QStringLiteral("ManualDialogController"), [] { return new ManualDialogController(); });
+        made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
+        made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
+        made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         return made;
     }();
     return table;

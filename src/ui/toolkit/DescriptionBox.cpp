@@ -64,7 +64,7 @@ void addArcToPoint(QPainterPath& path, QPointF corner, QPointF towards, double r
     path.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), start, sweep);
 }
 
-void postHideNotifications()
+void postBalloonHideNotifications()
 {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
     centre.post(QString::fromLatin1(kHideDescriptionNotification));
@@ -276,7 +276,7 @@ void DescriptionBox::mouseReleaseEvent(QMouseEvent* event)
 {
     // A one-finger touch: every owner of a balloon removes its own; this one does not remove
     // itself.
-    postHideNotifications();
+    postBalloonHideNotifications();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -285,7 +285,7 @@ bool DescriptionBox::event(QEvent* event)
     if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchEnd) {
         const auto* touch = static_cast<QTouchEvent*>(event);
         if (touch->points().size() == 2 && QAEnabled()) postDebugNotification();
-        if (touch->points().size() == 1 && event->type() == QEvent::TouchEnd) postHideNotifications();
+        if (touch->points().size() == 1 && event->type() == QEvent::TouchEnd) postBalloonHideNotifications();
         event->accept();
         return true;
     }

@@ -1,0 +1,333 @@
+// The Clan screen.
+#include "ui/screens/ClanScreenController.h"
+
+#include "game/GameTypes.h"
+#include "model/PersonTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "utilities/VarnholSound.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace clanscreen {
+
+// The health codes the estates are counted by.
+constexpr int kHealthy = 0;
+constexpr int kSick = 2;
+constexpr int kWounded = 3;
+
+// The moods from best to worst, for the drawn picture when the bundle has none.
+const char* const kMoodOrder[] = {"jubilant", "splendid", "happy", "contented", "optimistic", "reserved",
+                                  "worried", "dissatisfied", "gloomy", "ugly", "grim"};
+
+// The mood picture: the bundle's image, or a drawn face that smiles or frowns with the mood.
+class MoodPicture : public QWidget {
+public:
+    explicit MoodPicture(QWidget* parent) : QWidget(parent) { setFixedSize(96, 96); }
+    void setMood(const QString& word, const QString& imageName)
+    {
+        m_word = word;
+        m_image = BundleImages::imageNamed(imageName);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_image.isNull()) {
+            p.drawImage(QRectF(rect()), m_image);
+            return;
+        }
+        int rank = 5;
+        for (int i = 0; i < int(std::size(kMoodOrder)); ++i)
+            if (m_word == QLatin1String(kMoodOrder[i])) rank = i;
+        // -1 (grim) to 1 (jubilant).
+        const double cheer = 1.0 - rank / 5.0;
+        const QRectF face = QRectF(rect()).adjusted(6, 6, -6, -6);
+        QColor fill = cheer >= 0 ? QColor(0xD9, 0xA4, 0x41) : QColor(0x8C, 0x7A, 0x66);
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(0x4A, 0x30, 0x18), 3));
+        p.drawEllipse(face);
+        const QPointF c = face.center();
+        const double r = face.width() / 2;
+        p.setBrush(QColor(0x3A, 0x24, 0x10));
+        p.drawEllipse(QPointF(c.x() - r * 0.35, c.y() - r * 0.2), r * 0.08, r * 0.1);
+        p.drawEllipse(QPointF(c.x() + r * 0.35, c.y() - r * 0.2), r * 0.08, r * 0.1);
+        p.setBrush(Qt::NoBrush);
+        QPainterPath mouth;
+        const double y = c.y() + r * 0.35;
+        mouth.moveTo(c.x() - r * 0.4, y);
+        mouth.quadTo(QPointF(c.x(), y + cheer * r * 0.4), QPointF(c.x() + r * 0.4, y));
+        p.drawPath(mouth);
+    }
+
+private:
+    QString m_word;
+    QImage m_image;
+};
+
+StandardLabel* makeLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
+{
+    auto* label = new StandardLabel(parent);
+    label->setAlignment(alignment);
+    label->setTextColor(ManagementController::inkColor());
+    return label;
+}
+
+StandardLabel* makeCaption(const QString& text, QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = new CaptionLabel(parent);
+    label->setText(text);
+    label->setAlignment(alignment);
+    label->setTextColor(ManagementController::fadedInkColor());
+    return label;
+}
+
+}  // namespace clanscreen
+
+QString ClanScreenAccessibility::healthyText(int healthy, int sick, int wounded, const QString& plural, const QString& singular)
+{
+    QString text = QStringLiteral("%1 %2").arg(healthy).arg(healthy == 1 ? singular : plural);
+    if (sick > 0) text = QStringLiteral("%1, %2 sick").arg(text).arg(sick);
+    if (wounded > 0) text = QStringLiteral("%1, %2 wounded").arg(text).arg(wounded);
+    return text;
+}
+
+void ClanScreenAccessibility::setHealthy(QLabel* label, int healthy, int sick, int wounded, const QString& plural, const QString& singular)
+{
+    label->setAccessibleName(healthyText(healthy, sick, wounded, plural, singular));
+}
+
+ClanScreenController::ClanScreenController(QWidget* parent) : ManagementController(QStringLiteral("ClanScreen"), parent)
+{
+    setScreenIndex(screen_Clan);
+    buildControls();
+}
+
+void ClanScreenController::buildControls()
+{
+    using namespace clanscreen;
+    auto* page = new QVBoxLayout(this);
+    const double gap = GameUI::constant(QStringLiteral("verticalEstateGap"));
+    setPageMargins(GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 8, 32, 6));
+    page->setSpacing(int(gap > 0 ? gap : 10) / (GameUI::bigLayout() ? 1 : 2));
+
+    m_clanName = makeLabel(this, Qt::AlignHCenter);
+    m_clanName->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.8));
+    page->addWidget(m_clanName);
+
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(28);
+    page->addLayout(middle);
+
+    // The estates: a row each, the healthy, sick and wounded in columns.
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(22);
+    grid->setVerticalSpacing(GameUI::bigLayout() ? 8 : 0);
+    grid->addWidget(makeCaption(QStringLiteral("Healthy"), this, Qt::AlignRight | Qt::AlignVCenter), 0, 1);
+    m_sickLabel = makeCaption(QStringLiteral("Sick"), this, Qt::AlignRight | Qt::AlignVCenter);
+    m_woundedLabel = makeCaption(QStringLiteral("Wounded"), this, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(m_sickLabel, 0, 2);
+    grid->addWidget(m_woundedLabel, 0, 3);
+    const struct {
+        const char* title;
+        QLabel** healthy;
+        QLabel** sick;
+        QLabel** wounded;
+    } rows[] = {{"Commoners", &m_commoners, &m_commonersSick, &m_commonersWounded},
+                {"Children", &m_children, nullptr, nullptr},
+                {"Warriors", &m_warriors, &m_warriorsSick, &m_warriorsWounded},
+                {"Nobles", &m_nobles, &m_noblesSick, &m_noblesWounded}};
+    int r = 1;
+    for (const auto& row : rows) {
+        auto* title = makeLabel(this, Qt::AlignLeft | Qt::AlignVCenter);
+        title->setText(QString::fromLatin1(row.title));
+        grid->addWidget(title, r, 0);
+        *row.healthy = makeLabel(this);
+        grid->addWidget(*row.healthy, r, 1);
+        if (row.sick) {
+            *row.sick = makeLabel(this);
+            *row.wounded = makeLabel(this);
+            grid->addWidget(*row.sick, r, 2);
+            grid->addWidget(*row.wounded, r, 3);
+        }
+        ++r;
+    }
+    m_totalHealthy = makeLabel(this, Qt::AlignLeft | Qt::AlignVCenter);
+    m_totalSick = makeLabel(this);
+    m_totalWounded = makeLabel(this);
+    auto* totalCaption = makeCaption(QStringLiteral("Total"), this);
+    grid->addWidget(totalCaption, r, 0);
+    grid->addWidget(m_totalHealthy, r, 1);
+    grid->addWidget(m_totalSick, r, 2);
+    grid->addWidget(m_totalWounded, r, 3);
+    grid->setColumnStretch(4, 1);
+    middle->addLayout(grid, 3);
+
+    // The mood: its picture above its sentence.
+    auto* mood = new QVBoxLayout();
+    m_moodPicture = new MoodPicture(this);
+    mood->addWidget(m_moodPicture, 0, Qt::AlignHCenter);
+    m_moodText = makeLabel(this, Qt::AlignHCenter | Qt::AlignTop);
+    m_moodText->setWordWrap(true);
+    mood->addWidget(m_moodText);
+    mood->addStretch(1);
+    middle->addLayout(mood, 2);
+
+    m_familyInfo = makeLabel(this, Qt::AlignLeft | Qt::AlignTop);
+    m_familyInfo->setWordWrap(true);
+    page->addWidget(m_familyInfo);
+    m_ventureInfo = makeLabel(this, Qt::AlignLeft | Qt::AlignTop);
+    m_ventureInfo->setWordWrap(true);
+    page->addWidget(m_ventureInfo);
+    page->addStretch(1);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    m_reorganizeButton = new PageButton(QStringLiteral("Reorganize"), this);
+    m_reorganizeButton->setAccessibleName(QStringLiteral("Reorganize"));
+    m_ventureButton = new PageButton(QStringLiteral("Venture"), this);
+    m_ventureButton->setAccessibleName(QStringLiteral("Venture"));
+    for (StandardButton* button : {m_reorganizeButton, m_ventureButton}) {
+        button->setMinimumSize(150, GameUI::bigLayout() ? 40 : 32);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    page->addLayout(buttons);
+    connect(m_reorganizeButton, &QAbstractButton::clicked, this, [this] { showReorganizeDialog(); });
+    connect(m_ventureButton, &QAbstractButton::clicked, this, [this] { showVentureDialog(); });
+}
+
+void ClanScreenController::setupUI()
+{
+    ManagementController::setupUI();
+    fillLabels();
+}
+
+void ClanScreenController::updateUI()
+{
+    ManagementController::updateUI();
+    fillLabels();
+}
+
+void ClanScreenController::fillLabels()
+{
+    using clanscreen::kHealthy;
+    using clanscreen::kSick;
+    using clanscreen::kWounded;
+    using ClanScreenAccessibility::setHealthy;
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    m_clanName->setText(QStringLiteral("%1 Clan").arg(us->name()));
+    m_clanName->setAccessibleName(m_clanName->text());
+
+    const struct {
+        QLabel* healthy;
+        QLabel* sick;
+        QLabel* wounded;
+        int counts[3];
+        const char* plural;
+        const char* singular;
+    } estates[] = {
+        {m_commoners, m_commonersSick, m_commonersWounded,
+         {us->commonersWithHealth(kHealthy), us->commonersWithHealth(kSick), us->commonersWithHealth(kWounded)}, "commoners", "commoner"},
+        {m_warriors, m_warriorsSick, m_warriorsWounded,
+         {us->warriorsWithHealth(kHealthy), us->warriorsWithHealth(kSick), us->warriorsWithHealth(kWounded)}, "warriors", "warrior"},
+        {m_nobles, m_noblesSick, m_noblesWounded,
+         {us->noblesWithHealth(kHealthy), us->noblesWithHealth(kSick), us->noblesWithHealth(kWounded)}, "nobles", "noble"},
+    };
+    for (const auto& estate : estates) {
+        ClanAccessibility::setToInt32(estate.healthy, estate.counts[0]);
+        setHealthy(estate.healthy, estate.counts[0], estate.counts[1], estate.counts[2], QString::fromLatin1(estate.plural),
+                   QString::fromLatin1(estate.singular));
+        ClanAccessibility::setToInt32IgnoringZero(estate.sick, estate.counts[1]);
+        ClanAccessibility::setToInt32IgnoringZero(estate.wounded, estate.counts[2]);
+        estate.sick->setAccessibleName(estate.sick->text());
+        estate.wounded->setAccessibleName(estate.wounded->text());
+    }
+    ClanAccessibility::setToInt32(m_children, us->children());
+    setHealthy(m_children, us->children(), 0, 0, QStringLiteral("children"), QStringLiteral("child"));
+
+    const int sick = us->sick();
+    const int wounded = us->wounded();
+    const int healthy = us->population() - sick - wounded;
+    ClanAccessibility::setToInt32(m_totalHealthy, healthy);
+    m_totalHealthy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_totalHealthy->setAccessibleName(QStringLiteral("Total population: %1").arg(healthy));
+    ClanAccessibility::setToInt32IgnoringZero(m_totalSick, sick);
+    m_totalSick->setAccessibleName(QStringLiteral("Total sick: %1").arg(sick));
+    ClanAccessibility::setToInt32IgnoringZero(m_totalWounded, wounded);
+    m_totalWounded->setAccessibleName(QStringLiteral("Total wounded: %1").arg(wounded));
+
+    const QString mood = us->moodText();
+    m_moodText->setText(QStringLiteral("The clan mood is %1.").arg(mood));
+    m_moodText->setAccessibleName(m_moodText->text());
+    m_moodImage = moodImageName(mood);
+    static_cast<clanscreen::MoodPicture*>(m_moodPicture)->setMood(moodPictureWord(mood), m_moodImage);
+    m_moodPicture->setAccessibleName(m_moodText->text());
+    m_familyInfo->setText(us->ringText());
+    m_familyInfo->setAccessibleName(m_familyInfo->text());
+    m_ventureInfo->setText(us->ventureText());
+    m_ventureInfo->setAccessibleName(m_ventureInfo->text());
+}
+
+QString ClanScreenController::moodPictureWord(const QString& mood)
+{
+    if (mood == QLatin1String("spirited")) return QStringLiteral("jubilant");
+    if (mood == QLatin1String("proud")) return QStringLiteral("splendid");
+    if (mood == QLatin1String("lighthearted")) return QStringLiteral("happy");
+    return mood;
+}
+
+QString ClanScreenController::moodImageName(const QString& mood)
+{
+    QString word = moodPictureWord(mood);
+    if (!word.isEmpty()) word[0] = word[0].toUpper();
+    return QStringLiteral("Mood%1_").arg(word);
+}
+
+QWidget* ClanScreenController::firstAccessibleElement() const { return m_clanName; }
+
+QHash<QString, QWidget*> ClanScreenController::elementsSubjectToAvailability() const
+{
+    return {{QStringLiteral("Reorganize"), m_reorganizeButton}, {QStringLiteral("Venture"), m_ventureButton}};
+}
+
+QRectF ClanScreenController::rectForElement(const QString& name) const
+{
+    const QWidget* button = name == QLatin1String("Reorganize") ? m_reorganizeButton : name == QLatin1String("Venture") ? m_ventureButton : nullptr;
+    if (!button) return ManagementController::rectForElement(name);
+    return QRectF(button->mapTo(button->window(), QPoint(0, 0)), button->size()).translated(0, -10);
+}
+
+void ClanScreenController::showReorganizeDialog()
+{
+    PlaySoundEffect(QStringLiteral("ReorganizeUp"));
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManagementScreen(screen_Reorganize);
+}
+
+void ClanScreenController::showVentureDialog()
+{
+    PlaySoundEffect(QStringLiteral("VentureUp"));
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManagementScreen(screen_Venture);
+    checkForAdvanceFromElement(QStringLiteral("Venture"), QString());
+}
+
+void ClanScreenController::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintPage(p, pageRect());
+}

@@ -1,0 +1,336 @@
+// The Controls screen.
+#include "ui/screens/ControlsScreenController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/UserDefaults.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/Log.h"
+#include "utilities/MetricsVh.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/VarnholSound.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+
+namespace controlsscreen {
+
+const QString kAdventureMusic = QStringLiteral("adventureMusic");
+const QString kSeasonMusic = QStringLiteral("seasonMusic");
+const QString kSoundEffects = QStringLiteral("soundEffects");
+const QString kLargeFont = QStringLiteral("largeFont");
+const QString kUseAchievements = QStringLiteral("useGameCenter");
+// The rights notice; its last three characters are set smaller.
+const QString kRightsNotice = QStringLiteral("Varnhol \u00A9 2026 its developers. Sample chapter art and text are original. v.1");
+
+UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+
+void flip(const QString& key) { defaults().setBool(!defaults().boolForKey(key), key); }
+
+bool tipsEnabled()
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) return tutorial->enabled();
+    return defaults().boolForKey(QString::fromLatin1(kEnableTutorialSetting));
+}
+
+void setTipsEnabled(bool on)
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->setEnabled(on);
+    else defaults().setBool(on, QString::fromLatin1(kEnableTutorialSetting));
+}
+
+Checkbox* makeSwitch(const QString& title, QWidget* parent)
+{
+    auto* box = new Checkbox(parent);
+    box->setTitle(title, 0);
+    box->setAccessibleName(title);
+    return box;
+}
+
+StandardLabel* makeInk(QWidget* parent, Qt::Alignment alignment)
+{
+    auto* label = new StandardLabel(parent);
+    label->setAlignment(alignment);
+    label->setTextColor(ManagementController::inkColor());
+    return label;
+}
+
+}  // namespace controlsscreen
+
+ControlsScreenController::ControlsScreenController(QWidget* parent) : ManagementController(QStringLiteral("ControlsScreen"), parent)
+{
+    setScreenIndex(screen_Controls);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::ClickFocus);
+    buildControls();
+}
+
+void ControlsScreenController::buildControls()
+{
+    using namespace controlsscreen;
+    auto* page = new QVBoxLayout(this);
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 44, 20) : QMargins(34, 8, 34, 6));
+    page->setSpacing(GameUI::bigLayout() ? 10 : 4);
+    auto* heading = makeInk(this, Qt::AlignHCenter);
+    heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));
+    heading->setText(QStringLiteral("Controls"));
+    page->addWidget(heading);
+
+    auto* columns = new QHBoxLayout();
+    columns->setSpacing(30);
+    page->addLayout(columns, 1);
+    auto* switches = new QVBoxLayout();
+    switches->setSpacing(GameUI::bigLayout() ? 6 : 0);
+    m_adventureMusic = makeSwitch(QStringLiteral("Scene music"), this);
+    m_backgroundMusic = makeSwitch(QStringLiteral("Season music"), this);
+    m_soundEffects = makeSwitch(QStringLiteral("Sound effects"), this);
+    m_largeFont = makeSwitch(QStringLiteral("Large font"), this);
+    m_showTutorial = makeSwitch(QStringLiteral("Tutorial tips"), this);
+    for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) switches->addWidget(box);
+    switches->addStretch(1);
+    columns->addLayout(switches, 1);
+    connect(m_adventureMusic, &Checkbox::valueChanged, this, [this] { toggleAdventureMusic(); });
+    connect(m_backgroundMusic, &Checkbox::valueChanged, this, [this] { toggleBackgroundMusic(); });
+    connect(m_soundEffects, &Checkbox::valueChanged, this, [this] { toggleSoundEffects(); });
+    connect(m_largeFont, &Checkbox::valueChanged, this, [this] { toggleLargeFont(); });
+    connect(m_showTutorial, &Checkbox::valueChanged, this, [this] { toggleShowTutorial(); });
+
+    auto* actions = new QVBoxLayout();
+    actions->setSpacing(GameUI::bigLayout() ? 8 : 3);
+    m_resetButton = new PageButton(QStringLiteral("Reset Tips"), this);
+    m_achievementsButton = new PageButton(QStringLiteral("Achievements"), this);
+    m_shareButton = new PageButton(QStringLiteral("Share"), this);
+    m_mainMenuButton = new PageButton(QStringLiteral("Main Menu"), this);
+    m_debugMailButton = new PageButton(QStringLiteral("Report a Problem"), this);
+    for (StandardButton* button : {m_resetButton, m_achievementsButton, m_shareButton, m_mainMenuButton, m_debugMailButton}) {
+        button->setMinimumSize(190, GameUI::bigLayout() ? 36 : 28);
+        actions->addWidget(button);
+    }
+    m_resetButton->setAccessibleName(QStringLiteral("Reset Tips"));
+    m_achievementsButton->setAccessibleName(QStringLiteral("Achievements"));
+    m_shareButton->setAccessibleName(QStringLiteral("Share"));
+    m_mainMenuButton->setAccessibleName(QStringLiteral("Main Menu"));
+    m_debugMailButton->setAccessibleName(QStringLiteral("Report a Problem"));
+    m_debugMailButton->setTitleColor(GameUI::introButtonColor(), 0);
+    actions->addStretch(1);
+    columns->addLayout(actions, 1);
+    connect(m_resetButton, &QAbstractButton::clicked, this, [this] { resetTutorial(); });
+    connect(m_achievementsButton, &QAbstractButton::clicked, this, [this] { showAchievementsMenu(); });
+    connect(m_shareButton, &QAbstractButton::clicked, this, [this] { share(); });
+    connect(m_mainMenuButton, &QAbstractButton::clicked, this, [this] { mainMenu(); });
+
+    m_creditsText = makeInk(this, Qt::AlignLeft | Qt::AlignTop);
+    m_creditsText->setWordWrap(true);
+    page->addWidget(m_creditsText);
+    auto* footer = new QHBoxLayout();
+    m_copyrightLabel = makeInk(this, Qt::AlignLeft | Qt::AlignVCenter);
+    m_version = makeInk(this, Qt::AlignRight | Qt::AlignVCenter);
+    footer->addWidget(m_copyrightLabel, 1);
+    footer->addWidget(m_version);
+    page->addLayout(footer);
+}
+
+void ControlsScreenController::setupUI()
+{
+    using namespace controlsscreen;
+    ManagementController::setupUI();
+    // The rights notice in the label font, its last three characters smaller in the body font.
+    const QFont font = m_copyrightLabel->font();
+    const QString head = kRightsNotice.left(kRightsNotice.size() - 3).toHtmlEscaped();
+    const QString tail = kRightsNotice.right(3).toHtmlEscaped();
+    m_copyrightLabel->setTextFormat(Qt::RichText);
+    m_copyrightLabel->setText(QStringLiteral("%1<span style=\"font-family:'%2'; font-size:%3pt\">%4</span>")
+                                  .arg(head, GameUI::bodyFontName())
+                                  .arg(font.pointSizeF() * 0.7, 0, 'f', 1)
+                                  .arg(tail));
+    m_copyrightLabel->setAccessibleName(kRightsNotice);
+    syncCheckboxes();
+    m_version->setText(ShortVersionString());
+    m_version->setAccessibleName(VersionAndBuildString());
+    m_creditsText->setText(LocalizedGameText(QStringLiteral("Credits")));
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (tutorial && tutorial->isTrainer()) {
+        m_achievementsButton->hide();
+        m_shareButton->hide();
+    }
+    m_debugMailButton->setVisible(ShowReportButton());
+}
+
+void ControlsScreenController::syncCheckboxes()
+{
+    using namespace controlsscreen;
+    const struct {
+        Checkbox* box;
+        bool on;
+    } states[] = {{m_adventureMusic, defaults().boolForKey(kAdventureMusic)},
+                  {m_backgroundMusic, defaults().boolForKey(kSeasonMusic)},
+                  {m_soundEffects, defaults().boolForKey(kSoundEffects)},
+                  {m_largeFont, defaults().boolForKey(kLargeFont)},
+                  {m_showTutorial, tipsEnabled()}};
+    for (const auto& state : states) {
+        state.box->setSelected(state.on);
+        state.box->setChecked(state.on);
+    }
+}
+
+void ControlsScreenController::toggleAdventureMusic() { controlsscreen::flip(controlsscreen::kAdventureMusic); }
+
+void ControlsScreenController::toggleBackgroundMusic()
+{
+    controlsscreen::flip(controlsscreen::kSeasonMusic);
+    if (controlsscreen::defaults().boolForKey(controlsscreen::kSeasonMusic)) {
+        if (Game::sharedGameExists()) PlaySeasonMusic(Game::sharedGame().season());
+    } else {
+        StopSeasonMusic();
+    }
+}
+
+void ControlsScreenController::toggleSoundEffects() { controlsscreen::flip(controlsscreen::kSoundEffects); }
+
+void ControlsScreenController::toggleLargeFont() { controlsscreen::flip(controlsscreen::kLargeFont); }
+
+void ControlsScreenController::toggleShowTutorial()
+{
+    const bool on = !controlsscreen::tipsEnabled();
+    controlsscreen::setTipsEnabled(on);
+    MetricsVh::logEvent(on ? QStringLiteral("EnableTips") : QStringLiteral("DisableTips"), {{QStringLiteral("screen"), QStringLiteral("Controls")}});
+}
+
+void ControlsScreenController::resetTutorial()
+{
+    PlayClickSound();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->clearAllTracking();
+    controlsscreen::setTipsEnabled(true);
+    m_showTutorial->setSelected(true);
+    m_showTutorial->setChecked(true);
+    MetricsVh::logEvent(QStringLiteral("ResetTips"), {{QStringLiteral("screen"), QStringLiteral("Controls")}});
+    if (Game::sharedGameExists()) Game::sharedGame().updateTutorial();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TutorialReset"), 0);
+}
+
+QString ControlsScreenController::sharedSagaPath() { return QDir(DataFolder()).filePath(QStringLiteral("Shared Saga.txt")); }
+
+QString ControlsScreenController::share()
+{
+    PlayClickSound();
+    const QString message = LocalizedGameText(QStringLiteral("GenericShare"));
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(message);
+    if (!Game::sharedGameExists()) return QString();
+    // The saga's shareable file (written to the run's temporary folder) is kept in the data
+    // folder under a fixed name, written whole or not at all.
+    const QStringList items = Game::sharedGame().sharableSagaItems();
+    if (items.size() < 2) return QString();
+    QFile source(items.at(1));
+    if (!source.open(QIODevice::ReadOnly)) {
+        Log::error(QStringLiteral("share: the saga file %1 could not be read").arg(items.at(1)));
+        return QString();
+    }
+    AtomicFileWriter writer;
+    const QString target = sharedSagaPath();
+    if (!writer.open(target) || !writer.write(source.readAll()) || !writer.commit()) {
+        Log::error(QStringLiteral("share: the saga could not be saved as %1: %2").arg(target, writer.errorString()));
+        return QString();
+    }
+    return target;
+}
+
+void ControlsScreenController::showAchievementsMenu()
+{
+    using namespace controlsscreen;
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    QWidget* host = window();
+    if (defaults().boolForKey(kUseAchievements) && achievements.isAuthenticated()) {
+        PlayClickSound();
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(QStringLiteral("Reset All Achievements"), this, [host] {
+            VarnholDialog::showIn(host, QStringLiteral("Really Reset?"),
+                                  QStringLiteral("Are you sure you want to reset all Game Center achievements and related progress?"),
+                                  QStringLiteral("CANCEL"), QStringLiteral("RESET"), [](int tag) {
+                                      if (tag == 1) AchievementsVh::sharedManager().resetAllAchievements();
+                                  });
+        });
+        menu->addAction(QStringLiteral("Show Achievements"), this, [host] {
+            const QStringList earned = AchievementsVh::sharedManager().achievementsEarned();
+            VarnholDialog::showIn(host, QStringLiteral("Achievements"),
+                                  earned.isEmpty() ? QStringLiteral("None earned yet.") : earned.join(QLatin1Char('\n')),
+                                  QStringLiteral("OK"), QString(), {});
+        });
+        menu->addAction(QStringLiteral("Cancel"));
+        menu->popup(m_achievementsButton->mapToGlobal(QPoint(0, m_achievementsButton->height())));
+        return;
+    }
+    QString title;
+    QString message;
+    if (!defaults().boolForKey(kUseAchievements)) {
+        title = QStringLiteral("Game Center Disabled");
+        message = QStringLiteral("Enable Game Center in the Varnhol settings of the Settings app to see your achievements.");
+    } else if (achievements.authenticationState() == 0) {
+        title = QStringLiteral("Authenticating");
+        message = QStringLiteral("Still authenticating with Game Center. Try again.");
+    } else {
+        title = QStringLiteral("Not Logged In");
+        message = QStringLiteral("You must be logged in to see your achievements. Use the Settings app to sign in to Game Center.");
+    }
+    VarnholDialog::showIn(host, title, message, QStringLiteral("OK"), QString(), {});
+}
+
+void ControlsScreenController::mainMenu()
+{
+    PlayClickSound();
+    Tutorial::stopTrainer();
+    Log::flush();
+    if (Game::sharedGameExists()) Game::sharedGame().flush();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->unwindToMainMenu();
+    GameUI::setDashboardView(1, false);
+}
+
+void ControlsScreenController::revealReportButton()
+{
+    EnableReportButton();
+    m_debugMailButton->show();
+}
+
+bool ControlsScreenController::event(QEvent* event)
+{
+    if (event->type() == QEvent::TouchEnd) {
+        const auto* touch = static_cast<QTouchEvent*>(event);
+        if (touch->points().size() > 1) revealReportButton();
+    }
+    return ManagementController::event(event);
+}
+
+void ControlsScreenController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_R && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        revealReportButton();
+        return;
+    }
+    ManagementController::keyPressEvent(event);
+}
+
+void ControlsScreenController::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintPage(p, pageRect());
+}

@@ -1,0 +1,77 @@
+// The Controls screen (screen 9), the settings page inside a game: switches for the scene music,
+// the season music, the sound effects, the large font and the tutorial's tips; resetting the
+// tips; the achievements; sharing the game (its message goes to the clipboard and the saga is
+// saved as a text file in the data folder); the credits, the version and the rights notice; and
+// the way back to the main menu. A hidden gesture (two fingers, or Ctrl+Shift+R) reveals the
+// problem-report button for the rest of the run.
+#pragma once
+
+#include "ui/screens/ManagementController.h"
+
+class Checkbox;
+class QLabel;
+class StandardButton;
+
+class ControlsScreenController : public ManagementController {
+    Q_OBJECT
+public:
+    explicit ControlsScreenController(QWidget* parent = nullptr);
+
+    void setupUI() override;
+
+    // The checkboxes' actions: each flips its setting.
+    void toggleAdventureMusic();
+    void toggleBackgroundMusic();
+    void toggleSoundEffects();
+    void toggleLargeFont();
+    void toggleShowTutorial();
+    // The buttons' actions.
+    void resetTutorial();
+    // Puts the share message on the clipboard and writes the saga's file; answers the saga
+    // file's path (empty when it could not be written).
+    QString share();
+    void showAchievementsMenu();
+    void mainMenu();
+    // Reveals the problem-report button for the rest of the run.
+    void revealReportButton();
+
+    // The file the shared saga is saved as, in the data folder.
+    static QString sharedSagaPath();
+
+    Checkbox* adventureMusic() const { return m_adventureMusic; }
+    Checkbox* backgroundMusic() const { return m_backgroundMusic; }
+    Checkbox* soundEffects() const { return m_soundEffects; }
+    Checkbox* largeFont() const { return m_largeFont; }
+    Checkbox* showTutorial() const { return m_showTutorial; }
+    StandardButton* achievementsButton() const { return m_achievementsButton; }
+    StandardButton* shareButton() const { return m_shareButton; }
+    StandardButton* resetButton() const { return m_resetButton; }
+    StandardButton* mainMenuButton() const { return m_mainMenuButton; }
+    StandardButton* debugMailButton() const { return m_debugMailButton; }
+    QLabel* creditsText() const { return m_creditsText; }
+    QLabel* version() const { return m_version; }
+    QLabel* copyrightLabel() const { return m_copyrightLabel; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void syncCheckboxes();
+
+    Checkbox* m_adventureMusic = nullptr;
+    Checkbox* m_backgroundMusic = nullptr;
+    Checkbox* m_soundEffects = nullptr;
+    Checkbox* m_largeFont = nullptr;
+    Checkbox* m_showTutorial = nullptr;
+    StandardButton* m_achievementsButton = nullptr;
+    StandardButton* m_shareButton = nullptr;
+    StandardButton* m_resetButton = nullptr;
+    StandardButton* m_mainMenuButton = nullptr;
+    StandardButton* m_debugMailButton = nullptr;
+    QLabel* m_creditsText = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_copyrightLabel = nullptr;
+};

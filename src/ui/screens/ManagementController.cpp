@@ -1,0 +1,383 @@
+// The management screens' lifecycle, arrival, advice and results.
+#include "ui/screens/ManagementController.h"
+
+#include "game/Concern.h"
+#include "game/ConcernTypes.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Person.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TrainerTopic.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/BlockScheduling.h"
+#include "utilities/ErrorContext.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <QLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QMetaMethod>
+
+namespace managementcontroller {
+
+// The concerns whose stress the arrival notes leave to the "InitialStress" note.
+constexpr int kInitialConcerns[] = {concern_SmallFields, concern_SmallPastures, concern_UnfinishedHouses};
+
+QString screenName(int screen) { return ScreenDescription(screen); }
+
+Tutorial* tutorial() { return Tutorial::sharedTutorial(); }
+bool tutorialShowing() { return tutorial() && tutorial()->isShowing(); }
+bool inTrainer() { return tutorial() && tutorial()->isTrainer(); }
+
+// Makes a control usable or not as the trainer's topic says.
+void setControlAvailable(QWidget* control, bool available)
+{
+    if (!control) return;
+    if (!available && (qobject_cast<CloseBeadButton*>(control) || qobject_cast<ChooseLeaderBeadButton*>(control))) {
+        UIViewCorvel::setAlpha(control, 0.5);
+        control->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        return;
+    }
+    if (auto* button = qobject_cast<ControlButton*>(control)) {
+        button->setAvailable(available);
+        if (available) control->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        return;
+    }
+    control->setAttribute(Qt::WA_TransparentForMouseEvents, !available);
+}
+
+}  // namespace managementcontroller
+
+ManagementController::ManagementController(const QString& layoutName, QWidget* parent) : BaseController(layoutName, parent) {}
+
+ManagementController::~ManagementController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+void ManagementController::showEvent(QShowEvent* event)
+{
+    loadViewIfNeeded();
+    BaseController::showEvent(event);
+    if (m_hasPageMargins) setPageMargins(m_pageMargins);
+}
+
+void ManagementController::resizeEvent(QResizeEvent* event)
+{
+    BaseController::resizeEvent(event);
+    if (m_hasPageMargins) setPageMargins(m_pageMargins);
+}
+
+double ManagementController::hudOverlap() const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this)) return 0;
+    const QWidget* strip = shell->guidance()->strip();
+    if (!strip || !strip->isVisible()) return 0;
+    const int stripTop = strip->mapTo(shell, QPoint(0, 0)).y();
+    const int bottom = mapTo(shell, QPoint(0, height())).y();
+    return std::max(0, bottom - stripTop);
+}
+
+QRectF ManagementController::pageRect() const { return QRectF(rect()).adjusted(16, 10, -16, -10 - hudOverlap()); }
+
+void ManagementController::setPageMargins(const QMargins& margins)
+{
+    m_pageMargins = margins;
+    m_hasPageMargins = true;
+    if (layout()) layout()->setContentsMargins(margins.left(), margins.top(), margins.right(), margins.bottom() + int(hudOverlap()));
+}
+
+void ManagementController::willAnimateIn()
+{
+    loadViewIfNeeded();
+    BaseController::willAnimateIn();
+}
+
+void ManagementController::loadViewIfNeeded()
+{
+    if (m_loaded) return;
+    m_loaded = true;
+    PushErrorContext(QStringLiteral("%1 DidLoad").arg(managementcontroller::screenName(screenIndex())));
+    setupUI();
+    QPointer<ManagementController> self(this);
+    RunBlockAfterDelay([self] {
+        if (self) self->firstRefresh();
+    }, 0);
+    m_observing = true;
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) { updatedUI(); },
+                                                    nullptr, this);
+    PopErrorContext();
+}
+
+void ManagementController::firstRefresh()
+{
+    if (!Game::sharedGameExists()) return;
+    PushErrorContext(QStringLiteral("%1 updateUI").arg(managementcontroller::screenName(screenIndex())));
+    ++m_redraws;
+    updateUI();
+    if (Game::booleanVariable(QStringLiteral("expeditionAdvice"))) {
+        Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 0);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    }
+    if (PlayerClan* us = PlayerClan::playerClan()) us->determineAdviceForScreen(screenIndex(), m_selectedDeity);
+    PopErrorContext();
+}
+
+void ManagementController::updatedUI()
+{
+    if (m_isCancelling || !m_observing || !Game::sharedGameExists()) return;
+    PushErrorContext(QStringLiteral("%1 updatedUI").arg(managementcontroller::screenName(screenIndex())));
+    ++m_redraws;
+    updateUI();
+    PopErrorContext();
+}
+
+void ManagementController::updateUI()
+{
+    // The HUD is in place by now: keep the page clear of its strip.
+    if (m_hasPageMargins) setPageMargins(m_pageMargins);
+    updateAvailabilityForTutorial();
+}
+
+void ManagementController::stopUpdatingUI()
+{
+    m_observing = false;
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+// --- Arrival ----------------------------------------------------------------------------------------
+
+void ManagementController::didAnimateIn()
+{
+    loadViewIfNeeded();
+    if (m_hasPageMargins) setPageMargins(m_pageMargins);
+    if (GameUI::bigLayout()) {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) m_advisors = shell->guidance()->advisors();
+    }
+    if (QAccessible::isActive()) {
+        if (QWidget* first = firstAccessibleElement()) first->setFocus();
+    }
+    showArrivalNotes();
+
+    const int seat = arrivalAdvisor();
+    if (defaultAdvisor() > 0 && !ScreenReaderRunning() && !managementcontroller::inTrainer()) {
+        if (seat > 0) {
+            QPointer<ManagementController> self(this);
+            UIClock::current().runAfter(GameUI::standardDuration(), [self, seat] {
+                if (self) self->switchAdvisor(seat);
+            });
+        }
+        return;
+    }
+    GameUI::hideAllDescriptions();
+}
+
+int ManagementController::arrivalAdvisor() const
+{
+    int seat = defaultAdvisor();
+    if (seat <= 0) return 0;
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return 0;
+    const auto available = [us](int s) {
+        const Person* member = us->ringMember(s);
+        return member && member->isAvailable();
+    };
+    if (available(seat)) return seat;
+    seat = seat == 1 ? 2 : 1;
+    return available(seat) ? seat : 0;
+}
+
+void ManagementController::showArrivalNotes()
+{
+    using managementcontroller::tutorialShowing;
+    PlayerClan* us = PlayerClan::playerClan();
+    Tutorial* tutorial = managementcontroller::tutorial();
+    if (!us || !tutorial) return;
+    const int screen = screenIndex();
+
+    bool calm = true;
+    for (int id : managementcontroller::kInitialConcerns) calm = calm && us->levelOfConcern(id) == 0;
+    if (calm) {
+        tutorial->suppressCardWithID(QStringLiteral("intro1"));
+        tutorial->suppressCardWithID(QStringLiteral("intro4"));
+    }
+    tutorial->triggerScreen(screen, 0);
+
+    if (!tutorialShowing() && screen <= screen_Controls) {
+        if (us->levelOfConcern(concern_SmallFields) > 0 || us->levelOfConcern(concern_SmallPastures) >= 1)
+            tutorial->showNote(QStringLiteral("InitialStress"), 0);
+    }
+    if (!tutorialShowing() && screen <= screen_Controls) {
+        const auto concerns = us->concernsPertainingTo(screen_All, true);
+        for (const auto& concern : concerns) {
+            const int id = concern->concernID();
+            if (id == concern_SmallFields || id == concern_SmallPastures || id == concern_UnfinishedHouses || id == concern_ClimateChange)
+                continue;
+            if (concern->type() == kWarningConcern) {
+                if (id != concern_SicknessWarning) continue;
+                const bool curing = us->blessingKnown(QStringLiteral("Curing"));
+                if (tutorial->showNote(curing ? QStringLiteral("UseCuring") : QStringLiteral("LearnCuring"), 0)) break;
+                continue;
+            }
+            if (concern->isNegative()) {
+                tutorial->showNote(QStringLiteral("StressConcern"), 0);
+                break;
+            }
+        }
+        if (!tutorialShowing()) {
+            for (const auto& concern : concerns) {
+                if (!concern->isPositive()) continue;
+                tutorial->showNote(QStringLiteral("BountyConcern"), 0);
+                break;
+            }
+        }
+    }
+    if (us->magic() < 0 && !tutorialShowing()) tutorial->showNote(QStringLiteral("NegativeMagic"), 0);
+    if (Game::sharedGameExists()) tutorial->showByTheWayOnScreen(screen, Game::sharedGame().time());
+}
+
+// --- Advice -------------------------------------------------------------------------------------------
+
+QPointF ManagementController::advicePoint() const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (shell && GameUI::smallLayout()) {
+        QWidget* button = m_adviceButton ? m_adviceButton.data() : shell->guidance()->adviceButton();
+        if (button && button->isVisible() && shell->isAncestorOf(button)) return QPointF(button->mapTo(shell, QPoint(button->width() / 2, 0)));
+    }
+    // A screen the game screen holds points in the game screen; one on its own in its window.
+    QWidget* root = shell && shell->isAncestorOf(this) ? static_cast<QWidget*>(shell) : window();
+    // Beside the page's lower right corner, where it covers least of the page.
+    const QPoint corner = root == this ? QPoint(width(), height()) : mapTo(root, QPoint(width(), height()));
+    return QPointF(corner.x() - 170, corner.y() - 30 - hudOverlap());
+}
+
+void ManagementController::switchAdvisor(qint64 seat)
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us || seat < 1 || seat > 7) return;
+    const QString text = adviceForAdvisor(seat);
+    m_adviceSeat = seat;
+    m_adviceText = text;
+    // A row of advisor faces shows the remark beside the seat's face; without one, the remark
+    // opens in a balloon above the advice button (or the screen's corner).
+    QWidget* row = m_advisors;
+    if (row && row->metaObject()->indexOfMethod("setAdvisor(qint64,QString)") >= 0) {
+        QMetaObject::invokeMethod(row, "setAdvisor", Q_ARG(qint64, seat), Q_ARG(QString, text));
+        return;
+    }
+    if (!m_adviceHelper) m_adviceHelper = new AdvisorHelper(this, this);
+    m_adviceHelper->showAdvice(text, us->ringMember(int(seat)), advicePoint());
+}
+
+void ManagementController::tappedAdvice(QObject* sender)
+{
+    if (m_stillAnimatingAdvice) return;
+    m_stillAnimatingAdvice = true;
+    if (m_showingAdvice) {
+        hideAdviceAnimated(true);
+        return;
+    }
+    m_adviceButton = qobject_cast<QWidget*>(sender);
+    showAdvice();
+}
+
+void ManagementController::showAdvice()
+{
+    m_showingAdvice = true;
+    m_stillAnimatingAdvice = true;
+    if (m_adviceButton) m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (shell) shell->guidance()->showManagementHideAdviceButton();
+    QPointer<ManagementController> self(this);
+    UIClock::current().runAfter(GameUI::standardDuration(), [self] {
+        if (!self) return;
+        self->switchAdvisor(1);
+        if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        self->m_stillAnimatingAdvice = false;
+    });
+}
+
+void ManagementController::hideAdviceAnimated(bool)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    const bool wasShowing = m_showingAdvice;
+    m_showingAdvice = false;
+    if (!GameUI::smallLayout() || !wasShowing) {
+        m_stillAnimatingAdvice = false;
+        return;
+    }
+    if (m_adviceButton) m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->guidance()->showManagementAdviceButton();
+    QPointer<ManagementController> self(this);
+    UIClock::current().runAfter(GameUI::standardDuration(), [self] {
+        if (!self) return;
+        if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        self->m_stillAnimatingAdvice = false;
+    });
+}
+
+// --- The trainer and the results ---------------------------------------------------------------------
+
+void ManagementController::updateAvailabilityForTutorial()
+{
+    if (!managementcontroller::inTrainer()) return;
+    const TrainerTopic* topic = Tutorial::sharedTutorial()->trainerTopic();
+    const QHash<QString, QWidget*> elements = elementsSubjectToAvailability();
+    for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+        const bool available = !topic || topic->availableUI().isEmpty() || topic->availableUI() == it.key();
+        managementcontroller::setControlAvailable(it.value(), available);
+    }
+}
+
+void ManagementController::checkForAdvanceFromElement(const QString& element, const QString& value)
+{
+    if (!managementcontroller::inTrainer()) return;
+    const TrainerTopic* topic = Tutorial::sharedTutorial()->trainerTopic();
+    if (!topic || topic->availableUI() != element) return;
+    if (!topic->required().isEmpty() && topic->required() != value) return;
+    GameController::sharedController().advanceTrainer();
+    updateAvailabilityForTutorial();
+}
+
+void ManagementController::closeResults(QObject*)
+{
+    PlayClickSound();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->removeModalView();
+    GameController::sharedController().advanceTurn();
+}
+
+// --- The page --------------------------------------------------------------------------------------------
+
+void ManagementController::paintPage(QPainter& p, const QRectF& area)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(area, 10, 10);
+    QLinearGradient sheet(area.topLeft(), area.bottomLeft());
+    sheet.setColorAt(0, QColor(0xF1, 0xE6, 0xC9));
+    sheet.setColorAt(1, QColor(0xE2, 0xCF, 0xA6));
+    p.fillPath(path, sheet);
+    p.setPen(QPen(QColor(0x7A, 0x55, 0x30), 2.5));
+    p.drawPath(path);
+    p.restore();
+}
+
+QColor ManagementController::inkColor() { return QColor(0x33, 0x21, 0x12); }
+
+QColor ManagementController::fadedInkColor() { return QColor(0x6E, 0x52, 0x36); }

@@ -1,0 +1,115 @@
+// The base of every management screen (Clan … Sacred Time) and management dialog. It holds no
+// rules and gives them one lifecycle: the controls are built once (setupUI), redrawn on every
+// "kUpdateUINotification" (updateUI), and the first refresh, one main-queue turn after the
+// controls are built, asks the player clan to compose the council's remarks on this screen.
+// When the screen has come in (didAnimateIn) it tells the tutorial, shows the note that the
+// clan's concerns call for, and opens the default seat's advice. It owns the advice toggle of
+// the small layout, the trainer's choice of usable controls, and closing an action's results,
+// which ends the player's turn.
+#pragma once
+
+#include "ui/toolkit/BaseController.h"
+
+#include <QHash>
+#include <QPointer>
+
+class AdvisorHelper;
+class QPainter;
+
+class ManagementController : public BaseController {
+    Q_OBJECT
+public:
+    explicit ManagementController(const QString& layoutName, QWidget* parent = nullptr);
+    ~ManagementController() override;
+
+    // Builds the controls once (setupUI), schedules the first refresh and starts observing
+    // redraws. Runs by itself when the screen is first shown or animated in.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_loaded; }
+
+    // --- Hooks of the subclasses (an override of setupUI, updateUI or didAnimateIn calls the
+    // base first) ---------------------------------------------------------------------------------
+    virtual void setupUI() {}
+    virtual void updateUI();
+    // The council seat (1 to 7) whose advice opens when the screen arrives; 0 or less for none.
+    virtual int defaultAdvisor() const { return -1; }
+    virtual QWidget* firstAccessibleElement() const { return nullptr; }
+    // Element name to control, for the trainer's topics.
+    virtual QHash<QString, QWidget*> elementsSubjectToAvailability() const { return {}; }
+
+    // --- The shell's calls -----------------------------------------------------------------------
+    void willAnimateIn() override;
+    void didAnimateIn() override;
+    void switchAdvisor(qint64 seat) override;
+    void tappedAdvice(QObject* sender) override;
+    void hideAdviceAnimated(bool animated) override;
+    void showAdvice();
+    // Stops redrawing on "kUpdateUINotification" (an action's results are about to show).
+    void stopUpdatingUI();
+    // The trainer: advances when its topic waits for this element (and value, when it asks one).
+    void checkForAdvanceFromElement(const QString& element, const QString& value);
+    // Closes the action's results overlay and ends the player's turn.
+    void closeResults(QObject* sender);
+    void updateAvailabilityForTutorial();
+
+    // --- State -------------------------------------------------------------------------------------
+    QWidget* advisors() const { return m_advisors; }
+    void setAdvisors(QWidget* row) { m_advisors = row; }
+    bool showingAdvice() const { return m_showingAdvice; }
+    bool stillAnimatingAdvice() const { return m_stillAnimatingAdvice; }
+    bool deselectImmunity() const { return m_deselectImmunity; }
+    void setDeselectImmunity(bool on) { m_deselectImmunity = on; }
+    bool isCancelling() const { return m_isCancelling; }
+    void setIsCancelling(bool on) { m_isCancelling = on; }
+    int selectedDeity() const { return m_selectedDeity; }
+    void setSelectedDeity(int deity) { m_selectedDeity = deity; }
+    // The seat whose remark was shown last (0 before any) and the remark.
+    qint64 adviceSeat() const { return m_adviceSeat; }
+    const QString& adviceText() const { return m_adviceText; }
+    // How often the screen was redrawn (the first refresh included).
+    int redrawCount() const { return m_redraws; }
+    // The seat the arrival opens the advice of: the default seat, or its fallback when that one
+    // is vacant or unavailable (seat 2 for seat 1, else seat 1); 0 when none opens.
+    int arrivalAdvisor() const;
+
+    // The management screens' page: a sheet of parchment filling `area`, with a dark rim.
+    static void paintPage(QPainter& painter, const QRectF& area);
+    // How far the HUD's leather strip reaches up into this screen (0 when it does not).
+    double hudOverlap() const;
+    // The page's area: the screen less a small margin, clear of the HUD's strip.
+    QRectF pageRect() const;
+    // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
+    void setPageMargins(const QMargins& margins);
+    // The page's ink and its faded ink (captions).
+    static QColor inkColor();
+    static QColor fadedInkColor();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void firstRefresh();
+    void updatedUI();
+    // The tutorial notes the clan's concerns call for on arrival (steps 2 to 7 of the arrival).
+    void showArrivalNotes();
+    // Where the advice balloon points when no advisors row shows it: above the advice button on
+    // the small layout, else above the bottom left of the screen.
+    QPointF advicePoint() const;
+
+    bool m_loaded = false;
+    QPointer<QWidget> m_adviceButton;
+    QPointer<QWidget> m_advisors;
+    AdvisorHelper* m_adviceHelper = nullptr;
+    bool m_showingAdvice = false;
+    bool m_stillAnimatingAdvice = false;
+    bool m_deselectImmunity = false;
+    bool m_isCancelling = false;
+    bool m_observing = false;
+    int m_selectedDeity = 0;
+    qint64 m_adviceSeat = 0;
+    QString m_adviceText;
+    int m_redraws = 0;
+    QMargins m_pageMargins;
+    bool m_hasPageMargins = false;
+};

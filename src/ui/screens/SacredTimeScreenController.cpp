@@ -1,0 +1,238 @@
+// The Sacred Time screen.
+#include "ui/screens/SacredTimeScreenController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/SacredTimeMagic.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "utilities/VarnholSound.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace sacredtimescreen {
+
+const char* const kAreaNames[SacredTimeScreenController::kAreas] = {"Fields", "Pastures", "Wilds", "Crafts", "Harmony",
+                                                                     "Health", "Exploring", "Ritual", "Diplomacy", "War"};
+
+StandardLabel* makeInkLabel(QWidget* parent, Qt::Alignment alignment)
+{
+    auto* label = new StandardLabel(parent);
+    label->setAlignment(alignment);
+    label->setTextColor(ManagementController::inkColor());
+    return label;
+}
+
+}  // namespace sacredtimescreen
+
+QString SacredTimeScreenController::areaName(int area)
+{
+    return area >= 1 && area <= kAreas ? QString::fromLatin1(sacredtimescreen::kAreaNames[area - 1]) : QString();
+}
+
+SacredTimeScreenController::SacredTimeScreenController(QWidget* parent) : ManagementController(QStringLiteral("SacredTimeScreen"), parent)
+{
+    setScreenIndex(screen_SacredTime);
+    buildControls();
+}
+
+void SacredTimeScreenController::buildControls()
+{
+    using sacredtimescreen::makeInkLabel;
+    const bool big = GameUI::bigLayout();
+    auto* page = new QVBoxLayout(this);
+    setPageMargins(big ? QMargins(20, 12, 20, 12) : QMargins(8, 2, 8, 2));
+    page->setSpacing(big ? 8 : 2);
+
+    // The year, the magic and the areas, then the forecast, scroll together.
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(8, 0, 8, 0);
+    column->setSpacing(big ? 8 : 4);
+    auto* heading = makeInkLabel(content, Qt::AlignHCenter);
+    heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.3)));
+    heading->setText(QStringLiteral("Sacred Time"));
+    column->addWidget(heading);
+    m_year = makeInkLabel(content, Qt::AlignHCenter);
+    column->addWidget(m_year);
+
+    m_reserve = new QuantityLabel(content);
+    m_reserve->setText(QStringLiteral("Unallotted 0"));
+    m_reserve->setValueColors(inkColor(), QColor(0x2E, 0x6B, 0x2A), QColor(0x9A, 0x2A, 0x1E));
+    m_reserve->setAccessibilityPrefix(QStringLiteral("Reserve:"));
+    column->addWidget(m_reserve);
+
+    // Two columns of five areas: the name, then a checkbox per level.
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(big ? 4 : 2);
+    for (int area = 1; area <= kAreas; ++area) {
+        const int row = (area - 1) % 5;
+        const int first = (area - 1) / 5 * 5;
+        auto* name = makeInkLabel(content, Qt::AlignLeft | Qt::AlignVCenter);
+        name->setText(areaName(area));
+        grid->addWidget(name, row, first);
+        for (int level = 1; level <= kLevels; ++level) {
+            auto* box = new Checkbox(content);
+            box->setTitle(QString::number(level), 0);
+            box->setAccessibleName(QStringLiteral("%1 %2").arg(areaName(area)).arg(level));
+            box->setMinimumHeight(box->sizeHint().height());
+            m_checkboxes[area - 1][level - 1] = box;
+            grid->addWidget(box, row, first + level, Qt::AlignLeft);
+            connect(box, &Checkbox::valueChanged, this, [this, area, level] { checkboxTapped(area, level); });
+        }
+    }
+    grid->setColumnMinimumWidth(4, 30);
+    grid->setColumnStretch(4, 1);
+    grid->setColumnStretch(9, 1);
+    column->addLayout(grid);
+
+    m_forecastText = makeInkLabel(content, Qt::AlignLeft | Qt::AlignTop);
+    m_forecastText->setWordWrap(true);
+    column->addWidget(m_forecastText);
+    column->addStretch(1);
+
+    m_scroller = new QScrollArea(this);
+    m_scroller->setWidget(content);
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setAutoFillBackground(false);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    page->addWidget(m_scroller, 1);
+
+    auto* buttons = new QHBoxLayout();
+    m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
+    buttons->addWidget(m_sagaButton);
+    buttons->addStretch(1);
+    // On the big layout the HUD has no proceed button: the page carries its own.
+    m_proceedButton = new PageButton(QStringLiteral("Proceed"), this);
+    m_proceedButton->setVisible(big);
+    buttons->addWidget(m_proceedButton);
+    page->addLayout(buttons);
+    connect(m_sagaButton, &QAbstractButton::clicked, this, [this] { showSaga(); });
+    connect(m_proceedButton, &QAbstractButton::clicked, this, [this] { proceed(m_proceedButton); });
+    // The saga opens as an overlay when the game screen offers one.
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    m_sagaButton->setVisible(shell && shell->metaObject()->indexOfMethod("showSagaAsOverlay()") >= 0);
+}
+
+void SacredTimeScreenController::setupUI()
+{
+    ManagementController::setupUI();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !Game::sharedGameExists()) return;
+    Game& game = Game::sharedGame();
+    m_originalMagic = SacredTimeMagic::allottable(*us);
+    for (int area = 1; area <= kAreas; ++area) {
+        const int cap = SacredTimeMagic::capOf(game, area);
+        for (int level = 1; level <= kLevels; ++level) checkbox(area, level)->setVisible(level <= cap);
+    }
+    m_year->setText(game.yearName());
+    m_year->setAccessibleName(QStringLiteral("Sacred Time, %1").arg(game.yearName()));
+    updateAllCheckboxes();
+    reenableCheckboxes();
+    m_forecastText->setText(us->forecast());
+    m_forecastText->setAccessibleName(us->forecast());
+}
+
+void SacredTimeScreenController::updateUI()
+{
+    ManagementController::updateUI();
+    updateAllCheckboxes();
+    reenableCheckboxes();
+}
+
+void SacredTimeScreenController::updateAllCheckboxes()
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    for (int area = 1; area <= kAreas; ++area) updateCheckboxesFor(area, us->sacredTimeMagic(area));
+    m_reserve->setToInt32(us->magic(), true);
+    NotificationCenter::defaultCenter().post(QStringLiteral("kEnableProceedNotification"), this);
+}
+
+void SacredTimeScreenController::updateCheckboxesFor(int area, int level)
+{
+    for (int k = 1; k <= kLevels; ++k) {
+        Checkbox* box = checkbox(area, k);
+        box->setSelected(level >= k);
+        box->setChecked(level >= k);
+    }
+}
+
+void SacredTimeScreenController::checkboxTapped(int area, int level)
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !Game::sharedGameExists()) return;
+    const int wanted = checkbox(area, level)->isSelected() ? level : level - 1;
+    SacredTimeMagic::setLevel(Game::sharedGame(), *us, area, wanted, m_originalMagic);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    // Shows what the rule kept, also when it refused the change.
+    updateAllCheckboxes();
+    reenableCheckboxes();
+}
+
+void SacredTimeScreenController::reenableCheckboxes()
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    const int magic = us->magic();
+    for (int area = 1; area <= kAreas; ++area) {
+        int highest = 0;
+        for (int k = 1; k <= kLevels; ++k)
+            if (checkbox(area, k)->isSelected()) highest = k;
+        for (int k = highest + 1; k <= kLevels; ++k) checkbox(area, k)->setEnabled(magic >= k - highest);
+        for (int k = 1; k <= highest; ++k) checkbox(area, k)->setEnabled(true);
+    }
+}
+
+void SacredTimeScreenController::didAnimateIn()
+{
+    ManagementController::didAnimateIn();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (GameUI::smallLayout() && us && us->magic() > 0)
+        NotificationCenter::defaultCenter().post(QStringLiteral("kDisableProceedNotification"), this);
+}
+
+QWidget* SacredTimeScreenController::firstAccessibleElement() const { return m_year; }
+
+void SacredTimeScreenController::proceed(QObject*)
+{
+    PlayClickSound();
+    hideAdviceAnimated(true);
+    GameController::sharedController().advanceFromSacredTime();
+}
+
+void SacredTimeScreenController::showSaga()
+{
+    PlaySoundEffect(QStringLiteral("MenuNav"));
+    GameUI::hideAllDescriptions();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController())
+        QMetaObject::invokeMethod(shell, "showSagaAsOverlay");
+}
+
+void SacredTimeScreenController::paintEvent(QPaintEvent*)
+{
+    // The vellum frame is the page; the areas sit in a lighter band.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 250, 235, 90));
+    p.drawRoundedRect(QRectF(rect()).adjusted(6, 6, -6, -6), 8, 8);
+}

@@ -1,0 +1,68 @@
+// The Sacred Time screen (screen 10): at the year's end the player allots the clan's magic for
+// the coming year to the ten magic areas, each with up to three levels (a checkbox per level),
+// reads the year's name, the clan's forecast and the magic still unallotted, and proceeds into
+// the new year. Every change of a level goes through SacredTimeMagic::setLevel, the rule the
+// headless player allots with; the screen keeps only the magic it had to allot when it loaded.
+#pragma once
+
+#include "ui/screens/ManagementController.h"
+
+#include <array>
+
+class Checkbox;
+class QLabel;
+class QScrollArea;
+class QuantityLabel;
+class StandardButton;
+
+class SacredTimeScreenController : public ManagementController {
+    Q_OBJECT
+public:
+    static constexpr int kAreas = 10;
+    static constexpr int kLevels = 3;
+
+    explicit SacredTimeScreenController(QWidget* parent = nullptr);
+
+    void setupUI() override;
+    void updateUI() override;
+    void didAnimateIn() override;
+    int defaultAdvisor() const override { return 1; }
+    QWidget* firstAccessibleElement() const override;
+    void proceed(QObject* sender) override;
+
+    // A checkbox's new state: its area's level follows (on: its level; off: one below it).
+    void checkboxTapped(int area, int level);
+    void updateAllCheckboxes();
+    void updateCheckboxesFor(int area, int level);
+    // Enables the levels above each area's highest that the unallotted magic covers.
+    void reenableCheckboxes();
+    void showSaga();
+
+    int originalMagic() const { return m_originalMagic; }
+    // The checkbox of an area (1 to 10) and level (1 to 3).
+    Checkbox* checkbox(int area, int level) const { return m_checkboxes[area - 1][level - 1]; }
+    QLabel* year() const { return m_year; }
+    QLabel* forecastText() const { return m_forecastText; }
+    QuantityLabel* reserve() const { return m_reserve; }
+    StandardButton* proceedButton() const { return m_proceedButton; }
+    StandardButton* sagaButton() const { return m_sagaButton; }
+    QScrollArea* scroller() const { return m_scroller; }
+
+    // The areas' names, as their checkboxes are read ("Fields", … "War").
+    static QString areaName(int area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildControls();
+
+    int m_originalMagic = 0;
+    std::array<std::array<Checkbox*, kLevels>, kAreas> m_checkboxes{};
+    QLabel* m_year = nullptr;
+    QLabel* m_forecastText = nullptr;
+    QuantityLabel* m_reserve = nullptr;
+    StandardButton* m_proceedButton = nullptr;
+    StandardButton* m_sagaButton = nullptr;
+    QScrollArea* m_scroller = nullptr;
+};

@@ -1,0 +1,612 @@
+// The management screens on a started game of the sample chapter: the arrival of a screen (the
+// tutorial's notes by the clan's concerns, the default seat's advice and its fallback), the
+// council's remarks on the Clan screen, the Sacred Time allotment and the way on into the new
+// year, the Controls screen's switches and buttons, the results overlay that ends the turn, and
+// the vellum frame's timings and insets; with screenshots of each screen on two profiles.
+#include "TestSupport.h"
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "game/Concern.h"
+#include "game/ConcernTypes.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "game/SacredTimeMagic.h"
+#include "model/Person.h"
+#include "model/PersonTypes.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/dialogs/ResultsOverlay.h"
+#include "ui/screens/ClanScreenController.h"
+#include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/VellumController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/StandardButton.h"
+#include "utilities/RuntimeHelpers.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class ManagementScreenTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        setDurationDivisor(1e7);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        ClearTutorialRecords();
+        UiTest::TearDown();
+    }
+
+    // A game in the test's slot, played to the first turn of a season from year 1 with nothing due.
+    Game& startGame(quint32 seed, int years = 1)
+    {
+        Game::setSeedForNextGame(seed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot.path(), QString(), 100);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 * years && (game.season() == kSacredTime || game.year() < years || game.turnInYear() % 2 == 0); ++i)
+            player.playTurn();
+        player.setTakesDecisions(false);
+        EXPECT_EQ(player.dispatchRunnableItems(), 0);
+        return game;
+    }
+    // The same game taken on to Sacred Time, with nothing due.
+    Game& startAtSacredTime(quint32 seed)
+    {
+        Game& game = startGame(seed);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 15 && game.season() != kSacredTime; ++i) player.playTurn();
+        EXPECT_EQ(game.season(), kSacredTime);
+        EXPECT_EQ(player.dispatchRunnableItems(), 0);
+        return game;
+    }
+    GameScreenController* open()
+    {
+        screen = std::make_unique<GameScreenController>();
+        screen->show();
+        settle();
+        return screen.get();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 6; ++i) QTest::qWait(5);
+    }
+    template <typename T>
+    T* installed() const
+    {
+        BaseController* c = screen->installedScreen();
+        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
+        return qobject_cast<T*>(c);
+    }
+    // Plays what the loop put on screen to its end, as the scene and news screens will.
+    void finishWhatShows(quint32 seed)
+    {
+        Game& game = Game::sharedGame();
+        HeadlessTurnDriver player(game, seed);
+        GameController& loop = GameController::sharedController();
+        for (int i = 0; i < 60; ++i) {
+            QString scene;
+            if (BaseController* overlay = screen->newsScreen()) {
+                if (overlay->property("battleType").isValid()) {
+                    game.cancelRaid();
+                    game.setCurrentlyInteracting(nullptr);
+                    loop.endScriptWithWinLose(game.winLose());
+                    settle();
+                    continue;
+                }
+                scene = overlay->property("sceneName").toString();
+            } else if (loop.currentScreen() == screen_Scene) {
+                scene = screen->installedScreen()->property("sceneName").toString();
+            }
+            if (scene.isEmpty()) break;
+            player.playScene(scene);
+            loop.endScriptWithWinLose(game.winLose());
+            settle();
+        }
+    }
+    // The player clan without any concern.
+    static void clearConcerns(PlayerClan& us)
+    {
+        while (!us.concerns().empty()) us.clearConcern(us.concerns().front().get());
+    }
+    // The advice balloons up in the game screen.
+    QList<DescriptionBox*> adviceBalloons() const
+    {
+        QList<DescriptionBox*> found;
+        for (DescriptionBox* box : screen->findChildren<DescriptionBox*>())
+            if (box->isVisible()) found.append(box);
+        return found;
+    }
+
+    QTemporaryDir slot;
+    std::unique_ptr<GameScreenController> screen;
+};
+
+// The arrival deck: a card for each note, so the first note shown ends the walk.
+class ArrivalTutorial {
+public:
+    ArrivalTutorial()
+    {
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+        Tutorial::setSharedTutorial(Tutorial::create(TutorialFixture("TutorialTips-Arrival.lua"), false));
+    }
+    ~ArrivalTutorial() { ClearTutorialRecords(); }
+    Tutorial* operator->() const { return Tutorial::sharedTutorial(); }
+};
+
+// On arrival a management screen shows the one note the clan's concerns call for, in the order
+// of the arrival's steps: the small lands first, then the first negative concern (a sickness
+// warning asks after the curing magic instead), then a favourable one, then negative magic. The
+// Sacred Time screen shows no concern note.
+TEST_F(ManagementScreenTest, ArrivalShowsTheNoteTheClansConcernsCallFor)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PlayerClan&)> arrange;
+        int screenNumber;
+        const char* note;  // null: none
+    };
+    const Case cases[] = {
+        {"small fields", [](PlayerClan& us) { us.addOngoingStress(concern_SmallFields, 2); }, screen_Clan, "InitialStress"},
+        {"small pastures before a negative concern",
+         [](PlayerClan& us) {
+             us.addOngoingStress(102, 3);
+             us.addOngoingStress(concern_SmallPastures, 1);
+         },
+         screen_Clan, "InitialStress"},
+        {"a negative concern", [](PlayerClan& us) { us.addOngoingStress(102, 3); }, screen_Magic, "StressConcern"},
+        {"sickness without curing",
+         [](PlayerClan& us) {
+             us.setMagic(QStringLiteral("Curing"), -1);
+             us.addConcern(Concern::concernWithID(concern_SicknessWarning));
+         },
+         screen_Clan, "LearnCuring"},
+        {"sickness with curing",
+         [](PlayerClan& us) {
+             // Curing is the healer's blessing: known with her worship.
+             us.setDeityKnown(5, true);
+             us.setMagic(QStringLiteral("Curing"), 1);
+             EXPECT_TRUE(us.blessingKnown(QStringLiteral("Curing")));
+             us.addConcern(Concern::concernWithID(concern_SicknessWarning));
+         },
+         screen_Clan, "UseCuring"},
+        {"another warning is passed over", [](PlayerClan& us) { us.addConcern(Concern::concernWithID(123)); }, screen_Clan, nullptr},
+        {"a favourable concern", [](PlayerClan& us) { us.addOngoingStress(102, -3); }, screen_Clan, "BountyConcern"},
+        {"negative magic", [](PlayerClan& us) { us.setMagic(-2); }, screen_Clan, "NegativeMagic"},
+        {"no concern note at Sacred Time",
+         [](PlayerClan& us) {
+             us.addOngoingStress(102, 3);
+             us.setMagic(-1);
+         },
+         screen_SacredTime, "NegativeMagic"},
+    };
+    startGame(21);
+    open();
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearConcerns(us);
+        us.setMagic(3);
+        c.arrange(us);
+        ArrivalTutorial tutorial;
+        std::unique_ptr<BaseController> arriving(ScreenControllers::create(
+            c.screenNumber == screen_Clan ? QStringLiteral("ClanScreenController")
+            : c.screenNumber == screen_SacredTime ? QStringLiteral("SacredTimeScreenController")
+                                                   : QStringLiteral("MagicScreenController"),
+            c.screenNumber));
+        auto* management = qobject_cast<ManagementController*>(arriving.get());
+        if (!management) {
+            // The Magic screen is not written yet: the Clan screen's base stands for it.
+            arriving.reset(new ClanScreenController());
+            arriving->setScreenIndex(c.screenNumber);
+            management = qobject_cast<ManagementController*>(arriving.get());
+        }
+        management->didAnimateIn();
+        if (c.note) {
+            EXPECT_EQ(tutorial->lastNote(), QString::fromLatin1(c.note));
+            EXPECT_TRUE(tutorial->isShowing());
+        } else {
+            EXPECT_TRUE(tutorial->lastNote().isEmpty()) << tutorial->lastNote().toStdString();
+        }
+        if (c.screenNumber == screen_SacredTime) {
+            EXPECT_EQ(tutorial->countForNote(QStringLiteral("StressConcern")), 0);
+        }
+        tutorial->hide();
+    }
+}
+
+// The introduction cards are suppressed only when all three of the small fields, the small
+// pastures and the unfinished houses are of no concern.
+TEST_F(ManagementScreenTest, IntroductionCardsGoOnlyWithoutTheFirstConcerns)
+{
+    startGame(22);
+    open();
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (int concern : {0, int(concern_SmallFields), int(concern_SmallPastures), int(concern_UnfinishedHouses)}) {
+        SCOPED_TRACE(concern);
+        clearConcerns(us);
+        if (concern) us.addOngoingStress(concern, 1);
+        ArrivalTutorial tutorial;
+        ClanScreenController clan;
+        clan.didAnimateIn();
+        EXPECT_EQ(tutorial->cardIsAvailable(QStringLiteral("intro1")), concern != 0);
+        EXPECT_EQ(tutorial->cardIsAvailable(QStringLiteral("intro4")), concern != 0);
+        tutorial->hide();
+    }
+}
+
+// The default seat speaks when the screen has come in; a vacant or unavailable chief gives the
+// word to seat 2; with both away nobody speaks.
+TEST_F(ManagementScreenTest, TheDefaultSeatFallsBackOnceWhenItsMemberIsAway)
+{
+    startGame(23);
+    open();
+    PlayerClan& us = *PlayerClan::playerClan();
+    Person* chief = us.ringMember(1);
+    Person* second = us.ringMember(2);
+    ASSERT_NE(chief, nullptr);
+    ASSERT_NE(second, nullptr);
+    struct Case {
+        const char* name;
+        bool chiefAway;
+        bool secondAway;
+        int seat;
+    };
+    const Case cases[] = {{"both home", false, false, 1}, {"the chief away", true, false, 2}, {"both away", true, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chief->setLocation(c.chiefAway ? loc_Away : loc_Home);
+        second->setLocation(c.secondAway ? loc_Away : loc_Home);
+        ClanScreenController clan;
+        clan.show();
+        settle();
+        EXPECT_EQ(clan.arrivalAdvisor(), c.seat);
+        clan.didAnimateIn();
+        settle();
+        EXPECT_EQ(clan.adviceSeat(), c.seat);
+        if (c.seat > 0) {
+            EXPECT_EQ(clan.adviceText(), us.adviceForAdvisor(c.seat));
+        }
+        GameUI::hideAllDescriptions();
+    }
+    chief->setLocation(loc_Home);
+    second->setLocation(loc_Home);
+}
+
+// A played game's Clan screen shows the clan's people and mood, and the chief's remark on the
+// Clan screen opens in a balloon when the screen has come in: the remark the council composed
+// when the screen laid itself out.
+TEST_F(ManagementScreenTest, TheClanScreenOfAPlayedGameShowsTheCouncilsRemark)
+{
+    Game& game = startGame(31, 3);
+    ASSERT_GE(game.year(), 3);
+    open();
+    auto* clan = installed<ClanScreenController>();
+    ASSERT_NE(clan, nullptr);
+    settle();
+    PlayerClan& us = *PlayerClan::playerClan();
+    EXPECT_EQ(clan->clanName()->text(), QStringLiteral("%1 Clan").arg(us.name()));
+    EXPECT_EQ(clan->warriors()->text(), QString::number(us.warriorsWithHealth(0)));
+    EXPECT_EQ(clan->totalHealthy()->text(), QString::number(us.population() - us.sick() - us.wounded()));
+    EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is %1.").arg(us.moodText()));
+    EXPECT_EQ(clan->familyInfo()->text(), us.ringText());
+    ASSERT_GE(clan->redrawCount(), 1);
+    ASSERT_EQ(clan->adviceSeat(), clan->arrivalAdvisor());
+    const QString remark = us.adviceForAdvisor(int(clan->adviceSeat()));
+    ASSERT_FALSE(remark.isEmpty()) << "the council composed the Clan screen's remarks";
+    EXPECT_EQ(clan->adviceText(), remark);
+    bool shown = false;
+    for (DescriptionBox* box : adviceBalloons()) shown = shown || box->descriptionLabel()->text().contains(remark.left(20));
+    EXPECT_TRUE(shown) << remark.toStdString();
+    SaveScreenshot(screen.get(), QStringLiteral("Management-ClanAdvice-tablet"));
+}
+
+// The accessibility label of an estate's count, and the mood's picture word.
+TEST_F(ManagementScreenTest, TheClanScreensSpokenCountsAndMoodPictures)
+{
+    using ClanScreenAccessibility::healthyText;
+    EXPECT_EQ(healthyText(1, 2, 0, QStringLiteral("warriors"), QStringLiteral("warrior")), QStringLiteral("1 warrior, 2 sick"));
+    EXPECT_EQ(healthyText(4, 0, 3, QStringLiteral("nobles"), QStringLiteral("noble")), QStringLiteral("4 nobles, 3 wounded"));
+    EXPECT_EQ(healthyText(0, 0, 0, QStringLiteral("children"), QStringLiteral("child")), QStringLiteral("0 children"));
+    const std::pair<const char*, const char*> moods[] = {
+        {"spirited", "MoodJubilant_"}, {"proud", "MoodSplendid_"}, {"lighthearted", "MoodHappy_"}, {"grim", "MoodGrim_"}, {"contented", "MoodContented_"}};
+    for (const auto& [mood, image] : moods) EXPECT_EQ(ClanScreenController::moodImageName(QString::fromLatin1(mood)), QString::fromLatin1(image));
+
+    // The totals: empty when nobody is sick or wounded, spoken with their counts.
+    startGame(24);
+    open();
+    PlayerClan& us = *PlayerClan::playerClan();
+    auto* clan = installed<ClanScreenController>();
+    ASSERT_NE(clan, nullptr);
+    if (us.sick() == 0) {
+        EXPECT_TRUE(clan->totalSick()->text().isEmpty());
+        EXPECT_EQ(clan->totalSick()->accessibleName(), QStringLiteral("Total sick: 0"));
+    }
+    EXPECT_EQ(clan->warriors()->accessibleName(),
+              healthyText(us.warriorsWithHealth(0), us.warriorsWithHealth(2), us.warriorsWithHealth(3), QStringLiteral("warriors"), QStringLiteral("warrior")));
+}
+
+// Sacred Time: each checkbox sets its area's level through the one allotment rule (a level
+// costs its number), only the levels the magic covers are enabled, and Proceed leads into the
+// new year.
+TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
+{
+    Game& game = startAtSacredTime(41);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (int area = 1; area <= 10; ++area) us.setSacredTimeMagic(area, 0);
+    us.setMagic(2);
+    open();
+    auto* sacred = installed<SacredTimeScreenController>();
+    ASSERT_NE(sacred, nullptr);
+    settle();
+    EXPECT_EQ(sacred->originalMagic(), 2);
+    EXPECT_EQ(sacred->year()->text(), game.yearName());
+    EXPECT_EQ(sacred->year()->accessibleName(), QStringLiteral("Sacred Time, %1").arg(game.yearName()));
+    // Each area shows as many checkboxes as its cap.
+    int area = 0;
+    for (int a = 1; a <= 10; ++a) {
+        const int cap = SacredTimeMagic::capOf(game, a);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(sacred->checkbox(a, k)->isVisibleTo(sacred), k <= cap) << a << " " << k;
+        if (!area && cap >= 2) area = a;
+    }
+    ASSERT_GT(area, 0) << "an area of the sample chapter with two levels or more";
+    const int cap = SacredTimeMagic::capOf(game, area);
+    EXPECT_TRUE(sacred->checkbox(area, 1)->isEnabled());
+    EXPECT_TRUE(sacred->checkbox(area, 2)->isEnabled()) << "two levels cost two";
+    if (cap == 3) {
+        EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled()) << "three cost three";
+    }
+
+    QTest::mouseClick(sacred->checkbox(area, 1), Qt::LeftButton);
+    EXPECT_EQ(us.sacredTimeMagic(area), 1);
+    EXPECT_EQ(us.magic(), 1);
+    EXPECT_EQ(sacred->reserve()->counting().destinationValue, 1);
+    EXPECT_TRUE(sacred->checkbox(area, 2)->isEnabled());
+    if (cap == 3) {
+        EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled());
+    }
+    QTest::mouseClick(sacred->checkbox(area, 2), Qt::LeftButton);
+    EXPECT_EQ(us.sacredTimeMagic(area), 2);
+    EXPECT_EQ(us.magic(), 0);
+    // Turning level 1 off clears the area, whatever was above it.
+    QTest::mouseClick(sacred->checkbox(area, 1), Qt::LeftButton);
+    EXPECT_EQ(us.sacredTimeMagic(area), 0);
+    EXPECT_EQ(us.magic(), 2);
+    EXPECT_FALSE(sacred->checkbox(area, 2)->isSelected());
+    // Turning on level 2 of an empty area buys both levels.
+    QTest::mouseClick(sacred->checkbox(area, 2), Qt::LeftButton);
+    EXPECT_EQ(us.sacredTimeMagic(area), 2);
+    EXPECT_TRUE(sacred->checkbox(area, 1)->isSelected());
+    EXPECT_EQ(us.magic(), 0);
+    for (int a = 1; a <= 10; ++a)
+        for (int k = us.sacredTimeMagic(a) + 1; k <= 3; ++k) EXPECT_FALSE(sacred->checkbox(a, k)->isEnabled()) << a << " " << k;
+
+    // The rule refuses what the magic does not cover, and leaves everything as it was.
+    EXPECT_FALSE(SacredTimeMagic::setLevel(game, us, area == 1 ? 2 : 1, 1, sacred->originalMagic()));
+    EXPECT_EQ(us.magic(), 0);
+
+    const int year = game.year();
+    ASSERT_TRUE(sacred->proceedButton()->isVisible());
+    QTest::mouseClick(sacred->proceedButton(), Qt::LeftButton);
+    settle();
+    finishWhatShows(41);
+    EXPECT_NE(game.season(), kSacredTime);
+    EXPECT_EQ(game.year(), year + 1);
+    EXPECT_EQ(us.sacredTimeMagic(area), 2) << "the allotment holds for the year";
+}
+
+// The Controls screen's switches flip their settings (and the tips' switch the tutorial's), the
+// tips come back on when reset, the share button copies the message and saves the saga, and the
+// hidden gesture reveals the problem-report button.
+TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
+{
+    startGame(51);
+    open();
+    screen->showManagementScreen(screen_Controls, false);
+    settle();
+    auto* controls = installed<ControlsScreenController>();
+    ASSERT_NE(controls, nullptr);
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    const struct {
+        Checkbox* box;
+        const char* key;
+    } switches[] = {{controls->adventureMusic(), "adventureMusic"}, {controls->backgroundMusic(), "seasonMusic"},
+                    {controls->soundEffects(), "soundEffects"}, {controls->largeFont(), "largeFont"},
+                    {controls->showTutorial(), "enableTutorial"}};
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.key);
+        const QString key = QString::fromLatin1(s.key);
+        const bool before = defaults.boolForKey(key);
+        EXPECT_EQ(s.box->isSelected(), before);
+        QTest::mouseClick(s.box, Qt::LeftButton);
+        EXPECT_EQ(defaults.boolForKey(key), !before);
+        EXPECT_EQ(s.box->isSelected(), !before);
+        QTest::mouseClick(s.box, Qt::LeftButton);
+        EXPECT_EQ(defaults.boolForKey(key), before);
+    }
+
+    // Tips off, then reset: on again, the checkbox with them.
+    {
+        ArrivalTutorial tutorial;
+        tutorial->setEnabled(false);
+        controls->setupUI();
+        EXPECT_FALSE(controls->showTutorial()->isSelected());
+        QTest::mouseClick(controls->resetButton(), Qt::LeftButton);
+        EXPECT_TRUE(defaults.boolForKey(QString::fromLatin1(kEnableTutorialSetting)));
+        EXPECT_TRUE(controls->showTutorial()->isSelected());
+    }
+
+    // Sharing: the message on the clipboard, the saga in the data folder.
+    QFile::remove(ControlsScreenController::sharedSagaPath());
+    QTest::mouseClick(controls->shareButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), LocalizedGameText(QStringLiteral("GenericShare")));
+    QFile saga(ControlsScreenController::sharedSagaPath());
+    ASSERT_TRUE(saga.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saga.readAll().startsWith(QStringLiteral("The %1 Saga").arg(PlayerClan::playerClan()->name()).toUtf8()));
+
+    EXPECT_EQ(controls->version()->text(), ShortVersionString());
+    EXPECT_FALSE(controls->creditsText()->text().isEmpty());
+    if (!ShowReportButton()) {
+        EXPECT_FALSE(controls->debugMailButton()->isVisible());
+        QTest::keyClick(controls, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(controls->debugMailButton()->isVisible());
+        EXPECT_TRUE(ShowReportButton()) << "for the rest of the run";
+    }
+}
+
+// Closing an action's results (the button or Escape) removes the overlay and ends the turn
+// once; the overlay takes no clicks until it has come in.
+TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
+{
+    for (int closeBy : {0, 1}) {
+        SCOPED_TRACE(closeBy == 0 ? "button" : "escape");
+        Game& game = startGame(61 + closeBy);
+        open();
+        auto* clan = installed<ClanScreenController>();
+        ASSERT_NE(clan, nullptr);
+        PlayerClan& us = *PlayerClan::playerClan();
+        Person* speaker = us.ringMember(1);
+        speaker->setLocation(loc_Away);
+        FakeClock clock;
+        ResultsOverlay* overlay = ResultsOverlay::showResults(QStringLiteral("The warriors are ready."), false, speaker, clan);
+        EXPECT_EQ(screen->modalView(), overlay);
+        EXPECT_TRUE(overlay->container()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "still coming in";
+        if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(overlay->animatableContent(), QStringLiteral("transform")))
+            a->setCurrentTime(a->totalDuration());
+        EXPECT_FALSE(overlay->container()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_EQ(overlay->speakerName()->text(), speaker->name().toUpper());
+        EXPECT_FALSE(overlay->speakerButton()->image(0).isNull()) << "an unavailable speaker still shows his face";
+        const int time = game.time();
+        int turns = 0;
+        const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("Vh:Dashboard"), [&](const Notification& n) {
+            if (n.object == nullptr) ++turns;
+        });
+        QPointer<ResultsOverlay> weak(overlay);
+        if (closeBy == 0) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+        else QTest::keyClick(overlay, Qt::Key_Escape);
+        NotificationCenter::defaultCenter().removeObserver(token);
+        EXPECT_EQ(screen->modalView(), nullptr);
+        clock.advance(1);
+        settle();
+        EXPECT_TRUE(weak.isNull()) << "the overlay goes once it has slid out";
+        finishWhatShows(61 + closeBy);
+        EXPECT_EQ(game.time(), time + 1) << "one turn";
+        speaker->setLocation(loc_Home);
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The vellum frame: it opens in 2.5 standard durations and closes in 2, whatever the animated
+// flag; it starts rolled (108 points, 72 on the phone), opens to its full width, and rolls back
+// to 108 on every layout; the insets follow the screen.
+TEST_F(ManagementScreenTest, TheVellumsTimingsAndInsets)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        // Standard durations of 100 ms: long enough to tell the steps apart.
+        setDurationDivisor(20);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(71);
+        open();
+        const double d = GameUI::standardDuration();
+        for (bool animated : {true, false}) {
+            auto* frame = new VellumController();
+            frame->addInteriorController(ScreenControllers::create(QStringLiteral("SacredTimeScreenController"), screen_SacredTime));
+            frame->setParent(screen.get());
+            frame->setGeometry(screen->rect());
+            frame->show();
+            bool opened = false;
+            EXPECT_DOUBLE_EQ(frame->transitionIn(true, animated, [&opened] { opened = true; }), 2.5 * d);
+            EXPECT_DOUBLE_EQ(frame->clipperWidth(), GameUI::bigLayout() ? 108 : 72);
+            const QMarginsF standard = VellumController::standardInsets();
+            EXPECT_DOUBLE_EQ(frame->interiorInsets().right(), GameUI::smallLayout() ? standard.right() - 32 : standard.right());
+            EXPECT_TRUE(WaitUntil([&opened] { return opened; }));
+            EXPECT_EQ(frame->sheet()->width(), int(frame->openWidth()));
+            bool closed = false;
+            QPointer<VellumController> weak(frame);
+            EXPECT_DOUBLE_EQ(frame->transitionIn(false, animated, [&closed] { closed = true; }), 2 * d);
+            EXPECT_TRUE(WaitUntil([&closed] { return closed; }));
+            ASSERT_FALSE(weak.isNull()) << "the frame sinks on after it has rolled up";
+            EXPECT_DOUBLE_EQ(frame->clipperWidth(), 108);
+            EXPECT_TRUE(WaitUntil([&weak] { return weak.isNull(); }));
+        }
+        // A framed reorganize dialog has no side insets, and on the phone a top of 20 and no bottom.
+        auto* reorganize = new VellumController();
+        reorganize->addInteriorController(ScreenControllers::create(QStringLiteral("ReorganizeDialogController"), screen_Reorganize));
+        EXPECT_DOUBLE_EQ(reorganize->interiorInsets().left(), 0);
+        EXPECT_DOUBLE_EQ(reorganize->interiorInsets().right(), 0);
+        if (GameUI::smallLayout()) {
+            EXPECT_DOUBLE_EQ(reorganize->interiorInsets().top(), 20);
+            EXPECT_DOUBLE_EQ(reorganize->interiorInsets().bottom(), 0);
+        }
+        delete reorganize;
+        screen.reset();
+        Game::reset();
+        setDurationDivisor(1e7);
+    }
+}
+
+// The Clan, Sacred Time and Controls screens and the results overlay on the tablet and the
+// phone, for people to look at.
+TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        startGame(81, 2);
+        open();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Management-Clan-%1").arg(profile));
+        screen->showManagementScreen(screen_Controls, false);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Management-Controls-%1").arg(profile));
+        screen->showManagementScreen(screen_Clan, false);
+        settle();
+        auto* clan = installed<ClanScreenController>();
+        ASSERT_NE(clan, nullptr);
+        PlayerClan& us = *PlayerClan::playerClan();
+        ResultsOverlay::showResults(QStringLiteral("Twelve warriors take up their spears; the clan feels safer for it."), false,
+                                    us.ringMember(2), clan);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Management-Results-%1").arg(profile));
+        screen->removeModalView();
+        screen.reset();
+        Game::reset();
+
+        startAtSacredTime(82);
+        open();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Management-SacredTime-%1").arg(profile));
+        screen.reset();
+        Game::reset();
+    }
+}
+
+}  // namespace
