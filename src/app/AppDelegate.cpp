@@ -2,7 +2,6 @@
 #include "app/AppDelegate.h"
 
 #include "app/CrashCapture.h"
-#include "app/ProblemReport.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "platform/Assert.h"
@@ -14,6 +13,7 @@
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "utilities/AnnouncementChecker.h"
 #include "utilities/BlockScheduling.h"
@@ -199,26 +199,32 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::reportPreviousCrash(const QVariantMap& record)
 {
-    QList<ProblemReport::Attachment> files;
+    ReportMailer::Sources sources;
     QString lastGame = QStringLiteral("nil");
+    QString chapter = AppChapterID();
     if (m_saves.lastSavedGame()) {
         QString error;
         if (SlotGame* loaded = m_saves.loadSnapshotFromDirectory(m_saves.directoryOfLastSave(), &error, false)) {
             lastGame = loaded->playerClanName();
-            files = {{m_saves.snapshotSaveURLForGame(*loaded), {}},
-                     {m_saves.snapshotSagaURLForGame(*loaded), {}},
-                     {m_saves.recentSaveURLForGame(*loaded), {}},
-                     {m_saves.recentSagaURLForGame(*loaded), {}},
-                     {m_saves.snapshotSaveInfoURLForGame(*loaded), SaveManager::saveInfoFileName()},
-                     {QDir(loaded->saveSlot()).filePath(QStringLiteral("PlayerClanData.txt")), {}}};
+            chapter = loaded->chapterID();
+            sources.save = m_saves.snapshotSaveURLForGame(*loaded);
+            sources.saga = m_saves.snapshotSagaURLForGame(*loaded);
+            sources.recentSave = m_saves.recentSaveURLForGame(*loaded);
+            sources.recentSaga = m_saves.recentSagaURLForGame(*loaded);
+            sources.saveInfo = m_saves.snapshotSaveInfoURLForGame(*loaded);
+            sources.saveInfoName = SaveManager::saveInfoFileName();
+            sources.statistics = QDir(loaded->saveSlot()).filePath(QStringLiteral("PlayerClanData.txt"));
         }
     }
     Log::message(QStringLiteral("Crash with lastSavedGame %1").arg(lastGame));
     const QString message = QStringLiteral("%1\n%2").arg(record.value(QStringLiteral("message")).toString(),
                                                          record.value(QStringLiteral("stack")).toString());
+    QPointer<AppDelegate> self(this);
     VarnholDialog::showIn(dialogHost(), QStringLiteral("Crash Previous Launch"), message, QStringLiteral("OK"),
-                          QStringLiteral("EMAIL REPORT"), [message, files](int tag) {
-                              if (tag == 2) ProblemReport::mailReport(QStringLiteral("Varnhol crash"), message, files);
+                          QStringLiteral("EMAIL REPORT"), [self, message, sources, chapter](int tag) {
+                              if (tag == 2 && self)
+                                  ReportMailer::mailReportWithSubject(QStringLiteral("Varnhol crash"), message, sources, chapter,
+                                                                      self->dialogHost());
                           });
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/MainMenuController.h"
 #include "app/MenuArt.h"
-#include "app/ProblemReport.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
@@ -11,6 +10,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -525,20 +525,11 @@ void ChooseGameController::reportRow(int section, int index)
     const SavedGame* save = saveAt(section, index);
     if (!save || !QAEnabled()) return;
     QString error;
-    SlotGame* loaded = m_saves.loadSnapshotFromDirectory(save->folderURL(), &error, false);
-    QList<ProblemReport::Attachment> files;
-    QString body = QStringLiteral("Saved game: %1\n").arg(save->folderURL());
-    if (loaded) {
-        files = {{m_saves.snapshotSaveURLForGame(*loaded), {}},
-                 {m_saves.snapshotSagaURLForGame(*loaded), {}},
-                 {m_saves.recentSaveURLForGame(*loaded), {}},
-                 {m_saves.recentSagaURLForGame(*loaded), {}},
-                 {m_saves.snapshotSaveInfoURLForGame(*loaded), SaveManager::saveInfoFileName()},
-                 {QDir(save->folderURL()).filePath(QStringLiteral("debugLog.txt")), {}}};
+    if (SlotGame* loaded = m_saves.loadSnapshotFromDirectory(save->folderURL(), &error, false)) {
+        ReportMailer::mailReportFor(static_cast<GameSlot*>(loaded)->game(), false, false, this);
     } else {
-        body += QStringLiteral("The snapshot does not load: %1\n").arg(error);
+        VarnholDialog::showIn(this, QStringLiteral("Could not load saved game"), error, QStringLiteral("OK"), QString(), nullptr);
     }
-    ProblemReport::mailReport(QStringLiteral("Varnhol report"), body, files);
     // The report is written; the game stays closed (the chooser is on the main menu).
     Game::reset();
     if (m_editing) toggleEditing();

@@ -12,7 +12,6 @@
 #include "app/ControlsOverlay.h"
 #include "app/CrashCapture.h"
 #include "app/MainMenuController.h"
-#include "app/ProblemReport.h"
 #include "app/SiblingChapters.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -27,6 +26,8 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/MailComposer.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/Tutorial.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <zip.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,19 @@ const char* const kShellSettings[] = {"adventureMusic", "durationDivisor", "enab
                                       "resetPersistentData", "restoreAtLaunch", "seasonMusic", "sendRemoteLogs",
                                       "showReportButton", "soundEffects", "useGameCenter", "crash", "QA", "buildVersion",
                                       "NSAllowsDefaultLineBreakStrategy", "gameScreenAtQuit", "lastSave"};
+
+// The names of the entries of a ZIP archive.
+QStringList ShellArchiveEntries(const QString& path)
+{
+    QStringList names;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive) return names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_close(archive);
+    return names;
+}
 
 void settleShell(int turns = 8)
 {
@@ -311,16 +326,17 @@ TEST_F(AppShellTest, ACrashIsRecordedShownAndReportedAtTheNextStartWhereItBlocks
     // EMAIL REPORT writes the message with the last game's files.
     report->findChild<StandardButton*>(QStringLiteral("button2"))->click();
     settleShell();
-    const QStringList outbox = QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).entryList({QStringLiteral("*.eml")});
-    ASSERT_EQ(outbox.size(), 1);
-    QFile mail(QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).filePath(outbox.first()));
+    const QDir outbox(MailComposer::outboxFolder());
+    const QStringList mails = outbox.entryList({QStringLiteral("*.eml")});
+    ASSERT_EQ(mails.size(), 1);
+    QFile mail(outbox.filePath(mails.first()));
     ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
-    const QByteArray text = mail.readAll();
-    EXPECT_TRUE(text.contains("Subject: Varnhol crash"));
-    EXPECT_TRUE(text.contains("filename=\"Snapshot.vh\""));
-    EXPECT_TRUE(text.contains("filename=\"saveInfo.plist\""));
+    EXPECT_TRUE(mail.readAll().contains("Varnhol crash"));
     mail.close();
-    QDir(QDir(DataFolder()).filePath(QStringLiteral("Outbox"))).removeRecursively();
+    const QStringList packed = ShellArchiveEntries(ReportMailer::lastArchivePath());
+    EXPECT_TRUE(packed.contains(QStringLiteral("Snapshot.vh"))) << packed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(packed.contains(QStringLiteral("saveInfo.plist"))) << packed.join(QLatin1Char(' ')).toStdString();
+    QDir(outbox).removeRecursively();
     Game::reset();
 
     // The start after that finds no record: restoration goes ahead.
@@ -639,10 +655,12 @@ TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../../Escaped"))));
     EXPECT_TRUE(chooser->renameRow(1, 0, QStringLiteral("Renamed")));
     EXPECT_TRUE(QFileInfo(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).filePath(QStringLiteral("Renamed"))).isDir());
+    // A save whose snapshot does not load says so instead of sending a report.
     chooser->reportRow(1, 0);
-    const QDir outbox(QDir(DataFolder()).filePath(QStringLiteral("Outbox")));
-    EXPECT_EQ(outbox.entryList({QStringLiteral("*.eml")}).size(), 1);
-    QDir(outbox).removeRecursively();
+    const QDir outbox(MailComposer::outboxFolder());
+    EXPECT_TRUE(outbox.entryList({QStringLiteral("*.eml")}).isEmpty());
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not load saved game"));
     EXPECT_FALSE(Game::sharedGameExists());
 }
 
@@ -753,6 +771,23 @@ TEST_F(AppShellTest, ThePlacardShowsAnAnnouncementAndRemembersItsNumberUnlessPer
     EXPECT_FALSE(page->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname"))).isValid());
     SaveScreenshot(window->root(), QStringLiteral("app-main-menu-placard"));
     settings.removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+}
+
+// In QA mode a real game's report packs its save into the archive mailed through the outbox.
+TEST_F(AppShellTest, AReportOfASavedGamePacksItsSave)
+{
+    savedGame(13);
+    launch(true);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->toggleEditing();
+    chooser->reportRow(1, 0);
+    const QDir outbox(MailComposer::outboxFolder());
+    EXPECT_EQ(outbox.entryList({QStringLiteral("*.eml")}).size(), 1);
+    EXPECT_TRUE(ShellArchiveEntries(ReportMailer::lastArchivePath()).contains(QStringLiteral("Snapshot.vh")));
+    QDir(outbox).removeRecursively();
+    EXPECT_FALSE(Game::sharedGameExists()) << "the reported game is closed again";
+    EXPECT_FALSE(chooser->isEditing());
 }
 
 // --- The settings overlay -----------------------------------------------------------------------
