@@ -20,7 +20,10 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/screens/PersonList.h"
+#include "model/Person.h"
 #include "ui/toolkit/MailComposer.h"
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -192,6 +195,50 @@ TEST_F(ScenePlayerTest, SlidersKeepProceedDisabledBelowTheirMinimum)
     EXPECT_TRUE(texts(scene).contains(QStringLiteral("The smoke rises straight: the gods are listening.")));
 }
 
+// Yes and no, a list of clans and the leader chooser, one after another: each answer is echoed
+// in the intro text, reaches the scene and lets it go on.
+TEST_F(ScenePlayerTest, YesNoAClanListAndTheLeaderChooserAnswerTheScene)
+{
+    startGame(16);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseCouncil"));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->yesNoCount(), 1);
+    const QList<QWidget*> views = scene->columnViews();
+    StandardButton* yes = nullptr;
+    for (QWidget* view : views)
+        if (auto* button = qobject_cast<StandardButton*>(view); button && button->title(0) == QLatin1String("Yes")) yes = button;
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    scenetest::settleEvents();
+    EXPECT_EQ(scene->introText()->text(), QStringLiteral("Shall the clan hold a feast for the first calves? Yes."));
+
+    ASSERT_NE(scene->chooseList(), nullptr) << "the clans to choose from";
+    ASSERT_GT(scene->chooseList()->model()->rowCount(), 0);
+    ASSERT_NE(scene->proceedButton(), nullptr);
+    EXPECT_FALSE(scene->proceedButton()->isEnabled()) << "no clan chosen yet";
+    scene->chooseList()->selectionModel()->select(scene->chooseList()->model()->index(0, 0), QItemSelectionModel::Select);
+    EXPECT_TRUE(scene->proceedButton()->isEnabled());
+    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-ClanList-%1").arg(DeviceProfile::current().name));
+    QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+    scenetest::settleEvents();
+    EXPECT_TRUE(scene->introText()->text().startsWith(QStringLiteral("Which clan shall be asked to the feast? ")));
+
+    ChooseLeaderDialog* chooser = screen->findChild<ChooseLeaderDialog*>();
+    ASSERT_NE(chooser, nullptr) << "the leader chooser is open";
+    EXPECT_TRUE(scene->choosingLeader());
+    const int leader = PlayerClan::playerClan()->ring(1);
+    chooser->list()->setSelectedLeader(leader);
+    chooser->choose();
+    scenetest::settleEvents();
+    EXPECT_FALSE(scene->choosingLeader());
+    const QString name = PlayerClan::playerClan()->personWithIndex(leader)->name();
+    EXPECT_EQ(scene->introText()->text(), QStringLiteral("Who will lead the herders to the summer grass? %1.").arg(name));
+    EXPECT_TRUE(texts(scene).contains(QStringLiteral("%1 will take the herds up when the snow is gone.").arg(name)));
+    ASSERT_NE(scene->proceedButton(), nullptr);
+    EXPECT_EQ(scene->proceedButton()->title(0), QStringLiteral("Done"));
+}
+
 // A response that triggers the next scene at once: after its page, Proceed plays the triggered
 // scene on the same screen.
 TEST_F(ScenePlayerTest, ATriggeredSceneOfTheSameKindPlaysOnTheSameScreen)
@@ -295,6 +342,41 @@ TEST_F(ScenePlayerTest, TheScenesChangesAreShownAndAnnounced)
     EXPECT_TRUE(scene->previousDeltas().isEmpty() || !scene->previousDeltas().first()) << "nothing moved since";
 }
 
+// Labels stack from above the middle of the screen, 40 points apart; a showing that comes while
+// earlier labels still move starts 13 points lower. With "noDelta" nothing shows.
+TEST_F(ScenePlayerTest, ChangeLabelsStackAndGiveWayToEarlierOnes)
+{
+    startGame(17);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseOmen"));
+    ASSERT_TRUE(scene);
+    PlayerClan& clan = *PlayerClan::playerClan();
+    scene->saveOriginalValues();
+    clan.setGoods(clan.goods() + 5);
+    clan.setHerds(clan.herds() - 3);
+    scene->showDeltas();
+    ASSERT_EQ(scene->previousDeltas().size(), 2);
+    const double middle = QRectF(scene->rect()).center().y();
+    EXPECT_EQ(scene->previousDeltas()[0]->y(), int(middle - 40));
+    EXPECT_EQ(scene->previousDeltas()[1]->y(), int(middle - 40) + 40);
+    EXPECT_EQ(scene->spokenDeltas(), QStringLiteral("Changes: Goods plus 5\nHerds minus 3"));
+    ASSERT_GT(scene->animatingDeltas(), 0) << "the labels linger before they slide away";
+    clan.setGoods(clan.goods() + 1);
+    clan.setHerds(clan.herds() + 1);
+    clan.setHorses(clan.horses() + 1);
+    scene->showDeltas();
+    ASSERT_EQ(scene->previousDeltas().size(), 3);
+    EXPECT_EQ(scene->previousDeltas()[0]->y(), int(middle - 60 + 13));
+
+    Game::setVariableToInteger(QStringLiteral("noDelta"), 1);
+    clan.setGoods(clan.goods() + 7);
+    scene->showDeltas();
+    EXPECT_TRUE(scene->deltas().isEmpty());
+    Game::setVariableToInteger(QStringLiteral("noDelta"), 0);
+    scene->showDeltas();
+    EXPECT_TRUE(scene->previousDeltas().isEmpty()) << "the values were recorded when nothing was shown";
+}
+
 // A sample chapter scene plays on the screen from its first page to its end.
 TEST_F(ScenePlayerTest, ASampleChapterScenePlaysToItsEnd)
 {
@@ -379,6 +461,12 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     for (const char* wanted : {"Snapshot.vh", "Snapshot.txt", "saveInfo.plist", "Variables.txt", "ScreenShot.jpeg"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(wanted))) << wanted << " in " << names.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(names.contains(QStringLiteral("Save-0.vh"))) << "no yearly save before the first year ends";
+    Game& game = Game::sharedGame();
+    EXPECT_EQ(ReportMailer::subjectFor(game, true), QStringLiteral("Varnhol Report (%1 %2)").arg(game.playerClanName()).arg(game.year()));
+    EXPECT_EQ(ReportMailer::subjectFor(game, false), QStringLiteral("Varnhol Report (%1)").arg(game.yearName()));
+    EXPECT_EQ(ReportMailer::messageFor(game, true),
+              QStringLiteral("«What were you doing when the game failed? (replace this line with your report)»\n\n%1").arg(Log::firstErrorMessage()));
+    EXPECT_TRUE(ReportMailer::bodyFor(QStringLiteral("words"), QString()).startsWith(QStringLiteral("words\n\n")));
 }
 
 // The archive is written afresh or not at all: a folder that cannot hold it gives an error and

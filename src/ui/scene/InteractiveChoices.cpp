@@ -362,9 +362,18 @@ void InteractiveController::continueSceneWithListValue()
     Script& s = *script();
     const int kind = s.whatChoice();
     const QModelIndexList selected = m_chooseList->selectionModel()->selectedRows();
+    auto* clans = dynamic_cast<ClanDataSource*>(m_chooseDataSource.get());
+    // A clan row answers with the clan's index, other rows with their data.
+    const auto valueOfRow = [&](int row) {
+        if (clans) {
+            const Clan* clan = clans->clanAtRow(row);
+            return clan ? clan->index() : 0;
+        }
+        return m_chooseDataSource->dataForRow(row).toInt();
+    };
     if (kind == kChooseClans || kind == kChooseTreasures) {
         QList<int> values;
-        for (const QModelIndex& index : selected) values.append(m_chooseDataSource->dataForRow(index.row()).toInt());
+        for (const QModelIndex& index : selected) values.append(valueOfRow(index.row()));
         s.setChoiceValues(values);
         continueScene();
         return;
@@ -375,10 +384,10 @@ void InteractiveController::continueSceneWithListValue()
     const QString caption = s.caption();
     switch (kind) {
     case kChooseClan: {
-        const Clan* clan = Clan::clanWithIndexIfAny(data.toInt());
+        const Clan* clan = clans && row >= 0 ? clans->clanAtRow(row) : nullptr;
         echo = QStringLiteral("%1 %2.").arg(caption, clan ? clan->name() : QString());
         emptyScroller();
-        s.setChoiceValue(data.toInt());
+        s.setChoiceValue(clan ? clan->index() : 0);
         break;
     }
     case kChooseDeity:
