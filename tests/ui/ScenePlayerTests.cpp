@@ -444,6 +444,8 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     EXPECT_EQ(VarnholDialog::current(), dialog);
     QDir(MailComposer::outboxFolder()).removeRecursively();
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
+    // The dialog answers once its panel has slid out.
+    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
     scenetest::settleEvents();
     const QStringList messages = QDir(MailComposer::outboxFolder()).entryList({QStringLiteral("*.eml")});
     ASSERT_EQ(messages.size(), 1);
