@@ -204,12 +204,13 @@ TEST_F(ScenePlayerTest, YesNoAClanListAndTheLeaderChooserAnswerTheScene)
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseCouncil"));
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->yesNoCount(), 1);
-    const QList<QWidget*> views = scene->columnViews();
-    StandardButton* yes = nullptr;
-    for (QWidget* view : views)
-        if (auto* button = qobject_cast<StandardButton*>(view); button && button->title(0) == QLatin1String("Yes")) yes = button;
-    ASSERT_NE(yes, nullptr);
-    QTest::mouseClick(yes, Qt::LeftButton);
+    // The council's faces, sent while the scene started, stand first in the column.
+    ASSERT_FALSE(scene->columnViews().isEmpty());
+    QWidget* faces = scene->columnViews().first();
+    EXPECT_EQ(faces->objectName(), QStringLiteral("smallFaces"));
+    EXPECT_EQ(faces->findChildren<QLabel*>().size(), PlayerClan::playerClan()->ringMembers().size());
+    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-YesNo-%1").arg(DeviceProfile::current().name));
+    QTest::keyClick(scene, Qt::Key_Y);
     scenetest::settleEvents();
     EXPECT_EQ(scene->introText()->text(), QStringLiteral("Shall the clan hold a feast for the first calves? Yes."));
 
@@ -424,6 +425,22 @@ TEST_F(ScenePlayerTest, TheHelpOverlayLiesOverTheScreenAndTheHud)
     screen->closeHelp();
     scenetest::settleEvents();
     EXPECT_EQ(screen->helpScreen(), nullptr);
+}
+
+// On the phone the help shows a small picture of the screen beside its texts.
+TEST_F(ScenePlayerTest, TheHelpOnThePhoneShowsThePictureOfTheScreen)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(18);
+    open();
+    screen->showHelp();
+    scenetest::settleEvents();
+    HelpController* help = screen->helpScreen();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->objectName(), QStringLiteral("ManagementHelp"));
+    EXPECT_TRUE(help->smallScreen()->isVisible());
+    EXPECT_FALSE(help->smallScreen()->pixmap().isNull());
+    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Help-%1").arg(DeviceProfile::current().name));
 }
 
 // A posted error shows the dialog with "EMAIL REPORT"; a second error while it shows adds none;
