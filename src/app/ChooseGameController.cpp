@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -435,6 +436,27 @@ void ChooseGameController::cancelDialog()
     hide();
     deleteLater();
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kCloseToMainMenuNotification), this);
+}
+
+void ChooseGameController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_R && (event->modifiers() & Qt::ControlModifier) && (event->modifiers() & Qt::AltModifier)) {
+        handleHiddenGesture();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        cancelDialog();
+        return;
+    }
+    BaseController::keyPressEvent(event);
+}
+
+void ChooseGameController::handleHiddenGesture()
+{
+    if (!QAEnabled()) return;
+    NotificationCenter::defaultCenter().post(QStringLiteral("Vh:HideDescription"), this);
+    EnableReportButton();
+    if (SavedGameCell* cell = cellFor(2, 0)) m_list->ensureWidgetVisible(cell, 0, 0);
 }
 
 void ChooseGameController::toggleEditing()

@@ -146,9 +146,13 @@ public:
     bool renameRow(int section, int index, const QString& newName);
     // Writes the problem report of the game (QA mode only).
     void reportRow(int section, int index);
+    // The testers' gesture (Ctrl+Alt+R, QA mode only): the balloon goes, the report button is
+    // offered for the rest of the run, and the list scrolls to the third chapter's first row.
+    void handleHiddenGesture();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layoutPanel();

@@ -26,6 +26,7 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/MailComposer.h"
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardButton.h"
@@ -653,8 +654,18 @@ TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)
     EXPECT_FALSE(chooser->renameRow(1, 0, QStringLiteral("../Escaped")));
     if (VarnholDialog* refusal = VarnholDialog::current()) delete refusal;
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("../../Escaped"))));
-    EXPECT_TRUE(chooser->renameRow(1, 0, QStringLiteral("Renamed")));
+    // Through the row: Rename opens the name field, Return renames.
+    settleShell();
+    QTest::mouseClick(chooser->cellFor(1, 0)->renameButton, Qt::LeftButton);
+    IndentedTextField* field = chooser->cellFor(1, 0)->renameField;
+    ASSERT_TRUE(field->isVisible());
+    field->setText(QStringLiteral("Renamed"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settleShell();
     EXPECT_TRUE(QFileInfo(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).filePath(QStringLiteral("Renamed"))).isDir());
+    // The testers' gesture offers the report for the rest of the run.
+    QTest::keyClick(chooser, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(ShowReportButton());
     // A save whose snapshot does not load says so instead of sending a report.
     chooser->reportRow(1, 0);
     const QDir outbox(MailComposer::outboxFolder());
