@@ -10,7 +10,7 @@ return {
   recapScript = "scene_Recap",
   startsWithProlog = true,
   imports = { "clanWealth", "oathsSworn", "feudYears" },
-  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "SpiritMaster", "Explored",
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "SpiritMaster", "Explored", "Shared",
                    "Mythographer", "Shriner", "Learned", "Collector", "Turtle", "Quester",
                    "WonEasier", "Won", "WonHard", "WonHarsh", "FullBelly", "IronManEasier", "IronMan",
                    "IronManHard", "IronManHarsh", "Won5", "Won10", "Lost", "LostDisbanded", "LostRival",

@@ -13,6 +13,6 @@ return {
   startsWithProlog = false,
   -- What a continued game takes over from the saved one: numbers, and the clan's hero.
   imports = { "yearsSeen", "templesBuilt", "foundingValue", "ourHero" },
-  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored",
+  achievements = { "FirstHarvest", "ShrineBuilder", "PeaceMaker", "SagaComplete", "FeudEnder", "Explored", "Shared",
                    "Mythographer", "Shriner", "Learned", "Quester" },
 }

@@ -74,6 +74,29 @@ Outcome battle(int winner, int type, int ours, int theirs, int ourDeaths, int th
     return b;
 }
 
+// The clans' balloons say what each is known for in a sentence: a deed, not a bare word (the
+// chapter's known-for keys are single words such as "fierce").
+TEST_F(GaldricTextsTest, EveryClanIsKnownForADeedThatReadsAsASentence)
+{
+    const auto& keys = game->chapter().knownFor();
+    int known = 0;
+    for (Clan* c : Clan::allClans()) {
+        if (c == clan) continue;
+        const QString deed = c->knownFor();
+        if (deed.isEmpty()) continue;
+        ++known;
+        EXPECT_FALSE(keys.contains(deed)) << c->name().toStdString() << " is known for a key: " << deed.toStdString();
+        EXPECT_GE(deed.split(QLatin1Char(' '), Qt::SkipEmptyParts).size(), 3) << deed.toStdString();
+        c->setKnowledge(1);
+        c->setExtraDesc(QString());  // a description of its own may stand in for the deed
+        const QString balloon = c->explanationWithDetail(2);
+        const QString sentence = c->isGroup() ? deed + QStringLiteral(". ") : QStringLiteral("Known for %1. ").arg(deed);
+        EXPECT_TRUE(balloon.startsWith(sentence)) << balloon.toStdString();
+        if (c->isGroup()) EXPECT_TRUE(deed.at(0).isUpper()) << "a group's deed is a sentence of its own";
+    }
+    EXPECT_GE(known, 3) << "the sample's clans are known for something";
+}
+
 }  // namespace
 
 TEST_F(GaldricTextsTest, OurSideOfABattleIsPicturedByOurObjectiveAndTheDead)

@@ -66,6 +66,32 @@ TEST_F(ButtonTest, BeadButtonsAreAsLargeAsTheirBackground)
     EXPECT_EQ(disabled.currentTitleColor(), GameUI::disabledButtonColor());
 }
 
+// The chooser's title keeps out of the room below its bead: it stands in the middle of the bead
+// as drawn, not against its top edge.
+TEST_F(ButtonTest, TheChoosersTitleStandsInTheMiddleOfItsBead)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        ChooseLeaderBeadButton chooser;
+        chooser.setTitle(QStringLiteral("Leader"), ControlButton::Normal);
+        chooser.resize(chooser.sizeHint());
+        // The bead's drawn rows down the middle of the picture.
+        const QImage background = chooser.currentBackgroundImage();
+        ASSERT_FALSE(background.isNull());
+        const int column = background.width() / 2;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < background.height(); ++y)
+            if (background.pixelColor(column, y).alpha() > 128) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0);
+        EXPECT_NEAR(chooser.titleRect().center().y(), (top + bottom + 1) / 2.0, 2.0) << DeviceProfile::current().name.toStdString();
+        EXPECT_GE(chooser.titleRect().top(), top) << "the title is inside the bead";
+        EXPECT_LE(chooser.titleRect().bottom(), bottom + 1);
+    }
+}
+
 TEST_F(ButtonTest, TheRightBeadIsMirroredUnlessTold)
 {
     RightBeadButton mirrored;

@@ -219,10 +219,18 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
     panelLayout->addWidget(unavailable, 1, 0, Qt::AlignLeft);
     auto* help = new HelpLabel;
     help->setText(QStringLiteral("Help text"));
-    panelLayout->addWidget(help, 0, 1);
     auto* smallCapsHelp = new SmallCapsHelpLabel;
     smallCapsHelp->setText(QStringLiteral("Caps help"));
-    panelLayout->addWidget(smallCapsHelp, 1, 1);
+    // Beside the buttons where there is room; on the phone's narrow column, in a row under them.
+    if (GameUI::bigLayout()) {
+        panelLayout->addWidget(help, 0, 1);
+        panelLayout->addWidget(smallCapsHelp, 1, 1);
+    } else {
+        panelLayout->addWidget(standard, 0, 0, Qt::AlignLeft);
+        panelLayout->addWidget(unavailable, 0, 1, Qt::AlignLeft);
+        panelLayout->addWidget(help, 1, 0);
+        panelLayout->addWidget(smallCapsHelp, 1, 1);
+    }
     auto* difficulty = RadioButton::radioButtonWithTitle<DifficultyButton>(QStringLiteral("Legendary"), 4);
     difficulty->setSelected(true);
     panelLayout->addWidget(difficulty, 2, 0, 1, 2);
@@ -315,6 +323,18 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
             << w->metaObject()->className() << " at " << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
     }
     for (auto* leader : leaderButtons) EXPECT_NE(leader->runeBackground(), nullptr);
+    // No text is cut: every label and button the layout sizes gets at least the room it needs.
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->minimumSize() == w->maximumSize()) continue;
+        if (!qobject_cast<ControlButton*>(w) && !qobject_cast<StandardLabel*>(w)) continue;
+        const QSize needed = w->minimumSizeHint();
+        const QString what = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                          qobject_cast<StandardLabel*>(w)
+                                                              ? static_cast<StandardLabel*>(w)->text()
+                                                              : static_cast<ControlButton*>(w)->currentTitle());
+        EXPECT_GE(w->width(), needed.width()) << what.toStdString();
+        EXPECT_GE(w->height(), needed.height()) << what.toStdString();
+    }
 
     const QString path = SaveScreenshot(&window, QStringLiteral("gallery-%1").arg(profile.name));
     const QImage shot(path);

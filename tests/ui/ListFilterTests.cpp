@@ -10,6 +10,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 
 #include <QAbstractAnimation>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -90,6 +91,43 @@ TEST_F(ListFilterTest, TitlesAreMeasuredAndLaidOutAcrossTheStrip)
     for (int i = 1; i < s->count(); ++i)
         EXPECT_DOUBLE_EQ(s->boundsOf(i).left(), s->boundsOf(i - 1).right()) << i;
     EXPECT_THROW(s->setSegments(QStringList(11, QStringLiteral("X"))), NSInternalInconsistencyException);
+}
+
+// The arrow under the middle of the strip is drawn, and the current title has a glow of the
+// theme's glow colour around it that no other title has.
+TEST_F(ListFilterTest, TheArrowMarksTheMiddleAndTheCurrentTitleGlows)
+{
+    filter->setValue(1);
+    QLabel* arrow = filter->arrow();
+    ASSERT_FALSE(arrow->pixmap().isNull()) << "the arrow's picture is in the bundle";
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_NEAR(arrow->geometry().center().x() + 0.5, filter->width() / 2.0, 1.0);
+    EXPECT_EQ(arrow->geometry().bottom() + 1, filter->height());
+
+    const QImage shot = filter->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Ink of the arrow straight under the middle.
+    int ink = 0;
+    for (int y = arrow->y(); y < filter->height(); ++y)
+        for (int x = filter->width() / 2 - 3; x <= filter->width() / 2 + 3; ++x)
+            if (qRed(shot.pixel(x, y)) < 0xA0) ++ink;
+    EXPECT_GT(ink, 5) << "the arrow shows";
+
+    // Glow: lighter than ink yet yellower than the page, around the title and not elsewhere.
+    const QColor page(0xF2, 0xE8, 0xD5);
+    const int scroll = offset();
+    const auto glowing = [&](int title) {
+        const QRect r = filter->segments()->boundsOf(title).toRect().translated(-scroll, 0);
+        int count = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = std::max(0, r.left()); x <= std::min(shot.width() - 1, r.right()); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                if (qRed(pixel) >= 0xEE && qBlue(pixel) <= page.blue() - 20) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(glowing(1), 20) << "the current title glows";
+    EXPECT_EQ(glowing(2), 0) << "the next one does not";
+    SaveScreenshot(window.get(), QStringLiteral("list-filter-glow"));
 }
 
 TEST_F(ListFilterTest, SetValueTellsTheOwnerTwiceForANewIndexAndOnceForTheFirstUnchanged)

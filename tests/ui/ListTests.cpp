@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -24,6 +25,12 @@ class WordSource : public BaseDataSource {
 public:
     using BaseDataSource::BaseDataSource;
     QStringList words;
+    void setWords(const QStringList& newWords)
+    {
+        beginResetModel();
+        words = newWords;
+        endResetModel();
+    }
     int numberOfRows() const override { return int(words.size()); }
     void fillCell(int row, ListCell& cell) const override { cell.mainText = words.value(row); }
 };
@@ -89,6 +96,35 @@ TEST_F(ListTest, APressedRowHighlightsAndASelectedOneStaysHighlighted)
     EXPECT_EQ(delegate->gradientAlphaFor(row, selected()), std::nullopt) << "an unselected row hides it";
     table->selectionModel()->select(source.index(0, 0), QItemSelectionModel::Select);
     SaveScreenshot(&window, QStringLiteral("list-selected-row"));
+}
+
+// A list narrower than a row ever was: rows take its width, it never scrolls sideways, and its
+// thin bar shows only once the rows outgrow it.
+TEST_F(ListTest, ANarrowListScrollsOnlyDownwardsOnAThinBarWhenItMust)
+{
+    QWidget window;
+    window.resize(160, 200);
+    auto* table = new QListView(&window);
+    table->setGeometry(0, 0, 120, 200);
+    WordSource source(QStringLiteral("ListCell"));
+    source.words = {QStringLiteral("Sea"), QStringLiteral("Fire")};
+    source.cooperateWithTableView(table);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "nothing to scroll";
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(table->visualRect(source.index(0, 0)).width(), table->viewport()->width());
+
+    QStringList many = source.words;
+    for (int i = 0; i < 20; ++i) many.append(QStringLiteral("Row %1").arg(i));
+    source.setWords(many);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(table->verticalScrollBar()->isVisible()) << "more rows than room";
+    EXPECT_LE(table->verticalScrollBar()->width(), 8) << "a thin bar, not the desktop's";
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(table->visualRect(source.index(0, 0)).width(), table->viewport()->width());
 }
 
 // --- Over a game --------------------------------------------------------------------------------

@@ -21,6 +21,8 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/DashboardMenuItem.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
@@ -33,7 +35,10 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/SegmentHolder.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/StandardButton.h"
+#include "utilities/BlessingRecord.h"
 #include "utilities/RuntimeHelpers.h"
 
 #include <QApplication>
@@ -607,6 +612,138 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         screen.reset();
         Game::reset();
     }
+}
+
+
+// The phone's menu screen: a dashboard entry per screen; the six with content summarise their
+// concerns in three lines at most (a cut summary ends in " …", takes a tap and opens all of
+// them), the others have a button only; the selector turns the summaries into runes.
+TEST_F(ManagementScreenTest, TheDashboardSummarisesTheConcernsOfEachScreen)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(91);
+    PlayerClan& us = *PlayerClan::playerClan();
+    clearConcerns(us);
+    for (int concern : {101, 102, 103, 104}) us.addOngoingStress(concern, 2);
+    open();
+    GameUI::setDashboardView(1, false);
+    QTest::mouseClick(screen->guidance()->menuButton(), Qt::LeftButton);
+    settle();
+    auto* menu = qobject_cast<ManagementMenuController*>(screen->installedScreen());
+    ASSERT_NE(menu, nullptr);
+    DashboardMenuItem* clan = menu->itemForScreen(screen_Clan);
+    ASSERT_NE(clan, nullptr);
+    bool truncated = false;
+    const QString all = clan->concernTextWithMaxLines(0, &truncated);
+    EXPECT_FALSE(truncated);
+    ASSERT_EQ(all.count(QLatin1Char('\n')), 3) << "four concerns of the Clan screen";
+    const QString shown = clan->concernTextWithMaxLines(3, &truncated);
+    EXPECT_TRUE(truncated);
+    EXPECT_EQ(shown.count(QLatin1Char('\n')), 2);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" \u2026")));
+    ASSERT_NE(clan->concernsLabel(), nullptr);
+    EXPECT_EQ(clan->concernsLabel()->text(), Game::replacePlaceholdersIn(shown));
+    EXPECT_FALSE(clan->concernsLabel()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "a cut summary takes a tap";
+    QTest::mouseClick(clan->concernsLabel(), Qt::LeftButton);
+    ASSERT_NE(clan->explanation(), nullptr);
+    EXPECT_EQ(clan->explanation()->descriptionLabel()->text(), all);
+    SaveScreenshot(screen.get(), QStringLiteral("Management-Menu-Concerns-phone"));
+    GameUI::hideAllDescriptions();
+
+    DashboardMenuItem* war = menu->itemForScreen(screen_War);
+    if (war->concernTextWithMaxLines(0, nullptr).isEmpty()) {
+        EXPECT_TRUE(war->concernsLabel()->text().isEmpty());
+        EXPECT_TRUE(war->concernsLabel()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "nothing to open";
+    }
+    for (int number : {int(screen_Lore), int(screen_Saga), int(screen_Controls)}) EXPECT_EQ(menu->itemForScreen(number)->info(), nullptr);
+
+    // The selector: the magic as runes, lit by the clan's level of each blessing.
+    QList<QVariantMap> blessings = Game::sharedGame().magicPertainingToScreen(screen_Magic);
+    QVariantMap blessing;
+    for (const QVariantMap& b : blessings)
+        if (!b.contains(QStringLiteral("spirit")) && Game::sharedGame().infoForDeity(blessingDeity(b)) && blessing.isEmpty()) blessing = b;
+    ASSERT_FALSE(blessing.isEmpty()) << "a deity's blessing of the Magic screen";
+    us.setDeityKnown(blessingDeity(blessing), true);
+    const QString name = blessing.value(QStringLiteral("name")).toString();
+    const struct {
+        int level;
+        const char* status;  // null: no rune
+    } levels[] = {{-2, nullptr}, {-1, "not learned"}, {0, "not active"}, {1, "active"}};
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.level);
+        us.setBlessing(blessing, l.level);
+        menu->dashboardViewHolder()->segmentTapped(menu->dashboardViewHolder()->middle());
+        NotificationCenter::defaultCenter().post(QStringLiteral("Vh:Dashboard"));
+        EXPECT_EQ(GameUI::dashboardView(), 2);
+        DashboardMagicButton* rune = nullptr;
+        for (DashboardMagicButton* r : menu->itemForScreen(screen_Magic)->runes())
+            if (r->blessing().value(QStringLiteral("name")).toString() == name) rune = r;
+        if (!l.status) {
+            EXPECT_EQ(rune, nullptr);
+            continue;
+        }
+        ASSERT_NE(rune, nullptr);
+        EXPECT_EQ(rune->accessibleName(), QStringLiteral("%1. (%2)").arg(name, QString::fromLatin1(l.status)));
+    }
+    EXPECT_EQ(menu->itemForScreen(screen_Magic)->concernsLabel(), nullptr);
+    SaveScreenshot(screen.get(), QStringLiteral("Management-Menu-Magic-phone"));
+    menu->dashboardViewHolder()->segmentTapped(menu->dashboardViewHolder()->left());
+    EXPECT_EQ(GameUI::dashboardView(), 1);
+    EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
+}
+
+// Runes fill rows of five (six on the phone), three rows at most.
+TEST_F(ManagementScreenTest, TheRunesFillThreeRowsAtMost)
+{
+    startGame(92);
+    PlayerClan& us = *PlayerClan::playerClan();
+    open();
+    useLayout(DeviceLayout::Phone);
+    ManagementMenuController menu(QStringLiteral("MenuScreen"));
+    menu.resize(812, 375);
+    menu.show();
+    DashboardMenuItem* magic = menu.itemForScreen(screen_Magic);
+    // Every blessing of the chapter's deities, known.
+    for (int deity = 1; deity < 20; ++deity) us.setDeityKnown(deity, true);
+    GameUI::setDashboardView(2, true);
+    const QList<DashboardMagicButton*> runes = magic->runes();
+    ASSERT_FALSE(runes.isEmpty()) << "the sample's Magic screen has blessings";
+    int shown = 0;
+    for (DashboardMagicButton* rune : runes) shown += rune->isVisibleTo(magic->info()) ? 1 : 0;
+    EXPECT_EQ(shown, std::min<int>(runes.size(), 18));
+    GameUI::setDashboardView(1, false);
+}
+
+// The season group of the side menu closes on every redraw, screen change and "Vh:HideSeason";
+// closed, the advance button's hint names the next season.
+TEST_F(ManagementScreenTest, TheMenuStripsSeasonGroupClosesOnItsNotifications)
+{
+    startGame(93);
+    open();
+    ManagementMenuController* menu = screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    GuidanceController* hud = screen->guidance();
+    const Game& game = Game::sharedGame();
+    for (const char* closer : {kUpdateUINotification, "Vh:Screen", "Vh:HideSeason"}) {
+        SCOPED_TRACE(closer);
+        QTest::mouseClick(menu->advanceSeasonButton(), Qt::LeftButton);
+        ASSERT_TRUE(hud->seasonGroupActive());
+        EXPECT_TRUE(menu->confirmSeasonButton()->isEnabled());
+        EXPECT_EQ(menu->advanceSeasonButton()->accessibleDescription(), QStringLiteral("Don\u2019t advance"));
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(closer), screen.get());
+        EXPECT_FALSE(hud->seasonGroupActive());
+        EXPECT_FALSE(menu->confirmSeasonButton()->isEnabled());
+        EXPECT_EQ(menu->advanceSeasonButton()->accessibleDescription(), QStringLiteral("Advance to %1").arg(game.nextSeasonName()));
+    }
+    // The tab of the screen up now cannot be chosen again.
+    screen->showManagementScreen(screen_Magic, false);
+    settle();
+    EXPECT_FALSE(menu->buttonForScreen(screen_Magic)->isEnabled());
+    EXPECT_TRUE(menu->buttonForScreen(screen_Clan)->isEnabled());
+    // The seasons' pictures.
+    EXPECT_EQ(ManagementMenuController::seasonPictureName(1), QStringLiteral("Season_Sea_"));
+    EXPECT_EQ(ManagementMenuController::seasonPictureName(6), QStringLiteral("Season_Storm_"));
+    EXPECT_TRUE(ManagementMenuController::seasonPictureName(7).isEmpty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/Bundle.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -53,7 +56,51 @@ TEST_F(ManualTest, OpensAtAnAnchorEvenOneWithASpace)
     auto atRites = open(QStringLiteral("magic and rites"));
     EXPECT_EQ(atRites->webView()->source().fragment(), QStringLiteral("magic and rites"));
     EXPECT_GT(scroll(*atRites), 0) << "scrolled down to the anchor";
+    // The heading at the anchor shows whole at the top.
+    QTextCursor heading = atRites->webView()->document()->find(QStringLiteral("Magic and Rites"));
+    ASSERT_FALSE(heading.isNull());
+    EXPECT_GE(atRites->webView()->cursorRect(heading).top(), 0) << "not cut off at the top";
     SaveScreenshot(atRites.get(), QStringLiteral("manual-at-anchor"));
+}
+
+// The char format of the first occurrence of `text` in the page.
+QTextCharFormat manualFormatAt(QTextBrowser* page, const QString& text)
+{
+    QTextCursor found = page->document()->find(text);
+    EXPECT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor inside(page->document());
+    inside.setPosition(found.selectionStart() + 1);
+    return inside.charFormat();
+}
+
+// The pages read in the theme's fonts and colours: headings in the title face's small capitals,
+// text in the description face, links coloured and not underlined.
+TEST_F(ManualTest, PagesReadInTheThemesFontsAndColours)
+{
+    auto m = open(QString());
+    const QFont title = FontBook::fontWithName(GameUI::titleFontName(), 10);
+    const QFont body = GameUI::descriptionFont();
+    for (QTextBrowser* page : {static_cast<QTextBrowser*>(m->webView()), static_cast<QTextBrowser*>(m->tocView())}) {
+        const QString heading = page == m->webView() ? QStringLiteral("Leading the Clan") : QStringLiteral("Contents");
+        const QTextCharFormat h = manualFormatAt(page, heading);
+        EXPECT_TRUE(h.fontFamilies().toStringList().contains(title.family())) << heading.toStdString();
+        EXPECT_EQ(h.fontCapitalization(), QFont::SmallCaps);
+        EXPECT_GT(std::max<double>(h.font().pixelSize(), h.font().pointSizeF()), 0);
+    }
+    const QTextCharFormat text = manualFormatAt(m->webView(), QStringLiteral("You guide a small hill clan"));
+    EXPECT_TRUE(text.fontFamilies().toStringList().contains(body.family()));
+    EXPECT_EQ(text.foreground().color(), GameUI::textColor());
+    EXPECT_EQ(manualFormatAt(m->webView(), QStringLiteral("Leading the Clan")).foreground().color(), GameUI::adviceNameColor());
+    const QTextCharFormat link = manualFormatAt(m->tocView(), QStringLiteral("The Council"));
+    EXPECT_TRUE(link.isAnchor());
+    EXPECT_EQ(link.foreground().color(), GameUI::responseHilightColor());
+    EXPECT_FALSE(link.fontUnderline());
+
+    // The close button sits inside the sheet, clear of its edges.
+    const QRect close = m->closeButton()->geometry();
+    EXPECT_EQ(m->closeButton()->parentWidget(), m->container());
+    EXPECT_LE(close.right(), m->container()->width() - 10);
+    EXPECT_LE(close.bottom(), m->container()->height() - 4);
 }
 
 TEST_F(ManualTest, LinksOfEachKindGoWhereTheyShould)

@@ -9,6 +9,7 @@
 
 #include <QAbstractAnimation>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <memory>
@@ -165,6 +166,9 @@ TEST_F(MessageDialogTest, PlacardOpensOnlyWebAndMailLinksAndStays)
     finishSlide(p->container(), "placardSlide");
     EXPECT_TRUE(p->marketing()->toPlainText().contains(QStringLiteral("News from the Hills")));
     SaveScreenshot(window.get(), QStringLiteral("placard"));
+    // The panel is as tall as its short page: all of it shows, with little room to spare.
+    EXPECT_EQ(p->marketing()->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(p->marketing()->viewport()->height() - p->marketing()->document()->size().height(), 40);
 
     for (const char* href : {"more.html", "mailto:clan@example.org", "file:///etc/passwd", "javascript:alert(1)",
                              "ftp://example.org/x"})
@@ -173,10 +177,12 @@ TEST_F(MessageDialogTest, PlacardOpensOnlyWebAndMailLinksAndStays)
                                    QUrl(QStringLiteral("mailto:clan@example.org"))}));
     EXPECT_EQ(PlacardDialog::currentView(), p) << "the placard stays after a link";
 
-    // Nothing the page names is fetched or read.
-    EXPECT_FALSE(p->marketing()->loadResource(QTextDocument::ImageResource,
-                                              QUrl(QStringLiteral("http://tracker.example.org/pixel.png")))
-                     .isValid());
+    // Nothing the page names is fetched or read: an image is an empty pixel in its place.
+    const QImage pixel = p->marketing()
+                             ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("http://tracker.example.org/pixel.png")))
+                             .value<QImage>();
+    EXPECT_EQ(pixel.size(), QSize(1, 1));
+    EXPECT_EQ(qAlpha(pixel.pixel(0, 0)), 0);
     EXPECT_FALSE(p->marketing()->loadResource(QTextDocument::StyleSheetResource,
                                               QUrl(QStringLiteral("file:///etc/hostname")))
                      .isValid());

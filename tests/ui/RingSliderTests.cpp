@@ -2,12 +2,14 @@
 // script variable, linked maxima and the accessibility steps.
 #include "GameUiTest.h"
 
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -62,6 +64,49 @@ TEST_F(RingSliderTest, StartsAtZeroOfNineteenWithMinusDisabled)
     EXPECT_EQ(slider->valueLabel()->text(), QStringLiteral("19"));
     slider->setValue(5);
     SaveScreenshot(window.get(), QStringLiteral("ring-slider"));
+}
+
+// The slider is drawn with the theme's art (thumb, groove, steppers) and its thumb follows the
+// pointer: a press on the groove brings it there, a drag moves it, and letting go settles it on
+// a whole number.
+TEST_F(RingSliderTest, TheThumbIsTheThemesAndFollowsThePointer)
+{
+    for (StandardButton* stepper : {slider->minusButton(), slider->plusButton()}) {
+        EXPECT_FALSE(stepper->backgroundImage(ControlButton::Normal).isNull());
+        EXPECT_FALSE(stepper->image(ControlButton::Normal).isNull()) << "a drawn sign, not a typed one";
+        EXPECT_TRUE(stepper->title(ControlButton::Normal).isEmpty());
+    }
+    RSVhAccessibleSlider* s = slider->slider();
+    slider->setValue(5);
+    QCoreApplication::processEvents();
+    const QImage thumbArt = BundleImages::imageNamed(QStringLiteral("BtnSliderThumb_01_UP_"));
+    ASSERT_FALSE(thumbArt.isNull());
+    EXPECT_EQ(s->thumbRect().size(), QSizeF(thumbArt.size()));
+    const QImage shot = s->grab().toImage();
+    const QColor drawn = shot.pixelColor(s->thumbRect().center().toPoint());
+    const QColor art = thumbArt.pixelColor(thumbArt.width() / 2, thumbArt.height() / 2);
+    EXPECT_NEAR(drawn.red(), art.red(), 12);
+    EXPECT_NEAR(drawn.green(), art.green(), 12);
+    EXPECT_NEAR(drawn.blue(), art.blue(), 12);
+
+    // Three quarters along the groove: 14.25, settled on 14.
+    const double w = s->thumbRect().width();
+    const int y = s->height() / 2;
+    const auto xFor = [&](double fraction) { return int(std::lround(w / 2 + fraction * (s->width() - w))); };
+    QTest::mousePress(s, Qt::LeftButton, {}, QPoint(xFor(0.75), y));
+    QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(xFor(0.75), y));
+    EXPECT_EQ(slider->value(), 14);
+    EXPECT_EQ(slider->valueLabel()->text(), QStringLiteral("14"));
+
+    // Taken by the thumb and dragged two steps to the right.
+    const QPoint grip = s->thumbRect().center().toPoint() + QPoint(3, 0);
+    const int step = int(std::lround((s->width() - w) / 19.0));
+    QTest::mousePress(s, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(s, grip + QPoint(2 * step, 0));
+    EXPECT_TRUE(s->isSliderDown());
+    QTest::mouseRelease(s, Qt::LeftButton, {}, grip + QPoint(2 * step, 0));
+    EXPECT_EQ(slider->value(), 16);
+    SaveScreenshot(window.get(), QStringLiteral("ring-slider-dragged"));
 }
 
 TEST_F(RingSliderTest, TapStepsOnceAndHoldingRepeatsAfterAPause)

@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +47,45 @@ TEST_F(SmallViewsTest, AnEmptyListSaysNoneOnce)
     full.setModel(&rows);
     full.doItemsLayout();
     EXPECT_EQ(full.none(), nullptr);
+}
+
+// A dark list whose text colour is black: the label it holds must still draw in its own colour.
+TEST_F(SmallViewsTest, TheNoneOfADarkListIsDrawnInItsOwnColour)
+{
+    QWidget window;
+    window.resize(240, 120);
+    auto* table = new NonBlankTableView(&window);
+    table->setGeometry(0, 0, 240, 120);
+    table->setFrameShape(QFrame::NoFrame);
+    QPalette dark = table->palette();
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x1C, 0x10));
+    dark.setColor(QPalette::Text, Qt::black);
+    table->setPalette(dark);
+    QStringListModel empty;
+    table->setModel(&empty);
+    window.show();
+    table->doItemsLayout();
+    ASSERT_NE(table->none(), nullptr);
+    SaveScreenshot(&window, QStringLiteral("empty-dark-list-none"));
+
+    // The drawn pixels, not the palette: some in the light colour, none near the list's black.
+    StandardLabel* none = table->none();
+    const QImage drawn =
+        window.grab(QRect(none->mapTo(&window, QPoint(0, 0)), none->size())).toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor light = GameUI::lightUIColor();
+    const auto near = [](QRgb a, const QColor& b, int within) {
+        return std::abs(qRed(a) - b.red()) <= within && std::abs(qGreen(a) - b.green()) <= within
+            && std::abs(qBlue(a) - b.blue()) <= within;
+    };
+    int lightPixels = 0, blackPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb pixel = drawn.pixel(x, y);
+            if (near(pixel, light, 24)) ++lightPixels;
+            if (near(pixel, Qt::black, 24)) ++blackPixels;
+        }
+    EXPECT_GT(lightPixels, 10) << "the word is drawn in the light UI colour";
+    EXPECT_EQ(blackPixels, 0) << "and never in the list's text colour";
 }
 
 TEST_F(SmallViewsTest, StackGapsAreEightPointsUnlessChanged)

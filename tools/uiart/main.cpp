@@ -1,6 +1,7 @@
 // Draws the sample chapter's interface images: checkboxes, radio buttons, the chief and council
-// marks, bead button backgrounds and icons, deity runes and their background, leader portraits
-// and the stand-in scene picture. Simple flat shapes in the theme's parchment and ink colours.
+// marks, bead button backgrounds and icons, the list filter's arrow line, the ring slider's
+// thumb, track and steppers, deity runes and their background, leader portraits and the stand-in
+// scene picture. Simple flat shapes in the theme's parchment and ink colours.
 //
 //     varnhol-uiart <content folder>
 #include <QColor>
@@ -162,6 +163,23 @@ void bead(QPainter& p, QRectF r, bool knotOnLeft)
 void beads()
 {
     write("Images/Bead.png", QSize(180, 46), [](QPainter& p, QRectF r) { bead(p, r, false); });
+    // The leader chooser's bead: the right bead over a cord and tassel, which hang in the room its
+    // title leaves below itself.
+    write("Images/BeadChooseLeader.png", QSize(180, 67), [](QPainter& p, QRectF r) {
+        const QRectF body(r.left(), r.top(), r.width(), 46);
+        const double knot = body.left() + (body.height() - 6) * 0.5 + 2;
+        p.setPen(QPen(kBead.darker(150), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(knot, body.bottom() - 4), QPointF(knot, r.bottom() - 9));
+        p.setPen(QPen(kBead.darker(170), 1.5));
+        p.setBrush(kGold);
+        QPainterPath tassel;
+        tassel.moveTo(knot, r.bottom() - 11);
+        tassel.lineTo(knot + 4.5, r.bottom() - 1.5);
+        tassel.lineTo(knot - 4.5, r.bottom() - 1.5);
+        tassel.closeSubpath();
+        p.drawPath(tassel);
+        bead(p, body, true);
+    });
     write("Images/BeadSmall.png", QSize(120, 34), [](QPainter& p, QRectF r) { bead(p, r, false); });
     write("Images/BeadRight.png", QSize(180, 46), [](QPainter& p, QRectF r) { bead(p, r, true); });
     write("Images/IconSeason.png", QSize(22, 22), [](QPainter& p, QRectF) {
@@ -175,6 +193,79 @@ void beads()
         }
         p.setBrush(kGold);
         p.drawEllipse(QPointF(11, 11), 4.5, 4.5);
+    });
+}
+
+// The list filter's mark: a hairline under the titles that fades towards its ends, with a small
+// arrow in the middle pointing up at the current title.
+void filterArrow()
+{
+    write("Images/FilterArrowLine_.png", QSize(240, 9), [](QPainter& p, QRectF r) {
+        QLinearGradient fade(r.topLeft(), r.topRight());
+        QColor clear = kInk;
+        clear.setAlphaF(0);
+        QColor ink = kInk;
+        ink.setAlphaF(0.55);
+        fade.setColorAt(0, clear);
+        fade.setColorAt(0.3, ink);
+        fade.setColorAt(0.7, ink);
+        fade.setColorAt(1, clear);
+        p.fillRect(QRectF(r.left(), r.bottom() - 1.5, r.width(), 1), fade);
+        const double mid = r.center().x();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBead);
+        p.drawPolygon(QPolygonF({{mid - 6, r.bottom() - 1}, {mid, r.bottom() - 8}, {mid + 6, r.bottom() - 1}}));
+    });
+}
+
+// A round bead of the ring slider: its thumb and the ends that hold the steppers.
+void sliderBead(QPainter& p, QRectF r, const QColor& base, bool ring)
+{
+    QRadialGradient g(r.center() - QPointF(r.width() * 0.18, r.height() * 0.2), r.width() * 0.7);
+    g.setColorAt(0, base.lighter(150));
+    g.setColorAt(1, base.darker(110));
+    p.setPen(QPen(base.darker(180), 1.5));
+    p.setBrush(g);
+    p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
+    if (ring) {
+        p.setPen(QPen(kGold, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(6, 6, -6, -6));
+    }
+}
+
+void ringSlider()
+{
+    const QColor disabled(0xB8, 0xAA, 0x90);
+    const QSize thumb(28, 28);
+    write("Images/BtnSliderThumb_01_UP_.png", thumb, [](QPainter& p, QRectF r) { sliderBead(p, r, kBead, true); });
+    write("Images/BtnSliderThumb_01_DOWN_.png", thumb,
+          [](QPainter& p, QRectF r) { sliderBead(p, r, kBead.darker(130), true); });
+    write("Images/BtnSliderThumb_01_DIS_.png", thumb,
+          [&](QPainter& p, QRectF r) { sliderBead(p, r, disabled, false); });
+    // The groove, drawn stretched sideways between its rounded 4-point ends.
+    write("Images/SliderTrack.png", QSize(24, 8), [](QPainter& p, QRectF r) {
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, kInk.lighter(120));
+        g.setColorAt(1, kPressed);
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(g);
+        p.drawRoundedRect(r.adjusted(0.5, 1.5, -0.5, -1.5), 2.5, 2.5);
+    });
+    const QSize end(34, 34);
+    write("Images/BtnSliderEnd_01_UP_.png", end, [](QPainter& p, QRectF r) { sliderBead(p, r, kBead, false); });
+    write("Images/BtnSliderEnd_01_DOWN_.png", end,
+          [](QPainter& p, QRectF r) { sliderBead(p, r, kBead.darker(135), false); });
+    write("Images/BtnSliderEnd_01_DIS_.png", end, [&](QPainter& p, QRectF r) { sliderBead(p, r, disabled, false); });
+    const QPen sign(kParchment, 2.6, Qt::SolidLine, Qt::RoundCap);
+    write("Images/IconDecrease_.png", QSize(14, 14), [&](QPainter& p, QRectF) {
+        p.setPen(sign);
+        p.drawLine(QPointF(2.5, 7), QPointF(11.5, 7));
+    });
+    write("Images/IconIncrease_.png", QSize(14, 14), [&](QPainter& p, QRectF) {
+        p.setPen(sign);
+        p.drawLine(QPointF(2.5, 7), QPointF(11.5, 7));
+        p.drawLine(QPointF(7, 2.5), QPointF(7, 11.5));
     });
 }
 
@@ -436,6 +527,8 @@ int main(int argc, char** argv)
     marks();
     radios();
     beads();
+    filterArrow();
+    ringSlider();
     runes();
     listMarks();
     faces();

@@ -4,8 +4,10 @@
 #include "game/GameTypes.h"
 #include "platform/Bundle.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/VarnholDialog.h"
 #include "utilities/Log.h"
 
 #include <QDesktopServices>
@@ -26,9 +28,7 @@ ManualBrowser::ManualBrowser(const QString& folder, QWidget* parent) : QTextBrow
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("background: transparent; color: #2B1D0E;"));
+    PageStyle::apply(this);
 }
 
 QString ManualBrowser::localFileFor(const QUrl& url) const
@@ -60,25 +60,40 @@ ManualDialogController::ManualDialogController(QWidget* parent)
 {
     setScreenIndex(screen_Manual);
     setAutoFillBackground(false);
-    m_container = new QWidget(this);
-    m_container->setObjectName(QStringLiteral("container"));
-    m_container->setAutoFillBackground(true);
-    QPalette pal = m_container->palette();
-    pal.setColor(QPalette::Window, GameUI::sagaBackgroundColor());
-    m_container->setPalette(pal);
-    m_tocHolder = new QWidget(m_container);
+    // The manual's sheet: the contents on a tinted leaf beside the text, the close button in
+    // the sheet's lower right corner.
+    auto* sheet = new FramedPanel(this);
+    sheet->setObjectName(QStringLiteral("container"));
+    sheet->setFill(GameUI::sagaBackgroundColor());
+    sheet->setBorder(GameUI::tutorialBorderColor(), GameUI::constant(QStringLiteral("tutorialBorderWidth")),
+                     GameUI::constant(QStringLiteral("tutorialRadius")));
+    m_container = sheet;
+    auto* leaf = new FramedPanel(m_container);
+    leaf->setFill(GameUI::infoBackgroundColor());
+    leaf->setBorder(GameUI::lightUIColor(), 1, 6);
+    m_tocHolder = leaf;
     m_webHolder = new QWidget(m_container);
-    auto* row = new QHBoxLayout(m_container);
-    row->setContentsMargins(16, 16, 16, 16);
+    const int margin = GameUI::bigLayout() ? 20 : 12;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(margin);
     row->addWidget(m_tocHolder, 1);
     row->addWidget(m_webHolder, 3);
-    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), this);
-    m_closeButton->setTitleColor(GameUI::textColor(), ControlButton::Normal);
+    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), m_container);
+    m_closeButton->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
     connect(m_closeButton, &QAbstractButton::clicked, this, &ManualDialogController::closeRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch();
+    buttons->addWidget(m_closeButton);
+    auto* inside = new QVBoxLayout(m_container);
+    inside->setContentsMargins(margin, margin, margin, margin / 2);
+    inside->setSpacing(margin / 2);
+    inside->addLayout(row, 1);
+    inside->addLayout(buttons);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_container, 1);
-    column->addWidget(m_closeButton, 0, Qt::AlignRight);
 }
 
 ManualDialogController::~ManualDialogController() = default;
@@ -90,7 +105,9 @@ ManualBrowser* ManualDialogController::createWebViewIn(QWidget* holder)
     holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* view = new ManualBrowser(m_folder, holder);
     auto* fill = new QVBoxLayout(holder);
-    fill->setContentsMargins(0, 0, 0, 0);
+    // The contents' leaf keeps its text off its border.
+    const int inset = holder == m_tocHolder ? 8 : 0;
+    fill->setContentsMargins(inset, inset / 2, inset, inset / 2);
     fill->addWidget(view);
     return view;
 }
@@ -187,7 +204,8 @@ double ManualDialogController::transitionIn(bool comingIn, bool, std::function<v
 {
     const double d = GameUI::standardDuration();
     const QTransform below = UIViewCorvel::offscreenBelow(m_container);
-    const QTransform right = UIViewCorvel::offscreenRight(m_closeButton);
+    // The button waits just past the sheet's right edge.
+    const QTransform right = QTransform::fromTranslate(m_container->width() - m_closeButton->x(), 0);
     QPointer<ManualDialogController> self(this);
     const auto slide = [self](QWidget* view, QTransform from, QTransform to) {
         return [self, view, from, to](double t) {

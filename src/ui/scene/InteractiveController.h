@@ -13,6 +13,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/StandardButton.h"
 
 #include <QList>
 #include <QMap>
@@ -31,7 +32,6 @@ class QScrollArea;
 class QVBoxLayout;
 class RingSlider;
 class Script;
-class StandardButton;
 class StandardLabel;
 
 class InteractiveController : public BaseController {

@@ -1,20 +1,37 @@
 // The side menu and the phone's menu screen.
 #include "ui/screens/ManagementMenuController.h"
 
+#include "game/Game.h"
 #include "game/GameTypes.h"
+#include "platform/NotificationCenter.h"
+#include "ui/screens/DashboardMenuItem.h"
+#include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScreenReader.h"
+#include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/tutorial/TrainerTopic.h"
+#include "ui/tutorial/Tutorial.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace managementmenu {
+
+// The dashboard selector's notification.
+const QString kDashboardViewNotification = QStringLiteral("kDashboardViewNotification");
 
 // A tab of the side menu: its title written upwards along the narrow strip.
 class MenuTab : public ControlButton {
@@ -50,6 +67,73 @@ private:
     QString m_title;
 };
 
+// The season's picture: the bundle's image, or a roundel in the season's colours.
+class SeasonPicture : public QWidget {
+public:
+    explicit SeasonPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setSeason(int season, const QString& imageName)
+    {
+        m_season = season;
+        m_image = imageName.isEmpty() ? QImage() : BundleImages::imageNamed(imageName);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_season < 1 || m_season > 6) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_image.isNull()) {
+            p.drawImage(QRectF(rect()), m_image);
+            return;
+        }
+        static const QColor kColors[][2] = {{QColor(0x2E, 0x5E, 0x8C), QColor(0x9C, 0xC8, 0xE8)}, {QColor(0x9A, 0x2E, 0x12), QColor(0xF0, 0xB0, 0x4A)},
+                                            {QColor(0x3E, 0x5E, 0x22), QColor(0xB8, 0xC8, 0x6A)}, {QColor(0x22, 0x1C, 0x30), QColor(0x6A, 0x5A, 0x8A)},
+                                            {QColor(0x3A, 0x40, 0x48), QColor(0xB0, 0xB8, 0xC0)}, {QColor(0x3A, 0x40, 0x48), QColor(0xE8, 0xD8, 0x90)}};
+        const QRectF disc = QRectF(rect()).adjusted(3, 3, -3, -3);
+        QRadialGradient g(disc.center(), disc.width() / 2);
+        g.setColorAt(0, kColors[m_season - 1][1]);
+        g.setColorAt(1, kColors[m_season - 1][0]);
+        p.setBrush(g);
+        p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 2));
+        p.drawEllipse(disc);
+    }
+
+private:
+    int m_season = 0;
+    QImage m_image;
+};
+
+// The phone's menu screen's segment buttons.
+class SegmentButton : public PageButton {
+public:
+    SegmentButton(const QString& title, QWidget* parent) : PageButton(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        PageButton::paintEvent(event);
+        if (!isSelected()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xF0, 0xC8, 0x60), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 7, 7);
+    }
+};
+
+QLabel* makeLightLabel(QWidget* parent, double size)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(FontBook::fontWithName(GameUI::boldFontName(), size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xF3, 0xE6, 0xC4));
+    label->setPalette(palette);
+    return label;
+}
+
 }  // namespace managementmenu
 
 const QList<ManagementMenuController::Entry>& ManagementMenuController::entries()
@@ -60,18 +144,30 @@ const QList<ManagementMenuController::Entry>& ManagementMenuController::entries(
     return list;
 }
 
+QString ManagementMenuController::seasonPictureName(int season)
+{
+    static const char* const kWords[] = {"Sea", "Fire", "Earth", "Dark", "Storm", "Storm"};
+    if (season < 1 || season > 6) return QString();
+    return QStringLiteral("Season_%1_").arg(QString::fromLatin1(kWords[season - 1]));
+}
+
 ManagementMenuController::ManagementMenuController(const QString& layoutName, QWidget* parent)
     : BaseController(layoutName, parent), m_side(layoutName == QLatin1String("MenuSide"))
 {
     setScreenIndex(m_side ? 0 : screen_Menu);
+    int index = 0;
     for (const Entry& entry : entries()) {
         const QString title = QString::fromLatin1(entry.title);
-        ControlButton* button = m_side ? static_cast<ControlButton*>(new managementmenu::MenuTab(title, this)) : new StandardButton(title, this);
-        button->setProperty("tag", entry.screen);
+        ControlButton* button = m_side ? static_cast<ControlButton*>(new managementmenu::MenuTab(title, this)) : new PageButton(title, this);
+        button->setAccessibleName(title);
         connect(button, &QAbstractButton::clicked, this, [screen = entry.screen] {
             if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->screen(screen);
         });
         m_screenButtons.append(button);
+        // On the phone the right-hand column's entries carry their buttons at the right.
+        const bool right = !m_side && index >= 5;
+        m_items.append(new DashboardMenuItem(entry.screen, button, right, !m_side, this));
+        ++index;
     }
     if (m_side) {
         m_advanceSeasonButton = new managementmenu::MenuTab(QStringLiteral("Season"), this);
@@ -84,8 +180,100 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_showClans = new Checkbox(m_mapInfo);
         m_showClans->setAccessibleName(QStringLiteral("Show clans"));
         m_mapInfo->hide();
+    } else {
+        buildMenuScreen();
     }
+    updateTurn();
+    observe();
     layoutButtons();
+}
+
+ManagementMenuController::~ManagementMenuController()
+{
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    if (m_seasonBalloon) DescriptionBox::removeFromSuperview(m_seasonBalloon);
+}
+
+void ManagementMenuController::buildMenuScreen()
+{
+    using managementmenu::makeLightLabel;
+    m_season = makeLightLabel(this, 20);
+    m_year = makeLightLabel(this, 15);
+    m_year->setAccessibleName(QString());
+    m_seasonPicture = new managementmenu::SeasonPicture(this);
+    for (QLabel* label : {m_season, m_year}) {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+    }
+    // The dashboard's view: the concerns (1) or the magic (2).
+    m_dashboardViewHolder = new SegmentHolder(this);
+    auto* concerns = new managementmenu::SegmentButton(QStringLiteral("Concerns"), m_dashboardViewHolder);
+    auto* magic = new managementmenu::SegmentButton(QStringLiteral("Magic"), m_dashboardViewHolder);
+    auto* third = new managementmenu::SegmentButton(QString(), m_dashboardViewHolder);
+    third->hide();
+    m_dashboardViewHolder->setSegments(concerns, magic, third);
+    m_dashboardViewHolder->setSelectedSegmentIndex(GameUI::dashboardView() == 1 ? 1 : 2);
+    m_dashboardViewHolder->setSelectedNotification(managementmenu::kDashboardViewNotification);
+    const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
+    m_dashboardViewHolder->setVisible(!trainer);
+    for (DashboardMenuItem* item : m_items) item->updateDashboard();
+}
+
+void ManagementMenuController::observe()
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(managementmenu::kDashboardViewNotification, [this](const Notification&) {
+        if (m_dashboardViewHolder) GameUI::setDashboardView(m_dashboardViewHolder->selectedSegmentIndex(), true);
+    }, m_dashboardViewHolder, this);
+    if (!m_side) return;
+    center.addObserver(QStringLiteral("Vh:Screen"), [this](const Notification&) { closeSeasonGroup(); }, nullptr, this);
+    center.addObserver(QStringLiteral("Vh:HideSeason"), [this](const Notification&) { closeSeasonGroup(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) {
+        closeSeasonGroup();
+        updateTurn();
+    }, nullptr, this);
+}
+
+void ManagementMenuController::closeSeasonGroup()
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this)) return;
+    GuidanceController* hud = shell->guidance();
+    if (hud->seasonGroupActive() && hud->advanceSeasonButton() == m_advanceSeasonButton) hud->toggleSeasonButton();
+}
+
+void ManagementMenuController::updateTurn()
+{
+    if (!Game::sharedGameExists()) return;
+    Game& game = Game::sharedGame();
+    m_seasonPictureName = seasonPictureName(game.season());
+    if (!m_season) return;
+    m_season->setText(game.seasonName());
+    m_year->setText(game.yearName());
+    m_season->setAccessibleName(QStringLiteral("%1, %2").arg(game.seasonNameDetailed(), game.yearName()));
+    static_cast<managementmenu::SeasonPicture*>(m_seasonPicture)->setSeason(game.season(), m_seasonPictureName);
+}
+
+void ManagementMenuController::tappedSeason()
+{
+    if (m_seasonBalloon) {
+        DescriptionBox::removeFromSuperview(m_seasonBalloon);
+        m_seasonBalloon = nullptr;
+        return;
+    }
+    if (ScreenReaderRunning()) return;
+    GameUI::hideAllDescriptions();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController())
+        m_seasonBalloon = shell->showSeasonInfoFrom(QPointF(m_season->width() / 2.0, m_season->height() / 2.0 - 10), m_season, DescriptionBox::AbovePoint);
+}
+
+bool ManagementMenuController::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonRelease) {
+        tappedSeason();
+        return true;
+    }
+    return BaseController::eventFilter(watched, event);
 }
 
 ControlButton* ManagementMenuController::buttonForScreen(int screen) const
@@ -95,9 +283,42 @@ ControlButton* ManagementMenuController::buttonForScreen(int screen) const
     return nullptr;
 }
 
+DashboardMenuItem* ManagementMenuController::itemForScreen(int screen) const
+{
+    for (DashboardMenuItem* item : m_items)
+        if (item->screen() == screen) return item;
+    return nullptr;
+}
+
 void ManagementMenuController::setCurrentScreen(int screen)
 {
     for (ControlButton* button : m_screenButtons) button->setSelected(button->property("tag").toInt() == screen);
+}
+
+void ManagementMenuController::didAnimateIn()
+{
+    layoutButtons();
+    NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:Cancel"), this);
+    BaseController::didAnimateIn();
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (tutorial && tutorial->isTrainer() && tutorial->trainerTopic() && tutorial->trainerTopic()->allow() != 0)
+        tutorial->showNote(QStringLiteral("TheMenu"), 0);
+}
+
+void ManagementMenuController::leavingScreen()
+{
+    BaseController::leavingScreen();
+    if (m_seasonBalloon) DescriptionBox::removeFromSuperview(m_seasonBalloon);
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+}
+
+QRectF ManagementMenuController::rectForElement(const QString& name) const
+{
+    const QWidget* view = nullptr;
+    if (name == QLatin1String("Season")) view = m_advanceSeasonButton;
+    else if (name == QLatin1String("MagicRune")) view = m_items.isEmpty() ? nullptr : m_items.first()->info();
+    if (!view) return BaseController::rectForElement(name);
+    return QRectF(view->mapTo(view->window(), QPoint(0, 0)), view->size());
 }
 
 void ManagementMenuController::resizeEvent(QResizeEvent* event)
@@ -112,34 +333,53 @@ void ManagementMenuController::layoutButtons()
         // Tabs down the strip, the season button last; the strip stops above the HUD's leather.
         const double available = height() - 64;
         const double gap = 4;
-        const int count = int(m_screenButtons.size()) + 1;
+        const int count = int(m_items.size()) + 1;
         const double tab = std::max(20.0, (available - gap * (count + 1)) / count);
         double y = gap;
-        for (ControlButton* button : m_screenButtons) {
-            button->setGeometry(QRectF(0, y, width(), tab).toRect());
+        for (DashboardMenuItem* item : m_items) {
+            item->setGeometry(QRectF(0, y, width(), tab).toRect());
             y += tab + gap;
         }
         m_advanceSeasonButton->setGeometry(QRectF(0, y + gap, width(), tab).toRect());
         return;
     }
-    // The phone's menu screen: three columns of buttons over the middle of the screen.
-    const int columns = 3;
-    const double buttonWidth = std::min(200.0, (width() - 80.0) / columns);
-    const double buttonHeight = 40;
-    const double rows = std::ceil(double(m_screenButtons.size()) / columns);
-    const double left = (width() - columns * buttonWidth - (columns - 1) * 16) / 2;
-    const double top = std::max(20.0, (height() - 70 - rows * buttonHeight - (rows - 1) * 12) / 2);
-    for (int i = 0; i < m_screenButtons.size(); ++i) {
-        const int row = i / columns;
-        const int column = i % columns;
-        m_screenButtons[i]->setGeometry(QRectF(left + column * (buttonWidth + 16), top + row * (buttonHeight + 12), buttonWidth, buttonHeight).toRect());
+    // The phone's menu screen: the season at the top, the selector beside it, and the entries in
+    // two columns below, the second with its buttons at the right.
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const double left = 24 + safe.left();
+    const double right = width() - 24 - safe.right();
+    const double top = 10;
+    m_seasonPicture->setGeometry(QRectF(left, top, 40, 40).toRect());
+    m_season->setGeometry(QRectF(left + 48, top, 220, 24).toRect());
+    m_year->setGeometry(QRectF(left + 48, top + 22, 220, 20).toRect());
+    const double segment = 104;
+    m_dashboardViewHolder->setGeometry(QRectF(right - 2 * segment - 6, top + 4, 2 * segment + 6, 32).toRect());
+    if (m_dashboardViewHolder->left()) m_dashboardViewHolder->left()->setGeometry(0, 0, int(segment), 32);
+    if (m_dashboardViewHolder->middle()) m_dashboardViewHolder->middle()->setGeometry(int(segment) + 6, 0, int(segment), 32);
+    const double entriesTop = top + 50;
+    // The entries stop above the HUD's leather strip.
+    double bottom = height() - 8;
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) {
+        const QWidget* strip = shell->guidance()->strip();
+        if (shell->isAncestorOf(this) && strip && strip->isVisible())
+            bottom = std::min(bottom, double(mapFrom(shell, strip->mapTo(shell, QPoint(0, 0))).y()) - 6);
+    }
+    const int perColumn = 5;
+    const double rowGap = 4;
+    const double rowHeight = std::max(28.0, (bottom - entriesTop - (perColumn - 1) * rowGap) / perColumn);
+    const double columnWidth = (right - left - 16) / 2;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const int column = i / perColumn;
+        const int row = i % perColumn;
+        const double x = column == 0 ? left : left + columnWidth + 16;
+        m_items[i]->setGeometry(QRectF(x, entriesTop + row * (rowHeight + rowGap), columnWidth, rowHeight).toRect());
     }
 }
 
 void ManagementMenuController::paintEvent(QPaintEvent*)
 {
     if (m_side) return;
-    // The menu screen darkens the background behind its buttons.
+    // The menu screen darkens the background behind its entries.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0x1E, 0x14, 0x0C, 200));
+    p.fillRect(rect(), QColor(0x1E, 0x14, 0x0C, 215));
 }

@@ -1,6 +1,7 @@
-// The base screen controller: notifications, the row balloon, clan selection and the hooks.
+// The base screen controller: notifications, the row balloon, clan selection, the hooks and sharing.
 #include "ui/toolkit/BaseController.h"
 
+#include "game/Game.h"
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
@@ -9,6 +10,10 @@
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
+#include "ui/toolkit/ShareSheet.h"
+#include "utilities/AchievementsVh.h"
+#include "utilities/MetricsVh.h"
+#include "utilities/VarnholSound.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -171,3 +176,81 @@ void BaseController::scrollViewDidScroll(QAbstractScrollArea* scrollView)
 }
 
 void BaseController::scrollViewWillBeginDragging(QAbstractScrollArea*) { postBaseControllerHideNotifications(); }
+
+// --- Sharing -------------------------------------------------------------------------------------
+
+namespace BaseControllerSharing {
+
+QString chapterOfGame() { return Game::sharedGameExists() ? Game::sharedGame().chapterID() : QString(); }
+
+void reportShared(int percent)
+{
+    // A chapter without the achievement (the trainer's) shares all the same.
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    const AchievementsChapterSource* chapter = achievements.chapterSource();
+    if (chapter && chapter->chapterAchievements().contains(QStringLiteral("Shared")))
+        achievements.reportChapterAchievement(QStringLiteral("Shared"), percent);
+}
+
+void logError(const ShareSheet::Result& result)
+{
+    if (!result.errorDescription.isEmpty())
+        qInfo().noquote() << QStringLiteral("share: %1, %2").arg(result.errorDescription, result.errorReason);
+}
+
+}  // namespace BaseControllerSharing
+
+ShareSheet* BaseController::shareSheet() const
+{
+    return m_shareSheet && !m_shareSheet->isFinished() ? m_shareSheet.data() : nullptr;
+}
+
+void BaseController::shareMessage(const QString& text, const QImage& image, QWidget* source)
+{
+    if (m_shareSheet) m_shareSheet->cancel();
+    QPointer<BaseController> self(this);
+    const int from = m_screenIndex;
+    auto* sheet = new ShareSheet({text, image, QString(), QString()}, source ? source : this,
+                                 [self, from](const ShareSheet::Result& result) {
+                                     BaseControllerSharing::logError(result);
+                                     if (result.completed) {
+                                         BaseControllerSharing::reportShared(100);
+                                         MetricsVh::logEvent(QStringLiteral("Shared"),
+                                                             {{QStringLiteral("activityType"), result.activityType},
+                                                              {QStringLiteral("chapter"), BaseControllerSharing::chapterOfGame()},
+                                                              {QStringLiteral("from"), from}});
+                                     } else {
+                                         BaseControllerSharing::reportShared(50);
+                                     }
+                                 });
+    m_shareSheet = sheet;
+    sheet->present();
+}
+
+void BaseController::shareSaga(QWidget* sender)
+{
+    PlayClickSound();
+    if (m_shareSheet) m_shareSheet->cancel();
+    ShareSheet::Items items;
+    if (Game::sharedGameExists()) {
+        Game& game = Game::sharedGame();
+        const QStringList saga = game.sharableSagaItems();
+        items.text = saga.value(0);
+        items.filePath = saga.value(1);
+        items.subject = game.endGameMessageFor(2);
+    }
+    const int from = m_screenIndex;
+    auto* sheet = new ShareSheet(items, GameUI::smallLayout() || !sender ? static_cast<QWidget*>(this) : sender,
+                                 [from](const ShareSheet::Result& result) {
+                                     BaseControllerSharing::logError(result);
+                                     if (!result.completed) return;
+                                     MetricsVh::logEvent(QStringLiteral("SharedSaga"),
+                                                         {{QStringLiteral("activityType"), result.activityType},
+                                                          {QStringLiteral("chapter"), BaseControllerSharing::chapterOfGame()},
+                                                          {QStringLiteral("from"), from}});
+                                 });
+    m_shareSheet = sheet;
+    // A phone shows the sheet in the middle of the screen, a larger screen beside the control.
+    sheet->present(GameUI::smallLayout() || !sender);
+    MetricsVh::logEvent(QStringLiteral("ShowShareSheetSaga"), {{QStringLiteral("chapter"), BaseControllerSharing::chapterOfGame()}});
+}

@@ -1,10 +1,11 @@
 // The base of every screen and dialog: the screen number it was installed under, the letterbox
 // switch of tablet layouts, one information balloon beside a list row at a time, clan
-// selection in clan lists with the clan's balloon, and the empty hooks the game screen calls
-// when it swaps screens. Observes the balloon-closing notifications from creation until it
-// is told it is leaving.
+// selection in clan lists with the clan's balloon, the share sheets, and the empty hooks the
+// game screen calls when it swaps screens. Observes the balloon-closing notifications from
+// creation until it is told it is leaving.
 #pragma once
 
+#include <QImage>
 #include <QModelIndex>
 #include <QPointer>
 #include <QRectF>
@@ -16,6 +17,7 @@ class ClanDataSource;
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/ShareSheet.h"
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 struct Notification;
@@ -90,6 +92,17 @@ public:
     void selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource);
     void selectedClanFromListIndexPath(Clan* clan, QAbstractItemView* list, const QModelIndex& index);
 
+    // --- Sharing ------------------------------------------------------------------------------------
+    // The share sheet for a text and an image (none when null) beside `source`. A completed share
+    // earns the chapter's "Shared" achievement in full and is logged as "Shared"; a cancelled one
+    // earns half of it.
+    void shareMessage(const QString& text, const QImage& image, QWidget* source);
+    // The share sheet for the saga (the game's sharing text and the saga's file) beside `sender`
+    // (in the middle of the screen on a phone); a completed share is logged as "SharedSaga".
+    void shareSaga(QWidget* sender);
+    // The share sheet showing now, if any: one that has been answered is no longer showing.
+    ShareSheet* shareSheet() const;
+
     // The scroll area's callbacks, forwarded to the feathered wrapper.
     void scrollViewDidScroll(QAbstractScrollArea* scrollView);
     void scrollViewWillBeginDragging(QAbstractScrollArea* scrollView);
@@ -103,4 +116,5 @@ private:
     quint64 m_selectedRow = 0;
     QPointer<QAbstractItemView> m_selectedTable;
     Clan* m_selectedClan = nullptr;
+    QPointer<ShareSheet> m_shareSheet;
 };

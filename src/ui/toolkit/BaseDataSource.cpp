@@ -2,6 +2,7 @@
 #include "ui/toolkit/BaseDataSource.h"
 
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 
 #include <QAbstractItemView>
 
@@ -17,6 +18,8 @@ void BaseDataSource::cooperateWithTableView(QAbstractItemView* table)
 {
     m_table = table;
     registerCellLayout(table, m_cellID);
+    // Rows stack downwards and take the list's width: the list never scrolls sideways.
+    ScrollBarStyle::apply(table, Qt::Vertical);
     table->setModel(this);
 }
 

@@ -115,6 +115,9 @@ void RightBeadButton::setNoFlip(bool noFlip)
 
 ChooseLeaderBeadButton::ChooseLeaderBeadButton(QWidget* parent) : RightBeadButton(parent)
 {
+    // Its bead hangs from the top of a taller picture, whose lower part the bottom inset keeps
+    // the title out of: the title stands in the middle of the bead.
+    setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")), Normal);
     const bool big = GameUI::bigLayout();
     setContentEdgeInsets(EdgeInsets(0, 0, big ? 21 : 18, big ? 1 : 0));
 }

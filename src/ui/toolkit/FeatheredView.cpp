@@ -4,6 +4,7 @@
 #include "platform/Dispatch.h"
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 
 #include <QAbstractItemView>
@@ -98,6 +99,8 @@ FeatheredScroll::FeatheredScroll(QAbstractScrollArea* scroller, QWidget* parent)
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     }
+    // The area keeps the ways it scrolls; its bars take the game's look.
+    ScrollBarStyle::styleBars(scroller);
     hookUp();
 }
 

@@ -91,9 +91,11 @@ bool ListCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 200, int(GameUI::listRowHeight()));
+    // A list of rows stretches every row to its own width; a row that asked for a width of its
+    // own would make a narrower list scroll sideways.
+    return QSize(1, int(GameUI::listRowHeight()));
 }
 
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

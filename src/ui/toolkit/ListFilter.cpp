@@ -10,6 +10,7 @@
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIImage+Corvel.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/BlockScheduling.h"
 
@@ -26,6 +27,35 @@ const QString kCurrentFontName = QStringLiteral("DutchMediaevalBook-Bold");
 const QString kFontName = QStringLiteral("DutchMediaeval");
 constexpr double kTitleSize = 15;
 constexpr double kGlowRadius = 8;
+
+// The soft light behind the current title: the title in the glow colour, blurred over the glow's
+// radius, on a clear image reaching twice the radius beyond the text on every side.
+QImage listFilterGlow(const AttributedString& text, const QFont& font, const QSizeF& size)
+{
+    const QSize extent(int(std::ceil(size.width() + 4 * kGlowRadius)), int(std::ceil(size.height() + 4 * kGlowRadius)));
+    QImage glow(extent, QImage::Format_ARGB32_Premultiplied);
+    glow.fill(Qt::transparent);
+    {
+        QPainter painter(&glow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        AttributedString lit = text;
+        TextAttributes colour;
+        colour.color = GameUI::magicGlowColor();
+        lit.addAttributes(colour, 0, lit.length());
+        // Drawn thick, so that the blur leaves a glow and not a ghost of the letters.
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                lit.draw(&painter, QPointF(2 * kGlowRadius + dx, 2 * kGlowRadius + dy), font, GameUI::magicGlowColor());
+    }
+    QImage blurred = UIImageCorvel::imageByGaussianBlurWithRadius(glow, kGlowRadius / 2);
+    // The blur spreads the colour thin: twice over, it shows.
+    QImage doubled = blurred;
+    {
+        QPainter painter(&doubled);
+        painter.drawImage(0, 0, blurred);
+    }
+    return doubled;
+}
 
 AttributedString titleString(const QString& text, bool current)
 {
@@ -146,18 +176,10 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
         r.translate(0, (r.height() - m_fontHeight) / 2);
         const QPointF at(r.x() + (r.width() - size.width()) / 2, r.y());
         painter.save();
-        painter.setClipRect(r.adjusted(-kGlowRadius, -kGlowRadius, kGlowRadius, kGlowRadius));
-        if (current) {
-            // The glow: the title in the glow colour, spread around its place and faint.
-            TextAttributes glowColor;
-            glowColor.color = GameUI::infoTextColor();
-            AttributedString glow = text;
-            glow.addAttributes(glowColor, 0, glow.length());
-            painter.setOpacity(0.08);
-            for (int dx = -3; dx <= 3; dx += 2)
-                for (int dy = -3; dy <= 3; dy += 2) glow.draw(&painter, at + QPointF(dx, dy), font, GameUI::infoTextColor());
-            painter.setOpacity(1);
-        }
+        // The glow stays within the title's own segment: it never lights a neighbour's.
+        const QRectF segment = boundsOf(i);
+        painter.setClipRect(QRectF(segment.left(), r.top() - kGlowRadius, segment.width(), r.height() + 2 * kGlowRadius));
+        if (current) painter.drawImage(at - QPointF(2 * kGlowRadius, 2 * kGlowRadius), listFilterGlow(text, font, size));
         text.draw(&painter, at, font, current ? GameUI::valueColor() : GameUI::textColor());
         painter.restore();
     }

@@ -78,6 +78,8 @@ public:
     void setSegments(const QStringList& names);
     ListFilterSegments* segments() const { return m_segments; }
     LenientScroller* scroller() const { return m_scroller; }
+    // The fixed mark under the middle of the strip.
+    QLabel* arrow() const { return m_arrow; }
 
     qint64 value() const { return m_segments->value(); }
     // A new index tells the owner twice; the current one only when the owner was never told.

@@ -2,6 +2,7 @@
 #include "ui/toolkit/PlacardDialog.h"
 
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -13,6 +14,11 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QScrollBar>
+#include <QImage>
+#include <QTextDocument>
+#include <memory>
+#include <algorithm>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,15 +35,19 @@ PlacardBrowser::PlacardBrowser(QWidget* parent) : QTextBrowser(parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_TranslucentBackground);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("background: transparent;"));
+    PageStyle::apply(this);
 }
 
-QVariant PlacardBrowser::loadResource(int, const QUrl&)
+QVariant PlacardBrowser::loadResource(int type, const QUrl&)
 {
-    // The page came from outside: nothing it names is fetched or read.
+    // The page came from outside: nothing it names is fetched or read. An image it names takes
+    // no room and shows no broken-picture mark.
+    if (type == QTextDocument::ImageResource) {
+        QImage nothing(1, 1, QImage::Format_ARGB32_Premultiplied);
+        nothing.fill(Qt::transparent);
+        return nothing;
+    }
     return QVariant();
 }
 
@@ -65,7 +75,6 @@ void PlacardDialog::viewDidLoad()
     m_container = new FramedPanel(this);
     m_container->setObjectName(QStringLiteral("container"));
     m_container->setFill(GameUI::tutorialBackgroundColor());
-    m_container->setStyleSheet(QStringLiteral("QTextBrowser { color: #2B1D0E; }"));
     m_container->setBorder(GameUI::buttonColor(), 1, 5);
     m_container->setAccessibleName(QStringLiteral("announcement"));
 
@@ -90,6 +99,7 @@ void PlacardDialog::viewDidLoad()
     connect(m_button2, &QAbstractButton::clicked, this, [this] { buttonTapped(m_button2); });
 
     auto* column = new QVBoxLayout(m_container);
+    column->setSpacing(10);
     column->setContentsMargins(10, 10, 10, 10);
     column->addWidget(m_webHolder, 1);
     column->addLayout(centredButtonRow(m_button1, m_button2));
@@ -146,8 +156,19 @@ QWidget* PlacardDialog::currentView() { return gCurrent; }
 void PlacardDialog::layOut()
 {
     m_blackdrop->setGeometry(rect());
+    // The panel is as tall as its page needs (within the screen), so a short announcement
+    // does not sit in an empty panel.
     const int w = int(std::min(width() - 40.0, 640.0));
-    const int h = int(std::min(height() - 40.0, 520.0));
+    const QMargins outer = m_container->layout()->contentsMargins();
+    const QMargins inner = m_webHolder->layout()->contentsMargins();
+    // Measured on a copy of the page: the view's own document is laid out to the view's width,
+    // which is not the panel's yet.
+    const std::unique_ptr<QTextDocument> page(m_marketing->document()->clone());
+    page->setTextWidth(w - outer.left() - outer.right() - inner.left() - inner.right());
+    const int buttons = m_button1->sizeHint().height();
+    const int wanted = int(std::ceil(page->size().height())) + inner.top() + inner.bottom() + outer.top() + outer.bottom()
+        + m_container->layout()->spacing() + buttons + 4;
+    const int h = std::clamp(wanted, std::min(120, height() - 40), int(std::min(height() - 40.0, 520.0)));
     m_container->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

@@ -13,6 +13,8 @@
 #include "utilities/VarnholSound.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,111 @@ void RSVhAccessibleSlider::setFloatValue(double v, bool announce)
 }
 
 QString RSVhAccessibleSlider::accessibilityValue() const { return QString::number(wholeValue(floatValue())); }
+
+QSizeF RSVhAccessibleSlider::thumbSize() const
+{
+    const QImage thumb = BundleImages::imageNamed(QStringLiteral("BtnSliderThumb_01_UP_"));
+    return thumb.isNull() ? QSizeF(24, 24) : QSizeF(thumb.size());
+}
+
+QSize RSVhAccessibleSlider::sizeHint() const
+{
+    const QSizeF thumb = thumbSize();
+    return QSize(int(thumb.width()) * 4, int(std::ceil(thumb.height())));
+}
+
+QSize RSVhAccessibleSlider::minimumSizeHint() const
+{
+    const QSizeF thumb = thumbSize();
+    return QSize(int(thumb.width()) * 2, int(std::ceil(thumb.height())));
+}
+
+QRectF RSVhAccessibleSlider::thumbRect() const
+{
+    const QSizeF thumb = thumbSize();
+    const double span = std::max(0.0, width() - thumb.width());
+    const double range = maximum() - minimum();
+    const double fraction = range > 0 ? double(value() - minimum()) / range : 0;
+    return QRectF(QPointF(span * fraction, (height() - thumb.height()) / 2), thumb);
+}
+
+int RSVhAccessibleSlider::valueAtX(double x) const
+{
+    const double w = thumbSize().width();
+    const double span = width() - w;
+    if (span <= 0) return minimum();
+    const double fraction = std::clamp((x - w / 2) / span, 0.0, 1.0);
+    return minimum() + int(std::lround(fraction * (maximum() - minimum())));
+}
+
+void RSVhAccessibleSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF thumb = thumbRect();
+    // The groove runs between the thumb's centres at either end; its rounded ends keep their size.
+    const QImage track = BundleImages::imageNamed(QStringLiteral("SliderTrack"));
+    const QRectF groove(thumb.width() / 2 - 4, (height() - (track.isNull() ? 6 : track.height())) / 2.0,
+                        std::max(8.0, width() - thumb.width() + 8), track.isNull() ? 6 : track.height());
+    if (track.isNull()) {
+        painter.fillRect(groove, GameUI::lightUIColor());
+    } else {
+        const int cap = std::min(4, track.width() / 2);
+        const double h = groove.height();
+        painter.drawImage(QRectF(groove.left(), groove.top(), cap, h), track, QRectF(0, 0, cap, track.height()));
+        painter.drawImage(QRectF(groove.left() + cap, groove.top(), groove.width() - 2 * cap, h), track,
+                          QRectF(cap, 0, track.width() - 2 * cap, track.height()));
+        painter.drawImage(QRectF(groove.right() - cap, groove.top(), cap, h), track,
+                          QRectF(track.width() - cap, 0, cap, track.height()));
+    }
+    const QString state = !isEnabled() ? QStringLiteral("DIS") : isSliderDown() ? QStringLiteral("DOWN") : QStringLiteral("UP");
+    const QImage image = BundleImages::imageNamed(QStringLiteral("BtnSliderThumb_01_%1_").arg(state));
+    if (image.isNull()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isEnabled() ? GameUI::valueColor() : GameUI::lightUIColor());
+        painter.drawEllipse(thumb.adjusted(2, 2, -2, -2));
+    } else {
+        painter.drawImage(thumb, image);
+    }
+}
+
+void RSVhAccessibleSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || minimum() >= maximum()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const QRectF thumb = thumbRect();
+    const double x = event->position().x();
+    // Held by its middle when the press missed it: the thumb comes to the pointer.
+    m_grabOffset = thumb.contains(event->position()) ? x - thumb.center().x() : 0;
+    setSliderDown(true);
+    setSliderPosition(valueAtX(x - m_grabOffset));
+    update();
+}
+
+void RSVhAccessibleSlider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isSliderDown()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    setSliderPosition(valueAtX(event->position().x() - m_grabOffset));
+}
+
+void RSVhAccessibleSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!isSliderDown() || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    setSliderDown(false);
+    update();
+}
 
 int RSVhAccessibleSlider::accessibilityStep() const
 {

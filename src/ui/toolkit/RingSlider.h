@@ -18,7 +18,10 @@ class StandardLabel;
 class StandardValue;
 
 // The slider underneath: a continuous value (hundredths), a spoken whole value, and
-// accessibility steps that grow with the range.
+// accessibility steps that grow with the range. It draws the theme's groove ("SliderTrack",
+// stretched between its rounded ends) and thumb ("BtnSliderThumb_01_UP_", "_DOWN_" while held,
+// "_DIS_" when disabled); a press on the groove brings the thumb there, and the thumb follows
+// the pointer until it lets go.
 class RSVhAccessibleSlider : public QSlider {
     Q_OBJECT
 public:
@@ -35,6 +38,12 @@ public:
     void setFloatMaximum(double value) { setMaximum(int(std::lround(value * kScale))); }
 
     QString accessibilityValue() const;
+    // The thumb's frame for the current value, in the slider's coordinates.
+    QRectF thumbRect() const;
+    // The value (hundredths) whose thumb is centred at `x`.
+    int valueAtX(double x) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // (maximum - minimum) / 20, at least 1 and at most 5.
     int accessibilityStep() const;
     void accessibilityIncrement();
@@ -44,8 +53,18 @@ Q_SIGNALS:
     // The value moved by the player or a screen reader (not by the owner).
     void userChanged();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    QSizeF thumbSize() const;
+
     bool m_announce = true;
+    // Where in the thumb the pointer took hold of it.
+    double m_grabOffset = 0;
 };
 
 class RingSlider : public QWidget {

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QAccessible>
@@ -17,7 +18,7 @@
 
 // --- NonBlankTableView ---------------------------------------------------------------------------
 
-NonBlankTableView::NonBlankTableView(QWidget* parent) : QListView(parent) {}
+NonBlankTableView::NonBlankTableView(QWidget* parent) : QListView(parent) { ScrollBarStyle::apply(this, Qt::Vertical); }
 
 void NonBlankTableView::showNoneWhenEmpty()
 {
@@ -103,6 +104,7 @@ LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { new Dr
 LenientTable::LenientTable(QWidget* parent) : QListView(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ScrollBarStyle::apply(this, Qt::Vertical);
     new DragScrolling(this);
 }
 

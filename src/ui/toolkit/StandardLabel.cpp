@@ -71,6 +71,9 @@ QColor StandardLabel::labelColor() const { return GameUI::textColor(); }
 void StandardLabel::initializeCommon()
 {
     setTextFormat(Qt::PlainText);
+    // The text colour is the palette's window text wherever the label stands: left to itself a
+    // widget takes its parent's roles, and inside a list's viewport that is the list's text colour.
+    setForegroundRole(QPalette::WindowText);
     setTextColor(labelColor());
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);

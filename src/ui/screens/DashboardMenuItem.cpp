@@ -1,0 +1,440 @@
+// The dashboard's entries and runes.
+#include "ui/screens/DashboardMenuItem.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/tutorial/TrainerTopic.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/BlessingRecord.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace dashboard {
+
+// The entry's metrics: the gap beside the button, the outer margin, the red block's inset and
+// the rune buttons' spacing.
+constexpr int kButtonMargin = 5;
+constexpr int kOuterMargin = 6;
+constexpr int kRuneGap = 2;
+// A rune when the bundle has no image for it: a plain disc.
+QImage fallbackRune()
+{
+    QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3A, 0x22, 0x10));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(2, 2, 16, 16));
+    return image;
+}
+
+QImage runeImageNamed(const QString& name)
+{
+    const QImage image = BundleImages::imageNamed(name);
+    return image.isNull() ? fallbackRune() : image.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace dashboard
+
+// --- Runes ---------------------------------------------------------------------------------------------
+
+DashboardMagicButton::DashboardMagicButton(QWidget* parent) : ControlButton(parent) { setCursor(Qt::PointingHandCursor); }
+
+QSize DashboardMagicButton::sizeHint() const
+{
+    const QImage shown = ControlButton::image(Normal);
+    return shown.isNull() ? QSize(24, 24) : shown.size();
+}
+
+QImage DashboardMagicButton::image(const QImage& source, const QColor& colored, const QColor& shadow)
+{
+    const bool big = GameUI::bigLayout();
+    const QSize size(source.width() + 4, source.height() + (big ? 4 : 0));
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF at(2, big ? 2 : 0);
+    if (shadow.isValid()) {
+        // The glow: the rune's shape in the glow colour, widened, under the rune.
+        QImage glow = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter g(&glow);
+        g.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        g.fillRect(glow.rect(), shadow);
+        g.end();
+        p.setOpacity(0.6);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (dx * dx + dy * dy <= 5) p.drawImage(at + QPointF(dx, dy), glow);
+        p.setOpacity(1);
+    }
+    p.drawImage(at, source);
+    if (shadow.isValid()) {
+        p.setCompositionMode(QPainter::CompositionMode_Overlay);
+        for (int i = 0; i < 3; ++i) p.drawImage(at, source);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (colored.isValid()) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(canvas.rect(), colored);
+    }
+    p.end();
+    return canvas;
+}
+
+DashboardMagicButton* DashboardMagicButton::buttonWithBlessing(const QVariantMap& blessing, int level)
+{
+    const int deity = blessingDeity(blessing);
+    // A blessing of no single deity (the spirits' own) has no deity rune: it takes the plain one.
+    const Game& game = Game::sharedGame();
+    const QImage base = game.infoForDeity(deity) ? dashboard::runeImageNamed(game.runeForDeity(deity)) : dashboard::fallbackRune();
+    const PlayerClan* us = PlayerClan::playerClan();
+    QImage shown;
+    QString status;
+    if (Game::isMorvain() && us && us->deityDead(deity)) {
+        shown = image(base, GameUI::lightUIColor(), QColor());
+        status = QStringLiteral("not available");
+    } else if (level == -1) {
+        shown = image(base, GameUI::lightUIColor(), QColor());
+        status = QStringLiteral("not learned");
+    } else if (level == 0) {
+        shown = image(base, QColor(), QColor());
+        status = QStringLiteral("not active");
+    } else {
+        shown = image(base, QColor(), GameUI::magicGlowColor());
+        status = QStringLiteral("active");
+    }
+    auto* button = new DashboardMagicButton();
+    button->setBlessing(blessing);
+    button->setImage(shown, Normal);
+    button->setAccessibleName(QStringLiteral("%1. (%2)").arg(blessing.value(QStringLiteral("name")).toString(), status));
+    button->resize(shown.size());
+    return button;
+}
+
+DashboardMagicButton* DashboardMagicButton::buttonWithSpiritBlessing(const QVariantMap& blessing)
+{
+    const QImage shown = image(dashboard::runeImageNamed(QStringLiteral("RuneDeity_Ancestors_")), QColor(), GameUI::magicGlowColor());
+    auto* button = new DashboardMagicButton();
+    button->setBlessing(blessing);
+    button->setImage(shown, Normal);
+    button->setAccessibleName(QStringLiteral("%1. (active)").arg(blessing.value(QStringLiteral("name")).toString()));
+    button->resize(shown.size());
+    return button;
+}
+
+// --- Entries ---------------------------------------------------------------------------------------------
+
+DashboardMenuItem::DashboardMenuItem(int screen, ControlButton* button, bool rightButton, bool showsSummary, QWidget* parent)
+    : QWidget(parent), m_screen(screen), m_rightButton(rightButton), m_button(button)
+{
+    button->setParent(this);
+    button->setProperty("tag", screen);
+    button->installEventFilter(this);
+    button->setAttribute(Qt::WA_Hover);
+    if (showsSummary && screen <= screen_Wealth) {
+        m_info = new QWidget(this);
+        m_info->lower();
+        addConcerns();
+    }
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (GameUI::bigLayout()) {
+        center.addObserver(QStringLiteral("Vh:Screen"), [this](const Notification& n) {
+            screenChanged(n.userInfo.value(QStringLiteral("screen")).toInt());
+        }, nullptr, this);
+    } else {
+        updateAvailabilityForTutorial();
+    }
+    center.addObserver(QStringLiteral("Vh:Dashboard"), [this](const Notification&) { updateDashboard(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kHideDescriptionNotification), [this](const Notification&) { hideDescription(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) { updateAvailabilityForTutorial(); }, nullptr, this);
+}
+
+DashboardMenuItem::~DashboardMenuItem()
+{
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
+}
+
+QList<DashboardMagicButton*> DashboardMenuItem::runes() const
+{
+    return m_info ? m_info->findChildren<DashboardMagicButton*>(Qt::FindDirectChildrenOnly) : QList<DashboardMagicButton*>();
+}
+
+QString DashboardMenuItem::concernTextWithMaxLines(int maxLines, bool* truncated) const
+{
+    if (truncated) *truncated = false;
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return QString();
+    const auto concerns = us->concernsPertainingTo(m_screen, true);
+    QStringList lines;
+    for (const auto& concern : concerns) {
+        if (maxLines > 0 && int(lines.size()) == maxLines) {
+            lines.last() += QStringLiteral(" \u2026");
+            if (truncated) *truncated = true;
+            break;
+        }
+        lines.append(concern->dashboardText());
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void DashboardMenuItem::clearInfo()
+{
+    if (!m_info) return;
+    for (QWidget* child : m_info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    m_concerns = nullptr;
+}
+
+void DashboardMenuItem::addConcerns()
+{
+    if (!m_info || !Game::sharedGameExists()) return;
+    bool truncated = false;
+    const QString text = concernTextWithMaxLines(3, &truncated);
+    m_concerns = new DashboardLabel(m_info);
+    m_concerns->setWordWrap(false);
+    if (GameUI::smallLayout()) {
+        // Three lines fit the phone's rows in a smaller size.
+        QFont font = m_concerns->font();
+        font.setPointSizeF(font.pointSizeF() * 0.8);
+        m_concerns->setFont(font);
+    }
+    m_concerns->setTextColor(QColor(0xF6, 0xEA, 0xCC));
+    m_concerns->setText(Game::replacePlaceholdersIn(text));
+    m_concerns->setAlignment((m_rightButton ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    QString spoken = Game::replacePlaceholdersIn(concernTextWithMaxLines(0, nullptr));
+    spoken.replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
+    m_concerns->setAccessibleName(spoken);
+    m_concerns->setProperty("truncated", truncated);
+    m_concerns->setAttribute(Qt::WA_TransparentForMouseEvents, !truncated);
+    if (truncated) {
+        m_concerns->setCursor(Qt::PointingHandCursor);
+        m_concerns->setAttribute(Qt::WA_Hover);
+        m_concerns->installEventFilter(this);
+    }
+    m_concerns->show();
+    layoutEntry();
+}
+
+void DashboardMenuItem::addMagic()
+{
+    if (!m_info || !Game::sharedGameExists()) return;
+    Game& game = Game::sharedGame();
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    QList<QVariantMap> records = game.magicPertainingToScreen(m_screen);
+    std::stable_sort(records.begin(), records.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return a.value(QStringLiteral("name")).toString() < b.value(QStringLiteral("name")).toString();
+    });
+    QList<DashboardMagicButton*> made;
+    for (const QVariantMap& record : records) {
+        if (record.contains(QStringLiteral("spirit"))) continue;
+        const int level = us->levelOfBlessing(record);
+        if (level < -1) continue;
+        DashboardMagicButton* rune = DashboardMagicButton::buttonWithBlessing(record, level);
+        rune->setAccessibleDescription(blessingHint(record));
+        made.append(rune);
+    }
+    for (const QString& spirit : us->spiritsKnown()) {
+        for (const QVariantMap& record : game.magicForSpirit(spirit)) {
+            if (blessingScreen(record) != m_screen || record.value(QStringLiteral("instant")).toBool()) continue;
+            if (!us->haveRecentlyBargainedWith(spirit) || us->levelOfBlessing(record) < 100) continue;
+            DashboardMagicButton* rune = DashboardMagicButton::buttonWithSpiritBlessing(record);
+            rune->setAccessibleDescription(spiritHint(record));
+            made.append(rune);
+        }
+    }
+    for (DashboardMagicButton* rune : made) {
+        rune->setParent(m_info);
+        rune->setAttribute(Qt::WA_Hover);
+        rune->installEventFilter(this);
+        connect(rune, &QAbstractButton::clicked, this, [this, rune] { showInfoForRune(rune, false); });
+    }
+    layoutRunes();
+}
+
+void DashboardMenuItem::layoutRunes()
+{
+    const QList<DashboardMagicButton*> all = runes();
+    const bool small = GameUI::smallLayout();
+    const int rowLength = small ? 6 : 5;
+    const int rows = (int(all.size()) + rowLength - 1) / rowLength;
+    const int rowGap = small ? 0 : 1;
+    const int top = small ? 2 : 6;
+    const double h = m_info->height();
+    double y;
+    if (rows == 2) y = top + (h - 48 - rowGap) / 2;
+    else if (rows == 1) y = top + (h - 24) / 2;
+    else y = small ? -1 : 6;
+    double x = 0;
+    int row = 0;
+    int inRow = 0;
+    const int start = m_rightButton ? 0 : 0;
+    for (DashboardMagicButton* rune : all) {
+        if (inRow == rowLength) {
+            if (row == 2) {
+                rune->hide();
+                continue;
+            }
+            ++row;
+            inRow = 0;
+            x = start;
+            y += rowGap + rune->height();
+        }
+        if (row > 2) {
+            rune->hide();
+            continue;
+        }
+        rune->move(int(x), int(y));
+        rune->show();
+        x += rune->width() + dashboard::kRuneGap;
+        ++inRow;
+    }
+}
+
+void DashboardMenuItem::updateDashboard()
+{
+    if (!m_info) return;
+    clearInfo();
+    if (GameUI::dashboardView() == 1) {
+        hideDescription();
+        addConcerns();
+    } else {
+        addMagic();
+    }
+}
+
+void DashboardMenuItem::screenChanged(int screenUp)
+{
+    if (m_button) m_button->setEnabled(screenUp != m_screen);
+    updateAvailabilityForTutorial();
+}
+
+void DashboardMenuItem::updateAvailabilityForTutorial()
+{
+    if (!m_button) return;
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (tutorial && tutorial->isTrainer() && m_screen != screen_Controls) {
+        const TrainerTopic* topic = tutorial->trainerTopic();
+        const int allowed = !topic ? 0 : topic->allow() != 0 ? topic->allow() : topic->screen();
+        m_button->setAvailable(allowed == m_screen);
+        return;
+    }
+    m_button->setAvailable(true);
+}
+
+QWidget* DashboardMenuItem::balloonHost() const
+{
+    if (GameScreenController* shell = GameScreenController::sharedScreenController())
+        if (shell->isAncestorOf(this)) return shell;
+    return window();
+}
+
+void DashboardMenuItem::showAllConcerns(QWidget* view, bool rollover)
+{
+    GameUI::hideAllDescriptions();
+    const QString text = concernTextWithMaxLines(0, nullptr);
+    if (text.isEmpty()) return;
+    QWidget* host = balloonHost();
+    const QPointF point = view->mapTo(host, view->rect().center());
+    auto* box = new DescriptionBox(text, 'G', point, 3, host);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, rollover);
+    box->show();
+    box->raise();
+    m_explanation = box;
+}
+
+void DashboardMenuItem::showInfoForRune(DashboardMagicButton* rune, bool rollover)
+{
+    GameUI::hideAllDescriptions();
+    QWidget* host = balloonHost();
+    const QPointF point = rune->mapTo(host, rune->rect().center());
+    auto* box = new DescriptionBox(attributedStringFromStyledText(blessingExplanation(rune->blessing())), 'G', point, 3, host);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, rollover);
+    box->show();
+    box->raise();
+    m_explanation = box;
+}
+
+void DashboardMenuItem::hideDescription()
+{
+    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
+    m_explanation = nullptr;
+}
+
+bool DashboardMenuItem::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::HoverLeave && (watched == m_concerns || watched == m_button || qobject_cast<DashboardMagicButton*>(watched))) {
+        if (m_explanation) GameUI::hideAllDescriptions();
+        return false;
+    }
+    if (type == QEvent::HoverEnter) {
+        if (auto* rune = qobject_cast<DashboardMagicButton*>(watched)) {
+            showInfoForRune(rune, true);
+        } else if (watched == m_concerns) {
+            showAllConcerns(m_concerns, true);
+        } else if (watched == m_button && !m_info && m_screen <= screen_Wealth) {
+            // The side menu's narrow tab: its screen's concerns beside it.
+            showAllConcerns(m_button, true);
+        }
+        return false;
+    }
+    if (watched == m_concerns && type == QEvent::MouseButtonRelease) {
+        showAllConcerns(m_concerns, false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardMenuItem::resizeEvent(QResizeEvent*) { layoutEntry(); }
+
+void DashboardMenuItem::layoutEntry()
+{
+    if (!m_button) return;
+    if (!m_info) {
+        m_button->setGeometry(rect());
+        return;
+    }
+    const int buttonWidth = std::min(width() / 3, std::max(110, m_button->sizeHint().width()));
+    const int infoWidth = width() - buttonWidth - dashboard::kButtonMargin - dashboard::kOuterMargin;
+    if (m_rightButton) {
+        m_button->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
+        m_info->setGeometry(dashboard::kOuterMargin, 0, infoWidth, height());
+    } else {
+        m_button->setGeometry(0, 0, buttonWidth, height());
+        m_info->setGeometry(buttonWidth + dashboard::kButtonMargin, 0, infoWidth, height());
+    }
+    if (m_concerns) m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
+    layoutRunes();
+}
+
+void DashboardMenuItem::paintEvent(QPaintEvent*)
+{
+    if (!m_info) return;
+    // The red block behind the summary, its far end fading out.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF block = QRectF(m_info->geometry()).adjusted(-dashboard::kButtonMargin - 4, 2, 0, -2);
+    QLinearGradient fade(block.topLeft(), block.topRight());
+    const QColor red(0x7A, 0x24, 0x1A, 230);
+    QColor clear = red;
+    clear.setAlpha(0);
+    fade.setColorAt(m_rightButton ? 0 : 0.75, m_rightButton ? clear : red);
+    fade.setColorAt(m_rightButton ? 0.25 : 1, m_rightButton ? red : clear);
+    QPainterPath path;
+    path.addRoundedRect(block, 6, 6);
+    p.fillPath(path, fade);
+}

@@ -1,0 +1,90 @@
+// The dashboard: an entry per management screen in the management menu, with the button that
+// opens the screen and, for the six screens with content (Clan … Wealth), a summary beside it:
+// up to three lines of the player clan's concerns for that screen, or the magic that bears on
+// it as a row of runes. The theme's dashboard view says which (1 the concerns, else the magic)
+// and "Vh:Dashboard" redraws it. A tap or the pointer on a cut summary or a rune opens the full
+// text in a balloon. On the big layout's narrow side menu the summary is not laid out: the
+// pointer on the screen's tab opens the balloon of its concerns.
+#pragma once
+
+#include "ui/toolkit/ControlButton.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+class DashboardLabel;
+class DescriptionBox;
+
+// A rune of the magic summary: the image of a blessing's deity (or a spirit's), lit by its state.
+class DashboardMagicButton : public ControlButton {
+    Q_OBJECT
+public:
+    explicit DashboardMagicButton(QWidget* parent = nullptr);
+    // A blessing of a deity at the clan's level: light and "not learned" for -1 (or a dead deity
+    // in the later chapter), plain and "not active" for 0, glowing and "active" from 1.
+    static DashboardMagicButton* buttonWithBlessing(const QVariantMap& blessing, int level);
+    // A spirit's blessing: the ancestors' rune, glowing.
+    static DashboardMagicButton* buttonWithSpiritBlessing(const QVariantMap& blessing);
+    // `image` on a canvas 4 points larger (in height only on the big layout), with a glow of
+    // `shadow` when valid, filled in `colored` when valid.
+    static QImage image(const QImage& image, const QColor& colored, const QColor& shadow);
+
+    const QVariantMap& blessing() const { return m_blessing; }
+    void setBlessing(const QVariantMap& blessing) { m_blessing = blessing; }
+    QSize sizeHint() const override;
+
+private:
+    QVariantMap m_blessing;
+};
+
+class DashboardMenuItem : public QWidget {
+    Q_OBJECT
+public:
+    // The entry of a screen around its button (which it takes as its child); `rightButton` puts
+    // the button at the right and the summary before it.
+    DashboardMenuItem(int screen, ControlButton* button, bool rightButton, bool showsSummary, QWidget* parent = nullptr);
+    ~DashboardMenuItem() override;
+
+    int screen() const { return m_screen; }
+    bool rightButton() const { return m_rightButton; }
+    ControlButton* button() const { return m_button; }
+    QWidget* info() const { return m_info; }
+    DashboardLabel* concernsLabel() const { return m_concerns; }
+    QList<DashboardMagicButton*> runes() const;
+    DescriptionBox* explanation() const { return m_explanation; }
+
+    // The clan's concerns for the screen, a line each; past `maxLines` (0: no limit) the last
+    // line shown ends in " …" and `truncated` (when given) is set.
+    QString concernTextWithMaxLines(int maxLines, bool* truncated) const;
+    void addConcerns();
+    void addMagic();
+    // "Vh:Dashboard": the summary the theme's view asks for.
+    void updateDashboard();
+    // "Vh:Screen": the entry of the screen up now cannot be chosen again.
+    void screenChanged(int screenUp);
+    void updateAvailabilityForTutorial();
+    // The full concerns, or a rune's explanation, in a balloon below the view; a balloon for the
+    // pointer (`rollover`) takes no clicks.
+    void showAllConcerns(QWidget* view, bool rollover);
+    void showInfoForRune(DashboardMagicButton* rune, bool rollover);
+    void hideDescription();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutEntry();
+    void layoutRunes();
+    void clearInfo();
+    QWidget* balloonHost() const;
+
+    int m_screen;
+    bool m_rightButton;
+    QPointer<ControlButton> m_button;
+    QWidget* m_info = nullptr;
+    DashboardLabel* m_concerns = nullptr;
+    QPointer<DescriptionBox> m_explanation;
+};

@@ -1,0 +1,48 @@
+// The game's scroll bars.
+#include "ui/toolkit/ScrollBarStyle.h"
+
+#include "ui/toolkit/GameUI.h"
+
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+
+int ScrollBarStyle::thickness() { return 6; }
+
+QString ScrollBarStyle::styleSheet(Qt::Orientation orientation)
+{
+    QColor handle = GameUI::labelColor();
+    handle.setAlphaF(0.55);
+    const QString colour = QStringLiteral("rgba(%1, %2, %3, %4)")
+                               .arg(handle.red())
+                               .arg(handle.green())
+                               .arg(handle.blue())
+                               .arg(handle.alpha());
+    const bool vertical = orientation == Qt::Vertical;
+    const QString way = vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
+    const QString across = vertical ? QStringLiteral("width") : QStringLiteral("height");
+    const QString along = vertical ? QStringLiteral("height") : QStringLiteral("width");
+    const QString margin = vertical ? QStringLiteral("3px 0px 3px 0px") : QStringLiteral("0px 3px 0px 3px");
+    const int t = thickness();
+    return QStringLiteral("QScrollBar:%1 { background: transparent; border: none; %2: %3px; margin: %4; }"
+                          "QScrollBar::handle:%1 { background: %5; border-radius: %6px; min-%7: 24px; }"
+                          "QScrollBar::add-line:%1, QScrollBar::sub-line:%1 { border: none; background: none; %7: 0px; }"
+                          "QScrollBar::add-page:%1, QScrollBar::sub-page:%1 { background: none; }")
+        .arg(way, across, QString::number(t), margin, colour, QString::number(t / 2), along);
+}
+
+void ScrollBarStyle::apply(QAbstractScrollArea* area, Qt::Orientations scrolls)
+{
+    if (!area) return;
+    area->setVerticalScrollBarPolicy(scrolls & Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(scrolls & Qt::Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    styleBars(area);
+}
+
+void ScrollBarStyle::styleBars(QAbstractScrollArea* area)
+{
+    if (!area) return;
+    area->verticalScrollBar()->setStyleSheet(styleSheet(Qt::Vertical));
+    area->horizontalScrollBar()->setStyleSheet(styleSheet(Qt::Horizontal));
+    area->verticalScrollBar()->setAttribute(Qt::WA_TranslucentBackground);
+    area->horizontalScrollBar()->setAttribute(Qt::WA_TranslucentBackground);
+}
