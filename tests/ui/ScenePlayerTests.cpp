@@ -461,7 +461,8 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     EXPECT_EQ(VarnholDialog::current(), dialog);
     QDir(MailComposer::outboxFolder()).removeRecursively();
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
-    scenetest::settleEvents();
+    // The answer comes once the dialog has slid away.
+    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
     const QStringList messages = QDir(MailComposer::outboxFolder()).entryList({QStringLiteral("*.eml")});
     ASSERT_EQ(messages.size(), 1);
     QFile mail(QDir(MailComposer::outboxFolder()).filePath(messages.first()));
