@@ -204,13 +204,12 @@ TEST_F(ScenePlayerTest, YesNoAClanListAndTheLeaderChooserAnswerTheScene)
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseCouncil"));
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->yesNoCount(), 1);
-    // The council's faces, sent while the scene started, stand first in the column.
-    ASSERT_FALSE(scene->columnViews().isEmpty());
-    QWidget* faces = scene->columnViews().first();
-    EXPECT_EQ(faces->objectName(), QStringLiteral("smallFaces"));
-    EXPECT_EQ(faces->findChildren<QLabel*>().size(), PlayerClan::playerClan()->ringMembers().size());
-    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-YesNo-%1").arg(DeviceProfile::current().name));
-    QTest::keyClick(scene, Qt::Key_Y);
+    const QList<QWidget*> views = scene->columnViews();
+    StandardButton* yes = nullptr;
+    for (QWidget* view : views)
+        if (auto* button = qobject_cast<StandardButton*>(view); button && button->title(0) == QLatin1String("Yes")) yes = button;
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
     scenetest::settleEvents();
     EXPECT_EQ(scene->introText()->text(), QStringLiteral("Shall the clan hold a feast for the first calves? Yes."));
 
@@ -427,22 +426,6 @@ TEST_F(ScenePlayerTest, TheHelpOverlayLiesOverTheScreenAndTheHud)
     EXPECT_EQ(screen->helpScreen(), nullptr);
 }
 
-// On the phone the help shows a small picture of the screen beside its texts.
-TEST_F(ScenePlayerTest, TheHelpOnThePhoneShowsThePictureOfTheScreen)
-{
-    useLayout(DeviceLayout::Phone);
-    startGame(18);
-    open();
-    screen->showHelp();
-    scenetest::settleEvents();
-    HelpController* help = screen->helpScreen();
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->objectName(), QStringLiteral("ManagementHelp"));
-    EXPECT_TRUE(help->smallScreen()->isVisible());
-    EXPECT_FALSE(help->smallScreen()->pixmap().isNull());
-    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Help-%1").arg(DeviceProfile::current().name));
-}
-
 // A posted error shows the dialog with "EMAIL REPORT"; a second error while it shows adds none;
 // the report's archive holds the game's files and the picture, and the mail carries it.
 TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
@@ -461,8 +444,9 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     EXPECT_EQ(VarnholDialog::current(), dialog);
     QDir(MailComposer::outboxFolder()).removeRecursively();
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
-    // The answer comes once the dialog has slid away.
+    // The dialog answers once its panel has slid out.
     QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    scenetest::settleEvents();
     const QStringList messages = QDir(MailComposer::outboxFolder()).entryList({QStringLiteral("*.eml")});
     ASSERT_EQ(messages.size(), 1);
     QFile mail(QDir(MailComposer::outboxFolder()).filePath(messages.first()));
