@@ -746,4 +746,51 @@ TEST_F(ManagementScreenTest, TheMenuStripsSeasonGroupClosesOnItsNotifications)
     EXPECT_TRUE(ManagementMenuController::seasonPictureName(7).isEmpty());
 }
 
+// The first refresh composes the remarks and, while "expeditionAdvice" is set, clears it and
+// redraws every screen once more; a redraw asked for while a dialog is being cancelled is
+// skipped.
+TEST_F(ManagementScreenTest, TheFirstRefreshAndTheRedraws)
+{
+    startGame(94);
+    open();
+    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 1);
+    ClanScreenController clan;
+    clan.show();
+    EXPECT_EQ(clan.redrawCount(), 0) << "the first refresh waits a turn of the main loop";
+    settle();
+    EXPECT_EQ(clan.redrawCount(), 2) << "the first refresh and the redraw it asked for";
+    EXPECT_FALSE(Game::booleanVariable(QStringLiteral("expeditionAdvice")));
+    EXPECT_FALSE(PlayerClan::playerClan()->adviceForAdvisor(1).isEmpty());
+    clan.setIsCancelling(true);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    EXPECT_EQ(clan.redrawCount(), 2);
+    clan.setIsCancelling(false);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    EXPECT_EQ(clan.redrawCount(), 3);
+    clan.stopUpdatingUI();
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    EXPECT_EQ(clan.redrawCount(), 3);
+}
+
+// The results' speaker: a tap on the portrait opens the speaker's balloon; closing the results
+// closes every balloon.
+TEST_F(ManagementScreenTest, TheResultsSpeakerOpensHisBalloon)
+{
+    startGame(95);
+    open();
+    auto* clan = installed<ClanScreenController>();
+    ASSERT_NE(clan, nullptr);
+    ResultsOverlay* overlay = ResultsOverlay::showResults(QStringLiteral("The rite is done."), true, PlayerClan::playerClan()->ringMember(1), clan);
+    settle();
+    EXPECT_TRUE(overlay->isWide());
+    GameUI::hideAllDescriptions();
+    settle();
+    QTest::mouseClick(overlay->speakerButton(), Qt::LeftButton);
+    EXPECT_FALSE(adviceBalloons().isEmpty());
+    QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(adviceBalloons().isEmpty());
+    finishWhatShows(95);
+}
+
 }  // namespace

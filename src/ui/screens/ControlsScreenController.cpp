@@ -11,6 +11,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -138,6 +139,11 @@ void ControlsScreenController::buildControls()
     connect(m_achievementsButton, &QAbstractButton::clicked, this, [this] { showAchievementsMenu(); });
     connect(m_shareButton, &QAbstractButton::clicked, this, [this] { share(); });
     connect(m_mainMenuButton, &QAbstractButton::clicked, this, [this] { mainMenu(); });
+    // A problem report about the game being played, with a picture of the game screen.
+    connect(m_debugMailButton, &QAbstractButton::clicked, this, [this] {
+        PlayClickSound();
+        if (Game::sharedGameExists()) ReportMailer::mailReportFor(Game::sharedGame(), true, true, window());
+    });
 
     m_creditsText = makeInk(this, Qt::AlignLeft | Qt::AlignTop);
     m_creditsText->setWordWrap(true);

@@ -3,7 +3,7 @@
 // tips; the achievements; sharing the game (its message goes to the clipboard and the saga is
 // saved as a text file in the data folder); the credits, the version and the rights notice; and
 // the way back to the main menu. A hidden gesture (two fingers, or Ctrl+Shift+R) reveals the
-// problem-report button for the rest of the run.
+// problem-report button (a report mailed with the game's files) for the rest of the run.
 #pragma once
 
 #include "ui/screens/ManagementController.h"
