@@ -48,22 +48,6 @@ PlayerClan& NewWorld()
     return clan;
 }
 
-struct Stats {
-    double mean = 0;
-    double p95 = 0;
-};
-
-Stats Summary(std::vector<double> ms)
-{
-    Stats s;
-    if (ms.empty()) return s;
-    for (double m : ms) s.mean += m;
-    s.mean /= double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    s.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
-    return s;
-}
-
 // Runs 110 turns per iteration on a fresh world; `turn` is what one turn is.
 template <class Turn>
 void RunTurns(benchmark::State& state, Turn turn)
@@ -86,13 +70,13 @@ void RunTurns(benchmark::State& state, Turn turn)
             (sacredNext ? sacred : seasons).push_back(ms);
         }
     }
-    const Stats s = Summary(seasons);
-    const Stats st = Summary(sacred);
+    const BenchTimes s = MeanAndP95(seasons);
+    const BenchTimes st = MeanAndP95(sacred);
     state.counters["season_mean_ms"] = s.mean;
     state.counters["season_p95_ms"] = s.p95;
     state.counters["sacred_mean_ms"] = st.mean;
     state.counters["sacred_p95_ms"] = st.p95;
-    state.counters["frame_share_pct"] = 100.0 * Summary([&] {
+    state.counters["frame_share_pct"] = 100.0 * MeanAndP95([&] {
         std::vector<double> all = seasons;
         all.insert(all.end(), sacred.begin(), sacred.end());
         return all;

@@ -28,22 +28,6 @@ namespace {
 constexpr int kTurns = 44;  // four years
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-struct Stats {
-    double mean = 0;
-    double p95 = 0;
-};
-
-Stats Summary(std::vector<double> ms)
-{
-    Stats s;
-    if (ms.empty()) return s;
-    for (double m : ms) s.mean += m;
-    s.mean /= double(ms.size());
-    std::sort(ms.begin(), ms.end());
-    s.p95 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.95))];
-    return s;
-}
-
 // A game in a fresh slot, past its opening and its first Sacred Time.
 Game& StartGame(const QString& slot)
 {
@@ -88,7 +72,7 @@ void FinishWhatShows(Game& game)
 
 void Report(benchmark::State& state, const std::vector<double>& ms)
 {
-    const Stats s = Summary(ms);
+    const BenchTimes s = MeanAndP95(ms);
     state.counters["turn_mean_ms"] = s.mean;
     state.counters["turn_p95_ms"] = s.p95;
     state.counters["frame_share_pct"] = 100.0 * s.mean / kFrameMs;

@@ -238,7 +238,8 @@ void HelpController::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QColor back = GameUI::blackdropColor();
-    back.setAlphaF(std::max(0.8f, back.alphaF()));
+    // With the screen's picture beside the texts, the screen itself need not show through.
+    back.setAlphaF(std::max(m_hasScreenShot ? 0.97f : 0.8f, back.alphaF()));
     p.fillRect(rect(), back);
 }
 

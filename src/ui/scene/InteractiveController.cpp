@@ -675,15 +675,23 @@ void InteractiveController::showSmallFaces()
     faces->setObjectName(QStringLiteral("smallFaces"));
     auto* row = new QHBoxLayout(faces);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
     const OSLValue list = m_script->list();
     const QList<int32_t> people = list.isList() ? list.list() : QList<int32_t>{list.integer()};
+    // The faces share the column's width: a large council gets smaller faces.
+    // Before the screen is laid out, its column's width is estimated from the screen's.
+    const double estimate = GameUI::bigLayout() ? GameUI::screenWidth() * 0.42 - 40 : GameUI::screenWidth() - 116;
+    const int column = std::max(120, m_viewLoaded && m_textColumn->isVisible() ? m_textColumn->width() - 12 : int(estimate));
+    const int spacing = 6;
+    const int fit = int(people.size()) > 0 ? column / int(people.size()) - spacing - 2 : column;
     int count = 0;
     for (int32_t index : people) {
         const Person* person = player->personWithIndex(index);
         if (!person) continue;
         auto* face = new QLabel(faces);
-        const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::mediumImageForPerson(index, true)
-                                                    : UIImageVarnhol::smallImageForPerson(index, true);
+        QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::mediumImageForPerson(index, true)
+                                              : UIImageVarnhol::smallImageForPerson(index, true);
+        if (portrait.width() > fit && fit > 8) portrait = portrait.scaledToWidth(fit, Qt::SmoothTransformation);
         face->setPixmap(QPixmap::fromImage(portrait));
         face->setFixedSize(portrait.size().grownBy(QMargins(1, 1, 1, 1)));
         face->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(GameUI::lightUIColor().name()));

@@ -1,6 +1,8 @@
 // The pages' button.
 #include "ui/screens/PageButton.h"
 
+#include "ui/toolkit/LeatherFace.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,15 +23,6 @@ QSize PageButton::sizeHint() const
 
 void PageButton::paintEvent(QPaintEvent* event)
 {
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 8, 8);
-        const QColor fill = !isEnabled() ? QColor(0x7A, 0x66, 0x52) : isDown() ? QColor(0x3E, 0x24, 0x12) : QColor(0x6E, 0x46, 0x28);
-        p.fillPath(path, fill);
-        p.setPen(QPen(QColor(0x3A, 0x22, 0x10), 1.5));
-        p.drawPath(path);
-    }
+    PaintLeatherFace(*this, {1.5, 8, QColor(0x7A, 0x66, 0x52), QColor(0x3A, 0x22, 0x10), 1.5});
     StandardButton::paintEvent(event);
 }

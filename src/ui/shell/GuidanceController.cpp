@@ -12,6 +12,7 @@
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/LeatherFace.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/QuantityLabel.h"
@@ -60,16 +61,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        {
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            QPainterPath path;
-            path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-            const QColor fill = !isEnabled() ? QColor(0x5A, 0x4A, 0x3C) : isDown() ? QColor(0x3E, 0x24, 0x12) : QColor(0x6E, 0x46, 0x28);
-            p.fillPath(path, fill);
-            p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 1.2));
-            p.drawPath(path);
-        }
+        PaintLeatherFace(*this, {1, 7, QColor(0x5A, 0x4A, 0x3C), QColor(0xD9, 0xB8, 0x7A), 1.2});
         ControlButton::paintEvent(event);
     }
 };
