@@ -6,6 +6,7 @@
 // the scene screen, answered as a player would.
 #include "TestSupport.h"
 #include "SceneTestSupport.h"
+#include "GameScreenFixture.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -43,46 +44,8 @@
 
 namespace {
 
-class GameScreenTest : public UiTest {
+class GameScreenTest : public GameScreenFixture {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        // Transitions and fades take next to no time.
-        setDurationDivisor(1e7);
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        Game::reset();
-        Game::setSeedForNextGame(std::nullopt);
-        UiTest::TearDown();
-    }
-
-    // A game in the test's slot, played to a management turn (the first turn of a season from
-    // year 1) with nothing due.
-    Game& startGame(quint32 seed, bool toSeasonStart = true)
-    {
-        Game::setSeedForNextGame(seed);
-        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot.path(), QString(), 100);
-        HeadlessTurnDriver player(game, seed);
-        player.setTakesDecisions(false);
-        for (int i = 0; i < 40 && (game.season() == kSacredTime || game.year() < 1 || (toSeasonStart && game.turnInYear() % 2 == 0)); ++i)
-            player.playTurn();
-        EXPECT_EQ(player.dispatchRunnableItems(), 0);
-        return game;
-    }
-    GameScreenController* open()
-    {
-        screen = std::make_unique<GameScreenController>();
-        screen->show();
-        settle();
-        return screen.get();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i) QTest::qWait(5);
-    }
     // Plays what the loop put on screen to its end, as the scene, news and battle screens will:
     // a scene runs to its end with the engine's runner and the loop is told it is over.
     int finishWhatShows(quint32 seed)
@@ -129,8 +92,6 @@ protected:
         return qobject_cast<PlaceholderScreen*>(installed);
     }
 
-    QTemporaryDir slot;
-    std::unique_ptr<GameScreenController> screen;
 };
 
 // A screen shown by number is installed in the container with its row's margins, becomes the
@@ -435,7 +396,7 @@ TEST_F(GameScreenTest, TheScreenLoopDropsCalledOffRaidsAndShowsWhatIsDue)
 // Time screen comes up on the dialog blackdrop.
 TEST_F(GameScreenTest, SacredTimeWritesTheSnapshotAndTheKeptSave)
 {
-    Game& game = startGame(10, false);
+    Game& game = startGame(10, 1, false);
     {
         HeadlessTurnDriver player(game, 10);
         player.setTakesDecisions(false);

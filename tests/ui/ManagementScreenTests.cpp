@@ -5,6 +5,7 @@
 // the vellum frame's timings and insets; with screenshots of each screen on two profiles.
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
+#include "GameScreenFixture.h"
 #include "UiHarness.h"
 
 #include "game/Concern.h"
@@ -50,34 +51,16 @@
 
 namespace {
 
-class ManagementScreenTest : public UiTest {
+class ManagementScreenTest : public GameScreenFixture {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        setDurationDivisor(1e7);
-    }
     void TearDown() override
     {
+        // The game goes before the tutorial's records, and both before the settings are put back.
         screen.reset();
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
         ClearTutorialRecords();
         UiTest::TearDown();
-    }
-
-    // A game in the test's slot, played to the first turn of a season from year 1 with nothing due.
-    Game& startGame(quint32 seed, int years = 1)
-    {
-        Game::setSeedForNextGame(seed);
-        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot.path(), QString(), 100);
-        HeadlessTurnDriver player(game, seed);
-        player.setTakesDecisions(false);
-        for (int i = 0; i < 40 * years && (game.season() == kSacredTime || game.year() < years || game.turnInYear() % 2 == 0); ++i)
-            player.playTurn();
-        player.setTakesDecisions(false);
-        EXPECT_EQ(player.dispatchRunnableItems(), 0);
-        return game;
     }
     // The same game taken on to Sacred Time, with nothing due.
     Game& startAtSacredTime(quint32 seed)
@@ -89,17 +72,6 @@ protected:
         EXPECT_EQ(game.season(), kSacredTime);
         EXPECT_EQ(player.dispatchRunnableItems(), 0);
         return game;
-    }
-    GameScreenController* open()
-    {
-        screen = std::make_unique<GameScreenController>();
-        screen->show();
-        settle();
-        return screen.get();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 6; ++i) QTest::qWait(5);
     }
     template <typename T>
     T* installed() const
@@ -148,8 +120,6 @@ protected:
         return found;
     }
 
-    QTemporaryDir slot;
-    std::unique_ptr<GameScreenController> screen;
 };
 
 // The arrival deck: a card for each note, so the first note shown ends the walk.

@@ -1,0 +1,62 @@
+// Tests of the game screen on a started game of the sample chapter kept in the test's save slot:
+// the game played on to a management turn, the screen opened on it, and the events let through.
+#pragma once
+
+#include "UiHarness.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "ui/shell/GameScreenController.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+class GameScreenFixture : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        // Transitions and fades take next to no time.
+        setDurationDivisor(1e7);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        UiTest::TearDown();
+    }
+
+    // A game in the test's slot, played to a management turn in year `years` or later (the first
+    // turn of a season unless `toSeasonStart` is false) with nothing due.
+    Game& startGame(quint32 seed, int years = 1, bool toSeasonStart = true)
+    {
+        Game::setSeedForNextGame(seed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot.path(), QString(), 100);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 * years &&
+                        (game.season() == kSacredTime || game.year() < years || (toSeasonStart && game.turnInYear() % 2 == 0));
+             ++i)
+            player.playTurn();
+        EXPECT_EQ(player.dispatchRunnableItems(), 0);
+        return game;
+    }
+    GameScreenController* open()
+    {
+        screen = std::make_unique<GameScreenController>();
+        screen->show();
+        settle();
+        return screen.get();
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 6; ++i) QTest::qWait(5);
+    }
+
+    QTemporaryDir slot;
+    std::unique_ptr<GameScreenController> screen;
+};
