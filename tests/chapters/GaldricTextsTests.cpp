@@ -92,7 +92,9 @@ TEST_F(GaldricTextsTest, EveryClanIsKnownForADeedThatReadsAsASentence)
         const QString balloon = c->explanationWithDetail(2);
         const QString sentence = c->isGroup() ? deed + QStringLiteral(". ") : QStringLiteral("Known for %1. ").arg(deed);
         EXPECT_TRUE(balloon.startsWith(sentence)) << balloon.toStdString();
-        if (c->isGroup()) EXPECT_TRUE(deed.at(0).isUpper()) << "a group's deed is a sentence of its own";
+        if (c->isGroup()) {
+            EXPECT_TRUE(deed.at(0).isUpper()) << "a group's deed is a sentence of its own";
+        }
     }
     EXPECT_GE(known, 3) << "the sample's clans are known for something";
 }
