@@ -92,6 +92,18 @@ QAbstractAnimation* runningAnimation(QWidget* view, const QString& key)
     return table ? table->running.value(key).data() : nullptr;
 }
 
+int runningAnimationCount(QWidget* root)
+{
+    if (!root) return 0;
+    int count = 0;
+    // Each table is a child of its view, so the search below the root finds the root's too.
+    const QList<QObject*> tables = root->findChildren<QObject*>(QString::fromLatin1(kAnimationTableName));
+    for (QObject* object : tables)
+        for (const QPointer<QAbstractAnimation>& animation : static_cast<AnimationTable*>(object)->running)
+            if (animation && animation->state() == QAbstractAnimation::Running) ++count;
+    return count;
+}
+
 void stopAnimation(QWidget* view, const QString& key, bool runCompletion)
 {
     AnimationTable* table = findTable(view);

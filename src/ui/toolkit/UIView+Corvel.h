@@ -39,6 +39,8 @@ QAbstractAnimation* animate(QWidget* view, const QString& key, double duration, 
 void stopAnimation(QWidget* view, const QString& key, bool runCompletion);
 // The running animation of that key, or null (tests step them with setCurrentTime).
 QAbstractAnimation* runningAnimation(QWidget* view, const QString& key);
+// How many animations run on `root` and the views inside it (tests wait for none).
+int runningAnimationCount(QWidget* root);
 
 // --- Layout helpers --------------------------------------------------------------------------
 // `child` sized to the theme's screen and kept centred on `parent`.
