@@ -8,9 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
 #include "ui/shell/GameScreenController.h"
-#include "ui/toolkit/UIView+Corvel.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -54,19 +52,7 @@ protected:
         settle();
         return screen.get();
     }
-    // Lets the events through until the views' animations (and what their ends start) are over:
-    // they run on the real clock, briefly, however loaded the machine is.
-    static void settle()
-    {
-        for (int i = 0; i < 6; ++i) QTest::qWait(5);
-        for (int i = 0; i < 400 && AnimationsRunning(); ++i) QTest::qWait(5);
-    }
-    static bool AnimationsRunning()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (UIViewCorvel::runningAnimationCount(window) > 0) return true;
-        return false;
-    }
+    static void settle() { SettleEventsAndAnimations(); }
 
     QTemporaryDir slot;
     std::unique_ptr<GameScreenController> screen;

@@ -3,6 +3,8 @@
 // scene screen is replaced or nothing more can be done.
 #pragma once
 
+#include "UiHarness.h"
+
 #include "ui/scene/InteractiveController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/RingSlider.h"
@@ -16,10 +18,7 @@
 
 namespace scenetest {
 
-inline void settleEvents()
-{
-    for (int i = 0; i < 5; ++i) QTest::qWait(5);
-}
+inline void settleEvents() { SettleEventsAndAnimations(); }
 
 // One answer on the screen's current page; false when the page offers nothing to press.
 inline bool answerOnce(InteractiveController* scene)

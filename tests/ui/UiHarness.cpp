@@ -6,7 +6,10 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QWidget>
 #include <algorithm>
@@ -113,4 +116,15 @@ void UiTest::setLargeFont(bool on) { UserDefaults::standardUserDefaults().setBoo
 void UiTest::setDurationDivisor(double divisor)
 {
     UserDefaults::standardUserDefaults().setDouble(divisor, QStringLiteral("durationDivisor"));
+}
+
+void SettleEventsAndAnimations()
+{
+    const auto animating = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (UIViewCorvel::runningAnimationCount(window) > 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 6; ++i) QTest::qWait(5);
+    for (int i = 0; i < 400 && animating(); ++i) QTest::qWait(5);
 }

@@ -23,6 +23,11 @@ void LoadSampleTheme();
 QString ScreenshotFolder();
 QString SaveScreenshot(QWidget* widget, const QString& name);
 
+// Lets the events through for a few milliseconds, then on until no view of any window animates
+// (at most two seconds): the views' animations run on the real clock, briefly, however loaded
+// the machine is, and the end of one may start the next.
+void SettleEventsAndAnimations();
+
 // A clock that stands still until advanced: advancing runs the blocks that fall due and then
 // ticks every display link once.
 class FakeClock : public UIClock {
