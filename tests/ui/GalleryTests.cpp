@@ -215,28 +215,23 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
     auto* standard = new StandardButton(QStringLiteral("Standard"));
     auto* unavailable = new StandardButton(QStringLiteral("Unavailable"));
     unavailable->setAvailable(false);
-    panelLayout->addWidget(standard, 0, 0, Qt::AlignLeft);
-    panelLayout->addWidget(unavailable, 1, 0, Qt::AlignLeft);
     auto* help = new HelpLabel;
     help->setText(QStringLiteral("Help text"));
     auto* smallCapsHelp = new SmallCapsHelpLabel;
     smallCapsHelp->setText(QStringLiteral("Caps help"));
     // Beside the buttons where there is room; on the phone's narrow column, in a row under them.
-    if (GameUI::bigLayout()) {
-        panelLayout->addWidget(help, 0, 1);
-        panelLayout->addWidget(smallCapsHelp, 1, 1);
-    } else {
-        panelLayout->addWidget(standard, 0, 0, Qt::AlignLeft);
-        panelLayout->addWidget(unavailable, 0, 1, Qt::AlignLeft);
-        panelLayout->addWidget(help, 1, 0);
-        panelLayout->addWidget(smallCapsHelp, 1, 1);
-    }
+    // Each widget is placed once: the buttons in the first column and the labels in the second,
+    // or the buttons in the first row and the labels in the second.
+    const bool big = GameUI::bigLayout();
+    panelLayout->addWidget(standard, 0, 0, Qt::AlignLeft);
+    panelLayout->addWidget(unavailable, big ? 1 : 0, big ? 0 : 1, Qt::AlignLeft);
+    panelLayout->addWidget(help, big ? 0 : 1, big ? 1 : 0);
+    panelLayout->addWidget(smallCapsHelp, 1, 1);
     auto* difficulty = RadioButton::radioButtonWithTitle<DifficultyButton>(QStringLiteral("Legendary"), 4);
     difficulty->setSelected(true);
     panelLayout->addWidget(difficulty, 2, 0, 1, 2);
 
     // Portraits: full size on the big layout, medium on the phone, each with its rune.
-    const bool big = GameUI::bigLayout();
     auto* portraits = big ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
     std::vector<LeaderButton*> leaderButtons;
     for (int index : indices) {
