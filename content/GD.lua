@@ -228,6 +228,10 @@ return {
     { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", explanation = "The stag licks the wounds clean" },
     -- What a blessing in force for good leaves behind once the clan loses it: the tale of it.
     { key = "FamousEvent", name = "Famous Event", explanation = "The clan's great deed is still told" },
+    -- What a scene may grant against the fears of the clan and the things of chaos: a skill test
+    -- against despair or fear, or against chaos, counts one step better while the clan holds it.
+    { key = "Hope", name = "Hope", explanation = "No fear takes root in the hall" },
+    { key = "SmiteChaos", name = "Smite Chaos", explanation = "The clan's blows fall true on the twisted" },
   },
   constants = {
     maxTempleSize = 3,

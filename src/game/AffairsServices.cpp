@@ -12,7 +12,6 @@
 #include "game/Game.h"
 #include "game/Mission.h"
 #include "script/OSL.h"
-#include "game/RuleServices.h"
 #include "game/Treasure.h"
 #include "game/TreasureTable.h"
 
@@ -148,19 +147,23 @@ int GameAffairs::culturesVisitedBy(int why) const { return game() ? game()->cult
 
 TreasurePtr GameAffairs::treasureForKey(int key) const
 {
-    const TreasureTable* table = RuleServices::current().treasureTable();
-    return table ? table->treasureForKey(key) : nullptr;
+    return game() ? game()->treasureTable().treasureForKey(key) : nullptr;
 }
 
 int GameAffairs::treasureBonusInZone(const QString& area) const
 {
     int bonus = 0;
-    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures())
+    const Clan* us = Clan::playerClanIfAny();
+    for (const TreasurePtr& treasure : us ? us->combinedTreasures() : QList<TreasurePtr>())
         if (treasure) bonus += treasure->bonusInZone(area);
     return bonus;
 }
 
-bool GameAffairs::hasTreasure(int key) const { return RuleServices::current().hasTreasure(key); }
+bool GameAffairs::hasTreasure(int key) const
+{
+    const Clan* us = Clan::playerClanIfAny();
+    return us && us->hasTreasure(key);
+}
 
 bool GameAffairs::blessingActive(const QString& blessing) const
 {

@@ -59,6 +59,8 @@ public:
     // Runs the script on the game's store and answers the text it produced.
     virtual QString textFromRunningScript(const QString& name) = 0;
     virtual QString garbledAdviceFor(int seat) = 0;
+    // A clan gained the treasure of that key: the game's pools no longer offer it.
+    virtual void treasureLeftThePools(int key) = 0;
 
     // --- Shorthands over the installed world (the assertion of shared() without one) -----------
     static int intVariable(const QString& name);

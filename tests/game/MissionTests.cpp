@@ -3,15 +3,14 @@
 #include "AffairsTestSupport.h"
 #include "game/Mission.h"
 #include "platform/NotificationCenter.h"
-#include "game/RuleServices.h"
 #include "game/TreasureTable.h"
 
 namespace {
 
-// The rule services of the treasures: a table of two kinds.
-class TreasureTableServices : public RuleServices {
+// A table of two kinds of treasure.
+class TwoTreasureKinds {
 public:
-    TreasureTableServices()
+    TwoTreasureKinds()
     {
         table.loadDefinitions({QVariantMap{{QStringLiteral("key"), 7001}, {QStringLiteral("name"), QStringLiteral("Amber Torc")},
                                            {QStringLiteral("summary"), QStringLiteral("a torc of amber")}},
@@ -19,7 +18,6 @@ public:
                                            {QStringLiteral("summary"), QStringLiteral("a drinking horn")}}},
                               QStringLiteral("test"));
     }
-    TreasureTable* treasureTable() const override { return const_cast<TreasureTable*>(&table); }
     TreasureTable table;
 };
 
@@ -30,7 +28,6 @@ protected:
     void SetUp() override
     {
         AffairsTest::SetUp();
-        RuleServices::install(std::make_unique<TreasureTableServices>());
         makeGrid(1, 10);
         player = makePlayerClan({{QStringLiteral("warriors"), 40}, {QStringLiteral("commoners"), 300},
                                  {QStringLiteral("horses"), 30}, {QStringLiteral("goods"), 100},
@@ -48,14 +45,14 @@ protected:
     }
     void TearDown() override
     {
-        RuleServices::install(nullptr);
         AffairsTest::TearDown();
     }
 
+    TwoTreasureKinds m_kinds;
     Person* tovar() const { return player->findPerson(1); }
     TreasurePtr treasure(int key, int count = 1) const
     {
-        auto made = std::make_shared<Treasure>(RuleServices::current().treasureTable()->treasureDefinitionForKey(key));
+        auto made = std::make_shared<Treasure>(m_kinds.table.treasureDefinitionForKey(key));
         made->setCount(count);
         return made;
     }
