@@ -7,6 +7,8 @@
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/shell/GameOverController.h"
+#include "ui/shell/VictoryController.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QHash>
@@ -24,6 +26,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
+        made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
+        made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
     }();
     return table;
