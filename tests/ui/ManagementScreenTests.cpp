@@ -33,6 +33,7 @@
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
@@ -422,6 +423,28 @@ TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
     QFile saga(ControlsScreenController::sharedSagaPath());
     ASSERT_TRUE(saga.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saga.readAll().startsWith(QStringLiteral("The %1 Saga").arg(PlayerClan::playerClan()->name()).toUtf8()));
+
+    // The guide: the checkbox chooses the dashboard's summaries, the button opens the manual.
+    GameUI::setDashboardView(1, false);
+    controls->setupUI();
+    EXPECT_FALSE(controls->guideCheckbox()->isSelected());
+    int dashboardPosts = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("Vh:Dashboard"),
+                                                                       [&](const Notification&) { ++dashboardPosts; });
+    QTest::mouseClick(controls->guideCheckbox(), Qt::LeftButton);
+    EXPECT_EQ(GameUI::dashboardView(), 2) << "the magic";
+    EXPECT_TRUE(controls->guideCheckbox()->isSelected());
+    QTest::mouseClick(controls->guideCheckbox(), Qt::LeftButton);
+    EXPECT_EQ(GameUI::dashboardView(), 1) << "the concerns again";
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(dashboardPosts, 2) << "the menu's entries are told each time";
+    ASSERT_EQ(screen->manualController(), nullptr);
+    QTest::mouseClick(controls->guideButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(screen->manualController(), nullptr);
+    EXPECT_TRUE(screen->manualController()->isVisible());
+    screen->showManual(false);
+    settle();
 
     EXPECT_EQ(controls->version()->text(), ShortVersionString());
     EXPECT_FALSE(controls->creditsText()->text().isEmpty());

@@ -90,7 +90,8 @@ void ControlsScreenController::buildControls()
 {
     using namespace controlsscreen;
     auto* page = new QVBoxLayout(this);
-    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 44, 20) : QMargins(34, 8, 34, 6));
+    // On the tablet the help button sits at the page's right edge: the buttons keep clear of it.
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 8, 34, 6));
     page->setSpacing(GameUI::bigLayout() ? 10 : 4);
     auto* heading = makeInk(this, Qt::AlignHCenter);
     heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));
@@ -108,6 +109,21 @@ void ControlsScreenController::buildControls()
     m_largeFont = makeSwitch(QStringLiteral("Large font"), this);
     m_showTutorial = makeSwitch(QStringLiteral("Tutorial tips"), this);
     for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) switches->addWidget(box);
+    // The guide: the manual, and what the menu's dashboard sums up.
+    switches->addSpacing(GameUI::bigLayout() ? 18 : 4);
+    m_guideButton = new PageButton(QStringLiteral("Game Guide"), this);
+    m_guideButton->setAccessibleName(QStringLiteral("Game Guide"));
+    m_guideButton->setMinimumSize(190, GameUI::bigLayout() ? 36 : 28);
+    m_guideButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    switches->addWidget(m_guideButton);
+    m_guideCheckbox = makeSwitch(QStringLiteral("Menu shows magic"), this);
+    switches->addWidget(m_guideCheckbox);
+    m_guideLabel = makeInk(this, Qt::AlignLeft | Qt::AlignTop);
+    m_guideLabel->setWordWrap(true);
+    m_guideLabel->setText(QStringLiteral("Beside each screen's tab the menu sums up its concerns, or with this box the clan's magic for it."));
+    m_guideLabel->setFont(FontBook::fontWithName(GameUI::bodyFontName(), StandardLabel::standardFontSize() * 0.8));
+    m_guideLabel->setVisible(GameUI::bigLayout());  // the phone's page has no room for it
+    switches->addWidget(m_guideLabel);
     switches->addStretch(1);
     columns->addLayout(switches, 1);
     connect(m_adventureMusic, &Checkbox::valueChanged, this, [this] { toggleAdventureMusic(); });
@@ -115,6 +131,8 @@ void ControlsScreenController::buildControls()
     connect(m_soundEffects, &Checkbox::valueChanged, this, [this] { toggleSoundEffects(); });
     connect(m_largeFont, &Checkbox::valueChanged, this, [this] { toggleLargeFont(); });
     connect(m_showTutorial, &Checkbox::valueChanged, this, [this] { toggleShowTutorial(); });
+    connect(m_guideCheckbox, &Checkbox::valueChanged, this, [this] { toggleDashboardMagic(); });
+    connect(m_guideButton, &QAbstractButton::clicked, this, [this] { showGuide(); });
 
     auto* actions = new QVBoxLayout();
     actions->setSpacing(GameUI::bigLayout() ? 8 : 3);
@@ -178,6 +196,9 @@ void ControlsScreenController::setupUI()
     if (tutorial && tutorial->isTrainer()) {
         m_achievementsButton->hide();
         m_shareButton->hide();
+        m_guideButton->hide();
+        m_guideCheckbox->hide();
+        m_guideLabel->hide();
     }
     m_debugMailButton->setVisible(ShowReportButton());
 }
@@ -192,7 +213,8 @@ void ControlsScreenController::syncCheckboxes()
                   {m_backgroundMusic, defaults().boolForKey(kSeasonMusic)},
                   {m_soundEffects, defaults().boolForKey(kSoundEffects)},
                   {m_largeFont, defaults().boolForKey(kLargeFont)},
-                  {m_showTutorial, tipsEnabled()}};
+                  {m_showTutorial, tipsEnabled()},
+                  {m_guideCheckbox, GameUI::dashboardView() != 1}};
     for (const auto& state : states) {
         state.box->setSelected(state.on);
         state.box->setChecked(state.on);
@@ -220,6 +242,20 @@ void ControlsScreenController::toggleShowTutorial()
     const bool on = !controlsscreen::tipsEnabled();
     controlsscreen::setTipsEnabled(on);
     MetricsVh::logEvent(on ? QStringLiteral("EnableTips") : QStringLiteral("DisableTips"), {{QStringLiteral("screen"), QStringLiteral("Controls")}});
+}
+
+void ControlsScreenController::toggleDashboardMagic()
+{
+    PlayClickSound();
+    GameUI::setDashboardView(GameUI::dashboardView() == 1 ? 2 : 1, true);
+    m_guideCheckbox->setSelected(GameUI::dashboardView() != 1);
+    m_guideCheckbox->setChecked(GameUI::dashboardView() != 1);
+}
+
+void ControlsScreenController::showGuide()
+{
+    PlayClickSound();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManual(true);
 }
 
 void ControlsScreenController::resetTutorial()

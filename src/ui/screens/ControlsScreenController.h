@@ -3,7 +3,9 @@
 // tips; the achievements; sharing the game (its message goes to the clipboard and the saga is
 // saved as a text file in the data folder); the credits, the version and the rights notice; and
 // the way back to the main menu. A hidden gesture (two fingers, or Ctrl+Shift+R) reveals the
-// problem-report button (a report mailed with the game's files) for the rest of the run.
+// problem-report button (a report mailed with the game's files) for the rest of the run. The
+// guide controls open the game's guide (the manual) over the game screen and choose what the
+// menu's dashboard sums up beside each screen's tab: its concerns, or the magic that bears on it.
 #pragma once
 
 #include "ui/screens/ManagementController.h"
@@ -25,6 +27,10 @@ public:
     void toggleSoundEffects();
     void toggleLargeFont();
     void toggleShowTutorial();
+    // The guide checkbox: the dashboard shows the magic (on) or the concerns (off).
+    void toggleDashboardMagic();
+    // The guide button: the manual over the game screen.
+    void showGuide();
     // The buttons' actions.
     void resetTutorial();
     // Puts the share message on the clipboard and writes the saga's file; answers the saga
@@ -48,6 +54,9 @@ public:
     StandardButton* resetButton() const { return m_resetButton; }
     StandardButton* mainMenuButton() const { return m_mainMenuButton; }
     StandardButton* debugMailButton() const { return m_debugMailButton; }
+    Checkbox* guideCheckbox() const { return m_guideCheckbox; }
+    StandardButton* guideButton() const { return m_guideButton; }
+    QLabel* guideLabel() const { return m_guideLabel; }
     QLabel* creditsText() const { return m_creditsText; }
     QLabel* version() const { return m_version; }
     QLabel* copyrightLabel() const { return m_copyrightLabel; }
@@ -71,6 +80,9 @@ private:
     StandardButton* m_resetButton = nullptr;
     StandardButton* m_mainMenuButton = nullptr;
     StandardButton* m_debugMailButton = nullptr;
+    Checkbox* m_guideCheckbox = nullptr;
+    StandardButton* m_guideButton = nullptr;
+    QLabel* m_guideLabel = nullptr;
     QLabel* m_creditsText = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_copyrightLabel = nullptr;
