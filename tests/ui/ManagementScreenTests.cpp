@@ -666,6 +666,46 @@ TEST_F(ManagementScreenTest, TheDashboardSummarisesTheConcernsOfEachScreen)
     EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
 }
 
+// The tablet's side menu has no room for the summaries: the pointer on a screen's tab opens a
+// balloon with its concerns, or with its magic when the dashboard shows the magic.
+TEST_F(ManagementScreenTest, TheSideMenusTabsSumUpTheirScreenInABalloon)
+{
+    startGame(94);
+    PlayerClan& us = *PlayerClan::playerClan();
+    clearConcerns(us);
+    us.addOngoingStress(101, 2);
+    for (int deity = 1; deity < 20; ++deity) us.setDeityKnown(deity, true);
+    open();
+    ManagementMenuController* menu = screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto hover = [](DashboardMenuItem* item) {
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
+        QCoreApplication::sendEvent(item->button(), &enter);
+    };
+    DashboardMenuItem* clan = menu->itemForScreen(screen_Clan);
+    DashboardMenuItem* magic = menu->itemForScreen(screen_Magic);
+    ASSERT_TRUE(clan && magic);
+    EXPECT_EQ(clan->info(), nullptr) << "no summary laid out beside the narrow tab";
+
+    GameUI::setDashboardView(1, true);
+    hover(clan);
+    ASSERT_NE(clan->explanation(), nullptr);
+    EXPECT_EQ(clan->explanation()->descriptionLabel()->text(), clan->concernTextWithMaxLines(0, nullptr));
+    GameUI::hideAllDescriptions();
+
+    GameUI::setDashboardView(2, true);
+    const QString lines = magic->magicText();
+    ASSERT_FALSE(lines.isEmpty()) << "the sample's Magic screen has blessings";
+    for (const QString& line : lines.split(QLatin1Char('\n')))
+        EXPECT_TRUE(line.endsWith(QStringLiteral("active)")) || line.endsWith(QStringLiteral("learned)"))) << line.toStdString();
+    hover(magic);
+    ASSERT_NE(magic->explanation(), nullptr);
+    EXPECT_EQ(magic->explanation()->descriptionLabel()->text(), lines);
+    SaveScreenshot(screen.get(), QStringLiteral("Management-SideMenu-Magic-tablet"));
+    GameUI::hideAllDescriptions();
+    GameUI::setDashboardView(1, false);
+}
+
 // Runes fill rows of five (six on the phone), three rows at most.
 TEST_F(ManagementScreenTest, TheRunesFillThreeRowsAtMost)
 {

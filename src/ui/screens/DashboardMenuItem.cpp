@@ -228,17 +228,17 @@ void DashboardMenuItem::addConcerns()
     layoutEntry();
 }
 
-void DashboardMenuItem::addMagic()
+QList<DashboardMagicButton*> DashboardMenuItem::makeRunes() const
 {
-    if (!m_info || !Game::sharedGameExists()) return;
+    QList<DashboardMagicButton*> made;
+    if (!Game::sharedGameExists()) return made;
     Game& game = Game::sharedGame();
     const PlayerClan* us = PlayerClan::playerClan();
-    if (!us) return;
+    if (!us) return made;
     QList<QVariantMap> records = game.magicPertainingToScreen(m_screen);
     std::stable_sort(records.begin(), records.end(), [](const QVariantMap& a, const QVariantMap& b) {
         return a.value(QStringLiteral("name")).toString() < b.value(QStringLiteral("name")).toString();
     });
-    QList<DashboardMagicButton*> made;
     for (const QVariantMap& record : records) {
         if (record.contains(QStringLiteral("spirit"))) continue;
         const int level = us->levelOfBlessing(record);
@@ -256,13 +256,51 @@ void DashboardMenuItem::addMagic()
             made.append(rune);
         }
     }
-    for (DashboardMagicButton* rune : made) {
+    return made;
+}
+
+void DashboardMenuItem::addMagic()
+{
+    if (!m_info) return;
+    for (DashboardMagicButton* rune : makeRunes()) {
         rune->setParent(m_info);
         rune->setAttribute(Qt::WA_Hover);
         rune->installEventFilter(this);
         connect(rune, &QAbstractButton::clicked, this, [this, rune] { showInfoForRune(rune, false); });
     }
     layoutRunes();
+}
+
+std::pair<QPointF, int> DashboardMenuItem::balloonAnchor(QWidget* view, QWidget* host) const
+{
+    // The side menu's narrow tab: the balloon beside it, clear of the tab's label.
+    if (view == m_button && !m_info)
+        return {view->mapTo(host, QPointF(view->width(), view->height() / 2.0)), DescriptionBox::RightOfPoint};
+    return {view->mapTo(host, view->rect().center()), DescriptionBox::BelowPoint};
+}
+
+QString DashboardMenuItem::magicText() const
+{
+    QStringList lines;
+    for (DashboardMagicButton* rune : makeRunes()) {
+        lines.append(rune->accessibleName());
+        delete rune;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void DashboardMenuItem::showMagic(QWidget* view, bool rollover)
+{
+    GameUI::hideAllDescriptions();
+    const QString text = magicText();
+    if (text.isEmpty()) return;
+    QWidget* host = balloonHost();
+    const auto [point, side] = balloonAnchor(view, host);
+    auto* box = new DescriptionBox(text, 'G', point, side, host);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents, rollover);
+    box->show();
+    box->raise();
+    m_explanation = box;
 }
 
 void DashboardMenuItem::layoutRunes()
@@ -348,8 +386,8 @@ void DashboardMenuItem::showAllConcerns(QWidget* view, bool rollover)
     const QString text = concernTextWithMaxLines(0, nullptr);
     if (text.isEmpty()) return;
     QWidget* host = balloonHost();
-    const QPointF point = view->mapTo(host, view->rect().center());
-    auto* box = new DescriptionBox(text, 'G', point, 3, host);
+    const auto [point, side] = balloonAnchor(view, host);
+    auto* box = new DescriptionBox(text, 'G', point, side, host);
     box->setAttribute(Qt::WA_TransparentForMouseEvents, rollover);
     box->show();
     box->raise();
@@ -387,8 +425,9 @@ bool DashboardMenuItem::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == m_concerns) {
             showAllConcerns(m_concerns, true);
         } else if (watched == m_button && !m_info && m_screen <= screen_Wealth) {
-            // The side menu's narrow tab: its screen's concerns beside it.
-            showAllConcerns(m_button, true);
+            // The side menu's narrow tab: its screen's concerns, or its magic, beside it.
+            if (GameUI::dashboardView() == 1) showAllConcerns(m_button, true);
+            else showMagic(m_button, true);
         }
         return false;
     }

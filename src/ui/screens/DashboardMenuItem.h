@@ -4,7 +4,7 @@
 // it as a row of runes. The theme's dashboard view says which (1 the concerns, else the magic)
 // and "Vh:Dashboard" redraws it. A tap or the pointer on a cut summary or a rune opens the full
 // text in a balloon. On the big layout's narrow side menu the summary is not laid out: the
-// pointer on the screen's tab opens the balloon of its concerns.
+// pointer on the screen's tab opens the balloon of its concerns, or of its magic.
 #pragma once
 
 #include "ui/toolkit/ControlButton.h"
@@ -59,6 +59,8 @@ public:
     QString concernTextWithMaxLines(int maxLines, bool* truncated) const;
     void addConcerns();
     void addMagic();
+    // The magic that bears on the screen, a line each: the blessing's name and its state.
+    QString magicText() const;
     // "Vh:Dashboard": the summary the theme's view asks for.
     void updateDashboard();
     // "Vh:Screen": the entry of the screen up now cannot be chosen again.
@@ -68,6 +70,9 @@ public:
     // pointer (`rollover`) takes no clicks.
     void showAllConcerns(QWidget* view, bool rollover);
     void showInfoForRune(DashboardMagicButton* rune, bool rollover);
+    // The magic's lines in a balloon below the view (the side menu's tab when the theme's view
+    // asks for the magic).
+    void showMagic(QWidget* view, bool rollover);
     void hideDescription();
 
 protected:
@@ -76,10 +81,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The rune buttons of the screen's magic, not yet placed anywhere.
+    QList<DashboardMagicButton*> makeRunes() const;
     void layoutEntry();
     void layoutRunes();
     void clearInfo();
     QWidget* balloonHost() const;
+    // Where a balloon about the view points and on which side of that point it opens.
+    std::pair<QPointF, int> balloonAnchor(QWidget* view, QWidget* host) const;
 
     int m_screen;
     bool m_rightButton;
