@@ -237,18 +237,21 @@ TEST_F(LoreScreenTest, LinksSwitchTopicAtTheirAnchorOrGoToTheDesktop)
     EXPECT_EQ(dialog->pageURL().fragment(), QStringLiteral("embers"));
     EXPECT_FALSE(dialog->isDetailed());
     EXPECT_EQ(installed<MythDialogController>(), dialog) << "the page is replaced in place";
-    const QTextCursor embers = dialog->webView()->document()->find(QStringLiteral("The embers"));
-    ASSERT_FALSE(embers.isNull());
-    EXPECT_GT(scroll(dialog), 0) << "scrolled down to the anchor";
-    EXPECT_GE(dialog->webView()->cursorRect(embers).top(), 0) << "the anchor is in view";
-    EXPECT_LT(dialog->webView()->cursorRect(embers).top(), dialog->webView()->viewport()->height());
-    SaveScreenshot(screen.get(), QStringLiteral("Lore-MythAtAnchor-tablet"));
+    const auto anchorInView = [dialog](const QString& heading) {
+        const QTextCursor at = dialog->webView()->document()->find(heading);
+        if (at.isNull()) return false;
+        const QRect rect = dialog->webView()->cursorRect(at);
+        return rect.top() >= 0 && rect.bottom() <= dialog->webView()->viewport()->height();
+    };
+    EXPECT_TRUE(anchorInView(QStringLiteral("The embers")));
 
-    // A link to a page with only one form shows that page.
+    // A link to a long page with only one form shows that page, scrolled down to its anchor.
     dialog->linkClicked(QUrl(QStringLiteral("LoreHerbs.html#feverwort")));
     settle();
     EXPECT_EQ(dialog->pageURL().fileName(), QStringLiteral("LoreHerbs.html"));
-    EXPECT_GT(scroll(dialog), 0);
+    EXPECT_GT(scroll(dialog), 0) << "scrolled down to the anchor";
+    EXPECT_TRUE(anchorInView(QStringLiteral("Feverwort")));
+    SaveScreenshot(screen.get(), QStringLiteral("Lore-MythAtAnchor-tablet"));
 
     // Refused: other schemes, folders, and names that are not topics.
     const QUrl shown = dialog->pageURL();
@@ -259,6 +262,49 @@ TEST_F(LoreScreenTest, LinksSwitchTopicAtTheirAnchorOrGoToTheDesktop)
         EXPECT_EQ(dialog->pageURL(), shown) << link;
     }
     EXPECT_EQ(opened.size(), 1) << "only the web link went outside";
+}
+
+// A myth with a picture shows it behind a parchment that keeps only its text's height on the
+// short page; a click on the picture hides the text and another brings it back; the detailed page
+// takes the full height again. A myth whose picture the chapter lacks shows none.
+TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
+{
+    startGame(97);
+    open();
+    PlayerClan::playerClan()->setMythKnown(2, 3);
+    MythDialogController::showDialogWithTopic(QStringLiteral("MythHearth"));
+    settle();
+    auto* dialog = installed<MythDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->hasPicture());
+    EXPECT_TRUE(dialog->background()->isVisible());
+    EXPECT_FALSE(dialog->textKeepsFullHeight());
+    EXPECT_LT(dialog->textHolder()->height(), dialog->height() * 3 / 4) << "the picture shows above the page";
+    EXPECT_GT(dialog->textHolder()->height(), 60);
+    SaveScreenshot(screen.get(), QStringLiteral("Lore-MythPicture-tablet"));
+
+    const QPoint abovePage = dialog->background()->mapFrom(dialog, QPoint(dialog->width() / 2, 12));
+    QTest::mouseClick(dialog->background(), Qt::LeftButton, Qt::NoModifier, abovePage);
+    settle();
+    EXPECT_TRUE(dialog->backgroundRevealed());
+    EXPECT_FALSE(dialog->textHolder()->isVisible());
+    EXPECT_FALSE(dialog->detailToggle()->isVisible());
+    QTest::mouseClick(dialog->background(), Qt::LeftButton, Qt::NoModifier, abovePage);
+    settle();
+    EXPECT_FALSE(dialog->backgroundRevealed());
+    EXPECT_TRUE(dialog->textHolder()->isVisible());
+    EXPECT_TRUE(dialog->detailToggle()->isVisible());
+
+    QTest::mouseClick(dialog->detailToggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dialog->textKeepsFullHeight());
+    EXPECT_GT(dialog->textHolder()->height(), dialog->height() * 3 / 4);
+
+    MythDialogController::showDialogWithTopic(QStringLiteral("MythIce"));
+    settle();
+    EXPECT_FALSE(dialog->hasPicture());
+    EXPECT_FALSE(dialog->background()->isVisible());
+    EXPECT_TRUE(dialog->textKeepsFullHeight());
 }
 
 // The screenshots: the Lore screen, a static myth page and a built page on the tablet and the

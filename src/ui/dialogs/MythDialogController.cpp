@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
 #include <QVBoxLayout>
 
 namespace mythdialog {
@@ -135,8 +137,11 @@ MythDialogController::MythDialogController(QWidget* parent) : BaseController(QSt
     const int outer = GameUI::bigLayout() ? 24 : 10;
     column->setContentsMargins(outer, outer, outer, outer / 2);
     column->setSpacing(outer / 2);
+    // Above the parchment, the room it leaves to the picture when it keeps only its text's height.
+    column->addStretch(0);
     column->addWidget(m_textHolder, 1);
     column->addLayout(buttons);
+    m_column = column;
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_container, 1);
@@ -267,10 +272,46 @@ void MythDialogController::showTopic(const QString& topic, bool detail, const QS
     else
         loadStaticPage(page, topic, anchor);
 
+    // The parchment keeps its full height for a detailed page, a page without a picture and a
+    // deity's short page; otherwise it takes only its text's height and the picture shows above.
+    const bool fullHeight = m_isDetailed || !m_hasPicture || topic.startsWith(QLatin1String("Deities"));
+    setTextKeepsFullHeight(fullHeight);
+    if (!anchor.isEmpty() && !m_pageWasBuilt) {
+        // The parchment may have changed its height: the anchor comes into view again.
+        m_container->layout()->activate();
+        m_webView->scrollToAnchor(anchor);
+    }
+
     m_detailToggle->setVisible(m_hasDetail);
     m_detailToggle->setText(m_isDetailed ? QStringLiteral("SUMMARY") : QStringLiteral("DETAILS"));
     m_detailToggle->setAccessibleName(m_isDetailed ? QStringLiteral("Summary") : QStringLiteral("Details"));
     showRitualAdvice(topic);
+}
+
+void MythDialogController::setTextKeepsFullHeight(bool full)
+{
+    m_textKeepsFullHeight = full;
+    m_column->setStretch(0, full ? 0 : 1);
+    m_column->setStretch(1, full ? 1 : 0);
+    if (full) {
+        m_textHolder->setMinimumHeight(0);
+        m_textHolder->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // The page's height at the parchment's width, with the parchment's margins.
+    const QMargins margins = m_textHolder->layout()->contentsMargins();
+    const QMargins outer = m_column->contentsMargins();
+    const int holder = (m_container->width() > 0 ? m_container->width() : width()) - outer.left() - outer.right();
+    const int width = std::max(100, holder - margins.left() - margins.right() - 12);
+    QTextDocument* document = m_webView->document();
+    document->setTextWidth(width);
+    const int wanted = std::max(80, int(std::ceil(document->size().height())) + margins.top() + margins.bottom() + 8);
+    // At most the room the buttons leave.
+    const int room = (m_container->height() > 0 ? m_container->height() : height()) - outer.top() - outer.bottom() -
+                     m_closeButton->sizeHint().height() - m_column->spacing();
+    const int holderHeight = std::max(80, std::min(wanted, room));
+    m_textHolder->setMinimumHeight(holderHeight);
+    m_textHolder->setMaximumHeight(holderHeight);
 }
 
 void MythDialogController::loadBuiltPage(const QString& page, const QString& topic)
@@ -453,6 +494,7 @@ void MythDialogController::resizeEvent(QResizeEvent* event)
 {
     BaseController::resizeEvent(event);
     m_background->setGeometry(rect());
+    if (!m_textKeepsFullHeight) setTextKeepsFullHeight(false);
 }
 
 void MythDialogController::paintEvent(QPaintEvent*)

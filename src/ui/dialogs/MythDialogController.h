@@ -18,6 +18,7 @@
 #include <functional>
 
 class ManualBrowser;
+class QVBoxLayout;
 class StandardButton;
 struct MythInfo;
 
@@ -77,6 +78,8 @@ public:
     bool isDetailed() const { return m_isDetailed; }
     bool hasPicture() const { return m_hasPicture; }
     bool backgroundRevealed() const { return m_backgroundRevealed; }
+    // The parchment keeps its full height (else it takes its text's height, below the picture).
+    bool textKeepsFullHeight() const { return m_textKeepsFullHeight; }
     // The page shown ("<topic>_mini" or "<topic>"), whether it was built from a script, and the
     // file a static page came from.
     const QString& pageName() const { return m_pageName; }
@@ -98,11 +101,14 @@ private:
     void loadStaticPage(const QString& page, const QString& topic, const QString& anchor);
     void loadBuiltPage(const QString& page, const QString& topic);
     void showRitualAdvice(const QString& topic);
+    void setTextKeepsFullHeight(bool full);
 
     bool m_hasDetail = false;
     bool m_isDetailed = false;
     bool m_hasPicture = false;
     bool m_backgroundRevealed = false;
+    bool m_textKeepsFullHeight = true;
+    QVBoxLayout* m_column = nullptr;
     QString m_pageName;
     bool m_pageWasBuilt = false;
     QUrl m_pageURL;
