@@ -6,6 +6,7 @@
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/scene/SceneController.h"
 #include "ui/toolkit/GameUI.h"
 
@@ -24,6 +25,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
+        made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         return made;
     }();
     return table;

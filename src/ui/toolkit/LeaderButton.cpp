@@ -30,7 +30,8 @@ void LeaderButton::showDeityRuneForPerson(const Person* person)
 void LeaderButton::showDeityRune(int deity)
 {
     prepareStates();
-    const QImage rune = deity == kNoDeityRune || !Game::sharedGameExists()
+    // A deity the chapter does not list has no rune to show (the background shows alone).
+    const QImage rune = deity == kNoDeityRune || !Game::sharedGameExists() || !Game::sharedGame().validDeity(deity)
                             ? QImage()
                             : BundleImages::imageNamed(Game::sharedGame().runeForDeity(deity));
     if (m_deityRune) {
