@@ -7,6 +7,7 @@
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/scene/IntroController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/toolkit/GameUI.h"
 
@@ -36,6 +37,7 @@ QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
     static QHash<QString, ScreenControllers::SceneFactory> table = [] {
         QHash<QString, ScreenControllers::SceneFactory> made;
         made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
+        made.insert(QStringLiteral("IntroController"), [](const QString& scene) { return new IntroController(scene); });
         return made;
     }();
     return table;
