@@ -4,6 +4,7 @@
 // and the first scenes that follow playing on screen; screenshots on the tablet and the phone.
 #include "GameScreenFixture.h"
 #include "SceneTestSupport.h"
+#include "ScreenPlayer.h"
 #include "TestSupport.h"
 
 #include "game/Saga.h"
@@ -94,24 +95,8 @@ TEST_F(IntroScreenTest, ANewGamesIntroQuestionnaireAndFirstScenesPlayOnScreen)
 
     // The first scenes the chapter's set-up brought play on screen (news over the screen, scenes
     // on the scene screen), then the game reaches Sacred Time or a management screen.
-    int scenes = 0, shown = 0;
-    for (int i = 0; i < 16; ++i) {
-        BaseController* showing = screen->newsScreen() ? screen->newsScreen() : screen->installedScreen();
-        auto* scene = qobject_cast<InteractiveController*>(showing);
-        if (!scene && qobject_cast<PlaceholderScreen*>(showing) && showing == screen->newsScreen()) {
-            // A news screen not written yet: the news ends as its screen would end it.
-            ++shown;
-            GameController::sharedController().endScriptWithWinLose(0);
-            settle();
-            continue;
-        }
-        if (!scene || scene->scriptName() == QStringLiteral("intro_ClanName")) break;
-        ++scenes;
-        ++shown;
-        if (scenes == 1) SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-FirstScene-%1").arg(DeviceProfile::current().name));
-        if (scenetest::playToEnd(scene) == 0) break;
-        settle();
-    }
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-FirstScene-%1").arg(DeviceProfile::current().name));
+    const int shown = screenplayer::finishWhatShows([] { SettleEventsAndAnimations(); }, 80);
     EXPECT_GE(shown, 1) << "the chapter's first scenes and news showed";
     EXPECT_FALSE(qobject_cast<InteractiveController*>(screen->installedScreen())) << "the game went on past its first scenes";
     EXPECT_EQ(screen->installedScreen()->screenIndex(), screen_SacredTime) << "the questionnaire leaves the game in Sacred Time";

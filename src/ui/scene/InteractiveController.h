@@ -26,8 +26,8 @@
 class BaseDataSource;
 class OSL;
 class QLabel;
-class QLineEdit;
-class QListView;
+#include <QLineEdit>
+#include <QListView>
 class QScrollArea;
 class QVBoxLayout;
 class RingSlider;
