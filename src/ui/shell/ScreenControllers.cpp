@@ -9,6 +9,8 @@
 #include "ui/screens/SagaView.h"
 #include "ui/scene/IntroController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/shell/GameOverController.h"
+#include "ui/shell/VictoryController.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QHash>
@@ -27,6 +29,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
+        made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
+        made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
     }();
     return table;
