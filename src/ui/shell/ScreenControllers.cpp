@@ -2,9 +2,11 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/MythDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/LoreScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/scene/IntroController.h"
@@ -29,6 +31,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
+        made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
+        made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
