@@ -10,6 +10,7 @@
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
