@@ -243,7 +243,9 @@ TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
         SCOPED_TRACE(seat);
         const Person* member = us->ringMember(seat);
         EXPECT_EQ(council->leaderAtPosition(seat), member);
-        if (member) EXPECT_EQ(council->nameAtPosition(seat)->text(), member->name());
+        if (member) {
+            EXPECT_EQ(council->nameAtPosition(seat)->text(), member->name());
+        }
     }
     ASSERT_TRUE(council->chiefBadge());
     EXPECT_TRUE(council->chiefBadge()->isVisible());
