@@ -2,9 +2,11 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/toolkit/GameUI.h"
@@ -24,6 +26,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
+        made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
+        made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
         return made;
     }();
     return table;
