@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "map/HexGrid.h"
 #include "map/MapHex.h"
+#include "map/MapServices.h"
 #include "map/WorldMap.h"
 
 #include <QByteArray>
@@ -40,8 +41,22 @@ const QByteArray& startingStates()
     return states;
 }
 
+// The map asks the game for its chapter's rules and clans: the bench's grid is a map of this
+// chapter's rules with no clans on it.
+class BenchMapServices : public MapServices {
+public:
+    int chapterCode() const override { return 1; }
+    QList<Clan*> allClans() const override { return {}; }
+    QList<MapZone*> mapZonesOfClan(const Clan*) const override { return {}; }
+    Clan* clanWithIndex(int) const override { return nullptr; }
+    QString nameOfClan(const Clan*) const override { return {}; }
+    QPointF playerClanCenter() const override { return {}; }
+};
+
 void loadStartingGrid()
 {
+    static BenchMapServices services;
+    MapServices::install(&services);
     MapHex::initializeWithRows(kRows, kColumns, kRadius);
     auto grid = std::const_pointer_cast<HexGrid>(MapHex::grid());
     const QByteArray& states = startingStates();

@@ -18,7 +18,6 @@
 #include "utilities/CVCloud.h"
 #include "utilities/CVLua.h"
 #include "script/Chapter.h"
-#include "game/ClanWorldServices.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Dice.h"
 #include "game/Federation.h"
@@ -29,6 +28,9 @@
 #include "script/InterpreterWorld.h"
 #include "utilities/Log.h"
 #include "model/Clan.h"
+#include "model/Lineage.h"
+#include "model/ModelWorld.h"
+#include "model/Person.h"
 #include "model/ClanMapServices.h"
 #include "map/MapHex.h"
 #include "map/MapZone.h"
@@ -73,15 +75,50 @@ private:
 std::unique_ptr<Game> g_sharedGame;
 std::optional<quint32> g_seedForNextGame;
 std::optional<int> g_historyForNextGame;
-Game::WorldServicesMaker g_worldServicesMaker;
-
-std::unique_ptr<GameWorldServices> MakeWorldServices()
-{
-    if (g_worldServicesMaker) return g_worldServicesMaker();
-    return std::make_unique<ClanWorldServices>();
-}
 
 }  // namespace
+
+// What the clans, persons and nurseries ask of the running game: its calendar, its script
+// variables, the chapter's deities and blessings and the hooks of the chapter's class.
+class GameModelWorld : public ModelWorld {
+public:
+    explicit GameModelWorld(Game& game) : m_game(game) {}
+
+    int time() const override { return m_game.time(); }
+    int season() const override { return m_game.season(); }
+    int turnInYear() const override { return m_game.turnInYear(); }
+    int chapterCode() const override { return m_game.chapterCode(); }
+    OSLValuePtr variable(const QString& name) override { return Game::variable(name); }
+    int integerVariable(const QString& name) const override { return Game::integerVariable(name); }
+    bool booleanVariable(const QString& name) const override { return Game::booleanVariable(name); }
+    void setVariableToPerson(const QString& name, const Person& person) override
+    {
+        Game::setVariableToPerson(name, &person, person.index());
+    }
+    void setVariableToInteger(const QString& name, int value) override { Game::setVariableToInteger(name, value); }
+    // None before the game has read its chapter.
+    const Chapter* chapter() const override { return m_game.hasChapter() ? &m_game.chapter() : nullptr; }
+    QString nameOfDeity(int deity) const override { return m_game.nameOfDeity(deity, false); }
+    QString blessingNameAtIndex(int index) const override
+    {
+        const QVariantMap* blessing = definition().blessingWithIndex(index);
+        return blessing ? blessing->value(QStringLiteral("name")).toString() : QString();
+    }
+    int indexOfBlessing(const QString& name) const override { return definition().indexOfBlessing(name); }
+    Nursery* nurseryForClan(const Clan& clan) override { return m_game.nurseryForClan(clan); }
+    double peopleGrowthRate() const override { return m_game.peopleGrowthRate(); }
+    QString textFromRunningScript(const QString& name) override { return m_game.textFromRunningScript(name); }
+    QString garbledAdviceFor(int seat) override { return m_game.garbledAdviceFor(seat); }
+
+private:
+    const Chapter& definition() const
+    {
+        VH_ASSERT(m_game.hasChapter(), QStringLiteral("the game has not read its chapter yet"));
+        return m_game.chapter();
+    }
+
+    Game& m_game;
+};
 
 // What the hex grid and the zone map ask of the running game (the clans answer from the registry).
 class GameMapServices : public ClanMapServices {
@@ -142,7 +179,7 @@ const PropertyTable& Game::propertyTable()
     return table;
 }
 
-Game::Game() : m_world(MakeWorldServices()) {}
+Game::Game() : m_modelWorld(std::make_unique<GameModelWorld>(*this)) { ModelWorld::setCurrent(m_modelWorld.get()); }
 
 Game::~Game()
 {
@@ -150,6 +187,7 @@ Game::~Game()
     if (m_ruleServices && &RuleServices::current() == m_ruleServices) RuleServices::install(nullptr);
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
+    if (ModelWorld::current() == m_modelWorld.get()) ModelWorld::setCurrent(nullptr);
     AchievementsVh& achievements = AchievementsVh::sharedManager();
     if (achievements.chapterSource() == this) achievements.setChapterSource(nullptr);
 }
@@ -193,7 +231,7 @@ void Game::reset()
     Federation::reset();
     if (g_sharedGame) {
         g_sharedGame->closeFiles();
-        g_sharedGame->world().resetClans();
+        Clan::reset();
     }
     g_sharedGame.reset();
 }
@@ -387,17 +425,6 @@ QStringList Game::scenesRunByName() const
     return names;
 }
 
-void Game::setWorldServicesMaker(WorldServicesMaker maker)
-{
-    g_worldServicesMaker = std::move(maker);
-}
-
-void Game::setWorldServices(std::unique_ptr<GameWorldServices> services)
-{
-    VH_PARAMETER_ASSERT(services != nullptr);
-    m_world = std::move(services);
-}
-
 // --- Set-up steps ------------------------------------------------------------------------------
 
 void Game::initializeMapImportedFrom(Game* previous)
@@ -422,7 +449,7 @@ void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems
             QString name;
             QString plural;
             getNameAndPluralFromTemplate(&name, &plural, blueprint);
-            if (!name.isNull() || !plural.isNull()) clan = m_world->makeClan(name, plural, blueprint);
+            if (!name.isNull() || !plural.isNull()) clan = Clan::clanWithName(name, plural, blueprint);
         } else {
             clan = initializePlayerClanWithTemplate(blueprint);
         }
@@ -443,8 +470,8 @@ void Game::initializeClansAndGroupsWith(const QHash<QString, int>& importedItems
 
 KeyValueCoding* Game::initializePlayerClanWithTemplate(const QVariantMap& blueprint)
 {
-    return m_world->makePlayerClan(stringFromProto(blueprint, QStringLiteral("name")),
-                                   stringFromProto(blueprint, QStringLiteral("plural")), blueprint);
+    return Clan::clanWithName<PlayerClan>(stringFromProto(blueprint, QStringLiteral("name")),
+                                          stringFromProto(blueprint, QStringLiteral("plural")), blueprint);
 }
 
 void Game::getNameAndPluralFromTemplate(QString* name, QString* plural, const QVariantMap& blueprint)
@@ -588,14 +615,12 @@ void Game::setCurrentScene(const QString& name, int type)
 void Game::flush()
 {
     if (m_saga) m_saga->flush();
-    m_world->flushSaga();
     if (m_pcTracker) m_pcTracker->flush();
 }
 
 void Game::closeFiles()
 {
     if (m_saga) m_saga->close();
-    m_world->closeSaga();
     if (m_pcTracker) m_pcTracker->close();
     Log::close();
 }
@@ -605,19 +630,16 @@ void Game::closeFiles()
 void Game::appendSaga(const QString& text, int year)
 {
     if (m_saga) m_saga->append(text, year);
-    m_world->appendSaga(text, year);
 }
 
 void Game::appendSagaBreak()
 {
     if (m_saga) m_saga->appendBreak();
-    m_world->appendSagaBreak();
 }
 
 void Game::finishSagaEntry()
 {
     if (m_saga) m_saga->finishEntry();
-    m_world->finishSagaEntry();
 }
 
 // --- Chapter queries --------------------------------------------------------------------------
@@ -700,6 +722,48 @@ bool StandsWithPlayerClan(const KeyValueCoding& clan, const char* relation)
 
 }  // namespace
 
+KeyValueCoding* Game::clanWithIndex(int index) const { return Clan::clanWithIndexIfAny(index); }
+
+KeyValueCoding* Game::playerClanPersonWithIndex(int index) const
+{
+    const Clan* player = Clan::playerClanIfAny();
+    return player ? player->findPerson(index) : nullptr;
+}
+
+KeyValueCoding* Game::lineageWithKey(int key) const { return Lineage::lineageWithKey(key); }
+
+KeyValueCoding* Game::personOfClan(const KeyValueCoding& clan, int index) const
+{
+    const auto* owner = dynamic_cast<const Clan*>(&clan);
+    return owner ? owner->findPerson(index) : nullptr;
+}
+
+int Game::musterFor(const KeyValueCoding& clan, int battleKind) const
+{
+    const auto* owner = dynamic_cast<const Clan*>(&clan);
+    return owner ? owner->musterFor(battleKind) : 0;
+}
+
+void Game::replaceChiefWithGender(KeyValueCoding& clan, int gender)
+{
+    if (auto* owner = dynamic_cast<Clan*>(&clan)) owner->replaceChiefWithGender(gender);
+}
+
+KeyValueCoding* Game::familyOfPerson(const KeyValueCoding& person) const
+{
+    const auto* member = dynamic_cast<const Person*>(&person);
+    return member ? member->family() : nullptr;
+}
+
+QString Game::detailedTextOfPerson(const KeyValueCoding& person) const
+{
+    const auto* member = dynamic_cast<const Person*>(&person);
+    if (!member) return QString();
+    constexpr qint64 card = Person::card_Name | Person::card_Age | Person::card_Gender | Person::card_Family |
+                            Person::card_Skills | Person::card_Deity | Person::card_Whereabouts | Person::card_Health;
+    return member->attributedTextFor(card).plainText();
+}
+
 bool Game::hasFeudWithPlayerClan(const KeyValueCoding& clan) const { return StandsWithPlayerClan(clan, "haveFeud"); }
 
 bool Game::hasAllianceWithPlayerClan(const KeyValueCoding& clan) const
@@ -729,6 +793,7 @@ void Game::installServices()
         [](const QString& text) { return sharedGameExists() ? replacePlaceholdersIn(text) : text; }});
     OSLWorld::setCurrent(this);
     InterpreterWorld::setCurrent(this);
+    ModelWorld::setCurrent(m_modelWorld.get());
     if (!m_mapServices) m_mapServices = std::make_unique<GameMapServices>(*this);
     MapServices::install(m_mapServices.get());
     auto services = std::make_unique<GameRuleServices>(*this);

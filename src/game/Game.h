@@ -11,7 +11,6 @@
 #pragma once
 
 #include "utilities/AchievementsVh.h"
-#include "game/GameSeams.h"
 #include "game/GameTypes.h"
 #include "script/LoreRecords.h"
 #include "script/InterpreterWorld.h"
@@ -41,6 +40,7 @@
 
 class Chapter;
 class Clan;
+class ModelWorld;
 class Combat;
 class ExplorationMission;
 class GameSlot;
@@ -131,6 +131,8 @@ public:
 
     // --- Owned objects ----------------------------------------------------------------------
     Chapter& chapter() const { return *m_chapter; }
+    // Whether the chapter is read yet (initWithChapter).
+    bool hasChapter() const { return m_chapter != nullptr; }
     OSL& osl() const { return *m_osl; }
     SceneQueue& queue() const { return *m_queue; }
     ScriptManager& scripts() const { return *m_scripts; }
@@ -141,8 +143,6 @@ public:
     // is always of the scene kind, whatever `type` says.
     void setCurrentScene(const QString& name, int type);
     bool isInSavableState() const { return !m_currentlyInteracting; }
-    GameWorldServices& world() const { return *m_world; }
-    void setWorldServices(std::unique_ptr<GameWorldServices> services);
     // Reads the chapter's concern and venture tables (a chapter of this program only), for a
     // start and a load alike.
     static void loadRuleTablesOf(const Chapter& chapter);
@@ -150,9 +150,12 @@ public:
     // concerns, treasures, skill tests, year names and advice ask (a start, a load, a failed
     // load's return to the running game).
     void installServices();
-    // What makes the world services of every new game (the neutral ones when empty).
-    using WorldServicesMaker = std::function<std::unique_ptr<GameWorldServices>()>;
-    static void setWorldServicesMaker(WorldServicesMaker maker);
+    // The saved world that lives in the class-level registries rather than in the game: the zone
+    // map, the hex grid, the families, the player clan and the other clans, in that order (the
+    // game writes its battle after them). Reading them back answers, for a save of an earlier
+    // chapter, its movable zones' centres (otherwise nothing). GameWorldRecords.cpp.
+    void saveWorldTo(SaveFile& file) const;
+    QHash<QString, QPointF> loadWorldFrom(SaveFile& file, const Chapter& chapter);
 
     // --- Calendar -----------------------------------------------------------------------------
     int time() const { return m_time; }
@@ -541,43 +544,25 @@ public:
     // A null string for a deity the chapter lacks.
     QString nameOfDeityInSentence(int deity) const override;
     int genderOfDeity(int deity) const override;
-    KeyValueCoding* clanWithIndex(int index) const override { return m_world->clanWithIndex(index); }
-    KeyValueCoding* playerClanPersonWithIndex(int index) const override
-    {
-        return m_world->playerClanPersonWithIndex(index);
-    }
+    KeyValueCoding* clanWithIndex(int index) const override;
+    KeyValueCoding* playerClanPersonWithIndex(int index) const override;
     // The treasure of that key as scripts read it (one object per key for the game's life).
     KeyValueCoding* treasureForKey(int key) const override;
-    KeyValueCoding* lineageWithKey(int key) const override { return m_world->lineageWithKey(key); }
+    KeyValueCoding* lineageWithKey(int key) const override;
     // The federation of that index (GameMissions.cpp); none in this chapter.
     KeyValueCoding* federationWithIndex(int index) const override;
-    KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override
-    {
-        return m_world->personOfClan(clan, index);
-    }
-    int musterFor(const KeyValueCoding& clan, int battleKind) const override
-    {
-        return m_world->musterFor(clan, battleKind);
-    }
-    void replaceChiefWithGender(KeyValueCoding& clan, int gender) override
-    {
-        m_world->replaceChiefWithGender(clan, gender);
-    }
+    KeyValueCoding* personOfClan(const KeyValueCoding& clan, int index) const override;
+    int musterFor(const KeyValueCoding& clan, int battleKind) const override;
+    void replaceChiefWithGender(KeyValueCoding& clan, int gender) override;
     // A clan's feud and alliance are its standing towards the player clan; the player clan has
     // neither with itself.
     bool hasFeudWithPlayerClan(const KeyValueCoding& clan) const override;
     bool hasAllianceWithPlayerClan(const KeyValueCoding& clan) const override;
-    KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override
-    {
-        return m_world->familyOfPerson(person);
-    }
+    KeyValueCoding* familyOfPerson(const KeyValueCoding& person) const override;
     // A neutral stand-in: the person's name, whatever `direct` and `capitalized` ask, until the
     // advisors' kinship wording exists.
     QString advisorRelative(const KeyValueCoding& person, bool direct, bool capitalized) const override;
-    QString detailedTextOfPerson(const KeyValueCoding& person) const override
-    {
-        return m_world->detailedTextOfPerson(person);
-    }
+    QString detailedTextOfPerson(const KeyValueCoding& person) const override;
 
     // --- What the interpreter asks of the game ---------------------------------------------------
     std::optional<int> sceneType(const QString& name) const override;
@@ -646,7 +631,9 @@ protected:
     std::unique_ptr<OSL> m_osl;
     std::unique_ptr<SceneQueue> m_queue;
     std::unique_ptr<ScriptManager> m_scripts;
-    std::unique_ptr<GameWorldServices> m_world;
+    // What the clans, persons and nurseries ask of this game (the model's world), installed
+    // while the game lives.
+    std::unique_ptr<ModelWorld> m_modelWorld;
     std::unique_ptr<PlayerClanTracker> m_pcTracker;
     std::unique_ptr<class GameMapServices> m_mapServices;
     class GameRuleServices* m_ruleServices = nullptr;  // installed with RuleServices, which owns it

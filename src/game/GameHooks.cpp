@@ -2,6 +2,8 @@
 // defaults. Those that only a chapter can supply fail an assertion here.
 #include "game/Game.h"
 
+#include "game/Concern.h"
+#include "playerclan/PlayerClan.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "utilities/Log.h"
@@ -49,8 +51,12 @@ Nursery* Game::nurseryForOutsider()
 
 void Game::outputOmenToSaga()
 {
-    const QString omen = m_world->currentOmenSaga();
-    if (!omen.isEmpty()) appendSaga(omen, year() + 1);
+    // The saga text of the player clan's current omen, when the chapter's omens have one.
+    const PlayerClan* player = PlayerClan::playerClan();
+    if (!player || player->currentOmen() == 0) return;
+    for (const Concern* omen : Concern::allOmens())
+        if (omen->concernID() == player->currentOmen() && !omen->omenSaga().isEmpty())
+            appendSaga(omen->omenSaga(), year() + 1);
 }
 
 QString Game::synopsis()

@@ -116,7 +116,7 @@ public:
         if (!m_game) return;
         SaveFile backup;
         backup.openForSaveToMemory(QStringLiteral("the running game's world"));
-        m_game->world().saveWorldTo(backup);
+        m_game->saveWorldTo(backup);
         backup.close();
         m_world = backup.savedBytes();
     }
@@ -142,7 +142,7 @@ public:
         backup.openForLoadFromBytes(m_world, QStringLiteral("the running game's world"));
         backup.setInfo({{QStringLiteral("clans"), m_game->chapter().clans()},
                         {QStringLiteral("chapterCode"), m_game->chapterCode()}});
-        m_game->world().loadWorldFrom(backup, m_game->chapter());
+        m_game->loadWorldFrom(backup, m_game->chapter());
         backup.close();
         SeedRandom(m_game->randomSeed(), m_draws);
     }
@@ -277,7 +277,7 @@ void Game::writeSaveStream(SaveFile& file)
     m_saga->finishEntry();
     file.outputString(kSagaSizePrefix + QString::number(m_saga->byteSize()));
     saveTo(file);
-    m_world->saveWorldTo(file);
+    saveWorldTo(file);
     saveBattleTo(file);
     file.outputInt32(kSaveCookie);
 }
@@ -359,7 +359,7 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         game->loadFrom(file);
         // Setting up the map draws from the random source; the saved draws are put back after it.
         const quint32 draws = RandomDrawCount();
-        game->m_movableZones = game->m_world->loadWorldFrom(file, *chapter);
+        game->m_movableZones = game->loadWorldFrom(file, *chapter);
         game->loadBattleFrom(file);
         SeedRandom(game->m_randomSeed, draws);
         if (file.readInt32() != kSaveCookie) throw CookieException(QStringLiteral("Unexpected data in file"));

@@ -214,8 +214,9 @@ void Game::runQueuedCode(const QString& name, OSL& osl)
 int Game::disasterAdjustment() const
 {
     if (year() < easiness()) return 100;
-    if (m_world->weAreRidingHigh()) return -1;
-    if (m_world->direness() < 4 && m_world->troublesForBackstop() < 3) return 0;
+    const PlayerClan* player = PlayerClan::playerClan();
+    if (player && player->weAreRidingHigh()) return -1;
+    if (!player || (player->direness() < 4 && player->troublesForBackstop() < 3)) return 0;
     return 2;
 }
 
@@ -225,10 +226,10 @@ QString Game::randomScene()
     bool ward = player && player->blessingActive(QStringLiteral("Cattle Ward"));
     RandomSceneWeights weights;
     weights.disaster = disasterAdjustment();
-    weights.ridingHigh = m_world->weAreRidingHigh();
+    weights.ridingHigh = player && player->weAreRidingHigh();
     weights.cheerNeeded = cheerAdjustment();
     weights.continuityNeeded = continuityAdjustment();
-    weights.lowPopulation = m_world->populationIsTroubling();
+    weights.lowPopulation = player && player->populationIsTroubling();
     const RandomSceneList candidates = RandomScenesAdjusted(*m_scripts, *m_osl, year(), weights);
     const int n = int(candidates.size());
     if (n == 0) {

@@ -11,6 +11,7 @@
 
 #include "utilities/CVCloud.h"
 #include "game/GameCalendar.h"
+#include "model/Clan.h"
 #include "utilities/Log.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
@@ -47,7 +48,7 @@ void Game::advanceTurn()
     m_time += 1;
     if (year() >= 1 && turnInYear() % 2 == 1)
         runScript(QStringLiteral("fragment_") + SeasonDescription(season()).mid(1));
-    m_world->advanceAllClans(*this);
+    for (Clan* clan : Clan::allClans()) clan->advanceTurn();
     if (season() == kSacredTime && year() > 0) m_currentRumor = randomRumor();
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), this);
     if (m_pcTracker) m_pcTracker->trackStatistics(*this);

@@ -1,25 +1,26 @@
 // The saved world that lives in class-level registries rather than in the game object: the zone
 // map, the hex grid, the families, the player clan and the other clans.
 // The writer and the reader walk the same records in the same order.
-#include "game/GameSeams.h"
+#include "game/Game.h"
 
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "model/Clan.h"
 #include "model/Lineage.h"
+#include "playerclan/PlayerClan.h"
 #include "map/MapHex.h"
 #include "utilities/SaveFile.h"
 #include "map/WorldMap.h"
 
 namespace {
 
-// Written in the player clan's place by a game whose world has no clans. A clan record opens
+// Written in the player clan's place when the registry has no player clan. A clan record opens
 // with its boolean bytes (0 or 1 each), so its first int32 is never -1.
 constexpr qint32 kNoPlayerClan = -1;
 
 }  // namespace
 
-void GameWorldServices::saveWorldTo(SaveFile& file) const
+void Game::saveWorldTo(SaveFile& file) const
 {
     WorldMap::sharedMap()->saveTo(file);
     MapHex::saveTo(file);
@@ -29,7 +30,7 @@ void GameWorldServices::saveWorldTo(SaveFile& file) const
     Clan::saveAllTo(file);
 }
 
-QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const Chapter& chapter)
+QHash<QString, QPointF> Game::loadWorldFrom(SaveFile& file, const Chapter& chapter)
 {
     QHash<QString, QPointF> movableZones;
     if (chapter.isCurrentOrTutorial()) {
@@ -43,15 +44,10 @@ QHash<QString, QPointF> GameWorldServices::loadWorldFrom(SaveFile& file, const C
     Clan::reset();
     if (file.readInt32() != kNoPlayerClan) {
         file.unreadInt32();
-        Clan* player = Clan::adopt(newPlayerClanForLoading());
+        Clan* player = Clan::adopt(std::make_unique<PlayerClan>());
         player->initFrom(file);
         VH_ASSERT(Clan::playerClanIfAny() == player, QStringLiteral("not player clan"));
     }
     Clan::initializeFrom(file);
     return movableZones;
-}
-
-std::unique_ptr<Clan> GameWorldServices::newPlayerClanForLoading() const
-{
-    return std::make_unique<Clan>();
 }

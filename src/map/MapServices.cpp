@@ -1,13 +1,18 @@
 // The installed map services and the rebuild signal.
 #include "map/MapServices.h"
 
+#include "platform/Assert.h"
+
 namespace {
-MapServices gDefaultServices;
 MapServices* gServices = nullptr;
 std::function<void()> gNeedsRebuild;
 }
 
-MapServices& MapServices::current() { return gServices ? *gServices : gDefaultServices; }
+MapServices& MapServices::current()
+{
+    VH_ASSERT(gServices != nullptr, QStringLiteral("no game installed the map's services (MapServices)"));
+    return *gServices;
+}
 
 void MapServices::install(MapServices* services) { gServices = services; }
 

@@ -300,9 +300,9 @@ void Clan::initializeValues()
     m_estates[estate_Nobles][health_Healthy] = m_index == 1 ? 8 : 26;
     m_estates[estate_Warriors][health_Healthy] = count("warriors", kMaxClanPeople);
     for (int& cohort : m_cohorts) cohort = Dice::rollSides(3) + 18;
-    const ModelWorld* world = ModelWorld::current();
+    const ModelWorld& world = ModelWorld::shared();
     for (int i = 0; i < kBlessingCount; ++i)
-        m_blessings[i] = world && world->blessingNameAtIndex(i) == QLatin1String("Mysteries") ? 0 : -1;
+        m_blessings[i] = world.blessingNameAtIndex(i) == QLatin1String("Mysteries") ? 0 : -1;
     makeBigCheeseWithGender(0);
 }
 

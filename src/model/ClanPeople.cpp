@@ -415,8 +415,8 @@ bool Clan::herdsAreSurplus() const { return m_herds >= population() * 1.5; }
 bool Clan::horsesAreScant() const
 {
     if (m_horses < warriors()) return true;
-    const ModelWorld* world = ModelWorld::current();
-    if (world && world->isMorvain() && m_horses < 2 * world->integerVariable(QStringLiteral("minimumViableHorses")))
+    const ModelWorld& world = ModelWorld::shared();
+    if (world.isMorvain() && m_horses < 2 * world.integerVariable(QStringLiteral("minimumViableHorses")))
         return true;
     return m_horses < HorsesScantShare(m_culture) * adults();
 }

@@ -50,16 +50,14 @@ constexpr MagicArea kMagicAreas[] = {
 
 const Chapter& chapter()
 {
-    const ModelWorld* world = ModelWorld::current();
-    const Chapter* definition = world ? world->chapter() : nullptr;
+    const Chapter* definition = ModelWorld::shared().chapter();
     VH_ASSERT(definition != nullptr, QStringLiteral("religion needs the chapter"));
     return *definition;
 }
 
 bool validDeity(int deity)
 {
-    const ModelWorld* world = ModelWorld::current();
-    const Chapter* definition = world ? world->chapter() : nullptr;
+    const Chapter* definition = ModelWorld::shared().chapter();
     return definition && definition->infoForDeity(deity) != nullptr;
 }
 
@@ -83,29 +81,25 @@ void Clan::setBlessingLevel(int index, int level)
 
 int Clan::blessingLevelNamed(const QString& name) const
 {
-    const ModelWorld* world = ModelWorld::current();
-    const int index = world ? world->indexOfBlessing(name) : -1;
+    const int index = ModelWorld::shared().indexOfBlessing(name);
     return index >= 0 && index < kBlessingCount ? m_blessings[index] : -1;
 }
 
 bool Clan::blessingActive(const QString& name) const
 {
-    const ModelWorld* world = ModelWorld::current();
-    return world && world->indexOfBlessing(name) >= 0 && levelOfMagic(name) > 0;
+    return ModelWorld::shared().indexOfBlessing(name) >= 0 && levelOfMagic(name) > 0;
 }
 
 bool Clan::blessingKnown(const QString& name) const
 {
-    const ModelWorld* world = ModelWorld::current();
-    return world && world->indexOfBlessing(name) >= 0 && levelOfMagic(name) >= 0;
+    return ModelWorld::shared().indexOfBlessing(name) >= 0 && levelOfMagic(name) >= 0;
 }
 
 namespace {
 
 int blessingIndex(const QString& name)
 {
-    const ModelWorld* world = ModelWorld::current();
-    const int index = world ? world->indexOfBlessing(name) : -1;
+    const int index = ModelWorld::shared().indexOfBlessing(name);
     VH_ASSERT(index >= 0 && index < kBlessingCount, QStringLiteral("Unknown blessing %1").arg(name));
     return index;
 }

@@ -11,20 +11,17 @@ ModelWorld* ModelWorld::current() { return g_modelWorld; }
 
 ModelWorld& ModelWorld::shared()
 {
-    VH_ASSERT(g_modelWorld != nullptr, QStringLiteral("Did not call start"));
+    VH_ASSERT(g_modelWorld != nullptr, QStringLiteral("no game installed the model's world (ModelWorld)"));
     return *g_modelWorld;
 }
 
 void ModelWorld::setCurrent(ModelWorld* world) { g_modelWorld = world; }
 
-int ModelWorld::intVariable(const QString& name) { return g_modelWorld ? g_modelWorld->integerVariable(name) : 0; }
+int ModelWorld::intVariable(const QString& name) { return shared().integerVariable(name); }
 
-bool ModelWorld::boolVariable(const QString& name) { return g_modelWorld && g_modelWorld->booleanVariable(name); }
+bool ModelWorld::boolVariable(const QString& name) { return shared().booleanVariable(name); }
 
-OSLValue ModelWorld::valueOfVariable(const QString& name)
-{
-    return g_modelWorld ? OSLValue::valueWithValue(*g_modelWorld->variable(name)) : OSLValue();
-}
+OSLValue ModelWorld::valueOfVariable(const QString& name) { return OSLValue::valueWithValue(*shared().variable(name)); }
 
 bool ModelWorld::variableHoldsPerson(const QString& name, int index)
 {
@@ -33,6 +30,6 @@ bool ModelWorld::variableHoldsPerson(const QString& name, int index)
     return v.isList() ? v.list().contains(index) : v.personIndex() == index;
 }
 
-int ModelWorld::currentChapterCode() { return g_modelWorld ? g_modelWorld->chapterCode() : 1; }
+int ModelWorld::currentChapterCode() { return shared().chapterCode(); }
 
-int ModelWorld::currentTime() { return g_modelWorld ? g_modelWorld->time() : 0; }
+int ModelWorld::currentTime() { return shared().time(); }

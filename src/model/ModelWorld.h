@@ -19,7 +19,7 @@ public:
 
     // The world installed now; null when no game runs.
     static ModelWorld* current();
-    // The world installed now; without one the assertion "Did not call start" fails.
+    // The world installed now; without one, the assertion names this interface.
     static ModelWorld& shared();
     static void setCurrent(ModelWorld* world);
 
@@ -43,7 +43,7 @@ public:
 
     // --- The chapter ---------------------------------------------------------------------------
     // The chapter's definition (deities, blessings, myths); null when the world has none.
-    virtual const Chapter* chapter() const { return nullptr; }
+    virtual const Chapter* chapter() const = 0;
     virtual QString nameOfDeity(int deity) const = 0;
     // The "name" of the chapter's blessing at that index of its magic table; a null string past
     // its end.
@@ -60,17 +60,14 @@ public:
     virtual QString textFromRunningScript(const QString& name) = 0;
     virtual QString garbledAdviceFor(int seat) = 0;
 
-    // --- Forgiving reads for code that may run without a game (texts, skill readers) --------------
-    // The variable's integer / truth, 0 / false without a world.
+    // --- Shorthands over the installed world (the assertion of shared() without one) -----------
     static int intVariable(const QString& name);
     static bool boolVariable(const QString& name);
-    // The variable's value (a copy), zero without a world.
+    // The variable's value (a copy).
     static OSLValue valueOfVariable(const QString& name);
-    // The variable is, or lists, the person of that index; false without a world and for any
-    // value that is not a person.
+    // The variable is, or lists, the person of that index; false for any value that is not a
+    // person.
     static bool variableHoldsPerson(const QString& name, int index);
-    // The chapter code, 1 (this chapter's rules) without a world.
     static int currentChapterCode();
-    // The game's time, 0 without a world.
     static int currentTime();
 };

@@ -239,11 +239,10 @@ void Person::dieResurrectably(bool resurrectable)
     m_ringPosition = -1;
     m_yearsOnRing = 0;
     m_turnDied = ModelWorld::currentTime();
-    ModelWorld* world = ModelWorld::current();
-    if (!world) return;
+    ModelWorld& world = ModelWorld::shared();
     const OSLValue self = OSLValue::valueWithPerson(this, m_index);
     for (const char* list : {"uncurableCharacters", "unhealableCharacters", "missionExclusion", "explorationExclusion"}) {
-        const OSLValuePtr v = world->variable(QLatin1String(list));
+        const OSLValuePtr v = world.variable(QLatin1String(list));
         if (v->isZero() || v->baseType() != OSLValue::kPerson) continue;
         v->subtractValue(self);
     }

@@ -347,8 +347,7 @@ quint32 OSL::testedSkill(quint32 pos)
         const quint16 testee = readToken(pos);
         pos = doCommand(testee, pos);
         if (m_value.type() == OSLValue::kPerson) {
-            const OSLWorld* values = OSLWorld::current();
-            if (values && values->playerClanPersonWithIndex(m_value.integer())) {
+            if (OSLWorld::shared().playerClanPersonWithIndex(m_value.integer())) {
                 setObject(OSLValue::shared(m_value), QStringLiteral("testee"));
                 tested = world().testedSkillForPerson(m_testedSkill, m_value.integer());
                 m_explicitTestee = true;
@@ -399,8 +398,7 @@ int32_t OSL::determineTesteeForSkill(int skill)
         person = game.bestPerson();
         tested = 1;
     }
-    const OSLWorld* values = OSLWorld::current();
-    returnPerson(person, values ? values->clanWithIndex(1) : nullptr);
+    returnPerson(person, OSLWorld::shared().clanWithIndex(1));
     setObject(OSLValue::shared(m_value), QStringLiteral("testee"));
     return tested;
 }

@@ -71,7 +71,7 @@ QString OSL::description() const
 InterpreterWorld& OSL::world() const
 {
     InterpreterWorld* world = InterpreterWorld::current();
-    if (!world) fault(QStringLiteral("no game to run the scene in"));
+    if (!world) fault(QStringLiteral("no game to run the scene in: no game installed the interpreter's world (InterpreterWorld)"));
     return *world;
 }
 

@@ -368,7 +368,7 @@ QByteArray olderVersionOf(Game& game, qint32 version)
         galdric->melkarinorNursery()->saveTo(out);
         if (version >= GaldricGame::kRaidsThisSeasonSinceVersion) out.outputInt32(galdric->raidsThisSeason());
     }
-    game.world().saveWorldTo(out);
+    game.saveWorldTo(out);
     out.outputInt32(0);  // no battle under way
     out.outputInt32(kSaveCookie);
     out.close();

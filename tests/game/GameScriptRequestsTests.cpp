@@ -13,17 +13,8 @@ namespace {
 
 class GameFacadeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
-        game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    }
-    void TearDown() override
-    {
-        Game::reset();
-        Game::setWorldServicesMaker(nullptr);
-    }
-    RecordingWorld::State world;
+    void SetUp() override { game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0); }
+    void TearDown() override { Game::reset(); }
     Game* game = nullptr;
 };
 
@@ -80,12 +71,21 @@ TEST_F(GameFacadeTest, AQueueItemHandsItsDataToTheVariables)
 
 TEST_F(GameFacadeTest, DontBreakSagaSkipsOneBreak)
 {
+    game->appendSaga(QStringLiteral("First."), game->year());
     Game::setVariableToInteger(var_dontBreakSaga, 1);
     game->addSagaBreak();
-    EXPECT_EQ(world.sagaBreaks, 0);
     EXPECT_FALSE(Game::booleanVariable(var_dontBreakSaga));
+    game->appendSaga(QStringLiteral("Second."), game->year());
     game->addSagaBreak();
-    EXPECT_EQ(world.sagaBreaks, 1);
+    game->appendSaga(QStringLiteral("Third."), game->year());
+    game->finishSagaEntry();
+    const QString text = game->saga().textOfYear(game->year());
+    const qsizetype first = text.indexOf(QStringLiteral("First."));
+    const qsizetype second = text.indexOf(QStringLiteral("Second."));
+    const qsizetype third = text.indexOf(QStringLiteral("Third."));
+    ASSERT_TRUE(first >= 0 && second > first && third > second) << text.toStdString();
+    EXPECT_FALSE(text.mid(first, second - first).contains(QLatin1Char('\n')));  // the skipped break
+    EXPECT_TRUE(text.mid(second, third - second).contains(QStringLiteral("\n\n")));
 }
 
 TEST_F(GameFacadeTest, QueueingAndAskingAboutScripts)

@@ -27,18 +27,12 @@ namespace {
 
 class GameStartTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
-    }
     void TearDown() override
     {
         Game::reset();
-        Game::setWorldServicesMaker(nullptr);
         Game::setSeedForNextGame(std::nullopt);
         Game::setHistoryForNextGame(std::nullopt);
     }
-    RecordingWorld::State world;
 };
 
 TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
@@ -134,11 +128,13 @@ TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
 {
     Game& game = Game::startUnitTest();
     EXPECT_EQ(Game::integerVariable(QStringLiteral("sagaStarted")), 1);  // "fragment_TrackSaga"
-    EXPECT_GE(world.sagaEntriesFinished, 1);
+    EXPECT_TRUE(game.saga().hasYear(0));  // the start's saga entry is written out
     // The chapter's questionnaire ends with one turn: to Sacred Time.
     EXPECT_EQ(game.time(), 10);
     EXPECT_EQ(game.howInitialized(), 100);
-    EXPECT_TRUE(game.queue().items().isEmpty());
+    // The questionnaire's scenes have all run; what waits is the turn's news of the clan's lands.
+    for (const auto& item : game.queue().items())
+        EXPECT_EQ(item->type(), kQueueNews) << item->name().toStdString();
 }
 
 TEST(GameStartWorld, ANewGameClosesTheHexesBeyondReachOfTheClans)
@@ -256,7 +252,7 @@ TEST_F(GameStartTest, TheCalendarOfTheGame)
     EXPECT_EQ(game.time(), 25);
     game.skipTime(2, QStringLiteral("Nothing happened."));
     EXPECT_EQ(game.time(), 27);
-    EXPECT_EQ(world.saga.size(), 2);
+    EXPECT_EQ(game.saga().textOfYear(game.year()).count(QStringLiteral("Nothing happened.")), 2);
 }
 
 TEST_F(GameStartTest, DifficultyRestoresAndOutcomes)

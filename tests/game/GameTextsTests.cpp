@@ -6,7 +6,6 @@
 #include "utilities/BlessingRecord.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
-#include "game/ClanWorldServices.h"
 #include "platform/Dispatch.h"
 #include "AchievementTestSupport.h"
 #include "GameTestSupport.h"

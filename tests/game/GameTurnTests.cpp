@@ -25,18 +25,21 @@ class GameTurnTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
         game->queue().clear();
+        // A clan of the registry that counts its turns beside the chapter's own.
+        counting = static_cast<CountingClan*>(Clan::adopt(std::make_unique<CountingClan>()));
     }
-    void TearDown() override
-    {
-        Game::reset();
-        Game::setWorldServicesMaker(nullptr);
-    }
+    void TearDown() override { Game::reset(); }
     int seasonsSeen() const { return Game::integerVariable(QStringLiteral("seasonsSeen")); }
 
-    RecordingWorld::State world;
+    class CountingClan : public Clan {
+    public:
+        void advanceTurn() override { ++turns; }
+        int turns = 0;
+    };
+
+    CountingClan* counting = nullptr;
     Game* game = nullptr;
 };
 
@@ -54,7 +57,7 @@ TEST_F(GameTurnTest, FromNineToTenToElevenTheSeasonsOpen)
     EXPECT_EQ(seasonsSeen(), seen);
     EXPECT_TRUE(game->currentRumor().isEmpty());
     EXPECT_EQ(waiting->noRepeat, 2);
-    EXPECT_EQ(world.clanTurns, 1);
+    EXPECT_EQ(counting->turns, 1);
 
     game->advanceTurn();  // the year ends, then Sea Season of year 1 opens
     EXPECT_EQ(game->time(), 11);
@@ -65,7 +68,7 @@ TEST_F(GameTurnTest, FromNineToTenToElevenTheSeasonsOpen)
     game->advanceTurn();  // the second turn of a season opens nothing
     EXPECT_EQ(seasonsSeen(), seen + 1);
     EXPECT_EQ(updates, 3);
-    EXPECT_EQ(world.clanTurns, 3);
+    EXPECT_EQ(counting->turns, 3);
     NotificationCenter::defaultCenter().removeObserver(token);
 }
 

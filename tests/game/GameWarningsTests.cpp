@@ -33,7 +33,6 @@ class GameWarningsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Game::setWorldServicesMaker([this] { return std::make_unique<RecordingWorld>(&world); });
         begin();
     }
     // A new game whose player clan is in good shape, in turn 3 of the year.
@@ -54,7 +53,6 @@ protected:
     {
         Clan::reset();
         Game::reset();
-        Game::setWorldServicesMaker(nullptr);
     }
     QStringList warnings()
     {
@@ -63,7 +61,6 @@ protected:
         return clan->given;
     }
 
-    RecordingWorld::State world;
     Game* game = nullptr;
     WarningClan* clan = nullptr;
 };

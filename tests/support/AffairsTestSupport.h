@@ -161,6 +161,12 @@ public:
     int feudCount() const override { return feuds; }
 };
 
+// The clan registry seen from the map, in a chapter of this program's rules.
+class AffairsMapServices : public ClanMapServices {
+public:
+    int chapterCode() const override { return 1; }
+};
+
 // Clans on a small map: a grid of square rectangle zones named "Z<row><column>", each bordering
 // the zones beside, above and below it, with a hex grid under them.
 class AffairsTest : public ModelTest {
@@ -242,7 +248,7 @@ protected:
     }
 
     FakeAffairs* affairs = nullptr;
-    ClanMapServices clanMap;
+    AffairsMapServices clanMap;
     ClanValueWorld valueWorld;
     OSLWorld* previousValueWorld = nullptr;
     CatalogueHost catalogue;

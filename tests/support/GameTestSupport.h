@@ -1,11 +1,10 @@
 // Test helpers for the game state: a copy of the sample chapter's bundle in a temporary folder
 // (made the main bundle while it lives) whose scene files can be compiled from the sample's
-// sources plus scenes of the test, and world services that record what the game asks of them.
+// sources plus scenes of the test, and the fixture that starts the sample chapter from a seed.
 #pragma once
 
 #include "platform/Bundle.h"
 #include "game/Game.h"
-#include "game/GameSeams.h"
 #include "SampleBundle.h"
 #include "scenec/SceneAssembler.h"
 #include "TestSupport.h"
@@ -78,30 +77,4 @@ protected:
         Game::setSeedForNextGame(seed);
         return Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
     }
-};
-
-// World services that answer as a test sets them and count what the game asks.
-class RecordingWorld : public GameWorldServices {
-public:
-    struct State {
-        int clanTurns = 0;
-        int sagaBreaks = 0;
-        int sagaEntriesFinished = 0;
-        QStringList saga;
-        bool ridingHigh = false;
-        int direness = 0;
-        int troubles = 0;
-    };
-    explicit RecordingWorld(State* state) : m_state(state) {}
-
-    void advanceAllClans(Game&) override { ++m_state->clanTurns; }
-    bool weAreRidingHigh() const override { return m_state->ridingHigh; }
-    int direness() const override { return m_state->direness; }
-    int troublesForBackstop() const override { return m_state->troubles; }
-    void appendSaga(const QString& text, int year) override { m_state->saga.append(QStringLiteral("%1 %2").arg(year).arg(text)); }
-    void appendSagaBreak() override { ++m_state->sagaBreaks; }
-    void finishSagaEntry() override { ++m_state->sagaEntriesFinished; }
-
-private:
-    State* m_state;
 };

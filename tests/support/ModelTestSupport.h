@@ -56,6 +56,8 @@ public:
         osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&person, person.index())), name);
     }
     void setVariableToInteger(const QString& name, int value) override { osl.setInteger(value, name); }
+    // A test that reads the chapter's deities or blessings sets one.
+    const Chapter* chapter() const override { return chapterDefinition; }
     QString nameOfDeity(int deity) const override { return deities.value(deity); }
     QString blessingNameAtIndex(int index) const override
     {
@@ -80,6 +82,7 @@ public:
     void setInteger(const QString& name, int value) { osl.setInteger(value, name); }
 
     int gameTime = 40;
+    const Chapter* chapterDefinition = nullptr;
     int code = 1;
     OSL osl;
     QMap<int, QString> deities{{2, QStringLiteral("Orlanth Herdmother")}, {4, QStringLiteral("Varn")},
