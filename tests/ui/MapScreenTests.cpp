@@ -281,6 +281,24 @@ TEST_F(MapScreenTest, TheDialogBasesDefaultLeaderCancelAndNoLeader)
     for (const auto& [person, location] : away) person->setLocation(location);
 }
 
+// A leader who worships a deity the chapter does not describe is a content fault: the dialog
+// logs it and shows the portrait without a rune instead of failing.
+TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
+{
+    startGame(307, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (Person* person : us.leaders()) person->setDeity(9999);
+    open();
+    screen->showManagementScreen(screen_Emissary, false);
+    settle();
+    auto* dialog = installed<EmissaryDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->leader(), nullptr);
+    EXPECT_FALSE(dialog->leaderButton()->image(0).isNull()) << "the portrait shows";
+    ASSERT_NE(dialog->leaderButton()->deityRune(), nullptr);
+    EXPECT_TRUE(dialog->leaderButton()->deityRune()->image().isNull()) << "without a rune";
+}
+
 // The Relations screen and the emissary dialog on the tablet and the phone, for people to look
 // at.
 TEST_F(MapScreenTest, ScreenshotsOfTheRelationsScreenAndTheEmissaryDialog)
