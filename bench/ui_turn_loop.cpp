@@ -5,6 +5,7 @@
 // played outside the timing, as the player would read them. The counters give the mean and the
 // 95th percentile in milliseconds and the mean's share of a 60 Hz frame (16.7 ms).
 #include "BenchMain.h"
+#include "ScreenPlayer.h"
 #include "game/Game.h"
 #include "platform/Bundle.h"
 #include "game/GameTypes.h"
@@ -13,10 +14,12 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -44,30 +47,22 @@ void Settle()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Plays what the screen shows (scenes, news, battles) as the scene screens will, untimed.
-void FinishWhatShows(Game& game)
+// Plays what the screen shows (scenes, news, battles and their results) on their screens as a
+// player would, untimed.
+void FinishWhatShows(Game&)
 {
-    HeadlessTurnDriver reader(game, 7);
-    GameController& loop = GameController::sharedController();
-    for (int i = 0; i < 60; ++i) {
-        GameScreenController* shell = GameScreenController::sharedScreenController();
-        QString scene;
-        if (BaseController* overlay = shell->newsScreen()) {
-            if (overlay->property("battleType").isValid()) {
-                game.cancelRaid();
-                game.setCurrentlyInteracting(nullptr);
-                loop.endScriptWithWinLose(game.winLose());
-                continue;
-            }
-            scene = overlay->property("sceneName").toString();
-        } else if (loop.currentScreen() == screen_Scene) {
-            scene = shell->installedScreen()->property("sceneName").toString();
-        }
-        if (scene.isEmpty()) return;
-        reader.playScene(scene);
-        loop.endScriptWithWinLose(game.winLose());
+    screenplayer::finishWhatShows([] {
         Settle();
-    }
+        // The panels' openings and closings run on the real clock.
+        for (int i = 0; i < 400; ++i) {
+            bool animating = false;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (UIViewCorvel::runningAnimationCount(window) > 0) animating = true;
+            if (!animating) break;
+            QThread::msleep(5);
+            Settle();
+        }
+    });
 }
 
 void Report(benchmark::State& state, const std::vector<double>& ms)

@@ -1,13 +1,12 @@
 // The game screen on a started game of the sample chapter kept in a save slot: screens shown by
 // number with their notifications, the Map and Relations transitions, dialogs on the blackdrop,
 // the HUD's element sets by profile, the season button, and the turn loop run on the screen.
-// News and battles whose screens are not written yet show placeholders; the tests play them to
-// their end with the engine's scene runner and end them as their screens will. Scenes play on
-// the scene screen, answered as a player would.
+// Scenes, news, battles and their results play on their screens, answered as a player would.
 #include "TestSupport.h"
 #include "SceneTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
+#include "ScreenPlayer.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -46,45 +45,9 @@ namespace {
 
 class GameScreenTest : public GameScreenFixture {
 protected:
-    // Plays what the loop put on screen to its end, as the scene, news and battle screens will:
-    // a scene runs to its end with the engine's runner and the loop is told it is over.
-    int finishWhatShows(quint32 seed)
-    {
-        Game& game = Game::sharedGame();
-        HeadlessTurnDriver player(game, seed);
-        GameController& loop = GameController::sharedController();
-        int finished = 0;
-        for (int i = 0; i < 60; ++i) {
-            GameScreenController* shell = GameScreenController::sharedScreenController();
-            QString scene;
-            if (BaseController* overlay = shell->newsScreen()) {
-                if (overlay->property("battleType").isValid()) {
-                    game.cancelRaid();
-                    game.setCurrentlyInteracting(nullptr);
-                    ++finished;
-                    loop.endScriptWithWinLose(game.winLose());
-                    settle();
-                    continue;
-                }
-                scene = overlay->property("sceneName").toString();
-            } else if (loop.currentScreen() == screen_Scene) {
-                // The scene screen plays its scene itself: answer it as a player would.
-                if (auto* player = qobject_cast<InteractiveController*>(shell->installedScreen())) {
-                    if (scenetest::playToEnd(player) == 0) break;
-                    ++finished;
-                    settle();
-                    continue;
-                }
-                scene = shell->installedScreen()->property("sceneName").toString();
-            }
-            if (scene.isEmpty()) break;
-            player.playScene(scene);
-            ++finished;
-            loop.endScriptWithWinLose(game.winLose());
-            settle();
-        }
-        return finished;
-    }
+    // Plays what the loop put on screen to its end on the scene, news, battle and results
+    // screens, answered as a player would; the number of answers given.
+    int finishWhatShows(quint32) { return screenplayer::finishWhatShows([] { settle(); }); }
     PlaceholderScreen* placeholder() const
     {
         BaseController* installed = screen->installedScreen();

@@ -7,6 +7,7 @@
 #include "TutorialTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
+#include "ScreenPlayer.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -48,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -80,32 +82,8 @@ protected:
         if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
         return qobject_cast<T*>(c);
     }
-    // Plays what the loop put on screen to its end, as the scene and news screens will.
-    void finishWhatShows(quint32 seed)
-    {
-        Game& game = Game::sharedGame();
-        HeadlessTurnDriver player(game, seed);
-        GameController& loop = GameController::sharedController();
-        for (int i = 0; i < 60; ++i) {
-            QString scene;
-            if (BaseController* overlay = screen->newsScreen()) {
-                if (overlay->property("battleType").isValid()) {
-                    game.cancelRaid();
-                    game.setCurrentlyInteracting(nullptr);
-                    loop.endScriptWithWinLose(game.winLose());
-                    settle();
-                    continue;
-                }
-                scene = overlay->property("sceneName").toString();
-            } else if (loop.currentScreen() == screen_Scene) {
-                scene = screen->installedScreen()->property("sceneName").toString();
-            }
-            if (scene.isEmpty()) break;
-            player.playScene(scene);
-            loop.endScriptWithWinLose(game.winLose());
-            settle();
-        }
-    }
+    // Plays what the loop put on screen to its end on the scene, news, battle and results screens.
+    void finishWhatShows(quint32) { screenplayer::finishWhatShows([] { settle(); }); }
     // The player clan without any concern.
     static void clearConcerns(PlayerClan& us)
     {
@@ -468,7 +446,8 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
         PlayerClan& us = *PlayerClan::playerClan();
         Person* speaker = us.ringMember(1);
         speaker->setLocation(loc_Away);
-        FakeClock clock;
+        std::optional<FakeClock> clock;
+        clock.emplace();
         ResultsOverlay* overlay = ResultsOverlay::showResults(QStringLiteral("The warriors are ready."), false, speaker, clan);
         EXPECT_EQ(screen->modalView(), overlay);
         EXPECT_TRUE(overlay->container()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "still coming in";
@@ -487,9 +466,11 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
         else QTest::keyClick(overlay, Qt::Key_Escape);
         NotificationCenter::defaultCenter().removeObserver(token);
         EXPECT_EQ(screen->modalView(), nullptr);
-        clock.advance(1);
+        clock->advance(1);
         settle();
         EXPECT_TRUE(weak.isNull()) << "the overlay goes once it has slid out";
+        // What the turn brings plays on the real clock.
+        clock.reset();
         finishWhatShows(61 + closeBy);
         EXPECT_EQ(game.time(), time + 1) << "one turn";
         speaker->setLocation(loc_Home);

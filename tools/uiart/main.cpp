@@ -512,6 +512,128 @@ void scenePlaceholder()
                 p.fillRect(QRectF(x * 10, y * 10, 10, 10), tones[(x * 7 + y * 3 + (y > 4 ? 1 : 3)) % 5]);
     });
 }
+// A side's shield on the battle track, with a mark of its people.
+void shield(QPainter& p, QRectF r, const QColor& fill, const std::function<void(QPainter&, QRectF)>& mark)
+{
+    QPainterPath path;
+    const QRectF s = r.adjusted(2, 2, -2, -2);
+    path.moveTo(s.left(), s.top());
+    path.lineTo(s.right(), s.top());
+    path.lineTo(s.right(), s.top() + s.height() * 0.55);
+    path.quadTo(s.right(), s.bottom() - 2, s.center().x(), s.bottom());
+    path.quadTo(s.left(), s.bottom() - 2, s.left(), s.top() + s.height() * 0.55);
+    path.closeSubpath();
+    p.setPen(QPen(kInk, 1.6));
+    p.setBrush(fill);
+    p.drawPath(path);
+    p.setPen(QPen(kParchment, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    mark(p, s);
+}
+
+void battleIcons()
+{
+    const QSize s(24, 30);
+    const auto stripe = [](QPainter& p, QRectF r) { p.drawLine(QPointF(r.center().x(), r.top() + 4), QPointF(r.center().x(), r.bottom() - 5)); };
+    const auto cross = [](QPainter& p, QRectF r) {
+        p.drawLine(QPointF(r.left() + 5, r.top() + 5), QPointF(r.right() - 5, r.bottom() - 9));
+        p.drawLine(QPointF(r.right() - 5, r.top() + 5), QPointF(r.left() + 5, r.bottom() - 9));
+    };
+    const auto ring = [](QPainter& p, QRectF r) { p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.42), 5, 5); };
+    const auto horns = [](QPainter& p, QRectF r) {
+        QPainterPath path;
+        path.moveTo(r.left() + 4, r.top() + 5);
+        path.quadTo(r.center().x(), r.top() + 18, r.right() - 4, r.top() + 5);
+        p.drawPath(path);
+    };
+    const auto chevron = [](QPainter& p, QRectF r) {
+        p.drawPolyline(QPolygonF({QPointF(r.left() + 4, r.top() + 14), QPointF(r.center().x(), r.top() + 6), QPointF(r.right() - 4, r.top() + 14)}));
+    };
+    const auto dot = [](QPainter& p, QRectF r) {
+        p.setBrush(kParchment);
+        p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.42), 3, 3);
+    };
+    write("Images/BattleIcon_Us.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x2F, 0x5D, 0x7A), stripe); });
+    write("Images/BattleIcon_Them.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x8E, 0x2A, 0x1E), cross); });
+    write("Images/BattleIconMelkarinor.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x7A, 0x5A, 0x1E), horns); });
+    write("Images/BattleIconSaskaron.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x8E, 0x2A, 0x1E), chevron); });
+    write("Images/BattleIconCharioteer.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x6A, 0x2E, 0x5E), ring); });
+    write("Images/BattleIcon_Elves.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x3E, 0x6E, 0x2E), stripe); });
+    write("Images/BattleIcon_Merrovi.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x2E, 0x5E, 0x6A), ring); });
+    write("Images/BattleIcon_Dwarves.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x55, 0x55, 0x5A), chevron); });
+    write("Images/BattleIcon_Troll.png", s, [&](QPainter& p, QRectF r) { shield(p, r, QColor(0x33, 0x2A, 0x22), dot); });
+    write("Images/BattleIcon_Wall_.png", s, [](QPainter& p, QRectF r) {
+        p.setPen(QPen(kInk, 1.4));
+        p.setBrush(QColor(0x9A, 0x92, 0x84));
+        QPainterPath wall;
+        const double top = r.top() + 6;
+        wall.moveTo(r.left() + 2, r.bottom() - 2);
+        wall.lineTo(r.left() + 2, top);
+        for (int i = 0; i < 3; ++i) {
+            const double x = r.left() + 2 + i * 7;
+            wall.lineTo(x + 3.5, top);
+            wall.lineTo(x + 3.5, top + 4);
+            wall.lineTo(x + 7, top + 4);
+            wall.lineTo(x + 7, top);
+        }
+        wall.lineTo(r.right() - 2, r.bottom() - 2);
+        wall.closeSubpath();
+        p.drawPath(wall);
+        p.setPen(QPen(kInk, 0.8));
+        for (double y = top + 9; y < r.bottom() - 3; y += 5) p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+    });
+    const auto herd = [](QPainter& p, QRectF r, const QColor& fill) {
+        p.setPen(QPen(kInk, 1.4));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(r.left() + 5, r.top() + 9, r.width() - 10, r.height() - 14));
+        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(r.left() + 7, r.top() + 11), QPointF(r.left() + 2, r.top() + 5));
+        p.drawLine(QPointF(r.right() - 7, r.top() + 11), QPointF(r.right() - 2, r.top() + 5));
+    };
+    write("Images/BattleIcon_HerdAttack.png", s, [&](QPainter& p, QRectF r) { herd(p, r, QColor(0xA0, 0x6A, 0x3A)); });
+    write("Images/BattleIcon_HerdDefend.png", s, [&](QPainter& p, QRectF r) { herd(p, r, QColor(0xD8, 0xC0, 0x90)); });
+    write("Images/BattleVP.png", QSize(24, 6), [](QPainter& p, QRectF r) {
+        QLinearGradient fade(r.left(), 0, r.right(), 0);
+        fade.setColorAt(0, kGold);
+        fade.setColorAt(1, kGold.darker(140));
+        p.fillRect(r.adjusted(0, 1, -1, -1), fade);
+    });
+    write("Images/combatPixellated.png", QSize(160, 120), [](QPainter& p, QRectF) {
+        const QColor tones[] = {QColor(0x6A, 0x4E, 0x3A), QColor(0x8A, 0x5A, 0x3E), QColor(0x5A, 0x60, 0x4A),
+                                QColor(0x9A, 0x78, 0x5A), QColor(0x4E, 0x46, 0x40), QColor(0x7A, 0x3A, 0x2E)};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                p.fillRect(QRectF(x * 10, y * 10, 10, 10), tones[(x * 5 + y * 7 + (y > 6 ? 2 : 0)) % 6]);
+    });
+}
+
+// The end pictures of a won game: a sunrise over the clan's hills, growing brighter.
+void endPictures()
+{
+    for (int n = 1; n <= 4; ++n) {
+        write(QStringLiteral("Images/end%1.png").arg(n, 2, 10, QLatin1Char('0')), QSize(480, 360), [n](QPainter& p, QRectF r) {
+            QLinearGradient sky(0, 0, 0, r.height());
+            sky.setColorAt(0, QColor::fromHsv(215 - n * 12, 120, 90 + n * 35));
+            sky.setColorAt(1, QColor::fromHsv(30, 140 - n * 10, 150 + n * 25));
+            p.fillRect(r, sky);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xF0, 0xC0, 0x60, 200));
+            p.drawEllipse(QPointF(r.width() * 0.65, r.height() * (0.75 - n * 0.1)), 36, 36);
+            const QColor hills[] = {QColor(0x3E, 0x4E, 0x2E), QColor(0x2E, 0x3A, 0x24)};
+            for (int h = 0; h < 2; ++h) {
+                QPainterPath path;
+                path.moveTo(0, r.height());
+                path.lineTo(0, r.height() * (0.62 + h * 0.1));
+                path.cubicTo(r.width() * 0.3, r.height() * (0.5 + h * 0.12), r.width() * 0.6, r.height() * (0.75 + h * 0.05),
+                             r.width(), r.height() * (0.58 + h * 0.12));
+                path.lineTo(r.width(), r.height());
+                path.closeSubpath();
+                p.setBrush(hills[h]);
+                p.drawPath(path);
+            }
+        });
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -533,6 +655,8 @@ int main(int argc, char** argv)
     listMarks();
     faces();
     scenePlaceholder();
+    battleIcons();
+    endPictures();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
     return 0;
 }

@@ -52,8 +52,8 @@ public:
     void continueScene();
     // A battle or raid played inside the scene is over: the scene goes on with its outcome.
     void continueSceneFromBattle();
-    void sceneFinal(const QString& title, std::function<void()> action);
-    void saveGameStateAfterInteraction();
+    virtual void sceneFinal(const QString& title, std::function<void()> action);
+    virtual void saveGameStateAfterInteraction();
     void triggerScene();
     virtual void triggerSceneImmediate();
     void triggerSceneOfType(const QString& name, int kind);
@@ -91,7 +91,7 @@ public:
     // --- Faces, music and picture ----------------------------------------------------------------
     void showSmallFaces();
     void addDeferredFaces();
-    void newMusic();
+    virtual void newMusic();
     virtual void newPicture();
 
     // --- Choices (InteractiveChoices.cpp) --------------------------------------------------------
@@ -104,7 +104,7 @@ public:
     virtual void leaderChosen(int personIndex);
     void continueSceneWithListValue();
     void continueSceneWithReturnValue();
-    void validateProceedButton();
+    virtual void validateProceedButton();
     void listSelectionChanged();
 
     // --- Changes (InteractiveDeltas.cpp) ----------------------------------------------------------
@@ -173,11 +173,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     virtual void layoutViews();
+    // The scene goes on: its result text, its responses and the changes.
+    virtual void sceneContinues();
 
 private:
     void viewDidLoad();
     void observeScript();
-    void sceneContinues();
     void applyDeferredDisabledResponses();
     void postScreenChanged(QWidget* element);
     void runOnNextPass(std::function<void()> block);

@@ -2,10 +2,12 @@
 #include "ui/shell/GameController.h"
 
 #include "chapters/TrainerGame.h"
+#include "combat/Combat.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Clan.h"
 #include "platform/UserDefaults.h"
+#include "script/QueueKinds.h"
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/GameUI.h"
@@ -97,7 +99,23 @@ void GameController::showNews(const QueueItemPtr& item, const QueueItemPtr&)
 
 void GameController::showRaid(const QueueItemPtr&, int message)
 {
-    if (GameScreenController* shell = screenController()) shell->showRaid(message);
+    GameScreenController* shell = screenController();
+    if (!shell) return;
+    Game& game = Game::sharedGame();
+    // As for the headless player: a herd raid may end before any fighting, told as news.
+    if (Combat* battle = game.battle(); battle && !battle->shouldProceedToBattle()) {
+        const QString news = battle->resultScript();
+        game.cancelRaid();
+        if (game.scriptExists(news)) {
+            shell->showNews(news, kQueueNews);
+            return;
+        }
+        game.setCurrentlyInteracting(nullptr);
+        m_loop.endScriptWithWinLose(game.winLose());
+        return;
+    }
+    if (Combat* battle = game.battle()) battle->arriveAtDestination();
+    shell->showRaid(message);
 }
 
 void GameController::showBattleResults(const QueueItemPtr& item)

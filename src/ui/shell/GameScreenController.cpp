@@ -628,51 +628,7 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
     m_lastTransition = kind;
 }
 
-// --- Overlays the loop asks for -------------------------------------------------------------------
-
-void GameScreenController::showOverlay(const QString& className, int screen, int which)
-{
-    if (m_newsScreen) {
-        m_newsScreen->hide();
-        m_newsScreen->deleteLater();
-    }
-    showBlackdrop(true, which, true);
-    BaseController* overlay = ScreenControllers::create(className, screen);
-    overlay->setParent(this);
-    overlay->setGeometry(rect());
-    overlay->show();
-    overlay->raise();
-    m_newsScreen = overlay;
-    if (m_tutorialView) m_tutorialView->raise();
-}
-
-void GameScreenController::showNews(const QString& name, int kind)
-{
-    m_sceneName = name;
-    showOverlay(kind == kQueueBattleResults ? QStringLiteral("BattleResultsController") : QStringLiteral("NewsController"), screen_Scene, 2);
-    m_newsScreen->setProperty("sceneName", name);
-    m_newsScreen->setProperty("queueKind", kind);
-}
-
-void GameScreenController::showRaid(int message)
-{
-    m_guidance->hideStripForRaid();
-    showOverlay(QStringLiteral("BattleController"), screen_Raid, 2);
-    m_newsScreen->setProperty("battleType", message);
-    GameController::sharedController().setCurrentScreen(screen_Raid);
-    m_lastTransition = transition_Battle;
-}
-
-void GameScreenController::showBattleResults(const QString& name, int kind) { showNews(name, kind); }
-
-void GameScreenController::closeOverlay()
-{
-    if (!m_newsScreen) return;
-    m_newsScreen->hide();
-    m_newsScreen->deleteLater();
-    m_newsScreen = nullptr;
-}
-
+// The overlays the loop asks for (the news, the battle, its results) are in GameScreenBattles.cpp.
 
 // --- Blackdrops and the flash ---------------------------------------------------------------------
 

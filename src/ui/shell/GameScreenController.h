@@ -53,9 +53,20 @@ public:
     void endTransitionFor(BaseController* controller);
 
     // --- Overlays that the turn loop asks for (the news, the battle, its results) -------------
+    // (GameScreenBattles.cpp)
+    // The news panel over the news blackdrop.
     void showNews(const QString& name, int kind);
+    // The battle screen for a raid level, behind a flash; inside a scene the scene screen stays
+    // to be returned to.
     void showRaid(int message);
+    // The results panel over the news blackdrop.
     void showBattleResults(const QString& name, int kind);
+    // The results are closed: back to the scene the battle interrupted, or the loop goes on.
+    void endRaid();
+    // A herd raid's outcome inside a scene is closed: the scene goes on.
+    void endCattleRaid();
+    BaseController* resultsScreen() const { return m_resultsScreen; }
+    BaseController* screenBeforeRaid() const { return m_screenBeforeRaid; }
     // The trainer's current topic card (faded in), and its end (faded out).
     void showTutorial();
     void hideTutorial();
@@ -155,11 +166,13 @@ private:
     void runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
                        double duration, double* blackdropDelay, bool animated);
     void removeOutgoing(QWidget* outgoingView);
-    void showOverlay(const QString& className, int screen, int which);
+    void showOverlay(BaseController* overlay);
     void observeServices();
 
     QPointer<BaseController> m_screen;
     QPointer<BaseController> m_newsScreen;
+    QPointer<BaseController> m_resultsScreen;
+    QPointer<BaseController> m_screenBeforeRaid;
     GuidanceController* m_guidance = nullptr;
     ManagementMenuController* m_menu = nullptr;
     QLabel* m_background = nullptr;

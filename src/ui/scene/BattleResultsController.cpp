@@ -1,0 +1,184 @@
+// The battle results screen: the table of losses, the outcome pictures and the end of the raid.
+#include "ui/scene/BattleResultsController.h"
+
+#include "combat/Combat.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "script/Script.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIImage+Corvel.h"
+#include "utilities/VarnholSound.h"
+
+#include <QLabel>
+
+namespace battleresults {
+
+QLabel* tableLabel(QWidget* parent, const QString& text, bool bold, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = bold ? GameUI::boldTextFont() : GameUI::textFont();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setWordWrap(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, GameUI::textColor());
+    label->setPalette(palette);
+    return label;
+}
+
+QString capitalised(const QString& word) { return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1); }
+
+// The outcome picture masked by the named mask, mirrored for a reflection; the picture as it is
+// when the mask is missing.
+QImage maskedOutcome(const QImage& image, const char* mask, bool mirrored)
+{
+    if (image.isNull()) return image;
+    QImage shown = mirrored ? image.mirrored(true, false) : image;
+    const QImage maskImage = BundleImages::imageNamed(QLatin1String(mask));
+    if (!maskImage.isNull()) shown = UIImageCorvel::imageByMaskingWithOpaqueImage(shown, maskImage);
+    return shown;
+}
+
+}  // namespace battleresults
+
+const std::array<BattleResultsController::Column, 4>& BattleResultsController::columns()
+{
+    static const std::array<Column, 4> table{{
+        {"Elite Killed", "eliteWeKilled", "eliteKilled"},
+        {"Elite Wounded", "eliteWeWounded", "eliteWounded"},
+        {"Regular Killed", "regularWeKilled", "regularKilled"},
+        {"Regular Wounded", "regularWeWounded", "regularWounded"},
+    }};
+    return table;
+}
+
+BattleResultsController::BattleResultsController(const QString& sceneName, int type, QWidget* parent)
+    : NewsController(sceneName, type, parent)
+{
+    using namespace battleresults;
+    setScreenIndex(screen_BattleResults);
+    m_table = new QWidget(panel());
+    m_table->setObjectName(QStringLiteral("results"));
+    m_themLabel = tableLabel(m_table, QString(), true, Qt::AlignLeft | Qt::AlignVCenter);
+    m_themLabel->setObjectName(QStringLiteral("themLabel"));
+    m_usLabel = tableLabel(m_table, QStringLiteral("Our Clan"), true, Qt::AlignLeft | Qt::AlignVCenter);
+    m_usLabel->setObjectName(QStringLiteral("usLabel"));
+    for (int i = 0; i < 4; ++i) {
+        m_captions[i] = tableLabel(m_table, QLatin1String(columns()[i].caption), true, Qt::AlignCenter);
+        m_theirs[i] = tableLabel(m_table, QStringLiteral("0"), false, Qt::AlignCenter);
+        m_ours[i] = tableLabel(m_table, QStringLiteral("0"), false, Qt::AlignCenter);
+    }
+    const auto picture = [this](const char* name) {
+        auto* label = new QLabel(panel());
+        label->setObjectName(QLatin1String(name));
+        label->setScaledContents(true);
+        label->hide();
+        return label;
+    };
+    m_leftResult = picture("leftResult");
+    m_leftResultMirror = picture("leftResultMirror");
+    m_rightResult = picture("rightResult");
+    m_rightResultMirror = picture("rightResultMirror");
+}
+
+QString BattleResultsController::spokenCaption(const QString& text, const QString& theirPlural, const QString& theirVariable,
+                                               const QString& ourVariable)
+{
+    QString spoken = QStringLiteral("%1: %2 %3, %4 ours.")
+                         .arg(text)
+                         .arg(Game::integerVariable(theirVariable))
+                         .arg(theirPlural)
+                         .arg(Game::integerVariable(ourVariable));
+    return spoken.replace(QStringLiteral("eaponthane"), QStringLiteral("eapon thane"));
+}
+
+void BattleResultsController::initializeFromScript()
+{
+    using namespace battleresults;
+    setupSpeaker();
+    introText()->setText(script()->text());
+    m_themLabel->setText(Game::replacePlaceholdersIn(QStringLiteral("<otherClan.plural>")));
+    Game& game = Game::sharedGame();
+    const Combat* battle = game.battle();
+    const Clan* them = battle ? battle->them().clan() : nullptr;
+    const Clan* us = PlayerClan::playerClan();
+    const QString theirPlural = them ? them->plural() : QString();
+    if (them && us) {
+        if (them->elitePlural() == us->elitePlural()) {
+            m_captions[0]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->elitePlural())));
+            m_captions[1]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->elitePlural())));
+        }
+        if (them->regularPlural() == us->regularPlural()) {
+            m_captions[2]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->regularPlural())));
+            m_captions[3]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->regularPlural())));
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        const Column& column = columns()[i];
+        m_captions[i]->setAccessibleName(spokenCaption(m_captions[i]->text(), theirPlural, QLatin1String(column.theirs),
+                                                       QLatin1String(column.ours)));
+        ClanAccessibility::setToIntegerVariable(m_theirs[i], QLatin1String(column.theirs));
+        ClanAccessibility::setToIntegerVariable(m_ours[i], QLatin1String(column.ours));
+    }
+    if (battle) {
+        const QImage theirs = game.outcomeImageFor(-1);
+        const QImage ours = game.outcomeImageFor(1);
+        const auto show = [](QLabel* view, const QImage& image) {
+            view->setPixmap(QPixmap::fromImage(image));
+            view->setVisible(!image.isNull());
+        };
+        show(m_rightResult, maskedOutcome(ours, "BattleRightMaskNormal.jpg", false));
+        show(m_rightResultMirror, maskedOutcome(ours, "BattleRightMaskMirror.jpg", true));
+        show(m_leftResult, maskedOutcome(theirs, "BattleLeftMaskNormal.jpg", false));
+        show(m_leftResultMirror, maskedOutcome(theirs, "BattleLeftMaskMirror.jpg", true));
+    }
+    finishLayoutAndShowScroll();
+    layoutViews();
+}
+
+double BattleResultsController::transitionIn(bool comingIn, bool animated, std::function<void()> completion)
+{
+    if (comingIn) StopAdventureMusic();
+    return NewsController::transitionIn(comingIn, animated, std::move(completion));
+}
+
+void BattleResultsController::continueFromClose()
+{
+    Game::setVariableToInteger(QStringLiteral("dontBreakSaga"), 0);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->endRaid();
+}
+
+int BattleResultsController::reservedBottom() const { return GameUI::bigLayout() ? 140 : 112; }
+
+void BattleResultsController::layoutContents(const QRect& area)
+{
+    const bool pictures = m_leftResult->isVisible() || m_rightResult->isVisible();
+    const int pictureWidth = pictures ? std::min(110, area.width() / 6) : 0;
+    const int pictureHeight = area.height() / 2;
+    m_leftResult->setGeometry(area.left(), area.top(), pictureWidth, pictureHeight);
+    m_leftResultMirror->setGeometry(area.left(), area.top() + pictureHeight, pictureWidth, pictureHeight);
+    m_rightResult->setGeometry(area.right() - pictureWidth, area.top(), pictureWidth, pictureHeight);
+    m_rightResultMirror->setGeometry(area.right() - pictureWidth, area.top() + pictureHeight, pictureWidth, pictureHeight);
+    const QRect table = area.adjusted(pictureWidth + (pictures ? 8 : 0), 0, -(pictureWidth + (pictures ? 8 : 0)), 0);
+    m_table->setGeometry(table);
+    const int heading = std::max(110, table.width() / 4);
+    const int cell = (table.width() - heading) / 4;
+    const int captionHeight = table.height() / 2;
+    const int rowHeight = (table.height() - captionHeight) / 2;
+    m_themLabel->setGeometry(0, captionHeight, heading, rowHeight);
+    m_usLabel->setGeometry(0, captionHeight + rowHeight, heading, rowHeight);
+    for (int i = 0; i < 4; ++i) {
+        const int x = heading + i * cell;
+        m_captions[i]->setGeometry(x, 0, cell, captionHeight);
+        m_theirs[i]->setGeometry(x, captionHeight, cell, rowHeight);
+        m_ours[i]->setGeometry(x, captionHeight + rowHeight, cell, rowHeight);
+    }
+}

@@ -1,0 +1,164 @@
+// The game screen's overlays that the turn loop and the scenes ask for: the news panel, the
+// battle screen behind its flash, the battle results, and the way back from them.
+#include "ui/shell/GameScreenController.h"
+
+#include "combat/Combat.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "script/Script.h"
+#include "ui/scene/BattleController.h"
+#include "ui/scene/BattleResultsController.h"
+#include "ui/scene/NewsController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/VarnholSound.h"
+
+namespace gamescreenbattles {
+
+void hideTutorialCard()
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+}
+
+}  // namespace gamescreenbattles
+
+void GameScreenController::showOverlay(BaseController* overlay)
+{
+    overlay->setParent(this);
+    overlay->setGeometry(rect());
+    gamescreenbattles::hideTutorialCard();
+    showBlackdrop(true, 2, true);
+    m_newsBlackdrop->raise();
+    overlay->show();
+    overlay->raise();
+    if (auto* panel = qobject_cast<InteractiveController*>(overlay)) panel->ensureViewLoaded();
+    QPointer<BaseController> weak(overlay);
+    overlay->transitionIn(true, true, [weak] {
+        if (weak) weak->didAnimateIn();
+    });
+    overlay->setFocus();
+    if (m_tutorialView) m_tutorialView->raise();
+}
+
+void GameScreenController::showNews(const QString& name, int kind)
+{
+    m_sceneName = name;
+    if (m_newsScreen) {
+        m_newsScreen->hide();
+        m_newsScreen->deleteLater();
+    }
+    auto* news = new NewsController(name, kind);
+    news->setScreenIndex(screen_Scene);
+    m_newsScreen = news;
+    showOverlay(news);
+}
+
+void GameScreenController::showBattleResults(const QString& name, int kind)
+{
+    m_sceneName = name;
+    if (m_resultsScreen) {
+        m_resultsScreen->hide();
+        m_resultsScreen->deleteLater();
+    }
+    auto* results = new BattleResultsController(name, kind);
+    m_resultsScreen = results;
+    showOverlay(results);
+}
+
+void GameScreenController::showRaid(int message)
+{
+    GameUI::hideAllDescriptions();
+    HoldMusicForScene();
+    const bool nested = Script::nestedUI();
+    QPointer<QWidget> oldNews = m_newsScreen.data();
+    QPointer<QWidget> oldScreen = m_screen.data();
+    if (nested) {
+        m_screenBeforeRaid = m_screen;
+        oldScreen = nullptr;
+    }
+    GameController::sharedController().setCurrentScreen(screen_Raid);
+    auto* battle = new BattleController(message);
+    battle->setParent(this);
+    battle->setGeometry(rect());
+    battle->hide();
+    m_screen = battle;
+    gamescreenbattles::hideTutorialCard();
+    const double multiple = GameUI::durationMultiple();
+    const auto constant = [multiple](const char* key) { return GameUI::constant(QString::fromLatin1(key)) * multiple; };
+    const bool offense = message == kDoOffensiveBattle;
+    QPointer<GameScreenController> self(this);
+    QPointer<BattleController> weak(battle);
+    flashIn(constant(offense ? "battleFlashIn" : "timePassFadeIn"), constant(offense ? "battleFlashHang" : "timePassHang"),
+            [self, weak, nested, oldNews, oldScreen] {
+                PlayPendingMusic();
+                if (!self || !weak) return;
+                weak->show();
+                weak->raise();
+                weak->ensureViewLoaded();
+                if (!nested) {
+                    self->m_guidance->hideStripForRaid();
+                    self->showBlackdrop(false, 0, false);
+                    if (oldNews) {
+                        oldNews->hide();
+                        oldNews->deleteLater();
+                    }
+                    if (oldScreen && oldScreen != weak.data()) {
+                        oldScreen->hide();
+                        oldScreen->deleteLater();
+                    }
+                }
+                self->m_newsScreen = nullptr;
+                weak->didAnimateIn();
+            },
+            constant(offense ? "battleFlashOut" : "timePassFadeOut"), {});
+    m_lastTransition = transition_Battle;
+}
+
+void GameScreenController::endRaid()
+{
+    Game& game = Game::sharedGame();
+    if (m_screenBeforeRaid) {
+        // Back to the scene the battle interrupted, which goes on with the battle's outcome.
+        QPointer<BaseController> battle = m_screen;
+        showBlackdrop(false, 0, true);
+        if (battle) UIViewCorvel::removeFromSuperviewWithFade(battle);
+        if (m_resultsScreen) {
+            m_resultsScreen->hide();
+            m_resultsScreen->deleteLater();
+        }
+        m_screen = m_screenBeforeRaid;
+        m_screenBeforeRaid = nullptr;
+        GameController::sharedController().setCurrentScreen(screen_Scene);
+        if (auto* scene = qobject_cast<InteractiveController*>(m_screen.data())) scene->continueSceneFromBattle();
+        return;
+    }
+    // The raid is over: the game no longer holds it or waits on it.
+    game.cancelRaid();
+    game.setCurrentlyInteracting(nullptr);
+    GameController::sharedController().endScriptWithWinLose(game.winLose());
+}
+
+void GameScreenController::endCattleRaid()
+{
+    auto* scene = qobject_cast<InteractiveController*>(m_screen.data());
+    if (!scene) return;
+    showBlackdrop(false, 0, true);
+    scene->continueSceneFromBattle();
+}
+
+void GameScreenController::closeOverlay()
+{
+    bool shown = false;
+    for (QPointer<BaseController>* overlay : {&m_newsScreen, &m_resultsScreen}) {
+        if (!*overlay) continue;
+        (*overlay)->hide();
+        (*overlay)->deleteLater();
+        *overlay = nullptr;
+        shown = true;
+    }
+    if (shown) showBlackdrop(false, 0, true);
+}

@@ -1,0 +1,75 @@
+// Plays what the game screen shows to its end as a player would, on the real screens: a scene
+// answered with its first enabled response (or its proceed button), a news panel closed or
+// answered, a battle prepared with the defaults and fought with the first tactic offered each
+// round (a parley they propose refused), and the results closed. For the interface tests and
+// the benchmarks of the screen loop; `settle` lets the events and animations through.
+#pragma once
+
+#include "game/GameTypes.h"
+#include "ui/scene/BattleController.h"
+#include "ui/scene/BattleResultsController.h"
+#include "ui/scene/InteractiveController.h"
+#include "ui/scene/NewsController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <functional>
+
+namespace screenplayer {
+
+// One answer on a scene page: the first enabled response or option button, else the proceed
+// button; false when the page offers neither.
+inline bool answerPage(InteractiveController* scene)
+{
+    for (QWidget* view : scene->columnViews()) {
+        auto* button = qobject_cast<StandardButton*>(view);
+        if (button && button->isEnabled() && !button->isHidden() && button->property("tag").isValid()
+            && button->objectName() != QLatin1String("parleyYes")) {
+            button->click();
+            return true;
+        }
+    }
+    if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
+        proceed->click();
+        return true;
+    }
+    return false;
+}
+
+// One step on whatever shows; false when nothing showing can be answered.
+inline bool answerWhatShows()
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell) return false;
+    if (auto* results = qobject_cast<NewsController*>(shell->resultsScreen()); results && !results->isClosing()) {
+        if (results->cancelButton()) results->cancelButton()->click();
+        else results->close();
+        return true;
+    }
+    if (auto* news = qobject_cast<NewsController*>(shell->newsScreen()); news && !news->isClosing()) {
+        if (news->cancelButton()) news->cancelButton()->click();
+        else if (!answerPage(news)) news->close();
+        return true;
+    }
+    if (auto* battle = qobject_cast<BattleController*>(shell->installedScreen())) return answerPage(battle);
+    if (GameController::sharedController().currentScreen() == screen_Scene)
+        if (auto* scene = qobject_cast<InteractiveController*>(shell->installedScreen())) return answerPage(scene);
+    return false;
+}
+
+// Answers until nothing more shows or `steps` answers are given; the number of answers.
+inline int finishWhatShows(const std::function<void()>& settle, int steps = 400)
+{
+    int given = 0;
+    while (given < steps && answerWhatShows()) {
+        ++given;
+        settle();
+    }
+    return given;
+}
+
+}  // namespace screenplayer

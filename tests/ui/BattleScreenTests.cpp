@@ -1,0 +1,420 @@
+// The battle, news and results screens on a started game of the sample chapter: the status
+// track's cells for each state of a combat, the status panel's counts, a raid fought on the
+// battle screen from its preparation to the results (a tactic chosen, a parley refused, the end
+// leading to the results), the results' table, and the news panel's opening, closing, Escape and
+// saving; with screenshots of a round, the results and the news on two profiles.
+#include "TestSupport.h"
+#include "GameScreenFixture.h"
+#include "ScreenPlayer.h"
+#include "UiHarness.h"
+
+#include "combat/Combat.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "script/QueueKinds.h"
+#include "script/SceneQueue.h"
+#include "script/ScriptTypes.h"
+#include "ui/scene/BattleController.h"
+#include "ui/scene/BattleResultsController.h"
+#include "ui/scene/CombatStatusView.h"
+#include "ui/scene/NewsController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/CombatValue.h"
+#include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+class BattleScreenTest : public GameScreenFixture {
+protected:
+    // A clan that may raid the player clan.
+    static Clan* someRaider()
+    {
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && !clan->isGroup() && clan->isActive()) return clan;
+        return nullptr;
+    }
+    // A raid on the clan, through the loop, up to the battle screen.
+    BattleController* raidOnUs(Game& game)
+    {
+        Clan* raider = someRaider();
+        EXPECT_NE(raider, nullptr);
+        if (!raider) return nullptr;
+        game.queue().queueRaid(type_Raid, 0, raider->index(), 0);
+        GameController::sharedController().advanceTurn();
+        settle();
+        return qobject_cast<BattleController*>(screen->installedScreen());
+    }
+    NewsController* results() const { return qobject_cast<NewsController*>(screen->resultsScreen()); }
+    // Plays the battle's rounds with the option the computer would choose for our side, until
+    // the combat is over; the rounds played.
+    static int fightToTheEnd(BattleController* battle)
+    {
+        int rounds = 0;
+        Combat* combat = battle->battle();
+        while (combat->state() != state_Final && rounds < Combat::kMaxRounds) {
+            const QList<StandardButton*> buttons = battle->optionButtons();
+            if (buttons.isEmpty()) {
+                // A scene of the battle (a parley, a champion): answered as a player would.
+                if (!screenplayer::answerPage(battle)) break;
+                settle();
+                continue;
+            }
+            combat->us().aiDecideOptionAmong(battle->responseOptions(), *combat);
+            const int tag = int(battle->responseOptions().indexOf(combat->us().option())) + 1;
+            QTest::mouseClick(buttons.at(std::max(0, tag - 1)), Qt::LeftButton);
+            ++rounds;
+            settle();
+        }
+        return rounds;
+    }
+};
+
+// --- The track ----------------------------------------------------------------------------------
+
+struct TrackCase {
+    const char* what;
+    bool weAttack;
+    int state;
+    int ourPoints;
+    int theirPoints;
+    int winner;
+    int theirCell;
+    int ourCell;
+    bool theirHidden;
+    bool ourHidden;
+};
+
+// Each state of a combat puts the two icons on their cells; the lead moves them, never past the
+// cell before victory until victory is reached; the end hides the loser, or both sides.
+TEST_F(BattleScreenTest, TheTrackPlacesBothSidesByStateAndLead)
+{
+    Game& game = startGame(41);
+    Clan* raider = someRaider();
+    ASSERT_NE(raider, nullptr);
+    const TrackCase cases[] = {
+        {"defending, in contact, even", false, state_InContact, 0, 0, 0, 4, 5, false, false},
+        {"defending, in contact, their lead of 2", false, state_InContact, 0, 2, 0, 6, 7, false, false},
+        {"defending, their 4 points to none: capped before victory", false, state_InContact, 0, 4, 0, 8, 9, false, false},
+        {"defending, their 5 points: victory is not capped", false, state_InContact, 0, 5, 0, 9, 10, false, false},
+        {"defending, in melee with their lead of 1: one cell", false, state_Melee, 0, 1, 0, 5, 5, false, false},
+        {"defending, our lead of 2 in melee", false, state_Melee, 2, 0, 0, 2, 2, false, false},
+        {"attacking while disengaged, whatever the points", true, state_Disengaged, 3, 1, 0, 4, 7, false, false},
+        {"attacking, a parley proposed", true, state_ParleyProposed, 0, 0, 0, 4, 7, false, false},
+        {"attacking, we won", true, state_Final, 5, 1, kUs, 0, 1, true, false},
+        {"attacking, they won", true, state_Final, 0, 5, kThem, 10, 0, false, true},
+        {"defending, both sides left the field", false, state_Final, 2, 2, 0, 0, 0, true, true},
+        {"defending, a battle scene ended it", false, state_Final, 0, 0, kScriptWon, 0, 0, true, true},
+    };
+    for (const TrackCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Combat> combat =
+            c.weAttack ? Combat::raidAgainstBy(type_Raid, *raider, Combatant::initWithClan(PlayerClan::playerClan()->index(), false, 10, 3))
+                       : Combat::raidByObjective(type_Raid, *raider, 0);
+        combat->setVpNeeded(5);
+        combat->setState(c.state);
+        combat->us().setVictoryPoints(c.ourPoints);
+        combat->them().setVictoryPoints(c.theirPoints);
+        combat->setWinner(c.winner);
+        const CombatGridPlacement p = CombatGridPlacement::forCombat(*combat, 24, 24);
+        EXPECT_EQ(p.theirCell, c.theirCell);
+        EXPECT_EQ(p.ourCell, c.ourCell);
+        EXPECT_EQ(p.theirIconHidden, c.theirHidden);
+        EXPECT_EQ(p.ourIconHidden, c.ourHidden);
+        // Equal icons: their icon's right edge meets the right edge of its cell.
+        EXPECT_DOUBLE_EQ(p.themIconLeading + 24, p.origin + 24 * (c.theirCell + 1));
+        EXPECT_DOUBLE_EQ(p.usIconLeading, p.origin + 24 * c.ourCell);
+    }
+    (void)game;
+}
+
+// The marks of victory points grow from the centre line, ours to the left and theirs to the
+// right, never wider than five cells.
+TEST_F(BattleScreenTest, VictoryPointMarksGrowFromTheCentreAndStopAtFiveCells)
+{
+    startGame(42);
+    std::unique_ptr<Combat> combat = Combat::raidByObjective(type_Raid, *someRaider(), 0);
+    combat->setVpNeeded(8);
+    combat->setState(state_InContact);
+    combat->us().setVictoryPoints(6);
+    combat->them().setVictoryPoints(2);
+    const CombatGridPlacement p = CombatGridPlacement::forCombat(*combat, 24, 24);
+    const double centre = p.origin + 24 * p.centre;
+    EXPECT_TRUE(p.usVPShown);
+    EXPECT_DOUBLE_EQ(p.usVPWidth, 120) << "six points draw five cells";
+    EXPECT_DOUBLE_EQ(p.usVPLeading + p.usVPWidth, centre);
+    EXPECT_TRUE(p.themVPShown);
+    EXPECT_DOUBLE_EQ(p.themVPWidth, 48);
+    EXPECT_DOUBLE_EQ(p.themVPLeading, centre);
+    combat->us().setVictoryPoints(0);
+    EXPECT_FALSE(CombatGridPlacement::forCombat(*combat, 24, 24).usVPShown);
+}
+
+// The panel: our helpers follow our counts with the reserves' mark; their side shows its
+// reserves only; the names tell who won.
+TEST_F(BattleScreenTest, ThePanelShowsHelpersReservesAndTheWinner)
+{
+    startGame(43);
+    std::unique_ptr<Combat> combat = Combat::raidByObjective(type_Raid, *someRaider(), 0);
+    Combatant& us = combat->us();
+    us.setEliteWarriors(9);
+    us.setRegularWarriors(20);
+    us.allocateReserves();
+    ASSERT_TRUE(us.haveReserves());
+    us.setHelperEliteWarriors(3);
+    us.setHelperRegularWarriors(0);
+    combat->setState(state_Final);
+    combat->setWinner(kUs);
+    CombatStatusView panel;
+    panel.resize(320, 150);
+    panel.updateToCombat(*combat, false);
+    EXPECT_EQ(panel.usElite()->suffix(), QStringLiteral(" + R + 3"));
+    EXPECT_EQ(panel.usRegular()->suffix(), QStringLiteral(" + R + 0"));
+    EXPECT_EQ(panel.themElite()->suffix(), combat->them().haveReserves() ? QStringLiteral(" + R") : QString());
+    EXPECT_EQ(panel.usName()->accessibleName(), panel.usName()->text() + QStringLiteral(", winner"));
+    EXPECT_EQ(panel.themName()->accessibleName(), panel.themName()->text() + QStringLiteral(", loser"));
+    EXPECT_FALSE(panel.winPicture()->isHidden());
+    EXPECT_TRUE(panel.losePicture()->isHidden());
+    combat->setWinner(0);
+    panel.updateToCombat(*combat, false);
+    EXPECT_TRUE(panel.winPicture()->isHidden()) << "a battle without a winner shows neither picture";
+    EXPECT_TRUE(panel.losePicture()->isHidden());
+    EXPECT_TRUE(panel.grid()->usIcon()->isHidden());
+    EXPECT_TRUE(panel.grid()->themIcon()->isHidden());
+}
+
+// --- The battle screen ------------------------------------------------------------------------------
+
+// A raid on the clan is fought on the battle screen: the preparation offers the magic the clan
+// can spend and the defender's objectives; a tactic plays a round; a parley they propose and we
+// refuse lists the options again without a round; the end offers the results, whose closing
+// ends the raid and returns to the management screen.
+TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
+{
+    Game& game = startGame(44);
+    open();
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setMagic(9);
+    BattleController* battle = raidOnUs(game);
+    ASSERT_NE(battle, nullptr) << "the raid shows on the battle screen";
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Raid);
+    EXPECT_TRUE(battle->weAreDefending());
+    EXPECT_EQ(battle->scriptName(), QStringLiteral("battle_SetupDefense"));
+    ASSERT_NE(battle->magicSlider(), nullptr);
+    EXPECT_EQ(battle->magicSlider()->maximumValue(), 5) << "at most 5 magic in a battle";
+    QList<int> keys;
+    for (const auto& button : battle->radioButtons()) keys << button->tag();
+    EXPECT_EQ(keys, (QList<int>{objective_DriveOff, objective_Kill, objective_Survival}));
+    EXPECT_TRUE(battle->radioButtons().first()->isChecked());
+    Combat* combat = battle->battle();
+    ASSERT_NE(combat, nullptr);
+    EXPECT_EQ(combat->us().objective(), objective_DriveOff);
+    QTest::mouseClick(battle->radioButtons().last(), Qt::LeftButton);
+    EXPECT_EQ(combat->us().objective(), objective_Survival);
+    EXPECT_FALSE(battle->radioButtons().first()->isChecked());
+
+    battle->magicSlider()->setValue(3);
+    const int warMagic = us.warMagic();
+    ASSERT_NE(battle->proceedButton(), nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(us.magic(), 6);
+    EXPECT_EQ(combat->us().battleMagicUsed(), 3 + warMagic);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("objective")), objective_Survival);
+    EXPECT_TRUE(battle->status()->isVisible());
+    ASSERT_FALSE(battle->optionButtons().isEmpty()) << "the first round's tactics";
+    EXPECT_EQ(battle->optionButtons().size(), battle->responseOptions().size());
+    SaveScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(DeviceProfile::current().name));
+
+    // A tactic plays a round.
+    const int round = combat->round();
+    const QString chosen = battle->optionButtons().first()->title(0);
+    QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
+    settle();
+    EXPECT_GT(combat->round(), round);
+    EXPECT_EQ(battle->introText()->text(), chosen) << "the chosen tactic stays at the top";
+
+    // A parley they propose, refused.
+    if (combat->state() != state_Final) {
+        combat->setState(state_ParleyProposed);
+        battle->emptyScroller();
+        battle->showRoundOutcome();
+        settle();
+        auto* no = battle->findChild<StandardButton*>(QStringLiteral("parleyNo"));
+        ASSERT_NE(no, nullptr);
+        const int before = combat->round();
+        QTest::mouseClick(no, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(combat->state(), state_Disengaged);
+        EXPECT_EQ(combat->round(), before) << "no round is played";
+        EXPECT_FALSE(battle->optionButtons().isEmpty());
+        EXPECT_EQ(battle->introText()->text(), QStringLiteral("Do you agree to parley? No."));
+    }
+
+    fightToTheEnd(battle);
+    ASSERT_EQ(combat->state(), state_Final);
+    EXPECT_TRUE(combat->combatFinished());
+    ASSERT_NE(battle->proceedButton(), nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(results(), nullptr) << "the results follow";
+    EXPECT_EQ(results()->scriptName(), QStringLiteral("battle_Results"));
+    EXPECT_EQ(results()->type(), type_Raid);
+    ASSERT_NE(results()->cancelButton(), nullptr);
+    QTest::mouseClick(results()->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(game.battle(), nullptr) << "the raid is over";
+    EXPECT_NE(GameController::sharedController().currentScreen(), screen_Raid);
+    EXPECT_EQ(qobject_cast<BattleController*>(screen->installedScreen()), nullptr);
+}
+
+// The results table reads the casualty counts the combat wrote (a count never set shows 0) and
+// its captions tell what each column counts.
+TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
+{
+    Game& game = startGame(45);
+    open();
+    Clan* raider = someRaider();
+    game.prepareForOffensiveRaid(Combat::raidByObjective(type_Raid, *raider, 0));
+    const int counts[4][2] = {{3, 1}, {2, 0}, {7, 4}, {5, 2}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& column = BattleResultsController::columns()[i];
+        Game::setVariableToInteger(QLatin1String(column.theirs), counts[i][0]);
+        Game::setVariableToInteger(QLatin1String(column.ours), i == 3 ? 0 : counts[i][1]);
+    }
+    Game::setVariableToInteger(QStringLiteral("regularWounded"), 0);
+    screen->showBattleResults(QStringLiteral("battle_Results"), kQueueBattleResults);
+    settle();
+    auto* shown = qobject_cast<BattleResultsController*>(screen->resultsScreen());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->screenIndex(), screen_BattleResults);
+    EXPECT_EQ(shown->themLabel()->text(), raider->plural());
+    const Clan* player = PlayerClan::playerClan();
+    const bool sameElite = player->elitePlural() == raider->elitePlural();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown->theirCount(i)->text(), QString::number(counts[i][0]));
+        EXPECT_EQ(shown->ourCount(i)->text(), QString::number(i == 3 ? 0 : counts[i][1]));
+        EXPECT_TRUE(shown->caption(i)->accessibleName().startsWith(shown->caption(i)->text() + QStringLiteral(": ")));
+    }
+    if (!sameElite) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
+    else EXPECT_TRUE(shown->caption(0)->text().endsWith(QStringLiteral(" Killed")));
+    EXPECT_EQ(shown->caption(0)->accessibleName(),
+              QStringLiteral("%1: 3 %2, 1 ours.").arg(shown->caption(0)->text(), raider->plural()));
+    SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(DeviceProfile::current().name));
+    // Closing a queued results scene ends the raid as the battle screen's does.
+    QTest::keyClick(shown, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(screen->resultsScreen(), nullptr);
+    EXPECT_EQ(game.battle(), nullptr);
+}
+
+// --- The news -----------------------------------------------------------------------------------------
+
+// The panel opens in three standard durations and closes in two, furled to 108 points; Escape
+// closes it while it has its close button; news closed saves the game, a herd raid's outcome
+// inside a scene does not. News without a speaker is told without a portrait.
+TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
+{
+    Game& game = startGame(46);
+    open();
+    setDurationDivisor(10);  // the theme's own durations
+    const double standard = GameUI::standardDuration();
+    const QString snapshot = QDir(game.saveSlot()).filePath(QStringLiteral("Snapshot.vh"));
+    struct Case {
+        int type;
+        bool saves;
+    };
+    for (const Case c : {Case{kQueueNews, true}, Case{type_CattleRaid, false}}) {
+        SCOPED_TRACE(c.type);
+        QFile::remove(snapshot);
+        screen->showNews(QStringLiteral("news_HerdRaidWin"), c.type);
+        auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+        ASSERT_NE(news, nullptr);
+        EXPECT_EQ(news->speaker(), nullptr);
+        EXPECT_TRUE(news->speakerButton()->isHidden()) << "no portrait for news without a speaker";
+        EXPECT_DOUBLE_EQ(news->transitionIn(true, true, {}), 3 * standard);
+        settle();
+        EXPECT_NEAR(news->clipper()->width(), news->unfurledWidth(), 1);
+        if (c.type == kQueueNews) SaveScreenshot(screen.get(), QStringLiteral("News-%1").arg(DeviceProfile::current().name));
+        ASSERT_NE(news->cancelButton(), nullptr) << "a news page without responses keeps its close button";
+        QPointer<NewsController> alive(news);
+        QTest::keyClick(news, Qt::Key_Escape);
+        EXPECT_TRUE(news->isClosing());
+        settle();
+        if (alive) EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
+        EXPECT_EQ(QFileInfo::exists(snapshot), c.saves);
+        if (c.type == kQueueNews) EXPECT_EQ(screen->newsScreen(), nullptr);
+    }
+    // The close transition's length.
+    screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
+    auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+    ASSERT_NE(news, nullptr);
+    settle();
+    EXPECT_DOUBLE_EQ(news->transitionIn(false, true, {}), 2 * standard);
+    settle();
+    setDurationDivisor(1e7);
+}
+
+// A news page with responses has no close button: Escape does nothing there.
+TEST_F(BattleScreenTest, EscapeDoesNothingOnNewsThatAsksForAnAnswer)
+{
+    startGame(47);
+    open();
+    screen->showNews(QStringLiteral("battle_TheyParleyOffense"), kQueueNews);
+    settle();
+    auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->cancelButton(), nullptr);
+    EXPECT_GT(news->responseCount(), 0);
+    EXPECT_FALSE(news->accessibilityPerformEscape());
+    EXPECT_FALSE(news->isClosing());
+}
+
+// The screens on the tablet and the phone, for people to look at.
+TEST_F(BattleScreenTest, ScreenshotsOfTheBattleScreensOnTwoProfiles)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        Game& game = startGame(48);
+        open();
+        BattleController* battle = raidOnUs(game);
+        ASSERT_NE(battle, nullptr);
+        SaveScreenshot(screen.get(), QStringLiteral("Battle-Preparation-%1").arg(profile));
+        QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+        settle();
+        ASSERT_FALSE(battle->optionButtons().isEmpty());
+        QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(profile));
+        fightToTheEnd(battle);
+        ASSERT_EQ(battle->battle()->state(), state_Final);
+        SaveScreenshot(screen.get(), QStringLiteral("Battle-End-%1").arg(profile));
+        QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(results(), nullptr);
+        SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(profile));
+        QTest::mouseClick(results()->cancelButton(), Qt::LeftButton);
+        settle();
+        screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("News-%1").arg(profile));
+        screen.reset();
+        Game::reset();
+    }
+}
+
+}  // namespace
+
