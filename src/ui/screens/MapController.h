@@ -6,6 +6,10 @@
 #pragma once
 
 #include "ui/screens/ManagementController.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,10 +17,6 @@
 
 class Clan;
 class ClanDataSource;
-class ControlButton;
-class DescriptionBox;
-class MapScroller;
-class MapView;
 class QAbstractButton;
 class QLabel;
 
