@@ -75,6 +75,7 @@ return {
   { concernID = 312, type = OMEN, screen = MAP, value = GOOD, name = "Exploring omen",
     omenText = "A falcon circled the steading and flew west.",
     omenSaga = "A falcon flew west, and the young ones begged to follow." },
+  { concernID = 315, type = ONGOING, screen = MAP, name = "A promise to explore" },
   { concernID = 313, type = OMEN, screen = MAP, secondScreen = WAR, value = TERRIBLE, name = "Chaos omen",
     omenText = "A calf was born with two heads and no voice.",
     omenSaga = "A two-headed calf was born, and the clan burnt it at the crossroads." },

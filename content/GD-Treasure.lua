@@ -52,6 +52,10 @@ return {
       shadow = 1014, summary = "a drum whose beat keeps a feast merry" },
     { key = 1014, name = "Drum's Echo", quasiTreasure = true,
       summary = "the echo of the feast drum in every hall" },
+    -- Outside every pool: a bridle that the rules ask for by its key; parties ride further with
+    -- it, and the clan's horses breed better.
+    { key = 1501, name = "Swift Bridle", value = 150,
+      summary = "a bridle that lets any horse run further (parties ride 5 miles a day more)" },
     -- Blessings and curses that come and go with the clan's fortunes: a benefit granted by a
     -- scene for a while, and two curses that a banishing drives off.
     { key = 1530, name = "Goodwill", quasiTreasure = true, screen = 4, justWhy = 2,

@@ -228,6 +228,14 @@ return {
     { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", explanation = "The stag licks the wounds clean" },
     -- What a blessing in force for good leaves behind once the clan loses it: the tale of it.
     { key = "FamousEvent", name = "Famous Event", explanation = "The clan's great deed is still told" },
+    -- What the rules of missions, raids and works ask of the clan; only the chapter's scenes grant
+    -- them.
+    { key = "Builder", name = "Builder", explanation = "Walls rise for less" },
+    { key = "Fleethoof", name = "Fleethoof", explanation = "The clan's parties ride further in a day" },
+    { key = "Evergreen", name = "Evergreen", explanation = "Winter turns no party of the clan back" },
+    { key = "Oath", name = "Oath", explanation = "One more ally answers the clan's call" },
+    { key = "Pathfinder", name = "Pathfinder", explanation = "The clan's explorers find their way" },
+    { key = "SafeTravel", name = "Safe Travel", explanation = "Bandits leave the clan's parties be" },
   },
   constants = {
     maxTempleSize = 3,

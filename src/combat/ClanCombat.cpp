@@ -2,7 +2,7 @@
 // clan musters to defend or to raid, and the force sizes the dialogs propose.
 #include "model/Clan.h"
 
-#include "game/AffairsServices.h"
+#include "game/Game.h"
 #include "game/Treasure.h"
 #include "map/MapZone.h"
 #include "platform/Assert.h"
@@ -24,7 +24,7 @@ constexpr int kConcernOnGuard = 513;
 int Clan::chanceOfDetectingRaid(int kind, int raider, int raiders) const
 {
     int chance = (m_fortifications & kWatchtower) ? 50 : 40;
-    if (AffairsServices::current().chapterCode() == 2 && mapZones().size() > (m_culture == 3 ? 1 : 2)) {
+    if (Game::sharedGame().chapterCode() == 2 && mapZones().size() > (m_culture == 3 ? 1 : 2)) {
         Log::message(QStringLiteral("Lots of land makes detecting harder for %1").arg(debugName()));
         chance -= 15;
     }
@@ -38,7 +38,7 @@ int Clan::chanceOfDetectingRaid(int kind, int raider, int raiders) const
     if (kind == type_CattleRaid && blessingActive(QStringLiteral("Cattle Ward"))) chance += 10;
     for (const TreasurePtr& treasure : combinedTreasures())
         chance += treasure->bonusForSkill(QStringLiteral("Patrol"), nullptr, false, QString(), false);
-    const int season = AffairsServices::current().season();
+    const int season = Game::sharedGame().season();
     if (season == 1 || season == 3) chance -= 5;
     return chance;
 }
@@ -95,7 +95,7 @@ void Clan::determineOffenseFor(int kind, int* elite, int* regular, int* auxiliar
     if (e >= 17) e = e - Dice::rollSides(2) + 1;
     int r = int(0.8 * musterFor(kDoOffensiveBattle));
     int a = recommendedAuxiliariesFor(type_Raid);
-    if (kind == type_Raid && !isGroup() && m_culture == 5 && AffairsServices::current().booleanVariable(QStringLiteral("wheelKingdom"))) {
+    if (kind == type_Raid && !isGroup() && m_culture == 5 && Game::booleanVariable(QStringLiteral("wheelKingdom"))) {
         a += 2;
         e *= 2;
         r *= 3;

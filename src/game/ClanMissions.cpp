@@ -1,8 +1,9 @@
 // Missions to another clan: the emissary with its gifts and the caravan with its loads.
 #include "game/Mission.h"
 
-#include "game/AffairsServices.h"
+#include "game/Game.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "utilities/Log.h"
 #include "map/MapHex.h"
 #include "model/Person.h"
@@ -29,28 +30,28 @@ void ClanMission::departFromPlayerClan()
 {
     Mission::departFromPlayerClan();
     if (m_goal == goal_ResolveFeud) return;
-    Clan& player = *Clan::playerClan();
+    PlayerClan& player = *PlayerClan::playerClan();
     player.setGoods(player.goods() - m_goods);
     player.setHerds(player.herds() - m_herds);
     player.setHorses(player.horses() - m_horses);
-    AffairsServices& game = AffairsServices::current();
-    if (!game.isMorvain()) return;
+    if (!Game::isMorvain()) return;
     Log::message(QStringLiteral("Mission departing with %1 herds, %2 horses").arg(m_herds).arg(m_horses));
     if (m_herds > 0) {
-        game.setIntegerVariable(QStringLiteral("herdGrantOffset"), game.integerVariable(QStringLiteral("herdGrantOffset")) + m_herds);
-        game.debugHerds(QStringLiteral("mission"));
+        Game::setVariableToInteger(QStringLiteral("herdGrantOffset"), Game::integerVariable(QStringLiteral("herdGrantOffset")) + m_herds);
+        player.debugHerds(QStringLiteral("mission"));
     }
     if (m_horses > 0) {
-        game.setIntegerVariable(QStringLiteral("horsesGrantOffset"),
-                                game.integerVariable(QStringLiteral("horsesGrantOffset")) + m_horses);
-        game.debugHorses(QStringLiteral("mission"));
+        Game::setVariableToInteger(QStringLiteral("horsesGrantOffset"),
+                                   Game::integerVariable(QStringLiteral("horsesGrantOffset")) + m_horses);
+        player.debugHorses(QStringLiteral("mission"));
     }
 }
 
 void ClanMission::setVariables()
 {
     Mission::setVariables();
-    AffairsServices::current().setClanVariable(QStringLiteral("otherClan"), Clan::clanWithIndexIfAny(m_clan));
+    const Clan* clan = Clan::clanWithIndexIfAny(m_clan);
+    Game::setVariableToValue(QStringLiteral("otherClan"), clan ? OSLValue::valueWithClan(clan) : OSLValue());
 }
 
 void ClanMission::revealExploration()
@@ -100,9 +101,10 @@ void DiplomaticMission::departFromPlayerClan()
 {
     ClanMission::departFromPlayerClan();
     if (Person* person = leaderPerson()) person->setLocation(kMissionLocationDiplomacy);
-    AffairsServices& game = AffairsServices::current();
-    game.setEmissaryComplaint(game.time());
-    game.setLastEmissary(game.time());
+    const int now = Game::sharedGame().time();
+    PlayerClan& player = *PlayerClan::playerClan();
+    player.setEmissaryComplaint(now);
+    player.setLastEmissary(now);
 }
 
 void DiplomaticMission::missionArrives()
@@ -120,12 +122,11 @@ void DiplomaticMission::returnToPlayerClan()
 void DiplomaticMission::setVariables()
 {
     ClanMission::setVariables();
-    AffairsServices& game = AffairsServices::current();
-    game.setIntegerVariable(QStringLiteral("chosenGoods"), m_goods);
-    game.setIntegerVariable(QStringLiteral("chosenHerds"), m_herds);
-    game.setIntegerVariable(QStringLiteral("chosenHorses"), m_horses);
-    const double horseValue = game.variable(QStringLiteral("horseTradeValue")).doubleValue();
-    game.setVariable(QStringLiteral("gifts"), OSLValue::valueWithDouble(m_goods + m_herds + m_horses * horseValue));
+    Game::setVariableToInteger(QStringLiteral("chosenGoods"), m_goods);
+    Game::setVariableToInteger(QStringLiteral("chosenHerds"), m_herds);
+    Game::setVariableToInteger(QStringLiteral("chosenHorses"), m_horses);
+    const double horseValue = Game::variable(QStringLiteral("horseTradeValue"))->doubleValue();
+    Game::setVariableToValue(QStringLiteral("gifts"), OSLValue::valueWithDouble(m_goods + m_herds + m_horses * horseValue));
 }
 
 QString DiplomaticMission::explanationVerb() const { return QStringLiteral("on a diplomatic mission"); }
@@ -144,7 +145,7 @@ struct CaravanLoad {
 
 const CaravanLoad kCaravanLoads[] = {
     {goal_SellCattle, &Mission::setHerds, {25, 50, 100}, [](const Clan& c, const Mission&) { return c.herds(); }},
-    {goal_SellFood, &Mission::setFood, {6, 12, 24}, [](const Clan&, const Mission&) { return AffairsServices::current().foodStockpile(); }},
+    {goal_SellFood, &Mission::setFood, {6, 12, 24}, [](const Clan& c, const Mission&) { return c.food(); }},
     {goal_SellGoods, &Mission::setGoods, {20, 40, 80}, [](const Clan& c, const Mission&) { return c.goods(); }},
     {goal_SellHorses, &Mission::setHorses, {4, 8, 16},
      [](const Clan& c, const Mission& m) { return c.horses() - m.mounts(); }},
@@ -181,9 +182,10 @@ void TradeMission::departFromPlayerClan()
     fillLoads();
     ClanMission::departFromPlayerClan();
     if (Person* person = leaderPerson()) person->setLocation(kMissionLocationTrading);
-    AffairsServices& game = AffairsServices::current();
-    game.setTradeComplaint(game.time());
-    game.setLastCaravan(game.time());
+    const int now = Game::sharedGame().time();
+    PlayerClan& player = *PlayerClan::playerClan();
+    player.setTradeComplaint(now);
+    player.setLastCaravan(now);
 }
 
 void TradeMission::returnToPlayerClan()
@@ -194,14 +196,13 @@ void TradeMission::returnToPlayerClan()
         return;
     }
     if (m_goal & (goal_BuyTreasure | goal_SellTreasure)) return;
-    AffairsServices& game = AffairsServices::current();
-    game.setVariable(QStringLiteral("caravanResults"), OSLValue::valueWithString(game.resultsFromCaravan(*this)));
+    Game::setVariableToString(QStringLiteral("caravanResults"), Game::sharedGame().resultsFromCaravan(*this));
 }
 
 void TradeMission::setVariables()
 {
     ClanMission::setVariables();
-    AffairsServices::current().setIntegerVariable(QStringLiteral("caravanSize"), m_caravanSize);
+    Game::setVariableToInteger(QStringLiteral("caravanSize"), m_caravanSize);
 }
 
 QString TradeMission::explanationVerb() const

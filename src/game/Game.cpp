@@ -96,6 +96,11 @@ public:
         Game::setVariableToPerson(name, &person, person.index());
     }
     void setVariableToInteger(const QString& name, int value) override { Game::setVariableToInteger(name, value); }
+    void setVariableToClan(const QString& name, const Clan& clan) override { Game::setVariableToClan(name, &clan); }
+    void removeVariable(const QString& name) override { m_game.osl().removeVariable(name); }
+    bool scriptExists(const QString& name) const override { return m_game.scriptExists(name); }
+    void runScript(const QString& name) override { m_game.runScript(name); }
+    SceneQueue& sceneQueue() override { return m_game.queue(); }
     // None before the game has read its chapter.
     const Chapter* chapter() const override { return m_game.hasChapter() ? &m_game.chapter() : nullptr; }
     QString nameOfDeity(int deity) const override { return m_game.nameOfDeity(deity, false); }
@@ -109,6 +114,7 @@ public:
     double peopleGrowthRate() const override { return m_game.peopleGrowthRate(); }
     QString textFromRunningScript(const QString& name) override { return m_game.textFromRunningScript(name); }
     QString garbledAdviceFor(int seat) override { return m_game.garbledAdviceFor(seat); }
+    void visit(Clan& clan, int why) override { m_game.visit(&clan, why); }
 
 private:
     const Chapter& definition() const

@@ -5,7 +5,6 @@
 #include "game/Game.h"
 
 #include "combat/Combat.h"
-#include "game/AffairsServices.h"
 #include "script/Chapter.h"
 #include "model/Clan.h"
 #include "utilities/DataRecord.h"
@@ -86,7 +85,7 @@ void Game::sendMission(const QString& name, int delay, int leaderIndex, int elit
 
 int Game::delayAfterReportingOnMission(Mission& mission)
 {
-    AffairsServices& game = AffairsServices::current();
+    const PlayerClan& player = *PlayerClan::playerClan();
     const int kind = mission.type();
 
     // Winter turns parties back.
@@ -97,9 +96,9 @@ int Game::delayAfterReportingOnMission(Mission& mission)
             if (mission.goal() == goal_Explore) chance = kWinterChanceExploring;
             if (mission.goal() == goal_ExploreAtHome) chance = kWinterChanceExploringAtHome;
         }
-        if (game.omenIsOfConcern(kWinterOmenHard)) chance += 50;
-        if (game.omenIsOfConcern(kWinterOmenMild)) chance -= 10;
-        if (game.blessingActive(QStringLiteral("Evergreen"))) chance -= 5;
+        if (player.omenIsOfConcern(kWinterOmenHard)) chance += 50;
+        if (player.omenIsOfConcern(kWinterOmenMild)) chance -= 10;
+        if (player.blessingActive(QStringLiteral("Evergreen"))) chance -= 5;
         if (Dice::d100() <= chance) {
             mission.setOutcome(outcome_WinterSetback);
             return 0;
@@ -163,11 +162,11 @@ int Game::delayAfterReportingOnMission(Mission& mission)
 
 bool Game::checkForForayInterruption(ExplorationMission& mission)
 {
-    AffairsServices& game = AffairsServices::current();
-    const int feuds = game.feudCount();
+    const PlayerClan& player = *PlayerClan::playerClan();
+    const int feuds = player.feudCount();
     int chance = 10 * integerVariable(QStringLiteral("banditThreat"));
-    if (game.blessingActive(QStringLiteral("Safe Travel"))) chance -= 7;
-    chance -= game.exploringMagic();
+    if (player.blessingActive(QStringLiteral("Safe Travel"))) chance -= 7;
+    chance -= player.exploringMagic();
     const bool atHome = mission.isExploringAtHome();
     chance += atHome ? -mission.eliteEscort() - 1 : 5 * feuds;
     if (booleanVariable(QStringLiteral("forceBanditAttack"))) chance = 100;
@@ -182,19 +181,19 @@ bool Game::checkForForayInterruption(ExplorationMission& mission)
 
 int Game::riskOfMissionLoss(const Mission& mission)
 {
-    AffairsServices& game = AffairsServices::current();
+    const PlayerClan& player = *PlayerClan::playerClan();
     const Person* leader = mission.leaderPerson();
     int risk = leader && isWayfinderDeity(leader->deity()) ? 12 : 14;
     if (leader && leader->isOnRing()) risk -= 1;
     if (mission.isExploringAtHome()) risk -= 12;
-    if (game.blessingActive(QStringLiteral("Pathfinder"))) risk -= 7;
-    if (game.haveConcern(kConcernLostInWilds))
+    if (player.blessingActive(QStringLiteral("Pathfinder"))) risk -= 7;
+    if (player.haveConcern(kConcernLostInWilds))
         risk += 14;
-    else if (game.haveConcern(kConcernKnowsTheWay))
+    else if (player.haveConcern(kConcernKnowsTheWay))
         risk -= 25;
-    risk -= 5 * game.exploringMagic();
-    if (game.haveConcern(kConcernBadWeather)) risk += 2;
-    if (game.haveConcern(kConcernChaos)) {
+    risk -= 5 * player.exploringMagic();
+    if (player.haveConcern(kConcernBadWeather)) risk += 2;
+    if (player.haveConcern(kConcernChaos)) {
         risk += 7;
         const int chaos = integerVariable(QStringLiteral("chaosThreat"));
         if (chaos > 3) risk += chaos / 3;
@@ -253,9 +252,8 @@ bool Game::determineRaidHelpersFromAlwaysAgree(Clan& clan, bool alwaysAgree)
     if (clan.haveFeud()) {
         if (!agree) refusal = QStringLiteral("The <helperClan.plural> pointed out our feud and refused to help.");
     } else {
-        AffairsServices& game = AffairsServices::current();
-        if (game.clanVariable(QStringLiteral("ferventAlly")) == &clan
-            && game.clanVariable(QStringLiteral("otherClan")) == game.clanVariable(QStringLiteral("ferventTarget")))
+        const auto clanIn = [](const char* name) { return clanVariable(QString::fromLatin1(name)); };
+        if (clanIn("ferventAlly") == &clan && clanIn("otherClan") == clanIn("ferventTarget"))
             fervor = 1;
         if (fervor) agree = true;
         const int now = season();
@@ -334,6 +332,6 @@ int Game::maxAllies()
 {
     int allies = integerVariable(QStringLiteral("maxAlliesBase"));
     if (allies == 0) allies = 3;
-    if (AffairsServices::current().blessingActive(QStringLiteral("Oath"))) allies += 1;
+    if (Clan::playerClan()->blessingActive(QStringLiteral("Oath"))) allies += 1;
     return allies + culturesVisitedBy(type_DiplomaticMission);
 }

@@ -2,8 +2,10 @@
 // texts common to all, the one current mission and the saved record.
 #include "game/Mission.h"
 
-#include "game/AffairsServices.h"
+#include "game/Game.h"
+#include "utilities/AchievementsVh.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "utilities/Log.h"
 #include "map/MapHex.h"
 #include "map/MapZone.h"
@@ -59,9 +61,14 @@ Mission::~Mission() = default;
 
 // --- The current mission ------------------------------------------------------------------------
 
-MissionPtr Mission::currentMission() { return std::dynamic_pointer_cast<Mission>(AffairsServices::current().currentMission()); }
-void Mission::setCurrentMission(MissionPtr mission) { AffairsServices::current().setCurrentMission(std::move(mission)); }
-void Mission::noCurrentMission() { AffairsServices::current().setCurrentMission(nullptr); }
+MissionPtr Mission::currentMission() { return std::dynamic_pointer_cast<Mission>(Game::sharedGame().currentMission()); }
+void Mission::setCurrentMission(MissionPtr mission) { Game::sharedGame().setCurrentMission(std::move(mission)); }
+
+void Mission::noCurrentMission()
+{
+    // Without a game there is no mission to forget.
+    if (Game* game = Game::sharedGamePointer()) game->setCurrentMission(nullptr);
+}
 
 void Mission::saveCurrentMissionTo(SaveFile& file)
 {
@@ -140,20 +147,20 @@ void Mission::departFromPlayerClan()
     player.setWarriors(player.warriors() - m_eliteEscort);
     player.setCommoners(player.commoners() - m_regularEscort);
     player.setHorses(player.horses() - m_mounts);
-    AffairsServices& game = AffairsServices::current();
-    if (game.isMorvain()) {
-        game.setIntegerVariable(QStringLiteral("horsesGrantOffset"),
-                                game.integerVariable(QStringLiteral("horsesGrantOffset")) + m_mounts);
+    Game& game = Game::sharedGame();
+    if (Game::isMorvain()) {
+        Game::setVariableToInteger(QStringLiteral("horsesGrantOffset"),
+                                   Game::integerVariable(QStringLiteral("horsesGrantOffset")) + m_mounts);
         Log::message(QStringLiteral("mission departed, horsesGrantLosses=%1 horsesGrantOffset=%2")
-                         .arg(game.integerVariable(QStringLiteral("horsesGrantLosses")))
-                         .arg(game.integerVariable(QStringLiteral("horsesGrantOffset"))));
+                         .arg(Game::integerVariable(QStringLiteral("horsesGrantLosses")))
+                         .arg(Game::integerVariable(QStringLiteral("horsesGrantOffset"))));
     }
     if (m_treasure) {
         // A party takes one of several copies along, not all of them.
         if (m_treasure->count() > 1) {
-            if (TreasurePtr single = game.treasureForKey(m_treasure->key())) m_treasure = single;
+            if (TreasurePtr single = game.treasureTable().treasureForKey(m_treasure->key())) m_treasure = single;
         }
-        game.loseTreasure(m_treasure);
+        player.loseTreasure(m_treasure);
     }
 }
 
@@ -170,24 +177,22 @@ void Mission::returnToPlayerClan()
     player.setWarriors(player.warriors() + m_eliteEscort);
     player.setCommoners(player.commoners() + m_regularEscort);
     player.setHorses(player.horses() + m_mounts);
-    AffairsServices& game = AffairsServices::current();
-    if (game.isMorvain() && m_mounts > 0)
+    if (Game::isMorvain() && m_mounts > 0)
         Log::message(QStringLiteral("mission returns, horsesGrantLosses=%1 horsesGrantOffset=%2")
-                         .arg(game.integerVariable(QStringLiteral("horsesGrantLosses")))
-                         .arg(game.integerVariable(QStringLiteral("horsesGrantOffset"))));
+                         .arg(Game::integerVariable(QStringLiteral("horsesGrantLosses")))
+                         .arg(Game::integerVariable(QStringLiteral("horsesGrantOffset"))));
     if (m_treasure) {
-        game.setVariable(QStringLiteral("chosenTreasure"), OSLValue::valueWithTreasure(m_treasure.get()));
-        game.gainTreasure(m_treasure);
+        Game::setVariableToValue(QStringLiteral("chosenTreasure"), OSLValue::valueWithTreasure(m_treasure.get()));
+        player.gainTreasure(m_treasure);
     } else {
-        game.setIntegerVariable(QStringLiteral("chosenTreasure"), 0);
+        Game::setVariableToInteger(QStringLiteral("chosenTreasure"), 0);
     }
 }
 
 void Mission::returnLoot()
 {
-    Clan& player = *Clan::playerClan();
-    AffairsServices& game = AffairsServices::current();
-    game.setFood(game.food() + m_food);
+    PlayerClan& player = *PlayerClan::playerClan();
+    player.setFood(player.food() + m_food);
     player.setGoods(player.goods() + m_goods);
     player.setHerds(player.herds() + m_herds);
     player.setHorses(player.horses() + m_horses);
@@ -199,10 +204,9 @@ void Mission::continueAfterInteractive()
     if (Person* person = leaderPerson()) {
         if (!person->isDead() && person->location() != kMissionLocationGoneForGood) person->setLocation(awayLocation());
     }
-    AffairsServices& game = AffairsServices::current();
-    m_eliteEscort = game.integerVariable(QStringLiteral("chosenElite"));
-    m_regularEscort = game.integerVariable(QStringLiteral("chosenRegular"));
-    const int mounts = game.integerVariable(QStringLiteral("mounts"));
+    m_eliteEscort = Game::integerVariable(QStringLiteral("chosenElite"));
+    m_regularEscort = Game::integerVariable(QStringLiteral("chosenRegular"));
+    const int mounts = Game::integerVariable(QStringLiteral("mounts"));
     if (mounts < m_mounts)
         NotificationCenter::defaultCenter().post(QStringLiteral("∆text"), this,
                                                  QVariantMap{{QStringLiteral("mounts"), mounts - m_mounts}});
@@ -228,16 +232,15 @@ std::shared_ptr<ScriptMission> Mission::relatedMissionWithScript(const QString& 
 
 void Mission::setVariables()
 {
-    AffairsServices& game = AffairsServices::current();
-    game.setIntegerVariable(QStringLiteral("goal"), m_goal);
+    Game::setVariableToInteger(QStringLiteral("goal"), m_goal);
     Person* person = leaderPerson();
-    game.setVariable(QStringLiteral("expeditionLeader"),
-                     person ? OSLValue::valueWithPerson(person, m_leader) : OSLValue());
-    game.setIntegerVariable(QStringLiteral("chosenElite"), m_eliteEscort);
-    game.setIntegerVariable(QStringLiteral("chosenRegular"), m_regularEscort);
-    game.setIntegerVariable(QStringLiteral("mounts"), m_mounts);
-    game.setVariable(QStringLiteral("chosenTreasure"),
-                     m_treasure ? OSLValue::valueWithTreasure(m_treasure.get()) : OSLValue());
+    Game::setVariableToValue(QStringLiteral("expeditionLeader"),
+                             person ? OSLValue::valueWithPerson(person, m_leader) : OSLValue());
+    Game::setVariableToInteger(QStringLiteral("chosenElite"), m_eliteEscort);
+    Game::setVariableToInteger(QStringLiteral("chosenRegular"), m_regularEscort);
+    Game::setVariableToInteger(QStringLiteral("mounts"), m_mounts);
+    Game::setVariableToValue(QStringLiteral("chosenTreasure"),
+                             m_treasure ? OSLValue::valueWithTreasure(m_treasure.get()) : OSLValue());
 }
 
 void Mission::revealToCenter()
@@ -249,7 +252,7 @@ void Mission::revealToCenter()
 void Mission::revealExploration()
 {
     revealToCenter();
-    AffairsServices::current().updateExploredAchievement();
+    AchievementsVh::sharedManager().updateExploredForChapter();
 }
 
 // --- Travel ---------------------------------------------------------------------------------------
@@ -257,8 +260,9 @@ void Mission::revealExploration()
 int Mission::milesPerTurn() const
 {
     int miles = 35;
-    if (!AffairsServices::current().hasTreasure(1501)) miles -= 5;
-    if (!AffairsServices::current().blessingActive(QStringLiteral("Fleethoof"))) miles -= 5;
+    const Clan& player = *Clan::playerClan();
+    if (!player.hasTreasure(1501)) miles -= 5;
+    if (!player.blessingActive(QStringLiteral("Fleethoof"))) miles -= 5;
     return miles;
 }
 
@@ -345,9 +349,7 @@ void Mission::checkLoadedRecord(const QString& record) const
 
 std::shared_ptr<ExplorationMission> Mission::explorationRelatedTo(const Mission& mission)
 {
-    const SceneQueue* queue = AffairsServices::current().sceneQueue();
-    if (!queue) return nullptr;
-    for (const std::shared_ptr<QueueMission>& queued : queue->missionsWithTag(mission.tag())) {
+    for (const std::shared_ptr<QueueMission>& queued : Game::sharedGame().queue().missionsWithTag(mission.tag())) {
         auto party = std::dynamic_pointer_cast<ExplorationMission>(queued);
         if (party && party.get() != &mission && party->tag() == mission.tag()) return party;
     }

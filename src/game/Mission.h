@@ -286,6 +286,8 @@ public:
     int awayLocation() const override;
     bool isExploringAtHome() const override;
     QString explanationVerb() const override;
+    // What a party looking for horses is doing, by the chapter's rules (1 this chapter, 2 the later one).
+    static QString horseSearchVerb(int chapterCode);
     QString winterFailure() const override { return QStringLiteral("news_ForayInWinter"); }
     QString description() const override;
     int type() const override { return type_ExplorationMission; }

@@ -2,8 +2,12 @@
 // (exploring, foraging, capturing horses, searching for spirits) and the story party.
 #include "game/Mission.h"
 
-#include "game/AffairsServices.h"
+#include "game/Concern.h"
+#include "game/Game.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "game/Treasure.h"
+#include "utilities/AchievementsVh.h"
 #include "map/MapHex.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
@@ -17,6 +21,16 @@ bool isOneOf(int goal, std::initializer_list<int> goals) { return std::find(goal
 constexpr int kPromisedToExplore = 315;
 // A zone flag: the zone is reached only by a longer way round.
 constexpr qint32 kZoneLongWay = 0x80;
+
+// Clears the first held concern of that id whose reason contains the text.
+void clearPromiseToExplore(PlayerClan& player, const QString& text)
+{
+    for (const Concern* concern : player.concernsWithID(kPromisedToExplore)) {
+        if (!concern->lastChangeText().contains(text)) continue;
+        player.clearConcern(concern);
+        return;
+    }
+}
 
 }  // namespace
 
@@ -68,29 +82,29 @@ int ExplorationMission::clan() const
 void ExplorationMission::departFromPlayerClan()
 {
     Mission::departFromPlayerClan();
-    AffairsServices& game = AffairsServices::current();
+    PlayerClan& player = *PlayerClan::playerClan();
     if (m_goal == goal_Explore) {
-        game.clearConcernWithReasonContaining(kPromisedToExplore, QStringLiteral("the valley"));
-        if (const MapZone* zone = targetZone()) game.clearConcernWithReasonContaining(kPromisedToExplore, zone->name());
+        clearPromiseToExplore(player, QStringLiteral("the valley"));
+        if (const MapZone* zone = targetZone()) clearPromiseToExplore(player, zone->name());
     }
-    const int now = game.time();
+    const int now = Game::sharedGame().time();
     switch (m_goal) {
     case goal_Explore:
-        game.setExploringComplaint(now);
-        game.setLastDistantExploration(now);
-        game.setLastExploring(now);
+        player.setExploringComplaint(now);
+        player.setLastDistantExploration(now);
+        player.setLastExploring(now);
         break;
     case goal_ExploreAtHome:
-        game.setExploringComplaint(now);
-        game.setLastExploring(now);
+        player.setExploringComplaint(now);
+        player.setLastExploring(now);
         break;
     case goal_Forage:
     case goal_ForageAtHome:
-        game.stopComplainingAboutFood();
+        player.stopComplainingAboutFood();
         break;
     case goal_SearchForSpirits:
     case goal_SearchForSpiritsAtHome:
-        game.setSpiritUseComplaint(game.spiritUseComplaint() + baseDelay() + 1);
+        player.setSpiritUseComplaint(player.spiritUseComplaint() + baseDelay() + 1);
         break;
     default:
         break;
@@ -100,31 +114,34 @@ void ExplorationMission::departFromPlayerClan()
 void ExplorationMission::setVariables()
 {
     ScriptMission::setVariables();
-    AffairsServices& game = AffairsServices::current();
-    game.setIntegerVariable(QStringLiteral("clanWeWereJustExploring"), 0);
+    Game::setVariableToInteger(QStringLiteral("clanWeWereJustExploring"), 0);
     QString area;
     if (isExploringAtHome()) {
-        area = game.variable(QStringLiteral("tulaName")).stringValue();
-        game.setVariable(QStringLiteral("areaWeWereJustExploring"), OSLValue::valueWithString(area));
-        game.setVariable(QStringLiteral("directionWeWereJustExploring"), OSLValue::valueWithString(area));
-        game.setClanVariable(QStringLiteral("clanWeWereJustExploring"), Clan::playerClan());
+        area = Game::variable(QStringLiteral("tulaName"))->stringValue();
+        Game::setVariableToString(QStringLiteral("areaWeWereJustExploring"), area);
+        Game::setVariableToString(QStringLiteral("directionWeWereJustExploring"), area);
+        Game::setVariableToClan(QStringLiteral("clanWeWereJustExploring"), Clan::playerClan());
     } else {
         const QString direction = WorldMap::directionFrom(Clan::playerClan()->center(), center());
         const MapZone* zone = targetZone();
         area = zone && !zone->hasFlag(kZoneImageOptional) ? zone->name() : direction;
-        game.setVariable(QStringLiteral("areaWeWereJustExploring"), OSLValue::valueWithString(area));
-        game.setVariable(QStringLiteral("directionWeWereJustExploring"), OSLValue::valueWithString(direction));
+        Game::setVariableToString(QStringLiteral("areaWeWereJustExploring"), area);
+        Game::setVariableToString(QStringLiteral("directionWeWereJustExploring"), direction);
         if (zone && zone->clan() > 0)
             if (const Clan* holder = Clan::clanWithIndexIfAny(zone->clan()))
-                game.setClanVariable(QStringLiteral("clanWeWereJustExploring"), holder);
+                Game::setVariableToClan(QStringLiteral("clanWeWereJustExploring"), holder);
     }
     const int delay = baseDelay();
-    game.setIntegerVariable(QStringLiteral("travelTime"), delay);
-    game.setIntegerVariable(QStringLiteral("turnaround"), delay / 2);
-    const OSLValue extraSpirits = game.variable(QStringLiteral("extraSpirits"));
-    if (extraSpirits.isString() && extraSpirits.string() == area) game.setIntegerVariable(QStringLiteral("sceneBonus"), 2);
-    if (const int bonus = game.treasureBonusInZone(area))
-        game.setIntegerVariable(QStringLiteral("sceneBonus"), game.integerVariable(QStringLiteral("sceneBonus")) + bonus);
+    Game::setVariableToInteger(QStringLiteral("travelTime"), delay);
+    Game::setVariableToInteger(QStringLiteral("turnaround"), delay / 2);
+    const OSLValue extraSpirits = *Game::variable(QStringLiteral("extraSpirits"));
+    if (extraSpirits.isString() && extraSpirits.string() == area) Game::setVariableToInteger(QStringLiteral("sceneBonus"), 2);
+    // The zone bonuses of the player clan's treasures and quasi-treasures.
+    int bonus = 0;
+    for (const TreasurePtr& treasure : Clan::playerClan()->combinedTreasures())
+        if (treasure) bonus += treasure->bonusInZone(area);
+    if (bonus)
+        Game::setVariableToInteger(QStringLiteral("sceneBonus"), Game::integerVariable(QStringLiteral("sceneBonus")) + bonus);
 }
 
 void ExplorationMission::revealExploration()
@@ -135,11 +152,10 @@ void ExplorationMission::revealExploration()
         const HexPosition hex = MapHex::hexAtPoint(center());
         MapHex::exploreNeighborsOfRow(hex.row, hex.column, 5, kHexExplored);
     }
-    AffairsServices::current().updateExploredAchievement();
+    AchievementsVh::sharedManager().updateExploredForChapter();
     if (isExploringAtHome()) return;
-    AffairsServices& game = AffairsServices::current();
-    game.setIntegerVariable(QStringLiteral("explorationTickets"), game.integerVariable(QStringLiteral("explorationTickets")) + 1);
-    game.enableVentureWithID(QStringLiteral("venture_ShareExploration"));
+    Game::setVariableToInteger(QStringLiteral("explorationTickets"), Game::integerVariable(QStringLiteral("explorationTickets")) + 1);
+    PlayerClan::playerClan()->enableVenture(QStringLiteral("venture_ShareExploration"));
 }
 
 int ExplorationMission::milesPerTurn() const
@@ -183,8 +199,7 @@ QString ExplorationMission::explanationVerb() const
     switch (m_goal) {
     case goal_CaptureHorses:
     case goal_CaptureHorsesAtHome:
-        return AffairsServices::current().chapterCode() == 1 ? QStringLiteral("looking for wild horses")
-                                             : QStringLiteral("looking for Imbrela’s golden mares");
+        return horseSearchVerb(Game::sharedGame().chapterCode());
     case goal_Forage:
     case goal_ForageAtHome: return QStringLiteral("foraging for food");
     case goal_SearchForSpirits:
@@ -192,6 +207,11 @@ QString ExplorationMission::explanationVerb() const
     case goal_SearchForWeddingTreasure: return QStringLiteral("seeking treasure for a Gods War journey");
     default: return QStringLiteral("exploring");
     }
+}
+
+QString ExplorationMission::horseSearchVerb(int chapterCode)
+{
+    return chapterCode == 1 ? QStringLiteral("looking for wild horses") : QStringLiteral("looking for Imbrela’s golden mares");
 }
 
 QString ExplorationMission::description() const

@@ -3,7 +3,8 @@
 // and the building and destruction of its fortification works.
 #include "model/Clan.h"
 
-#include "game/AffairsServices.h"
+#include "model/ModelWorld.h"
+#include "script/Chapter.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Log.h"
 #include "map/MapZone.h"
@@ -187,7 +188,7 @@ QString Clan::descriptionWithZones() const
 void Clan::obliterate()
 {
     m_active = false;
-    if (AffairsServices::current().chapterCode() == 1) {
+    if (ModelWorld::currentChapterCode() == 1) {
         // The zones keep naming the clan; being inactive, it counts as no one's neighbour.
         m_zoneNames.reset();
         m_isClose = false;
@@ -206,7 +207,7 @@ void Clan::obliterate()
 
 int Clan::fortificationCost(int bit) const
 {
-    for (const QVariant& entry : AffairsServices::current().fortData()) {
+    for (const QVariant& entry : ModelWorld::currentChapter("the cost of a fortification").fortData()) {
         const QVariantMap work = entry.toMap();
         if (int32FromProto(work, QStringLiteral("fort")) != bit) continue;
         const int cost = int32FromProto(work, QStringLiteral("cost"));

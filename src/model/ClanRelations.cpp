@@ -3,7 +3,9 @@
 // explanation the player reads, and the stereotypes by which scenes single clans out.
 #include "model/Clan.h"
 
-#include "game/AffairsServices.h"
+#include "model/ModelWorld.h"
+#include "script/Chapter.h"
+#include "utilities/AchievementsVh.h"
 #include "utilities/Log.h"
 #include "model/Person.h"
 #include "script/SceneQueue.h"
@@ -20,7 +22,7 @@ constexpr int kEmissaryVisit = -5;
 bool relationListHolds(const QString& variable, const Clan& clan)
 {
     // Anything but a clan or a clan list (a script's stray number) holds no clan.
-    const OSLValue list = AffairsServices::current().variable(variable);
+    const OSLValue list = ModelWorld::valueOfVariable(variable);
     return list.isClan() && list.containsValue(OSLValue::valueWithClan(&clan));
 }
 
@@ -39,26 +41,26 @@ void Clan::setHaveFeud(bool on)
 {
     if (on == m_haveFeud) return;
     m_haveFeud = on;
-    AffairsServices& game = AffairsServices::current();
     if (on) {
         // Stored directly: breaking the alliance runs no alliance script.
         m_haveAlliance = false;
         m_haveTrade = false;
         if (!m_initializing) {
-            game.setClanVariable(QStringLiteral("argument"), this);
+            ModelWorld& game = ModelWorld::shared();
+            game.setVariableToClan(QStringLiteral("argument"), *this);
             game.runScript(QStringLiteral("function_FeudStarted"));
         }
         return;
     }
     if (!m_initializing) {
-        game.reportChapterAchievement(QStringLiteral("FeudEnder"), 100);
+        ModelWorld& game = ModelWorld::shared();
+        AchievementsVh::sharedManager().reportChapterAchievement(QStringLiteral("FeudEnder"), 100);
         if (game.scriptExists(QStringLiteral("function_FeudEnded"))) {
-            game.setClanVariable(QStringLiteral("argument"), this);
+            game.setVariableToClan(QStringLiteral("argument"), *this);
             game.runScript(QStringLiteral("function_FeudEnded"));
         } else if (m_ourClanCaptives > 0) {
-            if (SceneQueue* queue = game.sceneQueue())
-                queue->queueScript(QStringLiteral("news_FeudFreesThralls"), 0, m_index,
-                                   OSLValue::valueWithInteger(m_ourClanCaptives));
+            game.sceneQueue().queueScript(QStringLiteral("news_FeudFreesThralls"), 0, m_index,
+                                          OSLValue::valueWithInteger(m_ourClanCaptives));
             m_ourClanCaptives = 0;
         }
     }
@@ -70,8 +72,8 @@ void Clan::setHaveAlliance(bool on)
     if (on == m_haveAlliance) return;
     m_haveAlliance = on;
     if (m_initializing) return;
-    AffairsServices& game = AffairsServices::current();
-    game.setClanVariable(QStringLiteral("argument"), this);
+    ModelWorld& game = ModelWorld::shared();
+    game.setVariableToClan(QStringLiteral("argument"), *this);
     game.runScript(on ? QStringLiteral("function_AllianceStarted") : QStringLiteral("function_AllianceEnded"));
 }
 
@@ -79,14 +81,14 @@ void Clan::setVisitsByCaravan(int n)
 {
     const bool more = n > m_visitsByCaravan;
     m_visitsByCaravan = n;
-    if (more && !m_initializing) AffairsServices::current().visit(*this, kCaravanVisit);
+    if (more && !m_initializing) ModelWorld::shared().visit(*this, kCaravanVisit);
 }
 
 void Clan::setVisitsByEmissary(int n)
 {
     const bool more = n > m_visitsByEmissary;
     m_visitsByEmissary = n;
-    if (more && !m_initializing) AffairsServices::current().visit(*this, kEmissaryVisit);
+    if (more && !m_initializing) ModelWorld::shared().visit(*this, kEmissaryVisit);
 }
 
 // --- Derived attitudes ----------------------------------------------------------------------------------
@@ -118,7 +120,7 @@ bool Clan::inOurTribe() const { return m_culture == 3 && relationListHolds(QStri
 
 bool Clan::wasActive() const
 {
-    return !m_active && AffairsServices::current().chapterCode() == 2 && relationListHolds(QStringLiteral("deadClans"), *this);
+    return !m_active && ModelWorld::currentChapterCode() == 2 && relationListHolds(QStringLiteral("deadClans"), *this);
 }
 
 // --- Raids ------------------------------------------------------------------------------------------------
@@ -186,7 +188,7 @@ QString debuggingExplanation(const Clan& clan)
         else if (clan.military() > 1.2 * player->military())
             text += QStringLiteral("they are stronger");
     }
-    const QStringList blessings = AffairsServices::current().allBlessingNames();
+    const QStringList blessings = ModelWorld::currentChapter("the clan's explanation").allBlessingNames();
     bool first = true;
     for (int i = 0; i < blessings.size() && i < kBlessingCount; ++i) {
         if (clan.blessingLevel(i) < 1) continue;
@@ -242,7 +244,7 @@ QString Clan::explanationWithDetail(int detail) const
 {
     if (detail == 4) return debuggingExplanation(*this);
     if (m_knowledge == 0) return QString();
-    AffairsServices& game = AffairsServices::current();
+    const int chapterCode = ModelWorld::currentChapterCode();
     QString text;
 
     if (detail != 0) {
@@ -258,11 +260,11 @@ QString Clan::explanationWithDetail(int detail) const
         if (!m_extraDesc.isEmpty()) text += QStringLiteral("%1. ").arg(replacing ? m_extraDesc.mid(1) : m_extraDesc);
     }
     if (m_fortifications & kHillfort) text += QStringLiteral("They control a hillfort. ");
-    if (!isGroup() && detail == 2 && (m_culture != 3 || game.booleanVariable(QStringLiteral("ramDebut")))) {
+    if (!isGroup() && detail == 2 && (m_culture != 3 || ModelWorld::boolVariable(QStringLiteral("ramDebut")))) {
         const Person* chief = findPerson(this->chief());
         const QString wheelVariable =
-            game.chapterCode() == 1 ? QStringLiteral("royalWheelClan") : QStringLiteral("currentWheelClan");
-        if (chief && game.clanVariable(wheelVariable) == this)
+            chapterCode == 1 ? QStringLiteral("royalWheelClan") : QStringLiteral("currentWheelClan");
+        if (chief && ModelWorld::clanInVariable(wheelVariable) == this)
             text += QStringLiteral("%1, king of the Wheels, is their chief. ").arg(chief->name());
         else if (chief && m_knowledge > 1)
             text += QStringLiteral("Their chief is %1. ").arg(chief->name());
@@ -276,8 +278,8 @@ QString Clan::explanationWithDetail(int detail) const
         text += QStringLiteral("tribe %1. ").arg(m_tribe);
     }
     if (relationListHolds(QStringLiteral("tovikTribeClans"), *this)) text += QStringLiteral("They’re in the Kirivanthamel tribe. ");
-    if (game.chapterCode() == 2) {
-        const OSLValue rival = game.variable(QStringLiteral("rivalClan"));
+    if (chapterCode == 2) {
+        const OSLValue rival = ModelWorld::valueOfVariable(QStringLiteral("rivalClan"));
         if (rival.isNonZero() && rival.isClan() && rival.clanIndex() == m_index) text += QStringLiteral("They strive against us. ");
     }
     if (doesPayUsTribute())
@@ -287,7 +289,7 @@ QString Clan::explanationWithDetail(int detail) const
     text += attitudeSentence(*this);
     if (detail == 2) text += favorsSentence(m_favorsOwedUs);
     if (detail != 0) {
-        if (game.chapterCode() != 2 && m_knowledge > 1) {
+        if (chapterCode != 2 && m_knowledge > 1) {
             if (m_thrallAttitude == 1)
                 text += QStringLiteral("They keep slaves. ");
             else if (m_thrallAttitude == 4)
@@ -320,7 +322,7 @@ bool Clan::isStereotype(const QString& word) const
                                               QStringLiteral("martialFervor"), QStringLiteral("trespassers")};
     bool special = false;
     if (variableWords.contains(word)) {
-        special = AffairsServices::current().clanVariable(word) == this;
+        special = ModelWorld::clanInVariable(word) == this;
     } else if (word == QLatin1String("south")) {
         special = m_zoneNames && !m_zoneNames->isEmpty() && m_zoneNames->first().startsWith(QLatin1String("SBE"));
     } else if (word == QLatin1String("outside")) {
@@ -345,5 +347,5 @@ void Clan::updateStereotype()
 {
     const QVariant osl = m_blueprint.value(QStringLiteral("osl"));
     VH_ASSERT(osl.isValid(), QStringLiteral("blueprint for %1 has no variable").arg(debugDescription()));
-    AffairsServices::current().removeVariable(osl.toString());
+    ModelWorld::shared().removeVariable(osl.toString());
 }

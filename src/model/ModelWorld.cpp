@@ -1,6 +1,7 @@
 // The installed world of the model's records.
 #include "model/ModelWorld.h"
 
+#include "model/Clan.h"
 #include "platform/Assert.h"
 
 namespace {
@@ -33,3 +34,17 @@ bool ModelWorld::variableHoldsPerson(const QString& name, int index)
 int ModelWorld::currentChapterCode() { return shared().chapterCode(); }
 
 int ModelWorld::currentTime() { return shared().time(); }
+
+Clan* ModelWorld::clanInVariable(const QString& name)
+{
+    const OSLValue value = valueOfVariable(name);
+    if (!value.isClan() || value.isList()) return nullptr;
+    return Clan::clanWithIndexIfAny(value.clanIndex());
+}
+
+const Chapter& ModelWorld::currentChapter(const char* caller)
+{
+    const Chapter* definition = shared().chapter();
+    VH_ASSERT(definition != nullptr, QStringLiteral("%1 needs the chapter").arg(QLatin1String(caller)));
+    return *definition;
+}

@@ -1,7 +1,7 @@
 // What clans, persons and nurseries ask of the game being played: the calendar, the script
-// variables, the chapter's deities and blessings, and the chapter's hooks (the nursery of a
-// clan, the people's growth rate, running a fragment for its text). The game state provides it
-// and installs it for as long as it lives; tests install a fake.
+// variables, the scripts and the scene queue, the chapter's deities, blessings and works, and the
+// chapter's hooks (the nursery of a clan, the people's growth rate, running a fragment for its
+// text, a clan's visit). The game state provides it and installs it for as long as it lives.
 #pragma once
 
 #include "script/OSLValue.h"
@@ -12,6 +12,7 @@ class Chapter;
 class Clan;
 class Nursery;
 class Person;
+class SceneQueue;
 
 class ModelWorld {
 public:
@@ -40,6 +41,14 @@ public:
     virtual bool booleanVariable(const QString& name) const = 0;
     virtual void setVariableToPerson(const QString& name, const Person& person) = 0;
     virtual void setVariableToInteger(const QString& name, int value) = 0;
+    virtual void setVariableToClan(const QString& name, const Clan& clan) = 0;
+    virtual void removeVariable(const QString& name) = 0;
+
+    // --- Scripts and the scene queue -------------------------------------------------------------
+    virtual bool scriptExists(const QString& name) const = 0;
+    // Runs the script at once, on the game's store.
+    virtual void runScript(const QString& name) = 0;
+    virtual SceneQueue& sceneQueue() = 0;
 
     // --- The chapter ---------------------------------------------------------------------------
     // The chapter's definition (deities, blessings, myths); null when the world has none.
@@ -59,6 +68,8 @@ public:
     // Runs the script on the game's store and answers the text it produced.
     virtual QString textFromRunningScript(const QString& name) = 0;
     virtual QString garbledAdviceFor(int seat) = 0;
+    // A clan had one more visit of the player clan's caravans (-6) or emissaries (-5).
+    virtual void visit(Clan& clan, int why) = 0;
 
     // --- Shorthands over the installed world (the assertion of shared() without one) -----------
     static int intVariable(const QString& name);
@@ -70,4 +81,8 @@ public:
     static bool variableHoldsPerson(const QString& name, int index);
     static int currentChapterCode();
     static int currentTime();
+    // The clan the variable holds; null when it holds none (or a list).
+    static Clan* clanInVariable(const QString& name);
+    // The chapter's definition; without one, the assertion says that the caller needs it.
+    static const Chapter& currentChapter(const char* caller);
 };

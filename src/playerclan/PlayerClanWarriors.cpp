@@ -3,8 +3,8 @@
 // leader's fighting skill.
 #include "playerclan/PlayerClan.h"
 
-#include "game/AffairsServices.h"
 #include "game/Game.h"
+#include "script/Chapter.h"
 #include "model/Person.h"
 #include "script/SceneQueue.h"
 #include "utilities/AchievementsVh.h"
@@ -113,7 +113,7 @@ void PlayerClan::buildFortification(int bit)
     if (hasTreasure(kTreasureBuildersBlessing)) setMagic(magic() + 2);
     int countable = 0;
     int built = 0;
-    for (const QVariant& entry : AffairsServices::current().fortData()) {
+    for (const QVariant& entry : Game::sharedGame().chapter().fortData()) {
         const int fort = int32FromProto(entry.toMap(), QStringLiteral("fort"));
         if (!(fort & kCountedFortifications)) continue;
         ++countable;

@@ -2,7 +2,7 @@
 // delays (winter, rivers, losses, attacks), missions coming due, raid helpers, raids on the
 // player clan, fortification values and allies.
 #include "combat/Combat.h"
-#include "game/AffairsServices.h"
+#include "game/Concern.h"
 #include "model/Clan.h"
 #include "utilities/Dice.h"
 #include "game/Federation.h"
@@ -11,6 +11,7 @@
 #include "map/MapZone.h"
 #include "game/Mission.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 #include "utilities/RandomSource.h"
 #include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
@@ -28,25 +29,6 @@ trigger named
     R
 )";
 
-// The game's answers, with the player clan's own rules as a test sets them.
-class PlayerRules : public GameAffairs {
-public:
-    struct State {
-        QSet<QString> blessings;
-        QSet<int> concerns;
-        QSet<int> omens;
-        int magic = 0;
-        int feuds = 0;
-    };
-    explicit PlayerRules(State* state) : s(state) {}
-    bool blessingActive(const QString& blessing) const override { return s->blessings.contains(blessing); }
-    bool haveConcern(int id) const override { return s->concerns.contains(id); }
-    bool omenIsOfConcern(int omen) const override { return s->omens.contains(omen); }
-    int exploringMagic() const override { return s->magic; }
-    int feudCount() const override { return s->feuds; }
-    State* s;
-};
-
 class GameMissionsTest : public ::testing::Test {
 protected:
     GameMissionsTest() : bundle(QString::fromLatin1(kMissionScenes)) {}
@@ -54,8 +36,12 @@ protected:
     void SetUp() override
     {
         game = &Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 100);
-        AffairsServices::install(std::make_unique<PlayerRules>(&rules));
-        player = Clan::playerClan();
+        us = PlayerClan::playerClan();
+        player = us;
+        // The clan starts with no omen, concern or magic that changes a party's risks.
+        us->setOmenOfConcern(0);
+        for (int concern : {301, 302, 311, 312}) clearConcerns(concern);
+        us->setSacredTimeMagic(7, 0);
         for (Clan* clan : Clan::allClans()) clan->resetZones();  // in place of the sample's placement
         player->setZoneNames(QStringList{QStringLiteral("NBE19")});
         player->claimListedZones();
@@ -83,7 +69,6 @@ protected:
         ClearRunFlagsForTesting();
         Dice::setDicePreference(0);
         Mission::noCurrentMission();
-        AffairsServices::install(nullptr);
     }
 
     // An exploring party to the centre of the zone.
@@ -111,9 +96,29 @@ protected:
         }
     }
 
+    void clearConcerns(int concernID)
+    {
+        for (const Concern* concern : us->concernsWithID(concernID)) us->clearConcern(concern);
+        ASSERT_FALSE(us->haveConcern(concernID));
+    }
+    // An omen (311, 312) or an ongoing concern of that id.
+    void addConcern(int concernID)
+    {
+        const bool omen = concernID == 311 || concernID == 312;
+        us->addConcern(omen ? Concern::omenWithID(concernID) : Concern::concernWithID(concernID, QStringLiteral("a test"), 1, 10));
+        ASSERT_TRUE(us->haveConcern(concernID)) << concernID;
+    }
+    void setBlessing(const QString& name, bool on)
+    {
+        const int index = game->indexOfBlessing(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        us->setBlessingLevel(index, on ? 1 : 0);
+        ASSERT_EQ(us->blessingActive(name), on);
+    }
+
     GameTestBundle bundle;
     Game* game = nullptr;
-    PlayerRules::State rules;
+    PlayerClan* us = nullptr;
     Clan* player = nullptr;
     Clan* other = nullptr;
     int leaderIndex = 0;
@@ -186,7 +191,7 @@ TEST_F(GameMissionsTest, WinterTurnsAPartyBackOnALowRoll)
         }
     }
     // A hard winter's omen makes it likelier.
-    rules.omens.insert(751);
+    us->setOmenOfConcern(751);
     auto foray = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
     SeedRandom(seedRolling(70), 0);
     game->delayAfterReportingOnMission(*foray);
@@ -268,22 +273,24 @@ TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
     EXPECT_EQ(game->riskOfMissionLoss(*foray), 12);
     player->findPerson(leaderIndex)->setRingPosition(2);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), 11);
-    rules.blessings.insert(QStringLiteral("Pathfinder"));
-    rules.magic = 1;
+    setBlessing(QStringLiteral("Pathfinder"), true);
+    us->setSacredTimeMagic(7, 1);
+    ASSERT_EQ(us->exploringMagic(), 1);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), 11 - 7 - 5);
-    rules.concerns = {311, 312};
+    // The bad omen outweighs the good one (the clan holds one of the two at a time).
+    addConcern(311);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 + 14);
-    rules.concerns = {312, 301, 302};
+    clearConcerns(311);
+    for (int concern : {312, 301, 302}) addConcern(concern);
     Game::setVariableToInteger(QStringLiteral("chaosThreat"), 9);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 - 25 + 2 + 7 + 3);
     auto home = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
-    rules.concerns.clear();
+    for (int concern : {312, 301, 302}) clearConcerns(concern);
     EXPECT_EQ(game->riskOfMissionLoss(*home), 11 - 12 - 7 - 5);
 }
 
 TEST_F(GameMissionsTest, TheGameReadsThePlayerClansExploringMagic)
 {
-    AffairsServices::install(std::make_unique<GameAffairs>());
     auto foray = forayTo(QStringLiteral("Stormcliff"), goal_Explore);
     const int without = game->riskOfMissionLoss(*foray);
     player->setSacredTimeMagic(7, 2);
@@ -462,7 +469,7 @@ TEST_F(GameMissionsTest, FortificationsAndAllies)
     // Three, one more under an oath, and one for each people whose clans the emissaries visited.
     const int visited = game->culturesVisitedBy(type_DiplomaticMission);
     EXPECT_EQ(game->maxAllies(), 3 + visited);
-    rules.blessings.insert(QStringLiteral("Oath"));
+    setBlessing(QStringLiteral("Oath"), true);
     EXPECT_EQ(game->maxAllies(), 4 + visited);
     Game::setVariableToInteger(QStringLiteral("maxAlliesBase"), 5);
     EXPECT_EQ(game->maxAllies(), 6 + visited);

@@ -1,7 +1,8 @@
 // A clan's zones (placement, annexation, distribution, release), the clans around it, leaving
-// play, and fortification works.
+// play, and fortification works, on a started game of the sample chapter.
 #include "AffairsTestSupport.h"
-#include "game/Mission.h"
+#include "script/Chapter.h"
+#include "utilities/DataRecord.h"
 
 using ClanLandsTest = AffairsTest;
 
@@ -183,7 +184,7 @@ TEST_F(ClanLandsTest, CentreRiverAndDescription)
     EXPECT_FALSE(clan->isOnRiver());
     zone(0, 1)->setFlags(zone(0, 1)->flags() | 2);
     EXPECT_TRUE(clan->isOnRiver());
-    EXPECT_TRUE(clan->descriptionWithZones().endsWith(QStringLiteral("[1] Z00 Z01"))) << clan->descriptionWithZones().toStdString();
+    EXPECT_TRUE(clan->descriptionWithZones().endsWith(QStringLiteral("[%1] Z00 Z01").arg(clan->index()))) << clan->descriptionWithZones().toStdString();
 }
 
 TEST_F(ClanLandsTest, ObliteratingTakesAClanOutOfPlay)
@@ -194,7 +195,8 @@ TEST_F(ClanLandsTest, ObliteratingTakesAClanOutOfPlay)
     give(*gone, {QStringLiteral("Z00")});
     give(*beside, {QStringLiteral("Z01")});
     gone->setHaveFeud(true);
-    affairs->scriptsRun.clear();
+    const int feudScenes = Game::integerVariable(QStringLiteral("feudsStarted"));
+    const int allianceScenes = Game::integerVariable(QStringLiteral("alliancesEnded"));
     gone->setLikesUs(30);
     gone->setGoods(50);
     gone->setKnowledge(2);
@@ -208,7 +210,8 @@ TEST_F(ClanLandsTest, ObliteratingTakesAClanOutOfPlay)
     EXPECT_EQ(zone(0, 0)->clan(), gone->index()) << "the zone keeps naming the destroyed clan";
     EXPECT_TRUE(beside->neighboringClans().isEmpty());
     EXPECT_FALSE(gone->haveFeud());
-    EXPECT_TRUE(affairs->scriptsRun.isEmpty()) << "no feud script for a clan that is gone";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("feudsStarted")), feudScenes) << "no feud script for a clan that is gone";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("alliancesEnded")), allianceScenes);
     EXPECT_EQ(gone->likesUs(), 0);
     EXPECT_EQ(gone->goods(), 0);
     EXPECT_EQ(gone->knowledge(), 0);
@@ -216,12 +219,32 @@ TEST_F(ClanLandsTest, ObliteratingTakesAClanOutOfPlay)
     EXPECT_TRUE(gone->treasures().allTreasures().isEmpty());
 }
 
-TEST_F(ClanLandsTest, ALaterChapterKeepsTheLandsOfADestroyedClan)
+// No game class of the sample plays the later chapter's rules (chapter code 2), so the model's
+// test world stands in for such a game here; the map is the test's own as in the others.
+class ClanLandsOfTheLaterChapterTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        useFixtureNursery();
+        MapHex::resetForTesting();
+        WorldMap::setSharedMap(std::make_unique<WorldMap>());
+    }
+    void TearDown() override
+    {
+        WorldMap::setSharedMap(nullptr);
+        ModelTest::TearDown();
+    }
+};
+
+TEST_F(ClanLandsOfTheLaterChapterTest, ALaterChapterKeepsTheLandsOfADestroyedClan)
 {
-    makeGrid(1, 2);
-    affairs->code = 2;
-    Clan* gone = makeClan(QStringLiteral("Gone"));
-    give(*gone, {QStringLiteral("Z00")});
+    WorldMap::sharedMap()->appendZone(std::make_unique<MapZone>(QStringLiteral("Z00"), QRectF(0, 0, 60, 60)));
+    world.code = 2;
+    Clan* gone = Clan::clanWithName(QStringLiteral("Gone"), QStringLiteral("Gone folk"), ClanTemplate(QStringLiteral("GoneClan")));
+    gone->setActive(true);
+    gone->setZoneNames(QStringList{QStringLiteral("Z00")});
+    gone->claimListedZones();
     gone->setIsNeighbor(true);
     gone->obliterate();
     EXPECT_TRUE(gone->hasZoneList());
@@ -265,25 +288,31 @@ TEST_F(ClanLandsTest, OnlyOrdinaryWorksCanBeBuilt)
 
 TEST_F(ClanLandsTest, BuildingAWorkPaysItsCost)
 {
-    affairs->forts = {QVariantMap{{QStringLiteral("fort"), 4}, {QStringLiteral("cost"), 20}},
-                      QVariantMap{{QStringLiteral("fort"), 8}, {QStringLiteral("cost"), 40}}};
+    // The sample's works: the cost of each by its bit (1 the palisade, 2 the hillfort).
+    QMap<int, int> costs;
+    for (const QVariant& entry : game->chapter().fortData())
+        costs.insert(int32FromProto(entry.toMap(), QStringLiteral("fort")), int32FromProto(entry.toMap(), QStringLiteral("cost")));
+    ASSERT_TRUE(costs.contains(1) && costs.contains(2)) << "the sample builds works 1 and 2";
+    ASSERT_FALSE(costs.contains(16)) << "and no work 16";
+    ASSERT_NE(costs.value(1) / 8, 0) << "the blessing's eighth shows";
     Clan* clan = makeClan(QStringLiteral("Ashfolk"));
     clan->setGoods(100);
-    clan->buildFortification(8);
-    EXPECT_EQ(clan->fortifications(), 8);
-    EXPECT_EQ(clan->goods(), 60);
+    clan->buildFortification(2);
+    EXPECT_EQ(clan->fortifications(), 2);
+    EXPECT_EQ(clan->goods(), 100 - costs.value(2));
 
-    world.blessings = {QStringLiteral("Builder")};
-    clan->setBlessingLevel(0, 3);
-    clan->buildFortification(4);
-    EXPECT_EQ(clan->fortifications(), 12);
-    EXPECT_EQ(clan->goods(), 42) << "an eighth off with the blessing";
+    setBlessing(*clan, QStringLiteral("Builder"), true);
+    const int before = clan->goods();
+    clan->buildFortification(1);
+    EXPECT_EQ(clan->fortifications(), 3);
+    EXPECT_EQ(clan->goods(), before - (costs.value(1) - costs.value(1) / 8)) << "an eighth off with the blessing";
 
     LogCapture log;
+    const int left = clan->goods();
     clan->buildFortification(16);
     EXPECT_TRUE(log.contains(QStringLiteral("cannot build fort 16")));
-    EXPECT_EQ(clan->fortifications(), 12);
-    EXPECT_EQ(clan->goods(), 42);
+    EXPECT_EQ(clan->fortifications(), 3);
+    EXPECT_EQ(clan->goods(), left);
 }
 
 TEST_F(ClanLandsTest, ASavedClanClaimsItsZonesAgain)
@@ -292,17 +321,23 @@ TEST_F(ClanLandsTest, ASavedClanClaimsItsZonesAgain)
     Clan* clan = makeClan(QStringLiteral("Ashfolk"));
     give(*clan, {QStringLiteral("Z01"), QStringLiteral("Z02")});
     const QVariantList templates{ClanTemplate(QStringLiteral("AshfolkClan"))};
+    const int index = clan->index();
     roundTrip([&](SaveFile& file) { clan->saveTo(file); },
               [&](SaveFile& file) {
-                  zone(0, 1)->setClan(0);
-                  zone(0, 2)->setClan(0);
-                  Clan::reset();
+                  clan->resetZones();
+                  ASSERT_EQ(zone(0, 1)->clan(), 0);
+                  // Read as the game reads its clans: a new clan in the saved one's place, the
+                  // last of the registry.
+                  std::vector<std::unique_ptr<Clan>> clans = Clan::releaseAll();
+                  ASSERT_EQ(clans.back().get(), clan);
+                  clans.pop_back();
+                  for (std::unique_ptr<Clan>& kept : clans) Clan::adopt(std::move(kept));
                   Clan* read = Clan::adopt(std::make_unique<Clan>());
-                  read->setIndex(1);
+                  read->setIndex(index);
                   read->initFrom(file);
                   EXPECT_EQ(*read->zoneNames(), (QStringList{QStringLiteral("Z01"), QStringLiteral("Z02")}));
-                  EXPECT_EQ(zone(0, 1)->clan(), 1);
-                  EXPECT_EQ(zone(0, 2)->clan(), 1);
+                  EXPECT_EQ(zone(0, 1)->clan(), index);
+                  EXPECT_EQ(zone(0, 2)->clan(), index);
               },
               {{QStringLiteral("clans"), templates}});
 }

@@ -200,8 +200,11 @@ TEST_F(ClanRecordTest, OlderFilesHoldWhatTheirVersionHad)
         clan->setTempleSizeFor(4, 2);
         clan->setTempleHPFor(4, 9);
         clan->setWhyRaiding(QStringLiteral("cattle"));
+        // Set as a reader sets them: no visit is news to the chapter.
+        clan->setInitializing(true);
         clan->setValueForKey(5, QStringLiteral("visitsByCaravan"));
         clan->setValueForKey(6, QStringLiteral("visitsByEmissary"));
+        clan->setInitializing(false);
         clan->setBlessingLevel(100, 7);
         clan->setBlessingLevel(200, 12);
         SaveFile out;

@@ -1,20 +1,60 @@
-// A clan's standing towards the player clan: derived attitudes, feud and alliance side effects,
-// visits, raid bookkeeping, chaos, the explanation and stereotypes.
+// A clan's standing towards the player clan, on a started game of the sample chapter: derived
+// attitudes, feud and alliance side effects, visits, raid bookkeeping, chaos, the explanation and
+// stereotypes.
 #include "AffairsTestSupport.h"
-#include "game/Mission.h"
+#include "script/Chapter.h"
+#include "script/OSL.h"
+
+namespace {
+
+// The sample's relation scenes count what they are run for.
+const QStringList kRelationCounters = {QStringLiteral("feudsStarted"), QStringLiteral("alliancesMade"),
+                                       QStringLiteral("alliancesEnded"), QStringLiteral("feudsEnded")};
+
+}  // namespace
 
 class ClanRelationsTest : public AffairsTest {
 protected:
     void SetUp() override
     {
         AffairsTest::SetUp();
-        player = makePlayerClan();
-        player->setActive(true);
         other = makeClan(QStringLiteral("Brannings"));
-        catalogue.addScene(QStringLiteral("news_FeudFreesThralls"), -2);
+        counted = counters();
     }
-    Clan* player = nullptr;
+    // The counts of the relation scenes that ran since the last look.
+    QMap<QString, int> scenesRun()
+    {
+        const QMap<QString, int> now = counters();
+        QMap<QString, int> run;
+        for (const QString& name : kRelationCounters)
+            if (now.value(name) != counted.value(name)) run.insert(name, now.value(name) - counted.value(name));
+        counted = now;
+        return run;
+    }
+    static QMap<QString, int> counters()
+    {
+        QMap<QString, int> values;
+        for (const QString& name : kRelationCounters) values.insert(name, Game::integerVariable(name));
+        return values;
+    }
+    // The clan the scenes' "argument" holds, or 0.
+    static int argumentClan()
+    {
+        const OSLValue argument = *Game::variable(QStringLiteral("argument"));
+        return argument.isClan() ? argument.clanIndex() : 0;
+    }
+
+    // Makes the clan the only clan of the Rams the player clan knows.
+    static void knowOnlyOfTheRams(Clan& clan)
+    {
+        for (Clan* known : Clan::allClans())
+            if (!known->isPlayerClan() && known->culture() == 3) known->setKnowledge(0);
+        clan.setCulture(3);
+        clan.setKnowledge(1);
+    }
+
     Clan* other = nullptr;
+    QMap<QString, int> counted;
 };
 
 TEST_F(ClanRelationsTest, DerivedAttitudes)
@@ -69,30 +109,30 @@ TEST_F(ClanRelationsTest, AFeudEndsTheAllianceWithoutItsScript)
 {
     other->setHaveAlliance(true);
     other->setHaveTrade(true);
-    EXPECT_EQ(affairs->scriptsRun, QStringList{QStringLiteral("function_AllianceStarted")});
-    affairs->scriptsRun.clear();
-    affairs->argumentsSeen.clear();
+    EXPECT_EQ(scenesRun(), (QMap<QString, int>{{QStringLiteral("alliancesMade"), 1}}));
+    Game::setVariableToInteger(QStringLiteral("argument"), 0);
 
     other->setHaveFeud(true);
     EXPECT_FALSE(other->haveAlliance());
     EXPECT_FALSE(other->haveTrade());
-    EXPECT_EQ(affairs->scriptsRun, QStringList{QStringLiteral("function_FeudStarted")});
-    EXPECT_EQ(affairs->argumentsSeen, QList<int>{other->index()});
+    EXPECT_EQ(scenesRun(), (QMap<QString, int>{{QStringLiteral("feudsStarted"), 1}}));
+    EXPECT_EQ(argumentClan(), other->index());
 
     other->setHaveFeud(true);  // no change, nothing runs
-    EXPECT_EQ(affairs->scriptsRun.size(), 1);
+    EXPECT_TRUE(scenesRun().isEmpty());
 }
 
 TEST_F(ClanRelationsTest, EndingAFeudFreesTheCaptivesWhenNoScriptDoes)
 {
+    ASSERT_FALSE(game->scriptExists(QStringLiteral("function_FeudEnded"))) << "the sample has none";
     other->setHaveFeud(true);
     other->setOurClanCaptives(3);
     other->setRaidsWeNeedToAnswer(2);
-    affairs->scriptsRun.clear();
+    scenesRun();
 
     other->setHaveFeud(false);
-    ASSERT_EQ(queue.items().size(), 1);
-    const QueueItemPtr news = queue.items().first();
+    ASSERT_EQ(queued(QStringLiteral("news_FeudFreesThralls")).size(), 1);
+    const QueueItemPtr news = queued(QStringLiteral("news_FeudFreesThralls")).first();
     EXPECT_EQ(news->name(), QStringLiteral("news_FeudFreesThralls"));
     EXPECT_EQ(news->turnsLeft(), 0);
     EXPECT_EQ(news->clan(), other->index());
@@ -100,25 +140,39 @@ TEST_F(ClanRelationsTest, EndingAFeudFreesTheCaptivesWhenNoScriptDoes)
     EXPECT_EQ(news->value()->integerValue(), 3);
     EXPECT_EQ(other->ourClanCaptives(), 0);
     EXPECT_EQ(other->raidsWeNeedToAnswer(), 0);
-    EXPECT_TRUE(affairs->scriptsRun.isEmpty());
+    EXPECT_TRUE(scenesRun().isEmpty());
 }
 
-TEST_F(ClanRelationsTest, EndingAFeudRunsTheChaptersScriptWhenThereIsOne)
+// A chapter whose scenes end feuds themselves.
+class ClanRelationsWithFeudEndTest : public ClanRelationsTest {
+protected:
+    GameTestBundle bundle{QStringLiteral(R"(
+scene function_FeudEnded
+trigger code
+    feudsEnded += 1
+    R
+)")};
+};
+
+TEST_F(ClanRelationsWithFeudEndTest, EndingAFeudRunsTheChaptersScriptWhenThereIsOne)
 {
-    affairs->scripts.insert(QStringLiteral("function_FeudEnded"));
+    ASSERT_TRUE(game->scriptExists(QStringLiteral("function_FeudEnded")));
     other->setHaveFeud(true);
     other->setOurClanCaptives(3);
-    affairs->scriptsRun.clear();
-    affairs->argumentsSeen.clear();
+    scenesRun();
+    Game::setVariableToInteger(QStringLiteral("argument"), 0);
     other->setHaveFeud(false);
-    EXPECT_EQ(affairs->scriptsRun, QStringList{QStringLiteral("function_FeudEnded")});
-    EXPECT_EQ(affairs->argumentsSeen, QList<int>{other->index()});
-    EXPECT_TRUE(queue.items().isEmpty());
+    EXPECT_EQ(scenesRun(), (QMap<QString, int>{{QStringLiteral("feudsEnded"), 1}}));
+    EXPECT_EQ(argumentClan(), other->index());
+    EXPECT_TRUE(queued(QStringLiteral("news_FeudFreesThralls")).isEmpty());
     EXPECT_EQ(other->ourClanCaptives(), 3);
 }
 
 TEST_F(ClanRelationsTest, ReadingASavedClanRunsNothing)
 {
+    // The only known clan of the Rams: a visit would tell the chapter that all were visited.
+    knowOnlyOfTheRams(*other);
+    const qsizetype queuedAtStart = game->queue().items().size();
     other->setInitializing(true);
     other->setHaveAlliance(true);
     other->setHaveFeud(true);
@@ -126,9 +180,8 @@ TEST_F(ClanRelationsTest, ReadingASavedClanRunsNothing)
     other->setHaveFeud(false);
     other->setVisitsByCaravan(3);
     other->setInitializing(false);
-    EXPECT_TRUE(affairs->scriptsRun.isEmpty());
-    EXPECT_TRUE(affairs->visits.isEmpty());
-    EXPECT_TRUE(queue.items().isEmpty());
+    EXPECT_TRUE(scenesRun().isEmpty());
+    EXPECT_EQ(game->queue().items().size(), queuedAtStart);
     EXPECT_FALSE(other->haveAlliance()) << "the feud's direct effect stays";
     EXPECT_EQ(other->raidsWeNeedToAnswer(), 0);
     EXPECT_EQ(other->visitsByCaravan(), 3);
@@ -139,17 +192,26 @@ TEST_F(ClanRelationsTest, AllianceScriptsRunOnChangesOnly)
     other->setHaveAlliance(true);
     other->setHaveAlliance(true);
     other->setHaveAlliance(false);
-    EXPECT_EQ(affairs->scriptsRun,
-              (QStringList{QStringLiteral("function_AllianceStarted"), QStringLiteral("function_AllianceEnded")}));
+    EXPECT_EQ(scenesRun(), (QMap<QString, int>{{QStringLiteral("alliancesMade"), 1}, {QStringLiteral("alliancesEnded"), 1}}));
 }
 
 TEST_F(ClanRelationsTest, MoreVisitsTellTheGame)
 {
+    // The only known clan of the Rams: each first visit tells the chapter that all were visited.
+    knowOnlyOfTheRams(*other);
+    const QString caravanNews = QStringLiteral("news_CaravanVisitedAllRams");
+    const QString emissaryNews = QStringLiteral("news_EmissaryVisitedAllRams");
     other->setVisitsByCaravan(1);
+    EXPECT_EQ(queued(caravanNews).size(), 1);
+    game->queue().dequeueScript(caravanNews);
     other->setVisitsByCaravan(1);
+    EXPECT_TRUE(queued(caravanNews).isEmpty()) << "no more visits, nothing told";
     other->setVisitsByEmissary(2);
+    EXPECT_EQ(queued(emissaryNews).size(), 1);
+    game->queue().dequeueScript(emissaryNews);
     other->setVisitsByEmissary(0);
-    EXPECT_EQ(affairs->visits, (QList<QPair<int, int>>{{other->index(), -6}, {other->index(), -5}}));
+    EXPECT_TRUE(queued(emissaryNews).isEmpty());
+    EXPECT_TRUE(queued(caravanNews).isEmpty());
     EXPECT_EQ(other->visitsByEmissary(), 0);
 }
 
@@ -224,7 +286,7 @@ TEST_F(ClanRelationsTest, TheExplanationForThePlayer)
     other->setExtraDesc(QStringLiteral("=Hated of all"));
     other->setKnowledge(2);
     other->setThrallAttitude(4);
-    affairs->setVariable(QStringLiteral("federationClans"), OSLValue::valueWithClan(other));
+    Game::setVariableToClan(QStringLiteral("federationClans"), other);
     const QString text = other->explanationWithDetail(2);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Hated of all. "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("We’re feuding with them, but they fear us. ")));
@@ -234,7 +296,8 @@ TEST_F(ClanRelationsTest, TheExplanationForThePlayer)
 
 TEST_F(ClanRelationsTest, TheDebuggingExplanation)
 {
-    affairs->blessingNames = {QStringLiteral("Rain Call"), QStringLiteral("Hearth Guard"), QStringLiteral("Oath Binding")};
+    const QStringList blessings = game->chapter().allBlessingNames();
+    ASSERT_GE(blessings.size(), 3);
     other->setBlessingLevel(0, 2);
     other->setBlessingLevel(2, 100);
     other->setGoods(12);
@@ -243,7 +306,7 @@ TEST_F(ClanRelationsTest, TheDebuggingExplanation)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Brannings\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n💰:12 ")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n⚔ H:0 L:1 U:0 W:0")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\nRain Call, Oath Binding"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n%1, %2").arg(blessings.at(0), blessings.at(2)))) << text.toStdString();
 }
 
 TEST_F(ClanRelationsTest, Stereotypes)
@@ -255,7 +318,7 @@ TEST_F(ClanRelationsTest, Stereotypes)
 
     // Special words.
     EXPECT_FALSE(other->isStereotype(QStringLiteral("baneClan")));
-    affairs->setClanVariable(QStringLiteral("baneClan"), other);
+    Game::setVariableToClan(QStringLiteral("baneClan"), other);
     LogCapture log;
     EXPECT_TRUE(other->isStereotype(QStringLiteral("baneClan")));
     EXPECT_TRUE(log.contains(QStringLiteral("special stereotype baneClan")));
@@ -269,10 +332,10 @@ TEST_F(ClanRelationsTest, Stereotypes)
 
 TEST_F(ClanRelationsTest, UpdatingTheStereotypeDropsItsVariable)
 {
-    affairs->setClanVariable(QStringLiteral("BranningsClan"), other);
-    ASSERT_TRUE(world.osl.variableExists(QStringLiteral("BranningsClan")));
+    Game::setVariableToClan(QStringLiteral("BranningsClan"), other);
+    ASSERT_TRUE(game->osl().variableExists(QStringLiteral("BranningsClan")));
     other->updateStereotype();
-    EXPECT_FALSE(world.osl.variableExists(QStringLiteral("BranningsClan")));
+    EXPECT_FALSE(game->osl().variableExists(QStringLiteral("BranningsClan")));
     other->setBlueprint(QVariantMap());
     EXPECT_TRUE(FailedAssertion([&] { other->updateStereotype(); }).startsWith(QStringLiteral("blueprint for ")));
 }
@@ -281,13 +344,35 @@ TEST_F(ClanRelationsTest, TribesOfScripts)
 {
     other->setCulture(3);
     EXPECT_FALSE(other->inOurTribe());
-    affairs->setIntegerVariable(QStringLiteral("tovikTribeClans"), 5);
+    Game::setVariableToInteger(QStringLiteral("tovikTribeClans"), 5);
     EXPECT_FALSE(other->inOurTribe()) << "a number holds no clan";
-    affairs->setVariable(QStringLiteral("tovikTribeClans"), OSLValue::valueWithClan(other));
+    Game::setVariableToClan(QStringLiteral("tovikTribeClans"), other);
     EXPECT_TRUE(other->inOurTribe());
     other->setActive(false);
-    affairs->setVariable(QStringLiteral("deadClans"), OSLValue::valueWithClan(other));
+    Game::setVariableToClan(QStringLiteral("deadClans"), other);
     EXPECT_FALSE(other->wasActive()) << "only the later chapter remembers dead clans";
-    affairs->code = 2;
+}
+
+// No game class of the sample plays the later chapter's rules (chapter code 2), so the model's
+// test world stands in for such a game here.
+class ClanRelationsOfTheLaterChapterTest : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        useFixtureNursery();
+    }
+};
+
+TEST_F(ClanRelationsOfTheLaterChapterTest, TheLaterChapterRemembersDeadClans)
+{
+    world.code = 2;
+    Clan* other = Clan::clanWithName(QStringLiteral("Brannings"), QStringLiteral("Branning folk"),
+                                     ClanTemplate(QStringLiteral("BranningsClan")));
+    other->setActive(false);
+    EXPECT_FALSE(other->wasActive()) << "not in the list";
+    world.osl.setObject(OSLValue::shared(OSLValue::valueWithClan(other)), QStringLiteral("deadClans"));
     EXPECT_TRUE(other->wasActive());
+    world.code = 1;
+    EXPECT_FALSE(other->wasActive());
 }

@@ -2,6 +2,7 @@
 // omens, children's deaths by the blessings, deaths turned into sickness, the year's end at
 // Sacred Time; and whole years of turns that depend on nothing but the seed.
 #include "ModelTestSupport.h"
+#include "script/Chapter.h"
 
 namespace {
 
@@ -196,6 +197,9 @@ TEST_F(ClanTurnTest, AtSacredTimeExplorersFarmersAndMerroviExplainThemselvesInTh
         {"exploreClan", 11, true}, {"furrowClan", 11, true}, {"merroviClan", 11, true},
         {"exploreClan", 10, false}, {"hillClan", 11, false},
     };
+    // The explanation names the clan's blessings by the chapter's names: a chapter without any.
+    const Chapter chapter;
+    world.chapterDefinition = &chapter;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.osl << " in turn " << c.turnInYear);
         Clan* other = Clan::clanWithName(QStringLiteral("Wetherby"), QString(), ClanTemplate(QString::fromLatin1(c.osl)));

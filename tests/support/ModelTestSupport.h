@@ -56,6 +56,16 @@ public:
         osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&person, person.index())), name);
     }
     void setVariableToInteger(const QString& name, int value) override { osl.setInteger(value, name); }
+    void setVariableToClan(const QString& name, const Clan& clan) override
+    {
+        osl.setObject(OSLValue::shared(OSLValue::valueWithClan(&clan)), name);
+    }
+    void removeVariable(const QString& name) override { osl.removeVariable(name); }
+    // Persons and nurseries run no scripts and queue nothing; the clans' relations, which do, are
+    // tested on a started game, so a test of this world that reaches them fails.
+    bool scriptExists(const QString& name) const override { return refuse<bool>("scriptExists", name); }
+    void runScript(const QString& name) override { refuse<bool>("runScript", name); }
+    SceneQueue& sceneQueue() override { return *refuse<SceneQueue*>("sceneQueue", QString()); }
     // A test that reads the chapter's deities or blessings sets one.
     const Chapter* chapter() const override { return chapterDefinition; }
     QString nameOfDeity(int deity) const override { return deities.value(deity); }
@@ -76,6 +86,7 @@ public:
         return scriptText;
     }
     QString garbledAdviceFor(int) override { return garbledText; }
+    void visit(Clan& clan, int) override { refuse<bool>("visit", clan.name()); }
 
     // Sets the time to the given turn of year 3 (turn 11 is Sacred Time).
     void setTurnInYear(int turn) { gameTime = 3 * 11 + turn - 1; }
@@ -93,8 +104,15 @@ public:
     QStringList scriptsRun;
     QString scriptText;
     QString garbledText;
-
 private:
+    template <class T>
+    static T refuse(const char* what, const QString& name)
+    {
+        VH_ASSERT(false, QStringLiteral("the model's test world has no %1 (%2): test it on a started game")
+                             .arg(QLatin1String(what), name));
+        return T();
+    }
+
     ModelWorld* m_previous = nullptr;
 };
 
