@@ -9,6 +9,8 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/shell/GameOverController.h"
+#include "ui/shell/VictoryController.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QHash>
@@ -28,6 +30,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
         made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
+        made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
+        made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
     }();
     return table;
