@@ -23,6 +23,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/CombatValue.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -279,6 +280,81 @@ TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
     EXPECT_EQ(qobject_cast<BattleController*>(screen->installedScreen()), nullptr);
 }
 
+// A parley they propose and we accept plays its scene on the battle screen: taking what they
+// offer ends the battle with its results told.
+TEST_F(BattleScreenTest, AnAcceptedParleyPlaysItsSceneAndCanEndTheBattle)
+{
+    Game& game = startGame(49);
+    open();
+    BattleController* battle = raidOnUs(game);
+    ASSERT_NE(battle, nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    Combat* combat = battle->battle();
+    combat->setState(state_ParleyProposed);
+    battle->emptyScroller();
+    battle->showRoundOutcome();
+    settle();
+    auto* yes = battle->findChild<StandardButton*>(QStringLiteral("parleyYes"));
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(battle->parleying());
+    EXPECT_EQ(combat->state(), state_Parleying);
+    EXPECT_EQ(battle->scriptName(), QStringLiteral("battle_TheyParleyDefense"));
+    ASSERT_NE(battle->buttonNumber(1), nullptr) << "the parley's answers";
+    const int goods = PlayerClan::playerClan()->goods();
+    QTest::mouseClick(battle->buttonNumber(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(PlayerClan::playerClan()->goods(), goods - 10);
+    EXPECT_EQ(combat->state(), state_Final) << "the parley ended the battle";
+    EXPECT_TRUE(combat->combatFinished());
+    ASSERT_NE(battle->proceedButton(), nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(results(), nullptr);
+    EXPECT_EQ(results()->scriptName(), QStringLiteral("battle_Results"));
+}
+
+// A heroic combat plays the champions' scene, which tells its part and stops without a button
+// of its own: its verdict is taken, the round closed, and "Proceed" goes on with the battle.
+TEST_F(BattleScreenTest, AHeroicSceneWithoutAButtonOfItsOwnStillGoesOn)
+{
+    Game& game = startGame(50);
+    open();
+    BattleController* battle = raidOnUs(game);
+    ASSERT_NE(battle, nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    Combat* combat = battle->battle();
+    combat->setState(state_InContact);
+    combat->setIsHeroicCombat(true);
+    // The chapter picks the champions' scene and our hero, as a round in contact does (the
+    // testers' switch makes it certain).
+    Game::setVariableToInteger(QStringLiteral("forceHeroic"), 1);
+    const QString heroic = game.heroicCombatScene();
+    ASSERT_FALSE(heroic.isEmpty());
+    combat->setResultScript(heroic);
+    const int round = combat->round();
+    battle->emptyScroller();
+    battle->showRoundOutcome();
+    settle();
+    EXPECT_EQ(battle->scriptName(), heroic);
+    EXPECT_TRUE(battle->takingChance());
+    EXPECT_FALSE(battle->heroGroup()->isHidden()) << "the hero shows";
+    EXPECT_GT(combat->round(), round) << "the round is closed";
+    ASSERT_NE(battle->proceedButton(), nullptr) << "the screen never waits without a way on";
+    SaveScreenshot(screen.get(), QStringLiteral("Battle-Hero-%1").arg(DeviceProfile::current().name));
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    if (combat->state() != state_Final) {
+        EXPECT_FALSE(battle->takingChance());
+        EXPECT_FALSE(battle->optionButtons().isEmpty()) << "the battle goes on";
+    } else {
+        EXPECT_NE(results(), nullptr);
+    }
+}
+
 // The results table reads the casualty counts the combat wrote (a count never set shows 0) and
 // its captions tell what each column counts.
 TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
@@ -380,6 +456,19 @@ TEST_F(BattleScreenTest, EscapeDoesNothingOnNewsThatAsksForAnAnswer)
     EXPECT_GT(news->responseCount(), 0);
     EXPECT_FALSE(news->accessibilityPerformEscape());
     EXPECT_FALSE(news->isClosing());
+}
+
+// A speaker or hero whose deity the chapter does not describe is shown without a rune, not
+// stopped by an assertion.
+TEST_F(BattleScreenTest, APortraitOfAnUndescribedDeitysWorshipperShowsNoRune)
+{
+    Game& game = startGame(55);
+    int undescribed = 1;
+    while (game.infoForDeity(undescribed)) ++undescribed;
+    LeaderButton button;
+    EXPECT_NO_THROW(button.showDeityRune(undescribed));
+    ASSERT_NE(button.deityRune(), nullptr);
+    EXPECT_TRUE(button.deityRune()->image().isNull());
 }
 
 // The screens on the tablet and the phone, for people to look at.

@@ -6,6 +6,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
+#include "utilities/Log.h"
 
 LeaderButton::LeaderButton(QWidget* parent) : ControlButton(parent) {}
 
@@ -30,9 +31,11 @@ void LeaderButton::showDeityRuneForPerson(const Person* person)
 void LeaderButton::showDeityRune(int deity)
 {
     prepareStates();
-    const QImage rune = deity == kNoDeityRune || !Game::sharedGameExists()
-                            ? QImage()
-                            : BundleImages::imageNamed(Game::sharedGame().runeForDeity(deity));
+    // A deity the chapter does not describe has no rune to show: the portrait stands alone.
+    const bool known = deity != kNoDeityRune && Game::sharedGameExists() && Game::sharedGame().infoForDeity(deity);
+    if (deity != kNoDeityRune && Game::sharedGameExists() && !known)
+        Log::message(QStringLiteral("LeaderButton: no rune for deity %1").arg(deity));
+    const QImage rune = known ? BundleImages::imageNamed(Game::sharedGame().runeForDeity(deity)) : QImage();
     if (m_deityRune) {
         m_deityRune->setImage(rune);
     } else {
