@@ -277,11 +277,12 @@ TEST_F(GameMissionsTest, TheRiskOfLosingAParty)
     us->setSacredTimeMagic(7, 1);
     ASSERT_EQ(us->exploringMagic(), 1);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), 11 - 7 - 5);
-    // The bad omen outweighs the good one (the clan holds one of the two at a time).
+    // The bad omen outweighs the good one.
     addConcern(311);
+    addConcern(312);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 + 14);
     clearConcerns(311);
-    for (int concern : {312, 301, 302}) addConcern(concern);
+    for (int concern : {301, 302}) addConcern(concern);
     Game::setVariableToInteger(QStringLiteral("chaosThreat"), 9);
     EXPECT_EQ(game->riskOfMissionLoss(*foray), -1 - 25 + 2 + 7 + 3);
     auto home = forayTo(QStringLiteral("NBE19"), goal_ExploreAtHome);
