@@ -236,6 +236,10 @@ return {
     { key = "Oath", name = "Oath", explanation = "One more ally answers the clan's call" },
     { key = "Pathfinder", name = "Pathfinder", explanation = "The clan's explorers find their way" },
     { key = "SafeTravel", name = "Safe Travel", explanation = "Bandits leave the clan's parties be" },
+    -- What a scene may grant against the fears of the clan and the things of chaos: a skill test
+    -- against despair or fear, or against chaos, counts one step better while the clan holds it.
+    { key = "Hope", name = "Hope", explanation = "No fear takes root in the hall" },
+    { key = "SmiteChaos", name = "Smite Chaos", explanation = "The clan's blows fall true on the twisted" },
   },
   constants = {
     maxTempleSize = 3,

@@ -9,7 +9,6 @@
 #include "platform/RunningUnitTests.h"
 
 #include "game/Concern.h"
-#include "game/GameRuleServices.h"
 
 #include "script/RunningScene.h"
 
@@ -75,6 +74,7 @@ private:
 std::unique_ptr<Game> g_sharedGame;
 std::optional<quint32> g_seedForNextGame;
 std::optional<int> g_historyForNextGame;
+Game* g_installedGame = nullptr;
 
 }  // namespace
 
@@ -115,6 +115,7 @@ public:
     QString textFromRunningScript(const QString& name) override { return m_game.textFromRunningScript(name); }
     QString garbledAdviceFor(int seat) override { return m_game.garbledAdviceFor(seat); }
     void visit(Clan& clan, int why) override { m_game.visit(&clan, why); }
+    void treasureLeftThePools(int key) override { m_game.treasureTable().removeTreasureFromPools(key); }
 
 private:
     const Chapter& definition() const
@@ -190,7 +191,7 @@ Game::Game() : m_modelWorld(std::make_unique<GameModelWorld>(*this)) { ModelWorl
 Game::~Game()
 {
     if (m_mapServices && &MapServices::current() == m_mapServices.get()) MapServices::install(nullptr);
-    if (m_ruleServices && &RuleServices::current() == m_ruleServices) RuleServices::install(nullptr);
+    if (g_installedGame == this) g_installedGame = nullptr;
     if (OSLWorld::current() == this) OSLWorld::setCurrent(nullptr);
     if (InterpreterWorld::current() == this) InterpreterWorld::setCurrent(nullptr);
     if (ModelWorld::current() == m_modelWorld.get()) ModelWorld::setCurrent(nullptr);
@@ -199,6 +200,14 @@ Game::~Game()
 }
 
 // --- The singleton ---------------------------------------------------------------------------
+
+Game& Game::installed()
+{
+    VH_ASSERT(g_installedGame != nullptr, QStringLiteral("no game installed its rules (Game::installed)"));
+    return *g_installedGame;
+}
+
+Game* Game::installedIfAny() { return g_installedGame; }
 
 Game& Game::sharedGame()
 {
@@ -788,6 +797,7 @@ void Game::loadRuleTablesOf(const Chapter& chapter)
 
 void Game::installServices()
 {
+    g_installedGame = this;
     SetScriptDumpTraitNames(&TraitName);
     // Blessing texts name deities and expand markup through whichever game is running; a deity
     // this chapter does not know keeps its number.
@@ -802,7 +812,4 @@ void Game::installServices()
     ModelWorld::setCurrent(m_modelWorld.get());
     if (!m_mapServices) m_mapServices = std::make_unique<GameMapServices>(*this);
     MapServices::install(m_mapServices.get());
-    auto services = std::make_unique<GameRuleServices>(*this);
-    m_ruleServices = services.get();
-    RuleServices::install(std::move(services));
 }

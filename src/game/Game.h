@@ -93,6 +93,10 @@ public:
     static Game& sharedGame();
     static bool sharedGameExists();
     static Game* sharedGamePointer();
+    // The game whose rules answer now: the running game, or the one that reads its saved file or
+    // an earlier chapter's game before it takes over. Without one, the assertion names it.
+    static Game& installed();
+    static Game* installedIfAny();
     // Builds a new game of the chapter and makes it the singleton. `initialization`: 0 for a
     // new game (the intro's questionnaire follows), 2 for the alternative start, anything else
     // (unit tests pass 100) names the clan "Calbrin" and completes the questionnaire at once.
@@ -357,6 +361,10 @@ public:
     static int integerVariable(const QString& name);
     static bool booleanVariable(const QString& name);
     static QString stringVariable(const QString& name);
+    // A number variable's value with its fraction; 0 for a missing or other variable.
+    static double numberVariable(const QString& name);
+    // The index of the one person the variable holds; 0 when it holds none.
+    static int personIndexInVariable(const QString& name);
     static KeyValueCoding* clanVariable(const QString& name);
     // The clan, or clan list, in the variable is or holds the clan; any other value holds none.
     static bool variableHoldsClan(const QString& name, const Clan& clan);
@@ -636,7 +644,6 @@ protected:
     std::unique_ptr<ModelWorld> m_modelWorld;
     std::unique_ptr<PlayerClanTracker> m_pcTracker;
     std::unique_ptr<class GameMapServices> m_mapServices;
-    class GameRuleServices* m_ruleServices = nullptr;  // installed with RuleServices, which owns it
     QueueItemPtr m_currentlyInteracting;
 
     int m_time = 0;

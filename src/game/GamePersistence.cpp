@@ -8,7 +8,6 @@
 // player clan; the other clans; the battle flag; the cookie again.
 #include "game/Game.h"
 
-#include "game/RuleServices.h"
 
 #include "combat/Combat.h"
 #include "combat/CombatTables.h"
@@ -129,7 +128,6 @@ public:
             OSLWorld::setCurrent(nullptr);
             InterpreterWorld::setCurrent(nullptr);
             MapServices::install(nullptr);
-            RuleServices::install(nullptr);
         }
         CVCloud::sharedCloudManager().setCurrentChapter(m_cloudChapter);
         if (!m_game) {

@@ -59,6 +59,22 @@ QString Game::stringVariable(const QString& name)
     return v->isString() ? v->string() : QString();
 }
 
+double Game::numberVariable(const QString& name)
+{
+    Game* game = sharedGamePointer();
+    if (!game || !game->osl().variableExists(name)) return 0;
+    const OSLValuePtr value = game->osl().objectForKeyedSubscript(name);
+    return value->isNumber() ? value->integerValue() + value->fraction() / 65536.0 : 0;
+}
+
+int Game::personIndexInVariable(const QString& name)
+{
+    Game* game = sharedGamePointer();
+    if (!game || !game->osl().variableExists(name)) return 0;
+    const OSLValuePtr value = game->osl().objectForKeyedSubscript(name);
+    return value->isPerson() && !value->isList() ? value->personIndex() : 0;
+}
+
 bool Game::variableHoldsClan(const QString& name, const Clan& clan)
 {
     const OSLValue& value = *variable(name);

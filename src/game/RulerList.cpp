@@ -3,7 +3,9 @@
 
 #include "platform/Assert.h"
 #include "model/Person.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
+#include "model/Clan.h"
+#include "script/Chapter.h"
 #include "utilities/SaveFile.h"
 
 namespace {
@@ -53,7 +55,8 @@ int RulerList::yearCurrentRulerGainedOffice() const { return m_rulers.isEmpty() 
 QString RulerList::nameOfRulerInYear(int year) const
 {
     const int index = rulerInYear(year);
-    const Person* person = index >= 1 ? RuleServices::current().playerClanPerson(index) : nullptr;
+    const Clan* us = Clan::playerClanIfAny();
+    const Person* person = us && index >= 1 ? us->findPerson(index) : nullptr;
     return person ? person->name() : QString();
 }
 
@@ -65,19 +68,19 @@ QString RulerList::reignName(int officeYear, int year) const
 QString RulerList::nameOfYear(int year) const
 {
     if (year == 0) return QStringLiteral("Ancient Lore");
-    if (RuleServices::current().seasonYearStyle() != 0) {
+    if (Game::installed().chapter().seasonYearStyle() != 0) {
         auto it = m_rulers.upperBound(year);
         // Before the first ruler the years can only be counted.
         if (it != m_rulers.begin()) return reignName(std::prev(it).key(), year);
     }
-    return QString::number(year + RuleServices::current().firstYear());
+    return QString::number(year + Game::installed().chapter().firstYear());
 }
 
 QString RulerList::yearName() const
 {
-    const int year = RuleServices::current().year();
-    if (RuleServices::current().seasonYearStyle() != 0 && !m_rulers.isEmpty()) return reignName(m_rulers.lastKey(), year);
-    return QString::number(year + RuleServices::current().firstYear());
+    const int year = Game::installed().year();
+    if (Game::installed().chapter().seasonYearStyle() != 0 && !m_rulers.isEmpty()) return reignName(m_rulers.lastKey(), year);
+    return QString::number(year + Game::installed().chapter().firstYear());
 }
 
 QString RulerList::sagaImageForSection(int section, int row) const
@@ -85,9 +88,9 @@ QString RulerList::sagaImageForSection(int section, int row) const
     if (section <= 0) return QString();
     const int year = section == 1 ? row + 1 : row + yearRulerGainedOffice(section);
     for (const MarkedYear& marked : kMarkedYears)
-        if (RuleServices::current().integerVariable(QLatin1String(marked.variable)) == year) return QLatin1String(marked.picture);
-    const int finalYear = RuleServices::current().integerVariable(QStringLiteral("finalYear"));
-    if (finalYear >= 1 && year >= finalYear && RuleServices::current().sceneUsed(QStringLiteral("end_17Dawn")))
+        if (Game::integerVariable(QLatin1String(marked.variable)) == year) return QLatin1String(marked.picture);
+    const int finalYear = Game::integerVariable(QStringLiteral("finalYear"));
+    if (finalYear >= 1 && year >= finalYear && Game::installed().sceneUsed(QStringLiteral("end_17Dawn")))
         return QStringLiteral("RuneDeity_Fire_");
     return QString();
 }

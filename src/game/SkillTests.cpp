@@ -7,7 +7,9 @@
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
 #include "model/Person.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
+#include "model/Clan.h"
+#include "platform/NotificationCenter.h"
 #include "utilities/SaveFile.h"
 #include "game/SkillTestTables.h"
 #include "game/Treasure.h"
@@ -68,9 +70,13 @@ Debugging& debugging()
 
 
 // The treasure has been used for a bonus or a consequence.
-void useTreasure(const TreasurePtr& treasure)
+void useTreasure(const TreasurePtr& treasure) { Game::installed().treasureTable().useTreasure(treasure); }
+
+// The player clan's treasures followed by its quasi-treasures; none before the clan exists.
+QList<TreasurePtr> PlayerTreasures()
 {
-    if (TreasureTable* table = RuleServices::current().treasureTable()) table->useTreasure(treasure);
+    const Clan* us = Clan::playerClanIfAny();
+    return us ? us->combinedTreasures() : QList<TreasurePtr>();
 }
 
 // Each word with its first letter capitalized and the rest lower-cased.
@@ -103,10 +109,10 @@ QString SkillTests::tagsForScene(const QString& scene)
 {
     if (scene.isEmpty()) return QString();
     if (scene == QLatin1String("COMBAT")) {
-        const Combat* combat = RuleServices::current().currentCombat();
+        const Combat* combat = Game::installed().battle();
         return combat ? combat->tagsForCombat() : QString();
     }
-    return RuleServices::current().tagsForScene(scene);
+    return Game::installed().scripts().tagsForName(scene);
 }
 
 bool SkillTests::testInternal(const QString& skill, int rating, const QString& opposition, int level,
@@ -127,7 +133,7 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
         Log::message(QStringLiteral("%1, q=%2").arg(win ? QStringLiteral("forced win") : QStringLiteral("forced lose")).arg(*degree));
         return win;
     }
-    if (const std::optional<int> force = RuleServices::current().trainerForce()) {
+    if (const std::optional<int> force = Game::trainerForce()) {
         Log::message(QStringLiteral("forced %1 from Trainer, q=%2").arg(*force).arg(*degree));
         if (*force == test_Win) return true;
         if (*force == test_Lose) return false;
@@ -149,18 +155,18 @@ bool SkillTests::testInternal(const QString& skill, int rating, const QString& o
 
     int base = kBaseChance[qMin(rating, kHighestTestedRating)][level];
     const QString bump = QStringLiteral("bumpNextCombatRound");
-    const int bumped = RuleServices::current().integerVariable(bump);
+    const int bumped = Game::integerVariable(bump);
     if (bumped > 0) {
-        RuleServices::current().setVariableToInteger(bump, 0);
+        Game::setVariableToInteger(bump, 0);
         base -= 20;
     } else if (bumped < 0) {
-        RuleServices::current().setVariableToInteger(bump, 0);
+        Game::setVariableToInteger(bump, 0);
         base += 20;
     }
     m_lastModifier = m;
     const QString fail = QStringLiteral("failTest");
-    if (RuleServices::current().numberVariable(fail) != 0) {
-        RuleServices::current().setVariableToInteger(fail, 0);
+    if (Game::numberVariable(fail) != 0) {
+        Game::setVariableToInteger(fail, 0);
         base = -9999;
     }
     const int chance = ModifierPercent(m) + base;
@@ -174,7 +180,7 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
 {
     VH_PARAMETER_ASSERT(degree != nullptr);
     const bool chosen = (options & 1) != 0;
-    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
+    for (const TreasurePtr& treasure : PlayerTreasures()) {
         if (!treasure->consequencesForSkill(skill, opposition, testee, chosen)) continue;
         const TreasureDefinition& definition = *treasure->definition();
         const QVariantList& consequence = result ? definition.onWin() : definition.onLose();
@@ -193,41 +199,41 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
             if (changed < 1) continue;
             *degree = qMin(changed, kDegreeDieSides[level]);
         } else {
-            RuleServices::current().queueScript(QStringLiteral("code_Change") + capitalizedString(change), 0, -1, amount);
+            const OSLValue value = OSLValue::valueWithInteger(amount);
+            Game::installed().queueScript(QStringLiteral("code_Change") + capitalizedString(change), 0, -1, &value);
         }
         useTreasure(treasure);
     }
     if (debugging().debugQ)
-        RuleServices::current().postTestTrace(QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
+        NotificationCenter::defaultCenter().post(QStringLiteral("∆text"), Game::installedIfAny(), {{QStringLiteral("text"), QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
                                                    qUtf8Printable(opposition), m_lastModifier, m_lastRawModifier,
-                                                   *degree));
+                                                   *degree)}});
 }
 
 // --- Bonuses ---------------------------------------------------------------------------------------------
 
 int SkillTests::bonusForNext(const QString& name)
 {
-    RuleServices& game = RuleServices::current();
     int bonus = 0;
     const auto countDown = [&](const QString& variable, int step) {
-        const int left = game.integerVariable(variable);
+        const int left = Game::integerVariable(variable);
         if (left == 0) return;
         VH_ASSERT(left > 0, QStringLiteral("%1 is not positive").arg(variable));
-        game.setVariableToInteger(variable, left - 1);
+        Game::setVariableToInteger(variable, left - 1);
         bonus += step;
     };
     countDown(QStringLiteral("bonusNext%1Tests").arg(name), 1);
     countDown(QStringLiteral("penaltyNext%1Tests").arg(name), -1);
 
     const QString next = QStringLiteral("next%1Bonus").arg(name);
-    if (const int once = game.integerVariable(next); once != 0) {
+    if (const int once = Game::integerVariable(next); once != 0) {
         VH_ASSERT(once > 0, QStringLiteral("%1 is not positive").arg(next));
         bonus += once;
-        game.removeVariable(next);
+        Game::installed().osl().removeVariable(next);
     }
     const QString all = QStringLiteral("bonusAll%1Tests").arg(name);
-    if (const double standing = game.numberVariable(all); standing != 0) {
-        const int amount = game.integerVariable(all);
+    if (const double standing = Game::numberVariable(all); standing != 0) {
+        const int amount = Game::integerVariable(all);
         bonus += amount;
         if (standing < 0 && !kPenaltiesMeantAsSuch.contains(all))
             Log::message(QStringLiteral("warning: %1 is %2 which might be an error").arg(all).arg(amount));
@@ -238,9 +244,9 @@ int SkillTests::bonusForNext(const QString& name)
 int SkillTests::bonusForSkill(const QString& skill, Person* person, bool chosen, const QString& sceneTags)
 {
     int bonus = bonusForNext(skill);
-    const QString season = RuleServices::current().seasonName();
+    const QString season = Game::installed().seasonName();
     const QString skillInSeason = QStringLiteral("%1 in %2").arg(skill, season);
-    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
+    for (const TreasurePtr& treasure : PlayerTreasures()) {
         const struct {
             int amount;
             const char* log;
@@ -261,15 +267,16 @@ int SkillTests::bonusForSkill(const QString& skill, Person* person, bool chosen,
 
 int SkillTests::bonusVs(const QString& opposition, Person* person, bool chosen, const QString& sceneTags)
 {
-    RuleServices& game = RuleServices::current();
+    const Game& game = Game::installed();
+    const Clan* us = Clan::playerClanIfAny();
     int bonus = bonusForNext(opposition);
     const QString oppositionInSeason = QStringLiteral("%1 in %2").arg(opposition, game.seasonName());
-    for (const TreasurePtr& treasure : game.combinedTreasures()) {
+    for (const TreasurePtr& treasure : PlayerTreasures()) {
         const struct {
             int amount;
             const char* log;
         } parts[] = {
-            {treasure->bonusForTestVs(opposition, person, chosen, sceneTags, game.currentCombat()), "vs bonus from %1"},
+            {treasure->bonusForTestVs(opposition, person, chosen, sceneTags, game.battle()), "vs bonus from %1"},
             {treasure->bonusForSeason(oppositionInSeason), "oppositionAndSeason bonus from %1"},
         };
         for (const auto& part : parts) {
@@ -284,11 +291,11 @@ int SkillTests::bonusVs(const QString& opposition, Person* person, bool chosen, 
         if (sceneTags.contains(QLatin1String("Combat_"))) bonus += person->bonusVs(sceneTags);
         if (chosen) bonus += person->bonusVs(QStringLiteral("TESTEE"));
     }
-    if (opposition == QLatin1String("Divine")) bonus -= game.levelOfConcern(207);
-    if (opposition == QLatin1String("Spirits")) bonus -= game.levelOfConcern(206);
+    if (us && opposition == QLatin1String("Divine")) bonus -= us->levelOfConcern(207);
+    if (us && opposition == QLatin1String("Spirits")) bonus -= us->levelOfConcern(206);
     for (const OppositionBlessing& entry : kOppositionBlessings) {
         if (opposition != QLatin1String(entry.opposition)) continue;
-        if (game.blessingActive(QLatin1String(entry.blessing))) bonus += 1;
+        if (us && us->blessingActive(QLatin1String(entry.blessing))) bonus += 1;
         break;
     }
     return bonus;
@@ -307,7 +314,7 @@ int SkillTests::bonusForTags(const QString& tags)
     if (m_modifiersForTags && !tags.isEmpty())
         for (auto it = m_modifiersForTags->cbegin(); it != m_modifiersForTags->cend(); ++it)
             if (tags.contains(it.key())) bonus += it.value();
-    for (const TreasurePtr& treasure : RuleServices::current().combinedTreasures()) {
+    for (const TreasurePtr& treasure : PlayerTreasures()) {
         const int amount = treasure->bonusForTags(tags);
         if (amount == 0) continue;
         Log::message(QStringLiteral("tag bonus from %1").arg(treasure->name()));
@@ -324,7 +331,7 @@ int SkillTests::percentVs(const QString& opposition, const QString& sceneTags)
 
 bool SkillTests::randomPercent(const QString& constantName)
 {
-    const int percent = RuleServices::current().constant(constantName);
+    const int percent = Game::installed().constant(constantName);
     VH_ASSERT(percent >= 1, QStringLiteral("randomPercent: %1 positive").arg(constantName));
     return Dice::d100() <= percent;
 }

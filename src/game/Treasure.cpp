@@ -3,7 +3,9 @@
 
 #include "combat/Combat.h"
 #include "model/Person.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
+#include "model/Clan.h"
+#include "script/Chapter.h"
 #include "utilities/SaveFile.h"
 #include "utilities/StringCategories.h"
 #include "game/TreasureTable.h"
@@ -57,7 +59,8 @@ TreasurePtr Treasure::initWithDefinition(TreasureDefinitionPtr definition)
 TreasurePtr Treasure::treasureWithTreasure(const Treasure& treasure)
 {
     // The game's table when it knows the key; a treasure of an earlier table keeps its own kind.
-    const TreasureTable* table = RuleServices::current().treasureTable();
+    const Game* game = Game::installedIfAny();
+    const TreasureTable* table = game ? &game->treasureTable() : nullptr;
     TreasureDefinitionPtr definition = table ? table->treasureDefinitionForKey(treasure.m_key) : nullptr;
     if (!definition) definition = treasure.m_definition;
     VH_ASSERT(definition != nullptr, QStringLiteral("treasureForKey: %1").arg(treasure.m_key));
@@ -91,13 +94,13 @@ QString Treasure::theName() const
 
 bool Treasure::showsPreliminary() const
 {
-    return !def().preliminarySummary().isEmpty() && !RuleServices::current().sceneUsed(kShieldInfoScene);
+    return !def().preliminarySummary().isEmpty() && !Game::installed().sceneUsed(kShieldInfoScene);
 }
 
 QString Treasure::summary() const
 {
     const QString text = showsPreliminary() ? def().preliminarySummary() : def().summary();
-    return RuleServices::current().replacePlaceholdersIn(text);
+    return Game::replacePlaceholdersIn(text);
 }
 
 QString Treasure::found() const
@@ -105,7 +108,7 @@ QString Treasure::found() const
     QString text;
     if (showsPreliminary()) text = def().preliminarySummary();
     else text = def().found().isEmpty() ? def().summary() : def().found();
-    return RuleServices::current().replacePlaceholdersIn(text);
+    return Game::replacePlaceholdersIn(text);
 }
 
 QString Treasure::capitalizedSummaryWithUses() const
@@ -150,10 +153,11 @@ bool Treasure::okForChief() const
 {
     const auto& chief = def().chief();
     if (!chief) return true;
-    const int realChief = RuleServices::current().realChief();
+    const Clan* us = Clan::playerClanIfAny();
+    const int realChief = us ? us->realChief() : 0;
     if (realChief < 1) return false;
     for (const QString& variable : *chief)
-        if (RuleServices::current().personIndexInVariable(variable) == realChief) return true;
+        if (Game::personIndexInVariable(variable) == realChief) return true;
     return false;
 }
 
@@ -165,7 +169,7 @@ bool Treasure::givesBonusWhenUsedBy(const Person* user, bool chosen) const
     if (user && d.modifiers().contains(QStringLiteral("=") + user->name())) return true;
     if (d.gender() != 0 && user && user->gender() != d.gender()) return false;
     if (d.religion() != 0 && user && user->deity() != d.religion() && user->deity() != d.religion2()) return false;
-    if (d.king() && (!user || user->index() != RuleServices::current().king())) return false;
+    if (d.king() && (!user || !Clan::playerClanIfAny() || user->index() != Clan::playerClanIfAny()->king())) return false;
     if (d.trait() == 0 || !user) return true;
     if ((m_key == 1557 || m_key == 1558) && (user->hasTrait(13) || user->hasTrait(45) || user->deity() == 1))
         return true;
@@ -195,7 +199,7 @@ int Treasure::bonusForSkill(const QString& skill, const Person* user, bool chose
     if (d.requiresAllTags())
         for (const QString& tag : *d.requiresAllTags())
             if (!tagOccurs(tag, sceneTags)) return 0;
-    if (!d.variable().isEmpty() && RuleServices::current().integerVariable(d.variable()) < 6) return 0;
+    if (!d.variable().isEmpty() && Game::integerVariable(d.variable()) < 6) return 0;
     if (!givesBonusWhenUsedBy(user, chosen)) return 0;
     int bonus = d.modifier(skill);
     if (canBeANY) bonus += d.modifier(QStringLiteral("ANY"));
@@ -207,7 +211,7 @@ int Treasure::bonusForSeason(const QString& key) const { return def().modifier(k
 int Treasure::bonusForTags(const QString& sceneTags) const
 {
     if (sceneTags.isNull() || !okForChief()) return 0;
-    const QString headFoe = RuleServices::current().stringVariable(QStringLiteral("headFoeTag"));
+    const QString headFoe = Game::stringVariable(QStringLiteral("headFoeTag"));
     int bonus = 0;
     const auto& modifiers = def().modifiers();
     for (auto it = modifiers.cbegin(); it != modifiers.cend(); ++it) {
@@ -225,13 +229,13 @@ int Treasure::bonusForTestVs(const QString& opposition, const Person* user, bool
     if (!d.hasModifiers() || !okForChief() || !givesBonusWhenUsedBy(user, chosen)) return 0;
     if (d.chooseForBattle() && (!combat || combat->us().battleTreasure() != m_key)) return 0;
     if (d.requiresTags()) {
-        const QString headFoe = RuleServices::current().stringVariable(QStringLiteral("headFoeTag"));
+        const QString headFoe = Game::stringVariable(QStringLiteral("headFoeTag"));
         bool any = false;
         for (const QString& tag : *d.requiresTags())
             any = any || tagOccurs(tag == QLatin1String("@headfoe") ? headFoe : tag, sceneTags);
         if (!any) return 0;
     }
-    if (!d.variable().isEmpty() && RuleServices::current().integerVariable(d.variable()) < 6) return 0;
+    if (!d.variable().isEmpty() && Game::integerVariable(d.variable()) < 6) return 0;
     int bonus = d.modifier(opposition);
     if (user) bonus += d.modifier(QStringLiteral("=") + user->name());
     return bonus;
@@ -296,13 +300,12 @@ void Treasure::initFrom(SaveFile& file)
     VH_ASSERT(m_count >= 1 && m_count <= kMaxTreasureCount, QStringLiteral("valid count"));
     m_definition.reset();
     if (file.previousChapter()) return;
-    for (const QVariant& dropped : RuleServices::current().treasuresToDrop()) {
+    for (const QVariant& dropped : Game::installed().chapter().treasuresToDrop()) {
         if (dropped.toInt() == m_key) {
             m_key = -1;
             return;
         }
     }
-    const TreasureTable* table = RuleServices::current().treasureTable();
-    m_definition = table ? table->treasureDefinitionForKey(m_key) : nullptr;
+    m_definition = Game::installed().treasureTable().treasureDefinitionForKey(m_key);
     VH_ASSERT(m_definition != nullptr, QStringLiteral("TreasureDefinition exists for %1").arg(m_key));
 }

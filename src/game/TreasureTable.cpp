@@ -4,7 +4,8 @@
 #include "utilities/CVLua.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
+#include "model/Clan.h"
 #include "utilities/SaveFile.h"
 
 #include <QFileInfo>
@@ -199,10 +200,9 @@ void TreasureTable::useTreasure(const TreasurePtr& treasure)
     if (!treasure->definition() || treasure->definition()->uses() == 0) return;
     treasure->setCount(treasure->count() - 1);
     if (treasure->count() > 0) return;
-    RuleServices& services = RuleServices::current();
-    const QString text = services.replacePlaceholdersIn(treasure->definition()->broken());
-    services.queueScript(QStringLiteral("news_TreasureGone"), 0, -1, text);
-    services.loseTreasure(treasure);
+    const OSLValue text = OSLValue::valueWithString(Game::replacePlaceholdersIn(treasure->definition()->broken()));
+    Game::installed().queueScript(QStringLiteral("news_TreasureGone"), 0, -1, &text);
+    if (Clan* us = Clan::playerClanIfAny()) us->loseTreasure(treasure);
 }
 
 // --- Saving -------------------------------------------------------------------------------------------------

@@ -2,9 +2,8 @@
 // picks that trade and plunder make among them.
 #include "model/Clan.h"
 
-#include "game/RuleServices.h"
+#include "model/ModelWorld.h"
 #include "game/TreasureDefinition.h"
-#include "game/TreasureTable.h"
 #include "utilities/RandomPicks.h"
 
 namespace {
@@ -24,10 +23,7 @@ bool IsTradable(const Treasure& treasure)
 
 void Clan::gainTreasure(const TreasurePtr& treasure)
 {
-    if (treasure) {
-        if (TreasureTable* table = RuleServices::current().treasureTable())
-            table->removeTreasureFromPools(treasure->key());
-    }
+    if (treasure) ModelWorld::shared().treasureLeftThePools(treasure->key());
     m_treasures.addTreasure(treasure);
 }
 

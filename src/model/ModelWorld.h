@@ -70,6 +70,8 @@ public:
     virtual QString garbledAdviceFor(int seat) = 0;
     // A clan had one more visit of the player clan's caravans (-6) or emissaries (-5).
     virtual void visit(Clan& clan, int why) = 0;
+    // A clan gained the treasure of that key: the game's pools no longer offer it.
+    virtual void treasureLeftThePools(int key) = 0;
 
     // --- Shorthands over the installed world (the assertion of shared() without one) -----------
     static int intVariable(const QString& name);

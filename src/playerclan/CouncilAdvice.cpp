@@ -9,12 +9,22 @@
 #include "script/OSL.h"
 #include "model/Person.h"
 #include "script/ResponseList.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
+#include "script/Chapter.h"
+#include "script/ScriptManager.h"
 #include "platform/RunningUnitTests.h"
 
 #include <QRandomGenerator>
 
 namespace {
+
+// The clan whose council gives the advice.
+PlayerClan& AdvisedClan()
+{
+    PlayerClan* clan = PlayerClan::playerClan();
+    VH_ASSERT(clan != nullptr, QStringLiteral("the council's advice needs the player clan"));
+    return *clan;
+}
 
 // Condition bits on the member of a seat.
 enum ConditionBit : qint32 {
@@ -108,7 +118,7 @@ bool CouncilAdvice::ringMemberMeetsConditionFor(int seat, const Advice* advice) 
     if ((condition & kChiefSeat) && seat != 0) return false;
     if ((condition & kNotChiefSeat) && seat == 0) return false;
 
-    if (RuleServices::current().families()) {
+    if (Game::installed().chapter().families()) {
         const int family = member->family() ? member->family()->key() : 0;
         const struct {
             qint32 belongs, notBelongs;
@@ -237,8 +247,8 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
     m_expeditionAdvice = osl.booleanVariable(QStringLiteral("expeditionAdvice"));
     m_badAdvice = osl.integerVariable(QStringLiteral("badAdvice"));
     VH_ASSERT(m_badAdvice <= 0, QStringLiteral("needs to be a penalty"));
-    const double bonus = RuleServices::current().blessingActive(QStringLiteral("Advice")) ? 0.5 : 0;
-    m_garbleAdvice = !RuleServices::current().tagsForScene(sceneName).contains(QLatin1String("@garbled")) &&
+    const double bonus = AdvisedClan().blessingActive(QStringLiteral("Advice")) ? 0.5 : 0;
+    m_garbleAdvice = !Game::installed().scripts().tagsForName(sceneName).contains(QLatin1String("@garbled")) &&
                      osl.integerVariable(QStringLiteral("garbled")) != 0;
 
     // 4 - 5: the seats and the marks.
@@ -248,11 +258,12 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
         m_suggestions[seat] = 0;
     }
     if (m_expeditionAdvice) {
-        m_ring[0] = RuleServices::current().playerClanPerson(variablePerson(QStringLiteral("expeditionLeader")));
+        const int leader = variablePerson(QStringLiteral("expeditionLeader"));
+        m_ring[0] = leader >= 1 ? AdvisedClan().findPerson(leader) : nullptr;
         m_settled[0] = false;
     } else {
         for (int seat = 0; seat < kMaxRing; ++seat) {
-            m_ring[seat] = RuleServices::current().ringMember(seat + 1);
+            m_ring[seat] = AdvisedClan().ringMember(seat + 1);
             m_settled[seat] = !(m_ring[seat] && m_ring[seat]->isAvailableOrOnScreen());
         }
     }
@@ -292,8 +303,8 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
             }
             if (advice.isHero()) {
                 if (!memberIs(seat, heroVariablePerson(advice))) continue;
-                if (advice.specialPerson() == kSilencedHero && RuleServices::current().hasTreasure(kSilencingTreasure)) {
-                    m_texts[seat] = RuleServices::current().garbledAdviceFor(1);
+                if (advice.specialPerson() == kSilencedHero && AdvisedClan().hasTreasure(kSilencingTreasure)) {
+                    m_texts[seat] = Game::installed().garbledAdviceFor(1);
                     m_suggestions[seat] = 0;
                     m_settled[seat] = true;
                 } else {
@@ -330,9 +341,9 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
         }
     }
     // 9: the king.
-    if (RuleServices::current().isRoyal()) {
+    if (AdvisedClan().isRoyal()) {
         for (int seat = 0; seat < kMaxRing; ++seat) {
-            if (!memberIs(seat, RuleServices::current().king())) continue;
+            if (!memberIs(seat, AdvisedClan().king())) continue;
             setAdvisorToRing(seat);
             if (isOpen(seat)) {
                 for (int i = 0; i < m_advice.size(); ++i) {
@@ -372,7 +383,7 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
     // 17: stock lines for the seats still open.
     for (int seat = 0; seat < kMaxRing; ++seat) {
         if (!isOpen(seat)) continue;
-        m_texts[seat] = m_garbleAdvice ? RuleServices::current().garbledAdviceFor(0) : nextStockLine();
+        m_texts[seat] = m_garbleAdvice ? Game::installed().garbledAdviceFor(0) : nextStockLine();
         m_suggestions[seat] = 0;
         m_settled[seat] = true;
     }
@@ -510,7 +521,9 @@ void CouncilAdvice::logAdviceFor(int seat) const
     const int best = member->whatHighestSkill();
     const char* letters = kSkillLetters[best >= 1 && best <= kSkillCount ? best : 0];
     const QString skill = QString::asprintf("%s%3.1f", letters, member->highestSkill());
-    const QString deity = RuleServices::current().nameOfDeity(member->deity());
+    const Game& game = Game::installed();
+    const QString deity = game.validDeity(member->deity()) ? game.nameOfDeity(member->deity(), false)
+                                                           : QString::number(member->deity());
     const QString traits = member->traitStringWithFeatured(false);
     if (traits.isEmpty())
         Log::message(QStringLiteral("%1 (%2 %3) %4").arg(member->name(), skill, deity, m_texts[seat]));

@@ -4,7 +4,7 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
-#include "game/RuleServices.h"
+#include "game/Game.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
@@ -104,7 +104,7 @@ void PlayerClan::assignAdvice(const QString& text, int seat)
 {
     if (seat == -1) return;
     AssertAdviceSeat(seat);
-    m_advice[seat - 1] = spokenRemark(Game::sharedGame().osl(), text, ringMember(seat), m_garbleAdvice, true).text;
+    m_advice[seat - 1] = spokenRemark(Game::installed().osl(), text, ringMember(seat), m_garbleAdvice, true).text;
     m_ringHasAdvice[seat - 1] = true;
 }
 
@@ -121,7 +121,7 @@ PlayerClan::SpokenRemark PlayerClan::spokenRemark(OSL& osl, const QString& text,
         spoken.text = kIlluminatedAdvice;
         return spoken;
     }
-    spoken.text = RuleServices::current().garbledAdviceFor(0);
+    spoken.text = Game::installed().garbledAdviceFor(0);
     spoken.recommendsFirst = spoken.text.contains(QLatin1String("#1"));
     if (spoken.recommendsFirst) spoken.text.remove(QStringLiteral("#1"));
     return spoken;
@@ -158,7 +158,7 @@ QString PlayerClan::adviceForAdvisor(int seat)
 {
     AssertAdviceSeat(seat);
     QString& slot = m_advice[seat - 1];
-    if (slot.isEmpty()) slot = ExpandAdviceOn(Game::sharedGame().osl(), kNothingToSay);
+    if (slot.isEmpty()) slot = ExpandAdviceOn(Game::installed().osl(), kNothingToSay);
     return slot;
 }
 

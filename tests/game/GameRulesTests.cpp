@@ -5,7 +5,7 @@
 #include "game/Concern.h"
 #include "game/Game.h"
 #include "script/OSL.h"
-#include "game/RuleServices.h"
+#include "playerclan/PlayerClan.h"
 #include "game/TreasureTable.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,6 @@ TEST_F(GameRulesTest, TheStartLoadsTreasuresAndConcernsAndInstallsTheRules)
     EXPECT_TRUE(game.treasureTable().treasuresInPool(TreasureTable::kExplorationPool)->contains(1001));
     EXPECT_GT(Concern::templateCount(), 0);
     EXPECT_EQ(Concern::concernWithID(concern_MoraleStress)->lastChangeTime(), game.time());
-    EXPECT_EQ(RuleServices::current().treasureTable(), &game.treasureTable());
-    EXPECT_EQ(RuleServices::current().time(), game.time());
     EXPECT_EQ(game.yearName(), QString::number(game.chapter().firstYear() + game.year()));
     EXPECT_EQ(game.nameOfYear(0), QStringLiteral("Ancient Lore"));
 
@@ -47,9 +45,6 @@ TEST_F(GameRulesTest, TheStartLoadsTreasuresAndConcernsAndInstallsTheRules)
     EXPECT_EQ(game.treasureForKey(1001), stone);
     EXPECT_EQ(stone->valueForKey(QStringLiteral("name")).toString(), QStringLiteral("Speaking Stone"));
     EXPECT_EQ(game.treasureForKey(9999), nullptr);
-
-    Game::reset();
-    EXPECT_EQ(RuleServices::current().treasureTable(), nullptr);
 }
 
 TEST_F(GameRulesTest, SkillTestsKeepTheirRecordWithTheGame)
@@ -83,7 +78,7 @@ TEST_F(GameRulesTest, ThePlayerClansTemplesAndTreasures)
     EXPECT_EQ(clan->levelOfMagic(QStringLiteral("RainCall")), 0);
 
     clan->treasures().addTreasure(game.treasureTable().treasureForKey(1005));
-    ASSERT_EQ(RuleServices::current().combinedTreasures().size(), 1);
+    ASSERT_TRUE(PlayerClan::playerClan()->hasTreasure(1005));
     for (int use = 0; use < 3; ++use) game.useTreasure(clan->treasures().treasureForKey(1005));
     EXPECT_FALSE(clan->hasTreasure(1005));  // worn out, and its news is queued
     bool queued = false;

@@ -1,18 +1,29 @@
-// Skill tests: the odds of tables B and P, the degree die, script bonuses, treasure bonuses and
-// consequences, tag modifiers, the test record and the debugging switches.
-#include "utilities/Dice.h"
-#include "utilities/RandomSource.h"
+// Skill tests in a started game of the sample chapter: the odds of tables B and P, the degree
+// die, script bonuses, treasure bonuses and consequences, tag modifiers, the test record and the
+// debugging switches.
+#include "GameTestSupport.h"
 #include "RuleTestSupport.h"
-#include "utilities/SaveFile.h"
 #include "SaveTestSupport.h"
+#include "TestSupport.h"
+#include "game/Game.h"
 #include "game/SkillTestTables.h"
 #include "game/SkillTests.h"
-#include "TestSupport.h"
+#include "game/TreasureTable.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
+#include "script/SceneQueue.h"
+#include "utilities/Dice.h"
+#include "utilities/RandomSource.h"
+#include "utilities/SaveFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Keys far above the sample chapter's own treasures.
+constexpr int kFirstTestTreasure = 9001;
 
 QVariantMap treasureEntry(int key, std::initializer_list<std::pair<QString, QVariant>> fields)
 {
@@ -22,21 +33,31 @@ QVariantMap treasureEntry(int key, std::initializer_list<std::pair<QString, QVar
     return map;
 }
 
-class SkillTestTest : public ::testing::Test {
+// A sample scene whose tags are "@backstop wandering".
+const QString kTaggedScene = QStringLiteral("scene_BlightOnTheBarley");
+
+class SkillTestTest : public SampleGameTest {
 protected:
     void SetUp() override
     {
         SkillTests::resetDebuggingForTesting();
+        game = &start(77);
+        us = PlayerClan::playerClan();
+        ASSERT_NE(us, nullptr);
+        // The clan's own treasures would add their bonuses to every sum below.
+        for (const TreasurePtr& treasure : us->treasures().allTreasures()) us->loseTreasure(treasure);
+        ASSERT_TRUE(us->combinedTreasures().isEmpty());
+        game->queue().clear();
         SeedRandom(77, 0);
     }
     void TearDown() override
     {
         SkillTests::resetDebuggingForTesting();
+        Game::setTrainerForceSource(nullptr);
         Dice::setDicePreference(0);
         UnseedRandomForTesting();
+        SampleGameTest::TearDown();
     }
-
-    FakeRuleServices& game() { return m_services.fake(); }
 
     // The d100 roll that a test made right after reseeding with `seed` will draw.
     static int rollAfterSeed(quint32 seed, int level)
@@ -62,14 +83,26 @@ protected:
     {
         return tests.test(skill, rating, opposition, level, testee, options, modifier, scene, &degree, passFail);
     }
+    // Adds the treasures to the game's table and gives them to the player clan.
     void giveTreasures(const QVariantList& entries)
     {
-        game().m_table->loadDefinitions(entries, QStringLiteral("GD-Treasure.lua"));
+        game->treasureTable().loadDefinitions(entries, QStringLiteral("GD-Treasure.lua"));
         for (const QVariant& entry : entries)
-            game().m_treasures.append(game().m_table->treasureForKey(entry.toMap().value(QStringLiteral("key")).toInt()));
+            us->treasures().addTreasure(game->treasureTable().treasureForKey(entry.toMap().value(QStringLiteral("key")).toInt()));
     }
+    // The scripts queued under a name that starts so.
+    QList<QueueItemPtr> queued(const QString& prefix) const
+    {
+        QList<QueueItemPtr> found;
+        for (const QueueItemPtr& item : game->queue().items())
+            if (item->name().startsWith(prefix)) found.append(item);
+        return found;
+    }
+    static int number(const char* name) { return Game::integerVariable(QLatin1String(name)); }
+    static void setNumber(const char* name, int value) { Game::setVariableToInteger(QLatin1String(name), value); }
 
-    RuleServicesFixture m_services;
+    Game* game = nullptr;
+    PlayerClan* us = nullptr;
     SkillTests tests;
     int degree = 0;
 };
@@ -125,98 +158,107 @@ TEST_F(SkillTestTest, ThresholdsAndModifierSteps)
 TEST_F(SkillTestTest, FailTestAndBumpNextCombatRound)
 {
     Dice::setDicePreference(-1);  // every roll 1
-    game().m_numbers.insert(QStringLiteral("failtest"), 1);
+    setNumber("failTest", 1);
     EXPECT_FALSE(run(6, vs_Easy));
-    EXPECT_EQ(game().m_numbers.value(QStringLiteral("failtest")), 0);
+    EXPECT_EQ(number("failTest"), 0);
     EXPECT_TRUE(run(6, vs_Easy));
 
     Dice::setDicePreference(0);
-    game().m_numbers.insert(QStringLiteral("bumpnextcombatround"), 1);  // 40 becomes 20
+    setNumber("bumpNextCombatRound", 1);  // 40 becomes 20
     SeedRandom(seedForRoll(21, vs_Standard), 0);
     EXPECT_FALSE(run(3, vs_Standard));
-    EXPECT_EQ(game().m_numbers.value(QStringLiteral("bumpnextcombatround")), 0);
+    EXPECT_EQ(number("bumpNextCombatRound"), 0);
     SeedRandom(seedForRoll(21, vs_Standard), 0);
     EXPECT_TRUE(run(3, vs_Standard));  // one test only
-    game().m_numbers.insert(QStringLiteral("bumpnextcombatround"), -2);  // 40 becomes 60
+    setNumber("bumpNextCombatRound", -2);  // 40 becomes 60
     SeedRandom(seedForRoll(60, vs_Standard), 0);
     EXPECT_TRUE(run(3, vs_Standard));
 }
 
 TEST_F(SkillTestTest, ScriptBonusesForNextTests)
 {
-    game().m_numbers.insert(QStringLiteral("bonusnextmagictests"), 2);
+    setNumber("bonusNextMagicTests", 2);
     for (int expected : {1, 1, 0}) {
         run(3, vs_Standard, 0, QStringLiteral("Magic"), QStringLiteral("Magic"));
         EXPECT_EQ(tests.lastModifier(), expected);
     }
-    EXPECT_EQ(game().m_numbers.value(QStringLiteral("bonusnextmagictests")), 0);
+    EXPECT_EQ(number("bonusNextMagicTests"), 0);
 
-    game().m_numbers.insert(QStringLiteral("penaltynextloretests"), 1);
-    game().m_numbers.insert(QStringLiteral("nextlorebonus"), 3);
+    setNumber("penaltyNextLoreTests", 1);
+    setNumber("nextLoreBonus", 3);
     EXPECT_EQ(tests.bonusForNext(QStringLiteral("Lore")), 2);
-    EXPECT_FALSE(game().variableExists(QStringLiteral("nextLoreBonus")));
+    EXPECT_FALSE(game->osl().variableExists(QStringLiteral("nextLoreBonus")));
     EXPECT_EQ(tests.bonusForNext(QStringLiteral("Lore")), 0);
 
-    game().m_numbers.insert(QStringLiteral("bonusallcombattests"), -2);
+    setNumber("bonusAllCombatTests", -2);
     {
         LogCapture log;
         EXPECT_EQ(tests.bonusForNext(QStringLiteral("Combat")), -2);
         EXPECT_TRUE(log.contains(QStringLiteral("warning: bonusAllCombatTests is -2 which might be an error")));
     }
-    game().m_numbers.insert(QStringLiteral("bonusallmagictests"), -2);
+    setNumber("bonusAllMagicTests", -2);
     {
         LogCapture log;
         EXPECT_EQ(tests.bonusForNext(QStringLiteral("Magic")), -2);
         EXPECT_FALSE(log.contains(QStringLiteral("might be an error")));
     }
-    game().m_numbers.insert(QStringLiteral("nextdiplomacybonus"), -1);
+    setNumber("nextDiplomacyBonus", -1);
     EXPECT_FAILURE_CONTAINS(tests.bonusForNext(QStringLiteral("Diplomacy")), "nextDiplomacyBonus is not positive");
 }
 
 TEST_F(SkillTestTest, TreasureBonusesAreLoggedAndUseTheTreasure)
 {
+    const QString season = game->seasonName();
+    const int first = kFirstTestTreasure;
     giveTreasures({
-        treasureEntry(1, {{"modifiers", QVariantMap{{"Magic", 1}, {"Sea Season", 2}, {"Magic in Sea Season", 4}}}}),
-        treasureEntry(2, {{"modifiers", QVariantMap{{"Chaos", 8}, {"Chaos in Sea Season", 16}}}, {"uses", 2},
-                          {"broken", "gone"}}),
-        treasureEntry(3, {{"modifiers", QVariantMap{{"@feast", 32}}}}),
+        treasureEntry(first, {{"modifiers", QVariantMap{{"Magic", 1}, {season, 2}, {"Magic in " + season, 4}}}}),
+        treasureEntry(first + 1, {{"modifiers", QVariantMap{{"Chaos", 8}, {"Chaos in " + season, 16}}}, {"uses", 2},
+                                  {"broken", "gone"}}),
+        treasureEntry(first + 2, {{"modifiers", QVariantMap{{"@backstop", 32}}}}),
     });
-    game().m_sceneTags.insert(QStringLiteral("scene_Feast"), QStringLiteral("@feast @night"));
     LogCapture log;
-    run(3, vs_Standard, 0, QStringLiteral("Magic"), QStringLiteral("Chaos"), nullptr, 0, QStringLiteral("scene_Feast"));
+    run(3, vs_Standard, 0, QStringLiteral("Magic"), QStringLiteral("Chaos"), nullptr, 0, kTaggedScene);
     EXPECT_EQ(tests.lastModifier(), 1 + 2 + 4 + 8 + 16 + 32);
-    EXPECT_EQ(tests.sceneName(), QStringLiteral("scene_Feast"));
-    EXPECT_EQ(tests.sceneTags(), QStringLiteral("@feast @night"));
-    for (const char* line : {" skill bonus from Treasure 1", " season bonus from Treasure 1",
-                             " skillAndSeason bonus from Treasure 1", "vs bonus from Treasure 2",
-                             "oppositionAndSeason bonus from Treasure 2", "tag bonus from Treasure 3",
-                             "bonusForTagsInScene @feast @night = 32"})
-        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
-    // Two bonuses of treasure 2 used both its uses: it broke.
-    EXPECT_EQ(game().m_lost.size(), 1);
-    EXPECT_EQ(game().m_lost.first()->key(), 2);
-    EXPECT_EQ(game().m_queued.first().name, QStringLiteral("news_TreasureGone"));
+    EXPECT_EQ(tests.sceneName(), kTaggedScene);
+    EXPECT_EQ(tests.sceneTags(), QStringLiteral("@backstop wandering"));
+    for (const QString& line : {QStringLiteral(" skill bonus from Treasure %1").arg(first),
+                                QStringLiteral(" season bonus from Treasure %1").arg(first),
+                                QStringLiteral(" skillAndSeason bonus from Treasure %1").arg(first),
+                                QStringLiteral("vs bonus from Treasure %1").arg(first + 1),
+                                QStringLiteral("oppositionAndSeason bonus from Treasure %1").arg(first + 1),
+                                QStringLiteral("tag bonus from Treasure %1").arg(first + 2),
+                                QStringLiteral("bonusForTagsInScene @backstop wandering = 32")})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
+    // Two bonuses of the second treasure used both its uses: it broke, and its news is queued.
+    EXPECT_FALSE(us->hasTreasure(first + 1));
+    EXPECT_TRUE(us->hasTreasure(first));
+    ASSERT_EQ(queued(QStringLiteral("news_TreasureGone")).size(), 1);
+    EXPECT_EQ(queued(QStringLiteral("news_TreasureGone")).first()->value()->string(), QStringLiteral("gone"));
 }
 
 TEST_F(SkillTestTest, OppositionBonusesOfPersonsConcernsAndBlessings)
 {
     std::unique_ptr<Person> person = MakePerson(1, QStringLiteral("Ulfa"));
     Person& ulfa = *person;
+    const int divine = -us->levelOfConcern(207);
+    const int spirits = -us->levelOfConcern(206);
     ulfa.addBonusVs(1, QStringLiteral("Fear"));
     ulfa.addBonusVs(2, QStringLiteral("@Combat_Ram"));
     ulfa.addBonusVs(4, QStringLiteral("TESTEE"));
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, false, QString()), 1);
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, true, QStringLiteral("@Combat_Ram")), 7);
-    game().m_blessings.insert(QStringLiteral("Hope"));
+    us->setMagic(QStringLiteral("Hope"), 100);  // a blessing of no god: the clan holds it as given
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Fear"), &ulfa, false, QString()), 2);
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Despair"), nullptr, false, QString()), 1);
-    game().m_blessings.insert(QStringLiteral("Smite Chaos"));
+    us->setMagic(QStringLiteral("Smite Chaos"), 100);
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Chaos"), nullptr, false, QString()), 1);
     EXPECT_EQ(tests.bonusVs(QStringLiteral("Buying"), nullptr, false, QString()), 0);
-    game().m_concerns = {{207, 2}, {206, 3}};
-    EXPECT_EQ(tests.bonusVs(QStringLiteral("Divine"), nullptr, false, QString()), -2);
-    EXPECT_EQ(tests.bonusVs(QStringLiteral("Spirits"), nullptr, false, QString()), -3);
-    EXPECT_EQ(tests.percentVs(QStringLiteral("Spirits"), QString()), -20);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Divine"), nullptr, false, QString()), divine);
+    us->addOngoingStress(207, 2);
+    us->addOngoingStress(206, 3);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Divine"), nullptr, false, QString()), divine - 2);
+    EXPECT_EQ(tests.bonusVs(QStringLiteral("Spirits"), nullptr, false, QString()), spirits - 3);
+    EXPECT_EQ(tests.percentVs(QStringLiteral("Spirits"), QString()), ModifierPercent(spirits - 3));
     // Same skill and opposition: the opposition bonus is not added twice.
     run(3, vs_Standard, 0, QStringLiteral("Divine"), QStringLiteral("Divine"));
     EXPECT_EQ(tests.lastModifier(), 0);
@@ -224,14 +266,13 @@ TEST_F(SkillTestTest, OppositionBonusesOfPersonsConcernsAndBlessings)
 
 TEST_F(SkillTestTest, TagModifiers)
 {
-    tests.addModifier(2, QStringLiteral("@feast"));
-    tests.addModifier(1, QStringLiteral("@night"));
-    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@feast")), 2);
-    game().m_sceneTags.insert(QStringLiteral("scene_Feast"), QStringLiteral("@feast @night"));
-    EXPECT_EQ(tests.bonusForTagsInScene(QStringLiteral("scene_Feast")), 3);
-    EXPECT_EQ(tests.bonusForTagsInScene(QStringLiteral("scene_Other")), 0);
-    tests.addModifier(-2, QStringLiteral("@feast"));
-    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@feast")), 0);
+    tests.addModifier(2, QStringLiteral("@backstop"));
+    tests.addModifier(1, QStringLiteral("wandering"));
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@backstop")), 2);
+    EXPECT_EQ(tests.bonusForTagsInScene(kTaggedScene), 3);
+    EXPECT_EQ(tests.bonusForTagsInScene(QStringLiteral("code_Initial")), 0);  // a scene without tags
+    tests.addModifier(-2, QStringLiteral("@backstop"));
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@backstop")), 0);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tags.vh"));
@@ -243,17 +284,18 @@ TEST_F(SkillTestTest, TagModifiers)
     file.openForLoadFrom(path);
     SkillTests loaded;
     loaded.loadModifiersFrom(file);
-    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@night")), 1);
-    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@feast")), 0);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("wandering")), 1);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@backstop")), 0);
     loaded.loadModifiersFrom(file);
-    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("@night")), 0);
+    EXPECT_EQ(loaded.modifierForTag(QStringLiteral("wandering")), 0);
     tests.resetAllModifiers();
-    EXPECT_EQ(tests.modifierForTag(QStringLiteral("@night")), 0);
+    EXPECT_EQ(tests.modifierForTag(QStringLiteral("wandering")), 0);
 }
 
 TEST_F(SkillTestTest, TreasureConsequencesChangeTheDegreeOrQueueScripts)
 {
-    giveTreasures({treasureEntry(1, {{"onWin", QVariantList{"ANY", "q", 2}}})});
+    const int first = kFirstTestTreasure;
+    giveTreasures({treasureEntry(first, {{"onWin", QVariantList{"ANY", "q", 2}}})});
     SkillTests::forceTestDegree(10);  // a degree of 4 on the easy die
     SkillTests::forceTestResult(1);
     run(3, vs_Easy);
@@ -262,19 +304,20 @@ TEST_F(SkillTestTest, TreasureConsequencesChangeTheDegreeOrQueueScripts)
     tests.consequencesOfTestResult(true, QStringLiteral("Lore"), QStringLiteral("Easy"), vs_Easy, nullptr, 0, &degree);
     EXPECT_EQ(degree, 4);  // capped by the 4-sided die
 
-    game().m_treasures.clear();
-    giveTreasures({treasureEntry(2, {{"onWin", QVariantList{"ANY", "q", -5}}}),
-                   treasureEntry(3, {{"onLose", QVariantList{"Magic", "magic", 2}}}),
-                   treasureEntry(4, {{"onLose", QVariantList{"Magic", "food", 1}},
-                                     {"requires", QVariantList{"@ritual"}}})});
+    us->loseTreasure(us->treasures().treasureForKey(first));
+    giveTreasures({treasureEntry(first + 1, {{"onWin", QVariantList{"ANY", "q", -5}}}),
+                   treasureEntry(first + 2, {{"onLose", QVariantList{"Magic", "food", 2}}}),
+                   treasureEntry(first + 3, {{"onLose", QVariantList{"Magic", "food", 1}},
+                                             {"requires", QVariantList{"@ritual"}}})});
     degree = 3;
     tests.consequencesOfTestResult(true, QStringLiteral("Lore"), QStringLiteral("Easy"), vs_Easy, nullptr, 0, &degree);
     EXPECT_EQ(degree, 3);
     tests.consequencesOfTestResult(false, QStringLiteral("Magic"), QStringLiteral("Hard"), vs_Hard, nullptr, 0, &degree);
-    ASSERT_EQ(game().m_queued.size(), 1);  // treasure 4 needs a ritual scene
-    EXPECT_EQ(game().m_queued[0].name, QStringLiteral("code_ChangeMagic"));
-    EXPECT_EQ(game().m_queued[0].value.toInt(), 2);
-    EXPECT_EQ(game().m_queued[0].clan, -1);
+    const QList<QueueItemPtr> changes = queued(QStringLiteral("code_Change"));
+    ASSERT_EQ(changes.size(), 1);  // the last treasure needs a ritual scene
+    EXPECT_EQ(changes[0]->name(), QStringLiteral("code_ChangeFood"));
+    EXPECT_EQ(changes[0]->value()->integerValue(), 2);
+    EXPECT_EQ(changes[0]->clan(), -1);
 }
 
 TEST_F(SkillTestTest, RecordStreaksAndTheTrace)
@@ -294,16 +337,22 @@ TEST_F(SkillTestTest, RecordStreaksAndTheTrace)
     run(0, vs_Easy, 0, QStringLiteral("Lore"), QStringLiteral("Easy"), nullptr, 0, QString(), false);
     EXPECT_EQ(tests.totalTests(), 4);  // without passFail nothing is tracked
 
+    QStringList traces;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const auto token = center.addObserver(QStringLiteral("∆text"), [&](const Notification& note) {
+        traces.append(note.userInfo.value(QStringLiteral("text")).toString());
+    });
     SkillTests::setDebugQ(true);
     run(3, vs_Standard, 2, QStringLiteral("Lore"), QStringLiteral("Standard"));
-    ASSERT_EQ(game().m_traces.size(), 1);
-    EXPECT_EQ(game().m_traces[0], QStringLiteral("Lore vs Standard modifier +2/+2 q=%1").arg(degree));
+    center.removeObserver(token);
+    ASSERT_EQ(traces.size(), 1);
+    EXPECT_EQ(traces[0], QStringLiteral("Lore vs Standard modifier +2/+2 q=%1").arg(degree));
 }
 
 TEST_F(SkillTestTest, ForcedResultsAndDegrees)
 {
-    giveTreasures({treasureEntry(1, {{"modifiers", QVariantMap{{"Lore", 1}}}, {"uses", 3}, {"broken", "gone"},
-                                     {"onWin", QVariantList{"ANY", "boon", 1}}})});
+    giveTreasures({treasureEntry(kFirstTestTreasure, {{"modifiers", QVariantMap{{"Lore", 1}}}, {"uses", 3}, {"broken", "gone"},
+                                                      {"onWin", QVariantList{"ANY", "FOOD", 1}}})});
     tests.addModifier(5, QStringLiteral("@feast"));
     SkillTests::forceTestResult(SkillTests::test_Win);
     SkillTests::forceTestResult(SkillTests::test_Lose);
@@ -317,8 +366,9 @@ TEST_F(SkillTestTest, ForcedResultsAndDegrees)
     }
     EXPECT_EQ(tests.totalTests(), 0);
     // No bonus used the treasure, but the consequence ran and used it once.
-    EXPECT_EQ(game().m_queued.first().name, QStringLiteral("code_ChangeBoon"));
-    EXPECT_EQ(game().m_treasures.first()->count(), 2);
+    EXPECT_EQ(queued(QStringLiteral("code_Change")).size(), 1);
+    EXPECT_EQ(queued(QStringLiteral("code_ChangeFood")).size(), 1);  // the word capitalized
+    EXPECT_EQ(us->treasures().treasureForKey(kFirstTestTreasure)->count(), 2);
     EXPECT_FALSE(run(6, vs_Easy));
     EXPECT_EQ(SkillTests::forceInfo(), QStringLiteral("6 2"));
     EXPECT_EQ(SkillTests::forcedDieRoll(), 6);
@@ -342,16 +392,17 @@ TEST_F(SkillTestTest, ForcedResultsAndDegrees)
 
 TEST_F(SkillTestTest, TrainerForcing)
 {
-    game().m_trainerForce = -1;
+    std::optional<int> force = -1;
+    Game::setTrainerForceSource([&] { return force; });
     Dice::setDicePreference(-1);
     {
         LogCapture log;
         EXPECT_FALSE(run(6, vs_Easy));
         EXPECT_TRUE(log.contains(QStringLiteral("forced -1 from Trainer, q=1")));
     }
-    game().m_trainerForce = 1;
+    force = 1;
     EXPECT_TRUE(run(0, vs_Heroic));
-    game().m_trainerForce = 0;  // no forcing: the test is rolled
+    force = 0;  // no forcing: the test is rolled
     EXPECT_TRUE(run(6, vs_Easy));
     EXPECT_FALSE(run(0, vs_Easy));
     EXPECT_EQ(tests.totalTests(), 2);
@@ -377,7 +428,21 @@ TEST_F(SkillTestTest, TestedSkillWordsAndChances)
     }
     EXPECT_FAILURE_CONTAINS(SkillTests::testedSkill(QStringLiteral("lore"), nullptr), "aPerson != nil");
 
-    game().m_constants.insert(QStringLiteral("raidChance"), 100);
-    EXPECT_TRUE(tests.randomPercent(QStringLiteral("raidChance")));
-    EXPECT_FAILURE_CONTAINS(tests.randomPercent(QStringLiteral("missing")), "randomPercent: missing positive");
+    // The chapter's chance of an event half-way through a foraging is 30 percent.
+    ASSERT_EQ(game->constant(QStringLiteral("chanceOfForagingEvent")), 30);
+    const auto seedForD100 = [](int roll) {
+        for (quint32 seed = 1; seed < 200000; ++seed) {
+            SeedRandom(seed, 0);
+            if (Dice::d100() == roll) {
+                SeedRandom(seed, 0);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(seedForD100(30));
+    EXPECT_TRUE(tests.randomPercent(QStringLiteral("chanceOfForagingEvent")));
+    ASSERT_TRUE(seedForD100(31));
+    EXPECT_FALSE(tests.randomPercent(QStringLiteral("chanceOfForagingEvent")));
+    EXPECT_FAILURE_CONTAINS(tests.randomPercent(QStringLiteral("missing")), "constant: missing defined");
 }

@@ -1,6 +1,7 @@
 // A clan's religion: blessing levels, temples with their sizes, costs, hit points and the
 // blessings they grant and take, myths, the magic areas, and the clan's treasures in its record.
-#include "RuleTestSupport.h"
+#include "GameTestSupport.h"
+#include "game/Game.h"
 #include "platform/Bundle.h"
 #include "utilities/CVLua.h"
 #include "script/Chapter.h"
@@ -231,8 +232,8 @@ TEST_F(ClanReligionTest, Myths)
 
 TEST_F(ClanReligionTest, MagicAreasLessTheirConcernsPlusTreasures)
 {
-    RuleServicesFixture services;
-    services.fake().m_table->loadDefinitions(
+    TreasureTable table;
+    table.loadDefinitions(
         {QVariantMap{{QStringLiteral("key"), 5}, {QStringLiteral("name"), QStringLiteral("Compass")},
                      {QStringLiteral("summary"), QStringLiteral("a compass")},
                      {QStringLiteral("modifiers"), QVariantMap{{QStringLiteral("exploringMagic"), 2},
@@ -240,7 +241,7 @@ TEST_F(ClanReligionTest, MagicAreasLessTheirConcernsPlusTreasures)
         QStringLiteral("GD-Treasure.lua"));
     for (int slot = 1; slot <= 10; ++slot) clan->setSacredTimeMagic(slot, slot * 10);
     clan->concerns = {{615, 1}, {304, 3}, {402, 4}, {502, 2}};
-    clan->treasures().addTreasure(services.fake().m_table->treasureForKey(5));
+    clan->treasures().addTreasure(table.treasureForKey(5));
     EXPECT_EQ(clan->fieldsMagic(), 9);
     EXPECT_EQ(clan->pasturesMagic(), 20);
     EXPECT_EQ(clan->wildsMagic(), 30);
@@ -254,28 +255,26 @@ TEST_F(ClanReligionTest, MagicAreasLessTheirConcernsPlusTreasures)
     EXPECT_FALSE(FailedAssertion([&] { clan->sacredTimeMagic(11); }).isEmpty());
 }
 
-TEST_F(ClanReligionTest, TheClansTreasuresTravelInItsRecord)
+// A clan's treasures are saved with its record and come back from the game's table.
+TEST_F(SampleGameTest, AClansTreasuresTravelInItsRecord)
 {
-    RuleServicesFixture services;
-    ASSERT_TRUE(services.fake().m_table->initializeTreasuresAndPool(SampleDataFile(QStringLiteral("Treasure"))));
-    Clan* corlings = Clan::clanWithName<ChieflessClan>(QStringLiteral("Corlings"), QString(), ClanTemplate(QStringLiteral("corlings")));
-    corlings->treasures().addTreasure(services.fake().m_table->treasureForKey(1001));
-    corlings->treasures().addTreasure(services.fake().m_table->treasureForKey(1005));
-    EXPECT_TRUE(corlings->hasTreasure(1005));
+    Game& game = start(5);
+    Clan* neighbours = Clan::clanWithIndex(2);
+    ASSERT_FALSE(neighbours->hasTreasure(1005));
+    neighbours->treasures().addTreasure(game.treasureTable().treasureForKey(1001));
+    neighbours->treasures().addTreasure(game.treasureTable().treasureForKey(1005));
+    const int before = neighbours->treasures().uniqueTreasures();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("clans.vh"));
-    WriteSaveFile(path, [&](SaveFile& file) { Clan::saveAllTo(file); });
-    Clan::reset();
-    Clan::clanWithName<TempleClan>(QStringLiteral("Calbrin"), QString(), ClanTemplate(QStringLiteral("ourClan")));
-    SaveFile file;
-    file.openForLoadFrom(path);
-    file.setInfo({{QStringLiteral("clans"), QVariantList{ClanTemplate(QStringLiteral("corlings"))}}});
-    Clan::initializeFrom(file);
-    file.close();
-    Clan* loaded = Clan::clanWithIndex(2);
-    ASSERT_EQ(loaded->treasures().uniqueTreasures(), 2);
-    EXPECT_EQ(loaded->treasures().treasureForKey(1005)->count(), 3);
-    EXPECT_EQ(loaded->combinedTreasures().size(), 2);
+    const QString path = dir.filePath(QStringLiteral("Snapshot.vh"));
+    ASSERT_TRUE(game.saveToURL(path));
+    GameLoadError error;
+    Game* loaded = Game::loadFromSlot(dir.path(), QStringLiteral("Snapshot.vh"), &error, false);
+    ASSERT_NE(loaded, nullptr) << error.description.toStdString();
+    const Clan* back = Clan::clanWithIndex(2);
+    EXPECT_EQ(back->treasures().uniqueTreasures(), before);
+    ASSERT_TRUE(back->hasTreasure(1001));
+    EXPECT_EQ(back->treasures().treasureForKey(1005)->count(), 3);
+    EXPECT_EQ(back->treasures().treasureForKey(1005)->definition(), loaded->treasureTable().treasureDefinitionForKey(1005));
 }
 
 TEST(SampleChapterReligion, EveryTempleDeityHasABlessingForEachSize)

@@ -1,7 +1,12 @@
-// Council advice: which seat says which remark, by rule and condition, the skill passes, the
-// default and stock lines, garbling, expeditions and the recommended responses.
-#include "RuleTestSupport.h"
+// Council advice in a started game of the sample chapter: which seat says which remark, by rule
+// and condition, the skill passes, the default and stock lines, garbling, expeditions and the
+// recommended responses.
+#include "GameTestSupport.h"
+#include "game/Game.h"
+#include "game/TreasureTable.h"
+#include "model/Person.h"
 #include "playerclan/CouncilAdvice.h"
+#include "playerclan/PlayerClan.h"
 #include "model/Lineage.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
@@ -27,33 +32,49 @@ AdviceWords remark(char type, const char* text, qint32 suggestions = 0, qint32 w
     return words;
 }
 
-class CouncilAdviceTest : public ::testing::Test {
+class CouncilAdviceTest : public SampleGameTest {
 protected:
     void SetUp() override
     {
+        game = &start(31);
+        us = PlayerClan::playerClan();
+        ASSERT_NE(us, nullptr);
+        // The seven members of the clan's ring, made alike: women in the odd seats, men in the
+        // even ones, all skills 1.5, no god, trait, stance, faction or family of their own.
+        for (int seat = 1; seat <= 7; ++seat) {
+            Person* person = us->ringMember(seat);
+            ASSERT_NE(person, nullptr) << "seat " << seat;
+            person->setGender(seat % 2 ? 'F' : 'M');
+            for (int skill = 1; skill <= 7; ++skill) person->setSkill(skill, 1.5);
+            person->setDeity(0);
+            person->setTraits(0);
+            person->setStance(0);
+            person->setFaction(0);
+            person->assignFamily(nullptr);
+            ASSERT_TRUE(person->isAvailableOrOnScreen()) << "seat " << seat;
+            members.push_back(person);
+        }
+        us->setRoyal(false);
+        // The council blessing is its god's: the clan knows the god, and holds the blessing when a test says.
+        us->setDeityKnown(game->chapter().blessing(QStringLiteral("Advice"))->value(QStringLiteral("deity")).toInt(), true);
+        us->setMagic(QStringLiteral("Advice"), 0);
         SeedRandom(31, 0);
         CouncilAdvice::resetStockLinesForTesting();
-        // Seven members, numbered 1 ... 7, all with skills of 1.5.
-        for (int seat = 1; seat <= 7; ++seat) {
-            members.push_back(MakePerson(seat, QStringLiteral("Member%1").arg(seat), seat % 2 ? 'F' : 'M'));
-            for (int skill = 1; skill <= 7; ++skill) members.back()->setSkill(skill, 1.5);
-            game().m_ring[seat] = members.back().get();
-            game().m_people[seat] = members.back().get();
-        }
     }
     void TearDown() override
     {
         CouncilAdvice::resetStockLinesForTesting();
         UnseedRandomForTesting();
+        SampleGameTest::TearDown();
     }
 
-    FakeRuleServices& game() { return m_services.fake(); }
     Person& member(int seat) { return *members[size_t(seat - 1)]; }
     void setPersonVariable(const QString& name, int seat)
     {
-        osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&member(seat), seat)), name);
+        osl.setObject(OSLValue::shared(OSLValue::valueWithPerson(&member(seat), member(seat).index())), name);
     }
-    void determine(const QList<AdviceWords>& remarks) { council.determineAdvice(remarks, osl, QStringLiteral("scene_Test")); }
+    // Advice in a scene of the sample chapter that is not heard plainly.
+    void determine(const QList<AdviceWords>& remarks) { council.determineAdvice(remarks, osl, QStringLiteral("scene_18NeighborOffersAid")); }
     QString says(int seat) const { return council.adviceForAdvisor(seat); }
     // Whether a seat's text is one of the stock lines.
     static bool isStockLine(const QString& text)
@@ -65,8 +86,9 @@ protected:
                text.startsWith(QStringLiteral("I’ll go along with the "));
     }
 
-    RuleServicesFixture m_services;
-    std::vector<std::unique_ptr<Person>> members;
+    Game* game = nullptr;
+    PlayerClan* us = nullptr;
+    std::vector<Person*> members;
     OSL osl;
     CouncilAdvice council;
 };
@@ -90,8 +112,8 @@ TEST_F(CouncilAdviceTest, RulesPlaceRemarksWithTheirSpeakers)
 {
     member(3).setDeity(2);
     member(4).addTrait(10);
-    game().m_royal = true;
-    game().m_king = 5;
+    us->setRoyal(true);
+    us->setKing(member(5).index());
     setPersonVariable(QStringLiteral("hero1"), 6);
     setPersonVariable(QStringLiteral("rival"), 7);
     determine({remark('C', "As chief I say fight.", 0x1), remark('R', "Esla wants peace.", 0x2, 2),
@@ -117,7 +139,7 @@ TEST_F(CouncilAdviceTest, SkillRemarksGoToTheBestAdviser)
     member(2).setDiplomacy(5.6);
     determine(remarks);
     EXPECT_EQ(says(2), QStringLiteral("Talk first."));  // 5.6 is short of 6 without the blessing
-    game().m_blessings.insert(QStringLiteral("Advice"));
+    us->setMagic(QStringLiteral("Advice"), 100);
     determine(remarks);
     EXPECT_EQ(says(2), QStringLiteral("Offer a marriage."));
     osl.setInteger(-2, QStringLiteral("badAdvice"));
@@ -131,7 +153,7 @@ TEST_F(CouncilAdviceTest, TheFirstSkillPassWantsTheMembersOwnBestSkill)
 {
     // Only the first pass adds the blessing's half point: a remark of level 5 reaches a member of
     // Diplomacy 4.6 there, and only there.
-    game().m_blessings.insert(QStringLiteral("Advice"));
+    us->setMagic(QStringLiteral("Advice"), 100);
     member(4).setDiplomacy(4.6);
     const QList<AdviceWords> remarks{remark('S', "Send gifts.", 0x1, 3, 5), remark('S', "Send word.", 0x2, 3, 4)};
     determine(remarks);
@@ -226,7 +248,7 @@ TEST_F(CouncilAdviceTest, OnAnExpeditionOnlyTheLeaderAdvises)
     EXPECT_TRUE(council.expeditionAdvice());
     EXPECT_EQ(says(1), QStringLiteral("The ford is this way."));
     for (int seat = 2; seat <= 7; ++seat) EXPECT_TRUE(says(seat).isNull()) << seat;
-    EXPECT_EQ(osl.personVariable(QStringLiteral("advisor")), 5);
+    EXPECT_EQ(osl.personVariable(QStringLiteral("advisor")), member(5).index());
 }
 
 TEST_F(CouncilAdviceTest, GarbledAdvice)
@@ -241,16 +263,17 @@ TEST_F(CouncilAdviceTest, GarbledAdvice)
     EXPECT_EQ(says(2), QStringLiteral("The old tale says so."));  // skill remarks are never garbled
     EXPECT_TRUE(says(4).isNull());
 
-    game().m_garbled = QStringLiteral("Mumble #1mumble.");
+    // This chapter garbles to nothing, so a garbled seat recommends nothing either (a chapter whose
+    // garbled line holds "#1" would recommend the first response: no chapter we ship has one).
     determine({remark('C', "Fight!", 0x2)});
-    EXPECT_EQ(says(1), QStringLiteral("Mumble mumble."));
+    EXPECT_TRUE(says(1).isNull());
     ResponseList responses;
     responses.addResponse(Response(1, QStringLiteral("r"), 0));
     responses.addResponse(Response(2, QStringLiteral("r"), 0));
-    EXPECT_EQ(council.suggestionsForAdvisor(1, responses), 0b1);
+    EXPECT_EQ(council.suggestionsForAdvisor(1, responses), 0);
 
-    game().m_sceneTags.insert(QStringLiteral("scene_Test"), QStringLiteral("@garbled"));
-    determine({remark('C', "Fight!")});
+    // A scene tagged "@garbled" is heard plainly.
+    council.determineAdvice({remark('C', "Fight!")}, osl, QStringLiteral("scene_ShowcaseTraders"));
     EXPECT_FALSE(council.garbleAdvice());
     EXPECT_EQ(says(1), QStringLiteral("Fight!"));
 }
@@ -278,8 +301,7 @@ TEST_F(CouncilAdviceTest, Conditions)
     EXPECT_FALSE(meets(3, 0x2));
     EXPECT_TRUE(meets(3, 0x4));   // faction 0
     EXPECT_TRUE(meets(3, 0x6));   // two bits: no faction test
-    // With families: a member without one belongs to every family and is outside none.
-    game().m_families = true;
+    // This chapter has families: a member without one belongs to every family and is outside none.
     osl.setInteger(7, QStringLiteral("family1"));
     EXPECT_TRUE(meets(3, 0x6));
     EXPECT_FALSE(meets(3, 0x10));
@@ -311,15 +333,15 @@ TEST_F(CouncilAdviceTest, AbsentMembersAndStorytelling)
 TEST_F(CouncilAdviceTest, PriorityRemarksAndTheSilencedHero)
 {
     setPersonVariable(QStringLiteral("hero13"), 3);
-    game().m_table->loadDefinitions({QVariantMap{{QStringLiteral("key"), 1562}, {QStringLiteral("name"), QStringLiteral("Gag")},
-                                                 {QStringLiteral("summary"), QStringLiteral("a gag")}}},
-                                    QStringLiteral("GD-Treasure.lua"));
-    game().m_treasures = {game().m_table->treasureForKey(1562)};
-    game().m_garbled = QStringLiteral("Mmmph.");
+    game->treasureTable().loadDefinitions({QVariantMap{{QStringLiteral("key"), 1562}, {QStringLiteral("name"), QStringLiteral("Gag")},
+                                                       {QStringLiteral("summary"), QStringLiteral("a gag")}}},
+                                          QStringLiteral("GD-Treasure.lua"));
+    us->treasures().addTreasure(game->treasureTable().treasureForKey(1562));
+    // Gagged, the hero says the chapter's garbled line, which in this chapter is nothing.
     determine({remark('d', "I must speak!", 0x1, 0, 0, 0, true), remark('C', "Chief first.", 0, 0, 0, 0, true)});
-    EXPECT_EQ(says(3), QStringLiteral("Mmmph."));
+    EXPECT_TRUE(says(3).isNull());
     EXPECT_EQ(says(1), QStringLiteral("Chief first."));
-    game().m_treasures.clear();
+    us->loseTreasure(us->treasures().treasureForKey(1562));
     determine({remark('d', "I must speak!", 0x1, 0, 0, 0, true)});
     EXPECT_EQ(says(3), QStringLiteral("I must speak!"));
 }

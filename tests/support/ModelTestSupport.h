@@ -87,12 +87,14 @@ public:
     }
     QString garbledAdviceFor(int) override { return garbledText; }
     void visit(Clan& clan, int) override { refuse<bool>("visit", clan.name()); }
+    void treasureLeftThePools(int key) override { treasuresTaken.append(key); }
 
     // Sets the time to the given turn of year 3 (turn 11 is Sacred Time).
     void setTurnInYear(int turn) { gameTime = 3 * 11 + turn - 1; }
     void setInteger(const QString& name, int value) { osl.setInteger(value, name); }
 
     int gameTime = 40;
+    QList<int> treasuresTaken;
     const Chapter* chapterDefinition = nullptr;
     int code = 1;
     OSL osl;

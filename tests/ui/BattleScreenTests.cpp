@@ -429,9 +429,13 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
         QTest::keyClick(news, Qt::Key_Escape);
         EXPECT_TRUE(news->isClosing());
         settle();
-        if (alive) EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
+        if (alive) {
+            EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
+        }
         EXPECT_EQ(QFileInfo::exists(snapshot), c.saves);
-        if (c.type == kQueueNews) EXPECT_EQ(screen->newsScreen(), nullptr);
+        if (c.type == kQueueNews) {
+            EXPECT_EQ(screen->newsScreen(), nullptr);
+        }
     }
     // The close transition's length.
     screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
