@@ -11,7 +11,12 @@
 
 namespace {
 
-// The model world with a chapter of its own; blessings are looked up in it.
+// The model world with a chapter of its own; blessings are looked up in it. The rules of temples
+// and blessings are shown on a chapter made for them, because the sample chapter cannot show
+// every case: each of its gods may hold a temple (Orm below may not), and none of them has a
+// blessing without a priority that no temple grants (Idle below). The sample's own temples and
+// treasures are played in a started game (SampleChapterReligion, AClansTreasuresTravelInItsRecord
+// and the player clan's tests).
 class ReligionWorld : public FakeModelWorld {
 public:
     const Chapter* chapter() const override { return definition; }

@@ -11,6 +11,8 @@
 #include "combat/Combat.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
+#include "game/Treasure.h"
+#include "game/TreasureList.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
@@ -278,6 +280,40 @@ TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
     EXPECT_EQ(game.battle(), nullptr) << "the raid is over";
     EXPECT_NE(GameController::sharedController().currentScreen(), screen_Raid);
     EXPECT_EQ(qobject_cast<BattleController*>(screen->installedScreen()), nullptr);
+}
+
+// A click on the picture hides the text and the status panel; another brings them back. The
+// preparation offers the treasure list only when the clan holds a treasure for this battle.
+TEST_F(BattleScreenTest, AClickOnThePictureHidesTheTextAndBringsItBack)
+{
+    Game& game = startGame(56);
+    open();
+    BattleController* battle = raidOnUs(game);
+    ASSERT_NE(battle, nullptr);
+    bool pickable = false;
+    for (const TreasurePtr& treasure : PlayerClan::playerClan()->treasures().battleTreasures())
+        pickable = pickable || treasure->isPickableFor(*battle->battle());
+    EXPECT_EQ(battle->chooseList() != nullptr, pickable) << "\"Use Treasure\" only with a treasure to use";
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(battle->status()->isVisible());
+    // The picture's side away from the text.
+    QWidget* column = battle->findChild<QWidget*>(QStringLiteral("textHolder"));
+    ASSERT_NE(column, nullptr);
+    const QRect text = column->geometry();
+    const QPoint picture(text.left() > battle->width() / 2 ? 40 : battle->width() - 40, battle->height() / 2);
+    QTest::mouseClick(battle, Qt::LeftButton, {}, picture);
+    settle();
+    EXPECT_TRUE(battle->backgroundRevealed());
+    EXPECT_FALSE(column->isVisible());
+    EXPECT_FALSE(battle->status()->isVisible());
+    SaveScreenshot(screen.get(), QStringLiteral("Battle-Picture-%1").arg(DeviceProfile::current().name));
+    QTest::mouseClick(battle, Qt::LeftButton, {}, picture);
+    settle();
+    EXPECT_FALSE(battle->backgroundRevealed());
+    EXPECT_TRUE(column->isVisible());
+    EXPECT_TRUE(battle->status()->isVisible());
+    EXPECT_FALSE(battle->optionButtons().isEmpty());
 }
 
 // A parley they propose and we accept plays its scene on the battle screen: taking what they

@@ -507,18 +507,18 @@ TEST_F(ManagementScreenTest, TheVellumsTimingsAndInsets)
             EXPECT_EQ(frame->sheet()->width(), int(frame->openWidth()));
             bool closed = false;
             QPointer<VellumController> weak(frame);
-            // What the frame is when it has rolled up, seen at that moment: a loaded machine may
-            // let the sinking end before the wait below looks again.
-            bool aliveWhenRolledUp = false;
-            double clipperWhenRolledUp = 0;
+            // What the frame is when it has rolled up is taken then: on a loaded machine the
+            // sinking may be over before the wait below looks again.
+            bool aliveWhenRolled = false;
+            double widthWhenRolled = 0;
             EXPECT_DOUBLE_EQ(frame->transitionIn(false, animated, [&] {
                 closed = true;
-                aliveWhenRolledUp = !weak.isNull();
-                if (weak) clipperWhenRolledUp = weak->clipperWidth();
+                aliveWhenRolled = !weak.isNull();
+                if (weak) widthWhenRolled = weak->clipperWidth();
             }), 2 * d);
             EXPECT_TRUE(WaitUntil([&closed] { return closed; }));
-            ASSERT_TRUE(aliveWhenRolledUp) << "the frame sinks on after it has rolled up";
-            EXPECT_DOUBLE_EQ(clipperWhenRolledUp, 108);
+            EXPECT_TRUE(aliveWhenRolled) << "the frame sinks on after it has rolled up";
+            EXPECT_DOUBLE_EQ(widthWhenRolled, 108);
             EXPECT_TRUE(WaitUntil([&weak] { return weak.isNull(); }));
         }
         // A framed reorganize dialog has no side insets, and on the phone a top of 20 and no bottom.

@@ -18,6 +18,7 @@
 #include "script/ScriptTypes.h"
 #include "ui/scene/CombatStatusView.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/GameUI.h"
@@ -39,6 +40,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -119,6 +121,7 @@ BattleController::BattleController(int type, QWidget* parent)
     m_heroGroup->setObjectName(QStringLiteral("heroGroup"));
     m_heroButton = new LeaderButton(m_heroGroup);
     m_heroButton->setObjectName(QStringLiteral("heroButton"));
+    connect(m_heroButton, &QAbstractButton::clicked, this, [this] { showLeaderInfo(); });
     m_heroName = new QLabel(m_heroGroup);
     m_heroName->setObjectName(QStringLiteral("heroName"));
     m_heroName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -128,9 +131,14 @@ BattleController::BattleController(int type, QWidget* parent)
     m_debugInfo->setObjectName(QStringLiteral("debugInfo"));
     m_debugInfo->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 140); }"));
     m_debugInfo->hide();
+    // The debug console's changes to the combat show at once.
+    m_debugToken = NotificationCenter::defaultCenter().addObserver(QStringLiteral("kUpdateDebugNotification"), [this](const Notification&) {
+        updateDebugInfo();
+        if (const Combat* combat = battle(); combat && m_status->isVisible()) m_status->updateToCombat(*combat, true);
+    });
 }
 
-BattleController::~BattleController() = default;
+BattleController::~BattleController() { NotificationCenter::defaultCenter().removeObserver(m_debugToken); }
 
 Combat* BattleController::battle() const { return Game::sharedGame().battle(); }
 
@@ -181,6 +189,9 @@ void BattleController::addInitialPreparation()
                         m_lastSelectedRow = -1;
                     } else {
                         m_lastSelectedRow = index.row();
+                        auto* source = qobject_cast<TreasureDataSource*>(list->model());
+                        if (const TreasurePtr treasure = source ? source->treasureAtRow(index.row()) : nullptr)
+                            showInfo(treasure->summaryWithUses(), list, index);
                     }
                 });
             }
@@ -628,11 +639,50 @@ void BattleController::hideHero()
     GameUI::hideAllDescriptions();
 }
 
+void BattleController::showLeaderInfo()
+{
+    if (!m_hero) return;
+    if (!m_heroHelper) m_heroHelper = new AdvisorHelper(m_heroButton, this);
+    if (m_heroHelper->showing() == AdvisorHelper::ShowingInfo) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:HideDescription"));
+        return;
+    }
+    const Combat* combat = battle();
+    m_heroHelper->showInfoFor(m_hero, combat && combat->position() == 3 ? 0 : 1, m_heroButton, 0);
+}
+
 void BattleController::updateDebugInfo()
 {
     const Combat* combat = battle();
     m_debugInfo->setVisible(QAEnabled() && combat);
     if (combat) m_debugInfo->setText(combat->description());
+}
+
+void BattleController::toggleText()
+{
+    m_backgroundRevealed = !m_backgroundRevealed;
+    const bool hide = m_backgroundRevealed;
+    const Combat* combat = battle();
+    if (combat && combat->isHeroicCombat() && m_hero) m_heroGroup->setVisible(!hide);
+    const double duration = GameUI::toggleTextDuration();
+    for (QWidget* view : {static_cast<QWidget*>(m_vellum), textColumn(), static_cast<QWidget*>(m_status)}) {
+        if (view == m_status && !m_started) continue;
+        UIViewCorvel::setHiddenWithFade(view, hide, duration);
+    }
+    if (QAEnabled()) m_debugInfo->show();
+}
+
+void BattleController::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click on the picture, away from the text, shows the picture alone or brings the text back.
+    const QPoint at = event->position().toPoint();
+    if (!m_vellum->geometry().contains(at) || m_backgroundRevealed) {
+        if (!m_heroGroup->isVisible() || !m_heroGroup->geometry().contains(at)) {
+            toggleText();
+            return;
+        }
+    }
+    InteractiveController::mouseReleaseEvent(event);
 }
 
 void BattleController::didAnimateIn()

@@ -74,7 +74,12 @@ public:
     // --- The hero -------------------------------------------------------------------------------
     void updateHero();
     void hideHero();
+    // The hero's information balloon, or its closing when it shows.
+    void showLeaderInfo();
     void updateDebugInfo();
+    // A click on the picture hides the text (and shows the QA label); another brings it back.
+    void toggleText();
+    bool backgroundRevealed() const { return m_backgroundRevealed; }
 
     // --- The scene player's messages ----------------------------------------------------------------
     void doResponseNumber(int n) override;
@@ -89,6 +94,7 @@ protected:
     void sceneContinues() override;
     void layoutViews() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     static int prepareForType(int type);
@@ -118,4 +124,7 @@ private:
     QLabel* m_debugInfo = nullptr;
     Person* m_hero = nullptr;  // the player clan owns it
     QList<QPointer<StandardButton>> m_parleyButtons;
+    class AdvisorHelper* m_heroHelper = nullptr;
+    bool m_backgroundRevealed = false;
+    NotificationCenter::Token m_debugToken = 0;
 };

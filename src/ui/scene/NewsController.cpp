@@ -12,6 +12,7 @@
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/StandardButton.h"
@@ -73,6 +74,7 @@ NewsController::NewsController(const QString& sceneName, int type, QWidget* pare
     m_speakerButton = new LeaderButton(m_clipper);
     m_speakerButton->setObjectName(QStringLiteral("speakerButton"));
     m_speakerButton->hide();
+    connect(m_speakerButton, &QAbstractButton::clicked, this, [this] { showSpeakerInfo(); });
     m_speakerName = new QLabel(m_clipper);
     m_speakerName->setObjectName(QStringLiteral("speakerName"));
     m_speakerName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -146,6 +148,17 @@ void NewsController::setupSpeaker()
     m_speakerName->setAccessibleName(QString());
     m_speakerName->show();
     layoutViews();
+}
+
+void NewsController::showSpeakerInfo()
+{
+    if (!m_speaker) return;
+    if (!m_speakerHelper) m_speakerHelper = new AdvisorHelper(m_speakerButton, this);
+    if (m_speakerHelper->showing() == AdvisorHelper::ShowingInfo) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:HideDescription"));
+        return;
+    }
+    m_speakerHelper->showInfoFor(m_speaker, 0, m_speakerButton, 4);
 }
 
 void NewsController::newMusic()

@@ -32,6 +32,8 @@ public:
     // --- The scene --------------------------------------------------------------------------
     void initializeFromScript() override;
     void setupSpeaker();
+    // The speaker's information balloon, or its closing when it shows.
+    void showSpeakerInfo();
     void setupMiniRaidDialog(int message) override;
     void sceneDone() override;
     void tappedDone() override;
@@ -82,6 +84,7 @@ private:
     QPointer<StandardButton> m_cancelButton;
     double m_clipperWidth = -1;
     double m_slide = 0;
+    class AdvisorHelper* m_speakerHelper = nullptr;
     bool m_closing = false;
     bool m_closed = false;
 };
