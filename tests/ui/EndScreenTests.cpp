@@ -114,6 +114,30 @@ TEST_F(EndScreenTest, VictoryShowsEachPictureForItsTimeThenTheGameOverScreen)
     setDurationDivisor(1e7);
 }
 
+// In QA mode the skip button jumps to the last picture at the next change.
+TEST_F(EndScreenTest, TheQaSkipJumpsToTheLastPicture)
+{
+    startGame(57);
+    open();
+    SetQAEnabled(true);
+    struct Restore {
+        ~Restore() { SetQAEnabled(false); }
+    } restore;
+    setDurationDivisor(100);
+    FakeClock clock;
+    endTheGame(kGameWon);
+    settle();
+    auto* victory = installed<VictoryController>();
+    ASSERT_NE(victory, nullptr);
+    clock.advance(0);
+    ASSERT_TRUE(victory->skipButton()->isVisible());
+    QTest::mouseClick(victory->skipButton(), Qt::LeftButton);
+    EXPECT_FALSE(victory->skipButton()->isVisible());
+    clock.advance(VictoryController::durationOfScreen());
+    EXPECT_EQ(victory->screen(), Game::sharedGame().chapter().endPictureCount());
+    setDurationDivisor(1e7);
+}
+
 // The game-over screen after a loss: the captions of the end, the saga reread and closed, the
 // saga mailed with the saga attached, and the main menu.
 TEST_F(EndScreenTest, TheGameOverScreenRereadsMailsAndReturnsToTheMainMenu)

@@ -3,9 +3,11 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/MythDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/LoreScreenController.h"
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/scene/SceneController.h"
@@ -30,6 +32,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
         made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
+        made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
+        made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
