@@ -11,6 +11,7 @@
 #include "game/GameTypes.h"
 #include "game/Saga.h"
 #include "game/SkillTests.h"
+#include "model/Clan.h"
 #include "script/QueueItem.h"
 #include "script/SceneQueue.h"
 #include "ui/scene/SceneController.h"
@@ -226,6 +227,60 @@ TEST_F(DebugConsoleTest, QueueingTwiceKeepsOneItem)
     settle();
     EXPECT_EQ(queued(game, QStringLiteral("scene_ThinHarvest")), 1);
     EXPECT_EQ(screen->debugDialog(), console) << "queueing leaves the console open";
+}
+
+// Explore forces a script as the next exploration's scene whatever it is, and warns when it does
+// not look like one: a scene without the tag or "Explor" in its name, a code script whose name
+// does not end in "Midpoint".
+TEST_F(DebugConsoleTest, ExploreForcesTheScriptAndWarnsWhenItLooksWrong)
+{
+    startGame(107);
+    const struct {
+        const char* script;
+        const char* warning;
+    } cases[] = {
+        {"scene_ExploreFord", ""},
+        {"scene_ThinHarvest", "Not an exploration script?"},
+        {"code_Setup", "Not an exploration script"},
+    };
+    for (const auto& c : cases) {
+        Game::setVariableToInteger(QStringLiteral("forceMission"), 0);
+        const DebugCommands::Warning warning = DebugCommands::exploreScript(QString::fromLatin1(c.script));
+        EXPECT_EQ(warning.title, QString::fromLatin1(c.warning)) << c.script;
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("forceMission")), 1) << c.script;
+        EXPECT_EQ(Game::stringVariable(QStringLiteral("forceMissionScript")), QString::fromLatin1(c.script));
+    }
+}
+
+// "Dump Clans" shows every other clan's explanation and keeps the console open; a raid command
+// whose people the chapter lacks says so and changes nothing.
+TEST_F(DebugConsoleTest, CommandsThatKeepTheConsoleOpen)
+{
+    Game& game = startGame(108);
+    open();
+    DebugDialogController* console = openConsole();
+    ASSERT_NE(console, nullptr);
+    console->showDebugStuff();
+    console->doCommand(QStringLiteral("Dump Clans"));
+    settle();
+    ASSERT_EQ(screen->debugDialog(), console);
+    int others = 0;
+    for (const Clan* clan : Clan::allClans())
+        if (!clan->isGroup() && !clan->isPlayerClan()) {
+            ++others;
+            const QString explanation = clan->explanationWithDetail(4);
+            EXPECT_FALSE(explanation.isEmpty());
+            EXPECT_TRUE(console->info()->toPlainText().contains(explanation)) << explanation.toStdString();
+        }
+    EXPECT_GT(others, 0);
+
+    ASSERT_EQ(Clan::clanWithStereotype(QStringLiteral("kragmar")), nullptr) << "the sample chapter has no dwarfs";
+    const int items = int(game.queue().items().size());
+    console->doCommand(QStringLiteral("Dwarf Raid"));
+    settle();
+    EXPECT_EQ(screen->debugDialog(), console);
+    EXPECT_EQ(console->info()->toPlainText(), QStringLiteral("No clan to raid for \"Dwarf Raid\""));
+    EXPECT_EQ(int(game.queue().items().size()), items);
 }
 
 // The chapter's list: 9 raid commands in chapter 1, 8 in another, then the 37 general ones; and
