@@ -10,6 +10,8 @@
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/scene/IntroController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
 #include "ui/shell/VictoryController.h"
@@ -32,6 +34,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
         made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
+        made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
@@ -46,6 +49,7 @@ QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
     static QHash<QString, ScreenControllers::SceneFactory> table = [] {
         QHash<QString, ScreenControllers::SceneFactory> made;
         made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
+        made.insert(QStringLiteral("IntroController"), [](const QString& scene) { return new IntroController(scene); });
         return made;
     }();
     return table;
