@@ -12,6 +12,7 @@
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/scene/IntroController.h"
+#include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
 #include "ui/shell/VictoryController.h"
@@ -50,6 +51,7 @@ QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
         QHash<QString, ScreenControllers::SceneFactory> made;
         made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
         made.insert(QStringLiteral("IntroController"), [](const QString& scene) { return new IntroController(scene); });
+        made.insert(QStringLiteral("QuestController"), [](const QString& scene) { return new QuestController(scene); });
         return made;
     }();
     return table;
