@@ -63,7 +63,9 @@ TEST_F(MissionDecisionsTest, WhereAPartyMayGoAndWhyNot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goal);
         EXPECT_EQ(MissionDecisions::canForayTo(c.goal, c.at), c.allowed);
-        if (!c.allowed) EXPECT_EQ(MissionDecisions::refusalForForay(c.goal, c.at).note, QLatin1String(c.note));
+        if (!c.allowed) {
+            EXPECT_EQ(MissionDecisions::refusalForForay(c.goal, c.at).note, QLatin1String(c.note));
+        }
     }
     // A dead hex no longer exists, whatever the goal.
     const HexPosition hex = MapHex::hexAtPoint(*closed);
