@@ -1,6 +1,7 @@
 // The game's window.
 #include "app/AppWindow.h"
 
+#include "app/DebugDialogController.h"
 #include "app/MainMenuController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScaledGameView.h"
@@ -14,6 +15,7 @@
 AppWindow::AppWindow(SaveManager& saves, bool qaSwitch, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("AppWindow"));
+    DebugDialogController::installInGameScreen();
     setWindowTitle(QStringLiteral("Varnhol"));
     const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
     m_root = new QWidget;

@@ -423,6 +423,17 @@ public:
     virtual void initializeClans();
     virtual void initializePeople();
     virtual void questionnaireCompleted();
+    // --- The end of the opening's questionnaire (GameHooks.cpp) -----------------------------
+    // The clan-name rule of the naming page: the typed name trimmed of blanks and line breaks
+    // at both ends is empty (the chapter's default name is taken) or 2 to 16 characters long.
+    static bool isAcceptableClanName(const QString& typed);
+    // The name the clan takes for a typed one: trimmed, the default name when empty.
+    QString clanNameForTyped(const QString& typed) const;
+    // The questionnaire is answered, on screen or by the headless player: a naming scene still
+    // queued is no longer due, the saga begins ("fragment_TrackSaga") and the chapter sets the
+    // game up from the answers (questionnaireCompleted). The caller saves, then the turn loop
+    // goes on with advanceFromQuestionnaire().
+    void completeQuestionnaire();
     virtual QueueItemPtr returnedMission(const QueueItemPtr& item) { return item; }
     virtual QString scriptFor(int purpose) { return QString(); }
     virtual bool scriptIsStillValid(const QueueItem& item) { return true; }

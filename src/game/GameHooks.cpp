@@ -6,6 +6,7 @@
 #include "playerclan/PlayerClan.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
+#include "script/SceneQueue.h"
 #include "utilities/Log.h"
 #include "script/OSL.h"
 #include "script/ScriptVariableNames.h"
@@ -35,6 +36,30 @@ void Game::initializePeople()
 void Game::questionnaireCompleted()
 {
     VH_ASSERT(false, QStringLiteral("subclass must override"));
+}
+
+bool Game::isAcceptableClanName(const QString& typed)
+{
+    const qsizetype n = typed.trimmed().size();
+    return n == 0 || (n >= 2 && n <= 16);
+}
+
+QString Game::clanNameForTyped(const QString& typed) const
+{
+    const QString name = typed.trimmed();
+    return name.isEmpty() ? defaultClanName() : name;
+}
+
+void Game::completeQuestionnaire()
+{
+    // The naming page is reached from the last question; a player who skips it (or the headless
+    // player, who takes the clan's name as it is) leaves it queued.
+    QStringList naming;
+    for (const QueueItemPtr& item : m_queue->items())
+        if (item && scriptHasTag(item->name(), QStringLiteral("@nameentry"))) naming.append(item->name());
+    for (const QString& name : std::as_const(naming)) m_queue->dequeueScript(name);
+    if (scriptExists(QStringLiteral("fragment_TrackSaga"))) runScript(QStringLiteral("fragment_TrackSaga"));
+    questionnaireCompleted();
 }
 
 Nursery* Game::nurseryForClan(const Clan&)

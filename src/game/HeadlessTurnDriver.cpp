@@ -104,8 +104,7 @@ void HeadlessTurnDriver::showScene(const QueueItemPtr& item)
     // The chapter's opening has asked the questionnaire: as the intro screen's end does, the
     // saga begins, the chapter sets the game up from the answers, and the loop goes on.
     if (item->type() == kQueueIntroduction && item->name() == m_game.chapter().firstScript()) {
-        if (m_game.scriptExists(QStringLiteral("fragment_TrackSaga"))) m_game.runScript(QStringLiteral("fragment_TrackSaga"));
-        m_game.questionnaireCompleted();
+        m_game.completeQuestionnaire();
         m_loop.advanceFromQuestionnaire();
         return;
     }

@@ -55,50 +55,12 @@ void hideTutorialCard()
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
 }
 
-// A transparent column widget: the text column's contents.
-class ColumnContents : public QWidget {
-public:
-    explicit ColumnContents(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-};
-
 }  // namespace interactivecontroller
 
 InteractiveController::InteractiveController(const QString& layoutName, const QString& sceneName, QWidget* parent)
-    : BaseController(layoutName, parent)
+    : BaseScriptController(layoutName, parent)
 {
-    using namespace interactivecontroller;
     setFocusPolicy(Qt::StrongFocus);
-    // The picture, and the text column with the intro text at its top.
-    m_background = new QLabel(this);
-    m_background->setObjectName(QStringLiteral("background"));
-    m_background->setAlignment(Qt::AlignCenter);
-    m_background->setScaledContents(true);
-    m_textColumn = new QWidget(this);
-    m_textColumn->setObjectName(QStringLiteral("textHolder"));
-    auto* holder = new QVBoxLayout(m_textColumn);
-    holder->setContentsMargins(0, 0, 0, 0);
-    m_scroller = new QScrollArea(m_textColumn);
-    m_scroller->setObjectName(QStringLiteral("scroller"));
-    m_scroller->setWidgetResizable(true);
-    m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroller->viewport()->setAutoFillBackground(false);
-    m_scrollContents = new ColumnContents(m_scroller);
-    m_scrollContents->setObjectName(QStringLiteral("scrollContents"));
-    m_column = new QVBoxLayout(m_scrollContents);
-    m_column->setContentsMargins(4, 4, 4, 4);
-    m_column->setSpacing(0);
-    m_column->setAlignment(Qt::AlignTop);
-    m_introText = new StandardLabel(m_scrollContents);
-    m_introText->setObjectName(QStringLiteral("introText"));
-    m_introText->setWordWrap(true);
-    m_introText->setTextFormat(Qt::PlainText);
-    m_introText->setFont(GameUI::textFont());
-    m_column->addWidget(m_introText);
-    m_column->addStretch(1);
-    m_scroller->setWidget(m_scrollContents);
-    holder->addWidget(m_scroller);
 
     // 1-2: the values the change display compares with; the scene's name.
     saveOriginalValues();
@@ -151,14 +113,6 @@ int InteractiveController::textPosition() const
     return position == 0 ? 3 : position;
 }
 
-QList<QWidget*> InteractiveController::columnViews() const
-{
-    QList<QWidget*> views;
-    for (int i = 0; i < m_column->count(); ++i)
-        if (QWidget* view = m_column->itemAt(i)->widget(); view && view != m_introText) views.append(view);
-    return views;
-}
-
 // --- The view ------------------------------------------------------------------------------------
 
 void InteractiveController::ensureViewLoaded()
@@ -207,6 +161,7 @@ void InteractiveController::applyDeferredDisabledResponses()
 
 void InteractiveController::didAnimateIn()
 {
+    BaseScriptController::didAnimateIn();
     showDeltas();
     setFocus();
 }
@@ -222,8 +177,6 @@ void InteractiveController::setupMiniRaidDialog(int message)
     VH_ASSERT(false, QStringLiteral("setupMiniRaidDialog for base class"));
 }
 
-QColor InteractiveController::textColor() const { return GameUI::textColor(); }
-QColor InteractiveController::previousResponseColor() const { return GameUI::previousResponseColor(); }
 QColor InteractiveController::responseTextColor() const { return GameUI::selectableColor(); }
 QColor InteractiveController::textShadowColor() const { return QColor::fromRgbF(0.924f, 0.845f, 0.608f, 1); }
 
@@ -452,31 +405,10 @@ StandardLabel* InteractiveController::addCaption(const QString& caption)
     return label;
 }
 
-void InteractiveController::addGap(double gap)
-{
-    // The column's last item is its stretch: views go before it.
-    m_column->insertSpacing(m_column->count() - 1, int(gap));
-}
-
 void InteractiveController::addFullWidthView(QWidget* view, double gap)
 {
     ensureViewLoaded();
-    addGap(gap);
-    view->setParent(m_scrollContents);
-    m_column->insertWidget(m_column->count() - 1, view);
-    view->show();
-}
-
-StandardButton* InteractiveController::buttonWithText(const QString& text)
-{
-    auto* button = new StandardButton(text, m_scrollContents);
-    button->setTitleFont(GameUI::responseFont());
-    button->setTitleColor(responseTextColor(), 0);
-    button->setContentHorizontalAlignment(Qt::AlignLeft);
-    button->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    button->setAccessibleName(text);
-    return button;
+    BaseScriptController::addFullWidthView(view, gap);
 }
 
 StandardButton* InteractiveController::responseWithText(const QString& text)
@@ -493,29 +425,6 @@ StandardButton* InteractiveController::buttonNumber(int n) const
                                                                 && button->property("response").toBool())
             return button;
     return nullptr;
-}
-
-StandardButton* InteractiveController::addProceedButtonWithAction(std::function<void()> action)
-{
-    return addProceedButtonWithTitle(QStringLiteral("Proceed"), std::move(action));
-}
-
-StandardButton* InteractiveController::addProceedButtonWithTitle(const QString& title, std::function<void()> action)
-{
-    auto* button = new StandardButton(title, m_scrollContents);
-    button->setObjectName(QStringLiteral("proceedButton"));
-    button->setTitleFont(GameUI::proceedFont());
-    button->setTitleColor(GameUI::responseHilightColor(), 0);
-    button->setAccessibleName(title);
-    connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    auto* row = new QWidget(m_scrollContents);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch(1);
-    layout->addWidget(button);
-    addFullWidthView(row, GameUI::finalButtonGap());
-    m_proceedButton = button;
-    return button;
 }
 
 void InteractiveController::addResponses()

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "platform/NotificationCenter.h"
-#include "ui/toolkit/BaseController.h"
+#include "ui/scene/BaseScriptController.h"
 #include "ui/toolkit/StandardButton.h"
 
 #include <QList>
@@ -26,15 +26,15 @@
 class BaseDataSource;
 class OSL;
 class QLabel;
-class QLineEdit;
-class QListView;
+#include <QLineEdit>
+#include <QListView>
 class QScrollArea;
 class QVBoxLayout;
 class RingSlider;
 class Script;
 class StandardLabel;
 
-class InteractiveController : public BaseController {
+class InteractiveController : public BaseScriptController {
     Q_OBJECT
 public:
     // Creates the screen and runs the scene up to its first stop: the messages it posts on the
@@ -75,11 +75,8 @@ public:
     void finishLayoutAndShowScroll();
     void finishLayoutFixResponsesAndShowScroll();
     QLabel* addVoiceOverLabelLeft(double x);
-    void addFullWidthView(QWidget* view, double gap);
-    void addGap(double gap);
-    StandardButton* buttonWithText(const QString& text);
-    StandardButton* addProceedButtonWithAction(std::function<void()> action);
-    StandardButton* addProceedButtonWithTitle(const QString& title, std::function<void()> action);
+    // The first page is built before anything is appended after it.
+    void addFullWidthView(QWidget* view, double gap) override;
 
     // --- Responses -------------------------------------------------------------------------------
     void doResponse(StandardButton* button);
@@ -133,10 +130,6 @@ public:
     QString spokenDeltas() const;
 
     // --- State the tests and the shell read --------------------------------------------------------
-    StandardLabel* introText() const { return m_introText; }
-    QWidget* scrollContents() const { return m_scrollContents; }
-    QScrollArea* scroller() const { return m_scroller; }
-    StandardButton* proceedButton() const { return m_proceedButton; }
     QListView* chooseList() const { return m_chooseList; }
     const QList<QPointer<RingSlider>>& sliders() const { return m_sliders; }
     int responseCount() const { return m_responseCount; }
@@ -147,8 +140,6 @@ public:
     QLabel* visualDescription() const { return m_visualDescription; }
     QLineEdit* nameField() const { return m_nameField; }
     void setNameField(QLineEdit* field) { m_nameField = field; }
-    // The text column's views below the intro text, in order.
-    QList<QWidget*> columnViews() const;
 
     // --- What subclasses override -------------------------------------------------------------------
     virtual void initializeFromScript();
@@ -158,17 +149,13 @@ public:
     virtual void tappedDone();
     virtual bool canShowAdvice() const { return false; }
     virtual void showNextAdvice() {}
-    virtual QColor textColor() const;
-    virtual QColor previousResponseColor() const;
-    virtual QColor responseTextColor() const;
-    virtual QColor textShadowColor() const;
+    QColor responseTextColor() const override;
+    QColor textShadowColor() const override;
     void didAnimateIn() override;
 
 protected:
     // The subclass puts the text column where its layout wants it.
     QWidget* textColumn() const { return m_textColumn; }
-    // The picture behind the text (the subclass sizes it).
-    QLabel* background() const { return m_background; }
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -200,13 +187,6 @@ private:
     int m_responseCount = 0;
     int m_yesNoCount = 0;
 
-    QLabel* m_background = nullptr;
-    QWidget* m_textColumn = nullptr;
-    QScrollArea* m_scroller = nullptr;
-    QWidget* m_scrollContents = nullptr;
-    QVBoxLayout* m_column = nullptr;
-    StandardLabel* m_introText = nullptr;
-    QPointer<StandardButton> m_proceedButton;
     QPointer<QListView> m_chooseList;
     std::unique_ptr<BaseDataSource> m_chooseDataSource;
     QList<QPointer<RingSlider>> m_sliders;

@@ -273,7 +273,7 @@ void ManagementController::switchAdvisor(qint64 seat)
     // A row of advisor faces shows the remark beside the seat's face; without one, the remark
     // opens in a balloon above the advice button (or the screen's corner).
     QWidget* row = m_advisors;
-    if (row && row->metaObject()->indexOfMethod("setAdvisor(qint64,QString)") >= 0) {
+    if (row && row->isVisible() && row->metaObject()->indexOfMethod("setAdvisor(qint64,QString)") >= 0) {
         QMetaObject::invokeMethod(row, "setAdvisor", Q_ARG(qint64, seat), Q_ARG(QString, text));
         return;
     }

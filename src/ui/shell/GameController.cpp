@@ -162,8 +162,7 @@ void GameController::advanceTrainer()
     const QString completed = topic ? topic->completed() : QString();
     if (completed.isEmpty()) {
     } else if (completed == QLatin1String("Questionnaire")) {
-        game.runScript(QStringLiteral("fragment_TrackSaga"));
-        game.questionnaireCompleted();
+        game.completeQuestionnaire();
         saveGame(true);
         game.advanceTurn();
         save = true;

@@ -862,6 +862,9 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             cancelDialog();
             return;
         }
+    } else if (event->key() == Qt::Key_D && event->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
+        // The testers' console (QA mode only).
+        if (showDebugDialog()) return;
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return takes the default button: the season's confirmation when it is out, else the
         // HUD's proceed button.

@@ -153,6 +153,13 @@ public:
     // Called back when the unwind to the main menu happens (the app shows its menu).
     static void setMainMenuHandler(std::function<void()> handler);
 
+    // The testers' debug console over the screen (QA mode only; Ctrl+Alt+D on the game screen):
+    // the program installs its maker. Answers the console shown, or null.
+    using DebugDialogMaker = std::function<QWidget*(GameScreenController* screen, BaseController* underlying)>;
+    static void setDebugDialogMaker(DebugDialogMaker maker);
+    QWidget* showDebugDialog();
+    QWidget* debugDialog() const { return m_debugDialog; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -195,4 +202,5 @@ private:
     QPointer<BaseController> m_tutorialController;
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;
+    QPointer<QWidget> m_debugDialog;
 };

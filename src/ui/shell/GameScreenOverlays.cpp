@@ -22,6 +22,7 @@
 #include "utilities/ErrorContext.h"
 #include "utilities/Log.h"
 #include "utilities/MetricsVh.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 #include "utilities/SlotGame.h"
 #include "utilities/VarnholSound.h"
@@ -34,6 +35,12 @@ namespace gamescreenoverlays {
 void hideTutorialCard()
 {
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+}
+
+GameScreenController::DebugDialogMaker& debugDialogMaker()
+{
+    static GameScreenController::DebugDialogMaker maker;
+    return maker;
 }
 
 void fillParent(QWidget* view, QWidget* parent)
@@ -138,6 +145,23 @@ void GameScreenController::showManual(bool open, const QString& anchor)
     manual->deleteLater();
     if (m_manualOverBlackdrop) showBlackdrop(true, 1, true);
     else showBlackdrop(false, 0, true);
+}
+
+// --- The debug console ----------------------------------------------------------------------------------
+
+void GameScreenController::setDebugDialogMaker(DebugDialogMaker maker) { gamescreenoverlays::debugDialogMaker() = std::move(maker); }
+
+QWidget* GameScreenController::showDebugDialog()
+{
+    if (!QAEnabled() || !gamescreenoverlays::debugDialogMaker()) return nullptr;
+    if (m_debugDialog) return m_debugDialog;
+    PlaySoundEffect(QStringLiteral("Alert2"));
+    QWidget* console = gamescreenoverlays::debugDialogMaker()(this, m_screen);
+    if (!console) return nullptr;
+    m_debugDialog = console;
+    gamescreenoverlays::fillParent(console, this);
+    console->setFocus();
+    return console;
 }
 
 // --- Errors and reports ------------------------------------------------------------------------------------

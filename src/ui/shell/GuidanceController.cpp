@@ -1,6 +1,8 @@
 // The HUD: its views, its element sets and their animations, its counters and its buttons.
 #include "ui/shell/GuidanceController.h"
 
+#include "ui/screens/AdvisorsView.h"
+
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Person.h"
@@ -251,8 +253,7 @@ void GuidanceController::buildViews()
     m_scaleInMiles = new QLabel(m_mapInfo);
     m_showClans = new Checkbox(m_mapInfo);
     m_showClans->setAccessibleName(QStringLiteral("Show clans"));
-    m_advisors = new QWidget(this);
-    m_advisors->setObjectName(QStringLiteral("advisors"));
+    m_advisors = AdvisorsView::advisorsWithDelegate([this](qint64 seat) { switchAdvisor(seat); }, this);
 
     // Everything outside the start set is hidden until a set brings it in.
     for (int element : guidance::kElementOrder) {
@@ -364,7 +365,7 @@ void GuidanceController::layoutViews()
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, 120, 32);
     }
-    m_advisors->setGeometry(QRectF(0, above - GameUI::constant(QStringLiteral("advisorsHeight")), w, GameUI::constant(QStringLiteral("advisorsHeight"))).toRect());
+    m_advisors->placeInBand(QRectF(0, above - GameUI::constant(QStringLiteral("advisorsHeight")), w, GameUI::constant(QStringLiteral("advisorsHeight"))).toRect());
 }
 
 void GuidanceController::observe()
@@ -579,6 +580,7 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     }
     // Scene buttons whose side changed with the text position leave too.
     m_textPosition = p;
+    if (m_advisors->textPosition() != p) m_advisors->setTextPosition(p);
     for (int element : guidance::kElementOrder) {
         if (element == element_Help && (o & element_Help) && ((o ^ n) & element_HelpHigh)) layoutViews();
         if (element == element_Statistics && (n & element_Statistics)) {
@@ -708,6 +710,7 @@ void GuidanceController::updateUIAnimated(bool animated)
         }
     }
     m_adviceButton->updateButtonFace();
+    m_advisors->updateFaces();
     const PlayerClan* clan = PlayerClan::playerClan();
     if (!clan) return;
     const int values[8] = {clan->goods(),     clan->herds(),     clan->magic(),     clan->warriors(),
@@ -761,6 +764,8 @@ void GuidanceController::tappedExplore()
     if (!m_baseController || m_baseController->metaObject()->indexOfMethod("showForayDialog()") < 0) return;
     QMetaObject::invokeMethod(m_baseController, "showForayDialog");
 }
+
+QWidget* GuidanceController::advisors() const { return m_advisors; }
 
 void GuidanceController::switchAdvisor(qint64 seat)
 {

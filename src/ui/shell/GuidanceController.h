@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 
+class AdvisorsView;
 class QuantityLabel;
 struct Notification;
 
@@ -119,7 +120,9 @@ public:
     ControlButton* exploreButton() const { return m_exploreButton; }
     QWidget* mapInfo() const { return m_mapInfo; }
     Checkbox* showClans() const { return m_showClans; }
-    QWidget* advisors() const { return m_advisors; }
+    QWidget* advisors() const;
+    // The council's faces above the strip (the advisors element).
+    AdvisorsView* advisorsRow() const { return m_advisors; }
     DescriptionBox* explanation() const { return m_explanation; }
 
     // The eight statistics, in the order of the counters.
@@ -176,5 +179,5 @@ private:
     QPointer<QLabel> m_scaleInKM;
     QPointer<QLabel> m_scaleInMiles;
     QPointer<Checkbox> m_showClans;
-    QWidget* m_advisors = nullptr;
+    AdvisorsView* m_advisors = nullptr;
 };

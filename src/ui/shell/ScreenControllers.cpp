@@ -2,10 +2,14 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/MythDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/LoreScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/scene/IntroController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
 #include "ui/shell/VictoryController.h"
@@ -26,6 +30,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
+        made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
+        made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
+        made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
@@ -38,6 +45,7 @@ QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
     static QHash<QString, ScreenControllers::SceneFactory> table = [] {
         QHash<QString, ScreenControllers::SceneFactory> made;
         made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
+        made.insert(QStringLiteral("IntroController"), [](const QString& scene) { return new IntroController(scene); });
         return made;
     }();
     return table;

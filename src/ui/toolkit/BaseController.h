@@ -70,7 +70,7 @@ public:
     virtual void toggleMoreInfo(QObject* sender) {}
     virtual bool prefersStatusBarHidden() const { return true; }
     // What the council member in seat 1 to 7 advises now (none for another seat or no clan).
-    QString adviceForAdvisor(qint64 seat) const;
+    virtual QString adviceForAdvisor(qint64 seat) const;
     // Switches the shown advice to another council seat (screens with advisors).
     virtual void switchAdvisor(qint64 seat);
     // Where a tutorial or help callout for the named element points, in the root view.

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-class ImageView;
+#include "ui/toolkit/ImageView.h"
 class Person;
 
 // The deity number of a person who worships none: the rune's background shows without a rune.

@@ -1,0 +1,237 @@
+// The script screens' base: the picture, the text holder and its column, the layout primitives,
+// the button factories, the colour hooks, the text toggle and the tutorial hooks.
+#include "ui/scene/BaseScriptController.h"
+
+#include "platform/Assert.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/Log.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace basescriptcontroller {
+
+// The column's contents: transparent, so the vellum behind shows.
+class ScriptColumnContents : public QWidget {
+public:
+    explicit ScriptColumnContents(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+};
+
+}  // namespace basescriptcontroller
+
+// --- ResponseButton ---------------------------------------------------------------------------------
+
+ResponseButton::ResponseButton(const QString& title, QWidget* parent) : StandardButton(title, parent) {}
+
+bool ResponseButton::hasFired() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+void ResponseButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) PlayClickSound();
+    StandardButton::mousePressEvent(event);
+}
+
+void ResponseButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool inside = event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && isDown();
+    // Off before the click's action runs: the action may build the next page at once.
+    if (inside) setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    StandardButton::mouseReleaseEvent(event);
+}
+
+// --- The screen ----------------------------------------------------------------------------------------
+
+BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* parent) : BaseController(layoutName, parent)
+{
+    using namespace basescriptcontroller;
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("background"));
+    m_background->setAlignment(Qt::AlignCenter);
+    m_background->setScaledContents(true);
+    m_background->installEventFilter(this);
+    m_textColumn = new QWidget(this);
+    m_textColumn->setObjectName(QStringLiteral("textHolder"));
+    auto* holder = new QVBoxLayout(m_textColumn);
+    holder->setContentsMargins(0, 0, 0, 0);
+    m_scroller = new QScrollArea(m_textColumn);
+    m_scroller->setObjectName(QStringLiteral("scroller"));
+    m_scroller->setWidgetResizable(true);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scrollContents = new ScriptColumnContents(m_scroller);
+    m_scrollContents->setObjectName(QStringLiteral("scrollContents"));
+    m_column = new QVBoxLayout(m_scrollContents);
+    VH_ASSERT(m_column != nullptr, QStringLiteral("hooked up stackview"));
+    // All spacing comes from the gaps.
+    m_column->setSpacing(0);
+    m_column->setAlignment(Qt::AlignTop);
+    const int margin = int(GameUI::constant(QStringLiteral("layoutMargin")) > 0 ? GameUI::constant(QStringLiteral("layoutMargin")) / 4 : 4);
+    m_column->setContentsMargins(margin, margin, margin, margin);
+    m_introText = new StandardLabel(m_scrollContents);
+    m_introText->setObjectName(QStringLiteral("introText"));
+    m_introText->setWordWrap(true);
+    m_introText->setTextFormat(Qt::PlainText);
+    m_introText->setFont(GameUI::textFont());
+    m_column->addWidget(m_introText);
+    m_column->addStretch(1);
+    m_scroller->setWidget(m_scrollContents);
+    holder->addWidget(m_scroller);
+
+    m_tutorialToken = NotificationCenter::defaultCenter().addObserver(QStringLiteral("tutorialNote"),
+                                                                      [this](const Notification& note) { tutorialNote(note); });
+}
+
+BaseScriptController::~BaseScriptController() { NotificationCenter::defaultCenter().removeObserver(m_tutorialToken); }
+
+QList<QWidget*> BaseScriptController::columnViews() const
+{
+    QList<QWidget*> views;
+    for (int i = 0; i < m_column->count(); ++i)
+        if (QWidget* view = m_column->itemAt(i)->widget(); view && view != m_introText) views.append(view);
+    return views;
+}
+
+// --- The column ------------------------------------------------------------------------------------------
+
+void BaseScriptController::addGap(double gap)
+{
+    // The column's last item is its stretch: views go before it.
+    m_column->insertSpacing(m_column->count() - 1, int(gap));
+}
+
+void BaseScriptController::addFullWidthView(QWidget* view, double gap)
+{
+    addGap(gap);
+    view->setParent(m_scrollContents);
+    m_column->insertWidget(m_column->count() - 1, view);
+    view->show();
+}
+
+StandardButton* BaseScriptController::addProceedButtonWithAction(std::function<void()> action)
+{
+    return addProceedButtonWithTitle(QStringLiteral("Proceed"), std::move(action));
+}
+
+StandardButton* BaseScriptController::addProceedButtonWithTitle(const QString& title, std::function<void()> action)
+{
+    StandardButton* button = buttonWithText(title);
+    button->setObjectName(QStringLiteral("proceedButton"));
+    button->setTitleFont(GameUI::proceedFont());
+    button->setTitleColor(GameUI::responseHilightColor(), 0);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    button->setContentHorizontalAlignment(Qt::AlignHCenter);
+    button->setTitleAlignment(Qt::AlignCenter);
+    if (action) connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+    auto* row = new QWidget(m_scrollContents);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch(1);
+    layout->addWidget(button);
+    addCenteredView(row, GameUI::finalButtonGap());
+    m_proceedButton = button;
+    return button;
+}
+
+// --- Buttons ----------------------------------------------------------------------------------------------
+
+QString BaseScriptController::spokenTitle(const QString& text)
+{
+    QString spoken = text;
+    return spoken.replace(QStringLiteral("eaponthane"), QStringLiteral("eapon thane"));
+}
+
+StandardButton* BaseScriptController::buttonWithText(const QString& text)
+{
+    auto* button = new ResponseButton(text, m_scrollContents);
+    button->setTitleFont(GameUI::responseFont());
+    button->setTitleColor(responseTextColor(), ControlButton::Normal);
+    button->setTitleColor(responseDisabledColor(), ControlButton::Disabled);
+    button->setTitleColor(responseHilightColor(), ControlButton::Highlighted);
+    button->setContentHorizontalAlignment(Qt::AlignLeft);
+    button->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    button->setAccessibleName(spokenTitle(text));
+    return button;
+}
+
+BeadButton* BaseScriptController::beadButtonWithText(const QString& text)
+{
+    auto* button = new BeadButton(m_scrollContents);
+    button->setTitle(text, ControlButton::Normal);
+    const QImage up = BundleImages::imageNamed(QStringLiteral("BtnCenter_02_UP_"));
+    if (!up.isNull()) {
+        button->setBackgroundImage(up, ControlButton::Normal);
+        button->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnCenter_02_DOWN_")), ControlButton::Highlighted);
+        button->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnCenter_02_DIS_")), ControlButton::Disabled);
+    }
+    button->setAccessibleName(text);
+    return button;
+}
+
+// --- Colours -----------------------------------------------------------------------------------------------
+
+QColor BaseScriptController::textColor() const { return GameUI::textColor(); }
+QColor BaseScriptController::responseDisabledColor() const { return GameUI::disabledColor(); }
+QColor BaseScriptController::responseHilightColor() const { return GameUI::responseHilightColor(); }
+QColor BaseScriptController::previousResponseColor() const { return GameUI::previousResponseColor(); }
+
+// --- The text toggle ------------------------------------------------------------------------------------------
+
+void BaseScriptController::toggleTextAll(bool, std::function<void(bool)>)
+{
+    VH_ASSERT(false, QStringLiteral("toggleTextAll:withCompletion: for base class"));
+}
+
+void BaseScriptController::handleBackgroundTap()
+{
+    toggleText();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TextHidden"), m_position);
+}
+
+bool BaseScriptController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_background && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && shouldToggleText() && m_backgroundTaps) {
+            handleBackgroundTap();
+            return true;
+        }
+    }
+    return BaseController::eventFilter(watched, event);
+}
+
+// --- The tutorial ------------------------------------------------------------------------------------------------
+
+void BaseScriptController::triggerTutorial()
+{
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    const QString name = property("sceneName").toString();
+    if (tutorial) tutorial->triggerScript(name, screenIndex(), m_position);
+}
+
+void BaseScriptController::tutorialNote(const Notification& note)
+{
+    Log::message(QStringLiteral("-[%1 tutorialNote:] ").arg(QString::fromLatin1(metaObject()->className())));
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        tutorial->showNote(note.userInfo.value(QStringLiteral("name")).toString(), m_position);
+}
+
+void BaseScriptController::didAnimateIn()
+{
+    triggerTutorial();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}

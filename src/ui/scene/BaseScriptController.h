@@ -1,0 +1,120 @@
+// The common base of every screen that shows a running scene's text: the scene picture, the text
+// holder with its column (the scene text first, then responses, captions, lists, sliders and the
+// proceed button, separated by gaps), the layout primitives that append to that column, the
+// response and bead button factories, the colour hooks a screen overrides to restyle its text,
+// the text toggle (a click on the picture hides the text and brings it back) and the tutorial
+// hooks (a card per scene when the screen has come in, notes asked for by "tutorialNote").
+// InteractiveController, which runs the scene, is its one direct subclass. Main thread only.
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class StandardLabel;
+
+// Every tappable line of text on the scene screens: a response, "Yes" and "No", and every
+// proceed button. It clicks when pressed and fires once: a release inside it turns its mouse
+// input off (the next page brings new buttons).
+class ResponseButton : public StandardButton {
+    Q_OBJECT
+public:
+    explicit ResponseButton(const QString& title, QWidget* parent = nullptr);
+    // Whether it has fired and takes no more clicks.
+    bool hasFired() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class BaseScriptController : public BaseController {
+    Q_OBJECT
+public:
+    explicit BaseScriptController(const QString& layoutName, QWidget* parent = nullptr);
+    ~BaseScriptController() override;
+
+    // --- The column ------------------------------------------------------------------------------
+    void addGap(double gap);
+    virtual void addFullWidthView(QWidget* view, double gap);
+    // The same as addFullWidthView: a proceed button centres itself in its row.
+    void addCenteredView(QWidget* view, double gap) { addFullWidthView(view, gap); }
+    StandardButton* addProceedButtonWithAction(std::function<void()> action);
+    StandardButton* addProceedButtonWithTitle(const QString& title, std::function<void()> action);
+
+    // --- Buttons -----------------------------------------------------------------------------------
+    // A response button in the screen's colours, not yet in the column and without an action.
+    StandardButton* buttonWithText(const QString& text);
+    // A bead button titled `text` on the centre bead images.
+    BeadButton* beadButtonWithText(const QString& text);
+    // What a screen reader says for a title: the compound "weaponthane" spoken in two words.
+    static QString spokenTitle(const QString& text);
+
+    // --- Colours -----------------------------------------------------------------------------------
+    virtual QColor textColor() const;
+    // None (invalid) unless a screen gives its text a shadow.
+    virtual QColor textShadowColor() const { return QColor(); }
+    virtual QColor responseTextColor() const { return textColor(); }
+    virtual QColor responseDisabledColor() const;
+    virtual QColor responseHilightColor() const;
+    virtual QColor previousResponseColor() const;
+
+    // --- The text toggle ------------------------------------------------------------------------------
+    virtual bool shouldToggleText() const { return false; }
+    // Hides the text to show the picture whole, or brings it back; a screen that toggles must
+    // say how (the base fails its assertion). `completion` gets whether the animation finished.
+    virtual void toggleTextAll(bool all, std::function<void(bool)> completion);
+    void toggleText() { toggleTextAll(true, {}); }
+    // A click on the picture: the toggle, then the tutorial's "TextHidden" note.
+    void handleBackgroundTap();
+    bool backgroundRevealed() const { return m_backgroundRevealed; }
+    void setBackgroundRevealed(bool revealed) { m_backgroundRevealed = revealed; }
+    // Whether the picture takes clicks now (off while the text moves).
+    bool backgroundTapsEnabled() const { return m_backgroundTaps; }
+    void setBackgroundTapsEnabled(bool on) { m_backgroundTaps = on; }
+
+    // --- The tutorial ----------------------------------------------------------------------------------
+    // The scene's tutorial card for this screen and side.
+    virtual void triggerTutorial();
+    // "tutorialNote": the note named under "name", on the text's side.
+    virtual void tutorialNote(const Notification& note);
+
+    // --- State ------------------------------------------------------------------------------------------
+    // The side the text holder stands on: 1 left, 3 right, 0 not placed yet.
+    int position() const { return m_position; }
+    void setPosition(int position) { m_position = position; }
+    QLabel* background() const { return m_background; }
+    QWidget* textHolder() const { return m_textColumn; }
+    StandardLabel* introText() const { return m_introText; }
+    QWidget* scrollContents() const { return m_scrollContents; }
+    QScrollArea* scroller() const { return m_scroller; }
+    StandardButton* proceedButton() const { return m_proceedButton; }
+    // The column's views below the intro text, in order.
+    QList<QWidget*> columnViews() const;
+
+    void didAnimateIn() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QLabel* m_background = nullptr;
+    QWidget* m_textColumn = nullptr;
+    QScrollArea* m_scroller = nullptr;
+    QWidget* m_scrollContents = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    StandardLabel* m_introText = nullptr;
+    QPointer<StandardButton> m_proceedButton;
+
+private:
+    NotificationCenter::Token m_tutorialToken{};
+    int m_position = 0;
+    bool m_backgroundRevealed = false;
+    bool m_backgroundTaps = true;
+};

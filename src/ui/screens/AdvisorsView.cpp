@@ -1,0 +1,484 @@
+// The advisors row: seats, faces, remarks and details, growing and shrinking on the small layout.
+#include "ui/screens/AdvisorsView.h"
+
+#include "game/Game.h"
+#include "model/Person.h"
+#include "platform/Assert.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "script/OSLValue.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIImage+Varnhol.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace advisorsview {
+
+constexpr char kResetNotification[] = "AdviceView:Reset";
+
+// The bone frame behind a seat's face: the bundle's bone image when there is one, else a
+// painted bone-coloured frame.
+class SeatBone : public QWidget {
+public:
+    SeatBone(int seat, QWidget* parent) : QWidget(parent), m_image(BundleImages::imageNamed(AdvisorsView::backgroundNameForPosition(seat)))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_image.isNull()) {
+            p.drawImage(rect(), m_image);
+            return;
+        }
+        const QRectF frame = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        QPainterPath path;
+        path.addRoundedRect(frame, frame.width() * 0.18, frame.width() * 0.18);
+        QLinearGradient bone(frame.topLeft(), frame.bottomLeft());
+        bone.setColorAt(0, QColor(0xF1, 0xE7, 0xCF));
+        bone.setColorAt(1, QColor(0xC9, 0xB6, 0x8E));
+        p.fillPath(path, bone);
+        p.setPen(QPen(QColor(0x5A, 0x42, 0x28), 2));
+        p.drawPath(path);
+    }
+
+private:
+    QImage m_image;
+};
+
+// The chief's crown over seat 1: the bundle's image, else a painted gold crown.
+class ChiefCrown : public QWidget {
+public:
+    explicit ChiefCrown(QWidget* parent) : QWidget(parent), m_image(BundleImages::imageNamed(QStringLiteral("ClnRngCrown_")))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("chiefBadge"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (!m_image.isNull()) {
+            p.drawImage(rect(), m_image);
+            return;
+        }
+        const double w = width(), h = height();
+        QPainterPath crown;
+        crown.moveTo(w * 0.2, h * 0.9);
+        crown.lineTo(w * 0.15, h * 0.25);
+        crown.lineTo(w * 0.35, h * 0.55);
+        crown.lineTo(w * 0.5, h * 0.1);
+        crown.lineTo(w * 0.65, h * 0.55);
+        crown.lineTo(w * 0.85, h * 0.25);
+        crown.lineTo(w * 0.8, h * 0.9);
+        crown.closeSubpath();
+        p.fillPath(crown, QColor(0xD9, 0xA8, 0x3A));
+        p.setPen(QPen(QColor(0x5A, 0x3A, 0x10), 1.5));
+        p.drawPath(crown);
+    }
+
+private:
+    QImage m_image;
+};
+
+// A person variable's index (a person or a number), 0 for none.
+int personIndexOfVariable(const QString& name)
+{
+    const OSLValuePtr value = Game::sharedGameExists() ? Game::variable(name) : nullptr;
+    if (!value || value->isZero()) return 0;
+    if (value->isPerson()) return value->personIndex();
+    return value->integer();
+}
+
+bool personListHolds(const QString& name, int index)
+{
+    if (!Game::sharedGameExists() || index <= 0) return false;
+    const OSLValuePtr value = Game::variable(name);
+    if (!value || !value->isPerson()) return false;
+    const QList<int32_t> people = value->isList() ? value->list() : QList<int32_t>{value->personIndex()};
+    return people.contains(index);
+}
+
+}  // namespace advisorsview
+
+AdvisorsView::AdvisorsView(int count, Delegate delegate, QWidget* parent) : HitTransparentView(parent), m_delegate(std::move(delegate))
+{
+    using namespace advisorsview;
+    setObjectName(QStringLiteral("advisors"));
+    m_advisorCount = std::clamp(count, 1, kSeats);
+    m_isQuest = m_advisorCount <= 6;
+    const bool small = GameUI::smallLayout();
+    for (int seat = 1; seat <= m_advisorCount; ++seat) {
+        auto* container = new QWidget(this);
+        container->setObjectName(QStringLiteral("seat%1").arg(seat));
+        new SeatBone(seat, container);
+        auto* button = new LeaderButton(container);
+        button->setProperty("tag", seat);
+        button->setObjectName(QStringLiteral("advisor%1").arg(seat));
+        connect(button, &QAbstractButton::clicked, this, [this, seat] { tappedAdvisor(seat); });
+        auto* name = new QLabel(container);
+        name->setObjectName(QStringLiteral("name%1").arg(seat));
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        name->setTextFormat(Qt::PlainText);
+        QFont font = GameUI::adviceNameFont();
+        font.setCapitalization(QFont::SmallCaps);
+        name->setFont(font);
+        name->setStyleSheet(QStringLiteral("color: %1; background: rgba(0,0,0,110); border-radius: 4px;").arg(GameUI::adviceNameColor().name()));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The quest row names nobody under the faces; the small council row only its speaker.
+        name->setVisible(!m_isQuest && (!small || seat == 1));
+        m_containers[seat - 1] = container;
+        m_buttons[seat - 1] = button;
+        m_names[seat - 1] = name;
+        m_scale[seat - 1] = (small && !m_isQuest && seat != 1) ? 0.7 : 1.0;
+        if (seat == 1 && !m_isQuest) m_chiefBadge = new ChiefCrown(container);
+    }
+    m_advisorHelper = new AdvisorHelper(this, this);
+    m_advisorHelper->setIsQuest(m_isQuest);
+    if (!m_isQuest) m_currentPosition = 1;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    if (GameUI::bigLayout())
+        center.addObserver(QString::fromLatin1(kResetNotification), [this](const Notification&) { resetAdvice(); }, nullptr, this);
+    center.addObserver(QStringLiteral("Vh:DebugPerson"), [this](const Notification&) { showSpeakerInfoDebug(true); }, nullptr, this);
+}
+
+AdvisorsView::~AdvisorsView() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+AdvisorsView* AdvisorsView::advisorsWithDelegate(Delegate delegate, QWidget* parent)
+{
+    auto* row = new AdvisorsView(kSeats, std::move(delegate), parent);
+    row->updateFaces();
+    return row;
+}
+
+AdvisorsView* AdvisorsView::questersWithDelegate(Delegate delegate, QWidget* parent)
+{
+    auto* row = new AdvisorsView(3, std::move(delegate), parent);
+    if (row->expeditionAdvice()) row->m_currentPosition = 1;
+    row->updateFaces();
+    return row;
+}
+
+QString AdvisorsView::backgroundNameForPosition(int seat)
+{
+    static const int bones[kSeats] = {1, 2, 3, 4, 2, 4, 3};
+    return QStringLiteral("ClnRngBone_0%1_").arg(bones[std::clamp(seat, 1, kSeats) - 1]);
+}
+
+bool AdvisorsView::expeditionAdvice() const { return Game::sharedGameExists() && Game::booleanVariable(QStringLiteral("expeditionAdvice")); }
+
+bool AdvisorsView::isMythic() const { return m_isQuest && !expeditionAdvice(); }
+
+LeaderButton* AdvisorsView::buttonAtPosition(int seat) const
+{
+    return seat >= 1 && seat <= m_advisorCount ? m_buttons[seat - 1].data() : nullptr;
+}
+
+QLabel* AdvisorsView::nameAtPosition(int seat) const
+{
+    return seat >= 1 && seat <= m_advisorCount ? m_names[seat - 1].data() : nullptr;
+}
+
+int AdvisorsView::personAtPosition(int seat) const
+{
+    using namespace advisorsview;
+    if (seat < 1 || seat > m_advisorCount || !Game::sharedGameExists()) return -1;
+    if (m_isQuest) {
+        QList<int> questers;
+        for (const char* name : {"quester", "quester2"})
+            if (const int index = personIndexOfVariable(QString::fromLatin1(name)); index > 0) questers.append(index);
+        return seat <= questers.size() ? questers.at(seat - 1) : -1;
+    }
+    if (expeditionAdvice()) {
+        const int leader = personIndexOfVariable(QStringLiteral("expeditionLeader"));
+        return seat == 4 && leader > 0 ? leader : -1;
+    }
+    const PlayerClan* us = PlayerClan::playerClan();
+    return us ? us->ring(seat) : -1;
+}
+
+const Person* AdvisorsView::leaderAtPosition(int seat) const
+{
+    const int index = personAtPosition(seat);
+    const PlayerClan* us = PlayerClan::playerClan();
+    return index >= 1 && us ? us->personWithIndex(index) : nullptr;
+}
+
+QSizeF AdvisorsView::seatSize(int seat) const
+{
+    // A seat as high as the row, in the bones' proportion (99 by 154 points).
+    const double h = std::max(40, height());
+    const double scale = seat >= 1 && seat <= m_advisorCount ? m_scale[seat - 1] : 1.0;
+    return QSizeF(h * 99.0 / 154.0 * scale, h * scale);
+}
+
+// --- Faces ---------------------------------------------------------------------------------------------
+
+void AdvisorsView::updateFaces()
+{
+    const bool expedition = expeditionAdvice();
+    if (m_chiefBadge) m_chiefBadge->setVisible(!m_isQuest && !expedition);
+    int questers = 0;
+    for (int seat = 1; seat <= m_advisorCount; ++seat)
+        if (personAtPosition(seat) > 0) ++questers;
+    for (int seat = 1; seat <= m_advisorCount; ++seat) {
+        LeaderButton* button = m_buttons[seat - 1];
+        QLabel* name = m_names[seat - 1];
+        QWidget* container = m_containers[seat - 1];
+        if (m_isQuest) container->setVisible(seat <= questers);
+        else container->setVisible(!expedition || seat == 4);
+        Person* person = const_cast<Person*>(leaderAtPosition(seat));
+        if (!person) {
+            button->setImage(QImage(), ControlButton::Normal);
+            button->removeDeityRune();
+            name->clear();
+            button->setEnabled(false);
+            button->setAccessibleName(Game::replacePlaceholdersIn(QStringLiteral("(empty seat on the <.council>)")));
+            button->setAccessibleDescription(QString());
+            continue;
+        }
+        // An expedition's people are drawn as at home, not as away.
+        const int location = person->location();
+        const bool away = (expedition && (location == 14 || location == 16 || location == 23 || location == 24)) || (m_isQuest && location == 14);
+        if (away) person->setLocation(0);
+        const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::imageForPerson(person->index(), false)
+                                                    : UIImageVarnhol::mediumImageForPerson(person->index(), false);
+        if (away) person->setLocation(location);
+        button->setImage(portrait, ControlButton::Normal);
+        button->showDeityRuneForPerson(person);
+        name->setText(person->name());
+        button->setEnabled(true);
+        button->setAccessibleName(accessibleLabelForSeat(seat));
+        button->setAccessibleDescription(accessibleHintForSeat(seat));
+    }
+    if (!m_band.isEmpty()) placeInBand(m_band);
+    else layoutSeats();
+}
+
+void AdvisorsView::setTextPosition(int position)
+{
+    m_textPosition = position;
+    updateFaces();
+}
+
+void AdvisorsView::resizeEvent(QResizeEvent* event)
+{
+    HitTransparentView::resizeEvent(event);
+    layoutSeats();
+}
+
+void AdvisorsView::placeInBand(const QRect& band)
+{
+    m_band = band;
+    if (band.isEmpty()) return;
+    const double gap = GameUI::constant(QStringLiteral("adviceGap"));
+    // Seat sizes follow the band's height.
+    const double h = band.height();
+    double total = 0;
+    for (int seat = 1; seat <= m_advisorCount; ++seat)
+        if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden()) total += h * 99.0 / 154.0 * m_scale[seat - 1];
+    // A quest row with fewer questers moves towards the middle by the missing seats (unless
+    // the text is on the right).
+    double shift = 0;
+    if (m_isQuest && m_textPosition != 3 && m_textPosition != 1) {
+        int questers = 0;
+        for (int seat = 1; seat <= m_advisorCount; ++seat)
+            if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden()) ++questers;
+        shift = h * 99.0 / 154.0 * (3 - questers);
+    }
+    const int width = std::max(1, int(std::ceil(total)) + 1);
+    // At the right edge when the text is on the left, else at the left edge.
+    const int x = m_textPosition == 1 ? band.right() + 1 - int(gap) - width : band.left() + int(gap + shift);
+    setGeometry(x, band.top(), width, band.height());
+    layoutSeats();
+}
+
+void AdvisorsView::layoutSeats()
+{
+    const double overlap = GameUI::smallLayout() ? 1 : 0;
+    double x = 0;
+    for (int seat = 1; seat <= m_advisorCount; ++seat) {
+        QWidget* container = m_containers[seat - 1];
+        if (!container || container->isHidden()) continue;
+        const QSizeF size = seatSize(seat);
+        container->setGeometry(QRectF(x, height() - size.height(), size.width(), size.height()).toRect());
+        const QRect inside = container->rect();
+        for (QObject* child : container->children())
+            if (auto* bone = dynamic_cast<advisorsview::SeatBone*>(child)) bone->setGeometry(inside);
+        const int inset = std::max(3, int(size.width() * 0.08));
+        m_buttons[seat - 1]->setGeometry(inside.adjusted(inset, inset, -inset, -inset - int(size.height() * 0.16)));
+        const int nameHeight = std::max(14, int(size.height() * 0.16));
+        m_names[seat - 1]->setGeometry(QRect(1, inside.height() - nameHeight - 2, inside.width() - 2, nameHeight));
+        if (seat == 1 && m_chiefBadge) {
+            const int badge = int(size.width() * 0.4);
+            m_chiefBadge->setGeometry((inside.width() - badge) / 2, 0, badge, int(badge * 0.6));
+            m_chiefBadge->raise();
+        }
+        x += size.width() - overlap;
+    }
+}
+
+// --- Remarks ------------------------------------------------------------------------------------------------
+
+void AdvisorsView::postHideDescriptions() const
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+}
+
+bool AdvisorsView::silent(const Person* person) const
+{
+    if (!person) return true;
+    return advisorsview::personListHolds(QStringLiteral("absentAdvisor"), person->index())
+           || advisorsview::personListHolds(QStringLiteral("wontAdvise"), person->index());
+}
+
+void AdvisorsView::setAdvisor(qint64 seat, const QString& text)
+{
+    if (seat < 1 || seat > kSeats) return;
+    if (expeditionAdvice() && !m_isQuest && seat != 4) {
+        if (GameUI::smallLayout()) {
+            shrinkButton(int(m_currentPosition));
+            growButton(4);
+        }
+        seat = 4;
+    }
+    postHideDescriptions();
+    if (leaderAtPosition(int(seat))) m_advice = text;
+    const double delay = GameUI::smallLayout() && seat != m_currentPosition ? GameUI::standardDuration() : 0;
+    m_currentPosition = seat;
+    if (text.isNull()) return;
+    if (delay <= 0) {
+        showAdviceText();
+        return;
+    }
+    QPointer<AdvisorsView> self(this);
+    UIClock::current().runAfter(delay, [self] {
+        if (self) self->showAdviceText();
+    });
+}
+
+void AdvisorsView::showAdviceText()
+{
+    const qint64 before = m_advisorHelper->showing();
+    postHideDescriptions();
+    const Person* person = leaderAtPosition(int(m_currentPosition));
+    if (person && person->isAvailableOrOnScreen() && !silent(person) && !m_advice.isNull() && !isMythic()) {
+        m_advisorHelper->showAdviceForView(m_advice, person, buttonAtPosition(int(m_currentPosition)));
+        return;
+    }
+    if (before != AdvisorHelper::ShowingInfo) showSpeakerInfoDebug(false);
+}
+
+void AdvisorsView::showSpeakerInfoDebug(bool debug)
+{
+    if (m_currentPosition <= 0) return;
+    const int seat = int(m_currentPosition);
+    const qint64 direction = (m_isQuest && m_textPosition == 1) || (!m_isQuest && seat >= 6) ? 1 : 0;
+    const int what = debug ? 1 : (expeditionAdvice() ? 4 : 0);
+    m_advisorHelper->showInfoFor(leaderAtPosition(seat), direction, buttonAtPosition(seat), what);
+}
+
+void AdvisorsView::resetAdvice() { m_currentPosition = 0; }
+
+void AdvisorsView::tappedAdvisor(int seat)
+{
+    VH_ASSERT(seat >= 1 && seat <= kSeats, QStringLiteral("tapped 1..7"));
+    const qint64 showing = m_advisorHelper->showing();
+    if (isMythic()) {
+        if (seat == m_currentPosition && showing == AdvisorHelper::ShowingInfo) {
+            postHideDescriptions();
+            m_currentPosition = 0;
+            return;
+        }
+        postHideDescriptions();
+        m_currentPosition = seat;
+        showAdviceText();
+        return;
+    }
+    if (seat != m_currentPosition) {
+        postHideDescriptions();
+        if (GameUI::smallLayout()) {
+            shrinkButton(int(m_currentPosition));
+            growButton(seat);
+        }
+        if (m_delegate) m_delegate(seat);
+        return;
+    }
+    if (showing == AdvisorHelper::ShowingAdvice) {
+        showSpeakerInfoDebug(false);
+    } else if (showing == AdvisorHelper::ShowingInfo) {
+        postHideDescriptions();
+    } else {
+        if (m_isQuest && m_delegate) m_delegate(seat);
+        showAdviceText();
+    }
+}
+
+// --- Growing and shrinking (small layout) ------------------------------------------------------------------
+
+void AdvisorsView::growButton(int seat)
+{
+    if (seat < 1 || seat > m_advisorCount) return;
+    m_scale[seat - 1] = 1.0;
+    if (!m_isQuest) m_names[seat - 1]->show();
+    placeInBand(m_band);
+}
+
+void AdvisorsView::shrinkButton(int seat)
+{
+    if (seat < 1 || seat > m_advisorCount || m_isQuest) return;
+    m_scale[seat - 1] = 0.7;
+    m_names[seat - 1]->hide();
+    placeInBand(m_band);
+}
+
+// --- Screen reader --------------------------------------------------------------------------------------------
+
+QList<int> AdvisorsView::accessibilityOrder() const
+{
+    QList<int> order;
+    const int first = m_currentPosition >= 1 ? int(m_currentPosition) : 1;
+    for (int i = 0; i < m_advisorCount; ++i) {
+        const int seat = (first - 1 + i) % m_advisorCount + 1;
+        if (m_isQuest && personAtPosition(seat) <= 0) continue;
+        order.append(seat);
+    }
+    return order;
+}
+
+QString AdvisorsView::accessibleLabelForSeat(int seat) const
+{
+    const Person* person = leaderAtPosition(seat);
+    if (!person) return Game::replacePlaceholdersIn(QStringLiteral("(empty seat on the <.council>)"));
+    QString title;
+    if (person->isKing()) title = person->gender() == 'M' ? QStringLiteral(". King.") : QStringLiteral(". Queen.");
+    else if (person->ringPosition() == 1) title = QStringLiteral(". Chief.");
+    const Game& game = Game::sharedGame();
+    QString worship = QStringLiteral("Shaman");
+    if (person->deity() != 502)
+        worship = game.validDeity(person->deity()) ? QStringLiteral("worships %1").arg(game.nameOfDeity(person->deity(), false))
+                                                   : QStringLiteral("worships no god");
+    const QString sex = person->gender() == 'M' ? QStringLiteral("male") : QStringLiteral("female");
+    if (seat == m_currentPosition) return QStringLiteral("%1%2 (%3), current advisor (%4)").arg(person->name(), title, worship, sex);
+    return QStringLiteral("%1%2 (%3) (%4)").arg(person->name(), title, worship, sex);
+}
+
+QString AdvisorsView::accessibleHintForSeat(int seat) const
+{
+    if (!leaderAtPosition(seat)) return QString();
+    return isMythic() ? QStringLiteral("toggles info") : QStringLiteral("toggle between advice and info (above)");
+}

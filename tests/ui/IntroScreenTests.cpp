@@ -1,0 +1,161 @@
+// A new game of the sample chapter on the game screen: its intro and questionnaire answered on
+// the intro screen, the naming page's name rules and restore options, START ending the
+// questionnaire as the headless player does (the kept save, the snapshot, the chapter's set-up)
+// and the first scenes that follow playing on screen; screenshots on the tablet and the phone.
+#include "GameScreenFixture.h"
+#include "SceneTestSupport.h"
+#include "ScreenPlayer.h"
+#include "TestSupport.h"
+
+#include "game/Saga.h"
+#include "script/QueueItem.h"
+#include "script/SceneQueue.h"
+#include "playerclan/PlayerClan.h"
+#include "script/QueueKinds.h"
+#include "script/Script.h"
+#include "ui/scene/IntroController.h"
+#include "ui/scene/SceneController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+class IntroScreenTest : public GameScreenFixture {
+protected:
+    // A new game as NEW GAME starts it: the opening scene queued, the questionnaire to come.
+    Game& startNewGame(quint32 seed)
+    {
+        Game::setSeedForNextGame(seed);
+        return Game::startWithChapterID(QStringLiteral("Galdric"), slot.path(), QString(), 0);
+    }
+    IntroController* intro() const { return qobject_cast<IntroController*>(screen->installedScreen()); }
+    // Answers the intro's pages with their first response (and "Proceed") until the naming page
+    // shows; the number of answers.
+    int answerUntilNaming()
+    {
+        int answers = 0;
+        while (intro() && !intro()->nameField() && answers < 40) {
+            if (!scenetest::answerOnce(intro())) break;
+            ++answers;
+            settle();
+        }
+        return answers;
+    }
+    bool savedFileExists(const QString& prefix) const
+    {
+        const QStringList files = QDir(slot.path()).entryList(QDir::Files);
+        for (const QString& file : files)
+            if (file.startsWith(prefix)) return true;
+        return false;
+    }
+};
+
+// NEW GAME: the intro screen plays the founding and every question of the questionnaire, then
+// the naming page in the same screen; START names the clan, completes the questionnaire (the
+// answers set the game up, the saga begins), writes the kept save and the snapshot, and the
+// turn loop goes on to the chapter's first scenes, which play on the scene screen.
+TEST_F(IntroScreenTest, ANewGamesIntroQuestionnaireAndFirstScenesPlayOnScreen)
+{
+    Game& game = startNewGame(11);
+    open();
+    QPointer<IntroController> screenIntro = intro();
+    ASSERT_TRUE(screenIntro) << "the intro screen shows the opening";
+    EXPECT_EQ(screenIntro->scriptName(), QStringLiteral("intro_Founding"));
+    EXPECT_EQ(screenIntro->screenIndex(), screen_Intro);
+    EXPECT_FALSE(screenIntro->nameField());
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Founding-%1").arg(DeviceProfile::current().name));
+
+    const int answers = answerUntilNaming();
+    EXPECT_GE(answers, 9) << "the founding, the questions and the last page's Proceed";
+    ASSERT_TRUE(intro());
+    EXPECT_EQ(intro()->scriptName(), QStringLiteral("intro_ClanName"));
+    EXPECT_EQ(intro()->screenIndex(), screen_IntroRecap);
+    EXPECT_FALSE(intro()->skipButton()->isVisible()) << "no skip on the naming page";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("qaFirstGod")), 311) << "the first answer to the god question";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("restoreMax")), 0) << "the first restore option is chosen";
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Naming-%1").arg(DeviceProfile::current().name));
+
+    QLineEdit* field = intro()->nameField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("  Ashmere  "));
+    EXPECT_TRUE(intro()->playButton()->isEnabled());
+    QTest::mouseClick(intro()->playButton(), Qt::LeftButton);
+    settle();
+
+    EXPECT_EQ(PlayerClan::playerClan()->name(), QStringLiteral("Ashmere")) << "stored trimmed";
+    const QStringList saved = QDir(game.saveSlot()).entryList(QDir::Files);
+    EXPECT_TRUE(saved.contains(QStringLiteral("Save-%1.vh").arg(game.year()))) << "the year's kept save: " << saved.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(saved.contains(QStringLiteral("Snapshot.vh"))) << "the snapshot";
+    EXPECT_TRUE(game.saga().textOfYear(game.year()).contains(QStringLiteral("founded at the ford"))) << "the saga began";
+
+    // The first scenes the chapter's set-up brought play on screen (news over the screen, scenes
+    // on the scene screen), then the game reaches Sacred Time or a management screen.
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-FirstScene-%1").arg(DeviceProfile::current().name));
+    const int shown = screenplayer::finishWhatShows([] { SettleEventsAndAnimations(); }, 80);
+    EXPECT_GE(shown, 1) << "the chapter's first scenes and news showed";
+    EXPECT_FALSE(qobject_cast<InteractiveController*>(screen->installedScreen())) << "the game went on past its first scenes";
+    EXPECT_EQ(screen->installedScreen()->screenIndex(), screen_SacredTime) << "the questionnaire leaves the game in Sacred Time";
+    EXPECT_FALSE(screen->newsScreen());
+    EXPECT_FALSE(game.queue().isInQueue(QStringLiteral("intro_ClanName")));
+}
+
+// The naming page's rules: an empty name takes the chapter's default, one letter or more than 16
+// keep START disabled (the name turns red past 16), exactly 16 is accepted; the restore options
+// set "restoreMax" to 0, 1 and -1; a response on the naming page would keep the typed name.
+TEST_F(IntroScreenTest, TheNameRulesAndTheRestoreOptions)
+{
+    Game& game = startNewGame(12);
+    open();
+    answerUntilNaming();
+    ASSERT_TRUE(intro());
+    QLineEdit* field = intro()->nameField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), game.defaultClanName());
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"", true}, Case{"A", false}, Case{"  A  ", false}, Case{"Ab", true}, Case{"Sixteen letters!", true},
+                          Case{"Seventeen letters", false}, Case{"   Sixteen letters!   ", true}}) {
+        SCOPED_TRACE(c.typed);
+        field->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(intro()->playButton()->isEnabled(), c.accepted);
+        EXPECT_EQ(Game::isAcceptableClanName(QString::fromLatin1(c.typed)), c.accepted) << "the engine's rule and the screen agree";
+        EXPECT_EQ(field->palette().color(QPalette::Text) == QColor(Qt::red), QString::fromLatin1(c.typed).trimmed().size() > 16);
+    }
+    ASSERT_EQ(intro()->radioButtons().size(), 3);
+    struct Restore {
+        int key, restoreMax;
+    };
+    for (const Restore& r : {Restore{2, 1}, Restore{3, -1}, Restore{1, 0}}) {
+        QTest::mouseClick(intro()->radioButtons()[r.key - 1], Qt::LeftButton);
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("restoreMax")), r.restoreMax) << r.key;
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(intro()->radioButtons()[k - 1]->isSelected(), k == r.key);
+    }
+    // An empty name starts the game with the default name.
+    field->clear();
+    QTest::mouseClick(intro()->playButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(PlayerClan::playerClan()->name(), game.defaultClanName());
+}
+
+// The intro on the phone, for people to look at.
+TEST_F(IntroScreenTest, ScreenshotsOnThePhone)
+{
+    useLayout(DeviceLayout::Phone);
+    startNewGame(11);
+    open();
+    ASSERT_TRUE(intro());
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Founding-%1").arg(DeviceProfile::current().name));
+    answerUntilNaming();
+    ASSERT_TRUE(intro());
+    ASSERT_TRUE(intro()->nameField());
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Naming-%1").arg(DeviceProfile::current().name));
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The scene screen on the game screen of a started game of the sample chapter: the text on
+// either side, a response resuming the scene and "Done" ending it, the council's advice in the
+// HUD's advisors row (the first seat, its fallbacks, the cycle, the balloon's remark, the
+// recommended response), the advisors row's seats and clicks, the saga panel, the mini raid
+// dialog's rules, and screenshots of each on the tablet and the phone.
+#include "GameScreenFixture.h"
+#include "SceneTestSupport.h"
+#include "TestSupport.h"
+
+#include "model/Person.h"
+#include "model/PersonTypes.h"
+#include "platform/Assert.h"
+#include "playerclan/PlayerClan.h"
+#include "script/QueueKinds.h"
+#include "script/Script.h"
+#include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/screens/SagaView.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+class SceneScreenTest : public GameScreenFixture {
+protected:
+    SceneController* showScene(const QString& name)
+    {
+        Game::sharedGame().setCurrentScene(name, kQueueScene);
+        screen->showScene(name, kQueueScene, false);
+        settle();
+        auto* scene = qobject_cast<SceneController*>(screen->installedScreen());
+        EXPECT_NE(scene, nullptr) << "the scene screen plays " << name.toStdString();
+        return scene;
+    }
+    static QStringList texts(InteractiveController* scene)
+    {
+        QStringList out;
+        for (QWidget* view : scene->columnViews())
+            if (auto* label = qobject_cast<QLabel*>(view)) out << label->text();
+        return out;
+    }
+    static QList<StandardButton*> responses(InteractiveController* scene)
+    {
+        QList<StandardButton*> out;
+        for (QWidget* view : scene->columnViews())
+            if (auto* button = qobject_cast<StandardButton*>(view); button && button->property("response").toBool()) out << button;
+        return out;
+    }
+    AdvisorsView* row() const { return screen->guidance()->advisorsRow(); }
+    // The seat the scene's first remark should come from, worked out from the council itself.
+    static int expectedFirstSeat(int first, int second)
+    {
+        const PlayerClan* us = PlayerClan::playerClan();
+        const auto available = [us](int seat) {
+            const Person* member = us->ringMember(seat);
+            return member && member->isAvailable();
+        };
+        if (available(first)) return first;
+        if (available(second)) return second;
+        for (int seat = 1; seat <= 7; ++seat)
+            if (available(seat)) return seat;
+        return 0;
+    }
+};
+
+// A scene whose script puts its text on the left stands its panel at the left edge, the advisors
+// row's faces at the right; a scene at the right (its script gives 0) the other way round.
+TEST_F(SceneScreenTest, TheTextStandsOnTheSideItsSceneGives)
+{
+    startGame(3);
+    open();
+    struct Case {
+        const char* scene;
+        int side;
+    };
+    for (const Case& c : {Case{"scene_ShowcaseWell", 1}, Case{"scene_ShowcaseTraders", 3}}) {
+        SCOPED_TRACE(c.scene);
+        QPointer<SceneController> scene = showScene(QString::fromLatin1(c.scene));
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->position(), c.side);
+        EXPECT_EQ(scene->slide(), 0.0) << "the text has slid in";
+        EXPECT_FALSE(scene->backgroundRevealed());
+        const QRect panel = scene->panel()->geometry();
+        if (c.side == 1) EXPECT_LT(panel.center().x(), scene->width() / 2);
+        else EXPECT_GT(panel.center().x(), scene->width() / 2);
+        EXPECT_TRUE(scene->rect().contains(panel)) << "the panel is on screen";
+        EXPECT_EQ(screen->guidance()->textPosition(), c.side);
+        EXPECT_EQ(row()->textPosition(), c.side) << "the faces stand away from the text";
+        // The panel is no taller than its text needs.
+        EXPECT_LT(panel.height(), scene->height() * 3 / 4);
+        SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-%1-%2").arg(c.side == 1 ? QStringLiteral("Left") : QStringLiteral("Right"),
+                                                                                DeviceProfile::current().name));
+        GameController::sharedController().endScriptWithWinLose(0);
+        settle();
+    }
+}
+
+// Response 2 resumes the scene in its branch; "Done" slides the text away and hands the game
+// back to the turn loop, which takes the scene off the screen.
+TEST_F(SceneScreenTest, ResponseTwoResumesTheSceneAndDoneEndsIt)
+{
+    startGame(4);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    EXPECT_TRUE(texts(scene).first().startsWith(QStringLiteral("The well below the hall has run dry")));
+    QList<StandardButton*> first = responses(scene);
+    ASSERT_EQ(first.size(), 2);
+    QTest::mouseClick(first[1], Qt::LeftButton);
+    settle();
+    EXPECT_EQ(scene->introText()->text(), QStringLiteral("Drive the cattle down to the river"));
+    EXPECT_TRUE(texts(scene).contains(QStringLiteral("The herders drive the cattle down to the river, and the calves drink their fill.")));
+    ASSERT_TRUE(scene->proceedButton());
+    EXPECT_EQ(scene->proceedButton()->title(0), QStringLiteral("Done"));
+    QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(!scene || screen->installedScreen() != scene.data()) << "the turn loop took the scene off the screen";
+    EXPECT_FALSE(Game::sharedGame().currentlyInteracting());
+}
+
+// A click on the picture slides the text away and a second brings it back; a response button
+// that has fired takes no second click.
+TEST_F(SceneScreenTest, ThePictureTogglesTheTextAndAResponseFiresOnce)
+{
+    startGame(5);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseTraders"));
+    ASSERT_TRUE(scene);
+    QTest::mouseClick(scene->background(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_TRUE(scene->backgroundRevealed());
+    EXPECT_EQ(scene->slide(), 1.0);
+    EXPECT_GE(scene->panel()->geometry().left(), scene->width()) << "slid off at the right";
+    QTest::mouseClick(scene->background(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_FALSE(scene->backgroundRevealed());
+    EXPECT_EQ(scene->slide(), 0.0);
+
+    auto* response = qobject_cast<ResponseButton*>(responses(scene).first());
+    ASSERT_NE(response, nullptr);
+    EXPECT_FALSE(response->hasFired());
+    QTest::mouseClick(response, Qt::LeftButton);
+    EXPECT_TRUE(response->hasFired());
+}
+
+// The response factory keeps the visible title and speaks the compound word in two parts.
+TEST_F(SceneScreenTest, AWeaponthaneIsSpokenInTwoWords)
+{
+    EXPECT_EQ(BaseScriptController::spokenTitle(QStringLiteral("Ask the weaponthane")), QStringLiteral("Ask the weapon thane"));
+    EXPECT_EQ(BaseScriptController::spokenTitle(QStringLiteral("Ask the elders")), QStringLiteral("Ask the elders"));
+}
+
+// The first remark of a scene with its text on the left comes from seat 7, else seat 6, else the
+// first member at hand; with the text on the right from seat 1, else 2. Opening the advice shows
+// that seat's remark in a balloon over its face, and the remark is the one the council composed
+// for the scene; the tab key moves on to the next seat, from 7 back to 1.
+TEST_F(SceneScreenTest, TheFirstAdviceFallsBackAndTheSeatsCycle)
+{
+    startGame(6);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(scene->canShowAdvice());
+    const int seat = expectedFirstSeat(7, 6);
+    ASSERT_GT(seat, 0);
+    EXPECT_EQ(scene->firstAdviceSeat(), seat);
+    EXPECT_EQ(scene->currentAdvisor(), seat) << "the first remark is chosen as the screen arrives";
+
+    // Seat 7's member away: seat 6 speaks first (or the next one at hand).
+    PlayerClan* us = PlayerClan::playerClan();
+    Person* seventh = us->ringMember(7);
+    ASSERT_NE(seventh, nullptr);
+    const int home = seventh->location();
+    seventh->setLocation(loc_Exploring);
+    ASSERT_FALSE(seventh->isAvailable());
+    EXPECT_EQ(scene->firstAdviceSeat(), expectedFirstSeat(7, 6));
+    EXPECT_NE(scene->firstAdviceSeat(), 7);
+    seventh->setLocation(home);
+
+    screen->guidance()->tappedAdvice();
+    settle();
+    EXPECT_TRUE(scene->showingAdvice());
+    ASSERT_TRUE(row()->isVisible()) << "the HUD shows the advisors row";
+    EXPECT_EQ(row()->currentPosition(), seat);
+    const QString remark = scene->script()->adviceForAdvisor(seat);
+    ASSERT_FALSE(remark.isEmpty());
+    DescriptionBox* balloon = row()->advisorHelper()->adviceBox();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->descriptionLabel()->text(), remark);
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
+
+    // The chief recommends digging: his remark colours response 1 as recommended.
+    scene->switchAdvisor(1);
+    settle();
+    EXPECT_EQ(row()->currentPosition(), 1);
+    EXPECT_EQ(scene->script()->adviceForAdvisor(1), QStringLiteral("Dig deeper. A clan that leaves its wells soon leaves its hall."));
+    ASSERT_NE(row()->advisorHelper()->adviceBox(), nullptr);
+    EXPECT_EQ(row()->advisorHelper()->adviceBox()->descriptionLabel()->text(), scene->script()->adviceForAdvisor(1));
+    const QList<StandardButton*> buttons = responses(scene);
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->accessibleDescription(), QStringLiteral("(Recommended)"));
+    EXPECT_TRUE(buttons[1]->accessibleDescription().isEmpty());
+
+    // The cycle: 1 → 2 … 7 → 1.
+    for (int expected : {2, 3, 4, 5, 6, 7, 1}) {
+        QTest::keyClick(scene, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(scene->currentAdvisor(), expected);
+        EXPECT_EQ(row()->currentPosition(), expected);
+    }
+    scene->hideAdviceAnimated(false);
+    settle();
+    EXPECT_FALSE(scene->showingAdvice());
+    EXPECT_EQ(row()->advisorHelper()->adviceBox(), nullptr) << "the balloon closed with the advice";
+}
+
+// The council row: a face per seat with the member's name, the crown over the chief's; the
+// speaking face clicked again shows the member's details, and a third click closes them. A
+// vacant seat has no face, a disabled button and says so to a screen reader; during an
+// expedition only seat 4 shows, and advice for another seat goes to it.
+TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
+{
+    startGame(7);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    screen->guidance()->tappedAdvice();
+    settle();
+    AdvisorsView* council = row();
+    EXPECT_FALSE(council->isQuest());
+    EXPECT_EQ(council->advisorCount(), 7);
+    const PlayerClan* us = PlayerClan::playerClan();
+    for (int seat = 1; seat <= 7; ++seat) {
+        SCOPED_TRACE(seat);
+        const Person* member = us->ringMember(seat);
+        EXPECT_EQ(council->leaderAtPosition(seat), member);
+        if (member) EXPECT_EQ(council->nameAtPosition(seat)->text(), member->name());
+    }
+    ASSERT_TRUE(council->chiefBadge());
+    EXPECT_TRUE(council->chiefBadge()->isVisible());
+
+    // Advice, details, nothing.
+    scene->switchAdvisor(1);
+    settle();
+    ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingAdvice);
+    QTest::mouseClick(council->buttonAtPosition(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingInfo);
+    QTest::mouseClick(council->buttonAtPosition(1), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingNothing);
+
+    // A click on another face asks the screen for that seat's remark.
+    QTest::mouseClick(council->buttonAtPosition(3), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(scene->currentAdvisor(), 3);
+    EXPECT_EQ(council->currentPosition(), 3);
+
+    // A vacant seat.
+    PlayerClan* clan = PlayerClan::playerClan();
+    const int sixth = clan->ring(6);
+    ASSERT_GT(sixth, 0);
+    std::array<int, kMaxRing> seats{};
+    for (int seat = 1; seat <= kMaxRing; ++seat) seats[seat - 1] = clan->ring(seat);
+    std::array<int, kMaxRing> vacant = seats;
+    vacant[5] = -1;
+    clan->setRing(vacant, false);
+    council->updateFaces();
+    EXPECT_FALSE(council->buttonAtPosition(6)->isEnabled());
+    EXPECT_TRUE(council->nameAtPosition(6)->text().isEmpty());
+    EXPECT_TRUE(council->accessibleLabelForSeat(6).startsWith(QStringLiteral("(empty seat on the "))) << council->accessibleLabelForSeat(6).toStdString();
+    clan->setRing(seats, false);
+    council->updateFaces();
+
+    // The screen reader's order starts at the current seat and wraps.
+    council->setAdvisor(6, QString());
+    EXPECT_EQ(council->accessibilityOrder(), (QList<int>{6, 7, 1, 2, 3, 4, 5}));
+
+    // An expedition: only its leader's seat shows, and advice for seat 2 goes to seat 4.
+    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 1);
+    Game::setVariableToPerson(QStringLiteral("expeditionLeader"), us->ringMember(2), clan->ring(2));
+    council->updateFaces();
+    for (int seat = 1; seat <= 7; ++seat) EXPECT_EQ(council->buttonAtPosition(seat)->parentWidget()->isHidden(), seat != 4) << seat;
+    EXPECT_FALSE(council->chiefBadge()->isVisible());
+    council->setAdvisor(2, QStringLiteral("Follow the river north."));
+    EXPECT_EQ(council->currentPosition(), 4);
+    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 0);
+    council->updateFaces();
+}
+
+// The saga panel slides in over the dimmed scene with its close button and no restore button;
+// "Close" takes it away again.
+TEST_F(SceneScreenTest, TheSagaPanelOpensAndCloses)
+{
+    startGame(8, 2);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseTraders"));
+    ASSERT_TRUE(scene);
+    scene->showSaga();
+    settle();
+    ASSERT_TRUE(scene->showingSaga());
+    QPointer<SagaView> saga = scene->saga();
+    ASSERT_TRUE(saga);
+    EXPECT_TRUE(saga->closeButton()->isVisible());
+    EXPECT_FALSE(saga->restoreButton()->isVisible()) << "the scene's saga restores nothing";
+    EXPECT_EQ(saga->geometry().left(), 0) << "slid in";
+    EXPECT_FALSE(saga->sagaText()->text().isEmpty());
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
+    QTest::mouseClick(saga->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(scene->showingSaga());
+    EXPECT_FALSE(saga) << "the panel is gone";
+    EXPECT_FALSE(scene->backgroundRevealed()) << "the text came back";
+}
+
+// A scene's own herd raid turns the page into the raid dialog: the target's name, the elite up
+// to the clan's warriors and the regulars up to what it musters for a herd raid, and "Raid"
+// only while both together come to two or more. Other raid levels are refused.
+TEST_F(SceneScreenTest, TheMiniRaidDialogsRules)
+{
+    startGame(9);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseRaid"));
+    ASSERT_TRUE(scene);
+    QTest::mouseClick(responses(scene).first(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(scene->raidLevel(), kDoCattleRaid);
+    const auto* target = dynamic_cast<const Clan*>(Game::clanVariable(QStringLiteral("otherClan")));
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(texts(scene).contains(QStringLiteral("Raid the %1 with:").arg(target->plural())));
+    ASSERT_EQ(scene->sliderCount(), 2);
+    RingSlider* elite = scene->sliders()[0];
+    RingSlider* regular = scene->sliders()[1];
+    const PlayerClan* us = PlayerClan::playerClan();
+    EXPECT_EQ(elite->maximumValue(), us->warriors());
+    EXPECT_EQ(regular->maximumValue(), us->musterFor(kDoCattleRaid));
+    ASSERT_TRUE(scene->proceedButton());
+    EXPECT_EQ(scene->proceedButton()->title(0), QStringLiteral("Raid"));
+    struct Case {
+        int elite, regular;
+        bool enabled;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{0, 1, false}, Case{1, 1, true}, Case{2, 0, true}, Case{0, 2, true}}) {
+        SCOPED_TRACE(testing::Message() << c.elite << " elite, " << c.regular << " regular");
+        elite->setValue(c.elite);
+        regular->setValue(c.regular);
+        scene->validateProceedButton();
+        EXPECT_EQ(scene->proceedButton()->isEnabled(), c.enabled);
+    }
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
+    EXPECT_THROW(scene->setupMiniRaidDialog(kDoDefensiveBattle), VhException);
+}
+
+// The same screens on the phone, for people to look at.
+TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(3);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->position(), 1);
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
+    screen->guidance()->tappedAdvice();
+    settle();
+    EXPECT_TRUE(scene->showingAdvice());
+    scene->switchAdvisor(1);
+    settle();
+    // The panel stands above the faces while the council speaks.
+    const int panelBottom = scene->panel()->mapTo(screen.get(), QPoint(0, scene->panel()->height())).y();
+    EXPECT_LE(panelBottom, row()->mapTo(screen.get(), QPoint(0, 0)).y() + 2);
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
+    scene->hideAdviceAnimated(false);
+    settle();
+    scene->showSaga();
+    settle();
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
+    scene->hideSaga();
+    settle();
+    GameController::sharedController().endScriptWithWinLose(0);
+    settle();
+    QPointer<SceneController> right = showScene(QStringLiteral("scene_ShowcaseTraders"));
+    ASSERT_TRUE(right);
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Right-%1").arg(DeviceProfile::current().name));
+    GameController::sharedController().endScriptWithWinLose(0);
+    settle();
+    QPointer<SceneController> raid = showScene(QStringLiteral("scene_ShowcaseRaid"));
+    ASSERT_TRUE(raid);
+    QTest::mouseClick(responses(raid).first(), Qt::LeftButton);
+    settle();
+    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
+}
+
+}  // namespace
