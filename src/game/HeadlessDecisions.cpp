@@ -17,6 +17,7 @@
 #include "game/Venture.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
+#include "playerclan/MissionDecisions.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
@@ -28,10 +29,6 @@
 
 namespace {
 
-// The emissary's escort is at least this many warriors.
-constexpr int kMinimumEmissaryEscort = 2;
-// The emissary dialog's cap on regular escorts.
-constexpr int kMaximumEmissaryRegulars = 30;
 // A caravan sells goods only above this stock, herds only above this herd.
 constexpr int kGoodsToSell = 19;
 constexpr int kHerdsToSell = 100;
@@ -506,8 +503,8 @@ bool HeadlessTurnDriver::sendEmissary()
     if (!to) return false;
     Clan& target = *to;
     const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
-                                        kMaximumEmissaryRegulars);
-    if (escort.elite + escort.regular < kMinimumEmissaryEscort) return false;
+                                        MissionDecisions::kMaximumEmissaryRegulars);
+    if (escort.elite + escort.regular < MissionDecisions::kMinimumEmissaryEscort) return false;
     // Gifts: some of what the sliders allow.
     const int cap = Game::integerVariable(kDecisionWealthMax);
     const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
@@ -519,15 +516,12 @@ bool HeadlessTurnDriver::sendEmissary()
     Game::setVariableToInteger(var_chosenHerds, herds);
     Game::setVariableToInteger(var_chosenHorses, 0);
 
-    auto mission = std::make_shared<DiplomaticMission>(target, leader, escort.elite, escort.regular,
-                                                       us.mountsNeededForLeaders(1, escort.elite, escort.regular));
-    mission->setGoods(goods);
-    mission->setHerds(herds);
     HeadlessDecision sent{Kind::Emissary, QString::number(target.index())};
     sent.story = QStringLiteral("We sent %1 as our emissary to %2, with %3 and %4 as gifts and %5 as escort.")
                      .arg(StoryPerson(leader), StoryClan(&target), StoryCount(goods, "good", "goods"), StoryCount(herds, "cow", "cattle"),
                           StoryCount(escort.elite + escort.regular, "warrior", "warriors"));
-    sendMission(mission, leader, {}, sent);
+    MissionDecisions::sendEmissary(target, leader, escort.elite, escort.regular, goods, herds, 0);
+    record(sent);
     return true;
 }
 
@@ -583,14 +577,11 @@ bool HeadlessTurnDriver::sendExplorers()
     const Escort escort = missionEscort(kExplorersElite, kExplorersRegular, std::numeric_limits<int>::max());
     const QPointF home = us.center();
 
-    auto mission = std::make_shared<ExplorationMission>(goal, leader, escort.elite, escort.regular,
-                                                        us.mountsNeededForLeaders(1, escort.elite, escort.regular));
-    mission->setX(int(home.x()));
-    mission->setY(int(home.y()));
-    const auto logged = [&mission] { Log::message(QStringLiteral("Foray %1,%2 %3").arg(mission->x()).arg(mission->y()).arg(mission->description())); };
     HeadlessDecision sent{Kind::Exploration, QString::number(goal)};
     sent.story = QStringLiteral("We sent an exploring party to %1 around our lands, led by %2.").arg(StoryGoal(goal - goal_ForayAtHome), StoryPerson(leader));
-    sendMission(mission, leader, logged, sent);
+    MissionDecisions::sendExploringParty(goal, leader, escort.elite, escort.regular,
+                                         QPoint(int(home.x()), int(home.y())));
+    record(sent);
     return true;
 }
 

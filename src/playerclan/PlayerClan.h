@@ -488,6 +488,7 @@ public:
     int exploringComplaint() const { return m_exploringComplaint; }
     void setExploringComplaint(int t) { m_exploringComplaint = t; }
     int spiritCountComplaint() const { return m_spiritCountComplaint; }
+    void setSpiritCountComplaint(int time) { m_spiritCountComplaint = time; }
     int spiritUseComplaint() const { return m_spiritUseComplaint; }
     void setSpiritUseComplaint(int t) { m_spiritUseComplaint = t; }
     int tradeComplaint() const { return m_tradeComplaint; }

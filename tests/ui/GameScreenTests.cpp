@@ -156,7 +156,7 @@ TEST_F(GameScreenTest, DialogsSitOnTheBlackdropAndCloseToTheLastManagementScreen
         screen->showManagementScreen(screen_Emissary, false);
         settle();
         ASSERT_NE(qobject_cast<VellumController*>(screen->installedScreen()), nullptr);
-        EXPECT_EQ(placeholder()->screenIndex(), screen_Emissary);
+        EXPECT_EQ(qobject_cast<VellumController*>(screen->installedScreen())->interior()->screenIndex(), screen_Emissary);
         EXPECT_TRUE(screen->isShowingBlackdrop());
         EXPECT_FALSE(screen->dialogBlackdrop()->isHidden());
         EXPECT_EQ(GameController::sharedController().lastManagementScreen(), screen_Magic) << "a dialog is not a management screen";

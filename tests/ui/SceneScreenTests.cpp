@@ -24,6 +24,7 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/VarnholDialog.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -320,6 +321,44 @@ TEST_F(SceneScreenTest, TheSagaPanelOpensAndCloses)
     EXPECT_FALSE(scene->showingSaga());
     EXPECT_FALSE(saga) << "the panel is gone";
     EXPECT_FALSE(scene->backgroundRevealed()) << "the text came back";
+}
+
+// The Saga screen's reader offers no restore for the current year and does for an earlier one;
+// its dialog names the year, and CANCEL changes nothing and takes the button's highlight away.
+TEST_F(SceneScreenTest, TheSagaScreensRestoreButtonAndDialog)
+{
+    Game& game = startGame(8, 2);
+    open();
+    auto saga = std::make_unique<SagaScreenController>();
+    saga->resize(screen->size());
+    saga->show();
+    settle();
+    SagaView* view = saga->saga();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->showRestoreButton());
+    view->loadFromYear(game.year());
+    EXPECT_FALSE(view->restoreButton()->isVisible()) << "the current year restores nothing";
+    const int earlier = game.year() - 1;
+    view->loadFromYear(earlier);
+    EXPECT_TRUE(view->restoreButton()->isVisible());
+    EXPECT_EQ(view->restoreButton()->isEnabled(), game.canBeRestored());
+    SaveScreenshot(saga.get(), QStringLiteral("SagaScreen-%1").arg(DeviceProfile::current().name));
+    const int year = game.year();
+    view->restoreGame();
+    settle();
+    VarnholDialog* dialog = VarnholDialog::current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(view->restoreMessage().contains(game.nameOfYear(earlier)));
+    EXPECT_TRUE(view->restoreButton()->isSelected()) << "highlighted while the dialog asks";
+    ASSERT_NE(dialog->button1(), nullptr);
+    QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(view->restoreButton()->isSelected());
+    EXPECT_EQ(Game::sharedGame().year(), year) << "CANCEL keeps the game";
+    while (VarnholDialog* left = VarnholDialog::current()) {
+        left->hide();
+        delete left;
+    }
 }
 
 // A scene's own herd raid turns the page into the raid dialog: the target's name, the elite up

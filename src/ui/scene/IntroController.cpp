@@ -410,3 +410,10 @@ void IntroController::triggerSceneImmediate()
         if (self && !self->prologTransition()) self->toggleText();
     });
 }
+
+void IntroController::willAnimateIn()
+{
+    InteractiveController::willAnimateIn();
+    // The screen before may have left a balloon open.
+    GameUI::hideAllDescriptions();
+}

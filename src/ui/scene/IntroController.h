@@ -60,6 +60,7 @@ public:
     void doResponseNumber(int n) override;
     void sceneDone() override;
     void tappedDone() override;
+    void willAnimateIn() override;
     void triggerSceneImmediate() override;
 
 protected:

@@ -175,7 +175,8 @@ void ManagementController::didAnimateIn()
         if (seat > 0) {
             QPointer<ManagementController> self(this);
             UIClock::current().runAfter(GameUI::standardDuration(), [self, seat] {
-                if (self) self->switchAdvisor(seat);
+                // A screen that has left by then (a scene came first) opens no advice.
+                if (self && self->isVisible()) self->switchAdvisor(seat);
             });
         }
         return;

@@ -11,7 +11,9 @@
 #include "script/Script.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
+#include "map/WorldMap.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/shell/GameController.h"
@@ -100,6 +102,8 @@ GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
     GameController& loop = GameController::sharedController();
     loop.setMostRecentScene(QString());
     m_initialLoad = true;
+    // Each game screen shows its own game's map.
+    if (Game::sharedGameExists()) MapMaker::initializeWithChapter(WorldMap::sharedMap()->dataSetID());
     buildPermanentElements();
     // The scripts learn the layout.
     const int size = GameUI::smallLayout() ? 1 : GameUI::bigLayout() ? 2 : 3;
@@ -112,6 +116,7 @@ GameScreenController::~GameScreenController()
 {
     if (gamescreen::g_shared == this) gamescreen::g_shared = nullptr;
     if (&ScreenHost::current() == this) ScreenHost::setCurrent(nullptr);
+    MapMaker::stop();
     NotificationCenter::defaultCenter().removeObserversOf(this);
 }
 

@@ -2,14 +2,17 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/MythDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/LoreScreenController.h"
+#include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/scene/IntroController.h"
+#include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
 #include "ui/shell/VictoryController.h"
@@ -30,6 +33,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
+        made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
+        made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
@@ -46,6 +51,7 @@ QHash<QString, ScreenControllers::SceneFactory>& sceneFactories()
         QHash<QString, ScreenControllers::SceneFactory> made;
         made.insert(QStringLiteral("SceneController"), [](const QString& scene) { return new SceneController(scene); });
         made.insert(QStringLiteral("IntroController"), [](const QString& scene) { return new IntroController(scene); });
+        made.insert(QStringLiteral("QuestController"), [](const QString& scene) { return new QuestController(scene); });
         return made;
     }();
     return table;

@@ -1,0 +1,278 @@
+// The emissary dialog.
+#include "ui/dialogs/EmissaryDialogController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Clan.h"
+#include "playerclan/MissionDecisions.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/shell/GameController.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/VarnholSound.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QVBoxLayout>
+
+namespace emissarydialog {
+
+// The rows mark the clans emissaries visited.
+constexpr int kEmissaryVisits = -5;
+
+bool inTrainer() { return Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer(); }
+
+Clan* otherClan() { return dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))); }
+
+}  // namespace emissarydialog
+
+EmissaryDialogController::EmissaryDialogController(QWidget* parent) : ManagementDialogController(QStringLiteral("EmissaryDialog"), parent)
+{
+    setScreenIndex(screen_Emissary);
+    const bool big = GameUI::bigLayout();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(big ? 24 : 12, big ? 16 : 6, big ? 24 : 12, big ? 36 : 18);
+    page->setSpacing(big ? 8 : 4);
+
+    auto* top = new QHBoxLayout();
+    m_title = new StandardLabel(this);
+    m_title->setText(QStringLiteral("Send an Emissary"));
+    QFont titleFont = GameUI::boldTextFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.4 : 1.15));
+    m_title->setFont(titleFont);
+    m_title->setTextColor(ManagementController::inkColor());
+    top->addWidget(m_title, 1);
+    // The small layout has no room for the title: the close button stands over the leader.
+    if (big) {
+        top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
+        page->addLayout(top);
+    } else {
+        m_title->hide();
+        delete top;
+    }
+
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(big ? 14 : 4);
+    m_clanList = new QListView(this);
+    m_clanList->setAccessibleName(QStringLiteral("Clans"));
+    m_clanList->setFrameShape(QFrame::NoFrame);
+    m_clanList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_clanList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_clanList->viewport()->setAutoFillBackground(false);
+    m_clanList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
+    const int listWidth = columnWidth > 0 ? int(columnWidth) : 250;
+    m_clanList->setFixedWidth(big ? listWidth : std::min(listWidth, 190));
+    middle->addWidget(m_clanList);
+
+    // The map: beside the list on the big layouts, behind a toggle on the small one.
+    QWidget* map = buildMap(this, !big);
+    if (big) {
+        middle->addWidget(map, 1);
+    } else {
+        map->setParent(this);
+        map->setGeometry(0, 0, 10, 10);
+        middle->addStretch(1);
+    }
+
+    // The leader above the sliders on the big layouts; beside them on the small one.
+    auto* controls = new QVBoxLayout();
+    controls->setSpacing(big ? 6 : 2);
+    auto* leaderColumn = new QVBoxLayout();
+    if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
+    leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+    leaderColumn->addStretch(1);
+    if (big) controls->addLayout(leaderColumn);
+    else middle->addLayout(leaderColumn);
+    auto* sliders = new QGridLayout();
+    sliders->setHorizontalSpacing(big ? 10 : 4);
+    sliders->setVerticalSpacing(big ? 6 : 2);
+    m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
+    m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
+    m_goodsSlider = new RingSlider(QStringLiteral("Goods"), this);
+    m_herdsSlider = new RingSlider(QStringLiteral("Herds"), this);
+    m_horsesSlider = new RingSlider(QStringLiteral("Horses"), this);
+    const int perRow = 2;
+    int place = 0;
+    for (RingSlider* slider : {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider}) {
+        if (!big) slider->setMinimumWidth(110);
+        sliders->addWidget(slider, place / perRow, place % perRow);
+        ++place;
+    }
+    controls->addLayout(sliders);
+    controls->addStretch(1);
+    middle->addLayout(controls);
+    page->addLayout(middle, 1);
+
+    actionButton()->setTitle(QStringLiteral("Send Emissary"), 0);
+    actionButton()->setAccessibleName(QStringLiteral("Send Emissary"));
+    page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+
+    m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
+    m_clanDataSource->setShowVisits(emissarydialog::kEmissaryVisits);
+    m_clanDataSource->cooperateWithTableView(m_clanList);
+    connect(m_clanList, &QAbstractItemView::clicked, this, &EmissaryDialogController::tableViewDidSelectRow);
+    connect(actionButton(), &QAbstractButton::clicked, this, &EmissaryDialogController::sendEmissary);
+}
+
+EmissaryDialogController::~EmissaryDialogController() = default;
+
+void EmissaryDialogController::setupUI()
+{
+    ManagementDialogController::setupUI();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    const MissionDecisions::EmissaryLimits limits = MissionDecisions::emissaryLimits(*us);
+    const auto bind = [this](RingSlider* slider, int maximum, const QString& variable) {
+        slider->setMaximumValue(std::max(0, maximum));
+        slider->setVariable(variable);
+        slider->addTarget(this, [this] { validateSendButton(); });
+    };
+    bind(m_goodsSlider, limits.goodsMax, QStringLiteral("chosenGoods"));
+    bind(m_herdsSlider, limits.herdsMax, QStringLiteral("chosenHerds"));
+    bind(m_horsesSlider, limits.horsesMax, QStringLiteral("chosenHorses"));
+    m_eliteSlider->setMaximumValue(std::max(0, limits.eliteMax));
+    m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
+    m_eliteSlider->setValue(limits.elite);
+    m_eliteSlider->addTarget(this, [this] { validateSendButton(); });
+    m_regularSlider->setMaximumValue(std::max(0, limits.regularMax));
+    m_regularSlider->setVariable(QStringLiteral("chosenRegular"));
+    m_regularSlider->setValue(limits.regular);
+    m_regularSlider->addTarget(this, [this] { validateSendButton(); });
+    m_eliteSlider->linkTo(m_regularSlider, limits.jointMax);
+    // A clan with no spare horses has none to give.
+    if (limits.horsesMax <= 0) m_horsesSlider->setEnabled(false);
+
+    m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
+    if (emissarydialog::inTrainer() && mapToggle()) mapToggle()->hide();
+}
+
+void EmissaryDialogController::updateUI()
+{
+    ManagementDialogController::updateUI();
+    if (isCancelling()) return;
+    if (!emissarydialog::inTrainer()) {
+        m_updatingSelection = true;
+        selectClan(emissarydialog::otherClan(), m_clanList, m_clanDataSource, false);
+        m_updatingSelection = false;
+    }
+    Clan* clan = listedSelection();
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (clan) updateForSelectedClan(clan);
+    else validateSendButton();
+}
+
+void EmissaryDialogController::didAnimateIn()
+{
+    ManagementDialogController::didAnimateIn();
+}
+
+void EmissaryDialogController::leaderPicked()
+{
+    ManagementDialogController::leaderPicked();
+    validateSendButton();
+}
+
+Clan* EmissaryDialogController::listedSelection() const
+{
+    const QModelIndexList rows = m_clanList->selectionModel() ? m_clanList->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? nullptr : m_clanDataSource->clanAtRow(rows.first().row());
+}
+
+void EmissaryDialogController::tableViewDidSelectRow(const QModelIndex& index)
+{
+    selectedClan(index, m_clanList, m_clanDataSource);
+    if (Clan* clan = m_clanDataSource->clanAtRow(index.row())) checkForAdvanceFromElement(QStringLiteral("List"), clan->name());
+}
+
+void EmissaryDialogController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
+{
+    ManagementDialogController::selectedClan(index, list, dataSource);
+    if (Clan* clan = dataSource ? dataSource->clanAtRow(index.row()) : nullptr) updateForSelectedClan(clan);
+}
+
+void EmissaryDialogController::mapTapped(const QVariantMap& info)
+{
+    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (clan) {
+        selectClan(clan, m_clanList, m_clanDataSource, true);
+        setSelectedClan(nullptr);
+        updateForSelectedClan(clan);
+        return;
+    }
+    m_clanList->clearSelection();
+    setSelectedClan(nullptr);
+    Game::setVariableToClan(QStringLiteral("otherClan"), nullptr);
+    validateSendButton();
+}
+
+void EmissaryDialogController::updateForSelectedClan(Clan* clan)
+{
+    if (!clan) return;
+    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        if (clan->haveFeud()) tutorial->showNote(QStringLiteral("ResolveFeud"), 0);
+        else if (!clan->hasHorses()) tutorial->showNote(QStringLiteral("NoHorseGift"), 0);
+    }
+    validateSendButton();
+}
+
+void EmissaryDialogController::validateSendButton()
+{
+    if (actionTaken()) return;
+    if (!listedSelection()) {
+        actionButton()->setEnabled(false);
+        return;
+    }
+    Clan* target = emissarydialog::otherClan();
+    actionButton()->setEnabled(MissionDecisions::canSendEmissary(leaderIndex(), m_eliteSlider->value(), m_regularSlider->value(), target));
+    m_goodsSlider->setEnabled(m_goodsSlider->maximumValue() > 0);
+    m_herdsSlider->setEnabled(m_herdsSlider->maximumValue() > 0);
+    m_horsesSlider->setEnabled(m_horsesSlider->maximumValue() > 0 && !(target && !target->hasHorses()));
+}
+
+void EmissaryDialogController::sendEmissary()
+{
+    Clan* target = emissarydialog::otherClan();
+    const int elite = Game::integerVariable(QStringLiteral("chosenElite"));
+    const int regular = Game::integerVariable(QStringLiteral("chosenRegular"));
+    // The button cannot be pressed without a clan, a leader and an escort; a call that comes
+    // anyway sends nothing.
+    if (!MissionDecisions::canSendEmissary(leaderIndex(), elite, regular, target) || !beginAction()) return;
+    PlaySoundEffect(QStringLiteral("Emissary"));
+    GameUI::hideAllDescriptions();
+    hideAdviceAnimated(true);
+    stopUpdatingUI();
+    MissionDecisions::sendEmissary(*target, leaderIndex(), elite, regular, Game::integerVariable(QStringLiteral("chosenGoods")),
+                                   Game::integerVariable(QStringLiteral("chosenHerds")), Game::integerVariable(QStringLiteral("chosenHorses")));
+    GameController::sharedController().advanceTurn();
+}
+
+QHash<QString, QWidget*> EmissaryDialogController::elementsSubjectToAvailability() const
+{
+    return {{QStringLiteral("ChooseLeader"), chooseLeaderButton()},
+            {QStringLiteral("Close"), closeButton()},
+            {QStringLiteral("Leader"), leaderButton()},
+            {QStringLiteral("List"), m_clanList},
+            {QStringLiteral("Send"), actionButton()}};
+}
+
+QRectF EmissaryDialogController::rectForElement(const QString& name) const
+{
+    if (name == QLatin1String("Leader")) return QRectF(leaderButton()->mapTo(window(), QPoint(0, 0)), QSizeF(leaderButton()->size()));
+    return ManagementDialogController::rectForElement(name);
+}

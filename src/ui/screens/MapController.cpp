@@ -1,0 +1,282 @@
+// The map part of the management screens and dialogs.
+#include "ui/screens/MapController.h"
+
+#include "game/Game.h"
+#include "game/Mission.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "script/SceneQueue.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/Log.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace mapcontroller {
+
+// The exploring parties whose outcome is 1 have come home: they get no bead.
+constexpr int kExplorationType = -8;
+constexpr int kRaidType = -1;
+constexpr int kReturnedOutcome = 1;
+// A double tap below the largest zoom zooms to this square around the point.
+constexpr double kDoubleTapSquare = 16;
+
+// The framed panel the map sits in.
+class MapFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x5A, 0x3C, 0x1E), 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+};
+
+// A mission's bead: the orange glass bead, glowing while pressed.
+class MissionBead : public QToolButton {
+public:
+    explicit MissionBead(QWidget* parent) : QToolButton(parent)
+    {
+        m_normal = BundleImages::imageNamed(QStringLiteral("GlassBeadOrange"));
+        m_glow = BundleImages::imageNamed(QStringLiteral("GlassBeadOrangeGlow"));
+        setFixedSize(m_normal.isNull() ? QSize(24, 24) : m_normal.size());
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QImage& image = isDown() && !m_glow.isNull() ? m_glow : m_normal;
+        if (!image.isNull()) p.drawImage(QRectF(rect()), image);
+    }
+
+private:
+    QImage m_normal;
+    QImage m_glow;
+};
+
+}  // namespace mapcontroller
+
+MapController::MapController(const QString& layoutName, QWidget* parent) : ManagementController(layoutName, parent) {}
+
+MapController::~MapController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+
+QWidget* MapController::buildMap(QWidget* parent, bool withToggle)
+{
+    auto* frame = new mapcontroller::MapFrame(parent);
+    m_mapFrame = frame;
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_mapScroller = new MapScroller(frame);
+    m_mapScroller->setMaximumZoomScale(2);
+    layout->addWidget(m_mapScroller);
+    m_mapAnnotations = new MapView(m_mapScroller);
+    m_delaySpinner = new QLabel(QStringLiteral("Drawing the map…"), m_mapScroller);
+    m_delaySpinner->setAlignment(Qt::AlignCenter);
+    m_delaySpinner->setStyleSheet(QStringLiteral("color: #3B2A14; background: transparent;"));
+    m_delaySpinner->setFont(GameUI::boldTextFont());
+    connect(m_mapScroller, &MapScroller::resized, this, [this] {
+        if (m_delaySpinner) m_delaySpinner->setGeometry(m_mapScroller->rect());
+        viewDidLayout();
+    });
+    connect(m_mapScroller, &MapScroller::zoomed, this, &MapController::updateScale);
+    connect(m_mapScroller, &MapScroller::doubleTapped, this, &MapController::handleDoubleTap);
+    if (withToggle) {
+        m_mapToggle = new ControlButton(parent);
+        m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMap")), 0);
+        m_mapToggle->setAccessibleName(QStringLiteral("Map"));
+        m_mapToggle->setFixedSize(40, 40);
+        connect(m_mapToggle, &QAbstractButton::clicked, this, &MapController::toggleMap);
+        frame->hide();
+    }
+    return frame;
+}
+
+void MapController::setupUI()
+{
+    ManagementController::setupUI();
+    if (!m_mapScroller) return;
+    if (Game::sharedGameExists()) MapMaker::initializeIfNeeded(WorldMap::sharedMap()->dataSetID());
+    m_mapAnnotations->setShowClanNames(true);
+    setupMap();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.addObserver(QString::fromLatin1(kMapRebuiltNotification), [this](const Notification&) { mapRebuilt(); }, nullptr, this);
+    center.addObserver(QString::fromLatin1(kTappedMapNotification), [this](const Notification& n) { mapTapped(n.userInfo); },
+                       m_mapAnnotations.data(), this);
+}
+
+void MapController::updateUI()
+{
+    ManagementController::updateUI();
+    addMissionMarkers();
+}
+
+void MapController::setupMap()
+{
+    if (!m_mapScroller) return;
+    const QImage image = MapMaker::mapImage();
+    if (!image.isNull()) {
+        m_mapScroller->setImage(image);
+        if (m_delaySpinner) m_delaySpinner->hide();
+    }
+    updateMinimumScale();
+}
+
+void MapController::mapRebuilt()
+{
+    if (!m_mapScroller) return;
+    setupMap();
+    m_mapAnnotations->update();
+    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+}
+
+void MapController::viewDidLayout()
+{
+    if (!m_mapScroller || m_mapScroller->size().isEmpty()) return;
+    updateMinimumScale();
+    ++m_layoutCount;
+    if (m_noScrollToClan) return;
+    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    m_noScrollToClan = true;
+}
+
+double MapController::minimumZoomFor(const QSizeF& image, const QSizeF& frame)
+{
+    if (image.height() <= 0 || image.width() <= 0) return 1;
+    return std::max({frame.height() / image.height(), frame.width() / image.width(), 0.25});
+}
+
+void MapController::updateMinimumScale()
+{
+    if (!m_mapScroller) return;
+    const double minimum = minimumZoomFor(m_mapScroller->contentSize(), QSizeF(m_mapScroller->size()));
+    m_mapScroller->setMinimumZoomScale(minimum);
+    if (m_mapScroller->zoomScale() < minimum) m_mapScroller->setZoomScale(minimum);
+}
+
+QString MapController::kilometresText(double zoom) { return QStringLiteral("%1 km").arg(int(16 / zoom + 0.5)); }
+
+QString MapController::milesText(double zoom) { return QStringLiteral("%1 mi").arg(int(10 / zoom + 0.5)); }
+
+void MapController::updateScale(double zoom)
+{
+    if (zoom <= 0) return;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateMapScaleNotification), this,
+                                             {{QStringLiteral("km"), kilometresText(zoom)}, {QStringLiteral("mi"), milesText(zoom)}});
+}
+
+void MapController::handleDoubleTap(const QPointF& point)
+{
+    if (!m_mapScroller) return;
+    const double zoom = m_mapScroller->zoomScale();
+    if (zoom < 1) {
+        const QSizeF size = QSizeF(m_mapScroller->size());
+        const QPointF origin(point.x() - int(size.width() / 2), point.y() - int(size.height() / 2));
+        m_mapScroller->zoomToRect(QRectF(origin, size));
+    } else if (zoom < m_mapScroller->maximumZoomScale()) {
+        const double half = mapcontroller::kDoubleTapSquare / 2;
+        m_mapScroller->zoomToRect(QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half));
+    } else {
+        m_mapScroller->setZoomScale(1);
+    }
+}
+
+void MapController::scrollToClan(const Clan* clan, bool)
+{
+    if (!m_mapScroller || !clan) return;
+    const QPointF c = MapZone::centroidOfZones(clan->mapZones());
+    const double zoom = m_mapScroller->zoomScale();
+    QSizeF size = QSizeF(m_mapScroller->size());
+    if (clan != PlayerClan::playerClan()) size /= 2;
+    m_mapScroller->scrollRectToVisible(
+        QRectF(std::round(c.x() * zoom - size.width() / 2), std::round(c.y() * zoom - size.height() / 2), size.width(), size.height()));
+}
+
+void MapController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
+{
+    BaseController::selectedClan(index, list, dataSource);
+    if (dataSource && index.row() >= 0 && index.row() < dataSource->clans().size()) scrollToClan(dataSource->clans().at(index.row()), true);
+}
+
+void MapController::addMissionMarkers()
+{
+    if (!m_mapScroller) return;
+    for (QAbstractButton* marker : m_missionMarkers) {
+        m_mapScroller->forget(marker);
+        marker->deleteLater();
+    }
+    m_missionMarkers.clear();
+    if (m_missionType == 0 || m_missionType == mapcontroller::kRaidType || !Game::sharedGameExists()) return;
+    for (const auto& queued : Game::sharedGame().queue().missionsOfType(m_missionType)) {
+        const auto mission = std::dynamic_pointer_cast<Mission>(queued);
+        if (!mission) continue;
+        if (m_missionType == mapcontroller::kExplorationType && mission->outcome() == mapcontroller::kReturnedOutcome) continue;
+        auto* bead = new mapcontroller::MissionBead(m_mapScroller);
+        bead->setProperty("missionTag", mission->tag());
+        bead->setAccessibleName(QStringLiteral("Ongoing mission (%1)").arg(mission->explanation()));
+        connect(bead, &QAbstractButton::clicked, this, [this, bead] { missionMarkerTapped(bead); });
+        m_mapScroller->placeAt(bead, mission->center());
+        bead->show();
+        m_missionMarkers.append(bead);
+    }
+}
+
+void MapController::missionMarkerTapped(QAbstractButton* marker)
+{
+    GameUI::hideAllDescriptions();
+    if (m_markerBalloon) DescriptionBox::removeFromSuperview(m_markerBalloon);
+    if (!marker || !Game::sharedGameExists()) return;
+    const QPoint at = marker->mapTo(this, marker->rect().center());
+    const int tag = marker->property("missionTag").toInt();
+    for (const auto& queued : Game::sharedGame().queue().missionsOfType(m_missionType)) {
+        const auto mission = std::dynamic_pointer_cast<Mission>(queued);
+        if (!mission || mission->tag() != tag) continue;
+        const bool right = at.x() < width() / 2;
+        if (m_markerBalloon) DescriptionBox::removeFromSuperview(m_markerBalloon);
+        m_markerBalloon = new DescriptionBox(mission->explanation(), 'G', QPointF(at.x() + (right ? 20 : -20), at.y()),
+                                             right ? DescriptionBox::RightOfPoint : DescriptionBox::LeftOfPoint, this);
+        m_markerBalloon->show();
+        m_markerBalloon->raise();
+        return;
+    }
+}
+
+void MapController::toggleMap()
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
+    if (!m_mapFrame) return;
+    if (m_mapFrame->isHidden()) {
+        m_mapFrame->show();
+        if (!m_noScrollToClan) {
+            if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+            m_noScrollToClan = true;
+        }
+        if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMapClose_")), 0);
+        m_mapFrame->raise();
+    } else {
+        m_mapFrame->hide();
+        if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMap")), 0);
+    }
+}

@@ -1,0 +1,90 @@
+// The management screens and dialogs that show the world map: the map picture in a zooming
+// frame (MapScroller) under the annotation layer (MapView), beads for the missions of one kind
+// under way, the map's scale for the HUD, and scrolling to a clan. The relations screen, every
+// management dialog and the map screen stand on it; one without a map never builds the panel,
+// and then every map step does nothing.
+#pragma once
+
+#include "ui/screens/ManagementController.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+class Clan;
+class ClanDataSource;
+class QAbstractButton;
+class QLabel;
+
+inline constexpr char kUpdateMapScaleNotification[] = "kUpdateMapScaleNotification";
+
+class MapController : public ManagementController {
+    Q_OBJECT
+public:
+    explicit MapController(const QString& layoutName, QWidget* parent = nullptr);
+    ~MapController() override;
+
+    // Builds the map panel (the frame, the zooming map, its annotations and the spinner) as a
+    // child of `parent`; `withToggle` adds the button that shows and hides the panel, which then
+    // starts hidden. Subclasses call it from their constructors and place mapFrame().
+    QWidget* buildMap(QWidget* parent, bool withToggle = false);
+
+    QWidget* mapFrame() const { return m_mapFrame; }
+    MapScroller* mapScroller() const { return m_mapScroller; }
+    MapView* mapAnnotations() const { return m_mapAnnotations; }
+    ControlButton* mapToggle() const { return m_mapToggle; }
+    QLabel* delaySpinner() const { return m_delaySpinner; }
+
+    int missionType() const { return m_missionType; }
+    void setMissionType(int type) { m_missionType = type; }
+    bool noScrollToClan() const { return m_noScrollToClan; }
+    void setNoScrollToClan(bool on) { m_noScrollToClan = on; }
+    int layoutCount() const { return m_layoutCount; }
+    const QList<QAbstractButton*>& missionMarkers() const { return m_missionMarkers; }
+    // The balloon of the mission bead tapped last, while it shows.
+    DescriptionBox* markerBalloon() const { return m_markerBalloon; }
+
+    void setupUI() override;
+    void updateUI() override;
+    virtual bool isDialog() const { return false; }
+
+    void addMissionMarkers();
+    void handleDoubleTap(const QPointF& point);
+    void mapRebuilt();
+    // A tap on this controller's own map: "where", and "zone" and "clan" when there are.
+    virtual void mapTapped(const QVariantMap& info) {}
+    void missionMarkerTapped(QAbstractButton* marker);
+    void scrollToClan(const Clan* clan, bool animated);
+    // A tap on a clan row: the clan's balloon, then the map scrolls to the clan.
+    using BaseController::selectedClan;
+    virtual void selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource);
+    void setupMap();
+    void toggleMap();
+    void updateMinimumScale();
+    void updateScale(double zoom);
+
+    // The zoom limit that makes a picture fill a frame, never below a quarter (1 without one).
+    static double minimumZoomFor(const QSizeF& image, const QSizeF& frame);
+    // The scale texts at a zoom: "%d km" of 16 / zoom and "%d mi" of 10 / zoom, rounded.
+    static QString kilometresText(double zoom);
+    static QString milesText(double zoom);
+
+protected:
+    void viewDidLayout();
+
+private:
+    QPointer<QWidget> m_mapFrame;
+    QPointer<MapScroller> m_mapScroller;
+    QPointer<MapView> m_mapAnnotations;
+    QPointer<ControlButton> m_mapToggle;
+    QPointer<QLabel> m_delaySpinner;
+    int m_missionType = 0;
+    bool m_noScrollToClan = false;
+    int m_layoutCount = 0;
+    QList<QAbstractButton*> m_missionMarkers;
+    QPointer<DescriptionBox> m_markerBalloon;
+};

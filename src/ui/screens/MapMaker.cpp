@@ -1,0 +1,426 @@
+// The map picture's builds: the snapshot, the composite and the scheduling around one worker.
+#include "ui/screens/MapMaker.h"
+
+#include "game/Game.h"
+#include "map/HexGrid.h"
+#include "map/MapHex.h"
+#include "map/MapServices.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "ui/toolkit/GameUI.h"
+#include "utilities/Log.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QPainter>
+#include <QScreen>
+#include <QThreadPool>
+#include <QTimer>
+#include <atomic>
+#include <cmath>
+
+namespace mapmaker {
+
+// A failed build is tried again after this long, doubled at each failure up to the longest.
+constexpr int kFirstRetryMs = 1000;
+constexpr int kLongestRetryMs = 30000;
+
+struct MakerState {
+    bool exists = false;
+    QString unexplored;
+    QString explored;
+    bool enabled = true;
+    bool pending = false;
+    bool scheduled = false;  // a build is asked for on the next pass of the event loop
+    bool inFlight = false;   // a build runs on the worker
+    bool retryWaiting = false;
+    int retryDelayMs = kFirstRetryMs;
+    quint64 retryToken = 0;
+    std::atomic<quint64> generation{0};
+    QMutex imageLock;
+    QImage image;
+    int started = 0;
+    int finished = 0;
+    double screenScale = 0;
+    QThreadPool* queue = nullptr;
+};
+
+MakerState& maker()
+{
+    static MakerState state;
+    return state;
+}
+
+// The worker: one thread, named for the debugger, owned by the application.
+QThreadPool* buildQueue()
+{
+    MakerState& s = maker();
+    if (!s.queue) {
+        s.queue = new QThreadPool(QCoreApplication::instance());
+        s.queue->setObjectName(QStringLiteral("MapMaker"));
+        s.queue->setMaxThreadCount(1);
+        QObject::connect(s.queue, &QObject::destroyed, [] { maker().queue = nullptr; });
+    }
+    return s.queue;
+}
+
+// Runs `block` on the main thread's event loop (nothing once the application has gone).
+void onMainThread(std::function<void()> block)
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);
+}
+
+// A bundle picture chosen for the scale: "<name>@2x" first at scale 2; its pixel ratio set.
+QImage scaledPicture(const QString& name, int scale)
+{
+    const Bundle& bundle = Bundle::mainBundle();
+    for (const QString& folder : {QString(), QStringLiteral("Images/")}) {
+        if (scale == 2) {
+            QImage image(bundle.pathForResource(folder + name + QStringLiteral("@2x"), QStringLiteral("png")));
+            if (!image.isNull()) {
+                image.setDevicePixelRatio(2);
+                return image;
+            }
+        }
+        QImage image(bundle.pathForResource(folder + name, QStringLiteral("png")));
+        if (!image.isNull()) return image;
+    }
+    return {};
+}
+
+QPointF zoneCenter(const QString& name)
+{
+    const MapZone* zone = WorldMap::sharedMap()->zoneWithName(name);
+    return zone ? zone->center() : QPointF();
+}
+
+// The picture's size in points.
+QSizeF pointSize(const QImage& image) { return QSizeF(image.size()) / image.devicePixelRatio(); }
+
+void drawOverlays(QPainter& p, const QList<MapLayers::Overlay>& overlays)
+{
+    for (const MapLayers::Overlay& overlay : overlays)
+        if (!overlay.image.isNull()) p.drawImage(QRectF(overlay.topLeft, pointSize(overlay.image)), overlay.image);
+}
+
+// Paints `paint` (in points) through the mask of the hexes `select` takes, onto `target` (which
+// draws in points at `scale`). Nothing when no hex is taken.
+void paintThroughMask(QPainter& target, const MapLayers& layers, const QSize& points, const std::function<bool(quint8)>& select,
+                      const std::function<void(QPainter&)>& paint)
+{
+    if (points.isEmpty()) return;
+    QByteArray buffer(qsizetype(points.width()) * points.height(), char(255));
+    bool any = false;
+    auto* bytes = reinterpret_cast<quint8*>(buffer.data());
+    for (qint32 row = 0; row < layers.rows; ++row) {
+        for (qint32 column = 0; column < layers.columns; ++column) {
+            const qsizetype index = qsizetype(row) * layers.columns + column;
+            if (index >= layers.states.size() || !select(quint8(layers.states[index]))) continue;
+            MapHex::drawMaskForRow(row, column, bytes, points.width(), points.height());
+            any = true;
+        }
+    }
+    if (!any) return;
+    // Bytes 0 let the paint through: as alpha, opaque.
+    for (qsizetype i = 0; i < buffer.size(); ++i) bytes[i] = quint8(255 - bytes[i]);
+    const QImage mask(bytes, points.width(), points.height(), points.width(), QImage::Format_Alpha8);
+    const int scale = std::max(1, layers.scale);
+    QImage layer(points * scale, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(Qt::transparent);
+    {
+        QPainter q(&layer);
+        q.scale(scale, scale);
+        paint(q);
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        q.drawImage(QRectF(QPointF(), QSizeF(points)), mask);
+    }
+    target.drawImage(QRectF(QPointF(), QSizeF(points)), layer);
+}
+
+void buildFinished(quint64 generation)
+{
+    MakerState& s = maker();
+    if (generation != s.generation.load()) return;
+    s.inFlight = false;
+    s.pending = false;
+    s.retryDelayMs = kFirstRetryMs;
+    ++s.finished;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kMapRebuiltNotification));
+}
+
+void buildFailed(quint64 generation, const QString& error)
+{
+    MakerState& s = maker();
+    if (generation != s.generation.load()) return;
+    s.inFlight = false;
+    Log::error(QStringLiteral("MapMaker: %1; the map is built again in %2 ms").arg(error).arg(s.retryDelayMs));
+    s.retryWaiting = true;
+    const quint64 token = ++s.retryToken;
+    QTimer::singleShot(s.retryDelayMs, QCoreApplication::instance(), [token] {
+        MakerState& m = maker();
+        if (token != m.retryToken) return;
+        m.retryWaiting = false;
+        if (m.exists && m.pending) MapMaker::rebuildImage();
+    });
+    s.retryDelayMs = std::min(kLongestRetryMs, s.retryDelayMs * 2);
+}
+
+}  // namespace mapmaker
+
+// --- The composite ----------------------------------------------------------------------------------
+
+bool MapComposer::inaccessibleHex(quint8 state, const MapLayers& layers)
+{
+    if (state == kHexInaccessible) return true;
+    return state == kHexDeadInaccessible && !(layers.chapterCode == 2 && layers.finalDoom);
+}
+
+bool MapComposer::deadHex(quint8 state, const MapLayers& layers)
+{
+    if (state == kHexDead) return true;
+    return state == kHexDeadInaccessible && layers.chapterCode == 2 && layers.finalDoom;
+}
+
+QImage MapComposer::compose(const MapLayers& layers, const std::function<bool()>& cancelled, QString* error)
+{
+    using namespace mapmaker;
+    const auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return QImage();
+    };
+    const int scale = std::max(1, layers.scale);
+    const QImage base = !layers.base.isNull() || layers.basePath.isEmpty() ? layers.base : QImage(layers.basePath);
+    if (base.isNull())
+        return fail(QStringLiteral("the map picture \"%1\" cannot be read").arg(layers.basePath.isEmpty() ? QStringLiteral("(none)") : layers.basePath));
+    const QSize points = base.size() / scale;
+    QImage out(points * scale, QImage::Format_RGB32);
+    if (out.isNull() || points.isEmpty()) return fail(QStringLiteral("Unable to make MapOperation context"));
+
+    QPainter p(&out);
+    p.drawImage(QRect(QPoint(), out.size()), base);
+    p.scale(scale, scale);
+    if (layers.hasGame) drawOverlays(p, layers.beneathInaccessible);
+    if (cancelled()) return {};
+
+    if (layers.hasGame) {
+        paintThroughMask(p, layers, points, [&layers](quint8 state) { return inaccessibleHex(state, layers); },
+                         [&layers, points](QPainter& q) { q.fillRect(QRectF(QPointF(), QSizeF(points)), layers.inaccessibleColor); });
+    }
+    if (cancelled()) return {};
+
+    bool anyExplored = false;
+    for (char state : layers.states) anyExplored = anyExplored || HexGrid::isExploredState(quint8(state));
+    if (anyExplored) {
+        QImage explored = !layers.explored.isNull() || layers.exploredPath.isEmpty() ? layers.explored : QImage(layers.exploredPath);
+        if (explored.isNull())
+            return fail(QStringLiteral("the map picture \"%1\" cannot be read")
+                            .arg(layers.exploredPath.isEmpty() ? QStringLiteral("(none)") : layers.exploredPath));
+        const QSize exploredPoints = explored.size() / scale;
+        paintThroughMask(p, layers, exploredPoints, [](quint8 state) { return HexGrid::isExploredState(state); },
+                         [&explored, &layers, exploredPoints](QPainter& q) {
+                             q.drawImage(QRectF(QPointF(), QSizeF(exploredPoints)), explored);
+                             if (layers.hasGame) drawOverlays(q, layers.onExplored);
+                         });
+    }
+    if (cancelled()) return {};
+
+    if (layers.hasGame) {
+        drawOverlays(p, layers.decorations);
+        paintThroughMask(p, layers, points, [&layers](quint8 state) { return deadHex(state, layers); },
+                         [&layers, points](QPainter& q) { q.fillRect(QRectF(QPointF(), QSizeF(points)), layers.deadColor); });
+    }
+    p.end();
+    out.setDevicePixelRatio(scale);
+    return out;
+}
+
+// --- The maker ----------------------------------------------------------------------------------------
+
+void MapMaker::initializeWithChapter(const QString& dataSetID)
+{
+    using namespace mapmaker;
+    MakerState& s = maker();
+    s.exists = true;
+    s.unexplored = QStringLiteral("%1-UnexploredMap").arg(dataSetID);
+    s.explored = QStringLiteral("%1-ExploredMap").arg(dataSetID);
+    // Another game's picture is not this game's map: nothing shows until the new one is built.
+    {
+        QMutexLocker lock(&s.imageLock);
+        s.image = QImage();
+    }
+    s.pending = true;
+    s.retryDelayMs = kFirstRetryMs;
+    ++s.retryToken;
+    s.retryWaiting = false;
+    MapServices::setNeedsRebuildHandler([] { MapMaker::setNeedsRebuild(); });
+    rebuildImage();
+}
+
+void MapMaker::initializeIfNeeded(const QString& dataSetID)
+{
+    if (!mapmaker::maker().exists) initializeWithChapter(dataSetID);
+}
+
+bool MapMaker::exists() { return mapmaker::maker().exists; }
+QString MapMaker::unexplored() { return mapmaker::maker().unexplored; }
+QString MapMaker::explored() { return mapmaker::maker().explored; }
+
+void MapMaker::enableRebuilding(bool enabled) { mapmaker::maker().enabled = enabled; }
+bool MapMaker::rebuildingEnabled() { return mapmaker::maker().enabled; }
+
+void MapMaker::setNeedsRebuild()
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    if (!s.exists || !s.enabled) return;
+    s.pending = true;
+    if (s.scheduled) return;
+    s.scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        mapmaker::MakerState& m = mapmaker::maker();
+        if (!m.scheduled) return;
+        m.scheduled = false;
+        if (m.exists && m.pending) rebuildImage();
+    });
+}
+
+QImage MapMaker::mapImage()
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    if (s.pending) {
+        if (s.exists && !s.inFlight && !s.scheduled && !s.retryWaiting) rebuildImage();
+        return {};
+    }
+    QMutexLocker lock(&s.imageLock);
+    return s.image;
+}
+
+void MapMaker::discardMapImage()
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    ++s.generation;
+    s.inFlight = false;
+    QMutexLocker lock(&s.imageLock);
+    s.image = QImage();
+    s.pending = true;
+}
+
+void MapMaker::stop()
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    ++s.generation;
+    ++s.retryToken;
+    s.exists = false;
+    s.inFlight = false;
+    s.scheduled = false;
+    s.retryWaiting = false;
+}
+
+void MapMaker::rebuildImage()
+{
+    using namespace mapmaker;
+    MakerState& s = maker();
+    if (!s.exists) return;
+    s.scheduled = false;
+    const quint64 generation = ++s.generation;
+    s.inFlight = true;
+    ++s.started;
+    MapLayers layers = layersForCurrentGame();
+    buildQueue()->start([layers = std::move(layers), generation] {
+        MakerState& m = maker();
+        const auto cancelled = [&m, generation] { return m.generation.load() != generation; };
+        QString error;
+        QImage image = MapComposer::compose(layers, cancelled, &error);
+        if (cancelled()) return;
+        if (image.isNull()) {
+            onMainThread([generation, error] { buildFailed(generation, error); });
+            return;
+        }
+        {
+            QMutexLocker lock(&m.imageLock);
+            if (cancelled()) return;
+            m.image = std::move(image);
+        }
+        onMainThread([generation] { buildFinished(generation); });
+    });
+}
+
+int MapMaker::imageScale()
+{
+    double scale = mapmaker::maker().screenScale;
+    if (scale <= 0) {
+        const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+        scale = screen ? screen->devicePixelRatio() : 1;
+    }
+    return scale > 1 ? 2 : 1;
+}
+
+void MapMaker::setScreenScale(double scale) { mapmaker::maker().screenScale = scale; }
+
+MapLayers MapMaker::layersForCurrentGame()
+{
+    using namespace mapmaker;
+    MakerState& s = maker();
+    MapLayers layers;
+    layers.scale = imageScale();
+    const QString suffix = layers.scale == 2 ? QStringLiteral("@2x") : QString();
+    const Bundle& bundle = Bundle::mainBundle();
+    layers.basePath = bundle.pathForResource(s.unexplored + suffix, QStringLiteral("jpg"));
+    layers.exploredPath = bundle.pathForResource(s.explored + suffix, QStringLiteral("png"));
+    if (const auto grid = MapHex::grid()) {
+        layers.rows = grid->rows();
+        layers.columns = grid->columns();
+        layers.states = grid->stateBytes();
+    }
+    if (!Game::sharedGameExists()) return layers;
+    Game& game = Game::sharedGame();
+    layers.hasGame = true;
+    layers.chapterCode = game.chapterCode();
+    layers.finalDoom = Game::integerVariable(QStringLiteral("finalDoom")) != 0;
+    layers.inaccessibleColor = GameUI::mapInaccessibleColor();
+    layers.deadColor = GameUI::mapDeadColor();
+    const auto centred = [&layers](const QString& picture, const QPointF& center) {
+        MapLayers::Overlay overlay{scaledPicture(picture, layers.scale), QPointF()};
+        const QSizeF size = pointSize(overlay.image);
+        overlay.topLeft = QPointF(center.x() - std::rint(size.width() * 0.5), center.y() - std::rint(size.height() * 0.5));
+        return overlay;
+    };
+    if (layers.chapterCode == 2 && !Game::booleanVariable(QStringLiteral("foundGlacier"))) {
+        const QPointF c = zoneCenter(QStringLiteral("Glacier"));
+        layers.beneathInaccessible.append({scaledPicture(QStringLiteral("GlacierOverlay"), layers.scale), c - QPointF(373.5, 333.5)});
+    }
+    if (layers.chapterCode == 1 && WorldMap::sharedMap()->zoneWithName(QStringLiteral("Glacier")))
+        layers.onExplored.append(centred(QStringLiteral("GlacierOverlay"), zoneCenter(QStringLiteral("Glacier"))));
+    if (Game::integerVariable(QStringLiteral("showCrater")) != 0)
+        layers.decorations.append(centred(QStringLiteral("CraterOverlay"), zoneCenter(QStringLiteral("Crater"))));
+    if (Game::integerVariable(QStringLiteral("starfall")) != 0)
+        layers.decorations.append(centred(QStringLiteral("CraterOverlay2"), zoneCenter(QStringLiteral("Starfall"))));
+    return layers;
+}
+
+bool MapMaker::isPending() { return mapmaker::maker().pending; }
+bool MapMaker::buildUnderWay() { return mapmaker::maker().inFlight || mapmaker::maker().scheduled; }
+int MapMaker::buildsStarted() { return mapmaker::maker().started; }
+int MapMaker::buildsFinished() { return mapmaker::maker().finished; }
+
+void MapMaker::resetForTesting()
+{
+    using namespace mapmaker;
+    MakerState& s = maker();
+    stop();
+    if (s.queue) s.queue->waitForDone();
+    s.exists = false;
+    s.unexplored.clear();
+    s.explored.clear();
+    s.enabled = true;
+    s.pending = false;
+    s.retryDelayMs = kFirstRetryMs;
+    s.started = 0;
+    s.finished = 0;
+    s.screenScale = 0;
+    QMutexLocker lock(&s.imageLock);
+    s.image = QImage();
+}

@@ -1,0 +1,159 @@
+// The Relations screen.
+#include "ui/screens/RelationsScreenController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/VarnholSound.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace relationsscreen {
+// The rows mark the clans that emissaries visited.
+constexpr int kEmissaryVisits = -5;
+}  // namespace relationsscreen
+
+RelationsScreenController::RelationsScreenController(QWidget* parent) : MapController(QStringLiteral("RelationsScreen"), parent)
+{
+    setScreenIndex(screen_Relations);
+    setMissionType(relationsscreen::kEmissaryVisits);
+    auto* page = new QHBoxLayout(this);
+    setPageMargins(GameUI::bigLayout() ? QMargins(28, 20, 28, 18) : QMargins(20, 8, 20, 6));
+    page->setSpacing(GameUI::bigLayout() ? 16 : 8);
+    page->addWidget(buildMap(this), 1);
+
+    auto* column = new QVBoxLayout();
+    column->setSpacing(6);
+    m_filter = new ListFilter(this);
+    m_filter->setAccessibleName(QStringLiteral("Filter"));
+    m_filter->setFixedHeight(GameUI::bigLayout() ? 40 : 32);
+    column->addWidget(m_filter);
+    m_list = new QListView(this);
+    m_list->setAccessibleName(QStringLiteral("Clans"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    column->addWidget(m_list, 1);
+    m_emissaryButton = new PageButton(QStringLiteral("Send Emissary"), this);
+    m_emissaryButton->setMinimumSize(170, GameUI::bigLayout() ? 40 : 32);
+    m_emissaryButton->setAccessibleName(QStringLiteral("Send Emissary"));
+    column->addWidget(m_emissaryButton, 0, Qt::AlignHCenter);
+    page->addLayout(column);
+    const int columnWidth = GameUI::smallLayout() ? 210 : 300;
+    m_filter->setFixedWidth(columnWidth);
+    m_list->setFixedWidth(columnWidth);
+
+    m_dataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
+    m_dataSource->setShowVisits(relationsscreen::kEmissaryVisits);
+    m_dataSource->cooperateWithTableView(m_list);
+    connect(m_list, &QAbstractItemView::clicked, this, &RelationsScreenController::tableViewDidSelectRow);
+    m_filter->addTarget(this, [this] { filterChanged(); });
+    connect(m_emissaryButton, &QAbstractButton::clicked, this, &RelationsScreenController::showEmissaryDialog);
+}
+
+RelationsScreenController::~RelationsScreenController() = default;
+
+void RelationsScreenController::setupUI()
+{
+    MapController::setupUI();
+    m_dataSource->setFilterAnimated(filter_DebutedClans, false);
+    m_filter->setSegments(m_dataSource->activeFilterNames());
+    filterChanged();
+}
+
+void RelationsScreenController::filterChanged()
+{
+    m_dataSource->setFilterFromIndex(m_filter->value());
+    Clan* other = dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan")));
+    if (mapAnnotations() && !m_dataSource->clans().contains(other)) mapAnnotations()->setSelectedClan(nullptr);
+}
+
+void RelationsScreenController::tableViewDidSelectRow(const QModelIndex& index)
+{
+    selectedClan(index, m_list, m_dataSource);
+    Clan* clan = m_dataSource->clanAtRow(index.row());
+    if (!clan) return;
+    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+}
+
+void RelationsScreenController::mapTapped(const QVariantMap& info)
+{
+    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (!clan) return;
+    if (clan == PlayerClan::playerClan()) {
+        m_list->clearSelection();
+    } else {
+        Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+        selectClan(clan, m_list, m_dataSource, true);
+    }
+    setSelectedClan(nullptr);
+}
+
+void RelationsScreenController::showEmissaryDialog()
+{
+    PlaySoundEffect(QStringLiteral("EmissaryUp"));
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManagementScreen(screen_Emissary);
+    checkForAdvanceFromElement(QStringLiteral("Emissary"), QString());
+}
+
+void RelationsScreenController::didAnimateIn()
+{
+    MapController::didAnimateIn();
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (!m_dataSource->note().isEmpty() && tutorial && !tutorial->isShowing()) tutorial->showNote(m_dataSource->note(), 0);
+}
+
+QHash<QString, QWidget*> RelationsScreenController::elementsSubjectToAvailability() const
+{
+    return {{QStringLiteral("Emissary"), m_emissaryButton}, {QStringLiteral("Filter"), m_filter}, {QStringLiteral("List"), m_list}};
+}
+
+QRectF RelationsScreenController::rectForElement(const QString& name) const
+{
+    const auto inWindow = [this](const QWidget* w) { return QRectF(w->mapTo(window(), QPoint(0, 0)), QSizeF(w->size())); };
+    if (name == QLatin1String("Emissary")) return inWindow(m_emissaryButton).translated(0, GameUI::bigLayout() ? -32 : -10);
+    if (name == QLatin1String("Filter")) return inWindow(m_filter);
+    return MapController::rectForElement(name);
+}
+
+void RelationsScreenController::transitionTo(BaseController* other, double duration)
+{
+    // The dialog's map goes on where this one was.
+    auto* dialog = qobject_cast<MapController*>(other);
+    if (!dialog || !dialog->mapScroller() || !mapScroller()) return MapController::transitionTo(other, duration);
+    dialog->setNoScrollToClan(true);
+    dialog->mapScroller()->setZoomScale(mapScroller()->zoomScale());
+    dialog->mapScroller()->setContentOffset(mapScroller()->contentOffset());
+}
+
+void RelationsScreenController::transitionFrom(BaseController* other, double duration)
+{
+    auto* dialog = qobject_cast<MapController*>(other);
+    if (!dialog || !dialog->mapScroller() || !mapScroller()) return MapController::transitionFrom(other, duration);
+    mapScroller()->setZoomScale(dialog->mapScroller()->zoomScale());
+    mapScroller()->setContentOffset(dialog->mapScroller()->contentOffset());
+    setNoScrollToClan(true);
+}
+
+void RelationsScreenController::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintPage(p, pageRect());
+}

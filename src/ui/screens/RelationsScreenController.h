@@ -1,0 +1,46 @@
+// The Relations screen (screen 4): the world map with the chosen clan's lands tinted and beads
+// for the emissaries on their way, beside the other clans in a list that a filter narrows to one
+// relation. A clan picked in the list or on the map becomes the scripts' "otherClan"; the
+// screen's one action opens the emissary dialog for it. It holds no rules.
+#pragma once
+
+#include "ui/screens/MapController.h"
+
+class ClanDataSource;
+class ListFilter;
+class QListView;
+class StandardButton;
+
+class RelationsScreenController : public MapController {
+    Q_OBJECT
+public:
+    explicit RelationsScreenController(QWidget* parent = nullptr);
+    ~RelationsScreenController() override;
+
+    void setupUI() override;
+    void didAnimateIn() override;
+    int defaultAdvisor() const override { return 4; }
+    QHash<QString, QWidget*> elementsSubjectToAvailability() const override;
+    QRectF rectForElement(const QString& name) const override;
+
+    void filterChanged();
+    void tableViewDidSelectRow(const QModelIndex& index);
+    void mapTapped(const QVariantMap& info) override;
+    void showEmissaryDialog();
+    void transitionTo(BaseController* other, double duration) override;
+    void transitionFrom(BaseController* other, double duration) override;
+
+    ClanDataSource* dataSource() const { return m_dataSource; }
+    QListView* list() const { return m_list; }
+    ListFilter* filter() const { return m_filter; }
+    StandardButton* emissaryButton() const { return m_emissaryButton; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ClanDataSource* m_dataSource = nullptr;
+    QListView* m_list = nullptr;
+    ListFilter* m_filter = nullptr;
+    StandardButton* m_emissaryButton = nullptr;
+};

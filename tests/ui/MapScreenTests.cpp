@@ -1,0 +1,328 @@
+// The map-bearing screens on a started game of the sample chapter: the Relations screen (its
+// clan list, filter and map), the management dialog base (the default leader, the chooser,
+// cancelling, a dialog with no leader to be had), the emissary dialog (sending its mission and
+// ending the turn), a click's hex, zone and clan, the map's scale texts and zoom limits; with
+// screenshots on two profiles.
+#include "GameScreenFixture.h"
+#include "TestSupport.h"
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/Mission.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/MissionDecisions.h"
+#include "playerclan/PlayerClan.h"
+#include "script/MissionTypes.h"
+#include "script/QueueKinds.h"
+#include "script/SceneQueue.h"
+#include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/screens/MapController.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/screens/RelationsScreenController.h"
+#include "ui/screens/VellumController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/RingSlider.h"
+
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+class MapScreenTest : public GameScreenFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        MapMaker::resetForTesting();
+        GameScreenFixture::TearDown();
+    }
+    template <typename T>
+    T* installed() const
+    {
+        BaseController* c = screen->installedScreen();
+        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
+        return qobject_cast<T*>(c);
+    }
+    // The screen opened on a game and the map's picture come in.
+    template <typename T>
+    T* openOn(int screenNumber, quint32 seed)
+    {
+        startGame(seed, 2);
+        open();
+        screen->showManagementScreen(screenNumber, false);
+        settle();
+        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+        settle();
+        return installed<T>();
+    }
+    // A click on the map at a map point.
+    static void clickMapAt(MapController* controller, const QPointF& mapPoint)
+    {
+        MapScroller* scroller = controller->mapScroller();
+        QTest::mouseClick(scroller, Qt::LeftButton, {}, scroller->viewPointFor(mapPoint).toPoint());
+    }
+    // A debuted clan other than the player's that the map names.
+    static Clan* someOtherClan()
+    {
+        const QList<Clan*> debuted = PlayerClan::playerClan()->clansDebuted();
+        return debuted.isEmpty() ? nullptr : debuted.first();
+    }
+};
+
+// The scale texts at three zooms, and the zoom limit that fills the frame but never goes below a
+// quarter.
+TEST(MapScale, TextsAndZoomLimits)
+{
+    struct Case {
+        double zoom;
+        const char* km;
+        const char* mi;
+    };
+    for (const Case& c : {Case{1, "16 km", "10 mi"}, Case{0.25, "64 km", "40 mi"}, Case{3, "5 km", "3 mi"}, Case{0.5, "32 km", "20 mi"}}) {
+        EXPECT_EQ(MapController::kilometresText(c.zoom), QLatin1String(c.km)) << c.zoom;
+        EXPECT_EQ(MapController::milesText(c.zoom), QLatin1String(c.mi)) << c.zoom;
+    }
+    EXPECT_DOUBLE_EQ(MapController::minimumZoomFor(QSizeF(2048, 1536), QSizeF(1024, 768)), 0.5);
+    EXPECT_DOUBLE_EQ(MapController::minimumZoomFor(QSizeF(2048, 1536), QSizeF(400, 300)), 0.25);
+    EXPECT_DOUBLE_EQ(MapController::minimumZoomFor(QSizeF(), QSizeF(400, 300)), 1) << "no picture yet";
+}
+
+// The Relations screen replaces the placeholder: its list holds the debuted clans, choosing one
+// makes it "otherClan" and tints its lands; a filter whose list lacks it clears the tint but
+// keeps the variable; a click on empty map clears the tint.
+TEST_F(MapScreenTest, ChoosingAClanOnTheRelationsScreen)
+{
+    auto* relations = openOn<RelationsScreenController>(screen_Relations, 301);
+    ASSERT_NE(relations, nullptr) << "the relations screen is installed";
+    ASSERT_FALSE(relations->mapScroller()->image().isNull()) << "the map shows its picture";
+    EXPECT_EQ(relations->dataSource()->clans().size(), PlayerClan::playerClan()->clansDebuted().size());
+    ASSERT_GT(relations->dataSource()->count(), 0);
+
+    const QModelIndex first = relations->dataSource()->index(0);
+    QTest::mouseClick(relations->list()->viewport(), Qt::LeftButton, {}, relations->list()->visualRect(first).center());
+    Clan* chosen = relations->dataSource()->clanAtRow(0);
+    EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), chosen);
+    EXPECT_EQ(relations->mapAnnotations()->selectedClan(), chosen);
+
+    // A filter whose list lacks the clan: the tint goes, the variable stays.
+    for (qint64 segment = 1; segment < relations->filter()->segments()->count(); ++segment) {
+        relations->filter()->setValue(segment);
+        if (!relations->dataSource()->clans().contains(chosen)) break;
+    }
+    if (!relations->dataSource()->clans().contains(chosen)) {
+        EXPECT_EQ(relations->mapAnnotations()->selectedClan(), nullptr);
+        EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), chosen);
+    }
+    relations->filter()->setValue(0);
+
+    // The player clan's name on the map tints its lands and clears the list's selection.
+    PlayerClan* us = PlayerClan::playerClan();
+    relations->mapAnnotations()->setSelectedClan(chosen);
+    clickMapAt(relations, us->center());
+    EXPECT_EQ(relations->mapAnnotations()->selectedClan(), us);
+    EXPECT_TRUE(relations->list()->selectionModel()->selectedRows().isEmpty());
+}
+
+// A click on the map names the hex, the zone and the clan under it: on the player clan's name
+// the clan is the player clan and the zone the one at that point; on a known clan's name that
+// clan, which becomes "otherClan" and is selected in the list.
+TEST_F(MapScreenTest, AClicksHexZoneAndClan)
+{
+    auto* relations = openOn<RelationsScreenController>(screen_Relations, 302);
+    ASSERT_NE(relations, nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    QVariantMap tapped;
+    int taps = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kTappedMapNotification),
+                                                                       [&](const Notification& n) {
+                                                                           tapped = n.userInfo;
+                                                                           ++taps;
+                                                                       });
+    relations->mapScroller()->setZoomScale(1);
+    relations->scrollToClan(us, false);
+    clickMapAt(relations, us->center());
+    ASSERT_EQ(taps, 1);
+    const QPointF where = tapped.value(QStringLiteral("where")).toPointF();
+    EXPECT_LT(QLineF(where, us->center()).length(), 1.0);
+    EXPECT_EQ(tapped.value(QStringLiteral("clan")).value<Clan*>(), us);
+    EXPECT_EQ(tapped.value(QStringLiteral("zone")).value<MapZone*>(), WorldMap::sharedMap()->zoneAtPoint(where));
+    const HexPosition hex = MapHex::hexAtPoint(where);
+    EXPECT_TRUE(MapHex::squareForRow(hex.row, hex.column).contains(where));
+    EXPECT_EQ(relations->mapAnnotations()->currentZone(), WorldMap::sharedMap()->zoneAtPoint(where));
+
+    Clan* other = nullptr;
+    for (Clan* clan : us->clansKnown())
+        if (relations->dataSource()->clans().contains(clan) && MapView::clanFromPoint(clan->center()) == clan) other = clan;
+    ASSERT_NE(other, nullptr) << "a listed clan whose name no later label covers";
+    relations->scrollToClan(other, false);
+    clickMapAt(relations, other->center());
+    EXPECT_EQ(tapped.value(QStringLiteral("clan")).value<Clan*>(), other);
+    EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), other);
+    const QModelIndexList rows = relations->list()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(relations->dataSource()->clanAtRow(rows.first().row()), other);
+    NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// The emissary dialog opens from the Relations screen with its clan chosen and the best
+// diplomat as leader; sending goes through the rule call: one diplomatic mission to that clan
+// with the escort and gifts of the sliders, and the turn ends.
+TEST_F(MapScreenTest, TheEmissaryDialogSendsItsMissionAndEndsTheTurn)
+{
+    auto* relations = openOn<RelationsScreenController>(screen_Relations, 303);
+    ASSERT_NE(relations, nullptr);
+    Clan* target = relations->dataSource()->clanAtRow(0);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(relations->list()->viewport(), Qt::LeftButton, {}, relations->list()->visualRect(relations->dataSource()->index(0)).center());
+    QTest::mouseClick(relations->emissaryButton(), Qt::LeftButton);
+    settle();
+    auto* dialog = installed<EmissaryDialogController>();
+    ASSERT_NE(dialog, nullptr) << "the emissary dialog is up";
+    settle();
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.bestSkill(3, 5);
+    EXPECT_EQ(dialog->leaderIndex(), us.bestPerson()) << "the best diplomat leads by default";
+    const QModelIndexList rows = dialog->clanList()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1) << "the Relations screen's clan is chosen";
+    EXPECT_EQ(dialog->clanDataSource()->clanAtRow(rows.first().row()), target);
+    EXPECT_EQ(dialog->regularSlider()->maximumValue(), std::min(us.musterFor(5), 30));
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+
+    dialog->goodsSlider()->setValue(std::min(3, dialog->goodsSlider()->maximumValue()));
+    const int goods = Game::integerVariable(QStringLiteral("chosenGoods"));
+    const int elite = dialog->eliteSlider()->value();
+    const int regular = dialog->regularSlider()->value();
+    const int leader = dialog->leaderIndex();
+    Game& game = Game::sharedGame();
+    const int time = game.time();
+    const auto before = game.queue().missionsOfType(type_DiplomaticMission).size();
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);  // a second tap sends nothing more
+    settle();
+    const auto missions = game.queue().missionsOfType(type_DiplomaticMission);
+    ASSERT_EQ(missions.size(), before + 1) << "one emissary";
+    const auto mission = std::dynamic_pointer_cast<DiplomaticMission>(missions.last());
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->clan(), target->index());
+    EXPECT_EQ(mission->leader(), leader);
+    EXPECT_EQ(mission->eliteEscort(), elite);
+    EXPECT_EQ(mission->regularEscort(), regular);
+    EXPECT_EQ(mission->goods(), goods);
+    EXPECT_EQ(mission->goal(), target->haveFeud() ? goal_ResolveFeud : goal_GiveGifts);
+    EXPECT_GT(game.time(), time) << "the turn ended";
+}
+
+// The dialog base: cancelling (the close button or the escape key) calls no rule, ends no turn
+// and shows the last management screen again; two quick taps on the chooser button open one
+// chooser; with nobody available the portrait is empty and the action cannot be taken.
+TEST_F(MapScreenTest, TheDialogBasesDefaultLeaderCancelAndNoLeader)
+{
+    for (int by : {0, 1}) {
+        SCOPED_TRACE(by == 0 ? "close button" : "escape key");
+        auto* relations = openOn<RelationsScreenController>(screen_Relations, 304 + by);
+        ASSERT_NE(relations, nullptr);
+        Game& game = Game::sharedGame();
+        const int time = game.time();
+        const auto before = game.queue().missionsOfType(type_DiplomaticMission).size();
+        screen->showManagementScreen(screen_Emissary, false);
+        settle();
+        auto* dialog = installed<EmissaryDialogController>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isDialog());
+        EXPECT_FALSE(dialog->leaderButton()->image(0).isNull()) << "the default leader's portrait";
+        EXPECT_EQ(dialog->leaderName()->text(), dialog->leader()->name());
+
+        QTest::mouseClick(dialog->chooseLeaderButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->chooseLeaderButton(), Qt::LeftButton);
+        EXPECT_EQ(screen->findChildren<ChooseLeaderDialog*>().size(), 1) << "one chooser";
+        if (ChooseLeaderDialog* chooser = dialog->chooseLeaderDialog()) delete chooser;
+        settle();
+
+        if (by == 0) QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        else QTest::keyClick(dialog, Qt::Key_Escape);
+        settle();
+        EXPECT_EQ(game.time(), time) << "no turn";
+        EXPECT_EQ(game.queue().missionsOfType(type_DiplomaticMission).size(), before) << "no mission";
+        EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Relations);
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+
+    // Nobody at home to lead: an empty portrait, and the action waits.
+    startGame(306, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    QList<std::pair<Person*, int>> away;
+    for (Person* person : us.leaders()) {
+        away.append({person, person->location()});
+        person->setLocation(loc_Away);
+    }
+    open();
+    screen->showManagementScreen(screen_Emissary, false);
+    settle();
+    auto* dialog = installed<EmissaryDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LT(dialog->leaderIndex(), 1);
+    EXPECT_TRUE(dialog->leaderButton()->image(0).isNull());
+    EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    for (const auto& [person, location] : away) person->setLocation(location);
+}
+
+// A leader who worships a deity the chapter does not describe is a content fault: the dialog
+// logs it and shows the portrait without a rune instead of failing.
+TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
+{
+    startGame(307, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (Person* person : us.leaders()) person->setDeity(9999);
+    open();
+    screen->showManagementScreen(screen_Emissary, false);
+    settle();
+    auto* dialog = installed<EmissaryDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->leader(), nullptr);
+    EXPECT_FALSE(dialog->leaderButton()->image(0).isNull()) << "the portrait shows";
+    ASSERT_NE(dialog->leaderButton()->deityRune(), nullptr);
+    EXPECT_TRUE(dialog->leaderButton()->deityRune()->image().isNull()) << "without a rune";
+}
+
+// The Relations screen and the emissary dialog on the tablet and the phone, for people to look
+// at.
+TEST_F(MapScreenTest, ScreenshotsOfTheRelationsScreenAndTheEmissaryDialog)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        auto* relations = openOn<RelationsScreenController>(screen_Relations, 311);
+        ASSERT_NE(relations, nullptr);
+        if (Clan* other = relations->dataSource()->clanAtRow(0)) {
+            QTest::mouseClick(relations->list()->viewport(), Qt::LeftButton, {},
+                              relations->list()->visualRect(relations->dataSource()->index(0)).center());
+            Q_UNUSED(other);
+        }
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Map-Relations-%1").arg(profile));
+        QTest::mouseClick(relations->emissaryButton(), Qt::LeftButton);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Map-Emissary-%1").arg(profile));
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+}
+
+}  // namespace
