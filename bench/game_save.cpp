@@ -4,13 +4,15 @@
 // A save as the game makes it (the snapshot, its saga and "saveInfo.plist" into the slot, one
 // unit) goes beside the reference of the guarantee it keeps: each of the same three files
 // written whole to a temporary file, synced and renamed over the old one. A load goes beside
-// the chapter's data that every load reads (the chapter and its rule tables) and the raw read.
+// the chapter's data that every load reads (the chapter and its rule tables, read afresh), the
+// raw read, and a load that reads the chapter's data files afresh as the first load does.
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
 #include "game/HeadlessSession.h"
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
+#include "utilities/CVLua.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveFile.h"
 #include "utilities/SaveManager.h"
@@ -118,12 +120,28 @@ void BM_GameLoad(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+// A load as the first of the process makes it: every data file of the chapter read and run
+// afresh.
+void BM_GameLoadDataReadAfresh(benchmark::State& state)
+{
+    const QString path = savedGame();
+    for (auto _ : state) {
+        CVLua::forgetLoadedFiles();
+        GameLoadError error;
+        Game* game = Game::loadFromSlot(folder().path(), QFileInfo(path).fileName(), &error, false);
+        if (!game) state.SkipWithError(qPrintable(error.description));
+        benchmark::DoNotOptimize(game);
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
 // The chapter's data that every load reads before the file's records: the chapter itself and
-// its rule tables.
+// its rule tables, with the data files read and run afresh each time.
 void BM_ChapterData(benchmark::State& state)
 {
     savedGame();
     for (auto _ : state) {
+        CVLua::forgetLoadedFiles();
         std::unique_ptr<Chapter> chapter = Chapter::initWithURL(BundleResourceURL(QStringLiteral("Galdric"), Chapter::extension()));
         if (!chapter) state.SkipWithError("no chapter");
         Game::loadRuleTablesOf(*chapter);
@@ -164,6 +182,7 @@ BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadSameBytes)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include "utilities/SaveLimits.h"
 
 #include <QFile>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QVariantList>
@@ -193,21 +194,32 @@ int runProtected(lua_State* L)
     return 0;  // whatever the file returned is dropped with this frame
 }
 
-// Runs the file at `path` in the state, protected; fills `run`.
-void runFile(const QString& path, Run& run)
+// Reads the file at `path` into `run.chunk` as it stands on disk; false with `run.error` set
+// when it cannot be read or is too large.
+bool readFileBytes(const QString& path, Run& run)
 {
-    lua_State* L = CVLua::currentState();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         run.error = QStringLiteral("cannot open %1").arg(path);
-        return;
+        return false;
     }
     // The source is held whole while it is compiled: no larger than what the file may allocate.
     if (file.size() > kMaxLuaDataFileBytes) {
         run.error = LuaDataSandbox::stopMessage(LuaDataSandbox::Stop::Memory, path);
-        return;
+        return false;
     }
     run.chunk = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        run.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Runs the bytes read by readFileBytes in the state, protected; fills `run`.
+void runFileBytes(const QString& path, Run& run)
+{
+    lua_State* L = CVLua::currentState();
     if (run.chunk.startsWith(LUA_SIGNATURE[0])) {
         run.error = QStringLiteral("%1: precompiled chunks are not data files").arg(path);
         return;
@@ -232,6 +244,30 @@ void runFile(const QString& path, Run& run)
     }
     // What a failed file left behind goes at once: up to its whole memory budget.
     if (!run.ran) CVLua::garbageCollect();
+}
+
+// Runs the file at `path` in the state, protected; fills `run`.
+void runFile(const QString& path, Run& run)
+{
+    if (readFileBytes(path, run)) runFileBytes(path, run);
+}
+
+// The tables of the data files converted so far in this process, by path, each with the
+// bytes it was made from. A data file's table follows from its bytes and the globals earlier
+// files set (the state it runs in offers no clock, no files and no other code), so a file whose
+// bytes are unchanged is not run again: a game load reads the same dozen files every time. A
+// file changed on disk has other bytes and is run afresh, and since it may set globals that
+// others read, every other file runs afresh too. Only files that ran cleanly are kept.
+struct LoadedDataFile {
+    QByteArray bytes;
+    QVariant table;
+    QStringList refusedNumbers;
+};
+
+QHash<QString, LoadedDataFile>& loadedDataFiles()
+{
+    static QHash<QString, LoadedDataFile> files;
+    return files;
 }
 
 }  // namespace
@@ -269,7 +305,24 @@ QVariant CVLua::loadFromURL(const QString& path)
 
     Run run;
     run.convert = true;
-    runFile(path, run);
+    QHash<QString, LoadedDataFile>& loaded = loadedDataFiles();
+    if (readFileBytes(path, run)) {
+        const auto known = loaded.constFind(path);
+        if (known != loaded.cend() && known->bytes == run.chunk) {
+            run.ran = true;
+            run.returnedTable = true;
+            run.result = known->table;
+            run.refusedNumbers = known->refusedNumbers;
+        } else {
+            // A changed file may set globals that other files read: they all run again.
+            if (known != loaded.cend()) loaded.clear();
+            const QByteArray bytes = run.chunk;
+            runFileBytes(path, run);
+            if (run.ran && run.returnedTable && !run.tooDeep) loaded.insert(path, {bytes, run.result, run.refusedNumbers});
+        }
+    } else {
+        loaded.remove(path);
+    }
     QString text;
     if (!run.ran) {
         Log::error(QStringLiteral("Lua error: %1").arg(run.error));
@@ -319,4 +372,10 @@ void CVLua::garbageCollect()
     }
 }
 
-void CVLua::resetForTesting() { holder().close(); }
+void CVLua::forgetLoadedFiles() { loadedDataFiles().clear(); }
+
+void CVLua::resetForTesting()
+{
+    holder().close();
+    forgetLoadedFiles();
+}

@@ -32,7 +32,13 @@ public:
     // Runs the file at `path` and returns its table converted: a QVariantList for a table with
     // a length, a QVariantMap otherwise. Before the first file of the run, "Strict.lua" from
     // the same folder is run once. Raises LuaLoadException.
+    // A file is run once: while its bytes stay the same, later calls return the table made the
+    // first time (with the same messages). A file whose bytes changed is run again; a file
+    // that fails is never kept.
     static QVariant loadFromURL(const QString& path);
+
+    // Drops the tables kept by loadFromURL, so that each file is run again on its next load.
+    static void forgetLoadedFiles();
 
     // Runs a file for its effects. On failure logs "Lua error: ..." and returns false, with
     // Lua's message in `error` when given.
@@ -46,6 +52,6 @@ public:
     // A full collection; after a game is loaded and when memory runs low.
     static void garbageCollect();
 
-    // Tests: closes the state and forgets that "Strict.lua" ran.
+    // Tests: closes the state, forgets that "Strict.lua" ran and drops the kept tables.
     static void resetForTesting();
 };

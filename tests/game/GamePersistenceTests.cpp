@@ -8,6 +8,7 @@
 #include "game/Game.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/CVCloud.h"
+#include "utilities/CVLua.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
 #include "game/HeadlessSession.h"
@@ -30,6 +31,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -163,6 +165,33 @@ TEST_F(GamePersistenceTest, RoundTripAtYearThreeThenOneHundredTurns)
         ASSERT_TRUE(session.playTurns(100));
     }
     EXPECT_EQ(stateOf(*loaded, m_reports.path()), straight);
+}
+
+// A load keeps the chapter's data files it has read for the next load: a snapshot loaded with
+// every file read afresh and loaded again from the kept tables gives the same game, which plays
+// on the same way.
+TEST_F(GamePersistenceTest, ASnapshotLoadsAlikeWithTheChaptersDataReadAfreshOrKept)
+{
+    Game& game = start(33);
+    playToYear(game, 2);
+    const QString slot = game.saveSlot();
+    const GameState saved = stateOf(game, m_reports.path());
+    std::optional<GameState> after;
+    for (const bool afresh : {true, false}) {
+        SCOPED_TRACE(afresh ? "read afresh" : "kept");
+        if (afresh) CVLua::forgetLoadedFiles();
+        QString error;
+        Game* loaded = loadSnapshot(slot, &error);
+        ASSERT_NE(loaded, nullptr) << error.toStdString();
+        EXPECT_EQ(stateOf(*loaded, m_reports.path()), saved);
+        {
+            HeadlessSession session(*loaded, kChooserSeed, nullptr);
+            ASSERT_TRUE(session.playTurns(30));
+        }
+        const GameState played = stateOf(*loaded, m_reports.path());
+        if (after) EXPECT_EQ(played, *after);
+        else after = played;
+    }
 }
 
 // The whole chapter to its end, straight through and again with a save and a load at every

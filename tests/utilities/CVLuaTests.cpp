@@ -6,7 +6,9 @@
 #include "utilities/SaveLimits.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -185,6 +187,117 @@ TEST_F(CVLuaTest, StrictRunsOnceFromTheFirstFilesFolder)
     EXPECT_EQ(CVLua::loadFromURL(other.filePath(QStringLiteral("runs.lua"))).toMap().value("runs"), QVariant(1.0f));
     const QString reason = failureOf(fixture("undeclared.lua"));
     EXPECT_TRUE(reason.contains(QStringLiteral("variable 'misspeltName' is not declared"))) << reason.toStdString();
+}
+
+// --- Files read once -----------------------------------------------------------------------------
+
+namespace {
+
+// Sets the file's modification time to `when`, so that a rewrite cannot be told by its time.
+void setModified(const QString& path, const QDateTime& when)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+// A file is run once while its bytes stay as they were; a file rewritten between two loads is
+// run again, whether its size or only its bytes changed (with its time set back as it was).
+TEST_F(CVLuaTest, AFileIsRunOnceUntilItChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Counts.lua"));
+    const QString global = dir.filePath(QStringLiteral("Runs.lua"));
+    // Each run of Counts.lua counts itself in a global, so a kept table shows an older count.
+    WriteFileBytes(global, "runs = 0\nreturn {}");
+    CVLua::loadFromURL(global);
+    const struct {
+        const char* name;
+        const char* text;
+        float value;
+        float runs;
+    } steps[] = {
+        {"first load", "runs = runs + 1 return { value = 1, runs = runs }", 1.0f, 1.0f},
+        {"same bytes again", "runs = runs + 1 return { value = 1, runs = runs }", 1.0f, 1.0f},
+        {"same size, other bytes", "runs = runs + 1 return { value = 2, runs = runs }", 2.0f, 2.0f},
+        {"other size", "runs = runs + 1 return { value = 30, runs = runs }", 30.0f, 3.0f},
+        {"unchanged after the change", "runs = runs + 1 return { value = 30, runs = runs }", 30.0f, 3.0f},
+    };
+    const QDateTime when = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        WriteFileBytes(path, step.text);
+        setModified(path, when);
+        const QVariantMap table = CVLua::loadFromURL(path).toMap();
+        EXPECT_EQ(table.value(QStringLiteral("value")), QVariant(step.value));
+        EXPECT_EQ(table.value(QStringLiteral("runs")), QVariant(step.runs));
+    }
+    // Forgotten tables make every file run again.
+    CVLua::forgetLoadedFiles();
+    EXPECT_EQ(CVLua::loadFromURL(path).toMap().value(QStringLiteral("runs")), QVariant(4.0f));
+}
+
+// A kept table is a copy: a caller that changes what it got changes nothing of the next load.
+TEST_F(CVLuaTest, AKeptTableIsNotChangedByWhatACallerDoesWithIt)
+{
+    QVariantMap first = load("dictionary.lua").toMap();
+    first.insert(QStringLiteral("a"), 5.0f);
+    first.insert(QStringLiteral("b"), 6.0f);
+    EXPECT_EQ(load("dictionary.lua").toMap(), (QVariantMap{{"a", 1.0f}}));
+}
+
+// A file that reads a global another file sets runs again when that file changes.
+TEST_F(CVLuaTest, AChangedFileRunsAgainTheFilesThatReadItsGlobals)
+{
+    QTemporaryDir dir;
+    const QString setter = dir.filePath(QStringLiteral("Setter.lua"));
+    const QString reader = dir.filePath(QStringLiteral("Reader.lua"));
+    WriteFileBytes(setter, "shared = 1 return {}");
+    WriteFileBytes(reader, "return { value = shared }");
+    CVLua::loadFromURL(setter);
+    EXPECT_EQ(CVLua::loadFromURL(reader).toMap().value(QStringLiteral("value")), QVariant(1.0f));
+    WriteFileBytes(setter, "shared = 2 return {}");
+    CVLua::loadFromURL(setter);
+    EXPECT_EQ(CVLua::loadFromURL(reader).toMap().value(QStringLiteral("value")), QVariant(2.0f));
+}
+
+// A file that fails is never kept: each load of it fails again with its message, a file that
+// breaks after a good load fails, and one mended loads its new table. A kept file still logs
+// the numbers it left out.
+TEST_F(CVLuaTest, AFailingFileIsNeverKeptAndAKeptFileLogsAsItsFirstLoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Breaks.lua"));
+    const struct {
+        const char* name;
+        const char* text;
+        const char* failure;  // empty when the file loads
+    } steps[] = {
+        {"broken first", "return { a = ", "unexpected symbol"},
+        {"still broken", "return { a = ", "unexpected symbol"},
+        {"mended", "return { a = 1, huge = 1e309 }", ""},
+        {"not a table", "return 7", "not a Lua table"},
+        {"runs past its budget", "while true do end", "instruction"},
+        {"mended again", "return { a = 1, huge = 1e309 }", ""},
+        {"kept", "return { a = 1, huge = 1e309 }", ""},
+        {"gone", nullptr, "cannot open"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.text) WriteFileBytes(path, step.text);
+        else QFile::remove(path);
+        const LogCapture log;
+        if (*step.failure) {
+            const QString reason = failureOf(path);
+            EXPECT_TRUE(reason.contains(QString::fromLatin1(step.failure))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+            continue;
+        }
+        EXPECT_EQ(CVLua::loadFromURL(path).toMap(), (QVariantMap{{"a", 1.0f}}));
+        EXPECT_TRUE(log.contains(QStringLiteral("Breaks.lua: huge = inf")));
+    }
 }
 
 TEST_F(CVLuaTest, TheStateStaysBalancedOverManyLoads)
