@@ -27,6 +27,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
+#include "ui/toolkit/ParchmentPanel.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -46,24 +47,6 @@
 #include <QVBoxLayout>
 
 namespace battlecontroller {
-
-// The vellum behind the battle's text and status panel.
-class BattleVellum : public QWidget {
-public:
-    explicit BattleVellum(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("battleVellum")); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        p.fillPath(path, QColor(0xF4, 0xEA, 0xD2, 242));
-        p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
-        p.drawPath(path);
-    }
-};
 
 struct Objective {
     const char* caption;
@@ -114,7 +97,7 @@ BattleController::BattleController(int type, QWidget* parent)
     setScreenIndex(screen_Raid);
     m_weAreDefending = type == kDoDefensiveBattle || type == kDoDefensiveHonorRaid || type == kDoDefensiveCattleRaid;
     // The vellum lies under the text column and the status panel, which stand over it.
-    m_vellum = new battlecontroller::BattleVellum(this);
+    m_vellum = new ParchmentPanel(QStringLiteral("battleVellum"), this);  // behind the text and the status panel
     m_status = new CombatStatusView(this);
     m_status->hide();
     m_heroGroup = new QWidget(this);

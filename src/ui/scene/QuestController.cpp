@@ -10,6 +10,7 @@
 #include "script/ScriptTypes.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ParchmentPanel.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -23,28 +24,6 @@
 
 namespace questcontroller {
 
-// The weathered hide behind a quest's text.
-class QuestTextBackground : public QWidget {
-public:
-    explicit QuestTextBackground(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("vellum"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        p.fillPath(path, QColor(0xEE, 0xE2, 0xC4, 240));
-        p.setPen(QPen(QColor(0x5A, 0x42, 0x28), 2));
-        p.drawPath(path);
-    }
-};
-
 Tutorial* questTutorial() { return Tutorial::sharedTutorial(); }
 
 }  // namespace questcontroller
@@ -53,7 +32,9 @@ QuestController::QuestController(const QString& sceneName, QWidget* parent)
     : InteractiveController(QStringLiteral("Quest"), sceneName, parent)
 {
     setScreenIndex(screen_Spiritquest);
-    m_textBackground = new questcontroller::QuestTextBackground(this);
+    // The weathered hide behind a quest's text, which lets clicks through to the picture.
+    m_textBackground = new ParchmentPanel(QStringLiteral("vellum"), this, QColor(0xEE, 0xE2, 0xC4, 240), QColor(0x5A, 0x42, 0x28));
+    m_textBackground->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textBackground->lower();
     background()->lower();
     QPointer<QuestController> self(this);

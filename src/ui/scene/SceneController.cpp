@@ -16,6 +16,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ParchmentPanel.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -32,24 +33,6 @@
 #include <QVBoxLayout>
 
 namespace scenecontroller {
-
-// The parchment behind the scene's text.
-class ScenePanel : public QWidget {
-public:
-    explicit ScenePanel(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("scenePanel")); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        p.fillPath(path, QColor(0xF4, 0xEA, 0xD2, 242));
-        p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
-        p.drawPath(path);
-    }
-};
 
 GuidanceController* sceneHud()
 {
@@ -77,7 +60,7 @@ SceneController::SceneController(const QString& sceneName, QWidget* parent)
 {
     setScreenIndex(screen_Scene);
     setPosition(3);
-    m_panel = new scenecontroller::ScenePanel(this);
+    m_panel = new ParchmentPanel(QStringLiteral("scenePanel"), this);
     m_panel->lower();
     background()->lower();
 }
