@@ -204,10 +204,11 @@ void SkillTests::consequencesOfTestResult(bool result, const QString& skill, con
         }
         useTreasure(treasure);
     }
-    if (debugging().debugQ)
-        NotificationCenter::defaultCenter().post(QStringLiteral("∆text"), Game::installedIfAny(), {{QStringLiteral("text"), QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
-                                                   qUtf8Printable(opposition), m_lastModifier, m_lastRawModifier,
-                                                   *degree)}});
+    if (debugging().debugQ) {
+        const QString trace = QString::asprintf("%s vs %s modifier %+d/%+d q=%d", qUtf8Printable(skill),
+                                                qUtf8Printable(opposition), m_lastModifier, m_lastRawModifier, *degree);
+        NotificationCenter::defaultCenter().post(QStringLiteral("∆text"), Game::installedIfAny(), {{QStringLiteral("text"), trace}});
+    }
 }
 
 // --- Bonuses ---------------------------------------------------------------------------------------------

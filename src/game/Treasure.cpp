@@ -169,7 +169,10 @@ bool Treasure::givesBonusWhenUsedBy(const Person* user, bool chosen) const
     if (user && d.modifiers().contains(QStringLiteral("=") + user->name())) return true;
     if (d.gender() != 0 && user && user->gender() != d.gender()) return false;
     if (d.religion() != 0 && user && user->deity() != d.religion() && user->deity() != d.religion2()) return false;
-    if (d.king() && (!user || !Clan::playerClanIfAny() || user->index() != Clan::playerClanIfAny()->king())) return false;
+    if (d.king()) {
+        const Clan* us = Clan::playerClanIfAny();
+        if (!user || !us || user->index() != us->king()) return false;
+    }
     if (d.trait() == 0 || !user) return true;
     if ((m_key == 1557 || m_key == 1558) && (user->hasTrait(13) || user->hasTrait(45) || user->deity() == 1))
         return true;

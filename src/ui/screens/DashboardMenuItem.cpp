@@ -289,10 +289,11 @@ QString DashboardMenuItem::magicText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-void DashboardMenuItem::showMagic(QWidget* view, bool rollover)
+void DashboardMenuItem::showMagic(QWidget* view, bool rollover) { showTextBalloon(view, magicText(), rollover); }
+
+void DashboardMenuItem::showTextBalloon(QWidget* view, const QString& text, bool rollover)
 {
     GameUI::hideAllDescriptions();
-    const QString text = magicText();
     if (text.isEmpty()) return;
     QWidget* host = balloonHost();
     const auto [point, side] = balloonAnchor(view, host);
@@ -382,16 +383,7 @@ QWidget* DashboardMenuItem::balloonHost() const
 
 void DashboardMenuItem::showAllConcerns(QWidget* view, bool rollover)
 {
-    GameUI::hideAllDescriptions();
-    const QString text = concernTextWithMaxLines(0, nullptr);
-    if (text.isEmpty()) return;
-    QWidget* host = balloonHost();
-    const auto [point, side] = balloonAnchor(view, host);
-    auto* box = new DescriptionBox(text, 'G', point, side, host);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents, rollover);
-    box->show();
-    box->raise();
-    m_explanation = box;
+    showTextBalloon(view, concernTextWithMaxLines(0, nullptr), rollover);
 }
 
 void DashboardMenuItem::showInfoForRune(DashboardMagicButton* rune, bool rollover)

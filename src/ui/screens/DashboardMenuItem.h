@@ -87,6 +87,8 @@ private:
     void layoutRunes();
     void clearInfo();
     QWidget* balloonHost() const;
+    // The text in a balloon about the view (none for an empty text).
+    void showTextBalloon(QWidget* view, const QString& text, bool rollover);
     // Where a balloon about the view points and on which side of that point it opens.
     std::pair<QPointF, int> balloonAnchor(QWidget* view, QWidget* host) const;
 
