@@ -109,7 +109,6 @@ return {
     5, "Meriel", 2, 2, "The healer who walks among the sick.", "RuneDeityHearth", F,
     6, "Thorn", 2, 2, "The hunter of the wild places.", "RuneDeityHill", M,
     10, "Ostrel", 2, 2, "Patron of markets and fair dealing.", "RuneDeityRoad", M,
-    11, "Ysolde|Ysolde the Seeker", 2, 1, "Who seeks what the gods have hidden.", "RuneDeityRoad", F,
     -- The gods of the Riders and the Wheels of the Golden City.
     101, "Saskar|Saskar the Bright", 2, 1, "The sun over the Golden City.", "RuneDeityStorm", M,
     102, "Hevra|Hevra of the Herds", 2, 2, "Mother of horses.", "RuneDeityHearth", F,
@@ -124,12 +123,8 @@ return {
     202, "Molgra", 2, 2, "The deep earth that feeds the Rams.", "RuneDeityHill", F,
     204, "Harl|Harl the Ram", 2, 3, "Thunder on the hill pastures.", "RuneDeityStorm", M,
     205, "Imbra", 2, 1, "Goddess of brides and their gifts.", "RuneDeityHearth", F,
-    206, "Fennick", 2, 1, "The fox of the high passes.", "RuneDeityHill", M,
-    208, "Brusa|Brusa of the Shield", 2, 1, "The Rams' guardian in war.", "RuneDeityStorm", F,
     209, "Gorran", 2, 1, "The stone under the fold.", "RuneDeityHill", M,
-    210, "Wethra", 2, 1, "Shepherd of the lambing season.", "RuneDeityHearth", M,
     310, "The Nameless", 2, 1, "A god the clan has forgotten.", "RuneDeityHill", M,
-    502, "The Golden One", 2, 1, "The god the Golden City's seekers follow.", "RuneDeityStorm", M,
   },
   -- name, "<frequency>*<rune>" or a rune alone, info
   spirits = {

@@ -42,6 +42,7 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -336,6 +337,25 @@ TEST_F(MapForayTest, CancellingAndPartiesThatCannotGo)
     EXPECT_TRUE(map->leaderButton()->image(0).isNull()) << "an empty portrait";
     EXPECT_FALSE(map->actionButton()->isEnabled());
     for (const auto& [person, location] : away) person->setLocation(location);
+}
+
+// A leader whose deity the chapter leaves undescribed (the sample's nurseries hand such deities
+// out) shows without a rune; the log says so, and no error stops the player.
+TEST_F(MapForayTest, ALeaderOfAnUndescribedDeityStopsNobody)
+{
+    startGame(410, 2);
+    for (Person* person : PlayerClan::playerClan()->leaders()) person->setDeity(9999);
+    LogCapture log;
+    open();
+    screen->showManagementScreen(screen_Map, false);
+    settle();
+    auto* map = installed<MapScreenController>();
+    ASSERT_NE(map, nullptr);
+    openForay(map);
+    ASSERT_NE(map->leader(), nullptr);
+    EXPECT_TRUE(map->leaderButton()->deityRune() == nullptr || map->leaderButton()->deityRune()->image().isNull());
+    EXPECT_TRUE(log.contains(QStringLiteral("which the chapter does not describe")));
+    EXPECT_FALSE(VarnholDialog::dialogIsShowing()) << "no error dialog";
 }
 
 // The Map screen and its foray panel with a refused place on the tablet and the phone, for

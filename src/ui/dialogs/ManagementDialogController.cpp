@@ -148,12 +148,14 @@ void ManagementDialogController::leaderPicked()
     const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::imageForPerson(m_leaderIndex, false)
                                                 : UIImageVarnhol::mediumImageForPerson(m_leaderIndex, false);
     m_leaderButton->setImage(portrait, 0);
-    // A deity the chapter does not describe is a content fault: the portrait shows no rune.
+    // A deity the chapter does not describe has no rune: the portrait shows none, and the log
+    // says so. (The nurseries hand out deities a chapter may leave undescribed, so this is no
+    // error to stop the player for.)
     const int deity = person->deity();
     if (deity == kNoDeityRune || Game::sharedGame().infoForDeity(deity)) {
         m_leaderButton->showDeityRuneForPerson(person);
     } else {
-        Log::error(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
+        Log::message(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
         m_leaderButton->showDeityRune(kNoDeityRune);
     }
     m_leaderButton->setAccessibleName(person->name());
