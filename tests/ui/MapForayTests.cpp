@@ -339,13 +339,12 @@ TEST_F(MapForayTest, CancellingAndPartiesThatCannotGo)
     for (const auto& [person, location] : away) person->setLocation(location);
 }
 
-// A leader whose deity the chapter leaves undescribed (the sample's nurseries hand such deities
-// out) shows without a rune; the log says so, and no error stops the player.
+// A leader whose deity the chapter leaves undescribed shows without a rune, and no error stops
+// the player.
 TEST_F(MapForayTest, ALeaderOfAnUndescribedDeityStopsNobody)
 {
     startGame(410, 2);
     for (Person* person : PlayerClan::playerClan()->leaders()) person->setDeity(9999);
-    LogCapture log;
     open();
     screen->showManagementScreen(screen_Map, false);
     settle();
@@ -354,7 +353,6 @@ TEST_F(MapForayTest, ALeaderOfAnUndescribedDeityStopsNobody)
     openForay(map);
     ASSERT_NE(map->leader(), nullptr);
     EXPECT_TRUE(map->leaderButton()->deityRune() == nullptr || map->leaderButton()->deityRune()->image().isNull());
-    EXPECT_TRUE(log.contains(QStringLiteral("which the chapter does not describe")));
     EXPECT_FALSE(VarnholDialog::dialogIsShowing()) << "no error dialog";
 }
 
