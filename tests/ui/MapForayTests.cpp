@@ -28,6 +28,7 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
 #include "utilities/RuntimeHelpers.h"
@@ -606,6 +607,30 @@ TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
     ASSERT_NE(installed<EmissaryDialogController>(), nullptr);
     checkAdvice("emissary dialog");
     SaveScreenshot(screen.get(), QStringLiteral("Map-Emissary-advice-phone"));
+}
+
+// On the phone the leader chooser's small bead is drawn without the pendant that hangs under the
+// tablet's: its picture ends with the bead's lower edge, a wide row.
+TEST_F(MapForayTest, ThePhonesLeaderBeadHangsNoPendant)
+{
+    const QImage full = BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"));
+    ASSERT_FALSE(full.isNull());
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        EmissaryDialogController dialog;
+        const QImage bead = dialog.chooseLeaderButton()->backgroundImage(ControlButton::Normal).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(bead.isNull());
+        int opaque = 0;
+        for (int x = 0; x < bead.width(); ++x)
+            if (qAlpha(bead.pixel(x, bead.height() - 1)) > 64) ++opaque;
+        if (layout == DeviceLayout::Phone) {
+            EXPECT_LT(bead.height(), full.height());
+            EXPECT_GE(opaque, bead.width() / 4) << "the last row is the bead's edge, not the pendant";
+        } else {
+            EXPECT_EQ(bead.height(), full.height()) << "the tablet keeps its pendant";
+        }
+    }
 }
 
 // The Relations screen on the tablet: the HUD's help button stands clear of the clan list and
