@@ -6,6 +6,7 @@
 // closes it.
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
+#include "TutorialTestSupport.h"
 
 #include "game/Treasure.h"
 #include "game/TreasureList.h"
@@ -125,14 +126,16 @@ TEST_F(SceneInfoPanelTest, TheToggleAndTheResponsesAndThePanelKeepOutOfEachOther
     open();
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
     ASSERT_TRUE(scene);
-    setDurationDivisor(1);
+    // A toggle long enough to click during, short enough to wait for.
+    setDurationDivisor(20);
     scene->toggleTextAll(true, {});
     ASSERT_TRUE(scene->toggling());
     scene->toggleMoreInfo(nullptr);
     EXPECT_FALSE(scene->showingInfo()) << "ignored while the text moves";
-    settle();
+    ASSERT_TRUE(WaitUntil([&scene] { return !scene->toggling(); }));
+    EXPECT_FALSE(scene->showingInfo());
     scene->toggleTextAll(true, {});
-    settle();
+    ASSERT_TRUE(WaitUntil([&scene] { return !scene->toggling(); }));
     setDurationDivisor(1e7);
     ASSERT_FALSE(scene->backgroundRevealed());
 
