@@ -26,6 +26,7 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIView+Corvel.h"
