@@ -19,6 +19,7 @@
 #include "model/PersonTypes.h"
 #include "playerclan/MissionDecisions.h"
 #include "playerclan/PlayerClan.h"
+#include "playerclan/WarDecisions.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptTypes.h"
@@ -63,7 +64,6 @@ constexpr int kExplorersRegular = 3;
 constexpr int kRaidWarriorsShare = 2;  // at least half the median
 constexpr int kRaidHorsesMargin = 2;
 // Warriors are raised towards the median clan's number, as far as the goods pay for them.
-constexpr int kGoodsPerRecruit = 3;
 const QString kMedianWarriors = QStringLiteral("medianWarriorsPerClan");
 const QString kMinimumViableHorses = QStringLiteral("minimumViableHorses");
 const QString kMinimumViableHerds = QStringLiteral("minimumViableHerds");
@@ -303,7 +303,7 @@ bool HeadlessTurnDriver::raiseWarriors()
     const int present = us.warriors();
     // The dialog's slider: room for more as the clan can keep and its goods pay, recruited from
     // the clan.
-    const int room = std::min(us.maxPossibleWarriors() - present, us.goods() / kGoodsPerRecruit);
+    const int room = WarDecisions::mostWarriors(us, false) - present;
     const int wanted = Game::integerVariable(kMedianWarriors) - present;
     if (room < 1 || wanted < 1) return false;
     const int target = present + std::min(room, wanted);

@@ -3,8 +3,10 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/FortifyDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
@@ -12,6 +14,7 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/WarScreenController.h"
 #include "ui/scene/IntroController.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
@@ -50,6 +53,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
+        made.insert(QStringLiteral("WarScreenController"), [] { return new WarScreenController(); });
+        made.insert(QStringLiteral("WarriorsDialogController"), [] { return new WarriorsDialogController(); });
+        made.insert(QStringLiteral("FortifyDialogController"), [] { return new FortifyDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
