@@ -120,3 +120,12 @@ int PlayerClan::canImproveTemple(int deity) const
         return -5;
     return code;
 }
+
+void PlayerClan::changeTempleSize(int size, int deity)
+{
+    if (size > templeSizeFor(deity)) {
+        becomeKnownFor(Key("shrines"));
+        Game::setVariableToInteger(Key("lostTemples"), 0);
+    }
+    setTempleSize(size, deity, true);
+}
