@@ -3,7 +3,9 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
@@ -40,6 +42,8 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
+        made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
+        made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
         return made;
     }();
     return table;
