@@ -74,7 +74,7 @@ RaidDialogController::RaidDialogController(int kind, int screen, QWidget* parent
 
 RaidDialogController::~RaidDialogController()
 {
-    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
+    if (m_seasonBalloon) DescriptionBox::removeFromSuperview(m_seasonBalloon);
 }
 
 void RaidDialogController::buildControls()
@@ -315,9 +315,9 @@ bool RaidDialogController::eventFilter(QObject* watched, QEvent* event)
 
 void RaidDialogController::tappedSeason()
 {
-    if (m_explanation) {
-        DescriptionBox::removeFromSuperview(m_explanation);
-        m_explanation = nullptr;
+    if (m_seasonBalloon) {
+        DescriptionBox::removeFromSuperview(m_seasonBalloon);
+        m_seasonBalloon = nullptr;
         return;
     }
     GameUI::hideAllDescriptions();
@@ -326,7 +326,7 @@ void RaidDialogController::tappedSeason()
     QWidget* holder = m_season->parentWidget();
     if (!shell || !holder) return;
     const QPointF point = QPointF(m_season->geometry().center()) + QPointF(40, -2);
-    m_explanation = shell->showSeasonInfoFrom(point, holder, 0);
+    m_seasonBalloon = shell->showSeasonInfoFrom(point, holder, 0);
 }
 
 QHash<QString, QWidget*> RaidDialogController::elementsSubjectToAvailability() const

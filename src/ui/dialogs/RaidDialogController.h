@@ -55,7 +55,8 @@ public:
     QListView* helperClans() const { return m_helperClans; }
     ClanDataSource* helperDataSource() const { return m_helperDataSource; }
     ListFilter* filter() const { return m_filter; }
-    DescriptionBox* explanation() const { return m_explanation; }
+    // The season's explanation balloon while it is up.
+    DescriptionBox* seasonBalloon() const { return m_seasonBalloon; }
 
 protected:
     // The herd raid's dialog: the same controls for another kind of raid and screen.
@@ -78,5 +79,5 @@ private:
     QListView* m_helperClans = nullptr;
     ClanDataSource* m_helperDataSource = nullptr;
     ListFilter* m_filter = nullptr;
-    QPointer<DescriptionBox> m_explanation;
+    QPointer<DescriptionBox> m_seasonBalloon;
 };

@@ -13,6 +13,7 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/scene/IntroController.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
@@ -44,6 +45,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
         made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
+        made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
         return made;
     }();
     return table;
