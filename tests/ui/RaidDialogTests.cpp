@@ -25,6 +25,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"

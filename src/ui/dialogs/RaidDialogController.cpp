@@ -104,15 +104,18 @@ void RaidDialogController::buildControls()
 
     auto* middle = new QHBoxLayout();
     middle->setSpacing(big ? 14 : 6);
-    // The targets, and below them the helpers with their filter.
-    auto* lists = new QVBoxLayout();
-    lists->setSpacing(2);
-    lists->addWidget(makeHeading(QStringLiteral("Target"), this));
+    // The targets, and below them (beside them on the small layout) the helpers with their filter.
+    QBoxLayout* lists = big ? static_cast<QBoxLayout*>(new QVBoxLayout()) : new QHBoxLayout();
+    lists->setSpacing(big ? 2 : 8);
+    auto* targets = new QVBoxLayout();
+    targets->setSpacing(2);
+    targets->addWidget(makeHeading(QStringLiteral("Target"), this));
     m_raidableClans = makeClanList(this, QStringLiteral("Targets"));
-    lists->addWidget(m_raidableClans, 3);
+    targets->addWidget(m_raidableClans, 1);
+    lists->addLayout(targets, 3);
     m_helperGroup = new QWidget(this);
     auto* helpers = new QVBoxLayout(m_helperGroup);
-    helpers->setContentsMargins(0, big ? 6 : 2, 0, 0);
+    helpers->setContentsMargins(0, big ? 6 : 0, 0, 0);
     helpers->setSpacing(2);
     helpers->addWidget(makeHeading(QStringLiteral("Ask for help"), m_helperGroup));
     m_filter = new ListFilter(m_helperGroup);
@@ -122,7 +125,7 @@ void RaidDialogController::buildControls()
     m_helperClans = makeClanList(m_helperGroup, QStringLiteral("Helpers"));
     helpers->addWidget(m_helperClans, 1);
     lists->addWidget(m_helperGroup, 2);
-    const int listWidth = big ? 250 : 190;
+    const int listWidth = big ? 250 : 170;
     m_raidableClans->setFixedWidth(listWidth);
     m_helperGroup->setFixedWidth(listWidth);
     middle->addLayout(lists);

@@ -2,6 +2,7 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
@@ -16,6 +17,8 @@
 #include "ui/screens/SagaView.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/scene/IntroController.h"
+// The quest screen's header hands out its advisors row by pointer: the row's class is needed whole.
+#include "ui/screens/AdvisorsView.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
@@ -48,6 +51,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
         made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
         made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
+        made.insert(QStringLiteral("CaravanDialogController"), [] { return new CaravanDialogController(); });
         return made;
     }();
     return table;
