@@ -69,7 +69,9 @@ QWidget* CaravanDialogController::buildTradeItems()
     using caravandialog::makeInk;
     const bool big = GameUI::bigLayout();
     auto* items = new QWidget();
+    items->setObjectName(QStringLiteral("caravanTradeItems"));
     items->setAutoFillBackground(false);
+    items->setStyleSheet(QStringLiteral("#caravanTradeItems { background: transparent; }"));
     auto* column = new QVBoxLayout(items);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(big ? 4 : 2);
@@ -152,7 +154,8 @@ void CaravanDialogController::buildControls()
     m_clanList = caravandialog::makeCaravanList(this, QStringLiteral("Clans"));
     const double columnWidth = GameUI::constant(QStringLiteral("caravanColumnWidth"));
     const int listWidth = columnWidth > 0 ? int(columnWidth) : 180;
-    m_clanList->setFixedWidth(big ? listWidth : std::min(listWidth, 160));
+    // Wide enough for a clan's name beside its mark.
+    m_clanList->setFixedWidth(big ? std::max(listWidth, 220) : std::min(listWidth, 160));
     middle->addWidget(m_clanList);
 
     // What the caravan carries, in a scrolling area.
@@ -181,9 +184,15 @@ void CaravanDialogController::buildControls()
     // The leader, the escort and the caravan's size.
     auto* controls = new QVBoxLayout();
     controls->setSpacing(big ? 6 : 2);
-    if (!big) controls->addWidget(closeButton(), 0, Qt::AlignHCenter);
-    controls->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-    if (mapToggle()) controls->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+    // The small layout has no height for all: the leader stands in a column of its own.
+    auto* leaderColumn = big ? controls : new QVBoxLayout();
+    if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
+    leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+    if (!big) {
+        leaderColumn->addStretch(1);
+        middle->addLayout(leaderColumn);
+    }
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
