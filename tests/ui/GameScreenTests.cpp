@@ -25,6 +25,7 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/SmallViews.h"
