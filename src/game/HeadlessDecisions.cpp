@@ -4,7 +4,6 @@
 #include "game/HeadlessTurnDriver.h"
 
 #include "combat/Combat.h"
-#include "combat/Combatant.h"
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
@@ -18,7 +17,9 @@
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/MissionDecisions.h"
+#include "playerclan/CaravanDecisions.h"
 #include "playerclan/PlayerClan.h"
+#include "playerclan/RaidDecisions.h"
 #include "playerclan/WarDecisions.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
@@ -427,8 +428,9 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
     PlayerClan& us = *PlayerClan::playerClan();
     if (us.warLeader() < 1) return false;
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
-    int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kDoOffensiveBattle : kDoCattleRaid));
+    const RaidDecisions::RaidLimits limits = RaidDecisions::raidLimits(us, kind);
+    int elite = std::min(limits.elite, limits.eliteMax);
+    int regular = std::min(limits.regular, limits.regularMax);
     shareMounts(us.horses() - 1 - kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses), elite, regular);
     if (elite + regular < 1) return false;
     Game::setVariableToClan(var_otherClan, &target);
@@ -436,9 +438,6 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
     Game::setVariableToInteger(var_chosenElite, elite);
     Game::setVariableToInteger(var_chosenRegular, regular);
 
-    std::unique_ptr<Combatant> ours = Combatant::initWithClan(us.index(), false, regular, elite);
-    ours->setAuxiliaries(us.recommendedAuxiliariesFor(kind));
-    m_game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
     HeadlessDecision decision{kind == type_Raid ? Kind::Raid : Kind::HerdRaid, QString::number(target.index())};
     const QString label = QStringLiteral("our %1 on %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"),
                                                            StoryClan(&target));
@@ -446,19 +445,14 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
                              .arg(kind == type_Raid ? QStringLiteral("raided") : QStringLiteral("raided the herds of"), StoryClan(&target),
                                   reason, StoryCount(elite, "elite warrior", "elite warriors"),
                                   StoryCount(regular, "regular", "regulars"));
-    const int arrives = us.doesRaidArrive(kind);
-    if (arrives != 1) {
+    if (RaidDecisions::sendRaid(kind, target, elite, regular, nullptr) != RaidDecisions::Arrival::Arrived) {
         // Called off or turned back: the scene that says why is dispatched with the turn.
         decision.outcome.result = RaidOutcome::Result::TurnedBack;
         decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
         record(decision);
         return true;
     }
-    Combat& battle = *m_game.battle();
-    battle.arriveAtDestination();
-    Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
-    m_game.aboutToAdvanceTurn();
-    Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
+    Log::message(QStringLiteral("headless turn: raiding %1").arg(m_game.battle()->description()));
     decision.outcome = fightBattle(label);
     decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
     record(decision);
@@ -482,16 +476,6 @@ HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, in
     Escort escort{std::min(eliteWanted, us.warriors()), std::min(regularWanted, std::min(us.musterFor(kDoOffensiveBattle), mostRegulars))};
     shareMounts(us.horses() - 1, escort.elite, escort.regular);
     return escort;
-}
-
-void HeadlessTurnDriver::sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
-                                     HeadlessDecision decision)
-{
-    PlayerClan& us = *PlayerClan::playerClan();
-    m_game.sendMission(mission);
-    if (sent) sent();
-    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
-    record(std::move(decision));
 }
 
 bool HeadlessTurnDriver::sendEmissary()
@@ -554,12 +538,11 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
                                         std::numeric_limits<int>::max());
     Game::setVariableToClan(var_otherClan, &target);
 
-    auto mission = std::make_shared<TradeMission>(goal, leader, escort.elite, escort.regular, escort.elite + escort.regular + 1);
-    mission->setClan(target.index());
-    mission->setCaravanSize(pick(1, 3));
+    const int size = pick(CaravanDecisions::kSmallCaravan, CaravanDecisions::kLargeCaravan);
     HeadlessDecision sent{Kind::Caravan, QString::number(target.index())};
     sent.story = QStringLiteral("We sent a caravan to %1 to %2, led by %3.").arg(StoryClan(&target), StoryGoal(goal), StoryPerson(leader));
-    sendMission(mission, leader, [&us, &target] { us.sentCaravan(target); }, sent);
+    CaravanDecisions::sendCaravan(target, goal, leader, escort.elite, escort.regular, size, nullptr);
+    record(std::move(sent));
     return true;
 }
 

@@ -153,10 +153,6 @@ private:
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
     // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
     Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
-    // Sends the mission as its dialog does: the mission goes, `sent` (may be empty) runs, the
-    // leader counts as chosen, and the decision is recorded.
-    void sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
-                     HeadlessDecision decision);
     // Fights the game's battle round by round.
     RaidOutcome fightBattle(const QString& label);
     // Records the decision and shows it in the transcript.

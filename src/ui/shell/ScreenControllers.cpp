@@ -3,10 +3,13 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/BuildDialogController.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/help/ManualDialogController.h"
@@ -18,7 +21,10 @@
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/WarScreenController.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/scene/IntroController.h"
+// The quest screen's header hands out its advisors row by pointer: the row's class is needed whole.
+#include "ui/screens/AdvisorsView.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
@@ -64,6 +70,10 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("BuildDialogController"), [] { return new BuildDialogController(); });
         made.insert(QStringLiteral("RitualDialogController"), [] { return new RitualDialogController(); });
         made.insert(QStringLiteral("MagicScreenController"), [] { return new MagicScreenController(); });
+        made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
+        made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
+        made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
+        made.insert(QStringLiteral("CaravanDialogController"), [] { return new CaravanDialogController(); });
         return made;
     }();
     return table;
