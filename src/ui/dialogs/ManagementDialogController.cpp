@@ -20,7 +20,6 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
-#include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
 #include <QKeyEvent>
@@ -111,14 +110,9 @@ void ManagementDialogController::leaderPicked()
     const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::imageForPerson(m_leaderIndex, false)
                                                 : UIImageVarnhol::mediumImageForPerson(m_leaderIndex, false);
     m_leaderButton->setImage(portrait, 0);
-    // A deity the chapter does not describe is a content fault: the portrait shows no rune.
-    const int deity = person->deity();
-    if (deity == kNoDeityRune || Game::sharedGame().infoForDeity(deity)) {
-        m_leaderButton->showDeityRuneForPerson(person);
-    } else {
-        Log::error(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
-        m_leaderButton->showDeityRune(kNoDeityRune);
-    }
+    // A deity the chapter has no rune for (the tricksters', the spirit worshippers') leaves the
+    // portrait without one.
+    m_leaderButton->showDeityRuneForPerson(person);
     m_leaderButton->setAccessibleName(person->name());
     QFont font = GameUI::adviceNameFont();
     font.setCapitalization(QFont::SmallCaps);
