@@ -76,6 +76,9 @@ constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
 // It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
 constexpr int kCarefulWarriorsShare = 3;
+// It builds the chapter's fortifications in their order while this many goods stay after the
+// cost.
+constexpr int kCarefulGoodsAfterWorks = 10;
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -169,6 +172,7 @@ bool HeadlessTurnDriver::takeDecision()
     case Kind::Venture: taken = startVenture(); break;
     case Kind::Sacrifice: taken = sacrifice(); break;
     case Kind::Ritual: taken = performRitual(); break;
+    case Kind::Fortification:
     case Kind::Magic: break;
     }
     if (!taken) {
@@ -214,6 +218,8 @@ bool HeadlessTurnDriver::takeCarefulDecision()
     if (us.warriors() < warriorsWanted &&
         because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted), [this] { return raiseWarriors(); }))
         return true;
+    // Walls make the clan a harder target: the neighbours raid a fortified clan less often.
+    if (buildFortification(kCarefulGoodsAfterWorks)) return true;
     if (us.herds() < kCarefulMargin * herdsNeeded &&
         because(QStringLiteral("our herds are down to %1; the clan needs %2").arg(us.herds()).arg(herdsNeeded), [this] {
             return (PlayerClan::playerClan()->horses() >= kCarefulMargin * Game::integerVariable(kMinimumViableHorses) &&
@@ -312,6 +318,27 @@ bool HeadlessTurnDriver::raiseWarriors()
     muster.story = QStringLiteral("We raised warriors: %1 now, from %2.").arg(us.warriors()).arg(present);
     record(muster);
     return true;
+}
+
+bool HeadlessTurnDriver::buildFortification(int goodsKept)
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    // The chapter's works in their order: the first not yet built, when the goods pay for it.
+    for (const QVariant& entry : m_game.chapter().fortData()) {
+        const QVariantMap work = entry.toMap();
+        const int bit = work.value(QStringLiteral("fort")).toInt();
+        if (bit <= 0 || (us.fortifications() & bit) != 0) continue;
+        const int cost = us.fortificationCost(bit);
+        if (cost < 0 || us.goods() - cost < goodsKept) return false;
+        us.buildFortification(bit);
+        const QString name = work.value(QStringLiteral("name")).toString();
+        HeadlessDecision built{Kind::Fortification, QString::number(bit)};
+        built.story = QStringLiteral("We built a %1 for %2.").arg(name.isEmpty() ? QStringLiteral("fortification") : name.toLower(),
+                                                                 StoryCount(cost, "good", "goods"));
+        record(built);
+        return true;
+    }
+    return false;
 }
 
 bool HeadlessTurnDriver::startVenture()
