@@ -278,7 +278,9 @@ TEST_F(WarScreenTest, TheWarriorsDialogsOptionsFollowTheSlider)
         SCOPED_TRACE(c.value);
         dialog->slider()->setValue(c.value);
         EXPECT_EQ(dialog->actionButton()->isEnabled(), c.action);
-        if (c.title) EXPECT_EQ(dialog->actionButton()->title(ControlButton::Normal), QLatin1String(c.title));
+        if (c.title) {
+            EXPECT_EQ(dialog->actionButton()->title(ControlButton::Normal), QLatin1String(c.title));
+        }
         for (Checkbox* box : {dialog->recruitFromClan(), dialog->recruitOutside(), dialog->offerGifts()})
             EXPECT_EQ(box->isEnabled(), c.recruitOptions);
         EXPECT_EQ(dialog->severancePay()->isEnabled(), c.severance);
