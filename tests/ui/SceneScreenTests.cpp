@@ -26,6 +26,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/VarnholDialog.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -245,7 +246,13 @@ TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
         const Person* member = us->ringMember(seat);
         EXPECT_EQ(council->leaderAtPosition(seat), member);
         if (member) {
-            EXPECT_EQ(council->nameAtPosition(seat)->text(), member->name());
+            // The name fits under the face: made smaller, or cut short with an ellipsis; a
+            // screen reader has it whole.
+            QLabel* name = council->nameAtPosition(seat);
+            EXPECT_TRUE(name->text() == member->name() || (name->text().endsWith(QChar(0x2026)) && member->name().startsWith(name->text().chopped(1))))
+                << name->text().toStdString();
+            EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
+            EXPECT_EQ(name->accessibleName(), member->name());
         }
     }
     ASSERT_TRUE(council->chiefBadge());

@@ -15,9 +15,11 @@
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace advisorsview {
 
@@ -109,6 +111,26 @@ bool personListHolds(const QString& name, int index)
     if (!value || !value->isPerson()) return false;
     const QList<int32_t> people = value->isList() ? value->list() : QList<int32_t>{value->personIndex()};
     return people.contains(index);
+}
+
+// Fits a seat's name under its face: the name font made smaller, down to a floor, until the
+// name fits the label; a name still too long ends in an ellipsis. The whole name stays the
+// label's accessible name.
+void fitName(QLabel* label, const QString& name)
+{
+    QFont font = GameUI::adviceNameFont();
+    font.setCapitalization(QFont::SmallCaps);
+    const int room = label->width() - 4;
+    if (room <= 0 || name.isEmpty()) {
+        label->setFont(font);
+        label->setText(name);
+        return;
+    }
+    const double floor = std::max(6.0, font.pointSizeF() * 0.6);
+    while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    label->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
+    label->setAccessibleName(name);
 }
 
 }  // namespace advisorsview
@@ -244,6 +266,8 @@ void AdvisorsView::updateFaces()
             button->setImage(QImage(), ControlButton::Normal);
             button->removeDeityRune();
             name->clear();
+            name->setProperty("fullName", QString());
+            name->setAccessibleName(QString());
             button->setEnabled(false);
             button->setAccessibleName(Game::replacePlaceholdersIn(QStringLiteral("(empty seat on the <.council>)")));
             button->setAccessibleDescription(QString());
@@ -258,7 +282,8 @@ void AdvisorsView::updateFaces()
         if (away) person->setLocation(location);
         button->setImage(portrait, ControlButton::Normal);
         button->showDeityRuneForPerson(person);
-        name->setText(person->name());
+        name->setProperty("fullName", person->name());
+        advisorsview::fitName(name, person->name());
         button->setEnabled(true);
         button->setAccessibleName(accessibleLabelForSeat(seat));
         button->setAccessibleDescription(accessibleHintForSeat(seat));
@@ -321,6 +346,7 @@ void AdvisorsView::layoutSeats()
         m_buttons[seat - 1]->setGeometry(inside.adjusted(inset, inset, -inset, -inset - int(size.height() * 0.16)));
         const int nameHeight = std::max(14, int(size.height() * 0.16));
         m_names[seat - 1]->setGeometry(QRect(1, inside.height() - nameHeight - 2, inside.width() - 2, nameHeight));
+        advisorsview::fitName(m_names[seat - 1], m_names[seat - 1]->property("fullName").toString());
         if (seat == 1 && m_chiefBadge) {
             const int badge = int(size.width() * 0.4);
             m_chiefBadge->setGeometry((inside.width() - badge) / 2, 0, badge, int(badge * 0.6));
