@@ -48,20 +48,7 @@ FortifyDialogController::FortifyDialogController(QWidget* parent) : ManagementDi
 {
     setScreenIndex(screen_Fortify);
     const bool big = GameUI::bigLayout();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(big ? 24 : 40, big ? 16 : 6, big ? 24 : 40, big ? 36 : 18);
-    page->setSpacing(big ? 10 : 4);
-
-    auto* top = new QHBoxLayout();
-    m_title = new StandardLabel(this);
-    m_title->setText(QStringLiteral("Build a Fortification"));
-    QFont titleFont = GameUI::boldTextFont();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.4 : 1.15));
-    m_title->setFont(titleFont);
-    m_title->setTextColor(ManagementController::inkColor());
-    top->addWidget(m_title, 1);
-    top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
-    page->addLayout(top);
+    QVBoxLayout* page = makeTitledPage(QStringLiteral("Build a Fortification"), &m_title);
 
     // What can be built, and beside it what stands.
     auto* lists = new QHBoxLayout();

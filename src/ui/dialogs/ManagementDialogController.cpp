@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "script/OSLValue.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/AdvisorHelper.h"
@@ -23,6 +24,7 @@
 #include "ui/toolkit/UIImage+Varnhol.h"
 #include "utilities/VarnholSound.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -233,4 +235,24 @@ QRectF ManagementDialogController::rectForElement(const QString& name) const
 {
     if (name == QLatin1String("SkillFilter") && m_chooseLeaderDialog) return m_chooseLeaderDialog->rectForElement(name);
     return MapController::rectForElement(name);
+}
+
+QVBoxLayout* ManagementDialogController::makeTitledPage(const QString& text, StandardLabel** title)
+{
+    const bool big = GameUI::bigLayout();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(big ? 24 : 40, big ? 16 : 6, big ? 24 : 40, big ? 36 : 18);
+    page->setSpacing(big ? 10 : 4);
+    auto* top = new QHBoxLayout();
+    auto* label = new StandardLabel(this);
+    label->setText(text);
+    QFont titleFont = GameUI::boldTextFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.4 : 1.15));
+    label->setFont(titleFont);
+    label->setTextColor(ManagementController::inkColor());
+    top->addWidget(label, 1);
+    top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
+    page->addLayout(top);
+    if (title) *title = label;
+    return page;
 }

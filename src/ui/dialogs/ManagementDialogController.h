@@ -21,6 +21,7 @@ class AdvisorHelper;
 class ControlButton;
 class OSLValue;
 class Person;
+class QVBoxLayout;
 
 inline constexpr char kCancelDialogNotification[] = "kCancelDialogNotification";
 
@@ -75,6 +76,10 @@ public:
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }
 
 protected:
+    // The page of a dialog laid out in a column: the margins of the layout in force and, at its
+    // top, the title in the dialog's ink beside the close button. The title label is returned
+    // through `title`.
+    QVBoxLayout* makeTitledPage(const QString& text, StandardLabel** title);
     // The leader's portrait, name and chooser in one column, for the dialog's layout.
     QWidget* leaderControls() const { return m_leaderControls; }
     void keyPressEvent(QKeyEvent* event) override;

@@ -36,20 +36,7 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
 {
     setScreenIndex(screen_Warriors);
     const bool big = GameUI::bigLayout();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(big ? 24 : 40, big ? 16 : 6, big ? 24 : 40, big ? 36 : 18);
-    page->setSpacing(big ? 10 : 4);
-
-    auto* top = new QHBoxLayout();
-    m_title = new StandardLabel(this);
-    m_title->setText(QStringLiteral("Recruit or Dismiss Warriors"));
-    QFont titleFont = GameUI::boldTextFont();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.4 : 1.15));
-    m_title->setFont(titleFont);
-    m_title->setTextColor(ManagementController::inkColor());
-    top->addWidget(m_title, 1);
-    top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
-    page->addLayout(top);
+    QVBoxLayout* page = makeTitledPage(QStringLiteral("Recruit or Dismiss Warriors"), &m_title);
 
     // The slider in its column beside the recruiting and dismissing options.
     auto* middle = new QHBoxLayout();
