@@ -280,6 +280,7 @@ TEST_F(WarScreenTest, TheWarriorsDialogsOptionsFollowTheSlider)
         EXPECT_EQ(dialog->actionButton()->isEnabled(), c.action);
         if (c.title) {
             EXPECT_EQ(dialog->actionButton()->title(ControlButton::Normal), QLatin1String(c.title));
+            EXPECT_EQ(dialog->actionButton()->accessibleName(), QLatin1String(c.title)) << "a screen reader hears the title";
         }
         for (Checkbox* box : {dialog->recruitFromClan(), dialog->recruitOutside(), dialog->offerGifts()})
             EXPECT_EQ(box->isEnabled(), c.recruitOptions);

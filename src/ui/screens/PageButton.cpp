@@ -15,6 +15,12 @@ PageButton::PageButton(const QString& title, QWidget* parent) : StandardButton(t
     setTitleColor(QColor(0xB9, 0xA8, 0x8E), Disabled);
 }
 
+void PageButton::setTitle(const QString& title, int state)
+{
+    if (state == Normal && (accessibleName().isEmpty() || accessibleName() == this->title(Normal))) setAccessibleName(title);
+    StandardButton::setTitle(title, state);
+}
+
 QSize PageButton::sizeHint() const
 {
     const QSize base = StandardButton::sizeHint();

@@ -9,6 +9,8 @@ class PageButton : public StandardButton {
 public:
     explicit PageButton(const QString& title, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    // The spoken name follows the title, unless the button was given a name of its own.
+    void setTitle(const QString& title, int state) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
