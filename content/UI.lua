@@ -92,7 +92,7 @@ return {
     chooseGameMargin = 20,
     chooseGameSectionHeight = 120,
     chooseGameThumbnail = 96,
-    chooseLeaderCellWidth = 86,
+    chooseLeaderCellWidth = 108,
     chooseLeaderLeftInset = 16,
     deltaFontSize = 18,
     effectsAdjustment = 0,

@@ -8,6 +8,7 @@
 #include "playerclan/CouncilAdvice.h"
 #include "playerclan/PlayerClan.h"
 #include "model/Lineage.h"
+#include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
 #include "script/ResponseList.h"

@@ -116,7 +116,7 @@ void ManagementDialogController::leaderPicked()
     if (deity == kNoDeityRune || Game::sharedGame().infoForDeity(deity)) {
         m_leaderButton->showDeityRuneForPerson(person);
     } else {
-        Log::error(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
+        Log::message(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
         m_leaderButton->showDeityRune(kNoDeityRune);
     }
     m_leaderButton->setAccessibleName(person->name());

@@ -7,10 +7,9 @@
 #pragma once
 
 #include "ui/scene/InteractiveController.h"
+#include "ui/screens/AdvisorsView.h"
 
 #include <QPointer>
-
-class AdvisorsView;
 
 class QuestController : public InteractiveController {
     Q_OBJECT

@@ -4,6 +4,9 @@
 #include "game/GameTypes.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/dialogs/ReorganizeDialogController.h"
+#include "ui/dialogs/SacrificeDialogController.h"
+#include "ui/dialogs/VentureDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
@@ -38,6 +41,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
+        made.insert(QStringLiteral("ReorganizeDialogController"), [] { return new ReorganizeDialogController(); });
+        made.insert(QStringLiteral("VentureDialogController"), [] { return new VentureDialogController(); });
+        made.insert(QStringLiteral("SacrificeDialogController"), [] { return new SacrificeDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         return made;
