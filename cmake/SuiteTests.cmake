@@ -3,19 +3,26 @@
 #   PROGRAM  the test program        OUTPUT  the CTest file to write
 #   LABEL    every suite's label     SLOW    suites that also carry "slow", as a gtest filter of
 #                                            whole suites ("Suite*.*:Other.*")
+#                                    PLAYTHROUGH  suites that also carry "slow" and "playthrough"
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} could not list its tests (${result}):\n${errors}")
 endif()
 
-set(slow_expressions)
-string(REPLACE ":" ";" slow_filters "${SLOW}")
-foreach(filter IN LISTS slow_filters)
-  string(REGEX REPLACE "\\.\\*$" "" suite_glob "${filter}")
-  string(REPLACE "*" ".*" suite_expression "${suite_glob}")
-  list(APPEND slow_expressions "^${suite_expression}$")
-endforeach()
+# A gtest filter of whole suites as a list of regular expressions of their names.
+function(suite_expressions filter out)
+  set(expressions)
+  string(REPLACE ":" ";" filters "${filter}")
+  foreach(one IN LISTS filters)
+    string(REGEX REPLACE "\\.\\*$" "" suite_glob "${one}")
+    string(REPLACE "*" ".*" suite_expression "${suite_glob}")
+    list(APPEND expressions "^${suite_expression}$")
+  endforeach()
+  set(${out} "${expressions}" PARENT_SCOPE)
+endfunction()
+suite_expressions("${SLOW}" slow_expressions)
+suite_expressions("${PLAYTHROUGH}" playthrough_expressions)
 
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
@@ -31,6 +38,11 @@ foreach(line IN LISTS lines)
   foreach(expression IN LISTS slow_expressions)
     if(suite MATCHES "${expression}")
       set(labels "${LABEL};slow")
+    endif()
+  endforeach()
+  foreach(expression IN LISTS playthrough_expressions)
+    if(suite MATCHES "${expression}")
+      set(labels "${LABEL};slow;playthrough")
     endif()
   endforeach()
   string(APPEND content

@@ -125,6 +125,11 @@ return {
     205, "Imbra", 2, 1, "Goddess of brides and their gifts.", "RuneDeityHearth", F,
     209, "Gorran", 2, 1, "The stone under the fold.", "RuneDeityHill", M,
     310, "The Nameless", 2, 1, "A god the clan has forgotten.", "RuneDeityHill", M,
+    -- Gods the nurseries give people that no clan takes as its main god; they have no temples.
+    -- (The tricksters' religion, 11, and the spirit worshippers, 502, have no god here.)
+    206, "Veyla|Veyla of the Long Memory", 2, 0, "Keeper of the tales and the names of the dead.", "RuneDeityHill", F,
+    208, "Durgan", 2, 0, "The war-hammer of the hill folk.", "RuneDeityStorm", M,
+    210, "Aldo|Aldo of the Furrow", 2, 0, "The ploughman who breaks the ground each spring.", "RuneDeityHearth", M,
   },
   -- name, "<frequency>*<rune>" or a rune alone, info
   spirits = {

@@ -2,6 +2,7 @@
 #include "game/Concern.h"
 
 #include "utilities/CVLua.h"
+#include "utilities/KeptBuild.h"
 #include "game/Game.h"
 #include "platform/RunningUnitTests.h"
 #include "utilities/SaveFile.h"
@@ -16,6 +17,13 @@ std::vector<std::unique_ptr<Concern>>& catalogue()
 {
     static std::vector<std::unique_ptr<Concern>> templates;
     return templates;
+}
+
+// The table the catalogue was built from: the same table again leaves the catalogue as it is.
+KeptBuild<bool>& concernCatalogueSource()
+{
+    static KeptBuild<bool> source;
+    return source;
 }
 
 // One generic concern per management screen: the player clan shows a screen's quasi-treasures
@@ -69,10 +77,12 @@ const PropertyTable& Concern::propertyTable()
 void Concern::loadConcernsFrom(const QString& path)
 {
     if (RunningUnitTests() && !catalogue().empty()) return;
+    const QVariant loaded = CVLua::loadFromURL(path);
+    if (concernCatalogueSource().find(loaded)) return;
+    concernCatalogueSource().forget();
     catalogue().clear();
 
     const QString fileName = QFileInfo(path).fileName();
-    const QVariant loaded = CVLua::loadFromURL(path);
     VH_ASSERT(loaded.typeId() == QMetaType::QVariantList,
               QStringLiteral("%1: the concern templates are not a list").arg(fileName));
 
@@ -102,9 +112,14 @@ void Concern::loadConcernsFrom(const QString& path)
         templates.push_back(std::move(concern));
     }
     catalogue() = std::move(templates);
+    concernCatalogueSource().keep(loaded, true);
 }
 
-void Concern::resetCatalogueForTesting() { catalogue().clear(); }
+void Concern::resetCatalogueForTesting()
+{
+    catalogue().clear();
+    concernCatalogueSource().forget();
+}
 
 int Concern::templateCount() { return int(catalogue().size()); }
 

@@ -2,6 +2,7 @@
 #include "game/TreasureTable.h"
 
 #include "utilities/CVLua.h"
+#include "utilities/KeptBuild.h"
 #include "utilities/Log.h"
 #include "utilities/RandomPicks.h"
 #include "game/Game.h"
@@ -26,6 +27,14 @@ constexpr SavedPool kSavedPools[] = {
     {TreasureTable::kExplorationPool, 0}, {TreasureTable::kPlunderPool, 0}, {TreasureTable::kTradePool, 0},
     {TreasureTable::kRegaliaPool, 13},    {TreasureTable::kRelicPool, 13},
 };
+
+// The definitions last built from a file's "treasures" list: each game's table is made of them
+// again while the list is the one the Lua loader keeps. Definitions never change once built.
+KeptBuild<QList<TreasureDefinitionPtr>>& keptTreasureDefinitions()
+{
+    static KeptBuild<QList<TreasureDefinitionPtr>> kept;
+    return kept;
+}
 
 }  // namespace
 
@@ -58,7 +67,14 @@ bool TreasureTable::initializeTreasuresAndPool(const QString& path)
         Log::error(QStringLiteral("Error loading %1").arg(fileName));
         return false;
     }
-    loadDefinitions(loaded.toMap().value(QStringLiteral("treasures")).toList(), fileName);
+    const QVariant entries = loaded.toMap().value(QStringLiteral("treasures"));
+    if (const QList<TreasureDefinitionPtr>* kept = keptTreasureDefinitions().find(entries)) {
+        setDefinitions(*kept);
+        return true;
+    }
+    keptTreasureDefinitions().forget();
+    loadDefinitions(entries.toList(), fileName);
+    keptTreasureDefinitions().keep(entries, m_treasures);
     return true;
 }
 
@@ -86,6 +102,11 @@ void TreasureTable::loadDefinitions(const QVariantList& entries, const QString& 
         }
         treasures.append(definition);
     }
+    setDefinitions(treasures);
+}
+
+void TreasureTable::setDefinitions(const QList<TreasureDefinitionPtr>& treasures)
+{
     m_treasures = treasures;
     for (Pool which : kFillOrder) pool(which).clear();
     for (const TreasureDefinitionPtr& definition : m_treasures)

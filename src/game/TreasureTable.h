@@ -60,6 +60,8 @@ public:
     void loadPoolsFrom(SaveFile& file);
 
 private:
+    // Takes the definitions and fills every pool from them.
+    void setDefinitions(const QList<TreasureDefinitionPtr>& treasures);
     QList<qint32>& pool(Pool which);
     const QList<qint32>& pool(Pool which) const;
     // Takes a random key from the pool; null when it is empty.

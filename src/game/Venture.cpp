@@ -2,6 +2,7 @@
 #include "game/Venture.h"
 
 #include "utilities/CVLua.h"
+#include "utilities/KeptBuild.h"
 #include "platform/RunningUnitTests.h"
 #include "utilities/SaveFile.h"
 #include "utilities/StringCategories.h"
@@ -12,6 +13,13 @@ std::vector<std::shared_ptr<const Venture>>& ventureList()
 {
     static std::vector<std::shared_ptr<const Venture>> list;
     return list;
+}
+
+// The table the list was built from: the same table again leaves the list as it is.
+KeptBuild<bool>& ventureListSource()
+{
+    static KeptBuild<bool> source;
+    return source;
 }
 
 }  // namespace
@@ -37,6 +45,8 @@ void Venture::loadVenturesFrom(const QString& path)
     auto& list = ventureList();
     if (RunningUnitTests() && !list.empty()) return;
     const QVariant data = CVLua::loadFromURL(path);
+    if (ventureListSource().find(data)) return;
+    ventureListSource().forget();
     std::vector<std::shared_ptr<const Venture>> loaded;
     const QVariantList records = data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList();
     for (const QVariant& entry : records) {
@@ -54,6 +64,7 @@ void Venture::loadVenturesFrom(const QString& path)
         loaded.push_back(std::move(venture));
     }
     list = std::move(loaded);
+    ventureListSource().keep(data, true);
 }
 
 const std::vector<std::shared_ptr<const Venture>>& Venture::allVentures()
@@ -71,6 +82,7 @@ std::shared_ptr<const Venture> Venture::ventureWithID(const QString& ventureID)
 void Venture::resetForTesting()
 {
     ventureList().clear();
+    ventureListSource().forget();
 }
 
 qint32 Venture::religionModifierForDeity(qint32 deity) const

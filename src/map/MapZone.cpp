@@ -50,6 +50,31 @@ MapZone::MapZone(const QString& name, const QRectF& bounds) : m_name(name), m_bo
 
 MapZone::~MapZone() = default;
 
+std::unique_ptr<MapZone> MapZone::copySettings() const
+{
+    auto zone = std::make_unique<MapZone>(m_name, m_bounds);
+    zone->m_imageName = m_imageName;
+    zone->m_dataSetID = m_dataSetID;
+    zone->m_flags = m_flags;
+    zone->m_priority = m_priority;
+    zone->m_label = m_label;
+    zone->m_labelOffset = m_labelOffset;
+    zone->m_labelRequiresVariable = m_labelRequiresVariable;
+    zone->m_symbol = m_symbol;
+    zone->m_symbolRequiresVariable = m_symbolRequiresVariable;
+    zone->m_wild = m_wild;
+    zone->m_special = m_special;
+    zone->m_specialChance = m_specialChance;
+    zone->m_standard = m_standard;
+    zone->m_alt = m_alt;
+    zone->m_altVariable = m_altVariable;
+    zone->m_explorationSafety = m_explorationSafety;
+    zone->m_originalCenter = m_originalCenter;
+    zone->m_xRange = m_xRange;
+    zone->m_yRange = m_yRange;
+    return zone;
+}
+
 void MapZone::initializeFrom(const MapRecord& zones, const QString& name)
 {
     if (!zones.values().contains(name))

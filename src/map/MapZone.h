@@ -33,6 +33,9 @@ public:
     MapZone(const MapZone&) = delete;
     MapZone& operator=(const MapZone&) = delete;
 
+    // A new zone with this one's name, bounds and settings, without neighbours, clan or shape.
+    std::unique_ptr<MapZone> copySettings() const;
+
     // Reads the zone's settings: the entry `name` of `zones` (the map file's "zones" record).
     // Fails naming the file and the record when there is none ("%@ in Zones.lua but not in
     // Map.lua"), on the obsolete setting "variable", and on a setting of the wrong type. A

@@ -107,6 +107,21 @@ void WorldMap::setSharedMap(std::unique_ptr<WorldMap> map)
     // The old map goes when its last reader lets go of it, outside the lock.
 }
 
+std::unique_ptr<WorldMap> WorldMap::copyZones() const
+{
+    auto copy = std::make_unique<WorldMap>();
+    copy->m_dataSetID = m_dataSetID;
+    QHash<const MapZone*, MapZone*> copies;
+    for (const MapZone* zone : m_zoneList) copies.insert(zone, copy->appendZone(zone->copySettings()));
+    for (const MapZone* zone : m_zoneList) {
+        QList<MapZone*> neighbors;
+        neighbors.reserve(zone->neighbors().size());
+        for (const MapZone* neighbor : zone->neighbors()) neighbors.append(copies.value(neighbor));
+        copies.value(zone)->setNeighbors(neighbors);
+    }
+    return copy;
+}
+
 MapZone* WorldMap::appendZone(std::unique_ptr<MapZone> zone)
 {
     VH_PARAMETER_ASSERT(zone != nullptr);

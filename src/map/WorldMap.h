@@ -47,6 +47,10 @@ public:
     static void loadZonesFrom(const QString& dataID, const QVariantMap& mapData, const QVariantMap& zonesData,
                               const QString& mapFile, const QString& zonesFile);
 
+    // A new map of copies of this map's zones, in the same order: their settings, bounds and
+    // neighbours, without clans.
+    std::unique_ptr<WorldMap> copyZones() const;
+
     // The data set whose images the zones use.
     const QString& dataSetID() const { return m_dataSetID; }
 

@@ -3,6 +3,7 @@
 #include "map/WorldMap.h"
 
 #include "utilities/CVLua.h"
+#include "utilities/KeptBuild.h"
 #include "script/Chapter.h"
 #include "map/MapHex.h"
 #include "map/MapLimits.h"
@@ -56,15 +57,64 @@ QVariantMap LoadDataFile(const QString& path, const QString& file)
     return table.toMap();
 }
 
+// The map last built from a data set's two files, as built, with the grid it set up: a game
+// started or loaded later builds the same map from the same tables. Only a map built without a
+// fault is kept.
+struct KeptWorldMap {
+    QString dataID;
+    QVariant zonesData;
+    std::shared_ptr<const WorldMap> map;
+    qsizetype framedZones = 0;  // the zones placed by a frame, before the special zones
+    qint32 rows = 0;
+    qint32 columns = 0;
+    qint32 radius = 0;
+};
+
+KeptBuild<KeptWorldMap>& keptWorldMap()
+{
+    static KeptBuild<KeptWorldMap> kept;
+    return kept;
+}
+
+// A new shared map made of the kept one's zones, with the same draws from the random source
+// that building it makes: each movable zone with a range moves anew from its original centre,
+// in the map's order (a special zone draws too, and keeps the bounds its image gives).
+void CopyKeptWorldMap(const KeptWorldMap& kept)
+{
+    std::unique_ptr<WorldMap> map = kept.map->copyZones();
+    const QList<MapZone*>& zones = map->allZones();
+    for (qsizetype i = 0; i < zones.size(); ++i) {
+        MapZone* zone = zones.at(i);
+        if (!zone->hasFlag(kZoneMovable) || (zone->xRange() == 0 && zone->yRange() == 0)) continue;
+        const QRectF bounds = zone->bounds();
+        zone->randomizeWithinRange();
+        if (i >= kept.framedZones) zone->setBounds(bounds);
+    }
+    MapHex::initializeWithRows(kept.rows, kept.columns, kept.radius);
+    WorldMap::setSharedMap(std::move(map));
+}
+
 // Builds the map from the data set's two files, found by `find` from their names.
 template <class Find>
 void LoadZonesFromFiles(const QString& dataID, Find find)
 {
     const QString mapFile = QStringLiteral("%1-Map.lua").arg(dataID);
     const QString zonesFile = QStringLiteral("%1-Zones.lua").arg(dataID);
-    const QVariantMap mapData = LoadDataFile(find(QStringLiteral("Map")), mapFile);
-    const QVariantMap zonesData = LoadDataFile(find(QStringLiteral("Zones")), zonesFile);
-    WorldMap::loadZonesFrom(dataID, mapData, zonesData, mapFile, zonesFile);
+    const QVariant mapData = LoadDataFile(find(QStringLiteral("Map")), mapFile);
+    const QVariant zonesData = LoadDataFile(find(QStringLiteral("Zones")), zonesFile);
+    const KeptWorldMap* kept = keptWorldMap().find(mapData);
+    if (kept && kept->dataID == dataID && CVLua::isSameTable(kept->zonesData, zonesData)) {
+        CopyKeptWorldMap(*kept);
+        return;
+    }
+    keptWorldMap().forget();
+    WorldMap::loadZonesFrom(dataID, mapData.toMap(), zonesData.toMap(), mapFile, zonesFile);
+    // What was built is kept before anything of the game changes it.
+    const WorldMap* built = WorldMap::sharedMap();
+    const qsizetype specials = mapData.toMap().value(QStringLiteral("specialZones")).toList().size();
+    keptWorldMap().keep(mapData, KeptWorldMap{dataID, zonesData, std::shared_ptr<const WorldMap>(built->copyZones()),
+                                              built->allZones().size() - specials, MapHex::rows(), MapHex::columns(),
+                                              MapHex::radiusOfAccessibility()});
 }
 
 }  // namespace

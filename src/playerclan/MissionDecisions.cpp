@@ -183,7 +183,9 @@ bool MissionDecisions::canSendExploringParty(int goal, int leader, const QPointF
 
 int MissionDecisions::missionGoalFor(int goal, bool destinationMoved, const Clan* selectedClan, const QPointF& destination)
 {
-    if (!destinationMoved || !selectedClan || selectedClan == PlayerClan::playerClan()) return goal + goal_ForayAtHome;
+    // A destination in lands no clan holds is away from home as much as another clan's: only the
+    // player clan selected keeps the party at home.
+    if (!destinationMoved || selectedClan == PlayerClan::playerClan()) return goal + goal_ForayAtHome;
     if (missiondecisions::atHome(destination)) {
         Log::message(QStringLiteral("fallback goal_ForayAtHome"));
         return goal + goal_ForayAtHome;

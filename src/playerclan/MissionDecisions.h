@@ -85,8 +85,8 @@ inline constexpr int kForageMiles = 49;
 bool canSendExploringParty(int goal, int leader, const QPointF& destination, int elite, int regular);
 
 // The goal the mission takes: the at-home form (the goal less 100) unless the player moved the
-// destination and chose another clan's land there; a destination in the clan's own lands stays
-// at home (and says so in the log).
+// destination and did not choose the clan's own land there (another clan's land, or land no clan
+// holds); a destination in the clan's own lands stays at home (and says so in the log).
 int missionGoalFor(int goal, bool destinationMoved, const Clan* selectedClan, const QPointF& destination);
 
 // What choosing the party answers, before it is sent: a spirit search restarts the clan's

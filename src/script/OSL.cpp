@@ -356,10 +356,15 @@ int OSL::skillNumber(const QString& name)
 
 void OSL::saveTo(SaveFile& file) const
 {
-    file.outputCount(quint64(m_globals->variables.size()));
-    for (auto it = m_globals->variables.cbegin(); it != m_globals->variables.cend(); ++it) {
-        file.outputString(it.key());
-        it.value()->saveTo(file);
+    // In sorted order, as the save file writes sets and dictionaries: a hash's own order hangs on
+    // the process's hash seed and on the order the names came in, and the same game must save
+    // the same bytes however it got here (played on, or loaded).
+    QList<QString> names = m_globals->variables.keys();
+    std::sort(names.begin(), names.end());
+    file.outputCount(quint64(names.size()));
+    for (const QString& name : names) {
+        file.outputString(name);
+        m_globals->variables.value(name)->saveTo(file);
     }
     file.outputArray(QList<QString>(m_globals->watchVariables), kStringValue);
 }

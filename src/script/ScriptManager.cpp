@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <optional>
 
 namespace {
 const QString kRandomSceneKey = QStringLiteral("scene_RANDOM");
@@ -55,13 +56,60 @@ QByteArray ReadSceneFileWhole(const QString& path, const char* what)
 }
 }  // namespace
 
+// The catalogue last read from a pair of scene files, kept for the process with the files'
+// bytes: a game started or loaded later reads the same two files, and while their bytes are the
+// same, the catalogue they give is too. Only a pair that was read without a fault is kept.
+struct KeptSceneCatalogue {
+    QString dataPath;
+    QString metadataPath;
+    QByteArray scriptFile;
+    QByteArray metadataFile;
+    std::vector<uint16_t> conditionWords;
+    int64_t conditionCodesOffset = 0;
+    int64_t triggerConditionBlockOffset = 0;
+    std::vector<SceneMetadata> scenes;
+    QHash<QString, int> byName;
+    QHash<QString, int> byFoldedName;
+
+    static std::optional<KeptSceneCatalogue>& kept()
+    {
+        static std::optional<KeptSceneCatalogue> catalogue;
+        return catalogue;
+    }
+};
+
 void ScriptManager::load()
+{
+    m_scriptFile = ReadSceneFileWhole(m_dataPath, "data");
+    m_metadataFile = ReadSceneFileWhole(m_metadataPath, "metadata");
+    std::optional<KeptSceneCatalogue>& kept = KeptSceneCatalogue::kept();
+    if (kept && kept->dataPath == m_dataPath && kept->metadataPath == m_metadataPath &&
+        kept->scriptFile == m_scriptFile && kept->metadataFile == m_metadataFile) {
+        // The same bytes: the kept catalogue, sharing the kept bytes.
+        m_scriptFile = kept->scriptFile;
+        m_metadataFile = kept->metadataFile;
+        m_conditionWords = kept->conditionWords;
+        m_conditionCodesOffset = kept->conditionCodesOffset;
+        m_triggerConditionBlockOffset = kept->triggerConditionBlockOffset;
+        m_scenes = kept->scenes;
+        m_byName = kept->byName;
+        m_byFoldedName = kept->byFoldedName;
+        return;
+    }
+    kept.reset();
+    readCatalogue();
+    kept = KeptSceneCatalogue{m_dataPath,         m_metadataPath, m_scriptFile,
+                              m_metadataFile,     m_conditionWords, m_conditionCodesOffset,
+                              m_triggerConditionBlockOffset, m_scenes, m_byName, m_byFoldedName};
+}
+
+void ScriptManager::forgetKeptCatalogue() { KeptSceneCatalogue::kept().reset(); }
+
+void ScriptManager::readCatalogue()
 {
     auto refuse = [](const QString& path, const QString& why) {
         throw SceneFileException(path + QStringLiteral(": ") + why);
     };
-    m_scriptFile = ReadSceneFileWhole(m_dataPath, "data");
-    m_metadataFile = ReadSceneFileWhole(m_metadataPath, "metadata");
     SceneFileCursor data(m_scriptFile);
     SceneFileCursor metadata(m_metadataFile);
     const qint64 dataSize = data.size();

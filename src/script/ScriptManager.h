@@ -109,8 +109,16 @@ public:
         tagsChanged();
     }
 
+    // Drops the catalogue kept from the last scene files read, so that the next catalogue is
+    // read from its files' bytes again.
+    static void forgetKeptCatalogue();
+
 private:
+    friend struct KeptSceneCatalogue;
+    // Reads both files and the catalogue they give: the kept one while their bytes are the same.
     void load();
+    // Checks the files' bytes and reads the catalogue from them.
+    void readCatalogue();
     // The trigger word of a record, and where the words of its condition start.
     uint16_t triggerWord(const SceneMetadata& scene) const;
     // Run-time tags changed: the kept tag-word answers no longer hold.

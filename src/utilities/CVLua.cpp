@@ -374,6 +374,24 @@ void CVLua::garbageCollect()
 
 void CVLua::forgetLoadedFiles() { loadedDataFiles().clear(); }
 
+bool CVLua::isSameTable(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId()) return false;
+    // A table's conversion is implicitly shared: the kept table and every copy handed out of it
+    // share one block of data, and a table made afresh has a block of its own.
+    if (a.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap& left = *static_cast<const QVariantMap*>(a.constData());
+        const QVariantMap& right = *static_cast<const QVariantMap*>(b.constData());
+        return !left.isEmpty() && left.isSharedWith(right);
+    }
+    if (a.typeId() == QMetaType::QVariantList) {
+        const QVariantList& left = *static_cast<const QVariantList*>(a.constData());
+        const QVariantList& right = *static_cast<const QVariantList*>(b.constData());
+        return !left.isEmpty() && left.isSharedWith(right);
+    }
+    return false;
+}
+
 void CVLua::resetForTesting()
 {
     holder().close();

@@ -40,6 +40,12 @@ public:
     // Drops the tables kept by loadFromURL, so that each file is run again on its next load.
     static void forgetLoadedFiles();
 
+    // Whether two tables that loadFromURL returned are the very same kept table (not merely
+    // equal): a file run again, because it or a file before it changed or the kept tables were
+    // dropped, gives a new table. What is built from a file's table can be kept while this holds
+    // (see KeptBuild).
+    static bool isSameTable(const QVariant& a, const QVariant& b);
+
     // Runs a file for its effects. On failure logs "Lua error: ..." and returns false, with
     // Lua's message in `error` when given.
     static bool loadURL(const QString& path, QString* error = nullptr);

@@ -2,13 +2,16 @@
 // know by name.
 #include "chapters/GaldricGame.h"
 #include "game/Game.h"
+#include "model/Clan.h"
 #include "model/Lineage.h"
+#include "model/Nursery.h"
 #include "model/Person.h"
 #include "model/PersonTraits.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "script/OSLValue.h"
 
+#include <QMap>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -134,4 +137,30 @@ TEST_F(GaldricPeopleTest, MurovakSometimesFollowsTheWanderer)
     }
     EXPECT_EQ(deities, (QSet<int>{4, 109}));
     EXPECT_GT(kethraTraits.size(), 2);
+}
+
+// Every person the chapter's nurseries can make worships a deity the chapter describes, but for
+// the tricksters' religion and the spirit worshippers, which have no god in this chapter: the
+// people of every clan (with its main deity, tricksters allowed) and the outsiders, many times
+// over, so that each table's rare sets and the fix-ups all come up.
+TEST_F(GaldricPeopleTest, EveryDeityTheNurseriesGiveIsDescribedByTheChapter)
+{
+    constexpr int kTricksterReligion = 11, kSpiritWorship = 502;
+    Game& game = start(31);
+    QMap<int, QString> undescribed;
+    const auto check = [&](Nursery* nursery, int mainDeity, const QString& who) {
+        ASSERT_NE(nursery, nullptr) << who.toStdString();
+        for (int i = 0; i < 600; ++i) {
+            Person person;
+            person.setClan(1);
+            nursery->initializePerson(person, mainDeity, true);
+            const int deity = person.deity();
+            if (deity != kTricksterReligion && deity != kSpiritWorship && !game.validDeity(deity)) undescribed.insert(deity, who);
+        }
+    };
+    for (Clan* clan : Clan::allClans()) check(game.nurseryForClan(*clan), clan->mainDeity(), clan->name());
+    check(game.nurseryForOutsider(), 1, QStringLiteral("outsiders"));
+    QStringList found;
+    for (auto it = undescribed.begin(); it != undescribed.end(); ++it) found << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    EXPECT_TRUE(undescribed.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
 }

@@ -95,6 +95,40 @@ TEST_F(TreasurePoolTest, FaultyFilesAndDuplicates)
     EXPECT_FAILURE_CONTAINS(load({definition(1, 1), faulty}), "GD-Treasure.lua: treasure 2 (key 5): valid function");
 }
 
+// The definitions built from a treasure file are kept while the file keeps its bytes: another
+// table made from it takes the same definitions and fills its own pools; a changed file is built
+// again, and a faulty one is refused each time without being kept.
+TEST_F(TreasurePoolTest, DefinitionsAreKeptWhileTheFileKeepsItsBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("GD-Treasure.lua"));
+    const QByteArray file =
+        "return { treasures = { { key = 1001, name = 'Horn', summary = 'a horn', pool = 3, value = 100 },\n"
+        "                       { key = 1002, name = 'Cup', summary = 'a cup', pool = 2, value = 50 } } }";
+    WriteFileBytes(path, file);
+    ASSERT_TRUE(table().initializeTreasuresAndPool(path));
+    const TreasureDefinitionPtr horn = table().treasureDefinitionForKey(1001);
+    ASSERT_NE(horn, nullptr);
+    table().randomTreasureFromPool(1);  // the first table's pools change; the next starts full
+    TreasureTable other;
+    ASSERT_TRUE(other.initializeTreasuresAndPool(path));
+    EXPECT_EQ(other.treasureDefinitionForKey(1001), horn) << "the kept definition";
+    EXPECT_EQ(other.treasuresInPool(1), (QList<qint32>{1001}));
+    EXPECT_EQ(other.treasuresInPool(2), (QList<qint32>{1001, 1002}));
+
+    WriteFileBytes(path, QByteArray(file).replace("'Horn'", "'Drum'"));
+    TreasureTable changed;
+    ASSERT_TRUE(changed.initializeTreasuresAndPool(path));
+    EXPECT_NE(changed.treasureDefinitionForKey(1001), horn);
+    EXPECT_EQ(changed.treasureDefinitionForKey(1001)->name(), QStringLiteral("Drum"));
+
+    WriteFileBytes(path, QByteArray(file).replace("key = 1002", "key = 1001"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TreasureTable faulty;
+        EXPECT_FAILURE_CONTAINS(faulty.initializeTreasuresAndPool(path), "duplicate treasure key 1001");
+    }
+}
+
 TEST_F(TreasurePoolTest, DrawsFollowThePoolBits)
 {
     load({definition(10, 3), definition(20, 4)});

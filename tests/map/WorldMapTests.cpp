@@ -206,6 +206,102 @@ TEST_F(WorldMapTest, TheDataSetsLuaFilesAreFoundInTheBundle)
     CVLua::resetForTesting();
 }
 
+namespace {
+
+// Everything a zone holds, as one line.
+QString DescribeZone(const MapZone& z)
+{
+    QStringList neighbors;
+    for (const MapZone* n : z.neighbors()) neighbors.append(n->name());
+    const auto rect = [](const QRectF& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+    const auto point = [](const QPointF& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+    return QStringList{z.name(), rect(z.bounds()), z.imageName(), z.dataSetID(), QString::number(z.flags()),
+                       QString::number(z.priority()), z.label(), point(z.labelOffset()), z.labelRequiresVariable(),
+                       z.symbol(), z.symbolRequiresVariable(), z.wild(), z.special(), QString::number(z.specialChance()),
+                       z.standard(), z.alt(), z.altVariable(), QString::number(z.explorationSafety()),
+                       point(z.originalCenter()), QString::number(z.xRange()), QString::number(z.yRange()),
+                       QString::number(z.clan()), neighbors.join(QLatin1Char('+'))}
+        .join(QLatin1Char('|'));
+}
+
+}  // namespace
+
+// A map built from a data set's files is kept: the next load of the same files makes a map of
+// its own with the same zones, the same moves of the movable zones and the same draws as a map
+// built from the files read afresh; what a game does to one map is not in the next; a changed
+// file builds the map anew.
+TEST_F(WorldMapTest, AMapKeptFromItsFilesIsTheMapBuiltAfresh)
+{
+    CVLua::resetForTesting();
+    const QDir dir(bundleDir.path());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const QByteArray mapFile =
+        "return { rows = 12, columns = 14, radius = 4, specialZones = { 'Spring', 'Hidden' },\n"
+        "  zones = { Ford = { flags = 0x410, xRange = 6, yRange = 4, label = 'The Ford', offsetX = 3,\n"
+        "                     symbol = 'ford', wild = 'marsh', specialChance = 20, neighbors = { 'Marsh' } },\n"
+        "            Marsh = { flags = 0x400, priority = 1, labelVariable = 'seen', alt = 'Fen', neighbors = { 'Ford' } },\n"
+        "            Spring = { flags = 0x10, xRange = 3, image = 'Spring.png', explorationSafety = 2 },\n"
+        "            Hidden = { flags = 0x2010, yRange = 2 } } }\n";
+    write(QStringLiteral("Strict.lua"), "");
+    write(QStringLiteral("GD-Map.lua"), mapFile);
+    write(QStringLiteral("GD-Zones.lua"),
+          "return { sheet = { frames = { { sourceX = 0, sourceY = 0, width = 60, height = 52 },\n"
+          "                              { sourceX = 60, sourceY = 0, width = 60, height = 52 } },\n"
+          "                   frameIndex = { Ford = 1, Marsh = 2 } } }\n");
+    struct Built {
+        QStringList zones;
+        quint32 draws = 0;
+        qint32 rows = 0;
+        bool operator==(const Built&) const = default;
+    };
+    const auto build = [&](quint32 seed, bool afresh) {
+        if (afresh) CVLua::forgetLoadedFiles();
+        SeedRandom(seed, 0);
+        WorldMap::loadZonesFor(QStringLiteral("GD"));
+        Built built;
+        for (const MapZone* z : map().allZones()) built.zones.append(DescribeZone(*z));
+        built.draws = RandomDrawCount();
+        built.rows = MapHex::rows();
+        return built;
+    };
+    for (const quint32 seed : {7u, 8u}) {
+        SCOPED_TRACE(seed);
+        const Built afresh = build(seed, true);
+        ASSERT_EQ(afresh.zones.size(), 4);
+        EXPECT_EQ(afresh.draws, 4u) << "a draw for each range of a zone that moves";
+        const WorldMap* first = &map();
+        // What a game does to its map stays in that map.
+        zone("Ford")->setClan(3);
+        zone("Ford")->setCenter(QPointF(500, 500));
+        MapHex::initializeWithRows(2, 2, 1);
+        const Built kept = build(seed, false);
+        EXPECT_NE(&map(), first) << "a map of its own";
+        EXPECT_EQ(kept.zones, afresh.zones);
+        EXPECT_EQ(kept.draws, afresh.draws);
+        EXPECT_EQ(kept.rows, 12);
+        EXPECT_EQ(build(seed, false), afresh) << "kept again";
+    }
+    EXPECT_NE(build(7, false).zones, build(8, false).zones) << "the movable zones move anew with each seed";
+
+    // A changed file is read again, and the map built anew from it.
+    write(QStringLiteral("GD-Map.lua"), QByteArray(mapFile).replace("The Ford", "New Ford").replace("rows = 12", "rows = 13"));
+    const Built changed = build(7, false);
+    EXPECT_EQ(zone("Ford")->label(), QStringLiteral("New Ford"));
+    EXPECT_EQ(changed.rows, 13);
+    EXPECT_EQ(changed, build(7, true));
+
+    // A file broken after a good load fails each time, and leaves the last map standing.
+    write(QStringLiteral("GD-Zones.lua"), "return { sheet = { frameIndex = { Ford = 1 } } }");
+    EXPECT_FAILURE_CONTAINS(WorldMap::loadZonesFor(QStringLiteral("GD")), "GD-Zones.lua");
+    EXPECT_FAILURE_CONTAINS(WorldMap::loadZonesFor(QStringLiteral("GD")), "GD-Zones.lua");
+    EXPECT_EQ(zone("Ford")->label(), QStringLiteral("New Ford"));
+    CVLua::resetForTesting();
+}
+
 // --- Lookups by point --------------------------------------------------------------------------
 
 TEST_F(WorldMapTest, PointLookupsTryTheHighPrioritiesFirst)

@@ -121,6 +121,17 @@ TEST_F(MissionDecisionsTest, TheAtHomeFallbackOfAPartysGoal)
         if (WorldMap::sharedMap()->clanAtPoint(zone->center()) == &us) ours = zone->center();
     ASSERT_FALSE(ours.isNull()) << "a point of the clan's own lands";
     EXPECT_EQ(MissionDecisions::missionGoalFor(goal_Forage, true, other, ours), goal_ForageAtHome) << "the clan's own lands";
+
+    // A destination moved to land no clan holds (nothing selected on the map) goes away from home.
+    QPointF wild;
+    for (int row = 0; row < MapHex::rows() && wild.isNull(); ++row)
+        for (int column = 0; column < MapHex::columns() && wild.isNull(); ++column) {
+            const QPointF at = MapHex::squareForRow(row, column).center();
+            if (MapHex::isExploredRow(row, column) && !WorldMap::sharedMap()->clanAtPoint(at)) wild = at;
+        }
+    ASSERT_FALSE(wild.isNull()) << "explored land no clan holds";
+    EXPECT_EQ(MissionDecisions::missionGoalFor(goal_Explore, true, nullptr, wild), goal_Explore);
+    EXPECT_EQ(MissionDecisions::missionGoalFor(goal_Explore, false, nullptr, wild), goal_ExploreAtHome) << "not moved";
 }
 
 // The emissary: its limits, and the rule call that queues a diplomatic mission with its gifts,

@@ -3,6 +3,7 @@
 #include "platform/Bundle.h"
 #include "script/OSL.h"
 #include "ScriptTestSupport.h"
+#include "utilities/SaveFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -262,4 +263,25 @@ TEST(OSLStore, AStoreWithoutItsDataFileStillWorks)
     osl.setInteger(3, QStringLiteral("herds"));
     EXPECT_EQ(osl.integerVariable(QStringLiteral("herds")), 3);
     Bundle::setMainBundlePath(QString());
+}
+
+// The same variables save the same bytes whatever order they were made in (a game played on and
+// the same game loaded make them in different orders).
+TEST(OSLStore, TheSameVariablesSaveTheSameBytesInAnyOrderOfMaking)
+{
+    QStringList names;
+    for (int i = 0; i < 400; ++i) names << QStringLiteral("name%1").arg(i * 7919 % 1000);
+    const auto savedBytes = [](const QStringList& order) {
+        OSL osl;
+        for (const QString& name : order) osl.setInteger(name.size() + name.back().unicode(), name);
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("variables"));
+        osl.saveTo(file);
+        file.close();
+        return file.savedBytes();
+    };
+    QStringList reversed(names.crbegin(), names.crend());
+    const QByteArray forward = savedBytes(names);
+    EXPECT_FALSE(forward.isEmpty());
+    EXPECT_EQ(forward, savedBytes(reversed));
 }

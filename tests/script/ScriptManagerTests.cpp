@@ -100,6 +100,45 @@ TEST(ScriptManager, ReadsEachFileOnceAndAnswersFromItsBytes)
     EXPECT_EQ(count, 0u) << "a code-only scene has no condition";
 }
 
+// The catalogue read from a pair of files is kept while their bytes stay the same: the next
+// catalogue of those files is a copy of it (with its own counters), a file changed in place is
+// read again, and a file broken after a good read is refused each time.
+TEST(ScriptManager, ACatalogueIsKeptWhileItsFilesKeepTheirBytes)
+{
+    ScriptManager::forgetKeptCatalogue();
+    SceneFilePair files;
+    files.write();
+    ScriptManager first(files.dataPath(), files.metadataPath());
+    first.metadataForName("a")->used = 3;
+    first.metadataForName("a")->lastRun = 40;
+    {
+        ScriptManager second(files.dataPath(), files.metadataPath());
+        EXPECT_TRUE(second.scriptFile().isSharedWith(first.scriptFile())) << "the kept bytes";
+        EXPECT_EQ(second.allScriptNamesSortedByIndex(), QStringList({"a", "b"}));
+        EXPECT_EQ(second.metadataForName("a")->used, 0) << "counters of its own";
+        EXPECT_EQ(second.metadataForName("a")->lastRun, 0);
+        EXPECT_EQ(second.sceneWords("a"), (std::vector<uint16_t>{0x1005, 0x0400}));
+        EXPECT_EQ(second.conditionCodeForScene("a"), (std::vector<uint16_t>{0x1001, 0x0400}));
+    }
+    // The same size, other bytes: scene "a" says another word.
+    Put16(files.data, kDataHeaderSize + 2, 0x1006);
+    files.write();
+    ScriptManager changed(files.dataPath(), files.metadataPath());
+    EXPECT_FALSE(changed.scriptFile().isSharedWith(first.scriptFile()));
+    EXPECT_EQ(changed.sceneWords("a"), (std::vector<uint16_t>{0x1006, 0x0400}));
+    EXPECT_EQ(first.sceneWords("a"), (std::vector<uint16_t>{0x1005, 0x0400})) << "a catalogue read earlier keeps its words";
+
+    // Broken after a good read: refused every time, until it is mended.
+    const QByteArray good = files.metadata;
+    Put32(files.metadata, 2, 78);
+    files.write();
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_FAILURE_CONTAINS(ScriptManager(files.dataPath(), files.metadataPath()), "Time stamps don’t match");
+    files.metadata = good;
+    files.write();
+    EXPECT_EQ(ScriptManager(files.dataPath(), files.metadataPath()).sceneWords("a"), (std::vector<uint16_t>{0x1006, 0x0400}));
+}
+
 TEST(ScriptManager, AnEmptyCatalogueHasNoScenes)
 {
     ScriptManager manager;

@@ -21,43 +21,50 @@
 
 namespace screenplayer {
 
+// How a button is pressed: a click by default; the play-through presses with the mouse.
+using Press = std::function<void(QAbstractButton*)>;
+inline void clickButton(QAbstractButton* button) { button->click(); }
+
 // One answer on a scene page: the first enabled response or option button, else the proceed
 // button; false when the page offers neither.
-inline bool answerPage(InteractiveController* scene)
+inline bool answerPage(InteractiveController* scene, const Press& press = clickButton)
 {
     for (QWidget* view : scene->columnViews()) {
         auto* button = qobject_cast<StandardButton*>(view);
         if (button && button->isEnabled() && !button->isHidden() && button->property("tag").isValid()
             && button->objectName() != QLatin1String("parleyYes")) {
-            button->click();
+            press(button);
             return true;
         }
     }
     if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
-        proceed->click();
+        press(proceed);
         return true;
     }
     return false;
 }
 
-// One step on whatever shows; false when nothing showing can be answered.
-inline bool answerWhatShows()
+// One step on whatever shows; false when nothing showing can be answered. A scene page is
+// answered by `answerScene` when given, else as answerPage does.
+inline bool answerWhatShows(const Press& press = clickButton,
+                            const std::function<bool(InteractiveController*)>& answerScene = {})
 {
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell) return false;
     if (auto* results = qobject_cast<NewsController*>(shell->resultsScreen()); results && !results->isClosing()) {
-        if (results->cancelButton()) results->cancelButton()->click();
+        if (results->cancelButton()) press(results->cancelButton());
         else results->close();
         return true;
     }
     if (auto* news = qobject_cast<NewsController*>(shell->newsScreen()); news && !news->isClosing()) {
-        if (news->cancelButton()) news->cancelButton()->click();
-        else if (!answerPage(news)) news->close();
+        if (news->cancelButton()) press(news->cancelButton());
+        else if (!answerPage(news, press)) news->close();
         return true;
     }
-    if (auto* battle = qobject_cast<BattleController*>(shell->installedScreen())) return answerPage(battle);
+    if (auto* battle = qobject_cast<BattleController*>(shell->installedScreen())) return answerPage(battle, press);
     if (GameController::sharedController().currentScreen() == screen_Scene)
-        if (auto* scene = qobject_cast<InteractiveController*>(shell->installedScreen())) return answerPage(scene);
+        if (auto* scene = qobject_cast<InteractiveController*>(shell->installedScreen()))
+            return answerScene ? answerScene(scene) : answerPage(scene, press);
     return false;
 }
 

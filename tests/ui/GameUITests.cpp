@@ -298,7 +298,7 @@ TEST_F(GameUITest, SampleThemeColoursInEveryForm)
     EXPECT_EQ(GameUI::blackdropColor().rgb(), qRgb(0, 0, 0));
     EXPECT_NEAR(GameUI::magicGlowColor().greenF(), 0.91, 1e-4);          // fractions
     EXPECT_EQ(GameUI::tutorialTextShadowColor(), QColor(255, 255, 255, 0x80));  // 8 digits
-    EXPECT_EQ(GameUI::uninhabitedColor(), QColor(0xC8, 0xC0, 0xA8));    // a "hex" table
+    EXPECT_EQ(GameUI::uninhabitedColor(), QColor(0x5E, 0x54, 0x40));    // a "hex" table
     EXPECT_EQ(GameUI::seasonConfirmButtonColor(), QColor(0xFF, 0xE0, 0x8A));
     EXPECT_EQ(GameUI::adviceNameColor(), QColor(0x7B, 0x2E, 0x12));
     EXPECT_EQ(GameUI::wildBackgroundColor(), QColor(0xBC, 0xF2, 0xF1));

@@ -281,13 +281,14 @@ TEST_F(MapScreenTest, TheDialogBasesDefaultLeaderCancelAndNoLeader)
     for (const auto& [person, location] : away) person->setLocation(location);
 }
 
-// A leader who worships a deity the chapter does not describe is a content fault: the dialog
-// logs it and shows the portrait without a rune instead of failing.
+// A leader whose deity the chapter has no rune for (as the tricksters' and the spirit
+// worshippers' in the sample chapter) shows the portrait without a rune, and logs no error.
 TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
 {
     startGame(307, 2);
     PlayerClan& us = *PlayerClan::playerClan();
     for (Person* person : us.leaders()) person->setDeity(9999);
+    LogCapture log;
     open();
     screen->showManagementScreen(screen_Emissary, false);
     settle();
@@ -297,6 +298,8 @@ TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
     EXPECT_FALSE(dialog->leaderButton()->image(0).isNull()) << "the portrait shows";
     ASSERT_NE(dialog->leaderButton()->deityRune(), nullptr);
     EXPECT_TRUE(dialog->leaderButton()->deityRune()->image().isNull()) << "without a rune";
+    // Not an error: the tricksters and the spirit worshippers have no god with a rune.
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("ERROR:"))) << line.toStdString();
 }
 
 // The Relations screen and the emissary dialog on the tablet and the phone, for people to look

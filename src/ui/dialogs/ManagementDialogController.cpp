@@ -12,6 +12,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
@@ -20,12 +21,38 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
-#include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace managementdialog {
+
+// The rows of a hanging bead's picture down to the bead's lower edge: the first rows whose
+// opaque part is wide, without the narrow string and pendant under them (the picture itself
+// when it has none).
+QImage withoutPendant(const QImage& image)
+{
+    if (image.isNull()) return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto opaqueWidth = [&argb](int y) {
+        int n = 0;
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) > 64) ++n;
+        return n;
+    };
+    int y = 0;
+    while (y < argb.height() && opaqueWidth(y) < argb.width() / 4) ++y;  // clear rows above the bead
+    while (y < argb.height() && opaqueWidth(y) >= argb.width() / 4) ++y;  // the bead
+    if (y >= argb.height() || y == 0) return image;
+    QImage bead = image.copy(0, 0, image.width(), y);
+    bead.setDevicePixelRatio(image.devicePixelRatio());
+    return bead;
+}
+
+}  // namespace managementdialog
 
 ManagementDialogController::ManagementDialogController(const QString& layoutName, QWidget* parent) : MapController(layoutName, parent)
 {
@@ -52,6 +79,15 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
     m_leaderName->setAccessibleName(QString());
     column->addWidget(m_leaderName);
     m_chooseLeaderButton = new ChooseLeaderBeadButton(m_leaderControls);
+    if (!GameUI::bigLayout()) {
+        // The phone's small bead would leave its pendant hanging alone under the button: the
+        // bead alone.
+        const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));
+        if (!bead.isNull()) {
+            m_chooseLeaderButton->setBackgroundImage(bead, ControlButton::Normal);
+            m_chooseLeaderButton->setContentEdgeInsets(QMarginsF());
+        }
+    }
     m_chooseLeaderButton->setTitle(QStringLiteral("Leader"), ControlButton::Normal);
     m_chooseLeaderButton->setAccessibleName(QStringLiteral("Choose Leader"));
     m_chooseLeaderButton->setFixedSize(m_chooseLeaderButton->sizeHint() * (GameUI::bigLayout() ? 0.8 : 0.66));
@@ -111,14 +147,9 @@ void ManagementDialogController::leaderPicked()
     const QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::imageForPerson(m_leaderIndex, false)
                                                 : UIImageVarnhol::mediumImageForPerson(m_leaderIndex, false);
     m_leaderButton->setImage(portrait, 0);
-    // A deity the chapter does not describe is a content fault: the portrait shows no rune.
-    const int deity = person->deity();
-    if (deity == kNoDeityRune || Game::sharedGame().infoForDeity(deity)) {
-        m_leaderButton->showDeityRuneForPerson(person);
-    } else {
-        Log::message(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(person->name()).arg(deity));
-        m_leaderButton->showDeityRune(kNoDeityRune);
-    }
+    // A deity the chapter has no rune for (the tricksters', the spirit worshippers') leaves the
+    // portrait without one.
+    m_leaderButton->showDeityRuneForPerson(person);
     m_leaderButton->setAccessibleName(person->name());
     QFont font = GameUI::adviceNameFont();
     font.setCapitalization(QFont::SmallCaps);

@@ -8,10 +8,15 @@
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
+#include "script/MissionTypes.h"
+#include "script/OSL.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
+#include "utilities/Log.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +53,157 @@ void paintZoneShape(QPainter& p, const MapZone& zone, double opacity)
 
 int intVariable(const QString& name) { return name.isEmpty() ? 0 : Game::integerVariable(name); }
 
+// The special areas: the script variable holding their clans, the label, and whether the label
+// takes the theme's chaos colour (else the uninhabited one) and a halo.
+struct SpecialAreaKind {
+    const char* variable;
+    const char* label;
+    bool chaos;
+    bool halo;
+};
+constexpr SpecialAreaKind kSpecialAreaKinds[] = {
+    {"chaosNest", "Chaos Nest", true, true},
+    {"oozedTerritory", "Ooze", true, true},
+    {"duneLand", "Dunes", false, false},
+    {"uninhabited", "Wildlands", false, true},
+};
+
+// A theme colour the chapter may leave out: the label colour stands in.
+QColor colorOr(const QColor& color) { return color.isValid() ? color : GameUI::labelColor(); }
+
+// The halo of a name on the map: the map's background over explored land, else the unexplored
+// colour.
+QColor exploredHalo(const QPointF& at)
+{
+    const HexPosition hex = MapHex::hexAtPoint(at);
+    return MapHex::isExploredRow(hex.row, hex.column) ? GameUI::mapBackgroundColor() : GameUI::mapUnexploredColor();
+}
+
+// --- The map's places for a screen reader ----------------------------------------------------------
+
+// One place: a button whose press taps the map at its centre.
+class MapElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MapElementAccessible(MapView* view, const MapView::Element& element) : m_view(view), m_element(element) {}
+
+    bool isValid() const override { return m_view; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view && m_view->window() ? m_view->window()->windowHandle() : nullptr; }
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override { return {}; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return m_element.name;
+        if (t == QAccessible::Help) return QStringLiteral("Activate to choose as a mission’s destination");
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!m_view) return {};
+        const QRectF r = m_view->elementRect(m_element);
+        return QRect(m_view->mapToGlobal(r.topLeft().toPoint()), r.size().toSize());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.focusable = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && m_view) m_view->activateElement(m_element);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    const MapView::Element& element() const { return m_element; }
+
+private:
+    QPointer<MapView> m_view;
+    MapView::Element m_element;
+};
+
+// The map as a screen reader sees it: its places as children, made afresh when they change.
+class MapViewAccessible : public QAccessibleWidget {
+public:
+    explicit MapViewAccessible(MapView* view) : QAccessibleWidget(view, QAccessible::Graphic, QStringLiteral("Map")) {}
+    ~MapViewAccessible() override { clearChildren(); }
+
+    int childCount() const override
+    {
+        refresh();
+        return int(m_children.size());
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        refresh();
+        return index >= 0 && index < m_children.size() ? m_children.at(index) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        refresh();
+        for (qsizetype i = 0; i < m_children.size(); ++i)
+            if (m_children.at(i) == child) return int(i);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        refresh();
+        for (MapElementAccessible* child : m_children)
+            if (child->rect().contains(x, y)) return child;
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return QStringLiteral("Map");
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    void refresh() const
+    {
+        auto* view = static_cast<MapView*>(widget());
+        const QList<MapView::Element> elements = view->accessibilityElements();
+        bool same = elements.size() == m_children.size();
+        for (qsizetype i = 0; same && i < elements.size(); ++i) {
+            const MapView::Element& a = elements.at(i);
+            const MapView::Element& b = m_children.at(i)->element();
+            same = a.name == b.name && a.center == b.center;
+        }
+        if (same) return;
+        clearChildren();
+        for (const MapView::Element& element : elements) {
+            auto* child = new MapElementAccessible(view, element);
+            QAccessible::registerAccessibleInterface(child);
+            m_children.append(child);
+        }
+    }
+    void clearChildren() const
+    {
+        for (MapElementAccessible* child : std::as_const(m_children)) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
+        m_children.clear();
+    }
+
+    mutable QList<MapElementAccessible*> m_children;
+};
+
+QAccessibleInterface* mapViewAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("MapView") && object && object->isWidgetType()) return new MapViewAccessible(static_cast<MapView*>(object));
+    return nullptr;
+}
+
 }  // namespace mapview
 
 MapView::MapView(MapScroller* scroller) : QWidget(scroller), m_scroller(scroller)
@@ -55,6 +211,12 @@ MapView::MapView(MapScroller* scroller) : QWidget(scroller), m_scroller(scroller
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     scroller->setOverlay(this);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(mapview::mapViewAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+    setAccessibleName(QStringLiteral("Map"));
     connect(scroller, &MapScroller::tapped, this, &MapView::handleTap);
     if (Game::sharedGameExists() && Game::isMorvain()) m_showTribeNames = true;
 }
@@ -76,6 +238,13 @@ void MapView::setShowTribeNames(bool on)
 {
     m_showTribeNames = on;
     update();
+}
+
+void MapView::setGoal(int goal)
+{
+    if (goal == m_goal) return;
+    m_goal = goal;
+    m_cachedElements.reset();
 }
 
 bool MapView::showZoneNames() { return mapview::gShowZoneNames; }
@@ -192,6 +361,8 @@ void MapView::drawAnnotations(QPainter& p) const
             MapText::drawString(p, clan->name(), at, GameUI::colorForAttitude(clan->attitudeColor()), halo,
                                 m_showTribeNames && clan->inOurTribe());
         }
+        for (const SpecialArea& area : specialAreas())
+            MapText::drawString(p, area.label, area.clan->center(), area.color, area.halo, false);
     }
 
     if (mapview::gDebugZones && m_currentZone) drawDebugZone(p);
@@ -282,4 +453,127 @@ void MapText::drawString(QPainter& p, const QString& text, const QPointF& center
     p.setPen(color);
     p.drawText(box, flags, text);
     p.restore();
+}
+
+// --- Special areas ------------------------------------------------------------------------------------
+
+QList<MapView::SpecialArea> MapView::specialAreas()
+{
+    QList<SpecialArea> areas;
+    if (!Game::sharedGameExists()) return areas;
+    OSL& osl = Game::sharedGame().osl();
+    const QList<Clan*> clans = Clan::allClans();
+    for (const mapview::SpecialAreaKind& kind : mapview::kSpecialAreaKinds) {
+        const QString variable = QString::fromLatin1(kind.variable);
+        // Asking a variable the story never set would make it.
+        if (!osl.variableExists(variable)) continue;
+        const QColor color = mapview::colorOr(kind.chaos ? GameUI::chaosColor() : GameUI::uninhabitedColor());
+        for (const Clan* clan : clans) {
+            if (!clan || !Game::variableHoldsClan(variable, *clan)) continue;
+            areas.append({QString::fromLatin1(kind.label), clan, color, kind.halo ? mapview::exploredHalo(clan->center()) : QColor()});
+        }
+    }
+    return areas;
+}
+
+// --- For a screen reader --------------------------------------------------------------------------------
+
+QList<MapView::Element> MapView::specialAreaElements() const
+{
+    QList<Element> elements;
+    if (!m_showClanNames) return elements;
+    for (const SpecialArea& area : specialAreas()) {
+        const QPointF at = area.clan->center();
+        elements.append({area.label, at, labelRect(area.label, at).size(), false});
+    }
+    return elements;
+}
+
+void MapView::addHexes(QList<Element>& to, qint32 type, qint32 within, const QList<MapZone*>& excluding, bool occupied) const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    const WorldMap* map = WorldMap::sharedMap();
+    const std::pair<qint32, qint32> directions[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+    for (const auto& [dRow, dColumn] : directions) {
+        const HexPosition hex = map->hexOfType(type, dRow, dColumn, within, excluding, occupied);
+        if (hex == kNoHex) continue;
+        const QRectF square = MapHex::squareForRow(hex.row, hex.column);
+        const QPointF at = square.center();
+        const QString direction = WorldMap::directionFrom(us->center(), at);
+        QString name = type == 1 ? QStringLiteral("Spot to %1").arg(direction) : QStringLiteral("Unexplored spot to %1").arg(direction);
+        const MapZone* zone = map->zoneAtPoint(at);
+        if (const Clan* clan = zone && zone->clan() > 1 ? Clan::clanWithIndexIfAny(zone->clan()) : nullptr; clan && clan->knowledge() > 0)
+            name += QStringLiteral(", %1 lands").arg(clan->name());
+        to.append({name, at, square.size(), true});
+    }
+}
+
+const QList<MapView::Element>& MapView::destinationElements()
+{
+    if (m_cachedElements) return *m_cachedElements;
+    m_cachedElements.emplace();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (m_goal == 0 || !us || !Game::sharedGameExists()) return *m_cachedElements;
+    const WorldMap* map = WorldMap::sharedMap();
+    const auto withDirection = [us](const QString& name, const QPointF& at) {
+        return QStringLiteral("%1, to %2").arg(name, WorldMap::directionFrom(us->center(), at));
+    };
+
+    QList<Element> places;
+    QList<MapZone*> placed;
+    for (MapZone* zone : map->allZones()) {
+        if (zone->hasFlag(kZoneWithoutImage) || !map->isZone(*zone, m_goal)) continue;
+        if (!symbolVisible(*zone) && !labelVisible(*zone)) continue;
+        if (zone->label().isEmpty()) continue;
+        const QPointF at = zone->centerWithOffset();
+        places.append({withDirection(zone->label(), at), at, labelRect(zone->label(), at).size(), false});
+        placed.append(zone);
+    }
+    if (Game::integerVariable(QStringLiteral("showCrater")) != 0) {
+        if (const MapZone* crater = map->zoneWithName(QStringLiteral("Crater"))) {
+            const QPointF at = crater->center();
+            places.append({withDirection(QStringLiteral("Crater"), at), at, labelRect(QStringLiteral("Crater"), at).size(), false});
+        }
+    }
+
+    QList<Element> hexes;
+    switch (m_goal) {
+    case goal_Explore: {
+        const int passes = Game::booleanVariable(QStringLiteral("mapRevealed")) ? 2 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            addHexes(hexes, 1, 30, placed, true);
+            addHexes(hexes, 0, 32, placed, true);
+        }
+        break;
+    }
+    case goal_CaptureHorses:
+    case goal_SearchForSpirits: addHexes(hexes, 1, 15, placed, false); break;
+    case goal_Forage: addHexes(hexes, 1, 10, placed, false); break;
+    default: break;
+    }
+
+    QList<Element>& elements = *m_cachedElements;
+    elements.append({us->name(), us->center(), labelRect(us->name(), us->center()).size(), false});
+    elements.append(hexes);
+    elements.append(places);
+    QStringList names;
+    for (const Element& element : elements) names.append(element.name);
+    Log::message(QStringLiteral("elements: %1").arg(names.join(QStringLiteral("; "))));
+    return elements;
+}
+
+QList<MapView::Element> MapView::accessibilityElements()
+{
+    QList<Element> elements = destinationElements();
+    elements.append(specialAreaElements());
+    return elements;
+}
+
+void MapView::activateElement(const Element& element) { handlePoint(element.center); }
+
+QRectF MapView::elementRect(const Element& element) const
+{
+    const double zoom = m_scroller->zoomScale();
+    const QPointF topLeft = element.center * zoom - m_scroller->contentOffset() - QPointF(element.size.width(), element.size.height()) * zoom / 2;
+    return QRectF(topLeft, element.size * zoom);
 }

@@ -6,7 +6,11 @@
 // It draws in map points through its scroller's zoom and offset.
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QPointF>
+#include <QSizeF>
+#include <optional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -37,7 +41,8 @@ public:
     bool forayHighlighting() const { return m_forayHighlighting; }
     void setForayHighlighting(bool on) { m_forayHighlighting = on; }
     int goal() const { return m_goal; }
-    void setGoal(int goal) { m_goal = goal; }
+    // A different goal discards the destination elements built for the old one.
+    void setGoal(int goal);
     MapZone* currentZone() const { return m_currentZone; }
 
     // The debug console's switches.
@@ -63,6 +68,40 @@ public:
     // Draws the layer in map points (the view's paint and the tests).
     void drawAnnotations(QPainter& p) const;
 
+    // --- Special areas -------------------------------------------------------------------------------
+    // A place the story has marked on the map: a label at the centre of each clan held in one of
+    // the script variables "chaosNest", "oozedTerritory", "duneLand" and "uninhabited".
+    struct SpecialArea {
+        QString label;
+        const Clan* clan = nullptr;
+        QColor color;
+        QColor halo;  // invalid: no halo
+    };
+    // The special areas in the order they are drawn (the variables' order, then the clans').
+    static QList<SpecialArea> specialAreas();
+
+    // --- For a screen reader --------------------------------------------------------------------------
+    // One place a screen reader offers: its spoken name, its centre and size in map points.
+    // Activating it acts as a tap at its centre.
+    struct Element {
+        QString name;
+        QPointF center;
+        QSizeF size;
+        bool hex = false;
+    };
+    // The elements offered: the mission's possible destinations while a goal is set (the player
+    // clan, the hexes around it in the goal's range, the places of the zones open to the goal),
+    // built once per goal, then the special areas while clan names show.
+    QList<Element> accessibilityElements();
+    // The destination elements alone (none without a goal); building them draws random hexes.
+    const QList<Element>& destinationElements();
+    // The special areas' elements alone (none while clan names are hidden).
+    QList<Element> specialAreaElements() const;
+    // Activates an element: a tap at its centre.
+    void activateElement(const Element& element);
+    // The element's rectangle in this view's coordinates.
+    QRectF elementRect(const Element& element) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -73,7 +112,10 @@ private:
     void drawSymbolForZone(QPainter& p, const MapZone& zone) const;
     void drawDebugZone(QPainter& p) const;
 
+    void addHexes(QList<Element>& to, qint32 type, qint32 within, const QList<MapZone*>& excluding, bool occupied) const;
+
     MapScroller* m_scroller;
+    std::optional<QList<Element>> m_cachedElements;
     Clan* m_selectedClan = nullptr;
     bool m_showClanNames = false;
     bool m_showTribeNames = false;

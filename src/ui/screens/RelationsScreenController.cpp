@@ -4,16 +4,19 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Clan.h"
+#include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/tutorial/Tutorial.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/VarnholSound.h"
 
 #include <QHBoxLayout>
@@ -24,6 +27,9 @@
 namespace relationsscreen {
 // The rows mark the clans that emissaries visited.
 constexpr int kEmissaryVisits = -5;
+// The big layout's right page margin, clear of the help button.
+constexpr int kBigRightMargin = 60;
+constexpr double kFilterEdgeFade = 40;
 }  // namespace relationsscreen
 
 RelationsScreenController::RelationsScreenController(QWidget* parent) : MapController(QStringLiteral("RelationsScreen"), parent)
@@ -31,7 +37,8 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     setScreenIndex(screen_Relations);
     setMissionType(relationsscreen::kEmissaryVisits);
     auto* page = new QHBoxLayout(this);
-    setPageMargins(GameUI::bigLayout() ? QMargins(28, 20, 28, 18) : QMargins(20, 8, 20, 6));
+    // On the right the HUD's help button stands over the page's edge: the list keeps clear of it.
+    setPageMargins(GameUI::bigLayout() ? QMargins(28, 20, relationsscreen::kBigRightMargin, 18) : QMargins(20, 8, 20, 6));
     page->setSpacing(GameUI::bigLayout() ? 16 : 8);
     page->addWidget(buildMap(this), 1);
 
@@ -40,6 +47,8 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     m_filter = new ListFilter(this);
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setFixedHeight(GameUI::bigLayout() ? 40 : 32);
+    // More titles than the strip holds: the one running past an end fades out there.
+    m_filter->setEdgeFade(relationsscreen::kFilterEdgeFade);
     column->addWidget(m_filter);
     m_list = new QListView(this);
     m_list->setAccessibleName(QStringLiteral("Clans"));
@@ -111,6 +120,21 @@ void RelationsScreenController::showEmissaryDialog()
     PlaySoundEffect(QStringLiteral("EmissaryUp"));
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManagementScreen(screen_Emissary);
     checkForAdvanceFromElement(QStringLiteral("Emissary"), QString());
+}
+
+void RelationsScreenController::debugClanInfo(const Notification& note)
+{
+    if (!QAEnabled() || !isVisible()) return;
+    // Balloons about people have their own debugging detail.
+    const auto* balloon = static_cast<const QObject*>(note.object);
+    if (const auto* box = qobject_cast<const DescriptionBox*>(balloon); box && (box->style() == 'P' || box->style() == 'A')) return;
+    if (m_dataSource->count() == 0) return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    const QModelIndexList rows = m_list->selectionModel() ? m_list->selectionModel()->selectedRows() : QModelIndexList();
+    const QModelIndex index = rows.isEmpty() ? m_dataSource->index(0) : rows.first();
+    showInfoForClan(m_dataSource->clanAtRow(index.row()), m_list, index, true);
 }
 
 void RelationsScreenController::didAnimateIn()

@@ -27,6 +27,9 @@ public:
     void tableViewDidSelectRow(const QModelIndex& index);
     void mapTapped(const QVariantMap& info) override;
     void showEmissaryDialog();
+    // QA: a balloon's debug gesture shows the chosen clan's information with its debugging
+    // detail (the first listed clan when none is chosen).
+    void debugClanInfo(const Notification& note) override;
     void transitionTo(BaseController* other, double duration) override;
     void transitionFrom(BaseController* other, double duration) override;
 

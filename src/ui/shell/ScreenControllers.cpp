@@ -3,6 +3,7 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/SacrificeDialogController.h"
@@ -38,6 +39,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });
         made.insert(QStringLiteral("RelationsScreenController"), [] { return new RelationsScreenController(); });
         made.insert(QStringLiteral("EmissaryDialogController"), [] { return new EmissaryDialogController(); });
+        made.insert(QStringLiteral("MapScreenController"), [] { return new MapScreenController(); });
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });

@@ -226,32 +226,33 @@ QPainterPath DescriptionBox::makePath() const
     case RightOfPoint: r.setLeft(r.left() + kPointer); break;
     default: r.setWidth(r.width() - kPointer); break;
     }
+    const int side = m_pointerHidden ? -1 : m_side;
     const double L = r.left(), R = r.right(), T = r.top(), B = r.bottom();
     const double cx = r.center().x() + m_offset.x();
-    double ay = (m_side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
+    double ay = (side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
     if (ay <= 10) ay = 11;
 
     QPainterPath path;
     path.moveTo(L, ay);
-    if (m_side == RightOfPoint) {
+    if (side == RightOfPoint) {
         path.lineTo(L, ay);
         path.lineTo(L - kPointer, ay - kPointer);
         path.lineTo(L, ay - 2 * kPointer);
     }
-    addArcToPoint(path, QPointF(L, T), QPointF(m_side == BelowPoint ? cx - kPointer : cx, T), kPointer);
-    if (m_side == BelowPoint) {
+    addArcToPoint(path, QPointF(L, T), QPointF(side == BelowPoint ? cx - kPointer : cx, T), kPointer);
+    if (side == BelowPoint) {
         path.lineTo(cx - kPointer, T);
         path.lineTo(cx, T - kPointer);
         path.lineTo(cx + kPointer, T);
     }
     addArcToPoint(path, QPointF(R, T), QPointF(R, ay), kPointer);
-    if (m_side == LeftOfPoint) {
+    if (side == LeftOfPoint) {
         path.lineTo(R, ay);
         path.lineTo(R + kPointer, ay + kPointer);
         path.lineTo(R, ay + 2 * kPointer);
     }
     addArcToPoint(path, QPointF(R, B), QPointF(cx - kPointer, B), kPointer);
-    if (m_side == AbovePoint) {
+    if (side == AbovePoint) {
         path.lineTo(cx + kPointer, B);
         path.lineTo(cx, B + kPointer);
         path.lineTo(cx - kPointer, B);
@@ -274,6 +275,12 @@ void DescriptionBox::paintEvent(QPaintEvent*)
 
 void DescriptionBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    // In QA mode a click with Alt held stands for the two-finger touch: the debugging detail.
+    if (QAEnabled() && (event->modifiers() & Qt::AltModifier)) {
+        postDebugNotification();
+        event->accept();
+        return;
+    }
     // A one-finger touch: every owner of a balloon removes its own; this one does not remove
     // itself.
     postBalloonHideNotifications();

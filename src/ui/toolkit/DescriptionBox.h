@@ -59,6 +59,13 @@ public:
     void setSide(int side) { m_side = side; update(); }
     QPointF offset() const { return m_offset; }
     void setOffset(QPointF offset) { m_offset = offset; update(); }
+    // A balloon moved away from what it speaks of draws no pointer.
+    bool pointerHidden() const { return m_pointerHidden; }
+    void setPointerHidden(bool hidden)
+    {
+        m_pointerHidden = hidden;
+        update();
+    }
     QWidget* illustration() const { return m_illustration; }
 
     // The outline, pointer included.
@@ -82,4 +89,5 @@ private:
     int m_style = 'G';
     int m_side = 0;
     QPointF m_offset;
+    bool m_pointerHidden = false;
 };

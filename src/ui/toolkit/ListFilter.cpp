@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -160,7 +161,7 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
 {
     if (m_names.isEmpty()) return;
     // The titles are drawn into an image whose part outside the strip's middle fades out (the
-    // outer 4 points at each end of the strip), then onto the strip.
+    // owner's edge fade, 4 points by default, at each end of the strip), then onto the strip.
     const qreal dpr = devicePixelRatioF();
     QImage image((size() * dpr), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
@@ -188,7 +189,7 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
         const double w = m_owner->width();
         if (w > 8) {
             QLinearGradient gradient(left, 0, left + w, 0);
-            const double edge = 4.0 / w;
+            const double edge = std::min(m_owner->edgeFade(), w / 4) / w;
             gradient.setColorAt(0, Qt::transparent);
             gradient.setColorAt(edge, Qt::black);
             gradient.setColorAt(1 - edge, Qt::black);
@@ -202,6 +203,12 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
 }
 
 void ListFilterSegments::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ListFilter::setEdgeFade(double points)
+{
+    m_edgeFade = std::max(0.0, points);
+    m_segments->update();
+}
 
 void ListFilterSegments::mouseReleaseEvent(QMouseEvent* event)
 {

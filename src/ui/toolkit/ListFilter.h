@@ -95,6 +95,10 @@ public:
         if (!willDecelerate) selectFromScroll();
     }
     void setAccessibilityLabel(const QString& label);
+    // How far in from each end of the strip the titles fade out (4 points unless set): a
+    // narrow strip fades a title that runs past its end instead of cutting it.
+    double edgeFade() const { return m_edgeFade; }
+    void setEdgeFade(double points);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,4 +114,5 @@ private:
     std::function<void()> m_action;
     bool m_hasSentFilterChange = false;
     std::optional<int> m_pressOffset;
+    double m_edgeFade = 4;
 };

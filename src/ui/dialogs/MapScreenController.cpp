@@ -1,0 +1,569 @@
+// The Map screen and its foray panel.
+#include "ui/dialogs/MapScreenController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/MissionDecisions.h"
+#include "playerclan/PlayerClan.h"
+#include "script/MissionTypes.h"
+#include "script/OSLValue.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BaseDataSource.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIClock.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/Log.h"
+#include "utilities/VarnholSound.h"
+
+#include <QAccessible>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace mapscreen {
+
+// The map marks the exploring parties under way.
+constexpr int kExplorationMissions = -8;
+// The river flags of a zone whose crossing the tutorial warns of.
+constexpr qint32 kRiverFlags = 0x4c;
+// The hidden description label sits this far from the page's left edge.
+constexpr int kVisualDescriptionLeft = 10;
+
+// The goal list: one row per goal, its name as the main text.
+class GoalDataSource : public BaseDataSource {
+public:
+    GoalDataSource(QObject* parent) : BaseDataSource(QStringLiteral("ListCell"), parent) {}
+    void setNames(const QVariantList& names)
+    {
+        beginResetModel();
+        m_names = names;
+        endResetModel();
+    }
+    int numberOfRows() const override { return int(m_names.size()); }
+    void fillCell(int row, ListCell& cell) const override
+    {
+        cell.mainText = m_names.value(row).toString();
+        cell.accessibilityLabel = cell.mainText;
+        // A goal's row is its name alone: no icons or value take room from it.
+        cell.icon.reset();
+        cell.secondaryIcon.reset();
+        cell.tertiaryIcon.reset();
+        cell.value.reset();
+    }
+
+private:
+    QVariantList m_names;
+};
+
+// The destination marker: a ring with a cross, in the ink of the page, drawn over the map.
+class ExplorationCursor : public QWidget {
+public:
+    explicit ExplorationCursor(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(34, 34);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(QStringLiteral("Destination"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c = QRectF(rect()).center();
+        p.setPen(QPen(QColor(255, 248, 230, 220), 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(c, 11, 11);
+        p.setPen(QPen(QColor(0x8B, 0x1E, 0x12), 3));
+        p.drawEllipse(c, 11, 11);
+        p.setPen(QPen(QColor(0x3B, 0x2A, 0x14), 2));
+        p.drawLine(c + QPointF(-16, 0), c + QPointF(-6, 0));
+        p.drawLine(c + QPointF(6, 0), c + QPointF(16, 0));
+        p.drawLine(c + QPointF(0, -16), c + QPointF(0, -6));
+        p.drawLine(c + QPointF(0, 6), c + QPointF(0, 16));
+        p.setBrush(QColor(0x8B, 0x1E, 0x12));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(c, 2.5, 2.5);
+    }
+};
+
+// The foray panel's parchment.
+class ForayPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x5A, 0x3C, 0x1E), 2));
+        p.setBrush(QColor(0xF4, 0xE8, 0xCC));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+};
+
+Tutorial* tutorial() { return Tutorial::sharedTutorial(); }
+
+void showNote(const QString& note)
+{
+    if (Tutorial* t = tutorial(); t && !note.isEmpty()) t->showNote(note, 0);
+}
+
+int chapterCode() { return Game::sharedGameExists() ? Game::sharedGame().chapterCode() : 1; }
+
+}  // namespace mapscreen
+
+MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogController(QStringLiteral("MapScreen"), parent)
+{
+    setScreenIndex(screen_Map);
+    setMissionType(mapscreen::kExplorationMissions);
+    const bool big = GameUI::bigLayout();
+    auto* page = new QHBoxLayout(this);
+    setPageMargins(big ? QMargins(16, 14, 16, 14) : QMargins(12, 6, 12, 6));
+    page->setSpacing(big ? 12 : 6);
+    page->addWidget(buildMap(this), 1);
+
+    // The foray panel: the goals, the leader, the escort and the buttons.
+    m_forayGroup = new mapscreen::ForayPanel(this);
+    m_forayGroup->setAccessibleName(QStringLiteral("Exploration"));
+    auto* panel = new QGridLayout(m_forayGroup);
+    panel->setContentsMargins(big ? 14 : 8, big ? 10 : 6, big ? 14 : 8, big ? 12 : 6);
+    panel->setHorizontalSpacing(big ? 10 : 6);
+    panel->setVerticalSpacing(big ? 8 : 3);
+
+    m_forayTitle = new StandardLabel(m_forayGroup);
+    m_forayTitle->setText(QStringLiteral("Exploration"));
+    QFont titleFont = GameUI::boldTextFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.3 : 1.05));
+    m_forayTitle->setFont(titleFont);
+    m_forayTitle->setTextColor(ManagementController::inkColor());
+
+    m_goalList = new QListView(m_forayGroup);
+    m_goalList->setAccessibleName(QStringLiteral("Goals"));
+    m_goalList->setFrameShape(QFrame::NoFrame);
+    m_goalList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_goalList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_goalList->viewport()->setAutoFillBackground(false);
+    m_goalList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_goalDataSource = new mapscreen::GoalDataSource(this);
+    m_goalDataSource->cooperateWithTableView(m_goalList);
+    connect(m_goalList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { chooseGoalAtRow(index.row()); });
+
+    m_eliteSlider = new RingSlider(QStringLiteral("Elite"), m_forayGroup);
+    m_regularSlider = new RingSlider(QStringLiteral("Regulars"), m_forayGroup);
+    actionButton()->setParent(m_forayGroup);
+    actionButton()->setTitle(QStringLiteral("Send"), 0);
+    actionButton()->setAccessibleName(QStringLiteral("Send the expedition"));
+    closeButton()->setParent(m_forayGroup);
+    closeButton()->setAccessibleName(QStringLiteral("Cancel the expedition"));
+    leaderControls()->setParent(m_forayGroup);
+
+    if (big) {
+        // One column: title and close, goals, leader, escort, send.
+        auto* top = new QHBoxLayout();
+        top->addWidget(m_forayTitle, 1);
+        top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
+        panel->addLayout(top, 0, 0, 1, 2);
+        m_goalList->setFixedHeight(int(std::ceil(4 * BaseDataSource::rowHeight())) + 4);
+        panel->addWidget(m_goalList, 1, 0, 1, 2);
+        panel->addWidget(leaderControls(), 2, 0, 1, 2, Qt::AlignHCenter);
+        panel->addWidget(m_eliteSlider, 3, 0);
+        panel->addWidget(m_regularSlider, 3, 1);
+        panel->setRowStretch(4, 1);
+        panel->addWidget(actionButton(), 5, 0, 1, 2, Qt::AlignHCenter);
+        m_forayGroup->setFixedWidth(300);
+    } else {
+        // Two columns: the goals and the escort beside the leader and the buttons.
+        m_forayTitle->hide();
+        m_goalList->setFixedHeight(int(std::ceil(4 * BaseDataSource::rowHeight())) + 4);
+        panel->addWidget(m_goalList, 0, 0, 1, 2);
+        // The sliders one above the other: side by side their captions would not fit.
+        panel->addWidget(m_eliteSlider, 1, 0, 1, 2, Qt::AlignLeft);
+        panel->addWidget(m_regularSlider, 2, 0, 1, 2, Qt::AlignLeft);
+        panel->setRowStretch(3, 1);
+        auto* side = new QVBoxLayout();
+        side->setSpacing(3);
+        side->addWidget(closeButton(), 0, Qt::AlignHCenter);
+        side->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+        side->addStretch(1);
+        side->addWidget(actionButton(), 0, Qt::AlignHCenter);
+        panel->addLayout(side, 0, 2, 4, 1);
+        actionButton()->setMinimumSize(120, 32);
+        m_forayGroup->setFixedWidth(360);
+    }
+    page->addWidget(m_forayGroup);
+    m_forayGroup->hide();
+
+    // The close button leaves the foray mode; the send button sends.
+    disconnect(closeButton(), &QAbstractButton::clicked, this, &ManagementDialogController::cancel);
+    connect(closeButton(), &QAbstractButton::clicked, this, &MapScreenController::cancelDialog);
+    connect(actionButton(), &QAbstractButton::clicked, this, &MapScreenController::foray);
+
+    m_explorationCursor = new mapscreen::ExplorationCursor(mapScroller());
+    m_explorationCursor->hide();
+
+    // What a screen reader says of the map, and where it hears announcements.
+    m_visualDescription = new QLabel(QStringLiteral(" "), this);
+    m_visualDescription->setGeometry(mapscreen::kVisualDescriptionLeft, 0, 20, 20);
+    m_visualDescription->lower();
+    m_announcer = new QLabel(this);
+    m_announcer->setGeometry(0, 0, 1, 1);
+    m_announcer->lower();
+}
+
+MapScreenController::~MapScreenController()
+{
+    if (m_goalList) m_goalList->setModel(nullptr);
+}
+
+// --- Hooks -----------------------------------------------------------------------------------------
+
+OSLValue MapScreenController::leaderList() const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    return us ? us->leadersOfType(0, QStringLiteral("missionExclusion"), QStringLiteral("explorationExclusion")) : OSLValue();
+}
+
+QString MapScreenController::leaderCaption() const { return MissionDecisions::leaderCaptionForGoal(m_goal, mapscreen::chapterCode()); }
+
+int MapScreenController::defaultSkill() const { return MissionDecisions::chooserSkillForGoal(m_goal); }
+
+QString MapScreenController::explanationForGoal(int goal) const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    return us ? MissionDecisions::explanationForGoal(goal, *us, mapscreen::chapterCode()) : QString();
+}
+
+QWidget* MapScreenController::firstAccessibleElement() const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    return shell ? static_cast<QWidget*>(shell->guidance()->exploreButton()) : nullptr;
+}
+
+void MapScreenController::leaderPicked()
+{
+    ManagementDialogController::leaderPicked();
+    validateSendButton();
+}
+
+bool MapScreenController::isForayShowing() const { return m_forayGroup && !m_forayGroup->isHidden(); }
+
+QString MapScreenController::exploredText()
+{
+    const qint32 total = MapHex::totalHexes();
+    const qint32 percent = total > 0 ? MapHex::totalExplored() * 100 / total : 0;
+    return QStringLiteral("%1% of the map has been explored").arg(percent);
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------------------
+
+void MapScreenController::setupUI()
+{
+    ManagementDialogController::setupUI();
+    if (Game::sharedGameExists()) {
+        m_goals = Game::sharedGame().forayGoals();
+        m_goalNames.clear();
+        for (const QString& name : Game::sharedGame().forayGoalNames()) m_goalNames.append(name);
+    }
+    if (m_goals.size() != m_goalNames.size()) {
+        Log::error(QStringLiteral("The chapter names %1 foray goals for %2 goals").arg(m_goalNames.size()).arg(m_goals.size()));
+        while (m_goalNames.size() < m_goals.size()) m_goalNames.append(QStringLiteral("Goal %1").arg(m_goals.at(m_goalNames.size()).toInt()));
+        while (m_goalNames.size() > m_goals.size()) m_goalNames.removeLast();
+    }
+    m_goalDataSource->setNames(m_goalNames);
+    const qsizetype exploreRow = m_goals.indexOf(QVariant(int(goal_Explore)));
+    if (exploreRow >= 0) m_goalList->setCurrentIndex(m_goalDataSource->index(int(exploreRow)));
+    setGoal(goal_Explore);
+
+    m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
+    m_regularSlider->setVariable(QStringLiteral("chosenRegular"));
+    m_eliteSlider->addTarget(this, [this] { validateSendButton(); });
+    m_regularSlider->addTarget(this, [this] { validateSendButton(); });
+
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) {
+        if (Checkbox* box = shell->guidance()->showClans()) connect(box, &Checkbox::valueChanged, this, &MapScreenController::toggleShowClans);
+    }
+    toggleShowClans();
+    m_visualDescription->setAccessibleName(exploredText());
+    actionButton()->setEnabled(false);
+}
+
+void MapScreenController::updateUI()
+{
+    ManagementDialogController::updateUI();
+    m_visualDescription->setAccessibleName(exploredText());
+    if (mapAnnotations()) mapAnnotations()->update();
+}
+
+void MapScreenController::toggleShowClans()
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    Checkbox* box = shell ? shell->guidance()->showClans() : nullptr;
+    if (mapAnnotations()) mapAnnotations()->setShowClanNames(box && box->isSelected());
+}
+
+void MapScreenController::setGoal(int goal)
+{
+    m_goal = goal;
+    if (mapAnnotations()) mapAnnotations()->setGoal(isForayShowing() ? goal : 0);
+}
+
+// --- The foray mode ---------------------------------------------------------------------------------
+
+void MapScreenController::showForayDialog()
+{
+    if (isForayShowing() || actionTaken()) return;
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    NotificationCenter::defaultCenter().post(QStringLiteral("Vh:HideSeason"), this);
+    PlaySoundEffect(QStringLiteral("ScreenNav"));
+    PlaySoundEffect(QStringLiteral("ExplorationUp"));
+
+    updateLeaderForGoal();
+    GameUI::hideAllDescriptions();
+    if (Tutorial* t = mapscreen::tutorial()) t->hide();
+    m_lastGoalExplained = 0;
+    m_explorationMoved = false;
+
+    // The escort: the elite unlinked while the limits change, then linked under the horses.
+    const MissionDecisions::ExplorationLimits limits = MissionDecisions::explorationLimits(*us);
+    m_eliteSlider->linkTo(nullptr, 0);
+    m_eliteSlider->setMaximumValue(std::max(0, limits.eliteMax));
+    m_eliteSlider->setValue(std::min(limits.elite, std::max(0, limits.eliteMax)));
+    m_regularSlider->setMaximumValue(std::max(0, limits.regularMax));
+    m_regularSlider->setValue(std::min(limits.regular, std::max(0, limits.regularMax)));
+    m_eliteSlider->linkTo(m_regularSlider, std::max(0, limits.jointMax));
+
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showForayDialog(true, true);
+    m_forayGroup->show();
+    if (Game::booleanVariable(QStringLiteral("showRegalia"))) mapscreen::showNote(QStringLiteral("PossibleRegalia"));
+
+    // The cursor starts on the clan's lands, and the map shows it.
+    const QPointF home = us->center();
+    m_cursorPoint = QPointF(std::trunc(home.x()), std::trunc(home.y()));
+    mapScroller()->placeAt(m_explorationCursor, m_cursorPoint);
+    m_explorationCursor->show();
+    m_explorationCursor->raise();
+    scrollToClan(us, true);
+
+    mapAnnotations()->setSelectedClan(us);
+    mapAnnotations()->setForayHighlighting(true);
+    mapAnnotations()->setGoal(m_goal);
+    validateSendButton();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::LocationChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void MapScreenController::cancelDialog()
+{
+    if (!isForayShowing()) return;
+    PlaySoundEffect(QStringLiteral("ScreenNav"));
+    GameUI::hideAllDescriptions();
+    if (Tutorial* t = mapscreen::tutorial()) t->hide();
+    NotificationCenter::defaultCenter().post(QStringLiteral("Vh:HideSeason"), this);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showForayDialog(false, true);
+    m_explorationCursor->hide();
+    mapAnnotations()->setGoal(0);
+    mapAnnotations()->setForayHighlighting(false);
+    mapAnnotations()->setSelectedClan(nullptr);
+    m_forayGroup->hide();
+}
+
+void MapScreenController::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the foray mode; the Map screen itself is no dialog to cancel.
+    if (event->key() == Qt::Key_Escape) {
+        cancelDialog();
+        return;
+    }
+    MapController::keyPressEvent(event);
+}
+
+void MapScreenController::chooseGoalAtRow(int row)
+{
+    if (row < 0 || row >= m_goals.size()) return;
+    const int chosen = m_goals.at(row).toInt();
+    const bool changed = chosen != m_goal;
+    setGoal(chosen);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+
+    // A goal's explanation shows on the first tap, not on the second, and again on the third.
+    if (chosen != m_lastGoalExplained) {
+        if (Tutorial* t = mapscreen::tutorial()) t->hide();
+        showInfo(explanationForGoal(chosen), m_goalList, m_goalDataSource->index(row));
+        m_lastGoalExplained = chosen;
+    } else {
+        m_lastGoalExplained = 0;
+    }
+    if (!changed) {
+        validateSendButton();
+        return;
+    }
+    updateLeaderForGoal();
+    validateSendButton();
+    if (!actionButton()->isEnabled()) {
+        if (chosen == goal_Forage) mapscreen::showNote(QStringLiteral("ForageKnown"));
+        else if (chosen == goal_CaptureHorses) mapscreen::showNote(QStringLiteral("HorsesKnown"));
+        else if (chosen == goal_SearchForSpirits) mapscreen::showNote(QStringLiteral("SpiritsKnown"));
+    }
+}
+
+void MapScreenController::updateLeaderForGoal()
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    us->bestSkill(MissionDecisions::preselectionSkillForGoal(m_goal), leaderType());
+    setLeaderIndex(us->bestPerson());
+    leaderPicked();
+}
+
+bool MapScreenController::canForayTo(const QPointF& point) const { return MissionDecisions::canForayTo(m_goal, point); }
+
+void MapScreenController::validateSendButton()
+{
+    if (actionTaken() || !m_eliteSlider) return;
+    actionButton()->setEnabled(isForayShowing() &&
+                               MissionDecisions::canSendExploringParty(m_goal, leaderIndex(), m_cursorPoint, m_eliteSlider->value(),
+                                                                       m_regularSlider->value()));
+}
+
+// --- The destination ---------------------------------------------------------------------------------
+
+void MapScreenController::moveCursorTo(const QPointF& point)
+{
+    m_cursorPoint = point;
+    mapScroller()->placeAt(m_explorationCursor, point);
+}
+
+void MapScreenController::mapTapped(const QVariantMap& info)
+{
+    if (!isForayShowing() || actionTaken()) return;
+    const QPointF tapped = info.value(QStringLiteral("where")).toPointF();
+    const QPointF where(std::trunc(tapped.x()), std::trunc(tapped.y()));
+    const QPointF previous = m_cursorPoint;
+    moveCursorTo(where);
+    if (canForayTo(where)) {
+        PlaySoundEffect(QStringLiteral("Click"));
+        m_explorationMoved = true;
+        const MapZone* zone = WorldMap::sharedMap()->zoneAtPoint(where);
+        if (zone && (zone->flags() & mapscreen::kRiverFlags)) {
+            bool wild = true;
+            if (mapscreen::chapterCode() == 2) {
+                wild = ((zone->flags() & 4) && Game::booleanVariable(QStringLiteral("wildBlackEel"))) ||
+                       ((zone->flags() & 64) && Game::booleanVariable(QStringLiteral("wildBelloric"))) ||
+                       ((zone->flags() & 8) && Game::booleanVariable(QStringLiteral("wildDunmar")));
+            }
+            if (wild) mapscreen::showNote(QStringLiteral("RiverCrossing"));
+        }
+        selectClanAt(where);
+        announce(QStringLiteral("Destination selected"));
+    } else {
+        refuse(where, previous);
+    }
+    validateSendButton();
+}
+
+void MapScreenController::selectClanAt(const QPointF& point)
+{
+    const MapZone* zone = WorldMap::sharedMap()->zoneAtPoint(point);
+    Clan* clan = zone && zone->isClanZone() && zone->clan() > 0 ? Clan::clanWithIndexIfAny(zone->clan()) : nullptr;
+    if (!clan) {
+        mapAnnotations()->setSelectedClan(nullptr);
+        return;
+    }
+    const bool shown = clan->isActive() && (clan->knowledge() >= 1 || clan == PlayerClan::playerClan());
+    mapAnnotations()->setSelectedClan(shown || clan->wasActive() ? clan : nullptr);
+}
+
+void MapScreenController::refuse(const QPointF& point, const QPointF& previous)
+{
+    PlaySoundEffect(QStringLiteral("Alert2"));
+    const MissionDecisions::Refusal refusal = MissionDecisions::refusalForForay(m_goal, point);
+    // The cursor shows where the tap was, then glides back to its last good place, and the
+    // refusal is said.
+    QPointer<MapScreenController> self(this);
+    const double duration = GameUI::standardDuration();
+    UIClock::current().runAfter(duration, [self, previous] {
+        if (!self || !self->isForayShowing()) return;
+        // Back at its last good place, the party can go there again.
+        self->moveCursorTo(previous);
+        self->validateSendButton();
+    });
+    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
+    UIClock::current().runAfter(0.667 * duration, [self, refusal, point] {
+        if (!self || !self->isForayShowing()) return;
+        mapscreen::showNote(refusal.note);
+        const QPointF at = self->mapScroller()->mapTo(self, self->mapScroller()->viewPointFor(point).toPoint()) - QPointF(12, 12);
+        if (self->m_explanation) DescriptionBox::removeFromSuperview(self->m_explanation);
+        auto* box = new DescriptionBox(refusal.text, 'G', at, at.x() < self->width() / 2 ? DescriptionBox::RightOfPoint : DescriptionBox::LeftOfPoint,
+                                       self);
+        box->show();
+        box->raise();
+        self->m_explanation = box;
+        self->announce(refusal.text);
+    });
+    // Until the balloon comes, the refusal is already known to the one who asks.
+    m_lastAnnouncement = refusal.text;
+}
+
+void MapScreenController::announce(const QString& text)
+{
+    m_lastAnnouncement = text;
+    m_announcer->setAccessibleName(text);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(m_announcer, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// --- Sending -------------------------------------------------------------------------------------------
+
+void MapScreenController::foray()
+{
+    const int elite = m_eliteSlider->value();
+    const int regular = m_regularSlider->value();
+    // The button cannot be pressed while the party cannot go; a call that comes anyway sends
+    // nothing.
+    if (!isForayShowing() || !MissionDecisions::canSendExploringParty(m_goal, leaderIndex(), m_cursorPoint, elite, regular) ||
+        !beginAction())
+        return;
+    PlaySoundEffect(QStringLiteral("Exploration"));
+    const QPointF destination = m_cursorPoint;
+    const int missionGoal = MissionDecisions::missionGoalFor(m_goal, m_explorationMoved, mapAnnotations()->selectedClan(), destination);
+    MissionDecisions::answerForayConcerns(m_goal, missionGoal);
+    MissionDecisions::sendExploringParty(missionGoal, leaderIndex(), elite, regular, QPoint(int(destination.x()), int(destination.y())));
+    m_explorationCursor->hide();
+    cancelDialog();
+    stopUpdatingUI();
+    GameController::sharedController().advanceTurn();
+}
+
+void MapScreenController::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paintPage(p, pageRect());
+}

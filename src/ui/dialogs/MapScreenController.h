@@ -1,0 +1,115 @@
+// The Map screen (screen 3): the world map of the land, with beads for the exploring parties
+// under way and the clans' names when the HUD's show-clans box is ticked. It doubles as the
+// exploration dialog: the HUD's explore button slides in the foray panel, where the player picks
+// the goal of an expedition, its leader and escort, and places a cursor on the map; the send
+// button sends the party through the one rule call that sends exploring parties and ends the
+// turn. While the panel is up the HUD shows the foray's elements (screen 23).
+#pragma once
+
+#include "ui/dialogs/ManagementDialogController.h"
+
+#include <QPointF>
+#include <QVariantList>
+
+class DescriptionBox;
+class QLabel;
+namespace mapscreen {
+class GoalDataSource;
+}
+class QListView;
+class RingSlider;
+class StandardLabel;
+
+class MapScreenController : public ManagementDialogController {
+    Q_OBJECT
+public:
+    explicit MapScreenController(QWidget* parent = nullptr);
+    ~MapScreenController() override;
+
+    // --- Hooks of the dialog base -------------------------------------------------------------------
+    // The available leaders less those named by "missionExclusion" and "explorationExclusion".
+    OSLValue leaderList() const override;
+    QString leaderCaption() const override;
+    // The skill the leader chooser sorts by for the current goal.
+    int defaultSkill() const override;
+    int leaderType() const override { return 12; }
+    int extraLeaderDetail() const override { return 2048; }
+    QWidget* firstAccessibleElement() const override;
+    void leaderPicked() override;
+
+    void setupUI() override;
+    void updateUI() override;
+    void mapTapped(const QVariantMap& info) override;
+
+    // --- The foray ------------------------------------------------------------------------------------
+    // Opens the foray panel (the HUD's explore button).
+    Q_INVOKABLE void showForayDialog();
+    // Leaves the foray mode without sending.
+    void cancelDialog();
+    // The goal of a row of the goal list.
+    void chooseGoalAtRow(int row);
+    // The best leader in the goal's skill becomes the leader.
+    void updateLeaderForGoal();
+    // Whether the current goal may go to the point.
+    bool canForayTo(const QPointF& point) const;
+    void validateSendButton();
+    // Sends the party to the cursor and ends the turn.
+    void foray();
+    // Clan names follow the HUD's show-clans box.
+    void toggleShowClans();
+    // The explanation of a goal (empty for a goal the chapters do not offer).
+    QString explanationForGoal(int goal) const;
+
+    // --- State ---------------------------------------------------------------------------------------
+    int goal() const { return m_goal; }
+    const QVariantList& goals() const { return m_goals; }
+    const QVariantList& goalNames() const { return m_goalNames; }
+    int lastGoalExplained() const { return m_lastGoalExplained; }
+    bool explorationMoved() const { return m_explorationMoved; }
+    bool isForayShowing() const;
+    QListView* goalList() const { return m_goalList; }
+    RingSlider* eliteSlider() const { return m_eliteSlider; }
+    RingSlider* regularSlider() const { return m_regularSlider; }
+    QWidget* forayGroup() const { return m_forayGroup; }
+    QWidget* explorationCursor() const { return m_explorationCursor; }
+    // The cursor's place in map points.
+    QPointF cursorPoint() const { return m_cursorPoint; }
+    // The hidden label that tells a screen reader how much of the map is explored.
+    QLabel* visualDescription() const { return m_visualDescription; }
+    // The refusal balloon while it shows, and the last thing said to a screen reader.
+    DescriptionBox* explanation() const { return m_explanation; }
+    const QString& lastAnnouncement() const { return m_lastAnnouncement; }
+
+    // "%d%% of the map has been explored".
+    static QString exploredText();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void moveCursorTo(const QPointF& point);
+    void refuse(const QPointF& point, const QPointF& previous);
+    void selectClanAt(const QPointF& point);
+    void announce(const QString& text);
+    void setGoal(int goal);
+
+    int m_goal = -10;
+    QVariantList m_goals;
+    QVariantList m_goalNames;
+    int m_lastGoalExplained = 0;
+    bool m_explorationMoved = false;
+    QPointF m_cursorPoint;
+    QString m_lastAnnouncement;
+
+    QWidget* m_forayGroup = nullptr;
+    StandardLabel* m_forayTitle = nullptr;
+    QListView* m_goalList = nullptr;
+    RingSlider* m_eliteSlider = nullptr;
+    RingSlider* m_regularSlider = nullptr;
+    QWidget* m_explorationCursor = nullptr;
+    QLabel* m_visualDescription = nullptr;
+    QLabel* m_announcer = nullptr;
+    QPointer<DescriptionBox> m_explanation;
+    mapscreen::GoalDataSource* m_goalDataSource = nullptr;
+};

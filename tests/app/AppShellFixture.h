@@ -1,0 +1,201 @@
+// The application shell as main() starts it, on the shared save folders: the settings the shell
+// touches put back after each test, the save folders of the sample chapters cleared, the start
+// (delegate, window, main menu), the saved-games chooser, and real games of the sample chapter
+// saved in slots. For the shell's tests and the whole-game play-through.
+#pragma once
+
+#include "TestSupport.h"
+#include "UiHarness.h"
+
+#include "app/ActionSheet.h"
+#include "app/AppDelegate.h"
+#include "app/AppWindow.h"
+#include "app/ChooseGameController.h"
+#include "app/ControlsOverlay.h"
+#include "app/CrashCapture.h"
+#include "app/MainMenuController.h"
+#include "app/SiblingChapters.h"
+#include "game/Game.h"
+#include "game/GameSlot.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/MailComposer.h"
+#include "ui/toolkit/ReportMailer.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/AnnouncementChecker.h"
+#include "utilities/ChapterManager.h"
+#include "utilities/RuntimeHelpers.h"
+#include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <zip.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The settings the shell registers or writes, put back after each test.
+inline const char* const kShellSettings[] = {"adventureMusic", "durationDivisor", "enableTutorial", "largeFont", "masterVolume",
+                                      "resetPersistentData", "restoreAtLaunch", "seasonMusic", "sendRemoteLogs",
+                                      "showReportButton", "soundEffects", "useGameCenter", "crash", "QA", "buildVersion",
+                                      "NSAllowsDefaultLineBreakStrategy", "gameScreenAtQuit", "lastSave"};
+
+// The names of the entries of a ZIP archive.
+inline QStringList ShellArchiveEntries(const QString& path)
+{
+    QStringList names;
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!archive) return names;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0));
+    zip_close(archive);
+    return names;
+}
+
+inline void settleShell(int turns = 8)
+{
+    for (int i = 0; i < turns; ++i) QTest::qWait(5);
+}
+
+class AppShellFixture : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        setDurationDivisor(1e7);
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        for (const char* key : kShellSettings) {
+            const QString name = QString::fromLatin1(key);
+            m_saved.insert(name, settings.objectForKey(name));
+            if (name != QLatin1String("durationDivisor")) settings.removeObjectForKey(name);
+        }
+        clearSaves();
+        CrashCapture::clearCrashStartedForTesting();
+        ClearRunFlagsForTesting();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        delegate.reset();
+        Tutorial::setSharedTutorial(nullptr);
+        if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        SaveManager::sharedManager().setGameLoader(nullptr);
+        clearSaves();
+        UserDefaults& settings = UserDefaults::standardUserDefaults();
+        QVariantMap registered;
+        for (auto it = m_saved.begin(); it != m_saved.end(); ++it) {
+            settings.removeObjectForKey(it.key());
+            registered.insert(it.key(), it.value());
+        }
+        // The defaults registered by a test's start go back to what they were.
+        settings.registerDefaults(registered);
+        CrashCapture::clearCrashStartedForTesting();
+        CrashCapture::setTerminator(nullptr);
+        CrashCapture::setDialogHost(nullptr);
+        SiblingChapters::setPageOpener(nullptr);
+        ClearRunFlagsForTesting();
+        UiTest::TearDown();
+    }
+    static void clearSaves()
+    {
+        SaveManager& saves = SaveManager::sharedManager();
+        for (const QString& chapter : {QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"), QStringLiteral("Hearthfall")})
+            QDir(saves.chapterDirectory(chapter)).removeRecursively();
+    }
+
+    // The program's start as main() does it, on the shared save folders.
+    void launch(bool qaSwitch = false)
+    {
+        SaveManager::sharedManager().setGameLoader(&loader);
+        delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+        delegate->setQASwitch(qaSwitch);
+        delegate->willFinishLaunching();
+        window = std::make_unique<AppWindow>(SaveManager::sharedManager(), qaSwitch);
+        delegate->setDialogHost([this] { return window->root(); });
+        window->showMainMenu();
+        window->show();
+        delegate->didFinishLaunching();
+        settleShell();
+    }
+
+    // A slot of the shared save folders with a hand-written description (no game in it).
+    QString describedSlot(const QString& chapter, const QString& clan, int state, const QDateTime& saved)
+    {
+        const QString folder = SaveManager::sharedManager().makeDirectoryForNewGameWithChapterID(chapter);
+        EXPECT_FALSE(folder.isEmpty());
+        const QVariantMap info{{QStringLiteral("chapter"), chapter}, {QStringLiteral("clan"), clan},
+                               {QStringLiteral("years"), 3},         {QStringLiteral("state"), state},
+                               {QStringLiteral("time"), QStringLiteral("Sea Season, Year 3")},
+                               {QStringLiteral("lastSave"), saved}};
+        QString error;
+        EXPECT_TRUE(PropertyList::writeFile(QDir(folder).filePath(SavedGame::saveInfoFileName()), info, &error)) << error.toStdString();
+        return folder;
+    }
+
+    // A real game of the sample chapter played to a season's turn and saved as its snapshot.
+    QString savedGame(quint32 seed)
+    {
+        SaveManager& saves = SaveManager::sharedManager();
+        saves.setGameLoader(&loader);
+        const QString folder = saves.makeDirectoryForNewGameWithChapterID(QStringLiteral("Galdric"));
+        Game::setSeedForNextGame(seed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder, QString(), 100);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 && (game.season() == kSacredTime || game.year() < 1 || game.turnInYear() % 2 == 0); ++i) player.playTurn();
+        m_clan = game.playerClanName();
+        // A game started for tests keeps its own slot.
+        const QString slot = game.saveSlot();
+        if (slot != folder) QDir(folder).removeRecursively();
+        GameController::saveGame(false);
+        Game::reset();
+        Game::setSeedForNextGame(std::nullopt);
+        return slot;
+    }
+
+    ChooseGameController* openChooser()
+    {
+        QTest::mouseClick(window->mainMenu()->playButton(), Qt::LeftButton);
+        settleShell();
+        ChooseGameController* chooser = window->mainMenu()->chooser();
+        EXPECT_NE(chooser, nullptr) << "Play opens the chooser";
+        return chooser;
+    }
+
+    // The row of `chapterID`'s section whose button reads `title`.
+    static SavedGameCell* cellWithButton(ChooseGameController* chooser, const QString& chapterID, const QString& title)
+    {
+        for (SavedGameCell* cell : chooser->cells())
+            if (chooser->dataSource()->chapter(cell->section()).chapterID() == chapterID && cell->button->title(ControlButton::Normal) == title)
+                return cell;
+        return nullptr;
+    }
+
+    GameSlotLoader loader;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<AppWindow> window;
+    QString m_clan;
+    QVariantMap m_saved;
+};
