@@ -48,6 +48,14 @@ struct BenchGame {
         for (int i = 0; i < 20 && (game->season() == kSacredTime || game->year() < 1); ++i) player.playTurn();
         LogIntoBenchFolder();
         MapMaker::setScreenScale(kScale);
+        // The maker of the chapter's pictures, its first build done.
+        MapMaker::initializeWithChapter(WorldMap::sharedMap()->dataSetID());
+        QElapsedTimer wait;
+        wait.start();
+        while (MapMaker::isPending() && wait.elapsed() < 30000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
     }
     ~BenchGame()
     {
@@ -74,6 +82,10 @@ void BM_ReferenceBaseChartReadAndDrawn(benchmark::State& state)
 {
     BenchGame bench;
     const MapLayers layers = MapMaker::layersForCurrentGame();
+    if (layers.basePath.isEmpty()) {
+        state.SkipWithError("no base chart");
+        return;
+    }
     std::vector<double> ms;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -120,13 +132,6 @@ void BM_FullMapBuildAt2x(benchmark::State& state)
 void BM_RebuildAfterAZoneChangesHands(benchmark::State& state)
 {
     BenchGame bench;
-    MapMaker::initializeWithChapter(WorldMap::sharedMap()->dataSetID());
-    QElapsedTimer wait;
-    wait.start();
-    while (MapMaker::isPending() && wait.elapsed() < 30000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
     PlayerClan* us = PlayerClan::playerClan();
     Clan* from = nullptr;
     Clan* annexer = nullptr;

@@ -4,73 +4,25 @@
 // turn through the headless player's loop measured in the same run. Scenes that fall due are
 // played outside the timing, as the player would read them. The counters give the mean and the
 // 95th percentile in milliseconds and the mean's share of a 60 Hz frame (16.7 ms).
-#include "BenchMain.h"
-#include "ScreenPlayer.h"
-#include "game/Game.h"
-#include "platform/Bundle.h"
-#include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "UiBenchSupport.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
-#include "ui/toolkit/FontBook.h"
-#include "ui/toolkit/GameUI.h"
-#include "ui/toolkit/UIView+Corvel.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
-#include <QThread>
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kTurns = 44;  // four years
-constexpr double kFrameMs = 1000.0 / 60.0;
-
-// A game in a fresh slot, past its opening and its first Sacred Time.
-Game& StartGame(const QString& slot)
-{
-    Game::setSeedForNextGame(404);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 100);
-    HeadlessTurnDriver player(game, 404);
-    player.setTakesDecisions(false);
-    for (int i = 0; i < 20 && (game.season() == kSacredTime || game.year() < 1); ++i) player.playTurn();
-    return game;
-}
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
-// Plays what the screen shows (scenes, news, battles and their results) on their screens as a
-// player would, untimed.
-void FinishWhatShows(Game&)
-{
-    screenplayer::finishWhatShows([] {
-        Settle();
-        // The panels' openings and closings run on the real clock.
-        for (int i = 0; i < 400; ++i) {
-            bool animating = false;
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (UIViewCorvel::runningAnimationCount(window) > 0) animating = true;
-            if (!animating) break;
-            QThread::msleep(5);
-            Settle();
-        }
-    });
-}
 
 void Report(benchmark::State& state, const std::vector<double>& ms)
 {
     const BenchTimes s = MeanAndP95(ms);
     state.counters["turn_mean_ms"] = s.mean;
     state.counters["turn_p95_ms"] = s.p95;
-    state.counters["frame_share_pct"] = 100.0 * s.mean / kFrameMs;
+    state.counters["frame_share_pct"] = 100.0 * s.mean / kUiBenchFrameMs;
 }
 
 // The game screen's loop: the decision's end, the pass, the Clan screen and the HUD.
@@ -80,19 +32,19 @@ void BM_TurnThroughTheScreenLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir slot;
-        Game& game = StartGame(slot.path());
+        Game& game = StartUiBenchGame(slot.path(), 404);
         auto screen = std::make_unique<GameScreenController>();
         screen->show();
-        Settle();
+        SettleUi();
         state.ResumeTiming();
         for (int t = 0; t < kTurns && game.winLose() == 0; ++t) {
             const auto start = std::chrono::steady_clock::now();
             if (game.season() == kSacredTime) GameController::sharedController().advanceFromSacredTime();
             else GameController::sharedController().advanceTurn();
-            Settle();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            SettleUi();
+            ms.push_back(MillisecondsSince(start));
             state.PauseTiming();
-            FinishWhatShows(game);
+            FinishWhatShowsOnScreen();
             state.ResumeTiming();
         }
         state.PauseTiming();
@@ -112,14 +64,14 @@ void BM_TurnThroughTheHeadlessLoop(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir slot;
-        Game& game = StartGame(slot.path());
+        Game& game = StartUiBenchGame(slot.path(), 404);
         state.ResumeTiming();
         for (int t = 0; t < kTurns && game.winLose() == 0; ++t) {
             HeadlessTurnDriver player(game, 404 + t);
             player.setTakesDecisions(false);
             const auto start = std::chrono::steady_clock::now();
             player.playTurn();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            ms.push_back(MillisecondsSince(start));
         }
         state.PauseTiming();
         Game::reset();
@@ -134,14 +86,4 @@ BENCHMARK(BM_TurnThroughTheHeadlessLoop)->Unit(benchmark::kMillisecond)->Iterati
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("VARNHOL_HOME", QDir::temp().filePath(QStringLiteral("varnhol-bench-home")).toUtf8());
-    QApplication app(argc, argv);
-    Bundle::setMainBundlePath(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
-    FontBook::loadFromBundle();
-    GameUI::registerDefaults();
-    GameUI::loadFromLua();
-    return RunBenchmarks(argc, argv) ? 0 : 1;
-}
+int main(int argc, char** argv) { return RunUiBenchmarks(argc, argv); }

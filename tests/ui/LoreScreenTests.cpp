@@ -131,7 +131,15 @@ TEST_F(LoreScreenTest, TheManualButtonOpensTheManual)
     QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(screen->currentScreen(), screen_Manual);
-    EXPECT_NE(installed<ManualDialogController>(), nullptr);
+    auto* manual = installed<ManualDialogController>();
+    ASSERT_NE(manual, nullptr);
+    // Its pages are there, and its close button leads back to the Lore screen.
+    ASSERT_NE(manual->webView(), nullptr);
+    EXPECT_TRUE(manual->webView()->toPlainText().contains(QStringLiteral("Leading the Clan")));
+    EXPECT_TRUE(manual->tocView()->toPlainText().contains(QStringLiteral("Contents")));
+    QTest::mouseClick(manual->closeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(screen->currentScreen(), screen_Lore);
 }
 
 // A static page from the lore folder, and a page built by its lore script from the game's

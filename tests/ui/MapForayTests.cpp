@@ -633,23 +633,30 @@ TEST_F(MapForayTest, ThePhonesLeaderBeadHangsNoPendant)
     }
 }
 
-// The Relations screen on the tablet: the HUD's help button stands clear of the clan list and
-// its filter.
-TEST_F(MapForayTest, TheRelationsListKeepsClearOfTheHelpButton)
+// The Relations screen: the HUD's buttons over the page (the help button on the tablet, the
+// menu button on the phone) stand clear of the clan list and its filter.
+TEST_F(MapForayTest, TheRelationsListKeepsClearOfTheHudsButtons)
 {
-    useLayout(DeviceLayout::Tablet);
-    startGame(409, 2);
-    open();
-    screen->showManagementScreen(screen_Relations, false);
-    settle();
-    auto* relations = installed<RelationsScreenController>();
-    ASSERT_NE(relations, nullptr);
-    QWidget* help = screen->guidance()->helpButton();
-    ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(help->isVisible());
-    const QRect helpRect(help->mapTo(screen.get(), QPoint(0, 0)), help->size());
-    for (QWidget* w : {static_cast<QWidget*>(relations->list()), static_cast<QWidget*>(relations->filter())})
-        EXPECT_FALSE(QRect(w->mapTo(screen.get(), QPoint(0, 0)), w->size()).intersects(helpRect)) << w->accessibleName().toStdString();
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(409, 2);
+        open();
+        screen->showManagementScreen(screen_Relations, false);
+        settle();
+        auto* relations = installed<RelationsScreenController>();
+        ASSERT_NE(relations, nullptr);
+        QWidget* button = layout == DeviceLayout::Tablet ? static_cast<QWidget*>(screen->guidance()->helpButton())
+                                                         : static_cast<QWidget*>(screen->guidance()->menuButton());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        const QRect buttonRect(button->mapTo(screen.get(), QPoint(0, 0)), button->size());
+        for (QWidget* w : {static_cast<QWidget*>(relations->list()), static_cast<QWidget*>(relations->filter())})
+            EXPECT_FALSE(QRect(w->mapTo(screen.get(), QPoint(0, 0)), w->size()).intersects(buttonRect)) << w->accessibleName().toStdString();
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
 }
 
 }  // namespace mapforaytests

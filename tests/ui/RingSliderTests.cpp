@@ -64,6 +64,10 @@ TEST_F(RingSliderTest, StartsAtZeroOfNineteenWithMinusDisabled)
     EXPECT_EQ(slider->valueLabel()->text(), QStringLiteral("19"));
     slider->setValue(5);
     SaveScreenshot(window.get(), QStringLiteral("ring-slider"));
+    // The steppers say what they step, and follow a new caption.
+    slider->setCaption(QStringLiteral("Goods"));
+    EXPECT_EQ(slider->minusButton()->accessibleName(), QStringLiteral("Less Goods"));
+    EXPECT_EQ(slider->plusButton()->accessibleName(), QStringLiteral("More Goods"));
 }
 
 // The slider is drawn with the theme's art (thumb, groove, steppers) and its thumb follows the

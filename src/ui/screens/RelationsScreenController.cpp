@@ -30,6 +30,8 @@ constexpr int kEmissaryVisits = -5;
 // The big layout's right page margin, clear of the help button.
 constexpr int kBigRightMargin = 60;
 constexpr double kFilterEdgeFade = 40;
+// The phone's filter stops this short of the column's right edge, clear of the menu button.
+constexpr int kSmallMenuClearance = 60;
 }  // namespace relationsscreen
 
 RelationsScreenController::RelationsScreenController(QWidget* parent) : MapController(QStringLiteral("RelationsScreen"), parent)
@@ -49,7 +51,7 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     m_filter->setFixedHeight(GameUI::bigLayout() ? 40 : 32);
     // More titles than the strip holds: the one running past an end fades out there.
     m_filter->setEdgeFade(relationsscreen::kFilterEdgeFade);
-    column->addWidget(m_filter);
+    column->addWidget(m_filter, 0, Qt::AlignLeft);
     m_list = new QListView(this);
     m_list->setAccessibleName(QStringLiteral("Clans"));
     m_list->setFrameShape(QFrame::NoFrame);
@@ -64,7 +66,9 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     column->addWidget(m_emissaryButton, 0, Qt::AlignHCenter);
     page->addLayout(column);
     const int columnWidth = GameUI::smallLayout() ? 210 : 300;
-    m_filter->setFixedWidth(columnWidth);
+    // On the phone the HUD's menu button stands over the page's top right corner: the filter
+    // keeps clear of it.
+    m_filter->setFixedWidth(GameUI::smallLayout() ? columnWidth - relationsscreen::kSmallMenuClearance : columnWidth);
     m_list->setFixedWidth(columnWidth);
 
     m_dataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);

@@ -78,6 +78,7 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
     body->setSpacing(12);
     m_years = new QListWidget(this);
     m_years->setObjectName(QStringLiteral("years"));
+    m_years->setAccessibleName(QStringLiteral("Years of the saga"));
     m_years->setFont(GameUI::listFont());
     const double yearsWidth = GameUI::constant(QStringLiteral("sagaSeasonAndYearWidth"));
     m_years->setFixedWidth(int(std::max(big ? 150.0 : 110.0, yearsWidth)));

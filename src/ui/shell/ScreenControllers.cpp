@@ -19,6 +19,7 @@
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
+#include "ui/shell/GameScreenController.h"
 #include "ui/shell/VictoryController.h"
 #include "ui/toolkit/GameUI.h"
 
@@ -33,7 +34,16 @@ QHash<QString, ScreenControllers::Factory>& factories()
 {
     static QHash<QString, ScreenControllers::Factory> table = [] {
         QHash<QString, ScreenControllers::Factory> made;
-        made.insert(QStringLiteral("ManualDialogController"), [] { return new ManualDialogController(); });
+        made.insert(QStringLiteral("ManualDialogController"), [] {
+            // The manual as a screen of the table (the Lore screen's button): its pages loaded,
+            // and its close button leaving as every dialog's does.
+            auto* manual = new ManualDialogController();
+            manual->viewDidLoad();
+            QObject::connect(manual, &ManualDialogController::closeRequested, manual, [] {
+                if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->cancelDialog();
+            });
+            return manual;
+        });
         made.insert(QStringLiteral("ClanScreenController"), [] { return new ClanScreenController(); });
         made.insert(QStringLiteral("SacredTimeScreenController"), [] { return new SacredTimeScreenController(); });
         made.insert(QStringLiteral("ControlsScreenController"), [] { return new ControlsScreenController(); });

@@ -213,13 +213,13 @@ void RingSlider::createSubviews()
         b->setTitleColor(art ? GameUI::buttonColor() : GameUI::textColor(), ControlButton::Normal);
         b->setTitleColor(GameUI::lightUIColor(), ControlButton::Disabled);
         b->setTitleFont(GameUI::buttonFont());
-        b->setAccessibleName(QString());
         b->setFocusPolicy(Qt::NoFocus);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return b;
     };
     m_minus = makeStepper(QStringLiteral("IconDecrease_"));
     m_plus = makeStepper(QStringLiteral("IconIncrease_"));
+    nameSteppers();
     // Touch down starts the repeat; touch up inside steps (unless the repeat did); any release
     // stops the repeat.
     connect(m_minus, &QAbstractButton::pressed, this, &RingSlider::startDecrementTimer);
@@ -262,6 +262,14 @@ void RingSlider::setCaption(const QString& caption)
     m_captionLabel->setText(caption);
     m_slider->setAccessibleName(caption);
     ClanAccessibility::fixVoiceOverPronunciation(m_captionLabel);
+    nameSteppers();
+}
+
+// The steppers say what they step, for a screen reader reaching them by pointer.
+void RingSlider::nameSteppers()
+{
+    m_minus->setAccessibleName(m_caption.isEmpty() ? QStringLiteral("Less") : QStringLiteral("Less %1").arg(m_caption));
+    m_plus->setAccessibleName(m_caption.isEmpty() ? QStringLiteral("More") : QStringLiteral("More %1").arg(m_caption));
 }
 
 // --- Values ----------------------------------------------------------------------------------

@@ -116,6 +116,7 @@ public:
     SmallLabel* maxLabel() const { return m_maxLabel; }
 
 private:
+    void nameSteppers();
     void createSubviews();
     void startTimer(int direction);
     void timerTick(int direction, quint64 generation);

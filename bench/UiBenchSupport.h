@@ -1,0 +1,75 @@
+// What the interface's benchmarks share: a started game of the sample chapter on the game
+// screen, events let through, what shows played as a player would (untimed), and the program's
+// start on the offscreen platform with the sample theme.
+#pragma once
+
+#include "BenchMain.h"
+#include "ScreenPlayer.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "platform/Bundle.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QThread>
+#include <chrono>
+
+constexpr double kUiBenchFrameMs = 1000.0 / 60.0;
+
+// A game of the sample chapter in `slot`, past its opening and its first Sacred Time.
+inline Game& StartUiBenchGame(const QString& slot, quint32 seed)
+{
+    Game::setSeedForNextGame(seed);
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 100);
+    HeadlessTurnDriver player(game, seed);
+    player.setTakesDecisions(false);
+    for (int i = 0; i < 20 && (game.season() == kSacredTime || game.year() < 1); ++i) player.playTurn();
+    return game;
+}
+
+// Lets the posted events through.
+inline void SettleUi()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// Plays what the screen shows (scenes, news, battles and their results) on their screens as a
+// player would; the panels' openings and closings run on the real clock.
+inline void FinishWhatShowsOnScreen()
+{
+    screenplayer::finishWhatShows([] {
+        SettleUi();
+        for (int i = 0; i < 400; ++i) {
+            bool animating = false;
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (UIViewCorvel::runningAnimationCount(window) > 0) animating = true;
+            if (!animating) break;
+            QThread::msleep(5);
+            SettleUi();
+        }
+    });
+}
+
+// Milliseconds of wall time since `start`.
+inline double MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The program's main for an interface benchmark: the offscreen platform, a data folder of its
+// own, the sample bundle's fonts and theme.
+inline int RunUiBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VARNHOL_HOME", QDir::temp().filePath(QStringLiteral("varnhol-bench-home")).toUtf8());
+    QApplication app(argc, argv);
+    Bundle::setMainBundlePath(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR));
+    FontBook::loadFromBundle();
+    GameUI::registerDefaults();
+    GameUI::loadFromLua();
+    return RunBenchmarks(argc, argv) ? 0 : 1;
+}

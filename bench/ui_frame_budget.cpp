@@ -1,0 +1,127 @@
+// The frame budget of a play-through: two years of a game on the tablet's game screen, and at
+// each management turn the steps a player's clicks make the main thread take: a switch to the
+// next management screen, the opening of the next dialog (closed again untimed), and the turn's
+// end with its saves (Sacred Time's end in its season). Scenes, news and battles that fall due are
+// played untimed. Each step is timed in wall time up to the moment the main thread would draw
+// again, in wall time and in the main thread's CPU time; the counters give the slowest step of
+// each kind and of all, against a 60 Hz frame (16.7 ms), and the label names the slowest steps.
+#include "UiBenchSupport.h"
+#include "ui/screens/VellumController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScreenTable.h"
+
+#include <QTemporaryDir>
+#include <ctime>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTurns = 22;  // two years
+
+// The main thread's CPU time so far, in milliseconds: what a step costs the thread that draws,
+// whatever else the machine runs.
+double MainThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Slowest {
+    double ms = 0;
+    QString step;
+    void note(double taken, const QString& what)
+    {
+        if (taken > ms) {
+            ms = taken;
+            step = what;
+        }
+    }
+};
+
+// The management screens and the dialogs of the screen table, in table order.
+std::vector<const ScreenInfo*> RowsWhere(bool dialogs)
+{
+    std::vector<const ScreenInfo*> rows;
+    for (const ScreenInfo& row : ScreenTable::rows()) {
+        if (!row.className) continue;
+        const bool dialog = row.transition == transition_Dialog && !row.isManagementScreen;
+        if (dialogs ? dialog : row.isManagementScreen) rows.push_back(&row);
+    }
+    return rows;
+}
+
+void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
+{
+    const std::vector<const ScreenInfo*> screens = RowsWhere(false);
+    const std::vector<const ScreenInfo*> dialogs = RowsWhere(true);
+    std::map<QString, Slowest> byKind;
+    Slowest overall, overallCpu;
+    std::vector<double> all;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir slot;
+        Game& game = StartUiBenchGame(slot.path(), 505);
+        auto screen = std::make_unique<GameScreenController>();
+        screen->show();
+        SettleUi();
+        FinishWhatShowsOnScreen();
+        state.ResumeTiming();
+        const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = MainThreadCpuMilliseconds();
+            take();
+            SettleUi();
+            const double ms = MillisecondsSince(start);
+            const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+            all.push_back(ms);
+            byKind[kind].note(ms, what);
+            overall.note(ms, what);
+            overallCpu.note(cpu, what);
+        };
+        size_t nextScreen = 0, nextDialog = 0;
+        for (int t = 0; t < kTurns && game.winLose() == 0; ++t) {
+            if (game.season() == kSacredTime) {
+                step(QStringLiteral("turn"), QStringLiteral("the end of Sacred Time"),
+                     [] { GameController::sharedController().advanceFromSacredTime(); });
+            } else {
+                const ScreenInfo* to = screens[nextScreen++ % screens.size()];
+                step(QStringLiteral("switch"), QStringLiteral("a switch to %1").arg(QLatin1String(to->className)),
+                     [&] { screen->showManagementScreen(to->screenNumber, true); });
+                const ScreenInfo* dialog = dialogs[nextDialog++ % dialogs.size()];
+                step(QStringLiteral("dialog"), QStringLiteral("the opening of %1").arg(QLatin1String(dialog->className)),
+                     [&] { screen->showManagementScreen(dialog->screenNumber, true); });
+                state.PauseTiming();
+                FinishWhatShowsOnScreen();
+                screen->showManagementScreen(screen_Clan, false);
+                SettleUi();
+                state.ResumeTiming();
+                step(QStringLiteral("turn"), QStringLiteral("a turn's end with its saves"),
+                     [] { GameController::sharedController().advanceTurn(); });
+            }
+            state.PauseTiming();
+            FinishWhatShowsOnScreen();
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        screen.reset();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    for (const auto& [kind, slowest] : byKind) state.counters[(kind + QStringLiteral("_max_ms")).toStdString()] = slowest.ms;
+    state.counters["slowest_ms"] = overall.ms;
+    state.counters["slowest_cpu_ms"] = overallCpu.ms;
+    state.counters["slowest_frames"] = overall.ms / kUiBenchFrameMs;
+    state.counters["p95_ms"] = MeanAndP95(all).p95;
+    state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
+}
+
+BENCHMARK(BM_PlayThroughStepsAgainstAFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunUiBenchmarks(argc, argv); }
