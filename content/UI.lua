@@ -93,7 +93,7 @@ return {
     chooseGameMargin = 20,
     chooseGameSectionHeight = 120,
     chooseGameThumbnail = 96,
-    chooseLeaderCellWidth = 108,
+    chooseLeaderCellWidth = 86,
     chooseLeaderLeftInset = 16,
     deltaFontSize = 18,
     effectsAdjustment = 0,
