@@ -16,6 +16,7 @@
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "utilities/AnnouncementChecker.h"
+#include "platform/MemoryWarning.h"
 #include "utilities/BlockScheduling.h"
 #include "utilities/CVCloud.h"
 #include "utilities/Log.h"
@@ -128,6 +129,8 @@ bool AppDelegate::didFinishLaunching()
         resetPersistentData();
     }
     if (AnnouncementChecker* checker = AnnouncementChecker::sharedChecker()) checker->checkForAnnouncement();
+    // The desktop sends no memory warnings: the program watches the available memory itself.
+    MemoryWarning::startWatching();
     return true;
 }
 

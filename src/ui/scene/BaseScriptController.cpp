@@ -3,11 +3,13 @@
 #include "ui/scene/BaseScriptController.h"
 
 #include "platform/Assert.h"
+#include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/Log.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/VarnholSound.h"
 
 #include <QAccessible>
@@ -19,6 +21,9 @@
 #include <QVBoxLayout>
 
 namespace basescriptcontroller {
+
+// How long the testers' press is held: the platform's long press.
+constexpr quint64 kDebugPressMs = 500;
 
 // The column's contents: transparent, so the vellum behind shows.
 class ScriptColumnContents : public QWidget {
@@ -199,8 +204,32 @@ void BaseScriptController::handleBackgroundTap()
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TextHidden"), m_position);
 }
 
+void BaseScriptController::debugGesture()
+{
+    if (!QAEnabled()) return;
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showDebugDialog();
+}
+
 bool BaseScriptController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The testers' long press: the right button held on the picture, in QA mode only.
+    if (watched == m_background && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            if (!QAEnabled()) {
+                m_debugPressed = false;
+                return BaseController::eventFilter(watched, event);
+            }
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_debugPressed = true;
+                m_debugPressTime = mouse->timestamp();
+            } else if (m_debugPressed) {
+                m_debugPressed = false;
+                if (mouse->timestamp() >= m_debugPressTime + basescriptcontroller::kDebugPressMs) debugGesture();
+            }
+            return true;
+        }
+    }
     if (watched == m_background && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && shouldToggleText() && m_backgroundTaps) {

@@ -80,6 +80,11 @@ public:
     bool backgroundTapsEnabled() const { return m_backgroundTaps; }
     void setBackgroundTapsEnabled(bool on) { m_backgroundTaps = on; }
 
+    // The testers' gesture on the picture (QA mode only; nothing otherwise): the debug console over
+    // the game screen. On the desktop it is the right mouse button held on the picture for half a
+    // second (the two-finger long press), or Ctrl+Alt+D, which the game screen answers.
+    void debugGesture();
+
     // --- The tutorial ----------------------------------------------------------------------------------
     // The scene's tutorial card for this screen and side.
     virtual void triggerTutorial();
@@ -117,4 +122,7 @@ private:
     int m_position = 0;
     bool m_backgroundRevealed = false;
     bool m_backgroundTaps = true;
+    // The right button's press on the picture (event time in ms), while it is held.
+    quint64 m_debugPressTime = 0;
+    bool m_debugPressed = false;
 };

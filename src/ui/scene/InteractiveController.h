@@ -99,8 +99,8 @@ public:
     void doYesNoValue(int value);
     void chooseLeaderWithCaptionDefaultSkill(const QString& caption, int skill);
     virtual void leaderChosen(int personIndex);
-    void continueSceneWithListValue();
-    void continueSceneWithReturnValue();
+    virtual void continueSceneWithListValue();
+    virtual void continueSceneWithReturnValue();
     virtual void validateProceedButton();
     void listSelectionChanged();
 

@@ -27,6 +27,7 @@
 #include "utilities/Log.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -53,6 +54,54 @@ bool seatAvailable(int seat)
     return member && member->isAvailable();
 }
 
+// A frame strip over the picture's edge: dark wood with a lighter rim on the picture's side.
+class SceneSeamCover : public QWidget {
+public:
+    SceneSeamCover(Qt::Edge edge, QWidget* parent) : QWidget(parent), m_edge(edge)
+    {
+        static const char* const names[] = {"seamCoverTop", "seamCoverLeft", "seamCoverRight", "seamCoverBottom"};
+        setObjectName(QString::fromLatin1(names[edge == Qt::TopEdge ? 0 : edge == Qt::LeftEdge ? 1 : edge == Qt::RightEdge ? 2 : 3]));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    Qt::Edge edge() const { return m_edge; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const bool horizontal = m_edge == Qt::TopEdge || m_edge == Qt::BottomEdge;
+        // From the screen's edge (darkest) towards the picture.
+        QPointF from, to;
+        switch (m_edge) {
+        case Qt::TopEdge: from = {0, 0}, to = {0, double(height())}; break;
+        case Qt::BottomEdge: from = {0, double(height())}, to = {0, 0}; break;
+        case Qt::LeftEdge: from = {0, 0}, to = {double(width()), 0}; break;
+        case Qt::RightEdge: from = {double(width()), 0}, to = {0, 0}; break;
+        }
+        QLinearGradient wood(from, to);
+        wood.setColorAt(0, QColor(0x2A, 0x1A, 0x0E));
+        wood.setColorAt(0.7, QColor(0x4A, 0x30, 0x1A));
+        wood.setColorAt(1, QColor(0x5E, 0x3E, 0x22));
+        p.fillRect(rect(), wood);
+        // The rim where the frame meets the picture.
+        p.setPen(QPen(QColor(0xC8, 0xA8, 0x70), 1));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (horizontal) {
+            const double y = m_edge == Qt::TopEdge ? r.bottom() : r.top();
+            p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        } else {
+            const double x = m_edge == Qt::LeftEdge ? r.right() : r.left();
+            p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+        }
+    }
+
+private:
+    Qt::Edge m_edge;
+};
+
+int seamIndex(Qt::Edge edge) { return edge == Qt::TopEdge ? 0 : edge == Qt::LeftEdge ? 1 : edge == Qt::RightEdge ? 2 : 3; }
+
 }  // namespace scenecontroller
 
 SceneController::SceneController(const QString& sceneName, QWidget* parent)
@@ -61,9 +110,24 @@ SceneController::SceneController(const QString& sceneName, QWidget* parent)
     setScreenIndex(screen_Scene);
     setPosition(3);
     m_panel = new ParchmentPanel(QStringLiteral("scenePanel"), this);
-    m_panel->lower();
+    // The text column stands on the parchment: the two move together as the text holder.
+    textColumn()->setParent(m_panel);
+    textColumn()->show();
+    // The scroll area fills its contents with the window's colour: here the parchment shows.
+    scrollContents()->setAutoFillBackground(false);
+    for (Qt::Edge edge : {Qt::TopEdge, Qt::LeftEdge, Qt::RightEdge, Qt::BottomEdge})
+        m_seamCovers[scenecontroller::seamIndex(edge)] = new scenecontroller::SceneSeamCover(edge, this);
+    m_panel->raise();
     background()->lower();
 }
+
+SceneController::~SceneController()
+{
+    // Lifted into the game screen, the holder is not this screen's child: it goes now.
+    if (m_panel && m_panel->parentWidget() != this) delete m_panel.data();
+}
+
+QWidget* SceneController::seamCover(Qt::Edge edge) const { return m_seamCovers[scenecontroller::seamIndex(edge)]; }
 
 // --- The first page ------------------------------------------------------------------------------------
 
@@ -98,7 +162,60 @@ void SceneController::placeTextOnSide()
     if (side != 1 && side != 3) return;
     if (side == position()) return;
     setPosition(side);
+    if (textAboveHud()) liftTextAboveHud();
     layoutViews();
+}
+
+void SceneController::liftTextAboveHud()
+{
+    if (!GameUI::bigLayout() || !m_panel) return;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this)) return;
+    shell->moveViewToBeUpperOnSide(m_panel, position());
+    m_panel->setVisible(isVisible());
+    layoutViews();
+}
+
+void SceneController::hideEvent(QHideEvent* event)
+{
+    InteractiveController::hideEvent(event);
+    if (textAboveHud()) m_panel->hide();
+}
+
+void SceneController::showEvent(QShowEvent* event)
+{
+    InteractiveController::showEvent(event);
+    if (textAboveHud()) m_panel->show();
+}
+
+void SceneController::layoutSeamCovers()
+{
+    using scenecontroller::seamIndex;
+    if (!m_seamCovers[0]) return;
+    const QRect picture = background()->geometry();
+    const bool small = GameUI::smallLayout();
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const int thickness = small ? 6 : 8;
+    // Where the picture is slid sideways (the more-info panel on the small layout) the side
+    // strips go with it.
+    const int shift = picture.left();
+    // The screen stands inside the safe area: the side strips frame the picture's edges there.
+    const int left = thickness;
+    const int right = thickness;
+    QWidget* top = m_seamCovers[seamIndex(Qt::TopEdge)];
+    top->setGeometry(0, picture.top(), width(), thickness);
+    top->setVisible(GameUI::largeTabletLayout() && picture.top() != 0);
+    QWidget* bottom = m_seamCovers[seamIndex(Qt::BottomEdge)];
+    bottom->setGeometry(0, height() - thickness, width(), thickness);
+    bottom->setVisible(!small);
+    QWidget* leftCover = m_seamCovers[seamIndex(Qt::LeftEdge)];
+    leftCover->setGeometry(shift, 0, left, height());
+    leftCover->setVisible(small && safe.left() > 0);
+    QWidget* rightCover = m_seamCovers[seamIndex(Qt::RightEdge)];
+    rightCover->setGeometry(shift + width() - right, 0, right, height());
+    rightCover->setVisible(small && safe.right() > 0);
+    for (QWidget* cover : m_seamCovers) cover->raise();
+    if (m_panel && m_panel->parentWidget() == this) m_panel->raise();
 }
 
 // --- Layout ---------------------------------------------------------------------------------------------
@@ -130,7 +247,14 @@ QRect SceneController::panelFrame() const
 void SceneController::layoutViews()
 {
     const QRect area = rect();
-    background()->setGeometry(area);
+    // The more-info panel pushes the picture aside by as much as it has come in.
+    int pictureShift = 0;
+    if (m_infoView && m_infoSlide > 0) {
+        const int w = std::min(width() - 40, GameUI::smallLayout() ? 300 : 340);
+        pictureShift = int(std::round(w * m_infoSlide)) * (infoSide() == 1 ? -1 : 1);
+    }
+    background()->setGeometry(area.translated(pictureShift, 0));
+    layoutInfoView();
     // The text's height for the column's width.
     const QRect frame0 = panelFrame();
     const int columnWidth = std::max(100, frame0.width() - 32);
@@ -144,9 +268,11 @@ void SceneController::layoutViews()
         const int away = position() == 1 ? -(frame.right() + 8) : area.width() - frame.left() + 8;
         frame.translate(int(away * m_slide), 0);
     }
+    // Lifted into the game screen, the holder keeps the place it would have in this screen.
+    if (m_panel->parentWidget() != this) frame.translate(mapTo(m_panel->parentWidget(), QPoint(0, 0)));
     m_panel->setGeometry(frame);
-    textColumn()->setGeometry(frame.adjusted(16, 14, -16, -14));
-    textColumn()->raise();
+    textColumn()->setGeometry(m_panel->rect().adjusted(16, 14, -16, -14));
+    layoutSeamCovers();
 }
 
 void SceneController::finishLayout() { layoutViews(); }
@@ -162,6 +288,11 @@ void SceneController::hideText()
 
 void SceneController::toggleTextAll(bool all, std::function<void(bool)> completion)
 {
+    // The more-info panel holds the text where it is.
+    if (showingInfo()) {
+        if (completion) completion(true);
+        return;
+    }
     m_toggling = true;
     setBackgroundTapsEnabled(false);
     const bool wasRevealed = backgroundRevealed();
@@ -247,8 +378,9 @@ void SceneController::switchAdvisor(qint64 seat)
     showRecommendationsFor(int(seat));
 }
 
-void SceneController::tappedAdvice(QObject*)
+void SceneController::tappedAdvice(QObject* sender)
 {
+    hideInfo(sender, {});
     showAdvice();
 }
 
@@ -320,6 +452,7 @@ void SceneController::willAnimateIn()
     // The screen before may have left a balloon open.
     GameUI::hideAllDescriptions();
     hideText();
+    liftTextAboveHud();
 }
 
 void SceneController::didAnimateIn()
@@ -332,6 +465,7 @@ void SceneController::didAnimateIn()
 void SceneController::doResponseNumber(int n)
 {
     hideAdviceAnimated(true);
+    hideInfo(nullptr, {});
     InteractiveController::doResponseNumber(n);
 }
 
@@ -350,8 +484,12 @@ void SceneController::tappedDone()
     const auto leave = [self](bool) {
         if (self) self->InteractiveController::tappedDone();
     };
-    if (backgroundRevealed()) leave(true);
-    else toggleTextAll(all, leave);
+    // The more-info panel closes first; then the text slides away.
+    hideInfo(nullptr, [self, all, leave] {
+        if (!self) return;
+        if (self->backgroundRevealed()) leave(true);
+        else self->toggleTextAll(all, leave);
+    });
 }
 
 void SceneController::postUpdateWithPosition()
@@ -364,6 +502,25 @@ void SceneController::triggerSceneImmediate()
 {
     hideAdviceAnimated(true);
     if (m_showingSaga) hideSaga();
+    // The next scene builds a fresh panel: this one goes now.
+    if (m_infoView) {
+        const bool revealedByInfo = GameUI::smallLayout() && showingInfo();
+        hideInfo(nullptr, {});
+        UIViewCorvel::stopAnimation(m_infoView, QStringLiteral("infoSlide"), false);
+        delete m_infoView.data();
+        m_infoClans = m_infoTreasures = nullptr;
+        m_infoFilter = nullptr;
+        m_infoClanSource = nullptr;
+        m_infoTreasureSource = nullptr;
+        m_infoHorses = m_infoFood = m_infoDate = nullptr;
+        m_infoOpen = false;
+        m_infoSlide = 0;
+        if (revealedByInfo) {
+            m_slide = 0;
+            setBackgroundRevealed(false);
+        }
+        layoutViews();
+    }
     Game& game = Game::sharedGame();
     const QueueItemPtr first = game.queue().firstItem();
     InteractiveController::triggerSceneImmediate();

@@ -12,14 +12,32 @@
 
 #include "ui/screens/SagaView.h"
 
+class ClanDataSource;
+class DescriptionBox;
+class ListFilter;
+class QAbstractItemView;
+class QLabel;
+class QModelIndex;
+class TreasureDataSource;
+
 class SceneController : public InteractiveController {
     Q_OBJECT
 public:
     explicit SceneController(const QString& sceneName, QWidget* parent = nullptr);
+    // The text panel stands in the game screen on the big layout: it goes with the screen.
+    ~SceneController() override;
 
     void initializeFromScript() override;
-    // The parchment panel that holds the text column.
+    // The parchment panel that holds the text column (the text holder). On the big layout it
+    // stands in the game screen just above the HUD, at the text's side; elsewhere in this screen.
     QWidget* panel() const { return m_panel; }
+    bool textAboveHud() const { return m_panel && m_panel->parentWidget() != this; }
+
+    // --- The picture's frame ------------------------------------------------------------------
+    // The strips that hide the seams where the picture meets the screen's edges: the bottom one
+    // on the tablets, the top one on the large tablet when the picture does not start at the top,
+    // the side ones on the small layout where the screen keeps a safe area at that side.
+    QWidget* seamCover(Qt::Edge edge) const;
 
     // --- The text ------------------------------------------------------------------------------
     bool shouldToggleText() const override { return true; }
@@ -55,6 +73,40 @@ public:
     void didAnimateIn() override;
     void willAnimateIn() override;
 
+    // --- The more-info panel (SceneControllerInfo.cpp) ------------------------------------------------
+    // A side panel with the clans the player knows (filterable), the clan's treasures, its horses,
+    // how long its food lasts and the date. The HUD's more-info button opens it, or closes it when
+    // it shows; a click while the text toggles is ignored. On the big layout it opens away from the
+    // text; on the small layout always at the right, where it covers the text, which slides away.
+    void toggleMoreInfo(QObject* sender) override;
+    bool showingInfo() const;
+    // Closes the panel if it shows, then enables `sender` again and runs `completion`; when it
+    // does not show, only runs `completion`.
+    void hideInfo(QObject* sender, std::function<void()> completion);
+    QWidget* infoView() const { return m_infoView; }
+    // The side the panel opens at: 1 the right edge, else the left.
+    int infoSide() const;
+    double infoSlide() const { return m_infoSlide; }
+    QAbstractItemView* infoClans() const { return m_infoClans; }
+    QAbstractItemView* infoTreasures() const { return m_infoTreasures; }
+    ListFilter* infoFilter() const { return m_infoFilter; }
+    ClanDataSource* infoClanSource() const { return m_infoClanSource; }
+    TreasureDataSource* infoTreasureSource() const { return m_infoTreasureSource; }
+    QLabel* infoHorses() const { return m_infoHorses; }
+    QLabel* infoFood() const { return m_infoFood; }
+    QLabel* infoDate() const { return m_infoDate; }
+    void filterChanged();
+    void clanRowSelected(const QModelIndex& index);
+    void treasureRowSelected(const QModelIndex& index);
+    // The date's tap: the season's balloon, or its removal when one shows.
+    void tappedSeason();
+    DescriptionBox* seasonBalloon() const { return m_seasonBalloon; }
+    // The treasure whose balloon shows (-1 for none).
+    int selectedTreasureRow() const { return m_selectedTreasureRow; }
+    void continueSceneWithListValue() override;
+    void continueSceneWithReturnValue() override;
+    QRectF rectForElement(const QString& name) const override;
+
     // --- The saga panel (SceneControllerPanels.cpp) --------------------------------------------------
     void showSaga();
     void hideSaga();
@@ -69,6 +121,8 @@ public:
 protected:
     void layoutViews() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The tab key moves the advice on to the next seat while the scene has advice.
     bool focusNextPrevChild(bool next) override;
 
@@ -77,8 +131,30 @@ private:
     void placeTextOnSide();
     void finishLayout();
     void postUpdateWithPosition();
+    // On the big layout, the text holder moves into the game screen just above the HUD.
+    void liftTextAboveHud();
+    void layoutSeamCovers();
 
-    QWidget* m_panel = nullptr;
+    void buildInfoView();
+    void layoutInfoView();
+    void refreshInfoTreasures();
+
+    QPointer<QWidget> m_panel;
+    QPointer<QWidget> m_infoView;
+    QAbstractItemView* m_infoClans = nullptr;
+    QAbstractItemView* m_infoTreasures = nullptr;
+    ListFilter* m_infoFilter = nullptr;
+    ClanDataSource* m_infoClanSource = nullptr;
+    TreasureDataSource* m_infoTreasureSource = nullptr;
+    QLabel* m_infoHorses = nullptr;
+    QLabel* m_infoFood = nullptr;
+    QLabel* m_infoDate = nullptr;
+    QPointer<DescriptionBox> m_seasonBalloon;
+    int m_selectedTreasureRow = -1;
+    // How far the panel is in (0 out, 1 in); the picture moves aside by as much.
+    double m_infoSlide = 0;
+    bool m_infoOpen = false;
+    QWidget* m_seamCovers[4] = {};
     double m_slide = 0;
     bool m_toggling = false;
     bool m_showingAdvice = false;

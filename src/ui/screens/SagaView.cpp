@@ -10,12 +10,15 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/Tutorial.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QImage>
+#include <QLinearGradient>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -165,11 +168,12 @@ void SagaView::reload()
     m_rowYears.clear();
     for (int section = 0; section < saga.numberOfSections(); ++section) {
         if (section > 0 && seasons) {
-            auto* header = new QListWidgetItem(saga.titleForHeaderInSection(section), m_years);
+            auto* header = new QListWidgetItem(m_years);
             header->setFlags(Qt::NoItemFlags);
-            header->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            QFont font = GameUI::boldTextFont();
-            header->setFont(font);
+            const QString title = saga.titleForHeaderInSection(section);
+            header->setData(Qt::AccessibleTextRole, title);
+            header->setSizeHint(QSize(m_years->width(), int(GameUI::sagaSectionHeight())));
+            m_years->setItemWidget(header, makeSectionHeader(title, m_years->width()));
             m_rowYears.append(-1);
         }
         for (int row = 0; row < saga.numberOfRowsInSection(section); ++row) {
@@ -292,3 +296,72 @@ void SagaScreenController::setupUI()
         tutorial->playerDid(QStringLiteral("ShowSaga"));
     }
 }
+
+// --- Section headings --------------------------------------------------------------------------------
+
+namespace sagaview {
+
+// A ruler's heading: the paper with the title, faded at its top and bottom edges by a mask.
+class SagaSectionHeader : public QWidget {
+public:
+    SagaSectionHeader(const QString& title, int yearsWidth, QWidget* parent) : QWidget(parent), m_title(title), m_yearsWidth(yearsWidth)
+    {
+        setObjectName(QStringLiteral("sagaSectionHeader"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        m_caption = new CaptionLabel(this);
+        m_caption->setObjectName(QStringLiteral("sectionTitle"));
+        m_caption->setTextFormat(Qt::PlainText);
+        m_caption->setText(title);
+        m_caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+        m_caption->setAccessibleName(title);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const int room = std::max(0, m_yearsWidth - 2);
+        // A title longer than the list is wide ends in an ellipsis; the whole title is spoken.
+        const QFontMetrics metrics(m_caption->font());
+        m_caption->setText(metrics.elidedText(m_title, Qt::ElideRight, room));
+        const QSize fit = m_caption->sizeHint();
+        const int w = std::min(fit.width(), room);
+        // Right-aligned, 2 points in from the list's width and 1 point above the bottom.
+        m_caption->setGeometry(std::max(0, m_yearsWidth - 2 - w), height() - 1 - fit.height(), w, fit.height());
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        // The paper at three quarters, through a mask clear, black, black, clear at 0, 4/h,
+        // 1 - 4/h and 1 of the height.
+        const int h = std::max(1, height());
+        QImage layer(size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter paper(&layer);
+        QColor fill = GameUI::sagaBackgroundColor();
+        fill.setAlphaF(0.75f);
+        paper.fillRect(layer.rect(), fill);
+        paper.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient mask(0, 0, 0, h);
+        const double edge = std::min(0.5, 4.0 / h);
+        mask.setColorAt(0, Qt::transparent);
+        mask.setColorAt(edge, Qt::black);
+        mask.setColorAt(1 - edge, Qt::black);
+        mask.setColorAt(1, Qt::transparent);
+        paper.fillRect(layer.rect(), mask);
+        paper.end();
+        QPainter p(this);
+        p.drawImage(0, 0, layer);
+    }
+
+private:
+    CaptionLabel* m_caption = nullptr;
+    QString m_title;
+    int m_yearsWidth = 0;
+};
+
+}  // namespace sagaview
+
+QWidget* SagaView::makeSectionHeader(const QString& title, int yearsWidth, QWidget* parent)
+{
+    return new sagaview::SagaSectionHeader(title, yearsWidth, parent);
+}
+

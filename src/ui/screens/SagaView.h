@@ -46,6 +46,11 @@ public:
     // The restore dialog's message for the shown year.
     QString restoreMessage() const;
 
+    // The heading of a ruler's section in the list of years (the chapter's season-and-year
+    // style): the saga's paper at three quarters, the title right-aligned, 1 point above the
+    // bottom and 2 points narrower than `yearsWidth`; its top and bottom 4 points fade out.
+    static QWidget* makeSectionHeader(const QString& title, int yearsWidth, QWidget* parent = nullptr);
+
     QListWidget* years() const { return m_years; }
     QLabel* sagaText() const { return m_sagaText; }
     QLabel* clanName() const { return m_clanName; }

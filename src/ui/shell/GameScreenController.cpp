@@ -23,6 +23,7 @@
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -288,6 +289,7 @@ void GameScreenController::showManagementScreen(int n, bool animated)
         }
     }
     if (m_menu) m_menu->setCurrentScreen(n);
+    showPendingPlacard();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kUpdateUINotification));
     center.post(QStringLiteral("Vh:Screen"), this, QVariantMap{{QStringLiteral("screen"), n}});
@@ -733,7 +735,10 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
     auto* self = const_cast<GameScreenController*>(this);
     balloon->setParent(self);
     balloon->show();
-    if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
+    // The announcement placard stays above balloons, and so does the tutorial card.
+    QWidget* placard = PlacardDialog::currentView();
+    if (placard && placard->parentWidget() == self && placard->isVisible()) balloon->stackUnder(placard);
+    else if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
     else balloon->raise();
 }
 
@@ -744,7 +749,9 @@ QWidget* GameScreenController::addTutorialView(QWidget* card) const
     auto* self = const_cast<GameScreenController*>(this);
     card->setParent(self);
     card->show();
-    card->raise();
+    QWidget* placard = PlacardDialog::currentView();
+    if (placard && placard->parentWidget() == self && placard->isVisible()) card->stackUnder(placard);
+    else card->raise();
     return self;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/toolkit/ScreenHost.h"
 
 #include <QPointer>
+#include <QVariantMap>
 #include <QWidget>
 #include <functional>
 
@@ -150,6 +151,27 @@ public:
     QByteArray screenAsJPEG();
     QImage screenShotFromView(QWidget* view);
 
+    // "kPlacardAvailableNotification": keeps the announcement for the next screen shown by number
+    // when it is persistent, or newer than the last one the player closed ("lastAnnouncementID").
+    void placardAvailable(const Notification& note);
+    const QVariantMap& placardInfo() const { return m_placardInfo; }
+    // Shows the kept announcement, if any, and forgets it; closing it with an answer other than 1
+    // stores its id as "lastAnnouncementID".
+    void showPendingPlacard();
+
+    // "kMemoryWarningNotification": a full collection of the data files' Lua state and the map's
+    // picture dropped (it is built again when a screen asks for it).
+    void didReceiveMemoryWarning();
+
+    // A controller presented over the whole game screen fades in through black (the screen fades
+    // to black, then the controller fades in); dismissing it fades it to black and the screen
+    // back in. `done` runs when the fade has ended. One at a time: a second present is refused.
+    bool presentController(QWidget* controller, std::function<void()> done = {});
+    void dismissPresentedController(std::function<void()> done = {});
+    QWidget* presentedController() const { return m_presented; }
+    // The black stage the presented controller stands on while it shows (null otherwise).
+    QWidget* presentationStage() const { return m_presentationStage; }
+
     // Called back when the unwind to the main menu happens (the app shows its menu).
     static void setMainMenuHandler(std::function<void()> handler);
 
@@ -203,4 +225,7 @@ private:
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;
     QPointer<QWidget> m_debugDialog;
+    QVariantMap m_placardInfo;
+    QPointer<QWidget> m_presented;
+    QPointer<QWidget> m_presentationStage;
 };

@@ -1,24 +1,31 @@
 // The game screen's overlays and services: the trainer's topic card, the help overlay, the
 // manual over a scene, the error dialog with its problem report, the restore of a year's kept
-// save, lifting a view above the HUD and the screen's pictures.
+// save, lifting a view above the HUD, the screen's pictures, the announcement placard, the
+// answer to low memory and the fade through black of a controller presented over the screen.
 #include "ui/shell/GameScreenController.h"
 
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
 #include "platform/Assert.h"
+#include "platform/MemoryWarning.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UserDefaults.h"
 #include "ui/help/HelpController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/shell/GameController.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialController.h"
+#include "utilities/AnnouncementChecker.h"
+#include "utilities/CVLua.h"
 #include "utilities/ErrorContext.h"
 #include "utilities/Log.h"
 #include "utilities/MetricsVh.h"
@@ -28,6 +35,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QBuffer>
+#include <QLabel>
 #include <QPainter>
 
 namespace gamescreenoverlays {
@@ -57,6 +65,10 @@ void GameScreenController::observeServices()
 {
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kLogErrorNotification),
                                                     [this](const Notification& note) { logError(note); }, nullptr, this);
+    NotificationCenter::defaultCenter().addObserver(kPlacardAvailableNotification,
+                                                    [this](const Notification& note) { placardAvailable(note); }, nullptr, this);
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kMemoryWarningNotification),
+                                                    [this](const Notification&) { didReceiveMemoryWarning(); }, nullptr, this);
 }
 
 HelpController* GameScreenController::helpScreen() const { return qobject_cast<HelpController*>(m_helpScreen.data()); }
@@ -230,11 +242,14 @@ bool GameScreenController::restoreToYear(int year)
 void GameScreenController::moveViewToBeUpperOnSide(QWidget* view, int side)
 {
     if (!view) return;
-    view->setParent(this);
-    view->stackUnder(m_guidance);
-    view->raise();
-    if (m_guidance) m_guidance->raise();
-    view->stackUnder(m_guidance);
+    if (view->parentWidget() != this) view->setParent(this);
+    // Just above the HUD: under the news blackdrop and every overlay laid on later.
+    if (m_guidance) {
+        view->stackUnder(m_guidance);
+        m_guidance->stackUnder(view);
+    } else {
+        view->raise();
+    }
     const QSize size = view->size();
     const int x = side == 1 ? 0 : width() - size.width();
     view->setGeometry(x, std::max(0, height() - size.height()), size.width(), std::min(size.height(), height()));
@@ -263,4 +278,87 @@ QImage GameScreenController::screenShotFromView(QWidget* view)
     painter.end();
     view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
+}
+
+// --- The announcement placard ---------------------------------------------------------------------------
+
+void GameScreenController::placardAvailable(const Notification& note)
+{
+    const QVariantMap& info = note.userInfo;
+    const qint64 last = UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("lastAnnouncementID"));
+    const qint64 id = info.value(QStringLiteral("id")).toLongLong();
+    // A stale announcement (seen and closed already) is dropped without a word.
+    if (info.value(QStringLiteral("persistent")).toBool() || last < 1 || id > last) m_placardInfo = info;
+}
+
+void GameScreenController::showPendingPlacard()
+{
+    if (m_placardInfo.isEmpty()) return;
+    const QVariantMap info = m_placardInfo;
+    m_placardInfo.clear();
+    const qint64 id = info.value(QStringLiteral("id")).toLongLong();
+    PlacardDialog::showIn(this, info, [id](int tag) {
+        if (tag != 1 && id > 0) UserDefaults::standardUserDefaults().setInteger(int(id), QStringLiteral("lastAnnouncementID"));
+    });
+}
+
+// --- Low memory ---------------------------------------------------------------------------------------------
+
+void GameScreenController::didReceiveMemoryWarning()
+{
+    Log::message(QStringLiteral("Memory warning: collecting the data files' state and dropping the map picture"));
+    CVLua::garbageCollect();
+    MapMaker::discardMapImage();
+}
+
+// --- Controllers presented over the game screen ------------------------------------------------------------
+
+bool GameScreenController::presentController(QWidget* controller, std::function<void()> done)
+{
+    if (!controller || m_presented) return false;
+    // The stage is black: the game's picture on it fades out, the controller fades in.
+    auto* stage = new QWidget(this);
+    stage->setObjectName(QStringLiteral("presentationStage"));
+    stage->setAutoFillBackground(true);
+    QPalette palette = stage->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    stage->setPalette(palette);
+    auto* picture = new QLabel();
+    picture->setObjectName(QStringLiteral("presentingPicture"));
+    picture->setPixmap(grab());
+    gamescreenoverlays::fillParent(stage, this);
+    m_presentationStage = stage;
+    m_presented = controller;
+    UIViewCorvel::addSameSizeSubview(stage, picture);
+    picture->setGeometry(stage->rect());
+    GameUI::hideAllDescriptions();
+    QPointer<QLabel> weakPicture(picture);
+    FadeToBlackAnimator::animateTransition(stage, picture, controller, [weakPicture, done = std::move(done)](bool) {
+        if (weakPicture) weakPicture->deleteLater();
+        if (done) done();
+    });
+    controller->setFocus();
+    return true;
+}
+
+void GameScreenController::dismissPresentedController(std::function<void()> done)
+{
+    if (!m_presented || !m_presentationStage) {
+        if (done) done();
+        return;
+    }
+    QPointer<QWidget> stage = m_presentationStage;
+    QPointer<QWidget> presented = m_presented;
+    m_presented = nullptr;
+    m_presentationStage = nullptr;
+    // The game's picture as it stands under the stage, to fade back in.
+    stage->hide();
+    auto* picture = new QLabel();
+    picture->setObjectName(QStringLiteral("presentingPicture"));
+    picture->setPixmap(grab());
+    stage->show();
+    FadeToBlackAnimator::animateTransition(stage, presented, picture, [stage, done = std::move(done)](bool) {
+        if (stage) stage->deleteLater();
+        if (done) done();
+    });
 }

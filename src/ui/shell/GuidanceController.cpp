@@ -634,6 +634,14 @@ void GuidanceController::tappedMoreInfo(QObject* sender)
     if (m_baseController) m_baseController->toggleMoreInfo(sender);
 }
 
+void GuidanceController::setShowingMoreInfo(bool showing)
+{
+    if (showing == m_showingMoreInfo) return;
+    m_showingMoreInfo = showing;
+    const int set = showing ? (GameUI::smallLayout() ? 0x4841 : 0x4861) : (GameUI::smallLayout() ? 0x7801 : m_sceneElements);
+    adaptToElements(set, m_textPosition, true);
+}
+
 void GuidanceController::convertToHideAdvice(ControlButton* button)
 {
     const QImage image = BundleImages::imageNamed(QStringLiteral("IconHide_"));

@@ -64,6 +64,9 @@ public:
     // A scene's more-information view: opens or closes it, with the HUD's set to match.
     void tappedMoreInfo(QObject* sender);
     bool showingMoreInfo() const { return m_showingMoreInfo; }
+    // The screen opened or closed its more-info panel by itself (a response, "Done"): the
+    // elements follow as if the button had been clicked; nothing when they already match.
+    void setShowingMoreInfo(bool showing);
     // The roles of the scene buttons on the small layout.
     void convertToHideAdvice(ControlButton* button);
     void convertToMoreInfo(ControlButton* button);

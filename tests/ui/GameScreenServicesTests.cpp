@@ -1,0 +1,202 @@
+// The game screen's services on a started game of the sample chapter: the announcement placard
+// kept for the next screen change (or dropped when stale) and the id stored when it closes, the
+// answer to a memory warning (the data files' Lua state collected, the map's picture dropped and
+// built again), and a controller presented over the screen fading in and out through black.
+#include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
+
+#include "platform/MemoryWarning.h"
+#include "platform/UserDefaults.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/shell/GameController.h"
+#include "ui/toolkit/PlacardDialog.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/AnnouncementChecker.h"
+#include "utilities/CVLua.h"
+
+#include <QLabel>
+#include <lua.hpp>
+
+namespace {
+
+class GameScreenServicesTest : public GameScreenFixture {
+protected:
+    void TearDown() override
+    {
+        if (QWidget* placard = PlacardDialog::currentView()) delete placard;
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("lastAnnouncementID"));
+        GameScreenFixture::TearDown();
+    }
+    // An announcement as the announcement check posts it: the page carries its id and whether it
+    // is persistent in its meta tags.
+    static void announce(qint64 id, bool persistent)
+    {
+        const QByteArray page = QByteArray("<html><head><meta name=\"varnhol-id\" content=\"") + QByteArray::number(id) + "\">"
+                                + (persistent ? QByteArray("<meta name=\"varnhol-persistent\" content=\"YES\">") : QByteArray())
+                                + "</head><body><h2>The Traders' Fair</h2><p>The fair opens at the ford this season: bring goods "
+                                  "and horses.</p></body></html>";
+        ASSERT_EQ(AnnouncementChecker::extractIDFrom(page), id);
+        const QVariantMap info{{QStringLiteral("id"), id},
+                               {QStringLiteral("persistent"), AnnouncementChecker::extractPersistentFrom(page)},
+                               {QStringLiteral("type"), QStringLiteral("text/html")},
+                               {QStringLiteral("data"), page}};
+        NotificationCenter::defaultCenter().post(kPlacardAvailableNotification, nullptr, info);
+    }
+    // A screen other than the one showing, so that showing it installs a new screen.
+    static int anotherScreen() { return GameController::sharedController().currentScreen() == screen_Clan ? screen_Relations : screen_Clan; }
+};
+
+// Kept or dropped by the id the player last closed: a stale announcement is dropped unless it is
+// persistent; nothing shows until the next screen change.
+TEST_F(GameScreenServicesTest, AnAnnouncementIsKeptOnlyWhenItIsNewOrPersistent)
+{
+    startGame(21);
+    open();
+    struct Case {
+        int lastClosed;
+        qint64 id;
+        bool persistent;
+        bool kept;
+    };
+    for (const Case& c : {Case{7, 7, false, false}, Case{7, 7, true, true}, Case{7, 8, false, true}, Case{7, 3, false, false},
+                          Case{0, 3, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "last " << c.lastClosed << ", id " << c.id << (c.persistent ? ", persistent" : ""));
+        UserDefaults::standardUserDefaults().setInteger(c.lastClosed, QStringLiteral("lastAnnouncementID"));
+        screen->showPendingPlacard();
+        if (QWidget* placard = PlacardDialog::currentView()) delete placard;
+        announce(c.id, c.persistent);
+        EXPECT_EQ(!screen->placardInfo().isEmpty(), c.kept);
+        if (c.kept) EXPECT_EQ(screen->placardInfo().value(QStringLiteral("id")).toLongLong(), c.id);
+        EXPECT_EQ(PlacardDialog::currentView(), nullptr) << "it waits for the next screen";
+    }
+}
+
+// Announcement 8 after 7 was closed shows at the next screen change and is forgotten; closing it
+// with the second button stores 8, so the same announcement is dropped when it comes again.
+TEST_F(GameScreenServicesTest, TheKeptAnnouncementShowsAtTheNextScreenAndItsIdIsStored)
+{
+    startGame(22);
+    open();
+    UserDefaults::standardUserDefaults().setInteger(7, QStringLiteral("lastAnnouncementID"));
+    announce(8, false);
+    screen->showManagementScreen(anotherScreen(), false);
+    settle();
+    auto* placard = qobject_cast<PlacardDialog*>(PlacardDialog::currentView());
+    ASSERT_NE(placard, nullptr);
+    EXPECT_TRUE(screen->placardInfo().isEmpty()) << "shown once, then forgotten";
+    EXPECT_TRUE(placard->isVisible());
+    EXPECT_TRUE(placard->marketing()->toPlainText().contains(QStringLiteral("The fair opens at the ford")));
+    SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Placard-%1").arg(DeviceProfile::current().name));
+    ASSERT_NE(placard->button2(), nullptr);
+    QTest::mouseClick(placard->button2(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("lastAnnouncementID")), 8);
+    announce(8, false);
+    EXPECT_TRUE(screen->placardInfo().isEmpty()) << "closed already";
+
+    // The first button leaves the stored id as it was.
+    if (QWidget* view = PlacardDialog::currentView()) delete view;
+    announce(9, false);
+    screen->showManagementScreen(anotherScreen(), false);
+    settle();
+    placard = qobject_cast<PlacardDialog*>(PlacardDialog::currentView());
+    ASSERT_NE(placard, nullptr);
+    QTest::mouseClick(placard->button1(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("lastAnnouncementID")), 8);
+}
+
+// The placard over the game screen on the phone, for people to look at.
+TEST_F(GameScreenServicesTest, ThePlacardOnThePhone)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(22);
+    open();
+    announce(12, true);
+    screen->showManagementScreen(anotherScreen(), false);
+    settle();
+    auto* placard = qobject_cast<PlacardDialog*>(PlacardDialog::currentView());
+    ASSERT_NE(placard, nullptr);
+    EXPECT_EQ(placard->button2(), nullptr) << "a persistent announcement offers one button";
+    EXPECT_TRUE(screen->rect().contains(placard->container()->geometry()));
+    // Balloons and the tutorial card opened while it shows stay under it.
+    auto* balloon = new QLabel(QStringLiteral("A remark of the council"));
+    screen->addAdviceView(balloon, nullptr);
+    auto* card = new QLabel(QStringLiteral("A tutorial card"));
+    screen->addTutorialView(card);
+    const QObjectList& layers = screen->children();
+    EXPECT_LT(layers.indexOf(balloon), layers.indexOf(placard));
+    EXPECT_LT(layers.indexOf(card), layers.indexOf(placard));
+    delete balloon;
+    screen->addTutorialView(nullptr);
+    delete card;
+    SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Placard-%1").arg(DeviceProfile::current().name));
+}
+
+// A memory warning collects the Lua state's garbage and drops the map's picture, which the next
+// request builds again.
+TEST_F(GameScreenServicesTest, AMemoryWarningCollectsTheLuaStateAndDropsTheMapPicture)
+{
+    startGame(23);
+    open();
+    MapMaker::initializeIfNeeded(QStringLiteral("GD"));
+    MapMaker::mapImage();
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending() && !MapMaker::mapImage().isNull(); }));
+
+    lua_State* lua = CVLua::currentState();
+    ASSERT_NE(lua, nullptr);
+    lua_gc(lua, LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_loadstring(lua, "local t = {} for i = 1, 20000 do t[i] = {i, i * 2} end t = nil"), 0);
+    ASSERT_EQ(lua_pcall(lua, 0, 0, 0), 0);
+    const int before = lua_gc(lua, LUA_GCCOUNT, 0);
+    const int started = MapMaker::buildsStarted();
+
+    MemoryWarning::post();
+    const int after = lua_gc(lua, LUA_GCCOUNT, 0);
+    lua_gc(lua, LUA_GCRESTART, 0);
+    EXPECT_LT(after, before - 500) << "the garbage of 20000 tables is gone (kB before " << before << ", after " << after << ")";
+    EXPECT_TRUE(MapMaker::mapImage().isNull()) << "the picture was dropped";
+    EXPECT_EQ(MapMaker::buildsStarted(), started + 1) << "asking for it builds it again";
+    EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending() && !MapMaker::mapImage().isNull(); }));
+}
+
+// A presented controller starts hidden on a black stage over the whole screen and fades in;
+// a second is refused while it shows; dismissing it fades the game back in and the stage goes.
+TEST_F(GameScreenServicesTest, APresentedControllerFadesThroughBlack)
+{
+    startGame(24);
+    open();
+    // Fades short enough to wait for, long enough to look at their start.
+    setDurationDivisor(20);
+    auto* page = new QLabel(QStringLiteral("A page presented over the game"));
+    page->setObjectName(QStringLiteral("presentedPage"));
+    page->setAutoFillBackground(true);
+    int presented = 0;
+    ASSERT_TRUE(screen->presentController(page, [&presented] { ++presented; }));
+    QWidget* stage = screen->presentationStage();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->geometry(), screen->rect());
+    EXPECT_EQ(stage->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(screen->children().last(), stage) << "over everything";
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(page), 0.0) << "the page waits for the screen to go black";
+    auto* picture = stage->findChild<QLabel*>(QStringLiteral("presentingPicture"));
+    ASSERT_NE(picture, nullptr) << "the game's picture fades out first";
+    EXPECT_FALSE(screen->presentController(new QLabel(stage), {})) << "one at a time";
+    EXPECT_TRUE(WaitUntil([&presented] { return presented == 1; }));
+
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(page), 1.0);
+    EXPECT_EQ(page->geometry(), stage->rect());
+    EXPECT_EQ(screen->presentedController(), page);
+
+    int dismissed = 0;
+    QPointer<QWidget> weakStage(stage);
+    screen->dismissPresentedController([&dismissed] { ++dismissed; });
+    EXPECT_EQ(screen->presentedController(), nullptr);
+    settle();
+    EXPECT_TRUE(WaitUntil([&] { return !weakStage; })) << "the stage goes";
+    EXPECT_EQ(dismissed, 1);
+    setDurationDivisor(1e7);
+}
+
+}  // namespace
