@@ -122,7 +122,7 @@ return {
     prologFadeOut = 1.0,
     prologHang = 2.5,
     raidMapWidth = 360,
-    ritualColumnWidth = 200,
+    ritualColumnWidth = 280,
     safeAreaBottom = 12,
     sagaGap = 14,
     sagaSeasonAndYearWidth = 140,

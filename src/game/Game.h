@@ -297,6 +297,12 @@ public:
     QString runeForDeityBuild(int deity) const;
     QString runeForSpirit(const QString& spirit) const;
     // The spirit the Spirit dialog is about.
+    // What the Magic screen shows, kept with the game: the god, the spirit and the list's filter
+    // (0 gods, 1 spirits, 2 Sacred Time, 3 other).
+    int currentDeity() const { return m_currentDeity; }
+    void setCurrentDeity(int deity) { m_currentDeity = deity; }
+    int currentMagicFilter() const { return m_currentMagicFilter; }
+    void setCurrentMagicFilter(int filter) { m_currentMagicFilter = filter; }
     const QString& currentSpirit() const { return m_currentSpirit; }
     void setCurrentSpirit(const QString& spirit) { m_currentSpirit = spirit; }
     const QMap<int32_t, DeityInfo>& allDeities() const;

@@ -35,10 +35,8 @@ constexpr int kGoodsToSell = 19;
 constexpr int kHerdsToSell = 100;
 // The deity whose holy place cures the sick.
 constexpr int kDecisionHealingDeity = 5;
-// The scenes' variables the dialogs read or reset: the cap on a gift's goods and herds, and the
-// count of holy places lost since the last one was built.
+// The scenes' variable the dialogs read: the cap on a gift's goods and herds.
 const QString kDecisionWealthMax = QStringLiteral("chooseWealthMax");
-const QString kLostTemples = QStringLiteral("lostTemples");
 
 // What the chooser may decide in a management turn, with its weight.
 using Kind = HeadlessDecision::Kind;
@@ -596,9 +594,7 @@ bool HeadlessTurnDriver::buildHolyPlace()
                           ? kDecisionHealingDeity
                           : pickFrom(deities);
     const int size = us.templeSizeFor(deity) + 1;
-    us.becomeKnownFor(QStringLiteral("shrines"));
-    Game::setVariableToInteger(kLostTemples, 0);
-    us.setTempleSize(size, deity, true);
+    us.changeTempleSize(size, deity);
     HeadlessDecision built{Kind::HolyPlace, QString::number(deity), QString::number(size)};
     built.story = size == 1 ? QStringLiteral("We built a shrine to %1.").arg(m_game.nameOfDeity(deity, false))
                             : QStringLiteral("We enlarged the holy place of %1 to size %2.").arg(m_game.nameOfDeity(deity, false)).arg(size);

@@ -420,6 +420,10 @@ public:
     int templeDamage(int deity) const;
     // The deity's shrine or temple has sprouted (the chapter's sprouting shrine).
     bool templeSprouted(int deity) const;
+    // The holy place of the deity becomes `size`, paid for: the build dialog's decision and the
+    // headless player's. Enlarging it makes the clan known for its holy places and clears the
+    // count of those lost since one was last built; reducing it does neither.
+    void changeTempleSize(int size, int deity);
 
     // --- Spirits and bargains (PlayerClanSpirits.cpp) ------------------------------------------------
     // Stores the clan's knowledge of a spirit (0 unknown, 1 known, 3 sworn) with its
@@ -614,6 +618,32 @@ public:
     // and the myth's scene is queued to run at once. Answers the scene queued, or a null string
     // (nothing done) when the ritual may not be performed or the myth has no scene.
     QString beginRitualForMyth(int myth);
+    // The god's blessings that its holy place keeps active, as the player chooses them on the
+    // Magic screen (PlayerClanBlessingChoice.cpp): the first four the chapter offers the screen.
+    static constexpr int kChosenBlessings = 4;
+    int activeTempleBlessings(int deity) const;
+    // Switches one of them on (active) or off; switching on more than the holy place holds is
+    // refused and changes nothing. Answers whether the blessing changed.
+    bool chooseBlessing(int deity, const QString& blessingID, bool on);
+    // Switches on the god's next blessings until its holy place's count is active; when the
+    // chapter offers too few, says so in the log and keeps what there is. Answers how many were
+    // switched on.
+    int fillTempleBlessings(int deity);
+    // What the ritual dialog says of a myth (PlayerClanRitualChecks.cpp): who may perform its
+    // ritual (person values, in index order), and whether it may begin now, with the reason
+    // when not, the warning against repeating it too soon, or the chapter's advice. The check
+    // runs the chapter's advice scenes for its special myths and sets the variables the warning
+    // names ("g", "p").
+    struct RitualCheck {
+        QString text;
+        bool canStart = false;
+        bool canPreview = false;  // there are candidates to show
+    };
+    OSLValue ritualCandidates(int myth) const;
+    RitualCheck checkRitualForMyth(int myth);
+    // The warning against repeating the myth's ritual within the chapter's years (empty when
+    // it is not repeated too soon).
+    QString ritualRepeatWarning(int myth) const;
     int ritualsBegan() const { return m_ritualsBegan; }
     int ritualsSucceeded() const { return m_ritualsSucceeded; }
 

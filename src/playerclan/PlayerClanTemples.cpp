@@ -138,3 +138,12 @@ bool PlayerClan::templeSprouted(int deity) const
     const int size = templeSizeFor(deity);
     return deity == kSproutingDeity && (size == 1 || size == 2) && Game::integerVariable(QStringLiteral("shrineSprouted")) != 0;
 }
+
+void PlayerClan::changeTempleSize(int size, int deity)
+{
+    if (size > templeSizeFor(deity)) {
+        becomeKnownFor(Key("shrines"));
+        Game::setVariableToInteger(Key("lostTemples"), 0);
+    }
+    setTempleSize(size, deity, true);
+}

@@ -2,16 +2,19 @@
 #include "ui/shell/ScreenControllers.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/BuildDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/dialogs/VentureDialogController.h"
+#include "ui/dialogs/RitualDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/LoreScreenController.h"
+#include "ui/screens/MagicScreenController.h"
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
@@ -58,6 +61,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SacrificeDialogController"), [] { return new SacrificeDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
+        made.insert(QStringLiteral("BuildDialogController"), [] { return new BuildDialogController(); });
+        made.insert(QStringLiteral("RitualDialogController"), [] { return new RitualDialogController(); });
+        made.insert(QStringLiteral("MagicScreenController"), [] { return new MagicScreenController(); });
         return made;
     }();
     return table;

@@ -39,6 +39,8 @@ public:
     FeatheredScroll* feather() const { return m_feather; }
     void setFeather(FeatheredScroll* feather) { m_feather = feather; }
     DescriptionBox* explanation() const { return m_explanation; }
+    // The balloon that explains something on this screen (hideDescription removes it).
+    void setExplanation(DescriptionBox* box) { m_explanation = box; }
     quint64 selectedRow() const { return m_selectedRow; }
     QAbstractItemView* selectedTable() const { return m_selectedTable; }
     Clan* selectedClan() const { return m_selectedClan; }
