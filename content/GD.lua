@@ -286,10 +286,13 @@ return {
   exploreHome = { "scene_ExploreFord", "scene_ExploreRidge", "scene_ExploreHome" },
   -- the deities whose shrines count for the shrines achievement
   shrines = { 1, 2, 4 },
+  -- the works the clan can build: "value" keeps raiders off (a neighbour's chance of raiding the
+  -- clan falls by a fifth of the values of the works built: 3 points for the palisade, 7 more
+  -- for the hillfort); the defence values keep the goods a won raid carries off
   fortData = {
-    { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 5, defenseValue = 10, mountedDefenseValue = 5,
+    { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 15, defenseValue = 10, mountedDefenseValue = 5,
       destroy = "<c.name> burnt our palisade." },
-    { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 10, defenseValue = 25, mountedDefenseValue = 20,
+    { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 35, defenseValue = 25, mountedDefenseValue = 20,
       destroy = "<c.name> breached our wall." },
   },
   treasuresToDrop = {},

@@ -4,7 +4,6 @@
 #include "game/HeadlessTurnDriver.h"
 
 #include "combat/Combat.h"
-#include "combat/Combatant.h"
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameTypes.h"
@@ -18,8 +17,11 @@
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/MissionDecisions.h"
+#include "playerclan/CaravanDecisions.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/VentureDecisions.h"
+#include "playerclan/RaidDecisions.h"
+#include "playerclan/WarDecisions.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptTypes.h"
@@ -62,7 +64,6 @@ constexpr int kExplorersRegular = 3;
 constexpr int kRaidWarriorsShare = 2;  // at least half the median
 constexpr int kRaidHorsesMargin = 2;
 // Warriors are raised towards the median clan's number, as far as the goods pay for them.
-constexpr int kGoodsPerRecruit = 3;
 const QString kMedianWarriors = QStringLiteral("medianWarriorsPerClan");
 const QString kMinimumViableHorses = QStringLiteral("minimumViableHorses");
 const QString kMinimumViableHerds = QStringLiteral("minimumViableHerds");
@@ -76,6 +77,9 @@ constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
 // It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
 constexpr int kCarefulWarriorsShare = 3;
+// It builds the chapter's fortifications in their order while this many goods stay after the
+// cost.
+constexpr int kCarefulGoodsAfterWorks = 10;
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -169,6 +173,7 @@ bool HeadlessTurnDriver::takeDecision()
     case Kind::Venture: taken = startVenture(); break;
     case Kind::Sacrifice: taken = sacrifice(); break;
     case Kind::Ritual: taken = performRitual(); break;
+    case Kind::Fortification:
     case Kind::Magic: break;
     }
     if (!taken) {
@@ -214,6 +219,8 @@ bool HeadlessTurnDriver::takeCarefulDecision()
     if (us.warriors() < warriorsWanted &&
         because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted), [this] { return raiseWarriors(); }))
         return true;
+    // Walls make the clan a harder target: the neighbours raid a fortified clan less often.
+    if (buildFortification(kCarefulGoodsAfterWorks)) return true;
     if (us.herds() < kCarefulMargin * herdsNeeded &&
         because(QStringLiteral("our herds are down to %1; the clan needs %2").arg(us.herds()).arg(herdsNeeded), [this] {
             return (PlayerClan::playerClan()->horses() >= kCarefulMargin * Game::integerVariable(kMinimumViableHorses) &&
@@ -302,7 +309,7 @@ bool HeadlessTurnDriver::raiseWarriors()
     const int present = us.warriors();
     // The dialog's slider: room for more as the clan can keep and its goods pay, recruited from
     // the clan.
-    const int room = std::min(us.maxPossibleWarriors() - present, us.goods() / kGoodsPerRecruit);
+    const int room = WarDecisions::mostWarriors(us, false) - present;
     const int wanted = Game::integerVariable(kMedianWarriors) - present;
     if (room < 1 || wanted < 1) return false;
     const int target = present + std::min(room, wanted);
@@ -312,6 +319,27 @@ bool HeadlessTurnDriver::raiseWarriors()
     muster.story = QStringLiteral("We raised warriors: %1 now, from %2.").arg(us.warriors()).arg(present);
     record(muster);
     return true;
+}
+
+bool HeadlessTurnDriver::buildFortification(int goodsKept)
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    // The chapter's works in their order: the first not yet built, when the goods pay for it.
+    for (const QVariant& entry : m_game.chapter().fortData()) {
+        const QVariantMap work = entry.toMap();
+        const int bit = work.value(QStringLiteral("fort")).toInt();
+        if (bit <= 0 || (us.fortifications() & bit) != 0) continue;
+        const int cost = us.fortificationCost(bit);
+        if (cost < 0 || us.goods() - cost < goodsKept) return false;
+        us.buildFortification(bit);
+        const QString name = work.value(QStringLiteral("name")).toString();
+        HeadlessDecision built{Kind::Fortification, QString::number(bit)};
+        built.story = QStringLiteral("We built a %1 for %2.").arg(name.isEmpty() ? QStringLiteral("fortification") : name.toLower(),
+                                                                 StoryCount(cost, "good", "goods"));
+        record(built);
+        return true;
+    }
+    return false;
 }
 
 bool HeadlessTurnDriver::startVenture()
@@ -428,8 +456,9 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
     PlayerClan& us = *PlayerClan::playerClan();
     if (us.warLeader() < 1) return false;
     // The dialog's sliders: the recommended warriors, elite and regulars sharing the horses.
-    int elite = std::min(us.recommendedEliteFor(kind), us.warriors());
-    int regular = std::min(us.recommendedRegularFor(kind), us.musterFor(kind == type_Raid ? kDoOffensiveBattle : kDoCattleRaid));
+    const RaidDecisions::RaidLimits limits = RaidDecisions::raidLimits(us, kind);
+    int elite = std::min(limits.elite, limits.eliteMax);
+    int regular = std::min(limits.regular, limits.regularMax);
     shareMounts(us.horses() - 1 - kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses), elite, regular);
     if (elite + regular < 1) return false;
     Game::setVariableToClan(var_otherClan, &target);
@@ -437,9 +466,6 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
     Game::setVariableToInteger(var_chosenElite, elite);
     Game::setVariableToInteger(var_chosenRegular, regular);
 
-    std::unique_ptr<Combatant> ours = Combatant::initWithClan(us.index(), false, regular, elite);
-    ours->setAuxiliaries(us.recommendedAuxiliariesFor(kind));
-    m_game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
     HeadlessDecision decision{kind == type_Raid ? Kind::Raid : Kind::HerdRaid, QString::number(target.index())};
     const QString label = QStringLiteral("our %1 on %2").arg(kind == type_Raid ? QStringLiteral("raid") : QStringLiteral("herd raid"),
                                                            StoryClan(&target));
@@ -447,19 +473,14 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
                              .arg(kind == type_Raid ? QStringLiteral("raided") : QStringLiteral("raided the herds of"), StoryClan(&target),
                                   reason, StoryCount(elite, "elite warrior", "elite warriors"),
                                   StoryCount(regular, "regular", "regulars"));
-    const int arrives = us.doesRaidArrive(kind);
-    if (arrives != 1) {
+    if (RaidDecisions::sendRaid(kind, target, elite, regular, nullptr) != RaidDecisions::Arrival::Arrived) {
         // Called off or turned back: the scene that says why is dispatched with the turn.
         decision.outcome.result = RaidOutcome::Result::TurnedBack;
         decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
         record(decision);
         return true;
     }
-    Combat& battle = *m_game.battle();
-    battle.arriveAtDestination();
-    Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(m_game.time()));
-    m_game.aboutToAdvanceTurn();
-    Log::message(QStringLiteral("headless turn: raiding %1").arg(battle.description()));
+    Log::message(QStringLiteral("headless turn: raiding %1").arg(m_game.battle()->description()));
     decision.outcome = fightBattle(label);
     decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
     record(decision);
@@ -483,16 +504,6 @@ HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, in
     Escort escort{std::min(eliteWanted, us.warriors()), std::min(regularWanted, std::min(us.musterFor(kDoOffensiveBattle), mostRegulars))};
     shareMounts(us.horses() - 1, escort.elite, escort.regular);
     return escort;
-}
-
-void HeadlessTurnDriver::sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
-                                     HeadlessDecision decision)
-{
-    PlayerClan& us = *PlayerClan::playerClan();
-    m_game.sendMission(mission);
-    if (sent) sent();
-    if (const Person* person = us.personWithIndex(leader)) us.choseMissionLeader(*person);
-    record(std::move(decision));
 }
 
 bool HeadlessTurnDriver::sendEmissary()
@@ -555,12 +566,11 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
                                         std::numeric_limits<int>::max());
     Game::setVariableToClan(var_otherClan, &target);
 
-    auto mission = std::make_shared<TradeMission>(goal, leader, escort.elite, escort.regular, escort.elite + escort.regular + 1);
-    mission->setClan(target.index());
-    mission->setCaravanSize(pick(1, 3));
+    const int size = pick(CaravanDecisions::kSmallCaravan, CaravanDecisions::kLargeCaravan);
     HeadlessDecision sent{Kind::Caravan, QString::number(target.index())};
     sent.story = QStringLiteral("We sent a caravan to %1 to %2, led by %3.").arg(StoryClan(&target), StoryGoal(goal), StoryPerson(leader));
-    sendMission(mission, leader, [&us, &target] { us.sentCaravan(target); }, sent);
+    CaravanDecisions::sendCaravan(target, goal, leader, escort.elite, escort.regular, size, nullptr);
+    record(std::move(sent));
     return true;
 }
 

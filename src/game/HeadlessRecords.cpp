@@ -24,6 +24,7 @@ constexpr DecisionText kDecisionTexts[] = {
     {HeadlessDecision::Kind::Venture, "venture", false, false},
     {HeadlessDecision::Kind::Sacrifice, "sacrifice", true, false},
     {HeadlessDecision::Kind::Ritual, "ritual", false, false},
+    {HeadlessDecision::Kind::Fortification, "fortification", false, false},
     {HeadlessDecision::Kind::Magic, "magic", false, false},
 };
 constexpr bool InKindOrder()

@@ -43,7 +43,7 @@ struct RaidOnUs {
 
 // A management decision the chooser took.
 struct HeadlessDecision {
-    enum class Kind { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual, Magic };
+    enum class Kind { Pass, Raid, HerdRaid, Emissary, Caravan, Exploration, HolyPlace, Warriors, Venture, Sacrifice, Ritual, Fortification, Magic };
 
     HeadlessDecision(Kind kind = Kind::Pass, QString subject = {}, QString detail = {})
         : kind(kind), subject(std::move(subject)), detail(std::move(detail))
@@ -52,8 +52,8 @@ struct HeadlessDecision {
 
     Kind kind;
     // What it was about: the clan raided or visited, the exploring party's goal, the deity, the
-    // warriors the clan has now, the venture's id, the myth, or the magic's levels
-    // ("<area>=<level> ...").
+    // warriors the clan has now, the venture's id, the myth, the fortification's bit, or the
+    // magic's levels ("<area>=<level> ...").
     QString subject;
     // A holy place's size, a sacrifice's effect.
     QString detail;
@@ -67,7 +67,8 @@ struct HeadlessDecision {
 
     // "pass", "raid <clan> <outcome>", "herd raid <clan> <outcome>", "emissary <clan>", "caravan
     // <clan>", "exploration <goal>", "holy place <deity> <size>", "warriors <count>", "venture
-    // <id>", "sacrifice <deity> <effect>", "ritual <myth>" or "magic <levels>".
+    // <id>", "sacrifice <deity> <effect>", "ritual <myth>", "fortification <bit>" or "magic
+    // <levels>".
     QString text() const;
     bool isRaid() const { return kind == Kind::Raid || kind == Kind::HerdRaid; }
     bool operator==(const HeadlessDecision&) const = default;

@@ -171,10 +171,12 @@ QString HeadlessSession::missionSummary() const
 
 QString HeadlessSession::otherDecisionSummary() const
 {
-    return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 musters of warriors, %5 seasons let pass")
+    return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 fortifications built, %5 musters of warriors, "
+                          "%6 seasons let pass")
         .arg(decisionsOf(HeadlessDecision::Kind::Sacrifice))
         .arg(decisionsOf(HeadlessDecision::Kind::Ritual))
         .arg(decisionsOf(HeadlessDecision::Kind::HolyPlace))
+        .arg(decisionsOf(HeadlessDecision::Kind::Fortification))
         .arg(decisionsOf(HeadlessDecision::Kind::Warriors))
         .arg(decisionsOf(HeadlessDecision::Kind::Pass));
 }

@@ -63,8 +63,8 @@ public:
     QString ourRaidSummary() const;
     // "<e> emissaries, <c> caravans, <x> exploring parties".
     QString missionSummary() const;
-    // "<s> sacrifices, <r> rituals begun, <h> holy places built, <w> musters of warriors, <p>
-    // seasons let pass".
+    // "<s> sacrifices, <r> rituals begun, <h> holy places built, <f> fortifications built, <w>
+    // musters of warriors, <p> seasons let pass".
     QString otherDecisionSummary() const;
     // The ventures the chooser started.
     int venturesStarted() const;

@@ -23,7 +23,8 @@ class Game;
 
 // How the chooser answers: with its seeded random draws, always the first answer, or as a
 // careful player would (takeCarefulDecision: it keeps the herds, horses and warriors above the
-// chapter's minimums, answers raids, sacrifices against bad omens and lets no season pass idle;
+// chapter's minimums, answers raids, builds the chapter's fortifications as its goods allow,
+// sacrifices against bad omens and lets no season pass idle;
 // its answers to scenes and its other choices are drawn as the random chooser draws them).
 VH_NAMED_ENUM(AnswerMode, kAnswersRandom, kAnswersFirst, kAnswersCareful)
 // The mode's word on the command line and in the slot's chooser file: "random", "first",
@@ -106,7 +107,8 @@ public:
     // pass, or the decision it drew was impossible now.
     bool takeDecision();
     // The careful player's decision (kAnswersCareful): the first of these that can be taken
-    // now: a raid answered, horses bought, warriors raised, herds restored, a sacrifice against
+    // now: a raid answered, horses bought, warriors raised, a fortification built, herds
+    // restored, a sacrifice against
     // a bad omen, the healer's shrine for the sick; else one of the other decisions, drawn. The
     // season passes only when nothing at all can be done.
     bool takeCarefulDecision();
@@ -135,6 +137,9 @@ private:
     bool sendExplorers();
     bool buildHolyPlace();
     bool raiseWarriors();
+    // The first of the chapter's fortifications not yet built, when `goodsKept` goods stay
+    // after its cost.
+    bool buildFortification(int goodsKept);
     bool startVenture();
     bool sacrifice();
     bool performRitual();
@@ -153,10 +158,6 @@ private:
     // The escort a mission dialog offers: the elite and regulars wanted, as far as the clan's
     // warriors and its muster (at most `mostRegulars`) allow, sharing the horses it can spare.
     Escort missionEscort(int eliteWanted, int regularWanted, int mostRegulars) const;
-    // Sends the mission as its dialog does: the mission goes, `sent` (may be empty) runs, the
-    // leader counts as chosen, and the decision is recorded.
-    void sendMission(const std::shared_ptr<Mission>& mission, int leader, const std::function<void()>& sent,
-                     HeadlessDecision decision);
     // Fights the game's battle round by round.
     RaidOutcome fightBattle(const QString& label);
     // Records the decision and shows it in the transcript.

@@ -68,30 +68,35 @@ struct OSLNumber {
     static bool less(OSLNumber a, OSLNumber b) { return a.units() < b.units(); }
 
     // Sums and differences of two numbers are exact in double, so in units they give the same.
+    // Two whole numbers whose result fits are the common case, reckoned in place; the rest
+    // goes through the units out of line.
     static OSLNumber sum(OSLNumber a, OSLNumber b)
     {
-        if (a.isIntegral() && b.isIntegral()) {
-            const int64_t whole = int64_t(a.integer) + b.integer;
-            if (fits(whole)) return {int32_t(whole), 0};
-        }
-        return fromUnits(a.units() + b.units());
+        int32_t whole = 0;
+        if ((a.fraction | b.fraction) == 0 && !__builtin_add_overflow(a.integer, b.integer, &whole)) return {whole, 0};
+        return sumOfUnits(a, b);
     }
     static OSLNumber difference(OSLNumber a, OSLNumber b)
     {
-        if (a.isIntegral() && b.isIntegral()) {
-            const int64_t whole = int64_t(a.integer) - b.integer;
-            if (fits(whole)) return {int32_t(whole), 0};
-        }
+        int32_t whole = 0;
+        if ((a.fraction | b.fraction) == 0 && !__builtin_sub_overflow(a.integer, b.integer, &whole)) return {whole, 0};
+        return differenceOfUnits(a, b);
+    }
+    [[gnu::noinline]] static OSLNumber sumOfUnits(OSLNumber a, OSLNumber b) { return fromUnits(a.units() + b.units()); }
+    [[gnu::noinline]] static OSLNumber differenceOfUnits(OSLNumber a, OSLNumber b)
+    {
         return fromUnits(a.units() - b.units());
     }
     // A product of units below 2^53 is the double product exactly (in 1/2^32); then the
     // conversion's truncations are the integer divisions'. Larger ones round in double.
     static OSLNumber product(OSLNumber a, OSLNumber b)
     {
-        if (a.isIntegral() && b.isIntegral()) {
-            const int64_t whole = int64_t(a.integer) * b.integer;
-            if (fits(whole)) return {int32_t(whole), 0};
-        }
+        int32_t whole = 0;
+        if ((a.fraction | b.fraction) == 0 && !__builtin_mul_overflow(a.integer, b.integer, &whole)) return {whole, 0};
+        return productOfUnits(a, b);
+    }
+    [[gnu::noinline]] static OSLNumber productOfUnits(OSLNumber a, OSLNumber b)
+    {
         int64_t p = 0;
         constexpr int64_t kExact = int64_t(1) << 53;
         if (!__builtin_mul_overflow(a.units(), b.units(), &p) && p < kExact && p > -kExact) {

@@ -419,15 +419,16 @@ quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
         return start.pos;
     if (m_numberStack.size() < size_t(run.stackSize)) m_numberStack.resize(size_t(run.stackSize));
     // No step makes or removes a variable, and every store leaves a plain number in a variable
-    // that may change: when each variable the steps read holds a plain number and each they
-    // store into exists and may change, no step can hand over, and none needs to look.
+    // that may change: when each variable the steps read or store into holds a plain number and
+    // each they store into may change, no step can hand over, none needs to look, and a store
+    // changes only the number.
     for (VariableSite* site : run.numberSites) {
         const OSLValue* value = resolve(*site);
         if (!value || !value->isPlainNumber()) return executeNumberSteps<true>(run, branched);
     }
     for (VariableSite* site : run.storeSites) {
         const OSLValue* value = resolve(*site);
-        if (!value || value->isImmutable()) return executeNumberSteps<true>(run, branched);
+        if (!value || value->isImmutable() || !value->isPlainNumber()) return executeNumberSteps<true>(run, branched);
     }
     return executeNumberSteps<false>(run, branched);
 }
@@ -444,65 +445,87 @@ quint32 OSL::executeNumberSteps(const NumberRun& run, bool& branched)
         return site->generation == generation ? site->value : resolve(*site);
     };
     const auto plainNumber = [](const OSLValue* value) { return !Checked || (value && value->isPlainNumber()); };
-    for (const NumberStep& step : Checked ? run.steps : run.fastSteps) {
-        switch (step.kind) {
-        case NumberStep::Push:
-            *top++ = step.number;
-            break;
-        case NumberStep::Read: {
-            const OSLValue* value = variable(step.site);
-            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
-            *top++ = value->number();
-            break;
-        }
-        case NumberStep::Drop:
-            --top;
-            break;
-        case NumberStep::Combine:
-            top[-2] = Combine(step.op, top[-2], top[-1]);
-            --top;
-            break;
-        case NumberStep::CombineNumber:
-            top[-1] = Combine(step.op, top[-1], step.number);
-            break;
-        case NumberStep::CombineRead: {
-            const OSLValue* value = variable(step.site);
-            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
-            top[-1] = Combine(step.op, top[-1], value->number());
-            break;
-        }
-        case NumberStep::Assign:
-        case NumberStep::AssignNumber:
-        case NumberStep::AssignOver:
-        case NumberStep::AssignPush: {
-            // assignOperator's plain store: the variable exists and may change.
-            OSLValue* target = variable(step.site);
-            if (Checked && (!target || target->isImmutable())) return handOverNumbers(run, step.checkpoint, stack);
-            const bool operandOnTop = step.kind == NumberStep::Assign || step.kind == NumberStep::AssignOver;
-            OSLNumber result = operandOnTop ? top[-1] : step.number;
-            if (step.op != kAssignWord) {
-                if (!plainNumber(target)) return handOverNumbers(run, step.checkpoint, stack);
-                const OSLNumber mine = target->number();
-                if (step.op == kAddAssignWord)
-                    result = mine.isZero() ? result : OSLNumber::sum(mine, result);
-                else
-                    result = OSLNumber::difference(mine, result);
+    const std::vector<NumberStep>& steps = Checked ? run.steps : run.fastSteps;
+    const NumberCheckpoint& end = run.checkpoints.back();
+    for (;;) {  // once, or round again while the run loops back to its own start (Branch)
+        bool again = false;  // a loop back to the run's start, taken here (see Branch)
+        for (const NumberStep& step : steps) {
+            switch (step.kind) {
+            case NumberStep::Push:
+                *top++ = step.number;
+                break;
+            case NumberStep::Read: {
+                const OSLValue* value = variable(step.site);
+                if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
+                *top++ = value->number();
+                break;
             }
-            target->setNumber(result);
-            target->m_currentIndex = 0;
-            if (step.kind == NumberStep::Assign) --top;        // the left operand's place
-            else if (step.kind == NumberStep::AssignPush) ++top;  // where the left operand was not
-            top[-1] = result;
-            break;
+            case NumberStep::Drop:
+                --top;
+                break;
+            case NumberStep::Combine:
+                top[-2] = Combine(step.op, top[-2], top[-1]);
+                --top;
+                break;
+            case NumberStep::CombineNumber:
+                top[-1] = Combine(step.op, top[-1], step.number);
+                break;
+            case NumberStep::CombineRead: {
+                const OSLValue* value = variable(step.site);
+                if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
+                top[-1] = Combine(step.op, top[-1], value->number());
+                break;
+            }
+            case NumberStep::Assign:
+            case NumberStep::AssignNumber:
+            case NumberStep::AssignOver:
+            case NumberStep::AssignPush: {
+                // assignOperator's plain store: the variable exists and may change.
+                OSLValue* target = variable(step.site);
+                if (Checked && (!target || target->isImmutable())) return handOverNumbers(run, step.checkpoint, stack);
+                const bool operandOnTop = step.kind == NumberStep::Assign || step.kind == NumberStep::AssignOver;
+                OSLNumber result = operandOnTop ? top[-1] : step.number;
+                if (step.op != kAssignWord) {
+                    if (!plainNumber(target)) return handOverNumbers(run, step.checkpoint, stack);
+                    const OSLNumber mine = target->number();
+                    if (step.op == kAddAssignWord)
+                        result = mine.isZero() ? result : OSLNumber::sum(mine, result);
+                    else
+                        result = OSLNumber::difference(mine, result);
+                }
+                if constexpr (Checked) target->setNumber(result);
+                else target->replacePlainNumber(result);
+                target->m_currentIndex = 0;
+                if (step.kind == NumberStep::Assign) --top;        // the left operand's place
+                else if (step.kind == NumberStep::AssignPush) ++top;  // where the left operand was not
+                top[-1] = result;
+                break;
+            }
+            case NumberStep::Branch: {
+                // Last: branch() on the register, without its trace.
+                const quint32 next = step.jump[top[-1].isTrue() ? 1 : 0];
+                if constexpr (!Checked) {
+                    // Back to the run's own start, with the budget for another round: the round's
+                    // hand-over would leave all that the next round's leaves again, but for its
+                    // tokens, and what made the variables fit still holds (no step makes, removes
+                    // or watches a variable, or leaves one other than a plain number). So the
+                    // tokens are counted and the steps go round again at once.
+                    if (next == run.checkpoints.front().pos && quint64(m_tokensLeft) >= 2 * quint64(end.tokens)) {
+                        m_tokensLeft -= end.tokens;
+                        g_numberPathTokens += end.tokens;
+                        again = true;
+                        break;
+                    }
+                }
+                handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+                branched = true;
+                return next;
+            }
+            }
         }
-        case NumberStep::Branch:
-            // Last: branch() on the register, without its trace.
-            handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
-            branched = true;
-            return step.jump[top[-1].isTrue() ? 1 : 0];
-        }
+        if (!again) return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+        top = stack;
     }
-    return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
 }
 
 quint32 OSL::handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack)

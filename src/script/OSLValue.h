@@ -213,6 +213,12 @@ private:
         m_fraction = n.fraction;
         clearListAndString();
     }
+    // setNumber for a value that holds a plain number already: only the number changes.
+    void replacePlainNumber(OSLNumber n)
+    {
+        m_integer = n.integer;
+        m_fraction = n.fraction;
+    }
     void copyFrom(const OSLValue& v)  // assignValue without the check
     {
         m_type = v.m_type;
@@ -228,8 +234,9 @@ private:
 
     bool m_isImmutable = false;
     int32_t m_currentIndex = 0;
-    int32_t m_fraction = 0;
+    // In OSLNumber's order, side by side: the number path reads and stores both at once.
     int32_t m_integer = 0;
+    int32_t m_fraction = 0;
     int32_t m_type = kNumber;
     std::optional<QList<int32_t>> m_list;
     QString m_string;

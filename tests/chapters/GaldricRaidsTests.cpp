@@ -202,7 +202,8 @@ TEST_F(GaldricRaidsTest, AClansChanceIsItsSeasonsBaseWithEachModifierInTurn)
              setDifficulty(3);
              t.game->setRaidsThisTurn(1);
          }, 9},
-        {"palisade and hillfort", [](GaldricRaidsTest& t, Clan&) { t.us->setFortifications(3); }, 8 - 3},
+        // A fifth of the sample's works' values: 15 for the palisade, 35 for the hillfort.
+        {"palisade and hillfort", [](GaldricRaidsTest& t, Clan&) { t.us->setFortifications(3); }, 8 - 10},
         {"they like us", [](GaldricRaidsTest&, Clan& c) { c.setLikesUs(100); }, 8 - 9},
         {"they dislike us", [](GaldricRaidsTest&, Clan& c) { c.setLikesUs(-35); }, 8 + 5},
         {"they hate us", [](GaldricRaidsTest&, Clan& c) { c.setLikesUs(-100); }, 8 + 10},

@@ -459,11 +459,13 @@ TEST_F(GameMissionsTest, RaidsOnThePlayerClan)
 
 TEST_F(GameMissionsTest, FortificationsAndAllies)
 {
-    // The sample's works: 1 (value 5, on foot 10, mounted 5) and 2 (10, 25, 20).
+    // The sample's works: 1 (value 15, on foot 10, mounted 5) and 2 (35, 25, 20). Against no
+    // kind of foe a fifth of the values counts; against one on foot or mounted, the values and
+    // the defence values.
     other->setFortifications(1 | 2);
-    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 0, player), 3);
-    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 50);
-    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 2, player), 40);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 0, player), 10);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 85);
+    EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 2, player), 75);
     other->setFortifications(4);
     EXPECT_EQ(game->fortificationValueForAgainstFoe(*other, 1, player), 0);
 

@@ -383,6 +383,62 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerAnswersWhatTheClanLacks)
     EXPECT_TRUE(muster.decisionRecords().first().story.contains(QStringLiteral("Why: we have %1 warriors").arg(warriorsWanted / 4)));
 }
 
+// With horses, warriors and herds enough, the careful player builds the chapter's works in their
+// order while the goods pay for them and some goods stay: a palisade first, then the hillfort;
+// short of goods it builds nothing and does something else.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerBuildsTheWorksItsGoodsPayFor)
+{
+    Game& game = start(4);
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_NE(game.season(), kSacredTime);
+    us.setHorses(10 * Game::integerVariable(QStringLiteral("minimumViableHorses")));
+    us.setHerds(10 * Game::integerVariable(QStringLiteral("minimumViableHerds")));
+    us.setWarriors(2 * Game::integerVariable(QStringLiteral("medianWarriorsPerClan")));
+    us.setFortifications(0);
+    const int palisade = us.fortificationCost(1);
+    const int hillfort = us.fortificationCost(2);
+    ASSERT_GT(palisade, 0);
+    ASSERT_GT(hillfort, 0);
+
+    struct Case {
+        int goods;
+        int builtBefore;
+        bool builds;
+        int builtAfter;
+    };
+    // Ten goods stay after a work's cost.
+    const Case cases[] = {
+        {palisade + 10, 0, true, 1},
+        {palisade + 9, 0, false, 0},
+        {hillfort + 10, 1, true, 1 | 2},
+        {hillfort + 9, 1, false, 1},
+        {1000, 1 | 2, false, 1 | 2},
+    };
+    quint32 seed = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "goods " << c.goods << ", works " << c.builtBefore);
+        us.setGoods(c.goods);
+        us.setFortifications(c.builtBefore);
+        HeadlessTurnDriver builder(game, ++seed);
+        builder.setAnswerMode(kAnswersCareful);
+        builder.takeDecision();
+        EXPECT_EQ(us.fortifications(), c.builtAfter);
+        const bool built = !builder.decisionRecords().isEmpty() &&
+                           builder.decisionRecords().first().kind == HeadlessDecision::Kind::Fortification;
+        EXPECT_EQ(built, c.builds);
+        if (built) {
+            const int cost = c.builtAfter == 1 ? palisade : hillfort;
+            EXPECT_EQ(us.goods(), c.goods - cost);
+            const HeadlessDecision& decision = builder.decisionRecords().first();
+            EXPECT_EQ(decision.text(), QStringLiteral("fortification %1").arg(c.builtAfter & ~c.builtBefore));
+            EXPECT_EQ(decision.story, QStringLiteral("We built a %1 for %2 goods.")
+                                          .arg(c.builtAfter == 1 ? QStringLiteral("palisade") : QStringLiteral("hillfort"))
+                                          .arg(cost));
+        }
+    }
+}
+
 // Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,
 // the random chooser's mostly does not: a game a person can learn and win.
 TEST_F(HeadlessPlayTest, TheCarefulPlayerMostlyWinsWhereTheRandomChooserMostlyLoses)

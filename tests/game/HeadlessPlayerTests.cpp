@@ -139,7 +139,8 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
                              "The clan at the end: \\d+ people \\(\\d+ leaders, \\d+ warriors, \\d+ commoners, \\d+ children, "
                              "\\d+ sick, \\d+ wounded\\); \\d+ cattle, \\d+ horses, -?\\d+ goods, \\d+ food; magic \\d+, mood -?\\d+\\n",
                              "Ventures started: \\d+\\n",
-                             "Other decisions: \\d+ sacrifices, \\d+ rituals begun, \\d+ holy places built, \\d+ musters of warriors, "
+                             "Other decisions: \\d+ sacrifices, \\d+ rituals begun, \\d+ holy places built, \\d+ fortifications built, "
+                             "\\d+ musters of warriors, "
                              "\\d+ seasons let pass\\n"})
         captured(QString::fromLatin1(line));
     const QStringList ours = captured(QStringLiteral("Raids by the clan: (\\d+) \\((\\d+) won, (\\d+) lost, (\\d+) undecided; "

@@ -183,6 +183,35 @@ TEST_F(NumberPathTest, ALoopTakesThePathFromItsSecondRoundAndEndsAsWithout)
     EXPECT_TRUE(with.contains(QStringLiteral("n=0:40:0:")));
 }
 
+// A loop that the number path goes round in place, into a global of each kind: a whole number,
+// a fraction, a text (the first round hands over to the run loop), a constant (the store is
+// refused); run out of tokens in any of its rounds, it ends at the same token with the same
+// store as without the path.
+TEST_F(NumberPathTest, ALoopGoneRoundInPlaceEndsAsWithoutInEveryRoundAndForEveryKindOfValue)
+{
+    for (const char* global : {"alpha", "beta", "text", "constant"}) {
+        SCOPED_TRACE(global);
+        // n = 0, s = 0.5; loop: n += 1; s = s + n / 4; global = global - s + n; if n < 12
+        Bytecode code;
+        code.local('n').words({kAssignWord, LiteralWord(0)}).local('s').words({kAssignWord, LiteralWord(1), 0x0851, LiteralWord(2)});
+        const quint32 loop = code.here();
+        code.local('n').words({0x0803, LiteralWord(1)});
+        code.local('s').words({kAssignWord}).local('s').words({0x0840}).local('n').words({0x0851, LiteralWord(4)});
+        const QString name = QString::fromLatin1(global);
+        code.variable(name).words({kAssignWord}).variable(name).words({0x0841}).local('s').words({0x0840}).local('n');
+        code.local('n').words({0x0833, LiteralWord(12), kBranchWord, quint16(loop), kNoTarget, R});
+        const QList<quint16> words = code.build();
+        const QStringList without = outcome(words, OSL::NumberPath::Off, 2);
+        EXPECT_EQ(outcome(words, OSL::NumberPath::Normal, 2), without);
+        EXPECT_EQ(outcome(words, OSL::NumberPath::Eager, 2), without);
+        for (quint32 budget = 1; budget < 300; budget += 7) {
+            OSL::setRunBudgetForTesting(budget);
+            EXPECT_EQ(outcome(words, OSL::NumberPath::Normal, 2), outcome(words, OSL::NumberPath::Off, 2)) << budget;
+        }
+        OSL::setRunBudgetForTesting(0);
+    }
+}
+
 TEST_F(NumberPathTest, TheBudgetAndTheNestingLimitEndTheSceneAtTheSameToken)
 {
     // A line of additions in parentheses, run out of tokens at every point of it.

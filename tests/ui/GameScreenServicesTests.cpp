@@ -67,7 +67,9 @@ TEST_F(GameScreenServicesTest, AnAnnouncementIsKeptOnlyWhenItIsNewOrPersistent)
         if (QWidget* placard = PlacardDialog::currentView()) delete placard;
         announce(c.id, c.persistent);
         EXPECT_EQ(!screen->placardInfo().isEmpty(), c.kept);
-        if (c.kept) EXPECT_EQ(screen->placardInfo().value(QStringLiteral("id")).toLongLong(), c.id);
+        if (c.kept) {
+            EXPECT_EQ(screen->placardInfo().value(QStringLiteral("id")).toLongLong(), c.id);
+        }
         EXPECT_EQ(PlacardDialog::currentView(), nullptr) << "it waits for the next screen";
     }
 }

@@ -25,7 +25,9 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenControllers.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -78,9 +80,11 @@ TEST_F(GameScreenTest, AScreenShownByNumberIsInstalledAndItsNotificationsFollow)
     screen->showManagementScreen(screen_Wealth, false);
     settle();
     EXPECT_EQ(heard, (QStringList{QStringLiteral("update"), QStringLiteral("screen 6")}));
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->screenIndex(), screen_Wealth);
-    EXPECT_EQ(placeholder()->caption(), QStringLiteral("screen_Wealth (6)"));
+    ASSERT_NE(screen->installedScreen(), nullptr);
+    EXPECT_EQ(screen->installedScreen()->screenIndex(), screen_Wealth);
+    EXPECT_EQ(placeholder(), nullptr) << "the Wealth screen is written";
+    // A screen not written yet shows a placeholder that names it.
+    EXPECT_EQ(PlaceholderScreen(QStringLiteral("WealthScreenController"), screen_Wealth).caption(), QStringLiteral("screen_Wealth (6)"));
     EXPECT_EQ(loop.currentScreen(), screen_Wealth);
     EXPECT_EQ(loop.lastManagementScreen(), screen_Wealth);
     EXPECT_EQ(game.currentScreen(), screen_Wealth);

@@ -261,7 +261,9 @@ TEST_F(MagicScreenTest, FillingAHolyPlaceWithTooFewBlessingsLogsAndGoesOn)
     int switched = -1;
     EXPECT_NO_THROW(switched = us.fillTempleBlessings(deity));
     EXPECT_LE(switched, offered);
-    if (offered < 3) EXPECT_TRUE(log.contains(QStringLiteral("There is no further blessing for %1").arg(deity)));
+    if (offered < 3) {
+        EXPECT_TRUE(log.contains(QStringLiteral("There is no further blessing for %1").arg(deity)));
+    }
     EXPECT_EQ(us.activeTempleBlessings(deity), std::min(3, switched));
     // The screen fills the same way when the player moves on, without failing.
     MagicScreenController* magic = openMagicOn(deity);

@@ -114,7 +114,9 @@ TEST_F(SceneFrameTest, TheSeamCoversFollowTheLayout)
         EXPECT_EQ(scene->seamCover(Qt::LeftEdge)->isVisible(), c.left);
         EXPECT_EQ(scene->seamCover(Qt::RightEdge)->isVisible(), c.right);
         const QRect area = scene->rect();
-        if (c.bottom) EXPECT_EQ(scene->seamCover(Qt::BottomEdge)->geometry().bottom(), area.bottom());
+        if (c.bottom) {
+            EXPECT_EQ(scene->seamCover(Qt::BottomEdge)->geometry().bottom(), area.bottom());
+        }
         if (c.left) {
             EXPECT_EQ(scene->seamCover(Qt::LeftEdge)->geometry().left(), 0);
             EXPECT_LE(scene->seamCover(Qt::LeftEdge)->width(), 8) << "a frame's edge, not a bar";
@@ -209,7 +211,9 @@ TEST_F(SceneFrameTest, TheSagasSectionHeadingsFadeAtTheirEdges)
         auto* label = other->findChild<QLabel*>(QStringLiteral("sectionTitle"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text() == QString::fromLatin1(c.title), c.whole) << c.title;
-        if (!c.whole) EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        if (!c.whole) {
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+        }
         EXPECT_GE(label->geometry().left(), 0);
         EXPECT_LE(label->geometry().right() + 1, yearsWidth - 2);
     }

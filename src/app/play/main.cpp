@@ -109,7 +109,8 @@ Options parse(const QCoreApplication& app)
         {QStringLiteral("answers"),
          QStringLiteral("random (default): the seeded chooser's answers; first: every answer is the first one; careful: the "
                         "decisions of a careful player (herds, horses and warriors kept above the chapter's minimums, raids on "
-                        "the clan answered, sacrifices against bad omens, no season let pass idle), the other answers the seeded "
+                        "the clan answered, the chapter's fortifications built as the goods allow, sacrifices against bad omens, no "
+                        "season let pass idle), the other answers the seeded "
                         "chooser's. With --load, the answers the game began with."),
          QStringLiteral("MODE")},
         {QStringLiteral("history"),

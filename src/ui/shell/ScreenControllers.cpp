@@ -3,13 +3,18 @@
 
 #include "game/GameTypes.h"
 #include "ui/dialogs/BuildDialogController.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/dialogs/VentureDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
@@ -18,7 +23,11 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/WarScreenController.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/scene/IntroController.h"
+// The quest screen's header hands out its advisors row by pointer: the row's class is needed whole.
+#include "ui/screens/AdvisorsView.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/shell/GameOverController.h"
@@ -59,11 +68,18 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("ReorganizeDialogController"), [] { return new ReorganizeDialogController(); });
         made.insert(QStringLiteral("VentureDialogController"), [] { return new VentureDialogController(); });
         made.insert(QStringLiteral("SacrificeDialogController"), [] { return new SacrificeDialogController(); });
+        made.insert(QStringLiteral("WarScreenController"), [] { return new WarScreenController(); });
+        made.insert(QStringLiteral("WarriorsDialogController"), [] { return new WarriorsDialogController(); });
+        made.insert(QStringLiteral("FortifyDialogController"), [] { return new FortifyDialogController(); });
         made.insert(QStringLiteral("VictoryController"), [] { return new VictoryController(); });
         made.insert(QStringLiteral("GameOverController"), [] { return new GameOverController(); });
         made.insert(QStringLiteral("BuildDialogController"), [] { return new BuildDialogController(); });
         made.insert(QStringLiteral("RitualDialogController"), [] { return new RitualDialogController(); });
         made.insert(QStringLiteral("MagicScreenController"), [] { return new MagicScreenController(); });
+        made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
+        made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
+        made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
+        made.insert(QStringLiteral("CaravanDialogController"), [] { return new CaravanDialogController(); });
         return made;
     }();
     return table;

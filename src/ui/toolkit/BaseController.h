@@ -43,6 +43,12 @@ public:
     void setExplanation(DescriptionBox* box) { m_explanation = box; }
     quint64 selectedRow() const { return m_selectedRow; }
     QAbstractItemView* selectedTable() const { return m_selectedTable; }
+    // The row whose information balloon is open (a null table: none).
+    void setSelectedRow(quint64 row, QAbstractItemView* table)
+    {
+        m_selectedRow = row;
+        m_selectedTable = table;
+    }
     Clan* selectedClan() const { return m_selectedClan; }
     void setSelectedClan(Clan* clan) { m_selectedClan = clan; }
 

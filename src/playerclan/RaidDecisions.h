@@ -1,0 +1,44 @@
+// The player's decision to raid another clan: what the raid dialogs offer (the warriors that
+// may go, the first values, the horses they share) and the one rule call that sends a raid. The
+// raid and herd-raid dialogs and the headless player all raid through these calls, so a raid
+// sent from the screen and one sent by the headless player are the same.
+#pragma once
+
+class Clan;
+class PlayerClan;
+
+namespace RaidDecisions {
+
+// The limits and first values of a raid's two sliders, for a kind of raid (`type_Raid` or
+// `type_CattleRaid`).
+struct RaidLimits {
+    int eliteMax = 0;    // the warriors
+    int elite = 0;       // the recommended elite
+    int regularMax = 0;  // the muster the kind of raid calls (a herd raid's is capped at 25)
+    int regular = 0;     // the recommended regulars
+    int jointMax = 0;    // elite and regulars together: the horses less one, never below 0
+};
+RaidLimits raidLimits(const PlayerClan& us, int kind);
+
+// The battle kind whose muster a raid of that kind calls.
+int musterKindFor(int kind);
+
+// Whether the raid can go: at least one warrior, a target, and a helper (when there is one)
+// that is not the target.
+bool canRaid(int elite, int regular, const Clan* target, const Clan* helper);
+
+// What became of a raid that was sent.
+enum class Arrival {
+    CalledOff,    // it never left; a news scene says why
+    Arrived,      // it reached the target: the battle is the current battle, ready to fight
+    TurnedAside,  // a scene was queued in place of the battle (turned back, intercepted, a river)
+};
+
+// Sends the player clan's raid of that kind on `target` with those warriors: asks `helper`
+// (when given and not the target) to join, makes the raid's combat the game's current battle
+// and lets the clan's rules decide whether it arrives. An arriving raid reaches its target, is
+// written to the script log and readies the turn's end; the battle is then fought by the caller.
+// The other outcomes leave a scene queued for the turn to show.
+Arrival sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper);
+
+}  // namespace RaidDecisions

@@ -1,0 +1,511 @@
+// The caravan dialog.
+#include "ui/dialogs/CaravanDialogController.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/TreasureList.h"
+#include "model/Clan.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/MapView.h"
+#include "ui/shell/GameController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/SegmentHolder.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/TreasureDataSource.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/VarnholSound.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace caravandialog {
+
+// The rows mark the clans caravans visited, and the map the caravans under way.
+constexpr int kCaravanVisits = -6;
+
+Clan* otherClan() { return dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))); }
+
+QListView* makeCaravanList(QWidget* parent, const QString& name)
+{
+    auto* list = new QListView(parent);
+    list->setAccessibleName(name);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->viewport()->setAutoFillBackground(false);
+    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    return list;
+}
+
+StandardLabel* makeInk(const QString& text, QWidget* parent, bool faded)
+{
+    auto* label = faded ? new CaptionLabel(parent) : new StandardLabel(parent);
+    label->setText(text);
+    label->setTextColor(faded ? ManagementController::fadedInkColor() : ManagementController::inkColor());
+    return label;
+}
+
+}  // namespace caravandialog
+
+CaravanDialogController::CaravanDialogController(QWidget* parent) : ManagementDialogController(QStringLiteral("CaravanDialog"), parent)
+{
+    setScreenIndex(screen_Caravan);
+    setMissionType(caravandialog::kCaravanVisits);
+    buildControls();
+}
+
+CaravanDialogController::~CaravanDialogController() = default;
+
+QWidget* CaravanDialogController::buildTradeItems()
+{
+    using caravandialog::makeInk;
+    const bool big = GameUI::bigLayout();
+    auto* items = new QWidget();
+    items->setObjectName(QStringLiteral("caravanTradeItems"));
+    items->setAutoFillBackground(false);
+    items->setStyleSheet(QStringLiteral("#caravanTradeItems { background: transparent; }"));
+    auto* column = new QVBoxLayout(items);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(big ? 4 : 2);
+    auto* kinds = new QHBoxLayout();
+    m_sellBuy = new RadioButton(items);
+    m_sellBuy->setTitle(QStringLiteral("Trade"), 0);
+    m_sellBuy->setAccessibleName(QStringLiteral("Trade goods"));
+    m_establishRoute = new RadioButton(items);
+    m_establishRoute->setTitle(QStringLiteral("Establish Trade Route"), 0);
+    m_establishRoute->setAccessibleName(QStringLiteral("Establish Trade Route"));
+    kinds->addWidget(m_sellBuy);
+    kinds->addWidget(m_establishRoute);
+    kinds->addStretch(1);
+    column->addLayout(kinds);
+
+    // A row a commodity: its name, then the sell and buy boxes.
+    auto* grid = new QGridLayout();
+    grid->setHorizontalSpacing(big ? 12 : 6);
+    grid->setVerticalSpacing(big ? 2 : 0);
+    grid->addWidget(makeInk(QStringLiteral("Sell"), items, true), 0, 1);
+    grid->addWidget(makeInk(QStringLiteral("Buy"), items, true), 0, 2);
+    struct Commodity {
+        const char* name;
+        Checkbox** sell;
+        Checkbox** buy;
+    };
+    const Commodity commodities[] = {{"Food", &m_sellFood, &m_buyFood},
+                                     {"Goods", &m_sellGoods, &m_buyGoods},
+                                     {"Herds", &m_sellHerds, &m_buyHerds},
+                                     {"Horses", &m_sellHorses, &m_buyHorses},
+                                     {"Treasure", &m_sellTreasure, &m_buyTreasure}};
+    int row = 1;
+    for (const Commodity& c : commodities) {
+        const QString name = QString::fromLatin1(c.name);
+        grid->addWidget(makeInk(name, items, false), row, 0);
+        for (const auto& [box, verb, place] : {std::tuple{c.sell, "Sell", 1}, std::tuple{c.buy, "Buy", 2}}) {
+            *box = new Checkbox(items);
+            (*box)->setNoTitle(true);
+            (*box)->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(verb), name));
+            grid->addWidget(*box, row, place, Qt::AlignHCenter);
+            Checkbox* made = *box;
+            connect(made, &Checkbox::valueChanged, this, [this, made] { checkboxTapped(made); });
+        }
+        ++row;
+    }
+    grid->setColumnStretch(3, 1);
+    column->addLayout(grid);
+    column->addWidget(makeInk(QStringLiteral("Treasure to sell"), items, true));
+    m_treasures = caravandialog::makeCaravanList(items, QStringLiteral("Treasures"));
+    m_treasures->setMinimumHeight(big ? 80 : 50);
+    column->addWidget(m_treasures, 1);
+    connect(m_sellBuy, &Checkbox::valueChanged, this, [this] { radioButtonTapped(m_sellBuy); });
+    connect(m_establishRoute, &Checkbox::valueChanged, this, [this] { radioButtonTapped(m_establishRoute); });
+    return items;
+}
+
+void CaravanDialogController::buildControls()
+{
+    const bool big = GameUI::bigLayout();
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(big ? 24 : 12, big ? 16 : 6, big ? 24 : 12, big ? 36 : 18);
+    page->setSpacing(big ? 6 : 2);
+
+    auto* top = new QHBoxLayout();
+    m_title = caravandialog::makeInk(QStringLiteral("Send a Caravan"), this, false);
+    QFont titleFont = GameUI::boldTextFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.4 : 1.15));
+    m_title->setFont(titleFont);
+    top->addWidget(m_title, 1);
+    if (big) {
+        top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
+        page->addLayout(top);
+    } else {
+        m_title->hide();
+        delete top;
+    }
+
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(big ? 12 : 4);
+    m_clanList = caravandialog::makeCaravanList(this, QStringLiteral("Clans"));
+    const double columnWidth = GameUI::constant(QStringLiteral("caravanColumnWidth"));
+    const int listWidth = columnWidth > 0 ? int(columnWidth) : 180;
+    // Wide enough for a clan's name beside its mark.
+    m_clanList->setFixedWidth(big ? std::max(listWidth, 220) : std::min(listWidth, 160));
+    middle->addWidget(m_clanList);
+
+    // What the caravan carries, in a scrolling area.
+    m_tradeItemsScroller = new QScrollArea(this);
+    m_tradeItemsScroller->setFrameShape(QFrame::NoFrame);
+    m_tradeItemsScroller->setWidgetResizable(true);
+    m_tradeItemsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tradeItemsScroller->viewport()->setAutoFillBackground(false);
+    m_tradeItemsScroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_tradeItemsScroller->setWidget(buildTradeItems());
+    m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
+
+    // The map: between the list and the choices on the big layouts, behind a toggle on the small.
+    QWidget* map = buildMap(this, !big);
+    if (big) {
+        auto* centre = new QVBoxLayout();
+        centre->addWidget(map, 3);
+        centre->addWidget(m_tradeItemsScroller, 2);
+        middle->addLayout(centre, 1);
+    } else {
+        map->setParent(this);
+        map->setGeometry(0, 0, 10, 10);
+        middle->addWidget(m_tradeItemsScroller, 1);
+    }
+
+    // The leader, the escort and the caravan's size.
+    auto* controls = new QVBoxLayout();
+    controls->setSpacing(big ? 6 : 2);
+    // The small layout has no height for all: the leader stands in a column of its own.
+    auto* leaderColumn = big ? controls : new QVBoxLayout();
+    if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
+    leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+    if (!big) {
+        leaderColumn->addStretch(1);
+        middle->addLayout(leaderColumn);
+    }
+    m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
+    m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
+    for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
+        slider->setMinimumWidth(big ? 170 : 130);
+        controls->addWidget(slider);
+    }
+    m_caravanSize = new SegmentHolder(this);
+    auto* sizes = new QHBoxLayout(m_caravanSize);
+    sizes->setContentsMargins(0, 0, 0, 0);
+    sizes->setSpacing(4);
+    QList<ControlButton*> sizeButtons;
+    for (const char* name : {"Small", "Medium", "Large"}) {
+        auto* button = new RadioButton(m_caravanSize);
+        button->setTitle(QString::fromLatin1(name), 0);
+        button->setAccessibleName(QStringLiteral("%1 caravan").arg(QLatin1String(name)));
+        sizes->addWidget(button);
+        sizeButtons.append(button);
+    }
+    m_caravanSize->setSegments(sizeButtons.at(0), sizeButtons.at(1), sizeButtons.at(2));
+    m_caravanSize->setAccessibleName(QStringLiteral("Caravan size"));
+    controls->addWidget(caravandialog::makeInk(QStringLiteral("Size"), this, true), 0, Qt::AlignHCenter);
+    controls->addWidget(m_caravanSize, 0, Qt::AlignHCenter);
+    controls->addStretch(1);
+    middle->addLayout(controls);
+    page->addLayout(middle, 1);
+
+    actionButton()->setTitle(QStringLiteral("Send Caravan"), 0);
+    actionButton()->setAccessibleName(QStringLiteral("Send Caravan"));
+    page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+
+    m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
+    m_clanDataSource->setShowVisits(caravandialog::kCaravanVisits);
+    m_clanDataSource->cooperateWithTableView(m_clanList);
+    m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
+    m_treasureDataSource->cooperateWithTableView(m_treasures);
+    connect(m_clanList, &QAbstractItemView::clicked, this, &CaravanDialogController::clanRowTapped);
+    connect(m_treasures, &QAbstractItemView::clicked, this, &CaravanDialogController::treasureRowTapped);
+    connect(actionButton(), &QAbstractButton::clicked, this, &CaravanDialogController::sendCaravan);
+}
+
+void CaravanDialogController::setupUI()
+{
+    ManagementDialogController::setupUI();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    if (mapAnnotations()) mapAnnotations()->setShowTradeRoutes(true);
+    const CaravanDecisions::CaravanLimits limits = CaravanDecisions::caravanLimits(*us);
+    m_eliteSlider->setMaximumValue(std::max(0, limits.eliteMax));
+    m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
+    m_eliteSlider->setValue(limits.elite);
+    m_eliteSlider->addTarget(this, [this] { sliderChanged(); });
+    m_regularSlider->setMaximumValue(std::max(0, limits.regularMax));
+    m_regularSlider->setVariable(QStringLiteral("chosenRegular"));
+    m_regularSlider->setValue(limits.regular);
+    m_regularSlider->addTarget(this, [this] { sliderChanged(); });
+    m_eliteSlider->linkTo(m_regularSlider, limits.jointMax);
+    m_caravanSize->setSelectedSegmentIndex(CaravanDecisions::kMediumCaravan);
+
+    m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
+    m_treasureDataSource->setTreasures(us->treasures().allTreasuresSorted());
+    m_sellBuy->setSelected(true);
+    applyKindOfCaravan();
+    updateGoals();
+    updateCheckboxesExceptTreasure();
+}
+
+void CaravanDialogController::updateUI()
+{
+    ManagementDialogController::updateUI();
+    if (isCancelling()) return;
+    selectClan(caravandialog::otherClan(), m_clanList, m_clanDataSource, false);
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(listedSelection());
+    validateSendButton();
+}
+
+void CaravanDialogController::leaderPicked()
+{
+    ManagementDialogController::leaderPicked();
+    validateSendButton();
+}
+
+Clan* CaravanDialogController::listedSelection() const
+{
+    const QModelIndexList rows = m_clanList->selectionModel() ? m_clanList->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? nullptr : m_clanDataSource->clanAtRow(rows.first().row());
+}
+
+TreasurePtr CaravanDialogController::chosenTreasure() const
+{
+    const QModelIndexList rows = m_treasures->selectionModel() ? m_treasures->selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? nullptr : m_treasureDataSource->treasureAtRow(rows.first().row());
+}
+
+CaravanDecisions::Trade CaravanDialogController::trade() const
+{
+    CaravanDecisions::Trade t;
+    t.establishRoute = m_establishRoute->isSelected();
+    t.sellFood = m_sellFood->isSelected();
+    t.buyFood = m_buyFood->isSelected();
+    t.sellGoods = m_sellGoods->isSelected();
+    t.buyGoods = m_buyGoods->isSelected();
+    t.sellHerds = m_sellHerds->isSelected();
+    t.buyHerds = m_buyHerds->isSelected();
+    t.sellHorses = m_sellHorses->isSelected();
+    t.buyHorses = m_buyHorses->isSelected();
+    t.sellTreasure = m_sellTreasure->isSelected();
+    t.buyTreasure = m_buyTreasure->isSelected();
+    return t;
+}
+
+void CaravanDialogController::clanRowTapped(const QModelIndex& index) { selectedClan(index, m_clanList, m_clanDataSource); }
+
+void CaravanDialogController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
+{
+    ManagementDialogController::selectedClan(index, list, dataSource);
+    if (Clan* clan = dataSource ? dataSource->clanAtRow(index.row()) : nullptr) updateForSelectedClan(clan);
+}
+
+void CaravanDialogController::mapTapped(const QVariantMap& info)
+{
+    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
+    PlayerClan* us = PlayerClan::playerClan();
+    if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (clan) {
+        selectClan(clan, m_clanList, m_clanDataSource, true);
+        setSelectedClan(nullptr);
+        updateForSelectedClan(clan);
+        return;
+    }
+    Game::setVariableToClan(QStringLiteral("otherClan"), nullptr);
+    setSelectedClan(nullptr);
+    m_clanList->clearSelection();
+    validateSendButton();
+}
+
+void CaravanDialogController::updateForSelectedClan(Clan* clan)
+{
+    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    updateGoals();
+    updateCheckboxesExceptTreasure();
+    validateSendButton();
+}
+
+void CaravanDialogController::updateGoals()
+{
+    Clan* clan = caravandialog::otherClan();
+    const bool toSellBuy = !clan || clan->haveTrade();
+    if (clan && clan->haveTrade()) m_establishRoute->setEnabled(false);
+    else if (clan) m_establishRoute->setEnabled(true);
+    if (toSellBuy && m_establishRoute->isSelected()) {
+        // Back to trading goods: the treasure boxes come back with it.
+        m_establishRoute->setSelected(false);
+        m_sellBuy->setSelected(true);
+        applyKindOfCaravan();
+    } else if (toSellBuy) {
+        m_sellBuy->setSelected(true);
+    }
+    validateSendButton();
+}
+
+void CaravanDialogController::applyKindOfCaravan()
+{
+    if (m_establishRoute->isSelected()) {
+        m_sellTreasure->setEnabled(false);
+        m_buyTreasure->setEnabled(false);
+        m_treasures->clearSelection();
+        m_treasures->setSelectionMode(QAbstractItemView::NoSelection);
+        return;
+    }
+    m_sellTreasure->setEnabled(!m_treasureDataSource->treasures().isEmpty());
+    m_buyTreasure->setEnabled(true);
+    m_treasures->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void CaravanDialogController::updateCheckboxesExceptTreasure()
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    const bool treasureTicked = m_sellTreasure->isSelected() || m_buyTreasure->isSelected();
+    const bool route = m_establishRoute->isSelected();
+    const std::pair<Checkbox*, bool> boxes[] = {
+        {m_sellFood, false}, {m_buyFood, false}, {m_sellGoods, false}, {m_buyGoods, false},
+        {m_sellHerds, false}, {m_buyHerds, false}, {m_sellHorses, false}, {m_buyHorses, false}};
+    if (treasureTicked || route) {
+        // A treasure or a route is the whole errand: the ticks stay as they are.
+        for (const auto& [box, unused] : boxes) box->setEnabled(false);
+    } else {
+        const CaravanDecisions::TradeOptions can = CaravanDecisions::tradeOptions(*us, caravandialog::otherClan());
+        m_sellFood->setEnabled(can.sellFood);
+        m_buyFood->setEnabled(can.buyFood);
+        m_sellGoods->setEnabled(can.sellGoods);
+        m_buyGoods->setEnabled(can.buyGoods);
+        m_sellHerds->setEnabled(can.sellHerds);
+        m_buyHerds->setEnabled(can.buyHerds);
+        m_sellHorses->setEnabled(can.sellHorses);
+        m_buyHorses->setEnabled(can.buyHorses);
+    }
+    m_caravanSize->setEnabled(!(treasureTicked && !route));
+}
+
+void CaravanDialogController::checkboxTapped(Checkbox* box)
+{
+    GameUI::hideAllDescriptions();
+    // The two boxes of a commodity exclude each other.
+    const std::pair<Checkbox*, Checkbox*> pairs[] = {
+        {m_sellFood, m_buyFood}, {m_sellGoods, m_buyGoods}, {m_sellHerds, m_buyHerds}, {m_sellHorses, m_buyHorses}};
+    for (const auto& [sell, buy] : pairs) {
+        if (box == sell && sell->isSelected()) buy->setSelected(false);
+        if (box == buy && buy->isSelected()) sell->setSelected(false);
+    }
+    if (box == m_sellTreasure || box == m_buyTreasure) {
+        updateCheckboxesExceptTreasure();
+        if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TradeTreasure"), 0);
+    }
+    if (box == m_sellTreasure) {
+        if (m_sellTreasure->isSelected() && !chosenTreasure() && !m_treasureDataSource->treasures().isEmpty()) {
+            const QModelIndex first = m_treasureDataSource->index(0);
+            m_treasures->setCurrentIndex(first);
+            m_treasures->scrollTo(first, QAbstractItemView::PositionAtCenter);
+        } else if (!m_sellTreasure->isSelected()) {
+            m_treasures->clearSelection();
+            m_selectedTreasure = nullptr;
+        }
+    }
+    validateSendButton();
+}
+
+void CaravanDialogController::treasureRowTapped(const QModelIndex& index)
+{
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
+    const TreasurePtr treasure = m_treasureDataSource->treasureAtRow(index.row());
+    if (!treasure || m_treasures->selectionMode() == QAbstractItemView::NoSelection) return;
+    if (treasure == m_selectedTreasure) {
+        m_selectedTreasure = nullptr;
+        m_sellTreasure->setSelected(false);
+        m_treasures->clearSelection();
+    } else {
+        m_selectedTreasure = treasure;
+        m_sellTreasure->setSelected(true);
+        showInfo(treasure->summaryWithParens(), m_treasures, index);
+    }
+    updateCheckboxesExceptTreasure();
+    validateSendButton();
+}
+
+void CaravanDialogController::radioButtonTapped(RadioButton* button)
+{
+    GameUI::hideAllDescriptions();
+    if (button->isSelected()) {
+        if (button == m_sellBuy) m_establishRoute->setSelected(false);
+        else m_sellBuy->setSelected(false);
+        applyKindOfCaravan();
+    }
+    updateCheckboxesExceptTreasure();
+    validateSendButton();
+}
+
+void CaravanDialogController::validateSendButton()
+{
+    if (actionTaken()) return;
+    if (!listedSelection()) {
+        actionButton()->setEnabled(false);
+        return;
+    }
+    actionButton()->setEnabled(CaravanDecisions::canSendCaravan(leaderIndex(), m_eliteSlider->value(), m_regularSlider->value(),
+                                                                caravandialog::otherClan(), trade(), chosenTreasure() != nullptr));
+}
+
+void CaravanDialogController::sendCaravan()
+{
+    Clan* target = caravandialog::otherClan();
+    PlayerClan* us = PlayerClan::playerClan();
+    const int elite = Game::integerVariable(QStringLiteral("chosenElite"));
+    const int regular = Game::integerVariable(QStringLiteral("chosenRegular"));
+    const CaravanDecisions::Trade asked = trade();
+    const TreasurePtr treasure = chosenTreasure();
+    // The button cannot be pressed without a clan, a leader, an escort and a complete trade; a
+    // call that comes anyway, or a trade that leaves no goal, sends nothing.
+    if (!us || !CaravanDecisions::canSendCaravan(leaderIndex(), elite, regular, target, asked, treasure != nullptr)) return;
+    const int goal = CaravanDecisions::goalFor(asked, *us, *target);
+    if (goal == 0 || !beginAction()) return;
+    m_goal = goal;
+    PlaySoundEffect(QStringLiteral("Caravan"));
+    GameUI::hideAllDescriptions();
+    hideAdviceAnimated(true);
+    stopUpdatingUI();
+    CaravanDecisions::sendCaravan(*target, m_goal, leaderIndex(), elite, regular, m_caravanSize->selectedSegmentIndex(),
+                                  treasure);
+    GameController::sharedController().advanceTurn();
+}
+
+QHash<QString, QWidget*> CaravanDialogController::elementsSubjectToAvailability() const
+{
+    return {{QStringLiteral("ChooseLeader"), chooseLeaderButton()},
+            {QStringLiteral("Close"), closeButton()},
+            {QStringLiteral("Leader"), leaderButton()},
+            {QStringLiteral("List"), m_clanList},
+            {QStringLiteral("Send"), actionButton()}};
+}
+
+QRectF CaravanDialogController::rectForElement(const QString& name) const
+{
+    const auto inWindow = [this](const QWidget* w) { return QRectF(w->mapTo(window(), QPoint(0, 0)), QSizeF(w->size())); };
+    if (name == QLatin1String("CaravanSize")) return inWindow(m_caravanSize);
+    if (name == QLatin1String("Leader")) return inWindow(leaderButton());
+    if (name == QLatin1String("Treasure")) {
+        QRectF rect = inWindow(m_treasures);
+        rect.setHeight(20);
+        return rect;
+    }
+    return ManagementDialogController::rectForElement(name);
+}

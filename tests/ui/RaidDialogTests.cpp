@@ -1,0 +1,311 @@
+// The raid and herd-raid dialogs on a started game of the sample chapter: the sliders' limits
+// and the horses they share, when the action button may be pressed (a target, a warrior, a helper
+// that is not the target), withdrawing a helper, the herd raid's own muster and missing helpers;
+// a raid that arrives coming up as a battle on the battle screen and one that is called off
+// showing its scene; with screenshots on two profiles.
+#include "GameScreenFixture.h"
+#include "TestSupport.h"
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/HeadlessTurnDriver.h"
+#include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/RaidDecisions.h"
+#include "script/QueueKinds.h"
+#include "ui/dialogs/HerdRaidDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/scene/BattleController.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/VellumController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+class RaidDialogTest : public GameScreenFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        MapMaker::resetForTesting();
+        GameScreenFixture::TearDown();
+    }
+    template <typename T>
+    T* installed() const
+    {
+        BaseController* c = screen->installedScreen();
+        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
+        return qobject_cast<T*>(c);
+    }
+    // The game played on (no decisions taken) to the first turn of the Fire season, when no
+    // crops keep the warriors at home.
+    static void playToFireSeason(Game& game, quint32 seed)
+    {
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 && !(game.season() == kFireSeason && game.turnInYear() % 2 == 1); ++i) player.playTurn();
+        EXPECT_EQ(game.season(), kFireSeason);
+        EXPECT_EQ(player.dispatchRunnableItems(), 0);
+    }
+    // The dialog of that screen opened on the game.
+    template <typename T>
+    T* openDialog(int screenNumber)
+    {
+        if (!screen) open();
+        screen->showManagementScreen(screenNumber, false);
+        settle();
+        return installed<T>();
+    }
+    static void clickRow(QListView* list, int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+    static int rowOf(ClanDataSource* dataSource, const Clan* clan) { return int(dataSource->clans().indexOf(const_cast<Clan*>(clan))); }
+};
+
+// The sliders take the clan's warriors, the raid's muster and the recommended numbers, and share
+// the horses less one; the button waits for a target and a warrior; the same helper twice is
+// withdrawn, and a helper that is the target keeps the button off.
+TEST_F(RaidDialogTest, TheRaidDialogsLimitsAndItsButton)
+{
+    startGame(471, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(25);
+    auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+    ASSERT_NE(dialog, nullptr) << "the raid dialog is up on its own";
+    EXPECT_EQ(dialog->type(), type_Raid);
+    EXPECT_EQ(dialog->screenIndex(), screen_Raid);
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Raid);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperClan")), 0);
+    EXPECT_EQ(dialog->eliteSlider()->baseMaximum(), us.warriors());
+    EXPECT_EQ(dialog->regularSlider()->baseMaximum(), us.musterFor(kDoOffensiveBattle));
+    EXPECT_EQ(dialog->eliteSlider()->linkedSlider(), dialog->regularSlider());
+    EXPECT_EQ(dialog->eliteSlider()->jointMaximum(), us.horses() - 1);
+    EXPECT_LE(dialog->eliteSlider()->value() + dialog->regularSlider()->value(), us.horses() - 1) << "every warrior rides";
+    EXPECT_EQ(dialog->eliteSlider()->value(), std::min(us.recommendedEliteFor(type_Raid), us.warriors()));
+    EXPECT_EQ(dialog->dataSource()->filter(), filter_RaidableClans);
+    EXPECT_EQ(dialog->dataSource()->clans(), us.clansWeCanRaid());
+    EXPECT_EQ(dialog->helperDataSource()->filter(), filter_AlliedClans);
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "no target yet";
+
+    ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+    Clan* target = dialog->dataSource()->clanAtRow(0);
+    clickRow(dialog->raidableClans(), 0);
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), target);
+    dialog->eliteSlider()->setValue(2);
+    dialog->regularSlider()->setValue(5);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenElite")), 2);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenRegular")), 5);
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+    dialog->eliteSlider()->setValue(0);
+    dialog->regularSlider()->setValue(0);
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "no warriors, no raid";
+    dialog->regularSlider()->setValue(1);
+    EXPECT_TRUE(dialog->actionButton()->isEnabled()) << "one warrior is enough to press";
+
+    // A helper chosen, then chosen again: withdrawn.
+    Clan* helper = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (clan != target && !clan->isPlayerClan() && clan->isActive() && !clan->isGroup()) helper = clan;
+    ASSERT_NE(helper, nullptr);
+    dialog->helperDataSource()->setClans({helper, target});
+    clickRow(dialog->helperClans(), 0);
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("helperClan")), helper);
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+    clickRow(dialog->helperClans(), 0);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperClan")), 0) << "the same helper twice is withdrawn";
+    EXPECT_TRUE(dialog->helperClans()->selectionModel()->selectedRows().isEmpty());
+    // The target as its own helper.
+    clickRow(dialog->helperClans(), 1);
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "the helper is the target";
+    clickRow(dialog->helperClans(), 1);
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+
+    // A tap on the player clan on the map only clears the map's choice; on a clan that is no
+    // target it leaves the list without a selection.
+    dialog->mapTapped({{QStringLiteral("clan"), QVariant::fromValue<Clan*>(&us)}});
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), target);
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+    Clan* notATarget = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !us.clansWeCanRaid().contains(clan)) notATarget = clan;
+    if (notATarget) {
+        dialog->mapTapped({{QStringLiteral("clan"), QVariant::fromValue<Clan*>(notATarget)}});
+        EXPECT_TRUE(dialog->raidableClans()->selectionModel()->selectedRows().isEmpty());
+        EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    }
+    dialog->mapTapped({{QStringLiteral("clan"), QVariant::fromValue<Clan*>(target)}});
+    ASSERT_EQ(dialog->raidableClans()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(dialog->raidableClans()->selectionModel()->selectedRows().first().row(), rowOf(dialog->dataSource(), target));
+}
+
+// Without horses nobody can ride: both sliders stop at 0 and the raid cannot be launched.
+TEST_F(RaidDialogTest, AClanWithoutHorsesCannotRaid)
+{
+    startGame(472, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(0);
+    auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->eliteSlider()->jointMaximum(), 0);
+    EXPECT_EQ(dialog->eliteSlider()->maximumValue(), 0);
+    EXPECT_EQ(dialog->regularSlider()->maximumValue(), 0);
+    dialog->regularSlider()->setValue(5);
+    EXPECT_EQ(dialog->regularSlider()->value(), 0);
+    ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+    clickRow(dialog->raidableClans(), 0);
+    EXPECT_FALSE(dialog->actionButton()->isEnabled());
+}
+
+// The herd raid: its own caption and button, the herd-raid targets, the herd raid's muster for
+// the regulars (still sharing the horses), and no helpers at all.
+TEST_F(RaidDialogTest, TheHerdRaidTakesItsOwnMusterAndAsksNoHelper)
+{
+    startGame(473, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setHorses(30);
+    auto* dialog = openDialog<HerdRaidDialogController>(screen_CattleRaid);
+    ASSERT_NE(dialog, nullptr) << "the herd-raid dialog is up on its own";
+    EXPECT_EQ(dialog->type(), type_CattleRaid);
+    EXPECT_EQ(dialog->screenIndex(), screen_CattleRaid);
+    EXPECT_EQ(dialog->caption()->text(), QStringLiteral("Herd Raid"));
+    EXPECT_EQ(dialog->actionButton()->title(0), QStringLiteral("HERD RAID"));
+    EXPECT_EQ(dialog->dataSource()->filter(), filter_HerdRaidableClans);
+    EXPECT_EQ(dialog->dataSource()->clans(), us.clansWeCanHerdRaid());
+    EXPECT_EQ(dialog->regularSlider()->baseMaximum(), us.musterFor(kDoCattleRaid));
+    EXPECT_LE(us.musterFor(kDoCattleRaid), 25);
+    EXPECT_EQ(dialog->eliteSlider()->jointMaximum(), us.horses() - 1);
+    EXPECT_TRUE(dialog->helperGroup()->isHidden());
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("helperClan")), 0);
+    const RaidDecisions::RaidLimits limits = RaidDecisions::raidLimits(us, type_CattleRaid);
+    EXPECT_EQ(dialog->regularSlider()->value(), std::min(limits.regular, limits.regularMax));
+}
+
+// A raid that arrives: the target chosen, the warriors set and the button pressed, the combat is
+// the game's battle against that clan and the battle screen shows our attack. A herd raid may
+// also end before any fight (unseen, the herds are driven off; seen, it is called off): then its
+// news shows instead, and another game is tried until one comes to blows.
+TEST_F(RaidDialogTest, ARaidSentFromTheDialogArrivesAsABattle)
+{
+    for (const int kind : {type_Raid, type_CattleRaid}) {
+        SCOPED_TRACE(kind == type_Raid ? "raid" : "herd raid");
+        bool fought = false;
+        for (quint32 seed = 474; seed < 484 && !fought; ++seed) {
+            Game& game = startGame(seed, 2);
+            playToFireSeason(game, seed);
+            PlayerClan& us = *PlayerClan::playerClan();
+            us.setWarriors(60);
+            us.setHorses(80);
+            RaidDialogController* dialog = kind == type_Raid ? openDialog<RaidDialogController>(screen_Raid)
+                                                             : openDialog<HerdRaidDialogController>(screen_CattleRaid);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+            Clan* target = dialog->dataSource()->clanAtRow(0);
+            // Close by, so that no clan on the trail can turn the raid aside.
+            target->setIsClose(true);
+            clickRow(dialog->raidableClans(), 0);
+            dialog->eliteSlider()->setValue(10);
+            dialog->regularSlider()->setValue(std::min(20, dialog->regularSlider()->maximumValue()));
+            const int elite = dialog->eliteSlider()->value();
+            const int regular = dialog->regularSlider()->value();
+            ASSERT_TRUE(dialog->actionButton()->isEnabled());
+            QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);  // a second tap sends nothing more
+            settle();
+            Combat* combat = game.battle();
+            ASSERT_NE(combat, nullptr) << "the raid is the game's battle";
+            EXPECT_EQ(combat->them().clan(), target);
+            EXPECT_EQ(combat->us().eliteWarriors(), elite);
+            EXPECT_EQ(combat->us().regularWarriors(), regular);
+            auto* battle = qobject_cast<BattleController*>(screen->installedScreen());
+            if (kind == type_CattleRaid && !battle) {
+                EXPECT_TRUE(screen->sceneName() == QLatin1String("news_HerdRaidWin") ||
+                            screen->sceneName() == QLatin1String("news_HerdRaidCancelled"))
+                    << screen->sceneName().toStdString();
+            } else {
+                ASSERT_NE(battle, nullptr) << "the battle screen is up";
+                fought = true;
+                EXPECT_FALSE(battle->weAreDefending()) << "our own attack";
+                EXPECT_EQ(battle->battle(), combat);
+                EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Raid);
+                SaveScreenshot(screen.get(), QStringLiteral("Raid-Battle-%1").arg(kind == type_Raid ? "raid" : "herd"));
+            }
+            screen.reset();
+            MapMaker::resetForTesting();
+            Game::reset();
+        }
+        EXPECT_TRUE(fought) << "a raid from the dialog came to a battle";
+    }
+}
+
+// A raid too small to go (no elite while the clan has warriors) is called off before it leaves:
+// no battle, and the news that says why is shown.
+TEST_F(RaidDialogTest, ARaidCalledOffShowsItsNewsInsteadOfABattle)
+{
+    Game& game = startGame(475, 2);
+    playToFireSeason(game, 475);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setHorses(50);
+    auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+    dialog->dataSource()->clanAtRow(0)->setIsClose(true);
+    clickRow(dialog->raidableClans(), 0);
+    dialog->eliteSlider()->setValue(0);
+    dialog->regularSlider()->setValue(10);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(qobject_cast<BattleController*>(screen->installedScreen()), nullptr) << "no battle";
+    EXPECT_EQ(screen->sceneName(), QStringLiteral("news_TooFewRaiders"));
+}
+
+// The raid and herd-raid dialogs on the tablet and the phone, for people to look at.
+TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        startGame(476, 2);
+        PlayerClan::playerClan()->setWarriors(40);
+        PlayerClan::playerClan()->setHorses(50);
+        auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+        if (!dialog->dataSource()->clans().isEmpty()) clickRow(dialog->raidableClans(), 0);
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Raid-Dialog-%1").arg(profile));
+        screen->cancelDialog();
+        settle();
+        auto* herd = openDialog<HerdRaidDialogController>(screen_CattleRaid);
+        ASSERT_NE(herd, nullptr);
+        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));
+        if (!herd->dataSource()->clans().isEmpty()) clickRow(herd->raidableClans(), 0);
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Raid-HerdDialog-%1").arg(profile));
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+}
+
+}  // namespace
