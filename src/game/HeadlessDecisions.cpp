@@ -19,6 +19,7 @@
 #include "playerclan/MissionDecisions.h"
 #include "playerclan/CaravanDecisions.h"
 #include "playerclan/PlayerClan.h"
+#include "playerclan/VentureDecisions.h"
 #include "playerclan/RaidDecisions.h"
 #include "playerclan/WarDecisions.h"
 #include "script/Chapter.h"
@@ -352,10 +353,10 @@ bool HeadlessTurnDriver::startVenture()
     if (open.empty()) return false;
     const std::shared_ptr<const Venture> venture = pickFrom(open);
     // The dialog's default leader: the best in the venture's skill among those who may lead it.
-    us.bestSkill(venture->skill(), venture->canBeKing() ? kVentureLeader : kVentureLeaderNotKing);
+    us.bestSkill(venture->skill(), VentureDecisions::leaderType(*venture));
     const int leader = us.bestPerson();
     if (leader < 1) return false;
-    const QString report = us.startVenture(venture, leader, true);
+    const QString report = VentureDecisions::start(us, venture, leader);
     if (!report.isEmpty()) Log::message(QStringLiteral("headless turn: venture %1: %2").arg(venture->ventureID(), report));
     HeadlessDecision begun{Kind::Venture, venture->ventureID()};
     begun.story = QStringLiteral("We began the venture %1, led by %2.").arg(venture->name().isEmpty() ? venture->ventureID() : venture->name(), StoryPerson(leader));

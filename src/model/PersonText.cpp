@@ -6,6 +6,7 @@
 #include "utilities/Log.h"
 #include "model/ModelLimits.h"
 #include "model/ModelWorld.h"
+#include "script/Chapter.h"
 #include "script/OSL.h"
 
 namespace {
@@ -72,8 +73,13 @@ StyledText Person::attributedTextFor(qint64 mask) const
             text.appendPlainDescription(QLatin1String(kSkillLevels[qMin(int(m_skills[s]), 6)]));
         }
     }
-    // A person without a deity (another clan's chief) has no deity line.
-    if ((mask & card_Deity) && m_deity != 0) {
+    // A person without a deity (another clan's chief) has no deity line; nor has one whose deity
+    // the chapter does not describe, which is a fault of the chapter's data.
+    const Chapter* chapter = (mask & card_Deity) && m_deity != 0 ? ModelWorld::shared().chapter() : nullptr;
+    const bool described = !chapter || chapter->infoForDeity(m_deity);
+    if ((mask & card_Deity) && m_deity != 0 && !described)
+        Log::message(QStringLiteral("%1 worships deity %2, which the chapter does not describe").arg(m_name).arg(m_deity));
+    if ((mask & card_Deity) && m_deity != 0 && described) {
         NewLine(text);
         if (m_deity != 502) {
             const bool past = isDead() && m_location != loc_MarriedOut && m_location != loc_Departed;

@@ -25,6 +25,7 @@
 #include "game/Venture.h"
 #include "model/Clan.h"
 #include "model/ModelLimits.h"
+#include "utilities/EnumNames.h"
 
 #include <QHash>
 #include <QSet>
@@ -46,6 +47,9 @@ class Person;
 constexpr int kRecap_COUNT = 4;
 // One food slot per turn of the year.
 constexpr int kFoodSlots = 11;
+
+// How a myth's ritual stands, as the myth lists mark it.
+VH_NAMED_ENUM(RitualStanding, ritual_NeverPerformed, ritual_Performed, ritual_PerformedRecently, ritual_Failed)
 
 // Purpose codes: among whom the leader lists and the best-skill search look.
 enum LeaderPurpose : int {
@@ -411,6 +415,11 @@ public:
     QString largerTempleFor(int deity) const;
     int maxTempleHP(int deity) const override;
     int canImproveTemple(int deity) const override;
+    // How damaged the deity's temple is, where the chapter's rules keep temple hit points:
+    // 0 whole (or no temple, or no hit points kept), 1 damaged, 2 heavily damaged (below half).
+    int templeDamage(int deity) const;
+    // The deity's shrine or temple has sprouted (the chapter's sprouting shrine).
+    bool templeSprouted(int deity) const;
     // The holy place of the deity becomes `size`, paid for: the build dialog's decision and the
     // headless player's. Enlarging it makes the clan known for its holy places and clears the
     // count of those lost since one was last built; reducing it does neither.
@@ -573,7 +582,8 @@ public:
     // The sacrifice as the sacrifice dialog makes it: for a blessing record of the deity's
     // sacrifice list (its "key", else its "name"), paid and decided by the die; when it succeeds
     // and the record names a "script", that script is queued to run at once. Answers the text.
-    QString performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds);
+    QString performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds, bool forceSuccess = false,
+                             bool* scriptQueued = nullptr);
     // The usual sacrifice of nothing, for the deity's next blessing; always succeeds.
     void normalSacrificeTo(int deity);
     // Cures (heals) sick (wounded) people for an offering of that value by the giver (5 the
@@ -598,6 +608,12 @@ public:
     int lastStartedRitualForMyth(int myth) const;
     int lastCompletedRitualForMyth(int myth) const;
     bool wasRitualPerformedThisYear() const;
+    // How the myth's ritual stands now (the mark the myth lists show): performed recently
+    // (completed within the years before a ritual may be repeated), performed long ago, failed
+    // (begun after its last completion within those years), or never.
+    RitualStanding ritualStandingForMyth(int myth) const;
+    // The same at time `now` (turns) from the turns last completed and begun (below 1: never).
+    static RitualStanding ritualStanding(int now, int completed, int started, int repeatYears);
     // Begins the ritual of the myth as the ritual dialog does: the clan goes to the other world
     // and the myth's scene is queued to run at once. Answers the scene queued, or a null string
     // (nothing done) when the ritual may not be performed or the myth has no scene.

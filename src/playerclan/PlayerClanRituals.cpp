@@ -99,3 +99,20 @@ QString PlayerClan::beginRitualForMyth(int myth)
     game.queueScript(info->script, kRitualSceneDelay);
     return info->script;
 }
+
+RitualStanding PlayerClan::ritualStanding(int now, int completed, int started, int repeatYears)
+{
+    // Years are whole: turns divided by the turns of a year, truncated.
+    RitualStanding standing = ritual_NeverPerformed;
+    if (completed >= 1) standing = (now - completed) / kTurnsPerYear <= repeatYears ? ritual_PerformedRecently : ritual_Performed;
+    // A ritual begun after its last completion, not long ago, failed.
+    if (started >= 1 && started > completed && (now - started) / kTurnsPerYear <= repeatYears) standing = ritual_Failed;
+    return standing;
+}
+
+RitualStanding PlayerClan::ritualStandingForMyth(int myth) const
+{
+    const Game& game = Game::sharedGame();
+    return ritualStanding(game.time(), lastCompletedRitualForMyth(myth), lastStartedRitualForMyth(myth),
+                          game.chapter().yearsBeforeRepeatingRitual());
+}

@@ -228,14 +228,16 @@ QString PlayerClan::sacrificeTo(int deity, const QString& effect, int goods, int
     return Game::replacePlaceholdersIn(text);
 }
 
-QString PlayerClan::performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds)
+QString PlayerClan::performSacrifice(int deity, const QVariantMap& blessing, int goods, int herds, bool forceSuccess,
+                                    bool* scriptQueued)
 {
     QString effect = blessing.value(Key("key")).toString();
     if (effect.isEmpty()) effect = blessing.value(Key("name")).toString();
-    const QString text = sacrificeTo(deity, effect, goods, herds, true, false);
+    const QString text = sacrificeTo(deity, effect, goods, herds, true, forceSuccess);
     const QString script = blessing.value(Key("script")).toString();
-    if (!script.isEmpty() && Game::integerVariable(Key("result")) != 0)
-        Game::sharedGame().queueScript(script, kEffectScriptDelay);
+    const bool queue = !script.isEmpty() && Game::integerVariable(Key("result")) != 0;
+    if (queue) Game::sharedGame().queueScript(script, kEffectScriptDelay);
+    if (scriptQueued) *scriptQueued = queue;
     return text;
 }
 

@@ -121,6 +121,24 @@ int PlayerClan::canImproveTemple(int deity) const
     return code;
 }
 
+int PlayerClan::templeDamage(int deity) const
+{
+    // Hit points exist only where the chapter's rules keep them.
+    if (templeSizeFor(deity) < 1 || !templeHP().has_value() || !Game::isMorvain()) return 0;
+    const int points = templeHitPoints(deity);
+    const int maximum = maxTempleHP(deity);
+    if (points >= maximum) return 0;
+    return points < maximum / 2 ? 2 : 1;
+}
+
+bool PlayerClan::templeSprouted(int deity) const
+{
+    // The chapter's sprouting shrine belongs to one deity and sprouts by a scene's variable.
+    constexpr int kSproutingDeity = 103;
+    const int size = templeSizeFor(deity);
+    return deity == kSproutingDeity && (size == 1 || size == 2) && Game::integerVariable(QStringLiteral("shrineSprouted")) != 0;
+}
+
 void PlayerClan::changeTempleSize(int size, int deity)
 {
     if (size > templeSizeFor(deity)) {

@@ -274,7 +274,7 @@ TEST_F(GameListTest, MythRowsTellKnowledgeOrTheRitualsFate)
         {"begun before its completion", 100, 95, 90, "RitualPerformedRecently", " (performed recently)"},
     };
     for (const Case& c : cases) {
-        const MythDataSource::RitualMark mark = MythDataSource::ritualMark(c.now, c.completed, c.started, R);
+        const MythDataSource::RitualMark mark = MythDataSource::markFor(PlayerClan::ritualStanding(c.now, c.completed, c.started, R));
         EXPECT_EQ(mark.image, QString::fromLatin1(c.image)) << c.what;
         EXPECT_EQ(mark.suffix, QString::fromLatin1(c.suffix)) << c.what;
     }

@@ -636,6 +636,53 @@ void endPictures()
 }
 }  // namespace
 
+// The person strip's marks: the selected card's frame, the divider between cards, the chief's
+// and a council member's office badges; and the venture list's running man.
+void personStripArt()
+{
+    write("Images/ClanMemberSelect_.png", QSize(86, 200), [](QPainter& p, QRectF r) {
+        p.setPen(QPen(kGold.darker(115), 3));
+        p.setBrush(QColor(0xE0, 0xB0, 0x40, 40));
+        p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    });
+    write("Images/VerticalLine_.png", QSize(3, 100), [](QPainter& p, QRectF r) {
+        QLinearGradient fade(r.topLeft(), r.bottomLeft());
+        fade.setColorAt(0, QColor(0x3B, 0x2A, 0x14, 0));
+        fade.setColorAt(0.5, QColor(0x3B, 0x2A, 0x14, 150));
+        fade.setColorAt(1, QColor(0x3B, 0x2A, 0x14, 0));
+        p.fillRect(QRectF(1, 0, 1, r.height()), fade);
+    });
+    const auto badge = [](QPainter& p, const QColor& fill) {
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(1.5, 1.5, 19, 19));
+    };
+    write("Images/ChiefOffice.png", QSize(22, 22), [&](QPainter& p, QRectF) {
+        badge(p, kGold);
+        // A torc for the chief.
+        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(6, 6, 10, 10), 200 * 16, 320 * 16);
+    });
+    write("Images/RingOffice.png", QSize(22, 22), [&](QPainter& p, QRectF) {
+        badge(p, kParchment);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x7A, 0x86, 0x90));
+        p.drawEllipse(QPointF(11, 11), 4.5, 4.5);
+    });
+    write("Images/VentureRunningMan_.png", QSize(24, 24), [](QPainter& p, QRectF) {
+        p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(14, 4.5), 2.5, 2.5);
+        p.setBrush(Qt::NoBrush);
+        // Body, a reaching arm and a trailing one, a striding leg and a kicking one.
+        p.drawLine(QPointF(13, 8), QPointF(10, 15));
+        p.drawPolyline(QList<QPointF>{{6, 10}, {12, 9}, {18, 12}});
+        p.drawPolyline(QList<QPointF>{{10, 15}, {15, 18}, {14, 23}});
+        p.drawPolyline(QList<QPointF>{{10, 15}, {7, 19}, {3, 19}});
+    });
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -657,6 +704,7 @@ int main(int argc, char** argv)
     scenePlaceholder();
     battleIcons();
     endPictures();
+    personStripArt();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
     return 0;
 }

@@ -1,76 +1,530 @@
-// The strip of person cells.
+// The strip of leader cards and the cards themselves.
 #include "ui/screens/PersonList.h"
 
+#include "game/Game.h"
 #include "model/Person.h"
+#include "platform/Dispatch.h"
+#include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/toolkit/AttributedString.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/GameUI.h"
-#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ScrollBarStyle.h"
+#include "ui/toolkit/SmallViews.h"
+#include "ui/toolkit/UIImage+Varnhol.h"
 #include "utilities/BlockScheduling.h"
 
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <cmath>
 
-PersonList::PersonList(QWidget* parent) : QScrollArea(parent)
+namespace personlist {
+
+// Where a card's parts go: the portrait at 4, 2; the name (or, on reorganize cards, the details)
+// from 107 down; the rune in the portrait's lower right corner.
+constexpr QRect kFaceFrame{4, 2, 78, 102};
+constexpr int kTextTop = 107;
+constexpr int kRuneSize = 22;
+constexpr int kRuneRightInset = 30;
+constexpr int kRuneTop = 82;
+constexpr int kBadgeInset = 6;
+constexpr int kCouncilBelowChief = 13;
+// The strip widens a selected card's frame by this much on each side when scrolling it into
+// view, and by a further amount in the reorganize dialog.
+constexpr int kSelectionMargin = 32;
+constexpr int kReorganizeSelectionMargin = 36;
+// The family bit of a card's details, which the script variable "showFamily" asks for once.
+constexpr qint64 kFamilyDetail = 0x20;
+constexpr double kDeferredFillDelay = 0.01;
+
+// A view that shows what lies behind it.
+void makeTransparent(QWidget* view)
 {
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("background: transparent;"));
-    m_content = new QWidget;
-    setWidget(m_content);
+    view->setAutoFillBackground(false);
+    QPalette pal = view->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        pal.setColor(role, Qt::transparent);
+    view->setPalette(pal);
 }
+
+// The details' font: the description font, a little smaller for the card's narrow column.
+QFont detailFont()
+{
+    QFont font = GameUI::descriptionFont();
+    font.setPointSizeF(font.pointSizeF() * 0.8);
+    return font;
+}
+
+QString councilWord(const char* text) { return Game::replacePlaceholdersIn(QString::fromLatin1(text)); }
+
+}  // namespace personlist
+
+// --- PersonCell ------------------------------------------------------------------------------------
+
+PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, bool forReorganize)
+    : QWidget(parent ? parent->content() : nullptr), m_parent(parent)
+{
+    m_face = new ImageView(QImage(), this);
+    m_face->setGeometry(personlist::kFaceFrame);
+    m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_deityRune = new ImageView(QImage(), this);
+    m_deityRune->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_detail = new QTextEdit;
+    m_detail->setReadOnly(true);
+    m_detail->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_detail->setFrameShape(QFrame::NoFrame);
+    m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No bar takes the narrow column's room; the details scroll by the wheel.
+    m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_detail->document()->setDocumentMargin(0);
+    personlist::makeTransparent(m_detail);
+    personlist::makeTransparent(m_detail->viewport());
+    m_detail->setFocusPolicy(Qt::NoFocus);
+    m_detail->setParent(this);
+    m_detail->viewport()->installEventFilter(this);
+
+    if (forReorganize) {
+        m_ringCheckbox = new CouncilCheckbox(this);
+        m_ringCheckbox->setAccessibleName(QStringLiteral("Clan circle"));
+        connect(m_ringCheckbox, &Checkbox::valueChanged, this, &PersonCell::ringChecked);
+        m_chiefCheckbox = new ChiefCheckbox(this);
+        m_chiefCheckbox->setAccessibleName(QStringLiteral("Chief"));
+        connect(m_chiefCheckbox, &Checkbox::valueChanged, this, &PersonCell::chiefChecked);
+    } else {
+        m_name = new QLabel(this);
+        m_name->setTextFormat(Qt::PlainText);
+        m_name->setFont(GameUI::listNameFont());
+        QPalette pal = m_name->palette();
+        pal.setColor(QPalette::WindowText, GameUI::adviceNameColor());
+        m_name->setPalette(pal);
+        m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_office = new ImageView(QImage(), this);
+        m_office->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_office->hide();
+    }
+    m_index = person.index();
+    if (!defer) setPersonDeferred(person);
+    layoutParts();
+}
+
+const Person* PersonCell::person() const
+{
+    if (m_parent)
+        for (const Person* p : m_parent->leaders())
+            if (p && p->index() == m_index) return p;
+    const PlayerClan* us = PlayerClan::playerClan();
+    return us ? us->findPerson(m_index) : nullptr;
+}
+
+void PersonCell::setPersonDeferred(const Person& person)
+{
+    m_initialized = true;
+    m_face->setImage(UIImageVarnhol::imageForPerson(person.index(), false));
+    if (m_name) m_name->setText(person.name());
+
+    const qint64 detail = m_parent ? m_parent->levelOfDetail() : 6;
+    const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
+    const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
+    m_detail->clear();
+    QTextCursor cursor(m_detail->document());
+    cursor.insertFragment(QTextDocumentFragment(document.get()));
+    m_detail->moveCursor(QTextCursor::Start);
+    QPalette pal = m_detail->palette();
+    pal.setColor(QPalette::Text, GameUI::labelColor());
+    m_detail->setPalette(pal);
+
+    if (forReorganize()) {
+        setAccessibleName(text.string());
+        setAccessibleDescription(QStringLiteral("double-tap for statement"));
+    } else {
+        updateAccessibility();
+    }
+    // A deity the chapter does not describe has no rune to show.
+    const bool described = Game::sharedGameExists() && Game::sharedGame().infoForDeity(person.deity());
+    const QString rune = described ? Game::sharedGame().runeForDeity(person.deity()) : QString();
+    m_deityRune->setImage(rune.isEmpty() ? QImage() : BundleImages::imageNamed(rune));
+    adaptToRing();
+}
+
+void PersonCell::adaptToRing()
+{
+    const Person* p = person();
+    if (!p) return;
+    if (!forReorganize()) {
+        const int seat = p->ringPosition();
+        if (seat == -1) {
+            m_office->hide();
+        } else {
+            m_office->setImage(BundleImages::imageNamed(seat == 1 ? QStringLiteral("ChiefOffice") : QStringLiteral("RingOffice")));
+            m_office->show();
+        }
+        layoutParts();
+        return;
+    }
+    const int w = m_parent ? m_parent->workingRingIndex(m_index) : -1;
+    const bool chiefVacant = m_parent && m_parent->chiefHasVacancy();
+    const bool ringVacant = m_parent && m_parent->ringHasVacancy();
+    QString value;
+    if (w == -1) {
+        m_chiefCheckbox->setVisible(p->ineligible() == 0 && p->ineligibleChief() == 0);
+        m_chiefCheckbox->setEnabled(chiefVacant);
+        m_chiefCheckbox->setSelected(false);
+        m_ringCheckbox->setSelected(false);
+        m_ringCheckbox->setVisible(p->ineligible() == 0);
+        m_ringCheckbox->setEnabled(ringVacant);
+        value = personlist::councilWord("not on the <.council>");
+    } else {
+        m_ringCheckbox->show();
+        m_ringCheckbox->setEnabled(true);
+        m_ringCheckbox->setSelected(true);
+        m_chiefCheckbox->setVisible(p->ineligibleChief() == 0);
+        m_chiefCheckbox->setEnabled(chiefVacant || w == 0);
+        m_chiefCheckbox->setSelected(w == 0);
+        value = w == 0 ? QStringLiteral("chief") : personlist::councilWord("<.council> member");
+    }
+    setProperty("accessibilityValue", value);
+    layoutParts();
+}
+
+void PersonCell::chiefChecked()
+{
+    if (m_parent && m_parent->reorganizeDialog())
+        m_parent->reorganizeDialog()->chiefCheckedFor(m_index, m_chiefCheckbox->isSelected());
+}
+
+void PersonCell::ringChecked()
+{
+    if (m_parent && m_parent->reorganizeDialog())
+        m_parent->reorganizeDialog()->ringCheckedFor(m_index, m_ringCheckbox->isSelected());
+}
+
+void PersonCell::accessibilityIncrement()
+{
+    if (!forReorganize() || !m_parent || !m_parent->reorganizeDialog()) return;
+    PersonListRingEditor* dialog = m_parent->reorganizeDialog();
+    if (m_chiefCheckbox->isEnabled()) {
+        if (m_ringCheckbox->isSelected()) {
+            m_chiefCheckbox->setSelected(true);
+            dialog->chiefCheckedFor(m_index, true);
+        } else {
+            m_ringCheckbox->setSelected(true);
+            dialog->ringCheckedFor(m_index, true);
+        }
+    } else if (m_ringCheckbox->isEnabled() && !m_ringCheckbox->isSelected()) {
+        m_ringCheckbox->setSelected(true);
+        dialog->ringCheckedFor(m_index, true);
+    }
+}
+
+void PersonCell::accessibilityDecrement()
+{
+    if (!forReorganize() || !m_parent || !m_parent->reorganizeDialog()) return;
+    PersonListRingEditor* dialog = m_parent->reorganizeDialog();
+    if (m_chiefCheckbox->isEnabled()) {
+        if (m_chiefCheckbox->isSelected()) {
+            m_chiefCheckbox->setSelected(false);
+            dialog->chiefCheckedFor(m_index, false);
+        } else {
+            m_ringCheckbox->setSelected(false);
+            dialog->ringCheckedFor(m_index, false);
+        }
+    } else if (m_ringCheckbox->isEnabled()) {
+        m_ringCheckbox->setSelected(false);
+        dialog->ringCheckedFor(m_index, false);
+    }
+}
+
+void PersonCell::updateAccessibility()
+{
+    if (!m_name) return;
+    const Person* p = person();
+    QString office;
+    if (p && p->ringPosition() == 1) office = QStringLiteral("Chief");
+    else if (p && p->ringPosition() != -1) office = personlist::councilWord("<.council> member");
+    setAccessibleName(QStringLiteral("%1.\n%2.\n%3.\n%4")
+                          .arg(m_name->text(), m_detail->toPlainText(), office,
+                               m_selected ? QStringLiteral("chosen leader") : QString()));
+}
+
+void PersonCell::setSelected(bool selected)
+{
+    if (selected == m_selected) return;
+    m_selected = selected;
+    updateAccessibility();
+    update();
+}
+
+void PersonCell::layoutParts()
+{
+    const int c = width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
+    m_deityRune->setGeometry(c - personlist::kRuneRightInset, personlist::kRuneTop, personlist::kRuneSize, personlist::kRuneSize);
+    int textTop = personlist::kTextTop;
+    if (forReorganize()) {
+        const QSize chief = m_chiefCheckbox->sizeHint();
+        m_chiefCheckbox->setGeometry(c - chief.width() - personlist::kBadgeInset, 0, chief.width(), chief.height());
+        const QSize ring = m_ringCheckbox->sizeHint();
+        m_ringCheckbox->setGeometry(c - ring.width() - personlist::kBadgeInset, chief.height() + personlist::kCouncilBelowChief,
+                                    ring.width(), ring.height());
+    } else {
+        const QSize badge = m_office->sizeHint();
+        m_office->setGeometry(c - badge.width() - personlist::kBadgeInset, 0, badge.width(), badge.height());
+        const int nameHeight = m_name->fontMetrics().height() + 2;
+        m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
+        textTop += nameHeight;
+    }
+    m_detail->setGeometry(0, textTop, c, std::max(0, height() - textTop));
+}
+
+void PersonCell::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutParts();
+}
+
+void PersonCell::paintEvent(QPaintEvent*)
+{
+    // A card beyond the screen's width is filled the first time it is drawn.
+    if (!m_initialized && !m_fillScheduled) {
+        m_fillScheduled = true;
+        QPointer<PersonCell> self(this);
+        RunBlockAfterDelay([self] {
+            if (!self) return;
+            if (const Person* p = self->person()) self->setPersonDeferred(*p);
+        }, personlist::kDeferredFillDelay);
+    }
+    if (!m_selected) return;
+    QPainter p(this);
+    const QImage frame = BundleImages::imageNamed(QStringLiteral("ClanMemberSelect_"));
+    if (!frame.isNull()) {
+        p.drawImage(QRectF(rect()), frame);
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(GameUI::adviceNameColor(), 3));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+}
+
+bool PersonCell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_detail->viewport() && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
+    return QWidget::eventFilter(watched, event);
+}
+
+void PersonCell::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (m_parent && rect().contains(event->position().toPoint())) m_parent->setSelectedLeader(m_index);
+}
+
+// --- PersonList ----------------------------------------------------------------------------------
+
+PersonList::PersonList(QWidget* parent) : QWidget(parent)
+{
+    m_scroller = new LenientScroller(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidgetResizable(false);
+    personlist::makeTransparent(m_scroller);
+    personlist::makeTransparent(m_scroller->viewport());
+    ScrollBarStyle::styleBars(m_scroller);
+    m_content = new QWidget;
+    personlist::makeTransparent(m_content);
+    m_scroller->setWidget(m_content);
+    m_scroller->viewport()->installEventFilter(this);
+
+    const double width = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
+    if (width > 0) m_cellWidth = width;
+    if (GameUI::smallLayout()) {
+        m_left /= 2;
+        m_right /= 2;
+    }
+    if (Game::sharedGameExists() && Game::integerVariable(QStringLiteral("showFamily")) != 0) {
+        m_levelOfDetail |= personlist::kFamilyDetail;
+        Game::setVariableToInteger(QStringLiteral("showFamily"), 0);
+    }
+}
+
+QAbstractScrollArea* PersonList::scroller() const { return m_scroller; }
+
+PersonList::~PersonList() = default;
 
 void PersonList::setLeaders(const QList<Person*>& leaders)
 {
-    m_leaders = leaders;
-    // Cells are kept per person, so a new order of the same people moves them.
-    QList<StandardButton*> cells;
-    for (Person* person : leaders) {
-        StandardButton* cell = nullptr;
-        for (StandardButton* c : m_cells)
-            if (c && c->property("person").value<void*>() == person) cell = c;
-        if (!cell) {
-            cell = new StandardButton(m_content);
-            cell->setProperty("person", QVariant::fromValue<void*>(person));
-            cell->setTitleColor(GameUI::textColor(), 0);
-            cell->setTitleColor(GameUI::valueColor(), 4);
-            const int index = person->index();
-            connect(cell, &QAbstractButton::clicked, this, [this, index] { setSelectedLeader(index); });
-            cell->show();
-        }
-        cell->setTitle(person->name(), 0);
-        cell->setToolTip(m_shownSkill > 0 ? QString::number(std::lround(person->skill(m_shownSkill))) : QString());
-        cell->setSelected(person->index() == m_selected);
-        cells.append(cell);
+    if (!m_built) {
+        m_leaders = leaders;
+        m_built = true;
+        createChildViews();
+        return;
     }
-    for (StandardButton* c : m_cells)
-        if (!cells.contains(c)) c->deleteLater();
-    m_cells = cells;
-    layoutCells();
+    // The same people in a new order: the cards that moved slide to their new places.
+    const int height = std::max(1, scroller()->viewport()->height());
+    for (int i = 0; i < leaders.size(); ++i) {
+        if (i < m_leaders.size() && m_leaders[i] == leaders[i]) continue;
+        PersonCell* cell = leaders[i] ? cellForPersonIndex(leaders[i]->index()) : nullptr;
+        if (!cell) continue;
+        const QRect target(int(m_left + (m_cellWidth + m_dividerWidth) * i), cell->y(), int(m_cellWidth), height);
+        auto* slide = new QPropertyAnimation(cell, "geometry", cell);
+        slide->setDuration(std::max(0, int(std::lround(GameUI::standardDuration() * 1000))));
+        slide->setStartValue(cell->geometry());
+        slide->setEndValue(target);
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    m_leaders = leaders;
+    QList<QPointer<PersonCell>> ordered;
+    for (Person* person : leaders)
+        if (PersonCell* cell = person ? cellForPersonIndex(person->index()) : nullptr) ordered.append(cell);
+    m_cells = ordered;
 }
 
-void PersonList::setLeft(qint64 margin)
+void PersonList::createChildViews()
 {
-    m_left = margin;
-    layoutCells();
+    const double screenWidth = GameUI::screenWidth();
+    const int height = std::max(1, scroller()->viewport()->height());
+    double x = double(m_left);
+    bool seeking = m_selectedLeader > 0;
+    PersonCell* selected = nullptr;
+    for (int i = 0; i < m_leaders.size(); ++i) {
+        PersonCell* made = createChildView(i, int(x), !(x < screenWidth || seeking));
+        if (made && made->index() == m_selectedLeader && m_selectedLeader > 0) {
+            selected = made;
+            seeking = false;
+        }
+        x += m_cellWidth;
+        if (i + 1 < m_leaders.size()) {
+            auto* divider = new ImageView(BundleImages::imageNamed(QStringLiteral("VerticalLine_")), m_content);
+            const int w = std::max(1, divider->sizeHint().width());
+            divider->setGeometry(int(x), 0, w, height);
+            divider->setAttribute(Qt::WA_TransparentForMouseEvents);
+            divider->show();
+            if (m_dividers.isEmpty()) m_dividerWidth = w;
+            m_dividers.append(divider);
+            x += m_dividerWidth;
+        }
+    }
+    m_content->resize(int(std::ceil(x + double(m_right))), height);
+    if (selected) static_cast<QScrollArea*>(scroller())->ensureWidgetVisible(selected, 0, 0);
 }
 
-void PersonList::layoutCells()
+PersonCell* PersonList::createChildView(int position, int x, bool defer)
 {
-    const int h = std::max(40, viewport()->height());
-    for (int i = 0; i < m_cells.size(); ++i) m_cells[i]->setGeometry(int(m_left) + i * kCellWidth, 0, kCellWidth - 4, h);
-    m_content->resize(int(m_left) + int(m_cells.size()) * kCellWidth, h);
+    if (position >= m_leaders.size() || !m_leaders[position]) return nullptr;
+    auto* cell = new PersonCell(*m_leaders[position], defer, this, m_reorganizeDialog != nullptr);
+    cell->setSelected(cell->index() == m_selectedLeader);
+    cell->setGeometry(x, 0, int(m_cellWidth), std::max(1, scroller()->viewport()->height()));
+    cell->show();
+    m_cells.append(cell);
+    return cell;
+}
+
+void PersonList::layoutStrip()
+{
+    // The cards and dividers take the strip's height (those made before the strip was laid out
+    // too).
+    const int height = std::max(1, scroller()->viewport()->height());
+    for (const QPointer<PersonCell>& cell : m_cells)
+        if (cell && cell->height() != height) cell->setGeometry(cell->x(), cell->y(), cell->width(), height);
+    for (QWidget* divider : m_dividers)
+        if (divider->height() != height) divider->setGeometry(divider->x(), divider->y(), divider->width(), height);
+    m_content->resize(m_content->width(), height);
+}
+
+void PersonList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroller->setGeometry(rect());
+    layoutStrip();
+}
+
+bool PersonList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroller->viewport() && event->type() == QEvent::Resize) layoutStrip();
+    return QWidget::eventFilter(watched, event);
+}
+
+PersonCell* PersonList::cellForPersonIndex(int index) const
+{
+    for (const QPointer<PersonCell>& cell : m_cells)
+        if (cell && cell->index() == index) return cell;
+    return nullptr;
+}
+
+PersonCell* PersonList::cellAt(int position) const
+{
+    return position >= 0 && position < m_cells.size() ? m_cells[position].data() : nullptr;
+}
+
+PersonCell* PersonList::selectedCell() const { return m_selectedLeader >= 1 ? cellForPersonIndex(m_selectedLeader) : nullptr; }
+
+QRect PersonList::selectedFrame() const
+{
+    PersonCell* cell = selectedCell();
+    return cell ? QRect(cell->mapTo(this, QPoint(0, 0)), cell->size()) : QRect();
 }
 
 void PersonList::setSelectedLeader(int index)
 {
-    m_selected = index;
-    for (int i = 0; i < m_cells.size(); ++i) {
-        const bool chosen = m_leaders[i]->index() == index;
-        m_cells[i]->setSelected(chosen);
-        if (chosen) ensureWidgetVisible(m_cells[i]);
+    if (index != m_selectedLeader) GameUI::hideAllDescriptions();
+    m_selectedLeader = index;
+    double delay = 0;
+    auto* area = static_cast<QScrollArea*>(scroller());
+    for (const QPointer<PersonCell>& cell : m_cells) {
+        if (!cell) continue;
+        const bool chosen = cell->index() == index;
+        cell->setSelected(chosen);
+        if (!chosen) continue;
+        QRect frame = cell->geometry().adjusted(-personlist::kSelectionMargin, 0, personlist::kSelectionMargin, 0);
+        if (m_reorganizeDialog) {
+            frame.adjust(-personlist::kReorganizeSelectionMargin, 0, personlist::kReorganizeSelectionMargin, 0);
+            const int offset = area->horizontalScrollBar()->value();
+            const QRect inList = frame.translated(-offset, 0);
+            const bool pastEdge = inList.left() < 0 || inList.right() > width();
+            if (pastEdge && offset > 0 && offset + width() < m_content->width()) delay = GameUI::standardDuration();
+        } else if (frame.x() < 0) {
+            frame.moveLeft(0);
+        }
+        area->ensureVisible(frame.center().x(), frame.center().y(), frame.width() / 2, 0);
     }
     QPointer<PersonList> self(this);
     RunBlockAfterDelay([self, index] {
         if (self && self->m_delegate) self->m_delegate(index);
-    }, 0);
+    }, delay);
+}
+
+void PersonList::setChiefHasVacancy(bool vacancy)
+{
+    m_chiefHasVacancy = vacancy;
+    if (vacancy) m_ringHasVacancy = true;
+    tellCellsToAdapt();
+}
+
+void PersonList::setRingHasVacancy(bool vacancy)
+{
+    m_ringHasVacancy = vacancy;
+    tellCellsToAdapt();
+}
+
+void PersonList::tellCellsToAdapt()
+{
+    for (const QPointer<PersonCell>& cell : m_cells)
+        if (cell && cell->initialized()) cell->adaptToRing();
+}
+
+int PersonList::workingRingIndex(int personIndex) const
+{
+    return m_reorganizeDialog ? m_reorganizeDialog->workingRingIndex(personIndex) : -1;
+}
+
+void PersonList::flashScrollIndicators()
+{
+    // The strip's bar is always shown while there is more to scroll to.
+    m_scroller->horizontalScrollBar()->update();
 }

@@ -1,52 +1,164 @@
-// The horizontal strip of person cells from which a leader is picked: one cell per person (the
-// person's name, selectable), a left margin, a level of detail, and the person chosen. A new
-// order of the same people moves their cells. Selecting a person tells the delegate with the
-// person's index on the next turn of the main queue.
-//
-// Stand-in: the management screens' full person cell (portrait, skills by level of detail) has
-// not landed; these cells show the name and the sort skill's value and keep the flags.
+// The horizontal strip of leader cards from which the player picks a clan member: the leader
+// chooser picks who leads an action from it, and the reorganize dialog puts people on the
+// council and makes one of them chief through the chief and council checkboxes its cards carry.
+// Each card (PersonCell) shows the person's portrait, name or office, deity rune and a
+// scrolling text of details; cards beyond the screen's width are filled the first time they are
+// drawn. The strip keeps one selected person and tells its delegate of every choice.
 #pragma once
+
 
 #include <QList>
 #include <QPointer>
-#include <QScrollArea>
+#include <QRect>
+#include <QWidget>
 #include <functional>
 
+class ChiefCheckbox;
+class QAbstractScrollArea;
+class CouncilCheckbox;
+class ImageView;
 class Person;
-class StandardButton;
+class PersonList;
+class QLabel;
+class QTextEdit;
 
-class PersonList : public QScrollArea {
+// What the reorganize dialog answers the strip's cards: where a person sits on the council
+// being edited, and the ticks of the two checkboxes.
+class PersonListRingEditor {
+public:
+    virtual ~PersonListRingEditor() = default;
+    // 0 the chief's seat, 1 to 6 a council seat, -1 not on the working council.
+    virtual int workingRingIndex(int personIndex) const = 0;
+    virtual void chiefCheckedFor(int personIndex, bool selected) = 0;
+    virtual void ringCheckedFor(int personIndex, bool selected) = 0;
+};
+
+class PersonCell : public QWidget {
+    Q_OBJECT
+public:
+    // A card for `person` in `parent`'s strip; `defer` leaves its content to its first drawing.
+    PersonCell(const Person& person, bool defer, PersonList* parent, bool forReorganize);
+
+    int index() const { return m_index; }
+    bool selected() const { return m_selected; }
+    bool initialized() const { return m_initialized; }
+    bool forReorganize() const { return m_chiefCheckbox != nullptr; }
+    void setSelected(bool selected);
+    // Fills the portrait, name, details, rune and office of the person.
+    void setPersonDeferred(const Person& person);
+    // Shows the office badge, or the reorganize checkboxes, for where the person sits.
+    void adaptToRing();
+
+    // The adjustable form for assistive technology (reorganize cards).
+    void accessibilityIncrement();
+    void accessibilityDecrement();
+
+    ImageView* face() const { return m_face; }
+    ImageView* deityRune() const { return m_deityRune; }
+    ImageView* office() const { return m_office; }
+    QLabel* name() const { return m_name; }
+    QTextEdit* detail() const { return m_detail; }
+    ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
+    CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A touch on the details selects the card's person.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void chiefChecked();
+    void ringChecked();
+    void updateAccessibility();
+    void layoutParts();
+    const Person* person() const;
+
+    PersonList* m_parent = nullptr;
+    int m_index = 0;
+    bool m_selected = false;
+    bool m_initialized = false;
+    bool m_fillScheduled = false;
+    ImageView* m_face = nullptr;
+    ImageView* m_deityRune = nullptr;
+    ImageView* m_office = nullptr;
+    QLabel* m_name = nullptr;
+    QTextEdit* m_detail = nullptr;
+    ChiefCheckbox* m_chiefCheckbox = nullptr;
+    CouncilCheckbox* m_ringCheckbox = nullptr;
+};
+
+class PersonList : public QWidget {
     Q_OBJECT
 public:
     explicit PersonList(QWidget* parent = nullptr);
+    ~PersonList() override;
 
+    // The first call builds the cards; later calls move the existing cards to the new order
+    // (the same people: a person new to the strip gets no card).
     void setLeaders(const QList<Person*>& leaders);
     const QList<Person*>& leaders() const { return m_leaders; }
-    // Selects the person of that index (scrolled into view) and tells the delegate.
+    // Selects the person of that index, scrolls the card into view and tells the delegate.
     void setSelectedLeader(int index);
-    int selectedLeader() const { return m_selected; }
+    int selectedLeader() const { return m_selectedLeader; }
+    // The selected person's card (none when nobody above index 0 is selected) and its bounds in
+    // the strip's coordinates (empty when none).
+    PersonCell* selectedCell() const;
+    QRect selectedFrame() const;
+
     qint64 levelOfDetail() const { return m_levelOfDetail; }
     void setLevelOfDetail(qint64 flags) { m_levelOfDetail = flags; }
     qint64 left() const { return m_left; }
-    void setLeft(qint64 margin);
+    void setLeft(qint64 margin) { m_left = margin; }
+    qint64 right() const { return m_right; }
+    void setRight(qint64 margin) { m_right = margin; }
     void setDelegate(std::function<void(int)> delegate) { m_delegate = std::move(delegate); }
-    // The skill whose value the cells show (0: none).
-    void setShownSkill(int skill) { m_shownSkill = skill; }
-    void flashScrollIndicators() {}
+    void setReorganizeDialog(PersonListRingEditor* dialog) { m_reorganizeDialog = dialog; }
+    PersonListRingEditor* reorganizeDialog() const { return m_reorganizeDialog; }
+    double cellWidth() const { return m_cellWidth; }
+    double dividerWidth() const { return m_dividerWidth; }
 
-    // The cell of the person at `position` in the strip.
-    StandardButton* cellAt(int position) const { return m_cells.value(position); }
-    static constexpr int kCellWidth = 86;
+    bool chiefHasVacancy() const { return m_chiefHasVacancy; }
+    bool ringHasVacancy() const { return m_ringHasVacancy; }
+    // A vacant chief's seat also leaves a council seat free.
+    void setChiefHasVacancy(bool vacancy);
+    void setRingHasVacancy(bool vacancy);
+    void tellCellsToAdapt();
+    int workingRingIndex(int personIndex) const;
+
+    void flashScrollIndicators();
+    // The card of that person, or none.
+    PersonCell* cellForPersonIndex(int index) const;
+    // The card at `position` in the strip's order, or none.
+    PersonCell* cellAt(int position) const;
+    QWidget* content() const { return m_content; }
+    // The sideways scrolling view that holds the cards.
+    QAbstractScrollArea* scroller() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void layoutCells();
+    void createChildViews();
+    PersonCell* createChildView(int position, int x, bool defer);
+    void layoutStrip();
 
     QWidget* m_content = nullptr;
+    class LenientScroller* m_scroller = nullptr;
     QList<Person*> m_leaders;
-    QList<StandardButton*> m_cells;
+    QList<QPointer<PersonCell>> m_cells;
+    QList<QWidget*> m_dividers;
     std::function<void(int)> m_delegate;
-    int m_selected = -1;
-    qint64 m_levelOfDetail = 0;
+    PersonListRingEditor* m_reorganizeDialog = nullptr;
+    int m_selectedLeader = -1;
+    qint64 m_levelOfDetail = 6;
     qint64 m_left = 8;
-    int m_shownSkill = 0;
+    qint64 m_right = 8;
+    double m_cellWidth = 86;
+    double m_dividerWidth = 0;
+    bool m_chiefHasVacancy = false;
+    bool m_ringHasVacancy = false;
+    bool m_built = false;
 };

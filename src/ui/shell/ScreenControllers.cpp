@@ -9,6 +9,9 @@
 #include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/dialogs/ReorganizeDialogController.h"
+#include "ui/dialogs/SacrificeDialogController.h"
+#include "ui/dialogs/VentureDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/dialogs/WarriorsDialogController.h"
@@ -62,6 +65,9 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("SagaScreenController"), [] { return new SagaScreenController(); });
         made.insert(QStringLiteral("LoreScreenController"), [] { return new LoreScreenController(); });
         made.insert(QStringLiteral("MythDialogController"), [] { return new MythDialogController(); });
+        made.insert(QStringLiteral("ReorganizeDialogController"), [] { return new ReorganizeDialogController(); });
+        made.insert(QStringLiteral("VentureDialogController"), [] { return new VentureDialogController(); });
+        made.insert(QStringLiteral("SacrificeDialogController"), [] { return new SacrificeDialogController(); });
         made.insert(QStringLiteral("WarScreenController"), [] { return new WarScreenController(); });
         made.insert(QStringLiteral("WarriorsDialogController"), [] { return new WarriorsDialogController(); });
         made.insert(QStringLiteral("FortifyDialogController"), [] { return new FortifyDialogController(); });

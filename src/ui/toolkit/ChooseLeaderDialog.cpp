@@ -65,7 +65,8 @@ ChooseLeaderDialog::ChooseLeaderDialog(QWidget* parent) : QWidget(parent)
     m_filter = new ListFilter(m_content);
     m_filter->setFixedHeight(36);
     m_list = new PersonList(m_content);
-    m_list->setFixedHeight(96);
+    // A card: the portrait, the name and a few lines of details.
+    m_list->setFixedHeight(GameUI::smallLayout() ? 190 : 220);
     m_chooseButton = new StandardButton(m_content);
     m_chooseButton->setTitle(QStringLiteral("CHOOSE"), ControlButton::Normal);
     m_chooseButton->setTitleColor(GameUI::textColor(), ControlButton::Normal);
@@ -100,7 +101,6 @@ void ChooseLeaderDialog::setCaption(const QString& caption, const OSLValue& lead
 
     const int sortSkill = skill == kSpiritHuntSkill ? 7 : skill;
     sortBySkill(people, sortSkill);
-    m_list->setShownSkill(sortSkill);
     m_list->setLeaders(people);
     m_filter->segments()->setValue(sortSkill - 1);
     m_list->setDelegate([this](int index) { leaderChosen(index); });
@@ -149,10 +149,8 @@ void ChooseLeaderDialog::filterChanged()
     QList<Person*> people = m_list->leaders();
     if (quint64(v + 1) < 8u) {
         sortBySkill(people, int(v + 1));
-        m_list->setShownSkill(int(v + 1));
     } else {
         sortByPersonName(people);
-        m_list->setShownSkill(0);
     }
     m_list->setLeaders(people);
 }

@@ -156,12 +156,7 @@ void DeityDataSource::fillDeity(int deity, ListCell& cell) const
     // neither points nor damage.
     const bool havePoints = us->templeHP().has_value();
     if (g_showTempleHitPoints && size > 0 && havePoints) name += QStringLiteral(" %1").arg(us->templeHitPoints(deity));
-    int damage = 0;
-    if (size > 0 && havePoints && Game::isMorvain()) {
-        const int points = us->templeHitPoints(deity);
-        const int maximum = us->maxTempleHP(deity);
-        if (points < maximum) damage = points < maximum / 2 ? 2 : 1;
-    }
+    const int damage = us->templeDamage(deity);
     cell.mainText = name;
     cell.mainTextStruckThrough = us->deityDead(deity) && Game::integerVariable(QStringLiteral("noStrikethrough")) == 0;
     if (cell.icon) cell.icon->show(game.runeForDeity(deity));
@@ -175,8 +170,7 @@ void DeityDataSource::fillDeity(int deity, ListCell& cell) const
                                          {"Rune_GreatTemple_", "Great Temple"}};
         static constexpr double kAlpha[] = {1.0, 0.5, 0.25};
         static constexpr const char* kDamage[] = {"", "Damaged ", "Heavily Damaged "};
-        const bool sprouted = deity == 103 && Game::integerVariable(QStringLiteral("shrineSprouted")) != 0;
-        if (sprouted && (size == 1 || size == 2)) {
+        if (us->templeSprouted(deity)) {
             cell.secondaryIcon->show(size == 2 ? QStringLiteral("Rune_Temple_Sprouted") : QStringLiteral("Rune_Shrine_Sprouted"));
             label += size == 2 ? QStringLiteral(" (Sprouted Temple)") : QStringLiteral(" (Sprouted Shrine)");
         } else if (size >= 1 && size <= 3) {

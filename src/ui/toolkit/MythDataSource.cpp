@@ -7,18 +7,15 @@
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 
-MythDataSource::RitualMark MythDataSource::ritualMark(int now, int completed, int started, int repeatYears)
+MythDataSource::RitualMark MythDataSource::markFor(RitualStanding standing)
 {
-    RitualMark mark;
-    // Years are whole: turns divided by the turns of a year, truncated.
-    if (completed >= 1) {
-        if ((now - completed) / kTurnsPerYear <= repeatYears) mark = {QStringLiteral("RitualPerformedRecently"), QStringLiteral(" (performed recently)")};
-        else mark = {QStringLiteral("RitualPerformed"), QStringLiteral(" (performed)")};
+    switch (standing) {
+    case ritual_PerformedRecently: return {QStringLiteral("RitualPerformedRecently"), QStringLiteral(" (performed recently)")};
+    case ritual_Performed: return {QStringLiteral("RitualPerformed"), QStringLiteral(" (performed)")};
+    case ritual_Failed: return {QStringLiteral("RitualFailed"), QStringLiteral(" (failed)")};
+    case ritual_NeverPerformed: break;
     }
-    // A ritual begun after its last completion, not long ago, failed.
-    if (started >= 1 && started > completed && (now - started) / kTurnsPerYear <= repeatYears)
-        mark = {QStringLiteral("RitualFailed"), QStringLiteral(" (failed)")};
-    return mark;
+    return {};
 }
 
 void MythDataSource::setMyths(const QList<int>& myths)
@@ -58,9 +55,7 @@ void MythDataSource::fillCell(int row, ListCell& cell) const
         cell.mainText = info->questName;
         cell.accessibilityLabel = info->questName;
         if (cell.icon) cell.icon->show(game.runeForDeity(info->icon));
-        const RitualMark mark = ritualMark(game.time(), us->lastCompletedRitualForMyth(info->key),
-                                           us->lastStartedRitualForMyth(info->key),
-                                           game.chapter().yearsBeforeRepeatingRitual());
+        const RitualMark mark = markFor(us->ritualStandingForMyth(info->key));
         if (cell.tertiaryIcon) {
             if (mark.image.isEmpty()) cell.tertiaryIcon->hidden = true;
             else cell.tertiaryIcon->show(mark.image);

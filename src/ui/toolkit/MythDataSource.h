@@ -2,6 +2,7 @@
 // (with whether each ritual was performed recently, long ago, or failed).
 #pragma once
 
+#include "playerclan/PlayerClan.h"
 #include "ui/toolkit/BaseDataSource.h"
 
 struct MythInfo;
@@ -21,14 +22,13 @@ public:
     int mythForRow(int row) const;
     const MythInfo* mythInfoForRow(int row) const;
 
-    // A ritual's mark at time `now` (turns): the image of the third icon (empty: hidden) and
-    // the suffix of the spoken quest name, from the turns it was last completed and begun
-    // (below 1: never) and the years before a ritual may be repeated.
+    // How a ritual's standing (the player clan's answer) shows: the image of the third icon
+    // (empty: hidden) and the suffix of the spoken quest name.
     struct RitualMark {
         QString image;
         QString suffix;
     };
-    static RitualMark ritualMark(int now, int completed, int started, int repeatYears);
+    static RitualMark markFor(RitualStanding standing);
 
     int numberOfRows() const override { return int(m_myths.size()); }
     void fillCell(int row, ListCell& cell) const override;

@@ -1,0 +1,148 @@
+// The effect dialogs' shared rows.
+#include "ui/dialogs/EffectsDialogController.h"
+
+#include "playerclan/PlayerClan.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace effectsdialog {
+
+constexpr int kMarkerSize = 20;
+
+QString countText(int n, const char* none, const char* one, const char* many)
+{
+    if (n <= 0) return QString::fromLatin1(none);
+    if (n == 1) return QString::fromLatin1(one);
+    return QString::fromLatin1(many).arg(n);
+}
+
+}  // namespace effectsdialog
+
+EffectsDialogController::EffectsDialogController(const QString& layoutName, QWidget* parent)
+    : ManagementDialogController(layoutName, parent)
+{
+    const bool big = GameUI::bigLayout();
+    const double adjustment = std::max(0.0, GameUI::constant(QStringLiteral("effectsAdjustment")));
+    const int side = (big ? 28 : 12) + int(adjustment);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(side, (big ? 16 : 6) + int(adjustment), side, big ? 28 : 8);
+    page->setSpacing(big ? 8 : 3);
+
+    auto* top = new QHBoxLayout();
+    m_rune = new ImageView(QImage(), this);
+    m_rune->setFixedSize(big ? 36 : 26, big ? 36 : 26);
+    top->addWidget(m_rune, 0, Qt::AlignVCenter);
+    m_caption = new StandardLabel(this);
+    QFont captionFont = GameUI::boldTextFont();
+    captionFont.setPointSizeF(captionFont.pointSizeF() * (big ? 1.4 : 1.1));
+    m_caption->setFont(captionFont);
+    m_caption->setTextColor(ManagementController::inkColor());
+    top->addWidget(m_caption, 1, Qt::AlignVCenter);
+    top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
+    page->addLayout(top);
+
+    auto* rows = new QGridLayout();
+    rows->setHorizontalSpacing(big ? 12 : 6);
+    rows->setVerticalSpacing(big ? 8 : 2);
+    rows->setColumnStretch(2, 1);
+    for (int row = 0; row < kEffectRows; ++row) {
+        auto* marker = new ImageView(BundleImages::imageNamed(QStringLiteral("Rune_Sacrifice_")), this);
+        marker->setFixedSize(effectsdialog::kMarkerSize, effectsdialog::kMarkerSize);
+        marker->setAccessibleName(QStringLiteral("held at the full"));
+        marker->hide();
+        auto* radio = new RadioButton(this);
+        radio->setMinimumWidth(big ? 190 : 150);
+        connect(radio, &Checkbox::valueChanged, this, [this, row] { radioButtonTapped(row); });
+        auto* text = new StandardLabel(this);
+        text->setWordWrap(true);
+        text->setTextColor(ManagementController::inkColor());
+        text->setFont(GameUI::descriptionFont());
+        rows->addWidget(marker, row, 0, Qt::AlignVCenter);
+        rows->addWidget(radio, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+        rows->addWidget(text, row, 2, Qt::AlignVCenter);
+        m_recents.append(marker);
+        m_radios.append(radio);
+        m_descriptions.append(text);
+    }
+    page->addLayout(rows);
+    m_emptyState = new StandardLabel(this);
+    m_emptyState->setWordWrap(true);
+    m_emptyState->setAlignment(Qt::AlignCenter);
+    m_emptyState->setTextColor(ManagementController::fadedInkColor());
+    m_emptyState->setText(QStringLiteral("No blessing can be asked for now."));
+    m_emptyState->hide();
+    page->addWidget(m_emptyState);
+    m_extraInfo = new StandardLabel(this);
+    m_extraInfo->setWordWrap(true);
+    m_extraInfo->setTextColor(ManagementController::inkColor());
+    page->addWidget(m_extraInfo);
+    m_extraControls = new QVBoxLayout();
+    page->addLayout(m_extraControls);
+    page->addStretch(1);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
+    m_secondaryButton = new StandardButton(this);
+    m_secondaryButton->hide();
+    bottom->addWidget(m_secondaryButton);
+    bottom->addWidget(actionButton());
+    bottom->addStretch(1);
+    page->addLayout(bottom);
+    leaderControls()->hide();
+}
+
+EffectsDialogController::~EffectsDialogController() = default;
+
+void EffectsDialogController::setupUI()
+{
+    ManagementDialogController::setupUI();
+    for (int row = 0; row < kEffectRows; ++row) updateRadioButton(row);
+    m_secondaryButton->hide();
+    m_extraInfo->setText(QString());
+}
+
+void EffectsDialogController::radioButtonTapped(int row)
+{
+    RadioButton* tapped = radio(row);
+    if (!tapped || !tapped->isSelected()) return;
+    for (int i = 0; i < m_radios.size(); ++i) m_radios[i]->setSelected(i == row);
+}
+
+int EffectsDialogController::selectedRow() const
+{
+    for (int i = 0; i < m_radios.size(); ++i)
+        if (m_radios[i]->isSelected() && !m_radios[i]->isHidden()) return i;
+    return -1;
+}
+
+QVariantMap EffectsDialogController::selectedEffect() const
+{
+    const int row = selectedRow();
+    return row >= 0 && row < m_effects.size() ? m_effects[row] : QVariantMap();
+}
+
+QString EffectsDialogController::healthText(int sick, int wounded)
+{
+    return QStringLiteral("%1. %2.")
+        .arg(effectsdialog::countText(sick, "Nobody is sick", "1 person is sick", "%1 people are sick"),
+             effectsdialog::countText(wounded, "Nobody is wounded", "1 person is wounded", "%1 people are wounded"));
+}
+
+void EffectsDialogController::updateHealth()
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (us) m_extraInfo->setText(healthText(us->sick(), us->wounded()));
+}
+
+void EffectsDialogController::showEmptyState(bool empty) { m_emptyState->setVisible(empty); }
+
+bool EffectsDialogController::showingEmptyState() const { return !m_emptyState->isHidden(); }

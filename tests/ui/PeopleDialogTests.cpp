@@ -1,0 +1,570 @@
+// The person strip and the dialogs built on the clan's people, on a started game of the sample
+// chapter: the strip's lazily filled cards, selection and new orders; the reorganize dialog's
+// edits, validation and confirming (the ring installed with its scenes, the turn advanced); the
+// venture dialog's rows, leaders and skills, starting and saving; the sacrifice dialog's rows,
+// limits, an offering whose scene is queued (no overlay) and one reported in the overlay; with
+// screenshots on two profiles.
+#include "GameScreenFixture.h"
+#include "ScreenPlayer.h"
+#include "TestSupport.h"
+#include "UiHarness.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/Venture.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/RingDecisions.h"
+#include "playerclan/SacrificeDecisions.h"
+#include "playerclan/VentureDecisions.h"
+#include "script/Chapter.h"
+#include "script/OSLValue.h"
+#include "script/SceneQueue.h"
+#include "ui/dialogs/ReorganizeDialogController.h"
+#include "ui/dialogs/ResultsOverlay.h"
+#include "ui/dialogs/SacrificeDialogController.h"
+#include "ui/dialogs/VentureDialogController.h"
+#include "ui/screens/ClanScreenController.h"
+#include "ui/screens/PersonList.h"
+#include "ui/screens/VellumController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "utilities/SaveManager.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+class PeopleDialogTest : public GameScreenFixture {
+protected:
+    template <typename T>
+    T* installed() const
+    {
+        BaseController* c = screen->installedScreen();
+        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
+        return qobject_cast<T*>(c);
+    }
+    template <typename T>
+    T* openDialog(int screenNumber)
+    {
+        screen->showManagementScreen(screenNumber, false);
+        settle();
+        return installed<T>();
+    }
+    static QList<Person*> clanPeople()
+    {
+        QList<Person*> people;
+        for (KeyValueCoding* p : PlayerClan::playerClan()->leadersOfType(kLeadersInClanOrGone).playerClanPersonArray())
+            if (auto* person = dynamic_cast<Person*>(p)) people.append(person);
+        return people;
+    }
+    // A deity the clan may ask a blessing of (0 when none), with its blessings.
+    static int deityWithBlessings(QList<SacrificeDecisions::EffectRow>* rows)
+    {
+        Game& game = Game::sharedGame();
+        PlayerClan& us = *PlayerClan::playerClan();
+        for (auto it = game.allDeities().cbegin(); it != game.allDeities().cend(); ++it) {
+            if (!game.validDeity(it.key()) || !us.deityKnown(it.key())) continue;
+            *rows = SacrificeDecisions::effectRows(us, it.key(), false);
+            if (SacrificeDecisions::defaultRow(us, it.key(), *rows) >= 0) return it.key();
+        }
+        return 0;
+    }
+    // Answers whatever the turn's advance shows, until a management screen is up again.
+    static void finishWhatShows() { screenplayer::finishWhatShows([] { settle(); }); }
+    // Clicks a checkbox as a finger would.
+    static void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+};
+
+// The strip fills only the cards within the screen's width at once and the others when they
+// are drawn; a selection beyond the screen fills every card up to it and starts scrolled to it;
+// a tap reports the choice (again for the selected card); a new order moves the cards.
+TEST_F(PeopleDialogTest, ThePersonStrip)
+{
+    startGame(4811);
+    open();
+    QList<Person*> people = clanPeople();
+    ASSERT_GE(people.size(), 8);
+    // Enough people to reach past the screen: the clan's people, twice over in the strip's order.
+    const double cell = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
+    const int fit = int(GameUI::screenWidth() / cell);
+
+    QWidget host;
+    host.resize(int(GameUI::screenWidth()), 260);
+    auto* list = new PersonList(&host);
+    list->setGeometry(0, 0, host.width(), 240);
+    QList<int> told;
+    list->setDelegate([&](int index) { told.append(index); });
+    list->setLeaders(people);
+    host.show();
+    settle();
+    ASSERT_EQ(list->leaders().size(), people.size());
+    for (int i = 0; i < people.size(); ++i) {
+        PersonCell* card = list->cellAt(i);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->index(), people[i]->index());
+        if (double(list->left()) + i * (cell + list->dividerWidth()) < GameUI::screenWidth()) {
+            EXPECT_TRUE(card->initialized()) << "card " << i << " is within the screen";
+            EXPECT_EQ(card->name()->text(), people[i]->name());
+            EXPECT_FALSE(card->face()->image().isNull());
+            EXPECT_FALSE(card->detail()->toPlainText().isEmpty());
+        }
+    }
+    if (people.size() > fit + 1) {
+        PersonCell* last = list->cellAt(int(people.size()) - 1);
+        EXPECT_FALSE(last->initialized()) << "beyond the screen, not drawn yet";
+        auto* area = static_cast<QScrollArea*>(list->scroller());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        settle();
+        EXPECT_TRUE(WaitUntil([&] { return last->initialized(); })) << "filled once drawn";
+        EXPECT_EQ(last->name()->text(), people.last()->name());
+    }
+
+    // The office badge shows for council members only.
+    for (int i = 0; i < people.size(); ++i) {
+        PersonCell* card = list->cellAt(i);
+        if (!card->initialized()) continue;
+        EXPECT_EQ(!card->office()->isHidden(), people[i]->ringPosition() != -1) << people[i]->name().toStdString();
+    }
+
+    // A tap selects and reports; a second tap reports again.
+    PersonCell* second = list->cellAt(1);
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    EXPECT_EQ(list->selectedLeader(), people[1]->index());
+    EXPECT_EQ(list->selectedCell(), second);
+    EXPECT_TRUE(second->selected());
+    EXPECT_FALSE(list->selectedFrame().isEmpty());
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(10, 10));
+    settle();
+    EXPECT_EQ(told, (QList<int>{people[1]->index(), people[1]->index()}));
+    // A touch on a card's details selects it too.
+    PersonCell* first = list->cellAt(0);
+    QTest::mouseClick(first->detail()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    settle();
+    EXPECT_EQ(list->selectedLeader(), people[0]->index());
+
+    // A new order of the same people moves their cards; nobody new gets one.
+    QList<Person*> reversed(people.rbegin(), people.rend());
+    const QRect firstFrame = first->geometry();
+    list->setLeaders(reversed);
+    settle();
+    EXPECT_TRUE(WaitUntil([&] { return first->x() > firstFrame.x(); })) << "the first card moves to the end";
+    EXPECT_EQ(list->cellAt(0)->index(), people.last()->index());
+
+    // A selection made before the cards are built fills every card up to it and scrolls there.
+    QWidget host2;
+    host2.resize(int(GameUI::screenWidth()), 260);
+    auto* seeking = new PersonList(&host2);
+    seeking->setGeometry(0, 0, host2.width(), 240);
+    const int far = int(people.size()) - 1;
+    seeking->setSelectedLeader(people[far]->index());
+    seeking->setLeaders(people);
+    host2.show();
+    settle();
+    for (int i = 0; i <= far; ++i) EXPECT_TRUE(seeking->cellAt(i)->initialized()) << i;
+    if (people.size() > fit + 1) {
+        EXPECT_GT(static_cast<QScrollArea*>(seeking->scroller())->horizontalScrollBar()->value(), 0);
+    }
+
+    // "showFamily" adds the family to the next strip's cards and is then cleared.
+    Game::setVariableToInteger(QStringLiteral("showFamily"), 1);
+    PersonList family;
+    EXPECT_NE(family.levelOfDetail() & 0x20, 0);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("showFamily")), 0);
+    PersonList plain;
+    EXPECT_EQ(plain.levelOfDetail() & 0x20, 0);
+}
+
+// The reorganize dialog opens on the clan's ring with nothing to confirm; the cards' marks edit
+// the working ring; a vacancy is refused while seven people could fill the ring; confirming
+// installs the ring with its scenes and advances the turn.
+TEST_F(PeopleDialogTest, ReorganizingTheRing)
+{
+    Game& game = startGame(4812);
+    open();
+    auto* clan = installed<ClanScreenController>();
+    ASSERT_NE(clan, nullptr);
+    QTest::mouseClick(clan->reorganizeButton(), Qt::LeftButton);
+    settle();
+    auto* dialog = installed<ReorganizeDialogController>();
+    ASSERT_NE(dialog, nullptr) << "the reorganize dialog is up";
+    settle();
+    PlayerClan& us = *PlayerClan::playerClan();
+    EXPECT_EQ(dialog->workingRing(), RingDecisions::currentRing(us));
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "nothing changed";
+    EXPECT_EQ(dialog->filter()->value(), 4) << "sorted by Leadership";
+    EXPECT_FALSE(dialog->caption()->text().isEmpty());
+    for (int position = 1; position <= kMaxRing; ++position) {
+        ControlButton* seat = dialog->ringButtonForPosition(position);
+        ASSERT_NE(seat, nullptr);
+        const Person* member = dialog->ringMemberForPosition(position);
+        EXPECT_EQ(seat->accessibleName(), member ? member->name() : QString()) << position;
+    }
+
+    // The chief's card shows both marks ticked and says "chief".
+    PersonList* list = dialog->list();
+    PersonCell* chiefCard = list->cellForPersonIndex(us.ring(1));
+    ASSERT_NE(chiefCard, nullptr);
+    ASSERT_TRUE(chiefCard->forReorganize());
+    EXPECT_TRUE(chiefCard->chiefCheckbox()->isSelected());
+    EXPECT_TRUE(chiefCard->ringCheckbox()->isSelected());
+    EXPECT_EQ(chiefCard->property("accessibilityValue").toString(), QStringLiteral("chief"));
+
+    // A council member leaves: the seat is vacant and, with people enough, nothing can be confirmed.
+    const int leaving = us.ring(6);
+    PersonCell* leavingCard = list->cellForPersonIndex(leaving);
+    ASSERT_NE(leavingCard, nullptr);
+    tap(leavingCard->ringCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRingIndex(leaving), -1);
+    EXPECT_EQ(dialog->workingRing()[5], RingDecisions::kVacantSeat);
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "seven could fill the ring";
+    EXPECT_TRUE(list->ringHasVacancy());
+    EXPECT_EQ(dialog->ringButtonForPosition(6)->accessibleName(),
+              Game::replacePlaceholdersIn(QStringLiteral("(empty seat on the <.council>)")));
+    EXPECT_FALSE(dialog->ringInfo()->text().isEmpty());
+
+    // Someone off the ring takes the free seat; undoing every change disables the button again.
+    Person* joining = nullptr;
+    for (Person* p : list->leaders())
+        if (p->ringPosition() == -1 && p->index() != leaving && p->ineligible() == 0 && p->isInClan()) {
+            joining = p;
+            break;
+        }
+    ASSERT_NE(joining, nullptr);
+    PersonCell* joiningCard = list->cellForPersonIndex(joining->index());
+    ASSERT_NE(joiningCard, nullptr);
+    if (!joiningCard->initialized()) joiningCard->setPersonDeferred(*joining);
+    EXPECT_TRUE(joiningCard->ringCheckbox()->isEnabled()) << "a seat is free";
+    tap(joiningCard->ringCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRing()[5], joining->index());
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+    tap(joiningCard->ringCheckbox());
+    tap(leavingCard->ringCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRing(), RingDecisions::currentRing(us));
+    EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "back to the clan's ring";
+
+    // The chief's seat vacated: a council member is made chief and leaves a council seat.
+    tap(chiefCard->chiefCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRing()[0], RingDecisions::kVacantSeat);
+    EXPECT_TRUE(list->chiefHasVacancy());
+    EXPECT_TRUE(list->ringHasVacancy()) << "a vacant chief's seat frees a council seat";
+    PersonCell* memberCard = list->cellForPersonIndex(us.ring(3));
+    ASSERT_NE(memberCard, nullptr);
+    EXPECT_TRUE(memberCard->chiefCheckbox()->isEnabled());
+    tap(memberCard->chiefCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRing()[0], us.ring(3));
+    EXPECT_EQ(dialog->workingRing()[2], RingDecisions::kVacantSeat);
+    tap(joiningCard->ringCheckbox());
+    settle();
+    EXPECT_EQ(dialog->workingRing()[2], joining->index());
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+
+    // Confirming installs the ring with its scenes and ends the turn.
+    const RingDecisions::WorkingRing wanted = dialog->workingRing();
+    const int time = game.time();
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);  // a second tap does nothing more
+    settle();
+    EXPECT_EQ(RingDecisions::currentRing(us), wanted);
+    EXPECT_EQ(joining->ringPosition(), 3);
+    EXPECT_EQ(screen->modalView(), nullptr) << "no results overlay";
+    finishWhatShows();
+    EXPECT_GT(game.time(), time) << "the turn advanced";
+}
+
+// The sort control orders the strip; selecting a person at home shows the statement.
+TEST_F(PeopleDialogTest, TheReorganizeDialogsSortAndStatements)
+{
+    startGame(4813);
+    open();
+    auto* dialog = openDialog<ReorganizeDialogController>(screen_Reorganize);
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const bool families = Game::sharedGame().chapter().families();
+    EXPECT_EQ(dialog->filter()->segments()->count(), families ? 10 : 9);
+    dialog->filter()->setValue(7);
+    settle();
+    QStringList names;
+    for (Person* p : dialog->list()->leaders()) names.append(p->name());
+    QStringList sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted) << "A-Z";
+
+    Person* home = nullptr;
+    for (Person* p : dialog->list()->leaders())
+        if (p->location() == 0) home = p;
+    ASSERT_NE(home, nullptr);
+    dialog->list()->setSelectedLeader(home->index());
+    settle();
+    EXPECT_EQ(dialog->determineAdviceFor(*home), home->reorganizeStatement());
+}
+
+// The venture dialog: its rows, the first selected, each venture's leaders sorted by its base
+// skill and proposed as the rules propose; starting one goes through the rule call, advances the
+// turn and saves the game.
+TEST_F(PeopleDialogTest, VentureSkillsAndStarting)
+{
+    Game& game = startGame(4814);
+    open();
+    auto* clan = installed<ClanScreenController>();
+    ASSERT_NE(clan, nullptr);
+    QTest::mouseClick(clan->ventureButton(), Qt::LeftButton);
+    settle();
+    auto* dialog = installed<VentureDialogController>();
+    ASSERT_NE(dialog, nullptr) << "the venture dialog is up";
+    PlayerClan& us = *PlayerClan::playerClan();
+    const auto ventures = us.availableVentures();
+    ASSERT_EQ(dialog->availableVentures().size(), ventures.size());
+    ASSERT_FALSE(ventures.empty());
+    int expectedRow = 0;
+    for (size_t i = 0; i < ventures.size(); ++i)
+        if (ventures[i]->ventureID() == QLatin1String("venture_ExpandFields")) expectedRow = int(i);
+    ASSERT_NE(dialog->selectedVenture(), nullptr);
+    EXPECT_EQ(dialog->selectedVenture(), ventures[size_t(expectedRow)]);
+
+    int startable = -1;
+    for (int row = 0; row < int(ventures.size()); ++row) {
+        const Venture& v = *ventures[size_t(row)];
+        SCOPED_TRACE(v.ventureID().toStdString());
+        QTest::mouseClick(dialog->ventureList()->viewport(), Qt::LeftButton, {},
+                          dialog->ventureList()->visualRect(dialog->ventureList()->model()->index(row, 0)).center());
+        settle();
+        ASSERT_EQ(dialog->selectedVenture().get(), &v);
+        EXPECT_EQ(dialog->bestSkillForVenture(), v.skill());
+        EXPECT_EQ(dialog->defaultSkill(), VentureDecisions::baseSkillFor(v.skill()));
+        EXPECT_EQ(dialog->leaderType(), v.canBeKing() ? kVentureLeader : kVentureLeaderNotKing);
+        EXPECT_EQ(dialog->leaderIndex(), VentureDecisions::proposedLeader(us, v));
+        const VentureDecisions::Availability can = VentureDecisions::availability(us, v);
+        EXPECT_EQ(dialog->chooseLeaderButton()->isEnabled(), can.can);
+        const QString described = !can.can && !can.whyNot.isEmpty() ? QStringLiteral("(%1)").arg(can.whyNot) : v.explanation();
+        EXPECT_EQ(dialog->ventureDescription()->text(), described);
+        if (can.can && dialog->leader()) {
+            EXPECT_TRUE(dialog->startButton()->isEnabled());
+            if (startable < 0) startable = row;
+        } else {
+            EXPECT_FALSE(dialog->startButton()->isEnabled());
+        }
+        // A venture the king may not lead never offers him.
+        if (!v.canBeKing() && us.king() >= 1) {
+            for (KeyValueCoding* p : dialog->leaderList().playerClanPersonArray())
+                EXPECT_NE(dynamic_cast<Person*>(p)->index(), us.king());
+        }
+    }
+    ASSERT_GE(startable, 0) << "some venture can start";
+
+    // The chooser sorts by the venture's base skill.
+    QTest::mouseClick(dialog->ventureList()->viewport(), Qt::LeftButton, {},
+                      dialog->ventureList()->visualRect(dialog->ventureList()->model()->index(startable, 0)).center());
+    settle();
+    QTest::mouseClick(dialog->chooseLeaderButton(), Qt::LeftButton);
+    settle();
+    ChooseLeaderDialog* chooser = dialog->chooseLeaderDialog();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->filter()->value(), dialog->defaultSkill() - 1);
+    EXPECT_EQ(chooser->list()->selectedLeader(), dialog->leaderIndex());
+    QTest::mouseClick(chooser->chooseButton(), Qt::LeftButton);
+    settle();
+
+    const std::shared_ptr<const Venture> chosen = dialog->selectedVenture();
+    const int leader = dialog->leaderIndex();
+    const QString snapshot = SaveManager::sharedManager().snapshotSaveURLForGame(game.slotGame());
+    QFile::remove(snapshot);
+    const int time = game.time();
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(us.ventureIsInEffect(chosen->ventureID())) << "the venture runs";
+    bool led = false;
+    for (const auto& running : us.ventures())
+        if (running->venture() && running->venture()->ventureID() == chosen->ventureID()) led = running->leader == leader;
+    EXPECT_TRUE(led) << "under the chosen leader";
+    if (ResultsOverlay* overlay = qobject_cast<ResultsOverlay*>(screen->modalView())) {
+        EXPECT_EQ(game.time(), time) << "the turn waits for the report";
+        QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+        settle();
+    }
+    finishWhatShows();
+    EXPECT_GT(game.time(), time) << "the turn advanced";
+    EXPECT_TRUE(QFile::exists(snapshot)) << "saved";
+}
+
+// A clan with no venture to offer: the dialog says so, and nothing can be started or led.
+TEST_F(PeopleDialogTest, AVentureDialogWithNothingToOffer)
+{
+    startGame(4815);
+    Venture::resetForTesting();
+    open();
+    auto* dialog = openDialog<VentureDialogController>(screen_Venture);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->availableVentures().empty());
+    EXPECT_EQ(dialog->ventureList()->model()->rowCount(), 0);
+    EXPECT_FALSE(dialog->ventureDescription()->text().isEmpty()) << "an empty state";
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    EXPECT_FALSE(dialog->chooseLeaderButton()->isEnabled());
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Venture) << "nothing happened";
+}
+
+// The sacrifice dialog: its rows, limits and validation; an offering whose blessing has a scene
+// queues the scene and ends the turn without an overlay; one without reports in the overlay.
+TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
+{
+    for (const bool withScene : {true, false}) {
+        SCOPED_TRACE(withScene ? "with a scene" : "with a report");
+        Game& game = startGame(withScene ? 4816 : 4817);
+        PlayerClan& us = *PlayerClan::playerClan();
+        QList<SacrificeDecisions::EffectRow> rows;
+        const int deity = deityWithBlessings(&rows);
+        ASSERT_NE(deity, 0) << "some deity has a blessing to ask for";
+        game.setValueForKey(deity, QStringLiteral("currentDeity"));
+        const QString scene = QStringLiteral("fragment_Reorganized");
+        const QString blessing = SacrificeDecisions::blessingID(rows[SacrificeDecisions::defaultRow(us, deity, rows)].effect);
+        if (withScene) {
+            QVariantList magic;
+            for (QVariantMap entry : game.chapter().magic()) {
+                if (SacrificeDecisions::blessingID(entry) == blessing) entry.insert(QStringLiteral("script"), scene);
+                magic.append(entry);
+            }
+            game.chapter().setMagic(magic);
+            rows = SacrificeDecisions::effectRows(us, deity, false);
+        }
+        open();
+        auto* dialog = openDialog<SacrificeDialogController>(screen_Sacrifice);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->deity(), deity);
+        EXPECT_TRUE(dialog->dialogCaption()->text().contains(game.nameOfDeity(deity)));
+        for (int row = 0; row < EffectsDialogController::kEffectRows; ++row) {
+            const bool shown = row < rows.size() && rows[row].shown;
+            EXPECT_EQ(!dialog->radio(row)->isHidden(), shown) << row;
+            EXPECT_EQ(!dialog->recent(row)->isHidden(), shown && rows[row].atFull) << row;
+            if (shown) {
+                EXPECT_EQ(dialog->radio(row)->isEnabled(), rows[row].enabled) << row;
+            }
+        }
+        EXPECT_EQ(dialog->goodsSlider()->maximumValue(), SacrificeDecisions::mostGoods(us));
+        EXPECT_EQ(dialog->herdsSlider()->maximumValue(), SacrificeDecisions::mostHerds(us));
+        const int chosen = SacrificeDecisions::defaultRow(us, deity, rows);
+        ASSERT_GE(chosen, 0);
+        EXPECT_EQ(dialog->selectedRow(), chosen);
+        EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "nothing offered yet";
+        // A tap on another enabled row selects it alone.
+        for (int row = 0; row < rows.size(); ++row) {
+            if (row == chosen || !rows[row].enabled || !rows[row].shown) continue;
+            tap(dialog->radio(row));
+            EXPECT_EQ(dialog->selectedRow(), row);
+            tap(dialog->radio(chosen));
+            EXPECT_EQ(dialog->selectedRow(), chosen);
+            break;
+        }
+        // The most the clan may give: the deity all but surely answers (the seed decides).
+        const int offered = dialog->goodsSlider()->maximumValue();
+        ASSERT_GT(offered, 0);
+        dialog->goodsSlider()->setValue(offered);
+        settle();
+        ASSERT_TRUE(dialog->actionButton()->isEnabled());
+
+        const int goods = us.goods();
+        const int time = game.time();
+        QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(us.goods(), goods - offered) << "the offering is paid";
+        auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView());
+        // With the scene, this seed's offering succeeds.
+        if (withScene) {
+            EXPECT_EQ(overlay, nullptr) << "no overlay";
+            EXPECT_TRUE(GameController::sharedController().mostRecentScene() == scene || game.queue().isInQueue(scene) ||
+                        GameController::sharedController().currentScreen() == screen_Scene)
+                << "the blessing's scene was queued";
+            finishWhatShows();
+            EXPECT_GT(game.time(), time) << "the turn ended at once";
+        } else {
+            ASSERT_NE(overlay, nullptr) << "the outcome is reported";
+            EXPECT_EQ(game.time(), time);
+            const Person* magician = us.bestMagicOnRingOfReligion(deity);
+            if (magician) {
+                EXPECT_EQ(overlay->speakerName()->text(), magician->name().toUpper());
+            }
+            QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+            settle();
+            finishWhatShows();
+            EXPECT_GT(game.time(), time) << "the turn ends when the report closes";
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The dialogs on the tablet and the phone, for people to look at.
+TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        Game& game = startGame(4818);
+        QList<SacrificeDecisions::EffectRow> rows;
+        game.setValueForKey(deityWithBlessings(&rows), QStringLiteral("currentDeity"));
+        open();
+        auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+        ASSERT_NE(reorganize, nullptr);
+        settle();
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("People-Reorganize-%1").arg(profile));
+        if (PersonCell* card = reorganize->list()->cellForPersonIndex(PlayerClan::playerClan()->ring(4))) {
+            tap(card->ringCheckbox());
+            settle();
+            SaveScreenshot(screen.get(), QStringLiteral("People-ReorganizeVacancy-%1").arg(profile));
+        }
+        screen->cancelDialog();
+        settle();
+        auto* venture = openDialog<VentureDialogController>(screen_Venture);
+        ASSERT_NE(venture, nullptr);
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("People-Venture-%1").arg(profile));
+        // The chooser of a venture that can start.
+        for (int row = 0; row < int(venture->availableVentures().size()); ++row) {
+            venture->ventureList()->setCurrentIndex(venture->ventureList()->model()->index(row, 0));
+            venture->didSelectRow(row);
+            if (venture->chooseLeaderButton()->isEnabled()) break;
+        }
+        settle();
+        QTest::mouseClick(venture->chooseLeaderButton(), Qt::LeftButton);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("People-Chooser-%1").arg(profile));
+        if (ChooseLeaderDialog* chooser = venture->chooseLeaderDialog()) delete chooser;
+        screen->cancelDialog();
+        settle();
+        auto* sacrifice = openDialog<SacrificeDialogController>(screen_Sacrifice);
+        ASSERT_NE(sacrifice, nullptr);
+        sacrifice->goodsSlider()->setValue(5);
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("People-Sacrifice-%1").arg(profile));
+        screen.reset();
+        Game::reset();
+    }
+}
+
+}  // namespace
