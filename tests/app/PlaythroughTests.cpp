@@ -51,6 +51,8 @@
 #include "ui/toolkit/RingSlider.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
+#include <QSet>
 #include <QListView>
 #include <QPointer>
 #include <QWheelEvent>
@@ -127,6 +129,17 @@ protected:
         return installed<T>();
     }
 
+    // The first time a kind of screen shows in the game, a picture of the window for the tour
+    // of every screen (tests/screenshots/tour/).
+    void firstSight(const QString& kind)
+    {
+        if (seen.contains(kind)) return;
+        seen.insert(kind);
+        QDir().mkpath(ScreenshotFolder() + QStringLiteral("/tour"));
+        SaveScreenshot(window->root(), QStringLiteral("tour/tablet-%1").arg(kind));
+    }
+    QSet<QString> seen;
+
     // Answers whatever shows over the turn (scenes, news, battles, results) until a management
     // screen or Sacred Time is up; counts what was answered.
     void answerUntilTheTurnIsOurs()
@@ -134,12 +147,17 @@ protected:
         for (int step = 0; step < 400; ++step) {
             const bool battle = installed<BattleController>() != nullptr;
             const bool news = shell()->newsScreen() != nullptr;
+            if (battle) firstSight(QStringLiteral("Battle"));
+            else if (shell()->resultsScreen()) firstSight(QStringLiteral("BattleResults"));
+            else if (news) firstSight(QStringLiteral("News"));
+            else if (currentScreen() == screen_Scene) firstSight(QStringLiteral("Scene"));
             const auto answerScene = [this](InteractiveController* scene) {
                 ++scenesAnswered;
                 return scenetest::answerOnce(scene);
             };
             // A decision's report waits over the screen for its close button.
             if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) {
+                firstSight(QStringLiteral("DecisionReport"));
                 pressWithMouse(overlay->closeButton());
                 ++reportsRead;
                 settle();
@@ -158,6 +176,7 @@ protected:
     {
         auto* sacred = installed<SacredTimeScreenController>();
         ASSERT_NE(sacred, nullptr);
+        firstSight(QStringLiteral("SacredTimeInPlay"));
         PlayerClan& us = *PlayerClan::playerClan();
         for (int area = 1; area <= 10 && us.magic() > 0; ++area) {
             Checkbox* box = sacred->checkbox(area, 1);
@@ -632,12 +651,14 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     for (int page = 0; page < 40; ++page) {
         auto* intro = qobject_cast<IntroController*>(shell()->installedScreen());
         ASSERT_NE(intro, nullptr) << "the intro shows until the clan is named";
+        firstSight(QStringLiteral("Intro"));
         if (intro->nameField()) break;
         ASSERT_TRUE(scenetest::answerOnce(intro)) << "page " << page;
         settle();
     }
     auto* naming = qobject_cast<IntroController*>(shell()->installedScreen());
     ASSERT_TRUE(naming && naming->nameField());
+    firstSight(QStringLiteral("IntroNaming"));
     QTest::mouseClick(naming->nameField(), Qt::LeftButton);
     QTest::keyClicks(naming->nameField(), QStringLiteral("Harrowdale"));
     pressWithMouse(naming->playButton());
@@ -667,6 +688,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     settle();
     ASSERT_EQ(shell(), nullptr) << "the game screen went";
     ASSERT_TRUE(window->mainMenu()->isVisible());
+    firstSight(QStringLiteral("MainMenu"));
     const QByteArray saved = ReadFileBytes(QDir(slot).filePath(QStringLiteral("Snapshot.vh")));
     ASSERT_FALSE(saved.isEmpty());
 
@@ -676,6 +698,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     ASSERT_NE(chooser, nullptr);
     SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
     ASSERT_NE(row, nullptr);
+    firstSight(QStringLiteral("ChooseGame"));
     EXPECT_EQ(row->mainText->text(), QStringLiteral("Harrowdale"));
     QTest::mouseClick(row->button, Qt::LeftButton);
     settle();
