@@ -833,6 +833,34 @@ TEST_F(SpiritDialogTest, TheMagicScreenOpensTheDialog)
     EXPECT_EQ(dialog->effects().size(), 2);
 }
 
+// On the phone the filter strip holds fewer titles than it has: the title running past the
+// strip's end fades out there instead of ending cut through. (With the narrow default fade the
+// same strip shows ink at its very end, so the check can fail.)
+TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(4868);
+    MagicScreenController* magic = openMagicOn(Game::sharedGame().currentDeity());
+    ASSERT_NE(magic, nullptr);
+    ListFilter* filter = magic->filter();
+    ASSERT_GT(filter->segments()->count(), 3);
+    // The most opaque title pixel within the strip's last 8 points.
+    const auto inkAtTheRightEnd = [&] {
+        ListFilterSegments* titles = filter->segments();
+        const QImage drawn = titles->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int end = titles->mapFrom(filter, QPoint(filter->width(), 0)).x();
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = std::max(0, end - 8); x < std::min(end, drawn.width()); ++x) most = std::max(most, qAlpha(drawn.pixel(x, y)));
+        return most;
+    };
+    EXPECT_LT(inkAtTheRightEnd(), 64) << "the last title fades out before the strip's end";
+    const double fade = filter->edgeFade();
+    filter->setEdgeFade(4);
+    EXPECT_GT(inkAtTheRightEnd(), 192) << "a title does run past the strip's end";
+    filter->setEdgeFade(fade);
+}
+
 // --- Screenshots ---------------------------------------------------------------------------------
 
 TEST_F(MagicScreenTest, ScreenshotsOfTheMagicScreenAndItsDialogs)
