@@ -3,8 +3,9 @@
 // next management screen, the opening of the next dialog (closed again untimed), and the turn's
 // end with its saves (Sacred Time's end in its season). Scenes, news and battles that fall due are
 // played untimed. Each step is timed in wall time up to the moment the main thread would draw
-// again, in wall time and in the main thread's CPU time; the counters give the slowest step of
-// each kind and of all, against a 60 Hz frame (16.7 ms), and the label names the slowest steps.
+// again, in wall time and in the main thread's CPU time; the counters give, for each kind of step
+// and for all, the slowest and the 95th percentile in both, against a 60 Hz frame (16.7 ms), and
+// the label names the slowest steps.
 #include "UiBenchSupport.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
@@ -12,6 +13,7 @@
 #include "ui/shell/ScreenTable.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <ctime>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -43,6 +45,17 @@ struct Slowest {
     }
 };
 
+// The steps of one kind: their wall and main-thread CPU times.
+struct StepTimes {
+    std::vector<double> wall, cpu;
+    void note(double ms, double cpuMs)
+    {
+        wall.push_back(ms);
+        cpu.push_back(cpuMs);
+    }
+    static double max(const std::vector<double>& times) { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+};
+
 // The management screens and the dialogs of the screen table, in table order.
 std::vector<const ScreenInfo*> RowsWhere(bool dialogs)
 {
@@ -59,9 +72,9 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
 {
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     const std::vector<const ScreenInfo*> dialogs = RowsWhere(true);
-    std::map<QString, Slowest> byKind;
+    std::map<QString, StepTimes> byKind;
     Slowest overall, overallCpu;
-    std::vector<double> all;
+    StepTimes all;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir slot;
@@ -78,8 +91,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
             SettleUi();
             const double ms = MillisecondsSince(start);
             const double cpu = MainThreadCpuMilliseconds() - cpuStart;
-            all.push_back(ms);
-            byKind[kind].note(ms, what);
+            all.note(ms, cpu);
+            byKind[kind].note(ms, cpu);
             overall.note(ms, what);
             overallCpu.note(cpu, what);
         };
@@ -112,11 +125,20 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
         Game::reset();
         state.ResumeTiming();
     }
-    for (const auto& [kind, slowest] : byKind) state.counters[(kind + QStringLiteral("_max_ms")).toStdString()] = slowest.ms;
+    // Per kind of step: the slowest and the 95th percentile, in wall time and main-thread CPU.
+    for (const auto& [kind, times] : byKind) {
+        const std::string name = kind.toStdString();
+        state.counters[name + "_max_ms"] = StepTimes::max(times.wall);
+        state.counters[name + "_p95_ms"] = MeanAndP95(times.wall).p95;
+        state.counters[name + "_max_cpu_ms"] = StepTimes::max(times.cpu);
+        state.counters[name + "_p95_cpu_ms"] = MeanAndP95(times.cpu).p95;
+    }
     state.counters["slowest_ms"] = overall.ms;
     state.counters["slowest_cpu_ms"] = overallCpu.ms;
     state.counters["slowest_frames"] = overall.ms / kUiBenchFrameMs;
-    state.counters["p95_ms"] = MeanAndP95(all).p95;
+    state.counters["p95_ms"] = MeanAndP95(all.wall).p95;
+    state.counters["p95_cpu_ms"] = MeanAndP95(all.cpu).p95;
+    state.counters["frame_ms"] = kUiBenchFrameMs;
     state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
 }
 

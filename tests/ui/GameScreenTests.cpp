@@ -147,6 +147,39 @@ TEST_F(GameScreenTest, TheMapAndRelationsScreensRunTheirOwnTransitions)
     EXPECT_FALSE(screen->installedScreen()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+// A screen replaced before its slide in has ended takes the screen it slid over with it: a dialog
+// opened and closed at once over a screen still sliding in must not leave the screen before it
+// behind, half off the screen and painted on every frame from then on.
+TEST_F(GameScreenTest, AScreenCutShortInItsSlideTakesTheScreenItReplacedWithIt)
+{
+    startGame(5);
+    open();
+    QPointer<BaseController> clan = screen->installedScreen();
+    ASSERT_EQ(clan->screenIndex(), screen_Clan);
+    setDurationDivisor(0.01);  // slides of minutes: only the test ends what it needs ended
+
+    screen->showManagementScreen(screen_Magic, true);
+    QPointer<BaseController> magic = screen->installedScreen();
+    ASSERT_EQ(magic->screenIndex(), screen_Magic);
+    ASSERT_NE(UIViewCorvel::runningAnimation(magic, QStringLiteral("transform")), nullptr);
+    screen->showManagementScreen(screen_Emissary, true);
+    screen->showManagementScreen(screen_Clan, false);
+    // Closing the dialog fades the Magic screen out; it goes at the fade's end, its slide unfinished.
+    QAbstractAnimation* fade = UIViewCorvel::runningAnimation(magic, QStringLiteral("alpha"));
+    ASSERT_NE(fade, nullptr);
+    fade->setCurrentTime(fade->totalDuration());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(magic.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // what went with it
+
+    EXPECT_TRUE(clan.isNull()) << "the screen the Magic screen slid over is still there";
+    int clanScreens = 0;
+    for (BaseController* view : screen->findChildren<BaseController*>())
+        if (view->screenIndex() == screen_Clan) ++clanScreens;
+    EXPECT_EQ(clanScreens, 1);
+    EXPECT_EQ(screen->installedScreen()->screenIndex(), screen_Clan);
+}
+
 // A dialog is framed in vellum on the dialog blackdrop; closing it (the HUD's close button on the
 // phone, Escape on the tablet, whose dialogs carry their own) returns to the last management
 // screen and the blackdrop goes.

@@ -109,7 +109,9 @@ void WarriorsDialogController::warriorsChanged()
     for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside, m_severancePay}) box->setEnabled(false);
     const int value = m_slider->value();
     if (value == m_present) {
+        // Untitled until the slider moves; a screen reader still hears what the button is for.
         actionButton()->setEnabled(false);
+        actionButton()->setAccessibleName(Bundle::mainBundle().localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit")));
         return;
     }
     actionButton()->setEnabled(true);

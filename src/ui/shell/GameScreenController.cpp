@@ -445,6 +445,12 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
     QPointer<BaseController> c(incoming);
     QPointer<QWidget> vo(outgoingView);
     auto* outgoing = qobject_cast<BaseController*>(outgoingView);
+    // The outgoing view goes when the transition ends, and the end is told by the incoming
+    // screen's animation: a screen replaced before that (a dialog opened and closed while the
+    // screen still slid in) would leave the outgoing one behind, half off the screen, painted on
+    // every frame and never freed. It goes with the screen that replaced it.
+    if (incoming && outgoingView && outgoingView != incoming)
+        connect(incoming, &QObject::destroyed, outgoingView, [outgoingView] { outgoingView->deleteLater(); });
     const auto end = [self, c, vo] {
         if (!self) return;
         self->removeOutgoing(vo);
