@@ -51,6 +51,8 @@
 #include "ui/toolkit/RingSlider.h"
 
 #include <QAbstractScrollArea>
+#include <QDir>
+#include <QSet>
 #include <QListView>
 #include <QPointer>
 #include <QWheelEvent>
@@ -124,8 +126,33 @@ protected:
             pressWithMouse(menu->buttonForScreen(screenNumber));
             settle();
         }
-        return installed<T>();
+        T* screen = installed<T>();
+        EXPECT_NE(screen, nullptr) << "the tab opens its screen";
+        return screen;
     }
+
+    // The dialog a screen's button opens, when the button is there to press; none otherwise.
+    template <typename Dialog>
+    Dialog* openDialogWith(QAbstractButton* button)
+    {
+        if (!button->isVisible() || !button->isEnabled()) return nullptr;
+        pressWithMouse(button);
+        settle();
+        auto* dialog = installed<Dialog>();
+        EXPECT_NE(dialog, nullptr) << Dialog::staticMetaObject.className() << " is up";
+        return dialog;
+    }
+
+    // The first time a kind of screen shows in the game, a picture of the window for the tour
+    // of every screen (tests/screenshots/tour/).
+    void firstSight(const QString& kind)
+    {
+        if (seen.contains(kind)) return;
+        seen.insert(kind);
+        QDir().mkpath(ScreenshotFolder() + QStringLiteral("/tour"));
+        SaveScreenshot(window->root(), QStringLiteral("tour/tablet-%1").arg(kind));
+    }
+    QSet<QString> seen;
 
     // Answers whatever shows over the turn (scenes, news, battles, results) until a management
     // screen or Sacred Time is up; counts what was answered.
@@ -134,12 +161,17 @@ protected:
         for (int step = 0; step < 400; ++step) {
             const bool battle = installed<BattleController>() != nullptr;
             const bool news = shell()->newsScreen() != nullptr;
+            if (battle) firstSight(QStringLiteral("Battle"));
+            else if (shell()->resultsScreen()) firstSight(QStringLiteral("BattleResults"));
+            else if (news) firstSight(QStringLiteral("News"));
+            else if (currentScreen() == screen_Scene) firstSight(QStringLiteral("Scene"));
             const auto answerScene = [this](InteractiveController* scene) {
                 ++scenesAnswered;
                 return scenetest::answerOnce(scene);
             };
             // A decision's report waits over the screen for its close button.
             if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) {
+                firstSight(QStringLiteral("DecisionReport"));
                 pressWithMouse(overlay->closeButton());
                 ++reportsRead;
                 settle();
@@ -158,6 +190,7 @@ protected:
     {
         auto* sacred = installed<SacredTimeScreenController>();
         ASSERT_NE(sacred, nullptr);
+        firstSight(QStringLiteral("SacredTimeInPlay"));
         PlayerClan& us = *PlayerClan::playerClan();
         for (int area = 1; area <= 10 && us.magic() > 0; ++area) {
             Checkbox* box = sacred->checkbox(area, 1);
@@ -190,26 +223,26 @@ protected:
         ++seasonsPassed;
     }
 
+    // Closes a dialog that offers nothing to do now: the decision is not taken.
+    bool giveUp(ManagementDialogController* dialog)
+    {
+        pressWithMouse(dialog->closeButton());
+        settle();
+        return false;
+    }
+
     // --- Decisions: each opens its dialog by clicks, takes it, and checks that the engine's
     // state changed once and the turn ended. False when the game offers no such decision now.
     bool sendEmissary()
     {
         auto* relations = openByTab<RelationsScreenController>(screen_Relations);
-        EXPECT_NE(relations, nullptr);
         if (!relations || relations->dataSource()->rowCount() == 0) return false;
         QListView* list = relations->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(relations->dataSource()->index(0)).center());
         Clan* target = relations->dataSource()->clanAtRow(0);
-        pressWithMouse(relations->emissaryButton());
-        settle();
-        auto* dialog = installed<EmissaryDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the emissary dialog is up";
+        auto* dialog = openDialogWith<EmissaryDialogController>(relations->emissaryButton());
         if (!dialog) return false;
-        if (!dialog->actionButton()->isEnabled()) {
-            pressWithMouse(dialog->closeButton());
-            settle();
-            return false;
-        }
+        if (!dialog->actionButton()->isEnabled()) return giveUp(dialog);
         Game& game = Game::sharedGame();
         const int sentBefore = game.missionsSent();
         pressWithMouse(dialog->actionButton());
@@ -227,7 +260,6 @@ protected:
     bool sendExploringParty()
     {
         auto* map = openByTab<MapScreenController>(screen_Map);
-        EXPECT_NE(map, nullptr);
         if (!map) return false;
         EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
         settle();
@@ -247,27 +279,13 @@ protected:
         return true;
     }
 
-    // Closes a dialog that offers nothing to do now: the decision is not taken.
-    bool giveUp(ManagementDialogController* dialog)
-    {
-        pressWithMouse(dialog->closeButton());
-        settle();
-        return false;
-    }
-
     // A raid or a herd raid from the war screen on the first clan of its list, with the
     // warriors the dialog proposes.
     bool raid(int kind)
     {
         auto* war = openByTab<WarScreenController>(screen_War);
-        EXPECT_NE(war, nullptr);
         if (!war) return false;
-        StandardButton* button = kind == type_Raid ? war->raidButton() : war->herdRaidButton();
-        if (!button->isVisible() || !button->isEnabled()) return false;
-        pressWithMouse(button);
-        settle();
-        auto* dialog = installed<RaidDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the raid dialog is up";
+        auto* dialog = openDialogWith<RaidDialogController>(kind == type_Raid ? war->raidButton() : war->herdRaidButton());
         if (!dialog) return false;
         EXPECT_EQ(dialog->type(), kind);
         if (dialog->dataSource()->rowCount() == 0) return giveUp(dialog);
@@ -293,12 +311,7 @@ protected:
     bool recruitWarriors()
     {
         auto* war = openByTab<WarScreenController>(screen_War);
-        EXPECT_NE(war, nullptr);
-        if (!war || !war->adjustWarriorsButton()->isEnabled()) return false;
-        pressWithMouse(war->adjustWarriorsButton());
-        settle();
-        auto* dialog = installed<WarriorsDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the warriors dialog is up";
+        auto* dialog = war ? openDialogWith<WarriorsDialogController>(war->adjustWarriorsButton()) : nullptr;
         if (!dialog) return false;
         PlayerClan& us = *PlayerClan::playerClan();
         const int warriors = us.warriors();
@@ -320,12 +333,7 @@ protected:
     bool sendCaravan()
     {
         auto* wealth = openByTab<WealthScreenController>(screen_Wealth);
-        EXPECT_NE(wealth, nullptr);
-        if (!wealth || !wealth->caravanButton()->isEnabled()) return false;
-        pressWithMouse(wealth->caravanButton());
-        settle();
-        auto* dialog = installed<CaravanDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the caravan dialog is up";
+        auto* dialog = wealth ? openDialogWith<CaravanDialogController>(wealth->caravanButton()) : nullptr;
         if (!dialog) return false;
         if (dialog->clanList()->model()->rowCount() == 0) return giveUp(dialog);
         clickRow(dialog->clanList(), 0);
@@ -355,7 +363,6 @@ protected:
     MagicScreenController* magicOnGod(const std::function<bool(int)>& wanted, int* chosen)
     {
         auto* magic = openByTab<MagicScreenController>(screen_Magic);
-        EXPECT_NE(magic, nullptr);
         if (!magic) return nullptr;
         if (magic->filter()->value() != MagicScreenController::Gods) {
             ListFilterSegments* tabs = magic->filter()->segments();
@@ -381,11 +388,7 @@ protected:
         PlayerClan& us = *PlayerClan::playerClan();
         int deity = 0;
         MagicScreenController* magic = magicOnGod([&us](int d) { return us.canImproveTemple(d) == 1; }, &deity);
-        if (!magic || !magic->buildButton()->isVisible() || !magic->buildButton()->isEnabled()) return false;
-        pressWithMouse(magic->buildButton());
-        settle();
-        auto* build = installed<BuildDialogController>();
-        EXPECT_NE(build, nullptr) << "the build dialog is up";
+        auto* build = magic ? openDialogWith<BuildDialogController>(magic->buildButton()) : nullptr;
         if (!build) return false;
         const int size = us.templeSizeFor(deity);
         PageButton* larger = nullptr;
@@ -408,11 +411,7 @@ protected:
         PlayerClan& us = *PlayerClan::playerClan();
         int deity = 0;
         MagicScreenController* magic = magicOnGod([&us](int d) { return us.templeSizeFor(d) > 0; }, &deity);
-        if (!magic || !magic->bargainSacrificeButton()->isVisible() || !magic->bargainSacrificeButton()->isEnabled()) return false;
-        pressWithMouse(magic->bargainSacrificeButton());
-        settle();
-        auto* dialog = installed<SacrificeDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the sacrifice dialog is up";
+        auto* dialog = magic ? openDialogWith<SacrificeDialogController>(magic->bargainSacrificeButton()) : nullptr;
         if (!dialog) return false;
         EXPECT_EQ(dialog->deity(), deity);
         for (int i = 0; i < 20 && !dialog->actionButton()->isEnabled(); ++i) stepUp(dialog->goodsSlider(), 1);
@@ -430,12 +429,7 @@ protected:
     bool performRitual()
     {
         auto* magic = openByTab<MagicScreenController>(screen_Magic);
-        EXPECT_NE(magic, nullptr);
-        if (!magic || !magic->ritualButton()->isVisible() || !magic->ritualButton()->isEnabled()) return false;
-        pressWithMouse(magic->ritualButton());
-        settle();
-        auto* dialog = installed<RitualDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the ritual dialog is up";
+        auto* dialog = magic ? openDialogWith<RitualDialogController>(magic->ritualButton()) : nullptr;
         if (!dialog) return false;
         // The stories the clan knows, tried in turn until one may begin now.
         for (int row = 0; row < dialog->ritualList()->model()->rowCount() && !dialog->startButton()->isEnabled(); ++row) {
@@ -456,12 +450,7 @@ protected:
     bool startVenture()
     {
         auto* clan = openByTab<ClanScreenController>(screen_Clan);
-        EXPECT_NE(clan, nullptr);
-        if (!clan || !clan->ventureButton()->isVisible() || !clan->ventureButton()->isEnabled()) return false;
-        pressWithMouse(clan->ventureButton());
-        settle();
-        auto* dialog = installed<VentureDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the venture dialog is up";
+        auto* dialog = clan ? openDialogWith<VentureDialogController>(clan->ventureButton()) : nullptr;
         if (!dialog) return false;
         for (int row = 0; row < dialog->ventureList()->model()->rowCount() && !dialog->startButton()->isEnabled(); ++row) {
             clickRow(dialog->ventureList(), row);
@@ -496,12 +485,7 @@ protected:
     bool reorganizeTheCouncil()
     {
         auto* clan = openByTab<ClanScreenController>(screen_Clan);
-        EXPECT_NE(clan, nullptr);
-        if (!clan || !clan->reorganizeButton()->isVisible() || !clan->reorganizeButton()->isEnabled()) return false;
-        pressWithMouse(clan->reorganizeButton());
-        settle();
-        auto* dialog = installed<ReorganizeDialogController>();
-        EXPECT_NE(dialog, nullptr) << "the reorganize dialog is up";
+        auto* dialog = clan ? openDialogWith<ReorganizeDialogController>(clan->reorganizeButton()) : nullptr;
         if (!dialog) return false;
         PlayerClan& us = *PlayerClan::playerClan();
         PersonList* list = dialog->list();
@@ -619,12 +603,8 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
 {
     LogCapture log;
     launch();
-    ChooseGameController* chooser = openChooser();
-    ASSERT_NE(chooser, nullptr);
-    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
-    ASSERT_NE(start, nullptr);
-    Game::setSeedForNextGame(17);
-    QTest::mouseClick(start->button, Qt::LeftButton);
+    pressNewGame(17);
+    ASSERT_FALSE(HasFatalFailure());
     settle();
     ASSERT_NE(shell(), nullptr) << "NEW GAME opens the game screen";
 
@@ -632,12 +612,14 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     for (int page = 0; page < 40; ++page) {
         auto* intro = qobject_cast<IntroController*>(shell()->installedScreen());
         ASSERT_NE(intro, nullptr) << "the intro shows until the clan is named";
+        firstSight(QStringLiteral("Intro"));
         if (intro->nameField()) break;
         ASSERT_TRUE(scenetest::answerOnce(intro)) << "page " << page;
         settle();
     }
     auto* naming = qobject_cast<IntroController*>(shell()->installedScreen());
     ASSERT_TRUE(naming && naming->nameField());
+    firstSight(QStringLiteral("IntroNaming"));
     QTest::mouseClick(naming->nameField(), Qt::LeftButton);
     QTest::keyClicks(naming->nameField(), QStringLiteral("Harrowdale"));
     pressWithMouse(naming->playButton());
@@ -667,15 +649,17 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     settle();
     ASSERT_EQ(shell(), nullptr) << "the game screen went";
     ASSERT_TRUE(window->mainMenu()->isVisible());
+    firstSight(QStringLiteral("MainMenu"));
     const QByteArray saved = ReadFileBytes(QDir(slot).filePath(QStringLiteral("Snapshot.vh")));
     ASSERT_FALSE(saved.isEmpty());
 
     // RESUME from the chooser: the same game, byte for byte but for the time it was saved.
     SaveManager::sharedManager().setGameLoader(&recorder);
-    chooser = openChooser();
+    ChooseGameController* chooser = openChooser();
     ASSERT_NE(chooser, nullptr);
     SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
     ASSERT_NE(row, nullptr);
+    firstSight(QStringLiteral("ChooseGame"));
     EXPECT_EQ(row->mainText->text(), QStringLiteral("Harrowdale"));
     QTest::mouseClick(row->button, Qt::LeftButton);
     settle();

@@ -109,9 +109,12 @@ void WarriorsDialogController::warriorsChanged()
     for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside, m_severancePay}) box->setEnabled(false);
     const int value = m_slider->value();
     if (value == m_present) {
-        // Untitled until the slider moves; a screen reader still hears what the button is for.
+        // Until the slider moves the button offers recruiting, dimmed.
+        const QString recruit = Bundle::mainBundle().localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit"));
         actionButton()->setEnabled(false);
-        actionButton()->setAccessibleName(Bundle::mainBundle().localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit")));
+        actionButton()->setTitle(recruit, ControlButton::Normal);
+        actionButton()->setImage(BundleImages::imageNamed(QStringLiteral("IconRecruit")), ControlButton::Normal);
+        actionButton()->setAccessibleName(recruit);
         return;
     }
     actionButton()->setEnabled(true);
