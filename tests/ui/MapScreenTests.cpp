@@ -34,6 +34,7 @@
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 
