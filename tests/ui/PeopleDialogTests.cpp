@@ -31,6 +31,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -46,7 +47,11 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 
 namespace {
@@ -513,6 +518,72 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
         }
         screen.reset();
         Game::reset();
+    }
+}
+
+// A card's details end on a whole line at the card's foot on both profiles: no line is cut
+// through (the phone's short cards show fewer lines, and the rest scrolls into view).
+TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(4819);
+        open();
+        auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+        ASSERT_NE(reorganize, nullptr);
+        settle();
+        int checked = 0;
+        int overflowing = 0;
+        for (const Person* p : reorganize->list()->leaders()) {
+            PersonCell* card = reorganize->list()->cellForPersonIndex(p->index());
+            if (!card || card->detail()->toPlainText().isEmpty()) continue;
+            QTextEdit* detail = card->detail();
+            ASSERT_EQ(detail->verticalScrollBar()->value(), 0);
+            const int shown = detail->viewport()->height();
+            EXPECT_GT(shown, 0) << p->name().toStdString();
+            EXPECT_LE(detail->geometry().bottom(), card->height()) << p->name().toStdString();
+            QTextDocument* document = detail->document();
+            if (document->size().height() > shown) ++overflowing;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                const QRectF box = document->documentLayout()->blockBoundingRect(block);
+                for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                    const QTextLine line = block.layout()->lineAt(i);
+                    const double top = box.top() + line.y();
+                    const double bottom = top + line.height();
+                    EXPECT_FALSE(top < shown && bottom > shown + 0.5)
+                        << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+                }
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+        if (layout == DeviceLayout::Phone) {
+            EXPECT_GT(overflowing, 0) << "the phone's cards hold more than they show";
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The venture dialog's leader bead has nothing under it to hang its cord and tassel over, on
+// either profile: its picture ends with the bead's lower edge, a wide row.
+TEST_F(PeopleDialogTest, TheVenturesLeaderBeadHangsNoPendant)
+{
+    const QImage full = BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"));
+    ASSERT_FALSE(full.isNull());
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        VentureDialogController dialog;
+        const QImage bead = dialog.chooseLeaderButton()->backgroundImage(ControlButton::Normal).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(bead.isNull());
+        EXPECT_LT(bead.height(), full.height());
+        int opaque = 0;
+        for (int x = 0; x < bead.width(); ++x)
+            if (qAlpha(bead.pixel(x, bead.height() - 1)) > 64) ++opaque;
+        EXPECT_GE(opaque, bead.width() / 4) << "the last row is the bead's edge, not the tassel";
+        EXPECT_LE(dialog.chooseLeaderButton()->height(), bead.height()) << "the button is no taller than its bead";
     }
 }
 

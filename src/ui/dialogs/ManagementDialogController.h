@@ -82,6 +82,9 @@ protected:
     QVBoxLayout* makeTitledPage(const QString& text, StandardLabel** title);
     // The leader's portrait, name and chooser in one column, for the dialog's layout.
     QWidget* leaderControls() const { return m_leaderControls; }
+    // The leader bead without the cord and tassel under it, for a button with nothing below it
+    // to hang them over (the phone's always).
+    void hangLeaderBeadWithoutPendant();
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

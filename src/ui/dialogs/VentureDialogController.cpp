@@ -105,6 +105,8 @@ VentureDialogController::VentureDialogController(QWidget* parent)
     right->setSpacing(big ? 16 : 6);
     right->addWidget(m_description);
     right->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+    // Nothing lies under the leader: no cord and tassel hang into the empty page.
+    hangLeaderBeadWithoutPendant();
     right->addStretch(1);
     middle->addLayout(right, 1);
     page->addLayout(middle, 1);
