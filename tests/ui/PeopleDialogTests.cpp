@@ -8,6 +8,7 @@
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
+#include "TutorialTestSupport.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -40,6 +41,7 @@
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/tutorial/Tutorial.h"
 #include "utilities/SaveManager.h"
 
 #include <QFile>
@@ -518,6 +520,46 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
         }
         screen.reset();
         Game::reset();
+    }
+}
+
+// Choosing a venture's leader shows the sample's "VentureLeader" note, unless the chooser's own
+// card came up first.
+TEST_F(PeopleDialogTest, ChoosingAVenturesLeaderShowsItsNoteUnlessACardIsUp)
+{
+    struct Case {
+        bool chooserCardDue;
+        const char* showing;
+        int firings;
+    } cases[] = {{true, "chooser1", 0}, {false, "ventureLeader", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showing);
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+        startGame(4820);
+        Tutorial::setSharedTutorial(Tutorial::create(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR "/TutorialTips-Galdric.lua"), false));
+        ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+        if (!c.chooserCardDue) Tutorial::sharedTutorial()->suppressCardWithID(QStringLiteral("chooser1"));
+        open();
+        auto* venture = openDialog<VentureDialogController>(screen_Venture);
+        ASSERT_NE(venture, nullptr);
+        Tutorial::sharedTutorial()->hide();
+        settle();
+        for (int row = 0; row < int(venture->availableVentures().size()); ++row) {
+            venture->ventureList()->setCurrentIndex(venture->ventureList()->model()->index(row, 0));
+            venture->didSelectRow(row);
+            if (venture->chooseLeaderButton()->isEnabled()) break;
+        }
+        ASSERT_TRUE(venture->chooseLeaderButton()->isEnabled());
+        QTest::mouseClick(venture->chooseLeaderButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(Tutorial::sharedTutorial()->currentID(), QString::fromLatin1(c.showing));
+        EXPECT_EQ(TutorialCount(QStringLiteral("VentureLeader")), c.firings);
+        if (ChooseLeaderDialog* chooser = venture->chooseLeaderDialog()) delete chooser;
+        screen.reset();
+        Game::reset();
+        Tutorial::setSharedTutorial(nullptr);
+        ClearTutorialRecords();
     }
 }
 
