@@ -15,6 +15,7 @@
 #include "game/GameTypes.h"
 #include "game/Venture.h"
 #include "model/Person.h"
+#include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RingDecisions.h"
 #include "playerclan/SacrificeDecisions.h"
@@ -35,6 +36,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ListFilter.h"
@@ -42,6 +44,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 
 #include <QFile>
@@ -561,6 +564,37 @@ TEST_F(PeopleDialogTest, ChoosingAVenturesLeaderShowsItsNoteUnlessACardIsUp)
         Tutorial::setSharedTutorial(nullptr);
         ClearTutorialRecords();
     }
+}
+
+// In QA mode the debugging gesture shows the selected person's information balloon at the list;
+// outside it, nothing.
+TEST_F(PeopleDialogTest, TheReorganizeDialogsDebugBalloonIsForQAOnly)
+{
+    startGame(4821);
+    open();
+    auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+    ASSERT_NE(reorganize, nullptr);
+    ASSERT_FALSE(reorganize->list()->leaders().isEmpty());
+    const Person* chosen = reorganize->list()->leaders().first();
+    reorganize->list()->setSelectedLeader(chosen->index());
+    settle();
+    ASSERT_EQ(reorganize->leaderIndex(), chosen->index());
+    const auto infoShown = [&] {
+        for (DescriptionBox* box : screen->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->descriptionLabel()->text().contains(chosen->name())) return true;
+        return false;
+    };
+    const bool wasQA = QAEnabled();
+    for (const bool qa : {false, true}) {
+        SCOPED_TRACE(qa ? "QA" : "play");
+        GameUI::hideAllDescriptions();
+        settle();
+        SetQAEnabled(qa);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kDebugClanNotification));
+        settle();
+        EXPECT_EQ(infoShown(), qa);
+    }
+    SetQAEnabled(wasQA);
 }
 
 // A card's details end on a whole line at the card's foot on both profiles: no line is cut
