@@ -117,6 +117,20 @@ return {
     position = 0x42,
   },
   {
+    id = "exploreNear",
+    name = "ExploreNear",
+    trigger = 4,
+    text = "Explorers set out from what the clan knows: choose a spot near the *explored* lands of the map.",
+    position = 0x12,
+  },
+  {
+    id = "riverCrossing",
+    name = "RiverCrossing",
+    trigger = 4,
+    text = "The way there *crosses water*: the party will be longer on the road, there and back.",
+    position = 0x12,
+  },
+  {
     id = "saga",
     name = "ShowSaga",
     trigger = 2,

@@ -193,6 +193,18 @@ protected:
         return nullptr;
     }
 
+    // From the main menu: Play, then the sample chapter's NEW GAME pressed with the next game's
+    // seed set.
+    void pressNewGame(quint32 seed)
+    {
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
+        ASSERT_NE(start, nullptr);
+        Game::setSeedForNextGame(seed);
+        QTest::mouseClick(start->button, Qt::LeftButton);
+    }
+
     GameSlotLoader loader;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<AppWindow> window;

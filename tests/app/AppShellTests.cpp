@@ -282,12 +282,8 @@ TEST_F(AppShellTest, NewGameStartsAGameInANewSlotOnTheGameScreen)
 {
     launch();
     SaveScreenshot(window->root(), QStringLiteral("app-main-menu"));
-    ChooseGameController* chooser = openChooser();
-    ASSERT_NE(chooser, nullptr);
-    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
-    ASSERT_NE(start, nullptr);
-    Game::setSeedForNextGame(11);
-    QTest::mouseClick(start->button, Qt::LeftButton);
+    pressNewGame(11);
+    ASSERT_FALSE(HasFatalFailure());
     settleShell();
     ASSERT_TRUE(Game::sharedGameExists());
     EXPECT_EQ(Game::sharedGame().chapterID(), QStringLiteral("Galdric"));

@@ -26,14 +26,19 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/CrossDissolve.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/TreasureDataSource.h"
 
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -256,6 +261,48 @@ TEST_F(CaravanDialogTest, ACaravanSentFromTheScreenGoesOnceAndEndsTheTurn)
     EXPECT_EQ(caravan->regularEscort(), regular);
     EXPECT_EQ(caravan->caravanSize(), 3);
     EXPECT_GT(game.time(), time) << "the turn ended";
+}
+
+// On either profile the clans' and treasures' names show whole, the treasure list is as high as
+// its treasures and scrolls with the choices around it, and the choices stand clear of their
+// scroll bar; choosing the kind of caravan changes the boxes at once while the dialog dissolves
+// into its new look.
+TEST_F(CaravanDialogTest, WholeNamesTreasuresInTheChoicesAndADissolveOnAChange)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        Game& game = startGame(496, 2);
+        PlayerClan& us = *PlayerClan::playerClan();
+        while (!us.treasures().allTreasuresSorted().isEmpty()) us.treasures().removeTreasure(us.treasures().allTreasuresSorted().first());
+        for (int key : {1005, 1007, 1003}) us.treasures().addTreasure(game.treasureTable().treasureForKey(key));
+        Clan* target = debutedClan(true);
+        ASSERT_NE(target, nullptr);
+        target->setHaveTrade(false);
+        auto* dialog = openFor(target);
+        ASSERT_NE(dialog, nullptr);
+
+        EXPECT_GE(dialog->clanList()->width(), PageLists::widthToShow(dialog->clanList())) << "no clan's name cut short";
+        QListView* treasures = dialog->treasures();
+        ASSERT_EQ(dialog->treasureDataSource()->count(), 3);
+        EXPECT_EQ(treasures->height(), 3 * int(GameUI::listRowHeight())) << "as high as its treasures";
+        EXPECT_EQ(treasures->verticalScrollBar()->maximum(), 0) << "it never scrolls on its own";
+        EXPECT_GE(treasures->width() + ScrollBarStyle::thickness() + 2, PageLists::widthToShow(treasures)) << "no treasure's name cut short";
+        QScrollArea* choices = dialog->tradeItemsScroller();
+        const int room = choices->viewport()->width();
+        for (QWidget* control : {static_cast<QWidget*>(dialog->sellBuy()), static_cast<QWidget*>(dialog->establishRoute()), static_cast<QWidget*>(treasures)})
+            EXPECT_LE(control->mapTo(choices->widget(), QPoint(control->width(), 0)).x(), room) << control->accessibleName().toStdString();
+
+        QTest::mouseClick(dialog->establishRoute(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->establishRoute()->isSelected());
+        EXPECT_FALSE(dialog->buyTreasure()->isEnabled()) << "changed at once";
+        EXPECT_NE(CrossDissolve::overlayOf(dialog), nullptr) << "dissolving into the new look";
+        settle();
+        EXPECT_EQ(CrossDissolve::overlayOf(dialog), nullptr);
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
 }
 
 // The caravan dialog on the tablet and the phone, for people to look at.

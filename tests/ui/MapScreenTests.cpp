@@ -32,7 +32,9 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 

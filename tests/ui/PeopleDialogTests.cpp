@@ -7,6 +7,7 @@
 #include "GameScreenFixture.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
+#include "TutorialTestSupport.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"

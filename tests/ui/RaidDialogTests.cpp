@@ -20,12 +20,15 @@
 #include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/scene/BattleController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -275,6 +278,48 @@ TEST_F(RaidDialogTest, ARaidCalledOffShowsItsNewsInsteadOfABattle)
     settle();
     EXPECT_EQ(qobject_cast<BattleController*>(screen->installedScreen()), nullptr) << "no battle";
     EXPECT_EQ(screen->sceneName(), QStringLiteral("news_TooFewRaiders"));
+}
+
+// On either profile the targets' names show whole, one close button offers itself (the HUD's on
+// the phone, the dialog's own on the tablet), and the helper list, when no clan answers its
+// filter, says so in place of an empty panel.
+TEST_F(RaidDialogTest, WholeNamesOneCloseButtonAndWordsForNoHelpers)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(477, 2);
+        for (Clan* clan : Clan::allClans()) {
+            clan->setHaveAlliance(false);
+            clan->setFavorsOwedUs(0);
+        }
+        auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+        EXPECT_GE(dialog->raidableClans()->width(), PageLists::widthToShow(dialog->raidableClans())) << "no name cut short";
+
+        const bool phone = layout == DeviceLayout::Phone;
+        EXPECT_EQ(dialog->closeButton()->isVisible(), !phone);
+        EXPECT_EQ(screen->guidance()->closeButton()->isVisible(), phone);
+
+        EXPECT_TRUE(dialog->noHelpers()->isVisible());
+        EXPECT_FALSE(dialog->helperClans()->isVisible());
+        EXPECT_EQ(dialog->noHelpers()->text(), QStringLiteral("No clan is allied with us."));
+        dialog->filter()->setValue(1);
+        dialog->filterChanged();
+        EXPECT_EQ(dialog->noHelpers()->text(), QStringLiteral("No clan owes us favors."));
+        // An ally: the list comes back in place of the words.
+        Clan* ally = dialog->dataSource()->clanAtRow(0);
+        ally->setHaveAlliance(true);
+        dialog->filter()->setValue(0);
+        dialog->filterChanged();
+        EXPECT_FALSE(dialog->noHelpers()->isVisible());
+        EXPECT_TRUE(dialog->helperClans()->isVisible());
+        EXPECT_TRUE(dialog->helperDataSource()->clans().contains(ally));
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
 }
 
 // The raid and herd-raid dialogs on the tablet and the phone, for people to look at.

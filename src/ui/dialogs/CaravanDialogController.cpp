@@ -11,8 +11,11 @@
 #include "ui/shell/GameController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/CrossDissolve.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -33,17 +36,11 @@ constexpr int kCaravanVisits = -6;
 
 Clan* otherClan() { return dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))); }
 
-QListView* makeCaravanList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListView(parent);
-    list->setAccessibleName(name);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    return list;
-}
+// The clan list's least and most widths, on the small and the big layouts.
+constexpr int kClanListWidth[] = {150, 220};
+constexpr int kMostClanListWidth[] = {200, 300};
+// The most height the choices take from the map on the big layouts.
+constexpr int kMostChoicesHeight = 340;
 
 StandardLabel* makeInk(const QString& text, QWidget* parent, bool faded)
 {
@@ -75,16 +72,19 @@ QWidget* CaravanDialogController::buildTradeItems()
     auto* column = new QVBoxLayout(items);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(big ? 4 : 2);
-    auto* kinds = new QHBoxLayout();
+    // The two kinds side by side; one above the other where the column is narrow.
+    auto* kinds = big ? static_cast<QBoxLayout*>(new QHBoxLayout()) : new QVBoxLayout();
+    kinds->setSpacing(big ? 6 : 0);
     m_sellBuy = new RadioButton(items);
     m_sellBuy->setTitle(QStringLiteral("Trade"), 0);
     m_sellBuy->setAccessibleName(QStringLiteral("Trade goods"));
     m_establishRoute = new RadioButton(items);
-    m_establishRoute->setTitle(QStringLiteral("Establish Trade Route"), 0);
+    // The small layout's narrow column takes the short title; the spoken name stays whole.
+    m_establishRoute->setTitle(big ? QStringLiteral("Establish Trade Route") : QStringLiteral("New Route"), 0);
     m_establishRoute->setAccessibleName(QStringLiteral("Establish Trade Route"));
-    kinds->addWidget(m_sellBuy);
-    kinds->addWidget(m_establishRoute);
-    kinds->addStretch(1);
+    kinds->addWidget(m_sellBuy, 0, Qt::AlignLeft);
+    kinds->addWidget(m_establishRoute, 0, Qt::AlignLeft);
+    if (big) kinds->addStretch(1);
     column->addLayout(kinds);
 
     // A row a commodity: its name, then the sell and buy boxes.
@@ -120,9 +120,11 @@ QWidget* CaravanDialogController::buildTradeItems()
     grid->setColumnStretch(3, 1);
     column->addLayout(grid);
     column->addWidget(makeInk(QStringLiteral("Treasure to sell"), items, true));
-    m_treasures = caravandialog::makeCaravanList(items, QStringLiteral("Treasures"));
-    m_treasures->setMinimumHeight(big ? 80 : 50);
-    column->addWidget(m_treasures, 1);
+    // The list is as high as its treasures: it scrolls with the choices around it.
+    m_treasures = PageLists::makeList(items, QStringLiteral("Treasures"));
+    m_treasures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_treasures);
+    column->addStretch(1);
     connect(m_sellBuy, &Checkbox::valueChanged, this, [this] { radioButtonTapped(m_sellBuy); });
     connect(m_establishRoute, &Checkbox::valueChanged, this, [this] { radioButtonTapped(m_establishRoute); });
     return items;
@@ -151,11 +153,8 @@ void CaravanDialogController::buildControls()
 
     auto* middle = new QHBoxLayout();
     middle->setSpacing(big ? 12 : 4);
-    m_clanList = caravandialog::makeCaravanList(this, QStringLiteral("Clans"));
-    const double columnWidth = GameUI::constant(QStringLiteral("caravanColumnWidth"));
-    const int listWidth = columnWidth > 0 ? int(columnWidth) : 180;
-    // Wide enough for a clan's name beside its mark.
-    m_clanList->setFixedWidth(big ? std::max(listWidth, 220) : std::min(listWidth, 160));
+    m_clanList = PageLists::makeList(this, QStringLiteral("Clans"));
+    m_clanList->setFixedWidth(clanColumnWidth());
     middle->addWidget(m_clanList);
 
     // What the caravan carries, in a scrolling area.
@@ -165,6 +164,7 @@ void CaravanDialogController::buildControls()
     m_tradeItemsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tradeItemsScroller->viewport()->setAutoFillBackground(false);
     m_tradeItemsScroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    ScrollBarStyle::apply(m_tradeItemsScroller, Qt::Vertical);
     m_tradeItemsScroller->setWidget(buildTradeItems());
     m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
 
@@ -181,23 +181,15 @@ void CaravanDialogController::buildControls()
         middle->addWidget(m_tradeItemsScroller, 1);
     }
 
-    // The leader, the escort and the caravan's size.
-    auto* controls = new QVBoxLayout();
-    controls->setSpacing(big ? 6 : 2);
-    // The small layout has no height for all: the leader stands in a column of its own.
-    auto* leaderColumn = big ? controls : new QVBoxLayout();
-    if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
-    leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
-    if (!big) {
-        leaderColumn->addStretch(1);
-        middle->addLayout(leaderColumn);
-    }
+    // The leader, the escort and the caravan's size: one column on the big layouts; on the small
+    // one, which has no height for all, the leader beside the escort and the size across both.
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
+    auto* sliders = new QVBoxLayout();
+    sliders->setSpacing(big ? 6 : 2);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
         slider->setMinimumWidth(big ? 170 : 130);
-        controls->addWidget(slider);
+        sliders->addWidget(slider);
     }
     m_caravanSize = new SegmentHolder(this);
     auto* sizes = new QHBoxLayout(m_caravanSize);
@@ -213,15 +205,52 @@ void CaravanDialogController::buildControls()
     }
     m_caravanSize->setSegments(sizeButtons.at(0), sizeButtons.at(1), sizeButtons.at(2));
     m_caravanSize->setAccessibleName(QStringLiteral("Caravan size"));
-    controls->addWidget(caravandialog::makeInk(QStringLiteral("Size"), this, true), 0, Qt::AlignHCenter);
-    controls->addWidget(m_caravanSize, 0, Qt::AlignHCenter);
-    controls->addStretch(1);
-    middle->addLayout(controls);
+    StandardLabel* sizeCaption = caravandialog::makeInk(QStringLiteral("Size"), this, true);
+    if (big) {
+        auto* controls = new QVBoxLayout();
+        controls->setSpacing(6);
+        controls->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+        if (mapToggle()) controls->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+        controls->addLayout(sliders);
+        controls->addWidget(sizeCaption, 0, Qt::AlignHCenter);
+        controls->addWidget(m_caravanSize, 0, Qt::AlignHCenter);
+        controls->addStretch(1);
+        middle->addLayout(controls);
+    } else {
+        auto* leaderColumn = new QVBoxLayout();
+        leaderColumn->setSpacing(2);
+        leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
+        leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+        if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
+        leaderColumn->addStretch(1);
+        auto* escort = new QHBoxLayout();
+        escort->setSpacing(6);
+        escort->addLayout(leaderColumn);
+        escort->addLayout(sliders, 1);
+        auto* right = new QVBoxLayout();
+        right->setSpacing(4);
+        right->addLayout(escort);
+        right->addStretch(1);
+        middle->addLayout(right);
+    }
     page->addLayout(middle, 1);
 
     actionButton()->setTitle(QStringLiteral("Send Caravan"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Send Caravan"));
-    page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+    if (big) {
+        page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+    } else {
+        // The small layout's size beside the send button, where the row has room for it.
+        auto* bottom = new QHBoxLayout();
+        bottom->setSpacing(8);
+        bottom->addStretch(1);
+        bottom->addWidget(sizeCaption);
+        bottom->addWidget(m_caravanSize);
+        bottom->addSpacing(16);
+        bottom->addWidget(actionButton());
+        bottom->addStretch(1);
+        page->addLayout(bottom);
+    }
 
     m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_clanDataSource->setShowVisits(caravandialog::kCaravanVisits);
@@ -255,14 +284,48 @@ void CaravanDialogController::setupUI()
     m_treasureDataSource->setTreasures(us->treasures().allTreasuresSorted());
     m_sellBuy->setSelected(true);
     applyKindOfCaravan();
-    updateGoals();
-    updateCheckboxesExceptTreasure();
+    updateGoalsAnimated(false);
+    updateCheckboxesExceptTreasureAnimated(false);
+    fitListsToContents();
+}
+
+int CaravanDialogController::clanColumnWidth()
+{
+    const bool big = GameUI::bigLayout();
+    // The theme's column on the big layouts, when it gives one wide enough for a name and its marks.
+    const double theme = GameUI::constant(QStringLiteral("caravanColumnWidth"));
+    return big ? std::max(theme > 0 ? int(theme) : 0, caravandialog::kClanListWidth[big]) : caravandialog::kClanListWidth[big];
+}
+
+void CaravanDialogController::fitListsToContents()
+{
+    const bool big = GameUI::bigLayout();
+    PageLists::fitWidthToRows(m_clanList, clanColumnWidth(), caravandialog::kMostClanListWidth[big]);
+    // The treasures whole, and the choices wide enough for them and their own captions beside
+    // the scroll bar.
+    PageLists::fitHeightToRows(m_treasures);
+    m_treasures->setMinimumWidth(PageLists::widthToShow(m_treasures));
+    if (QWidget* items = m_tradeItemsScroller->widget()) {
+        items->adjustSize();
+        m_tradeItemsScroller->setMinimumWidth(items->minimumSizeHint().width() + ScrollBarStyle::thickness() + 4);
+        // Under the big layouts' map, the choices whole when the map keeps a fair part.
+        if (big) m_tradeItemsScroller->setMinimumHeight(std::min(items->sizeHint().height() + 2, caravandialog::kMostChoicesHeight));
+    }
+}
+
+void CaravanDialogController::didAnimateIn()
+{
+    ManagementDialogController::didAnimateIn();
+    ScrollBarStyle::flashIndicators(m_clanList);
+    ScrollBarStyle::flashIndicators(m_tradeItemsScroller);
 }
 
 void CaravanDialogController::updateUI()
 {
     ManagementDialogController::updateUI();
     if (isCancelling()) return;
+    // The treasures may have changed under the dialog.
+    PageLists::fitHeightToRows(m_treasures);
     selectClan(caravandialog::otherClan(), m_clanList, m_clanDataSource, false);
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(listedSelection());
     validateSendButton();
@@ -333,9 +396,21 @@ void CaravanDialogController::updateForSelectedClan(Clan* clan)
 {
     Game::setVariableToClan(QStringLiteral("otherClan"), clan);
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    updateGoals();
-    updateCheckboxesExceptTreasure();
+    CrossDissolve::transition(this, GameUI::standardDuration(), [this] {
+        updateGoals();
+        updateCheckboxesExceptTreasure();
+    });
     validateSendButton();
+}
+
+void CaravanDialogController::updateGoalsAnimated(bool animated)
+{
+    CrossDissolve::transition(this, animated ? GameUI::standardDuration() : 0, [this] { updateGoals(); });
+}
+
+void CaravanDialogController::updateCheckboxesExceptTreasureAnimated(bool animated)
+{
+    CrossDissolve::transition(this, animated ? GameUI::standardDuration() : 0, [this] { updateCheckboxesExceptTreasure(); });
 }
 
 void CaravanDialogController::updateGoals()
@@ -406,14 +481,15 @@ void CaravanDialogController::checkboxTapped(Checkbox* box)
         if (box == buy && buy->isSelected()) sell->setSelected(false);
     }
     if (box == m_sellTreasure || box == m_buyTreasure) {
-        updateCheckboxesExceptTreasure();
+        updateCheckboxesExceptTreasureAnimated(true);
         if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TradeTreasure"), 0);
     }
     if (box == m_sellTreasure) {
         if (m_sellTreasure->isSelected() && !chosenTreasure() && !m_treasureDataSource->treasures().isEmpty()) {
             const QModelIndex first = m_treasureDataSource->index(0);
             m_treasures->setCurrentIndex(first);
-            m_treasures->scrollTo(first, QAbstractItemView::PositionAtCenter);
+            // The list scrolls with the choices: they show the chosen treasure.
+            m_tradeItemsScroller->ensureWidgetVisible(m_treasures);
         } else if (!m_sellTreasure->isSelected()) {
             m_treasures->clearSelection();
             m_selectedTreasure = nullptr;
@@ -438,19 +514,21 @@ void CaravanDialogController::treasureRowTapped(const QModelIndex& index)
         m_sellTreasure->setSelected(true);
         showInfo(treasure->summaryWithParens(), m_treasures, index);
     }
-    updateCheckboxesExceptTreasure();
+    updateCheckboxesExceptTreasureAnimated(true);
     validateSendButton();
 }
 
 void CaravanDialogController::radioButtonTapped(RadioButton* button)
 {
     GameUI::hideAllDescriptions();
-    if (button->isSelected()) {
-        if (button == m_sellBuy) m_establishRoute->setSelected(false);
-        else m_sellBuy->setSelected(false);
-        applyKindOfCaravan();
-    }
-    updateCheckboxesExceptTreasure();
+    CrossDissolve::transition(this, GameUI::standardDuration(), [this, button] {
+        if (button->isSelected()) {
+            if (button == m_sellBuy) m_establishRoute->setSelected(false);
+            else m_sellBuy->setSelected(false);
+            applyKindOfCaravan();
+        }
+        updateCheckboxesExceptTreasure();
+    });
     validateSendButton();
 }
 

@@ -34,6 +34,8 @@ public:
 
     void setupUI() override;
     void updateUI() override;
+    // Come in: the clan list and the choices flash their scroll bars when they hold more.
+    void didAnimateIn() override;
     void leaderPicked() override;
     void mapTapped(const QVariantMap& info) override;
     using MapController::selectedClan;
@@ -44,10 +46,13 @@ public:
     void treasureRowTapped(const QModelIndex& index);
     void clanRowTapped(const QModelIndex& index);
     void sliderChanged() { validateSendButton(); }
-    // The eight commodity boxes enabled as the clan and the target allow.
+    // The eight commodity boxes enabled as the clan and the target allow; animated, the dialog
+    // dissolves into its new state.
     void updateCheckboxesExceptTreasure();
-    // The route option as the chosen clan allows.
+    void updateCheckboxesExceptTreasureAnimated(bool animated);
+    // The route option as the chosen clan allows; animated, with a dissolve.
     void updateGoals();
+    void updateGoalsAnimated(bool animated);
     void updateForSelectedClan(Clan* clan);
     void validateSendButton();
     // The send button.
@@ -83,6 +88,11 @@ public:
 
 private:
     void buildControls();
+    // The clan column's least width on the layout in force.
+    static int clanColumnWidth();
+    // The clan list as wide as its names, the treasure list as high as its treasures, the
+    // choices as wide as they need.
+    void fitListsToContents();
     QWidget* buildTradeItems();
     // The clan of the clan list's selected row, or none.
     Clan* listedSelection() const;

@@ -9,6 +9,8 @@
 #include "ui/shell/GameController.h"
 #include "ui/toolkit/FortificationDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/DataRecord.h"
@@ -19,19 +21,6 @@
 #include <QVBoxLayout>
 
 namespace fortifydialog {
-
-QListView* makeFortList(const QString& name, QWidget* parent)
-{
-    auto* list = new QListView(parent);
-    list->setAccessibleName(name);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    return list;
-}
 
 StandardLabel* makeColumnCaption(const QString& text, QWidget* parent)
 {
@@ -55,7 +44,7 @@ FortifyDialogController::FortifyDialogController(QWidget* parent) : ManagementDi
     lists->setSpacing(big ? 28 : 16);
     auto* left = new QVBoxLayout();
     left->addWidget(fortifydialog::makeColumnCaption(QStringLiteral("To build"), this));
-    m_buildable = fortifydialog::makeFortList(QStringLiteral("Fortifications to build"), this);
+    m_buildable = PageLists::makeList(this, QStringLiteral("Fortifications to build"));
     left->addWidget(m_buildable, 1);
     m_cost = new StandardLabel(this);
     m_cost->setTextColor(ManagementController::inkColor());
@@ -63,7 +52,7 @@ FortifyDialogController::FortifyDialogController(QWidget* parent) : ManagementDi
     lists->addLayout(left, 1);
     auto* right = new QVBoxLayout();
     right->addWidget(fortifydialog::makeColumnCaption(QStringLiteral("Built"), this));
-    m_fortifications = fortifydialog::makeFortList(QStringLiteral("Fortifications built"), this);
+    m_fortifications = PageLists::makeList(this, QStringLiteral("Fortifications built"));
     m_fortifications->setSelectionMode(QAbstractItemView::NoSelection);
     right->addWidget(m_fortifications, 1);
     lists->addLayout(right, 1);
@@ -99,6 +88,13 @@ void FortifyDialogController::setupUI()
         connect(m_buildable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FortifyDialogController::validateFortifyButton,
                 Qt::UniqueConnection);
     validateFortifyButton();
+}
+
+void FortifyDialogController::didAnimateIn()
+{
+    ManagementDialogController::didAnimateIn();
+    ScrollBarStyle::flashIndicators(m_buildable);
+    ScrollBarStyle::flashIndicators(m_fortifications);
 }
 
 int FortifyDialogController::selectedFort() const

@@ -20,6 +20,8 @@ public:
     QString leaderCaption() const override { return QString(); }
 
     void setupUI() override;
+    // Come in: the lists flash their scroll bars when they hold more than they show.
+    void didAnimateIn() override;
     // A row of the buildable list was tapped: the balloons close and the cost shows.
     void tableViewDidSelectRow(const QModelIndex& index);
     // The cost line and the action button for the selected work.

@@ -23,4 +23,5 @@ void HerdRaidDialogController::setupUI()
     if (!icon.isNull()) actionButton()->setImage(icon, 0);
     dataSource()->setFilterAnimated(filter_HerdRaidableClans, false);
     helperGroup()->hide();
+    fitListsToNames();
 }

@@ -11,6 +11,7 @@
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
@@ -121,6 +122,10 @@ bool ManagementDialogController::isDialog() const { return screenIndex() != scre
 void ManagementDialogController::setupUI()
 {
     MapController::setupUI();
+    // Where the HUD shows its own close button beside the dialog (the small layout), the
+    // dialog's would be a second one.
+    if (const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex()); row && isDialog() && (row->elements() & element_Close))
+        m_closeButton->hide();
     if (PlayerClan* us = PlayerClan::playerClan()) {
         us->bestSkill(defaultSkill(), leaderType());
         m_leaderIndex = us->bestPerson();

@@ -25,6 +25,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
@@ -36,8 +37,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QVBoxLayout>
 #include <cmath>
+#include <numbers>
 
 namespace mapscreen {
 
@@ -74,10 +77,51 @@ private:
     QVariantList m_names;
 };
 
-// The destination marker: a ring with a cross, in the ink of the page, drawn over the map.
-class ExplorationCursor : public QWidget {
+// A small view over the map that fades and pulses by the opacity it paints with (a view of the
+// map is painted straight, without a layer of its own).
+class FadingView : public QWidget {
 public:
-    explicit ExplorationCursor(QWidget* parent) : QWidget(parent)
+    using QWidget::QWidget;
+    double opacity() const { return m_opacity; }
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+private:
+    double m_opacity = 1;
+};
+
+// Fades the view in, or out and then hides it, over `duration` seconds.
+void fadeView(FadingView* view, bool show, double duration)
+{
+    if (!show && view->isHidden()) {
+        UIViewCorvel::stopAnimation(view, QStringLiteral("shade"), false);
+        view->setOpacity(1);
+        return;
+    }
+    if (show && view->isHidden()) {
+        view->setOpacity(0);
+        view->show();
+    }
+    const double from = view->opacity();
+    QPointer<FadingView> weak(view);
+    UIViewCorvel::animate(view, QStringLiteral("shade"), duration, 0,
+                          [weak, show, from](double t) {
+                              if (weak) weak->setOpacity(show ? from + (1 - from) * t : from * (1 - t));
+                          },
+                          [weak, show](bool finished) {
+                              if (!weak || !finished || show) return;
+                              weak->hide();
+                              weak->setOpacity(1);
+                          });
+}
+
+// The destination marker: a ring with a cross, in the ink of the page, drawn over the map.
+class ExplorationCursor : public FadingView {
+public:
+    explicit ExplorationCursor(QWidget* parent) : FadingView(parent)
     {
         setFixedSize(34, 34);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -88,6 +132,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
+        p.setOpacity(opacity());
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
         p.setPen(QPen(QColor(255, 248, 230, 220), 6));
@@ -104,6 +149,39 @@ protected:
         p.setPen(Qt::NoPen);
         p.drawEllipse(c, 2.5, 2.5);
     }
+};
+
+ExplorationCursor* explorationCursorView(QWidget* cursor) { return static_cast<ExplorationCursor*>(cursor); }
+
+// A wooden strip over a side of the map where a phone's safe area leaves a margin: dark at the
+// screen's edge, lighter towards the map, with a bright rim where it meets it.
+class SafeAreaCover : public FadingView {
+public:
+    SafeAreaCover(Qt::Edge edge, QWidget* parent) : FadingView(parent), m_edge(edge)
+    {
+        setObjectName(edge == Qt::LeftEdge ? QStringLiteral("leftCover") : QStringLiteral("rightSafeCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(opacity());
+        const bool left = m_edge == Qt::LeftEdge;
+        QLinearGradient wood(QPointF(left ? 0 : width(), 0), QPointF(left ? width() : 0, 0));
+        wood.setColorAt(0, QColor(0x2A, 0x1A, 0x0E));
+        wood.setColorAt(0.7, QColor(0x4A, 0x30, 0x1A));
+        wood.setColorAt(1, QColor(0x5E, 0x3E, 0x22));
+        p.fillRect(rect(), wood);
+        p.setPen(QPen(QColor(0xC8, 0xA8, 0x70), 1));
+        const double x = left ? width() - 0.5 : 0.5;
+        p.drawLine(QPointF(x, 0), QPointF(x, height()));
+    }
+
+private:
+    Qt::Edge m_edge;
 };
 
 // The foray panel's parchment.
@@ -140,8 +218,15 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     const bool big = GameUI::bigLayout();
     auto* page = new QHBoxLayout(this);
     setPageMargins(big ? QMargins(16, 14, 16, 14) : QMargins(12, 6, 12, 6));
-    page->setSpacing(big ? 12 : 6);
-    page->addWidget(buildMap(this), 1);
+    // The map and, at its right, the room it leaves for the foray panel: the panel itself is
+    // placed by hand, so that it can slide in from beyond the screen's edge.
+    page->setSpacing(0);
+    m_mapHolder = buildMap(this);
+    page->addWidget(m_mapHolder, 1);
+    m_mapRightSpacer = new QWidget(this);
+    m_mapRightSpacer->setFixedWidth(0);
+    m_mapRightSpacer->hide();
+    page->addWidget(m_mapRightSpacer);
 
     // The foray panel: the goals, the leader, the escort and the buttons.
     m_forayGroup = new mapscreen::ForayPanel(this);
@@ -211,7 +296,6 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         actionButton()->setMinimumSize(120, 32);
         m_forayGroup->setFixedWidth(360);
     }
-    page->addWidget(m_forayGroup);
     m_forayGroup->hide();
 
     // The close button leaves the foray mode; the send button sends.
@@ -221,6 +305,10 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
 
     m_explorationCursor = new mapscreen::ExplorationCursor(mapScroller());
     m_explorationCursor->hide();
+
+    m_leftCover = new mapscreen::SafeAreaCover(Qt::LeftEdge, this);
+    m_rightSafeCover = new mapscreen::SafeAreaCover(Qt::RightEdge, this);
+    layoutCovers();
 
     // What a screen reader says of the map, and where it hears announcements.
     m_visualDescription = new QLabel(QStringLiteral(" "), this);
@@ -266,7 +354,7 @@ void MapScreenController::leaderPicked()
     validateSendButton();
 }
 
-bool MapScreenController::isForayShowing() const { return m_forayGroup && !m_forayGroup->isHidden(); }
+bool MapScreenController::isForayShowing() const { return m_forayMode; }
 
 QString MapScreenController::exploredText()
 {
@@ -354,15 +442,38 @@ void MapScreenController::showForayDialog()
     m_regularSlider->setValue(std::min(limits.regular, std::max(0, limits.regularMax)));
     m_eliteSlider->linkTo(m_regularSlider, std::max(0, limits.jointMax));
 
+    m_forayMode = true;
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showForayDialog(true, true);
-    m_forayGroup->show();
-    if (Game::booleanVariable(QStringLiteral("showRegalia"))) mapscreen::showNote(QStringLiteral("PossibleRegalia"));
 
-    // The cursor starts on the clan's lands, and the map shows it.
+    // The panel waits beyond the screen's right edge, then slides in as the map makes room for
+    // it; the send button takes no touches until it is in place.
+    const double duration = GameUI::standardDuration();
+    QPointer<MapScreenController> self(this);
+    setPanelProgress(0);
+    actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_forayGroup->show();
+    m_forayGroup->raise();
+    if (hasSafeCovers()) mapscreen::fadeView(static_cast<mapscreen::FadingView*>(m_rightSafeCover), false, duration);
+    UIViewCorvel::animate(m_forayGroup, QStringLiteral("slide"), duration, duration,
+                          [self](double t) {
+                              if (self) self->setPanelProgress(t);
+                          },
+                          [self](bool finished) {
+                              if (!self || !finished || !self->m_forayMode) return;
+                              self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                              // The map is narrower now: it shows the clan's lands again unless
+                              // the cursor has already been placed.
+                              if (!self->m_explorationMoved)
+                                  if (PlayerClan* clan = PlayerClan::playerClan()) self->scrollToClan(clan, true);
+                              if (Game::booleanVariable(QStringLiteral("showRegalia"))) mapscreen::showNote(QStringLiteral("PossibleRegalia"));
+                          });
+
+    // The cursor starts on the clan's lands and fades in, and the map shows it.
     const QPointF home = us->center();
+    UIViewCorvel::stopAnimation(m_explorationCursor, QStringLiteral("glide"), false);
     m_cursorPoint = QPointF(std::trunc(home.x()), std::trunc(home.y()));
-    mapScroller()->placeAt(m_explorationCursor, m_cursorPoint);
-    m_explorationCursor->show();
+    showCursorAt(m_cursorPoint);
+    fadeCursor(true);
     m_explorationCursor->raise();
     scrollToClan(us, true);
 
@@ -383,12 +494,77 @@ void MapScreenController::cancelDialog()
     GameUI::hideAllDescriptions();
     if (Tutorial* t = mapscreen::tutorial()) t->hide();
     NotificationCenter::defaultCenter().post(QStringLiteral("Vh:HideSeason"), this);
+    m_forayMode = false;
+    ++m_taps;
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showForayDialog(false, true);
-    m_explorationCursor->hide();
+    UIViewCorvel::stopAnimation(m_explorationCursor, QStringLiteral("glide"), false);
+    fadeCursor(false);
     mapAnnotations()->setGoal(0);
     mapAnnotations()->setForayHighlighting(false);
     mapAnnotations()->setSelectedClan(nullptr);
-    m_forayGroup->hide();
+
+    // The panel slides off to the right as the map takes its room back; then it is hidden and
+    // the right cover comes back.
+    actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QPointer<MapScreenController> self(this);
+    const double from = m_panelProgress;
+    UIViewCorvel::animate(m_forayGroup, QStringLiteral("slide"), GameUI::standardDuration(), 0,
+                          [self, from](double t) {
+                              if (self) self->setPanelProgress(from * (1 - t));
+                          },
+                          [self](bool finished) {
+                              if (!self || !finished || self->m_forayMode) return;
+                              self->m_forayGroup->hide();
+                              self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                              if (self->hasSafeCovers())
+                                  mapscreen::fadeView(static_cast<mapscreen::FadingView*>(self->m_rightSafeCover), true, GameUI::standardDuration());
+                          });
+}
+
+void MapScreenController::setPanelProgress(double progress)
+{
+    m_panelProgress = std::clamp(progress, 0.0, 1.0);
+    const int gap = GameUI::bigLayout() ? 12 : 6;
+    m_mapRight = int(std::lround(m_panelProgress * (m_forayGroup->width() + gap)));
+    m_mapRightSpacer->setFixedWidth(m_mapRight);
+    m_mapRightSpacer->setVisible(m_mapRight > 0);
+    layoutForayPanel();
+}
+
+void MapScreenController::layoutForayPanel()
+{
+    if (!m_forayGroup || !layout()) return;
+    const QRect contents = rect().marginsRemoved(layout()->contentsMargins());
+    const int inPlace = contents.right() + 1 - m_forayGroup->width();
+    const int x = inPlace + int(std::lround((1 - m_panelProgress) * (width() - inPlace)));
+    m_forayGroup->setGeometry(x, contents.top(), m_forayGroup->width(), contents.height());
+}
+
+bool MapScreenController::hasSafeCovers() const { return GameUI::smallLayout() && GameUI::safeAreaInsets().left() > 0; }
+
+void MapScreenController::layoutCovers()
+{
+    if (!m_leftCover) return;
+    const int thickness = 8;
+    m_leftCover->setGeometry(0, 0, thickness, height());
+    m_rightSafeCover->setGeometry(width() - thickness, 0, thickness, height());
+    if (!hasSafeCovers()) {
+        m_leftCover->hide();
+        m_rightSafeCover->hide();
+        return;
+    }
+    m_leftCover->show();
+    // The right cover makes way for the panel.
+    if (!m_forayMode && m_forayGroup->isHidden()) m_rightSafeCover->show();
+    m_leftCover->raise();
+    m_rightSafeCover->raise();
+}
+
+void MapScreenController::resizeEvent(QResizeEvent* event)
+{
+    ManagementDialogController::resizeEvent(event);
+    layoutCovers();
+    layoutForayPanel();
 }
 
 void MapScreenController::keyPressEvent(QKeyEvent* event)
@@ -453,10 +629,27 @@ void MapScreenController::validateSendButton()
 
 // --- The destination ---------------------------------------------------------------------------------
 
-void MapScreenController::moveCursorTo(const QPointF& point)
+double MapScreenController::cursorOpacity() const { return mapscreen::explorationCursorView(m_explorationCursor)->opacity(); }
+
+void MapScreenController::fadeCursor(bool show)
+{
+    mapscreen::fadeView(mapscreen::explorationCursorView(m_explorationCursor), show, GameUI::standardDuration());
+}
+
+void MapScreenController::showCursorAt(const QPointF& point)
+{
+    m_cursorShown = point;
+    mapScroller()->placeAt(m_explorationCursor, point);
+}
+
+void MapScreenController::moveCursorTo(const QPointF& point, double duration)
 {
     m_cursorPoint = point;
-    mapScroller()->placeAt(m_explorationCursor, point);
+    const QPointF from = m_cursorShown;
+    QPointer<MapScreenController> self(this);
+    UIViewCorvel::animate(m_explorationCursor, QStringLiteral("glide"), duration, 0, [self, from, point](double t) {
+        if (self) self->showCursorAt(from + (point - from) * t);
+    });
 }
 
 void MapScreenController::mapTapped(const QVariantMap& info)
@@ -465,8 +658,10 @@ void MapScreenController::mapTapped(const QVariantMap& info)
     const QPointF tapped = info.value(QStringLiteral("where")).toPointF();
     const QPointF where(std::trunc(tapped.x()), std::trunc(tapped.y()));
     const QPointF previous = m_cursorPoint;
-    moveCursorTo(where);
+    ++m_taps;
     if (canForayTo(where)) {
+        // The cursor glides to its new place.
+        moveCursorTo(where, 0.5 * GameUI::standardDuration());
         PlaySoundEffect(QStringLiteral("Click"));
         m_explorationMoved = true;
         const MapZone* zone = WorldMap::sharedMap()->zoneAtPoint(where);
@@ -482,6 +677,8 @@ void MapScreenController::mapTapped(const QVariantMap& info)
         selectClanAt(where);
         announce(QStringLiteral("Destination selected"));
     } else {
+        // The cursor shows where the tap was before it goes back.
+        moveCursorTo(where);
         refuse(where, previous);
     }
     validateSendButton();
@@ -503,27 +700,36 @@ void MapScreenController::refuse(const QPointF& point, const QPointF& previous)
 {
     PlaySoundEffect(QStringLiteral("Alert2"));
     const MissionDecisions::Refusal refusal = MissionDecisions::refusalForForay(m_goal, point);
-    // The cursor shows where the tap was, then glides back to its last good place, and the
-    // refusal is said.
+    // The cursor pulses where the tap was, then glides back to its last good place, and the
+    // refusal is said. A later tap takes over: the glide stops and no balloon comes.
     QPointer<MapScreenController> self(this);
     const double duration = GameUI::standardDuration();
-    UIClock::current().runAfter(duration, [self, previous] {
-        if (!self || !self->isForayShowing()) return;
-        // Back at its last good place, the party can go there again.
-        self->moveCursorTo(previous);
-        self->validateSendButton();
+    UIViewCorvel::animate(m_explorationCursor, QStringLiteral("shade"), duration, 0, [self](double t) {
+        if (self) mapscreen::explorationCursorView(self->m_explorationCursor)->setOpacity(1 - 0.75 * std::sin(std::numbers::pi * t));
     });
-    if (m_explanation) DescriptionBox::removeFromSuperview(m_explanation);
-    UIClock::current().runAfter(0.667 * duration, [self, refusal, point] {
-        if (!self || !self->isForayShowing()) return;
+    UIViewCorvel::animate(m_explorationCursor, QStringLiteral("glide"), 0.5 * duration, duration,
+                          [self, point, previous](double t) {
+                              if (self) self->showCursorAt(point + (previous - point) * t);
+                          },
+                          [self, previous](bool finished) {
+                              if (!self || !finished || !self->isForayShowing()) return;
+                              // Back at its last good place, the party can go there again.
+                              self->m_cursorPoint = previous;
+                              self->validateSendButton();
+                          });
+    if (explanation()) DescriptionBox::removeFromSuperview(explanation());
+    const int tap = m_taps;
+    UIClock::current().runAfter(0.667 * duration, [self, refusal, point, tap] {
+        if (!self || !self->isForayShowing() || self->m_taps != tap) return;
         mapscreen::showNote(refusal.note);
         const QPointF at = self->mapScroller()->mapTo(self, self->mapScroller()->viewPointFor(point).toPoint()) - QPointF(12, 12);
-        if (self->m_explanation) DescriptionBox::removeFromSuperview(self->m_explanation);
+        if (self->explanation()) DescriptionBox::removeFromSuperview(self->explanation());
         auto* box = new DescriptionBox(refusal.text, 'G', at, at.x() < self->width() / 2 ? DescriptionBox::RightOfPoint : DescriptionBox::LeftOfPoint,
                                        self);
         box->show();
         box->raise();
-        self->m_explanation = box;
+        // Kept as the screen's explanation, it goes with the next tap on the map.
+        self->setExplanation(box);
         self->announce(refusal.text);
     });
     // Until the balloon comes, the refusal is already known to the one who asks.

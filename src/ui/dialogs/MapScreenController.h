@@ -3,7 +3,10 @@
 // exploration dialog: the HUD's explore button slides in the foray panel, where the player picks
 // the goal of an expedition, its leader and escort, and places a cursor on the map; the send
 // button sends the party through the one rule call that sends exploring parties and ends the
-// turn. While the panel is up the HUD shows the foray's elements (screen 23).
+// turn. While the panel is up the HUD shows the foray's elements (screen 23). The panel slides
+// in from the right as the map makes room for it, and out again; the cursor glides to each new
+// place and pulses where a party cannot go. On a phone with side safe-area insets, wooden covers
+// frame the map's sides; the right one makes way for the panel.
 #pragma once
 
 #include "ui/dialogs/ManagementDialogController.h"
@@ -66,7 +69,18 @@ public:
     const QVariantList& goalNames() const { return m_goalNames; }
     int lastGoalExplained() const { return m_lastGoalExplained; }
     bool explorationMoved() const { return m_explorationMoved; }
+    // Whether the foray mode is on (from the explore button until the panel is closed or the
+    // party is sent); the panel may still be sliding.
     bool isForayShowing() const;
+    // How far the panel has come in: 0 off the screen at the right, 1 in place.
+    double panelProgress() const { return m_panelProgress; }
+    // The room the map leaves at its right for the panel (the panel's width and a gap when in).
+    int mapRight() const { return m_mapRight; }
+    // The part of the page that holds the map.
+    QWidget* mapHolder() const { return m_mapHolder; }
+    // The covers of the map's sides on a phone with side safe-area insets.
+    QWidget* leftCover() const { return m_leftCover; }
+    QWidget* rightSafeCover() const { return m_rightSafeCover; }
     QListView* goalList() const { return m_goalList; }
     RingSlider* eliteSlider() const { return m_eliteSlider; }
     RingSlider* regularSlider() const { return m_regularSlider; }
@@ -74,10 +88,14 @@ public:
     QWidget* explorationCursor() const { return m_explorationCursor; }
     // The cursor's place in map points.
     QPointF cursorPoint() const { return m_cursorPoint; }
+    // Where the cursor shows in map points: its place, or on its way there.
+    QPointF cursorShownPoint() const { return m_cursorShown; }
+    // The cursor's opacity as it fades in and out and pulses.
+    double cursorOpacity() const;
     // The hidden label that tells a screen reader how much of the map is explored.
     QLabel* visualDescription() const { return m_visualDescription; }
-    // The refusal balloon while it shows, and the last thing said to a screen reader.
-    DescriptionBox* explanation() const { return m_explanation; }
+    // The last thing said to a screen reader (the refusal balloon while it shows is the
+    // screen's explanation).
     const QString& lastAnnouncement() const { return m_lastAnnouncement; }
 
     // "%d%% of the map has been explored".
@@ -86,15 +104,32 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void moveCursorTo(const QPointF& point);
+    // The cursor's place becomes `point`; the cursor glides there over `duration` seconds.
+    void moveCursorTo(const QPointF& point, double duration = 0);
+    // Shows the cursor at `point` in map points (where it is drawn, not where the party goes).
+    void showCursorAt(const QPointF& point);
+    // Fades the cursor in, or out and then hides it.
+    void fadeCursor(bool show);
+    // The panel `progress` of the way in, the map making room for as much of it.
+    void setPanelProgress(double progress);
+    void layoutForayPanel();
+    void layoutCovers();
+    bool hasSafeCovers() const;
     void refuse(const QPointF& point, const QPointF& previous);
     void selectClanAt(const QPointF& point);
     void announce(const QString& text);
     void setGoal(int goal);
 
     int m_goal = -10;
+    bool m_forayMode = false;
+    double m_panelProgress = 0;
+    int m_mapRight = 0;
+    // Counts the taps on the map, so that a refusal's late balloon knows when a later tap came.
+    int m_taps = 0;
+    QPointF m_cursorShown;
     QVariantList m_goals;
     QVariantList m_goalNames;
     int m_lastGoalExplained = 0;
@@ -102,6 +137,10 @@ private:
     QPointF m_cursorPoint;
     QString m_lastAnnouncement;
 
+    QWidget* m_mapHolder = nullptr;
+    QWidget* m_mapRightSpacer = nullptr;
+    QWidget* m_leftCover = nullptr;
+    QWidget* m_rightSafeCover = nullptr;
     QWidget* m_forayGroup = nullptr;
     StandardLabel* m_forayTitle = nullptr;
     QListView* m_goalList = nullptr;
@@ -110,6 +149,5 @@ private:
     QWidget* m_explorationCursor = nullptr;
     QLabel* m_visualDescription = nullptr;
     QLabel* m_announcer = nullptr;
-    QPointer<DescriptionBox> m_explanation;
     mapscreen::GoalDataSource* m_goalDataSource = nullptr;
 };

@@ -15,7 +15,9 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/Log.h"
@@ -39,17 +41,12 @@ constexpr int kHelperFilters[] = {filter_AlliedClans, filter_FavorsDueUs};
 
 Clan* clanIn(const QString& variable) { return dynamic_cast<Clan*>(Game::clanVariable(variable)); }
 
-QListView* makeClanList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListView(parent);
-    list->setAccessibleName(name);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    return list;
-}
+// The helper list's word when no clan answers its filter, by the filter's segment.
+const char* const kNoHelpers[] = {"No clan is allied with us.", "No clan owes us favors."};
+// The least and most widths of the lists, on the small and the big layouts: the most leaves
+// the sliders their room.
+constexpr int kListWidth[] = {170, 250};
+constexpr int kMostListWidth[] = {230, 330};
 
 StandardLabel* makeHeading(const QString& text, QWidget* parent)
 {
@@ -110,7 +107,7 @@ void RaidDialogController::buildControls()
     auto* targets = new QVBoxLayout();
     targets->setSpacing(2);
     targets->addWidget(makeHeading(QStringLiteral("Target"), this));
-    m_raidableClans = makeClanList(this, QStringLiteral("Targets"));
+    m_raidableClans = PageLists::makeList(this, QStringLiteral("Targets"));
     targets->addWidget(m_raidableClans, 1);
     lists->addLayout(targets, 3);
     m_helperGroup = new QWidget(this);
@@ -122,12 +119,18 @@ void RaidDialogController::buildControls()
     m_filter->setAccessibleName(QStringLiteral("Helper filter"));
     m_filter->setFixedHeight(big ? 36 : 28);
     helpers->addWidget(m_filter);
-    m_helperClans = makeClanList(m_helperGroup, QStringLiteral("Helpers"));
+    m_helperClans = PageLists::makeList(m_helperGroup, QStringLiteral("Helpers"));
     helpers->addWidget(m_helperClans, 1);
+    // In place of an empty list, why no clan can be asked.
+    m_noHelpers = new StandardLabel(m_helperGroup);
+    m_noHelpers->setWordWrap(true);
+    m_noHelpers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_noHelpers->setTextColor(ManagementController::fadedInkColor());
+    m_noHelpers->hide();
+    helpers->addWidget(m_noHelpers, 1);
     lists->addWidget(m_helperGroup, 2);
-    const int listWidth = big ? 250 : 170;
-    m_raidableClans->setFixedWidth(listWidth);
-    m_helperGroup->setFixedWidth(listWidth);
+    m_raidableClans->setFixedWidth(kListWidth[big]);
+    m_helperGroup->setFixedWidth(kListWidth[big]);
     middle->addLayout(lists);
 
     // The map: beside the lists on the big layouts, behind a toggle on the small one.
@@ -200,12 +203,27 @@ void RaidDialogController::setupUI()
     m_helperDataSource->setFilterAnimated(filter_AlliedClans, false);
     m_filter->setSegments({QStringLiteral("Alliances"), QStringLiteral("Favors Due")});
     filterChanged();
+    fitListsToNames();
     validateRaidButton();
+}
+
+void RaidDialogController::fitListsToNames()
+{
+    // Both lists as wide as the longest name either shows, so that the two line up when one
+    // stands above the other.
+    const bool big = GameUI::bigLayout();
+    const int wanted = std::max(PageLists::widthToShow(m_raidableClans), m_helperGroup->isHidden() ? 0 : PageLists::widthToShow(m_helperClans));
+    const int width = std::clamp(wanted, raiddialog::kListWidth[big], raiddialog::kMostListWidth[big]);
+    m_raidableClans->setFixedWidth(width);
+    // Beside the targets on the small layout, the helpers' filter wants room for both its titles.
+    m_helperGroup->setFixedWidth(big ? width : std::max(width, raiddialog::kMostListWidth[big] + 10));
 }
 
 void RaidDialogController::didAnimateIn()
 {
     ManagementDialogController::didAnimateIn();
+    ScrollBarStyle::flashIndicators(m_raidableClans);
+    if (!m_helperGroup->isHidden()) ScrollBarStyle::flashIndicators(m_helperClans);
 }
 
 void RaidDialogController::leaderPicked()
@@ -218,6 +236,11 @@ void RaidDialogController::filterChanged()
 {
     const qint64 segment = std::clamp<qint64>(m_filter->value(), 0, 1);
     m_helperDataSource->setFilterAnimated(raiddialog::kHelperFilters[segment], false);
+    const bool none = m_helperDataSource->count() == 0;
+    m_noHelpers->setText(QString::fromLatin1(raiddialog::kNoHelpers[segment]));
+    m_noHelpers->setAccessibleName(m_noHelpers->text());
+    m_noHelpers->setVisible(none);
+    m_helperClans->setVisible(!none);
     validateRaidButton();
 }
 

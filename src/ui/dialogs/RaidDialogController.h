@@ -55,6 +55,8 @@ public:
     QListView* helperClans() const { return m_helperClans; }
     ClanDataSource* helperDataSource() const { return m_helperDataSource; }
     ListFilter* filter() const { return m_filter; }
+    // Says why no clan can be asked for help, in place of an empty helper list.
+    StandardLabel* noHelpers() const { return m_noHelpers; }
     // The season's explanation balloon while it is up.
     DescriptionBox* seasonBalloon() const { return m_seasonBalloon; }
 
@@ -62,6 +64,9 @@ protected:
     // The herd raid's dialog: the same controls for another kind of raid and screen.
     RaidDialogController(int kind, int screen, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Both lists as wide as the names they show need, within the room the layout has.
+    void fitListsToNames();
 
 private:
     void buildControls();
@@ -79,5 +84,6 @@ private:
     QListView* m_helperClans = nullptr;
     ClanDataSource* m_helperDataSource = nullptr;
     ListFilter* m_filter = nullptr;
+    StandardLabel* m_noHelpers = nullptr;
     QPointer<DescriptionBox> m_seasonBalloon;
 };

@@ -10,6 +10,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/CrossDissolve.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
@@ -106,10 +107,20 @@ void WarriorsDialogController::updateMaximum()
 void WarriorsDialogController::warriorsChanged()
 {
     if (actionTaken()) return;
+    CrossDissolve::transition(this, GameUI::standardDuration(), [this] { applyWarriors(); });
+}
+
+void WarriorsDialogController::applyWarriors()
+{
     for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside, m_severancePay}) box->setEnabled(false);
     const int value = m_slider->value();
     if (value == m_present) {
+        // Until the slider moves the button offers recruiting, dimmed.
+        const QString recruit = Bundle::mainBundle().localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit"));
         actionButton()->setEnabled(false);
+        actionButton()->setTitle(recruit, ControlButton::Normal);
+        actionButton()->setImage(BundleImages::imageNamed(QStringLiteral("IconRecruit")), ControlButton::Normal);
+        actionButton()->setAccessibleName(recruit);
         return;
     }
     actionButton()->setEnabled(true);
@@ -118,7 +129,7 @@ void WarriorsDialogController::warriorsChanged()
         actionButton()->setTitle(bundle.localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit")), ControlButton::Normal);
         actionButton()->setImage(BundleImages::imageNamed(QStringLiteral("IconRecruit")), ControlButton::Normal);
         for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside}) box->setEnabled(true);
-        recruitingChanged();
+        applyRecruiting();
     } else {
         actionButton()->setTitle(bundle.localizedString(QStringLiteral("DISMISS"), QStringLiteral("Dismiss")), ControlButton::Normal);
         actionButton()->setImage(BundleImages::imageNamed(QStringLiteral("IconDismiss")), ControlButton::Normal);
@@ -130,6 +141,11 @@ void WarriorsDialogController::warriorsChanged()
 void WarriorsDialogController::recruitingChanged()
 {
     if (actionTaken()) return;
+    CrossDissolve::transition(this, GameUI::standardDuration(), [this] { applyRecruiting(); });
+}
+
+void WarriorsDialogController::applyRecruiting()
+{
     actionButton()->setEnabled(m_recruitFromClan->isSelected() || m_recruitOutside->isSelected());
     updateMaximum();
 }

@@ -25,10 +25,10 @@ public:
     // The slider's maximum: the most warriors the clan can have after the change.
     void updateMaximum();
     // The slider moved: recruiting above the present number, dismissing below it, nothing to do
-    // at it.
+    // at it. The dialog dissolves into its new state.
     void warriorsChanged();
     // A recruiting option changed: the action waits for a way to recruit; gifts lower the
-    // maximum.
+    // maximum. The dialog dissolves into its new state.
     void recruitingChanged();
     // The action button: makes the change and shows the report.
     void recruit();
@@ -42,6 +42,10 @@ public:
     int presentWarriors() const { return m_present; }
 
 private:
+    // The changes of warriorsChanged and recruitingChanged, made at once.
+    void applyWarriors();
+    void applyRecruiting();
+
     RingSlider* m_slider = nullptr;
     Checkbox* m_recruitFromClan = nullptr;
     Checkbox* m_recruitOutside = nullptr;

@@ -6,6 +6,7 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace clanscreen {
 
@@ -96,6 +99,24 @@ StandardLabel* makeCaption(const QString& text, QWidget* parent, Qt::Alignment a
     return label;
 }
 
+// How far the page's left edge must move right to stand clear of the HUD's advice face, in the
+// screen `screen` whose page begins at `pageLeft`: the face stands above the HUD's strip at the
+// screen's left, at the safe area's edge and the left gap at the furthest. Only the small
+// layout puts it beside the page.
+int adviceFaceShift(const QWidget* screen, double pageLeft)
+{
+    if (!GameUI::smallLayout()) return 0;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(screen)) return 0;
+    const QWidget* face = shell->guidance()->adviceButton();
+    if (!face) return 0;
+    const double furthest =
+        std::max(GameUI::safeAreaInsets().left() + GameUI::constant(QStringLiteral("leftGap")), double(face->x())) + face->width();
+    const double faceRight = furthest - screen->mapTo(shell, QPoint(0, 0)).x();
+    constexpr double kClearance = 6;
+    return std::max(0, int(std::ceil(faceRight + kClearance - pageLeft)));
+}
+
 }  // namespace clanscreen
 
 QString ClanScreenAccessibility::healthyText(int healthy, int sick, int wounded, const QString& plural, const QString& singular)
@@ -122,7 +143,8 @@ void ClanScreenController::buildControls()
     using namespace clanscreen;
     auto* page = new QVBoxLayout(this);
     const double gap = GameUI::constant(QStringLiteral("verticalEstateGap"));
-    setPageMargins(GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 8, 32, 6));
+    m_baseMargins = GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 8, 32, 6);
+    setPageMargins(m_baseMargins);
     page->setSpacing(int(gap > 0 ? gap : 10) / (GameUI::bigLayout() ? 1 : 2));
 
     m_clanName = makeLabel(this, Qt::AlignHCenter);
@@ -326,8 +348,31 @@ void ClanScreenController::showVentureDialog()
     checkForAdvanceFromElement(QStringLiteral("Venture"), QString());
 }
 
+QRectF ClanScreenController::pageArea() const { return pageRect().adjusted(m_adviceFaceShift, 0, 0, 0); }
+
+void ClanScreenController::keepPageClearOfAdviceFace()
+{
+    const int shift = clanscreen::adviceFaceShift(this, pageRect().left());
+    if (shift == m_adviceFaceShift && layout() && layout()->contentsMargins().left() == m_baseMargins.left() + shift) return;
+    m_adviceFaceShift = shift;
+    setPageMargins(m_baseMargins + QMargins(shift, 0, 0, 0));
+    update();
+}
+
+void ClanScreenController::resizeEvent(QResizeEvent* event)
+{
+    ManagementController::resizeEvent(event);
+    keepPageClearOfAdviceFace();
+}
+
+void ClanScreenController::showEvent(QShowEvent* event)
+{
+    ManagementController::showEvent(event);
+    keepPageClearOfAdviceFace();
+}
+
 void ClanScreenController::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintPage(p, pageRect());
+    paintPage(p, pageArea());
 }

@@ -59,12 +59,22 @@ public:
     StandardButton* reorganizeButton() const { return m_reorganizeButton; }
     StandardButton* ventureButton() const { return m_ventureButton; }
 
+    // The page. On the small layout the HUD's advice face stands beside the page's lower left
+    // corner, so the page begins to the right of the furthest place the face takes.
+    QRectF pageArea() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void fillLabels();
+    void keepPageClearOfAdviceFace();
+
+    QMargins m_baseMargins;
+    int m_adviceFaceShift = 0;
 
     QLabel* m_clanName = nullptr;
     QLabel* m_commoners = nullptr;

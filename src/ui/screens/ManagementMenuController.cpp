@@ -179,6 +179,7 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_scaleInMiles = new QLabel(m_mapInfo);
         m_showClans = new Checkbox(m_mapInfo);
         m_showClans->setAccessibleName(QStringLiteral("Show clans"));
+        m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
         m_mapInfo->hide();
     } else {
         buildMenuScreen();

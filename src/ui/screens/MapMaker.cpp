@@ -78,14 +78,19 @@ QImage scaledPicture(const QString& name, int scale)
 {
     const Bundle& bundle = Bundle::mainBundle();
     for (const QString& folder : {QString(), QStringLiteral("Images/")}) {
+        // A picture the chapter lacks has no path: it is not read at all.
+        const auto read = [&bundle](const QString& resource) {
+            const QString path = bundle.pathForResource(resource, QStringLiteral("png"));
+            return path.isEmpty() ? QImage() : QImage(path);
+        };
         if (scale == 2) {
-            QImage image(bundle.pathForResource(folder + name + QStringLiteral("@2x"), QStringLiteral("png")));
+            QImage image = read(folder + name + QStringLiteral("@2x"));
             if (!image.isNull()) {
                 image.setDevicePixelRatio(2);
                 return image;
             }
         }
-        QImage image(bundle.pathForResource(folder + name, QStringLiteral("png")));
+        QImage image = read(folder + name);
         if (!image.isNull()) return image;
     }
     return {};

@@ -11,6 +11,7 @@
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/FortificationDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/LabelAccessibility.h"
 #include "ui/toolkit/RaidDataSource.h"
 #include "ui/toolkit/StandardButton.h"
@@ -84,19 +85,7 @@ WarScreenController::WarScreenController(QWidget* parent) : ManagementController
 
 WarScreenController::~WarScreenController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
 
-QListView* WarScreenController::makeList(const QString& name)
-{
-    auto* list = new QListView(this);
-    list->setAccessibleName(name);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    return list;
-}
+QListView* WarScreenController::makeList(const QString& name) { return PageLists::makeList(this, name); }
 
 void WarScreenController::buildControls()
 {

@@ -12,6 +12,8 @@
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LabelAccessibility.h"
+#include "ui/toolkit/PageLists.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
@@ -44,18 +46,6 @@ StandardLabel* makeWealthCaption(const QString& text, QWidget* parent)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setTextColor(ManagementController::fadedInkColor());
     return label;
-}
-
-QListView* makeList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListView(parent);
-    list->setAccessibleName(name);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->viewport()->setAutoFillBackground(false);
-    list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    return list;
 }
 
 }  // namespace wealthscreen
@@ -119,11 +109,11 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     auto* right = new QVBoxLayout();
     right->setSpacing(big ? 4 : 1);
     right->addWidget(makeWealthCaption(QStringLiteral("Trading Partners"), this));
-    m_tradeClans = makeList(this, QStringLiteral("Trading Partners"));
+    m_tradeClans = PageLists::makeList(this, QStringLiteral("Trading Partners"));
     right->addWidget(m_tradeClans, 2);
     right->addSpacing(big ? 8 : 2);
     right->addWidget(makeWealthCaption(QStringLiteral("Treasures"), this));
-    m_treasures = makeList(this, QStringLiteral("Treasures"));
+    m_treasures = PageLists::makeList(this, QStringLiteral("Treasures"));
     right->addWidget(m_treasures, 3);
     m_caravanButton = new PageButton(QStringLiteral("Send Caravan"), this);
     m_caravanButton->setMinimumSize(170, big ? 40 : 32);
@@ -187,6 +177,8 @@ void WealthScreenController::updateUI()
 void WealthScreenController::didAnimateIn()
 {
     ManagementController::didAnimateIn();
+    ScrollBarStyle::flashIndicators(m_tradeClans);
+    ScrollBarStyle::flashIndicators(m_treasures);
     const PlayerClan* us = PlayerClan::playerClan();
     Tutorial* tutorial = Tutorial::sharedTutorial();
     if (us && us->discoveredExotics() > 0 && tutorial && !tutorial->isShowing()) tutorial->showNote(QStringLiteral("HaveExotics"), 0);

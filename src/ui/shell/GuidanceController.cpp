@@ -253,6 +253,7 @@ void GuidanceController::buildViews()
     m_scaleInMiles = new QLabel(m_mapInfo);
     m_showClans = new Checkbox(m_mapInfo);
     m_showClans->setAccessibleName(QStringLiteral("Show clans"));
+    m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
     m_advisors = AdvisorsView::advisorsWithDelegate([this](qint64 seat) { switchAdvisor(seat); }, this);
 
     // Everything outside the start set is hidden until a set brings it in.

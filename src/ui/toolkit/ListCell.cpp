@@ -6,10 +6,23 @@
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <cmath>
+
+namespace listcell {
+
+// A row's geometry: the insets at its two ends, the margin around an icon (a square as high as
+// the row less the margins), the gap after the leading icon and between the things at the right.
+constexpr double kInset = 4;
+constexpr double kIconMargin = 3;
+constexpr double kIconGap = 6;
+constexpr double kGap = 4;
+
+}  // namespace listcell
 
 namespace {
 
@@ -98,6 +111,30 @@ QSize ListCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     return QSize(1, int(GameUI::listRowHeight()));
 }
 
+double ListCellDelegate::widthToShow(const ListCell& cell, double rowHeight)
+{
+    // As paint lays a row out: the leading icon's slot, the text, and the right-hand slots up to
+    // the first one the row shows.
+    const double side = rowHeight - listcell::kIconMargin * 2;
+    QFont font = GameUI::listFont();
+    const QFontMetricsF metrics(font);
+    double right = listcell::kInset;
+    double beside = listcell::kInset;
+    const auto slot = [&](const std::optional<CellIcon>& icon) {
+        right += side;
+        if (icon && icon->visible()) beside = right + listcell::kGap;
+        right += listcell::kGap;
+    };
+    if (cell.tertiaryIcon) slot(cell.tertiaryIcon);
+    if (cell.secondaryIcon) slot(cell.secondaryIcon);
+    if (cell.value && !cell.value->isEmpty()) beside = right + metrics.horizontalAdvance(*cell.value) + 2 + listcell::kGap;
+    double width = listcell::kInset + beside;
+    if (cell.icon) width += side + listcell::kIconGap;
+    width += cell.mainAttributedText ? cell.mainAttributedText->size(font, -1).width() : metrics.horizontalAdvance(cell.mainText);
+    // A little air after the text, so that no rounding elides its last letter.
+    return std::ceil(width + 2);
+}
+
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ListCell cell = index.data(CellRole).value<ListCell>();
@@ -119,31 +156,34 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setOpacity(1);
     }
 
-    const double side = r.height() - 6;
+    const double side = r.height() - listcell::kIconMargin * 2;
     const auto drawIcon = [&](const std::optional<CellIcon>& icon, double x) {
         if (!icon || !icon->visible()) return;
         const QImage image = BundleImages::imageNamed(icon->image);
         if (image.isNull()) return;
         painter->setOpacity(icon->alpha);
-        painter->drawImage(QRectF(x, r.top() + 3, side, side), image);
+        painter->drawImage(QRectF(x, r.top() + listcell::kIconMargin, side, side), image);
         painter->setOpacity(1);
     };
-    double textLeft = r.left() + 4;
+    double textLeft = r.left() + listcell::kInset;
     if (cell.icon) {
         drawIcon(cell.icon, textLeft);
-        textLeft += side + 6;
+        textLeft += side + listcell::kIconGap;
     }
-    double right = r.right() - 4;
-    if (cell.tertiaryIcon) {
+    // The right-hand things stand in fixed slots, so that a column of rows lines them up; the
+    // text runs up to the first one a row shows, over the empty slots before it.
+    double right = r.right() - listcell::kInset;
+    double textRight = right;
+    const auto slot = [&](const std::optional<CellIcon>& icon) {
         right -= side;
-        drawIcon(cell.tertiaryIcon, right);
-        right -= 4;
-    }
-    if (cell.secondaryIcon) {
-        right -= side;
-        drawIcon(cell.secondaryIcon, right);
-        right -= 4;
-    }
+        if (icon->visible()) {
+            drawIcon(icon, right);
+            textRight = right - listcell::kGap;
+        }
+        right -= listcell::kGap;
+    };
+    if (cell.tertiaryIcon) slot(cell.tertiaryIcon);
+    if (cell.secondaryIcon) slot(cell.secondaryIcon);
 
     QFont font = GameUI::listFont();
     font.setStrikeOut(cell.mainTextStruckThrough);
@@ -154,9 +194,9 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const double width = painter->fontMetrics().horizontalAdvance(*cell.value) + 2;
         right -= width;
         painter->drawText(QRectF(right, r.top(), width, r.height()), Qt::AlignRight | Qt::AlignVCenter, *cell.value);
-        right -= 4;
+        textRight = right - listcell::kGap;
     }
-    const QRectF textRect(textLeft, r.top(), std::max(0.0, right - textLeft), r.height());
+    const QRectF textRect(textLeft, r.top(), std::max(0.0, textRight - textLeft), r.height());
     if (cell.mainAttributedText) {
         const QSizeF size = cell.mainAttributedText->size(font, -1);
         cell.mainAttributedText->draw(painter, QPointF(textRect.left(), textRect.center().y() - size.height() / 2), font,

@@ -94,6 +94,9 @@ public:
     QPersistentModelIndex pressedIndex() const { return m_pressed; }
     std::optional<double> gradientAlphaFor(const QModelIndex& index, bool selected) const;
 
+    // The width a row of `rowHeight` needs to show the cell's text whole beside its icons.
+    static double widthToShow(const ListCell& cell, double rowHeight);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

@@ -2,16 +2,19 @@
 #include "ui/toolkit/ScrollBarStyle.h"
 
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QScrollBar>
+#include <algorithm>
 
 int ScrollBarStyle::thickness() { return 6; }
 
-QString ScrollBarStyle::styleSheet(Qt::Orientation orientation)
+QString ScrollBarStyle::styleSheet(Qt::Orientation orientation, double handleAlpha)
 {
     QColor handle = GameUI::labelColor();
-    handle.setAlphaF(0.55);
+    handle.setAlphaF(float(std::clamp(handleAlpha, 0.0, 1.0)));
     const QString colour = QStringLiteral("rgba(%1, %2, %3, %4)")
                                .arg(handle.red())
                                .arg(handle.green())
@@ -45,4 +48,28 @@ void ScrollBarStyle::styleBars(QAbstractScrollArea* area)
     area->horizontalScrollBar()->setStyleSheet(styleSheet(Qt::Horizontal));
     area->verticalScrollBar()->setAttribute(Qt::WA_TranslucentBackground);
     area->horizontalScrollBar()->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+bool ScrollBarStyle::flashIndicators(QAbstractScrollArea* area)
+{
+    if (!area) return false;
+    bool flashed = false;
+    for (const auto& [bar, orientation] : {std::pair{area->verticalScrollBar(), Qt::Vertical}, std::pair{area->horizontalScrollBar(), Qt::Horizontal}}) {
+        const Qt::ScrollBarPolicy policy =
+            orientation == Qt::Vertical ? area->verticalScrollBarPolicy() : area->horizontalScrollBarPolicy();
+        if (!bar || policy == Qt::ScrollBarAlwaysOff || bar->maximum() <= bar->minimum()) continue;
+        flashed = true;
+        QPointer<QScrollBar> flashing(bar);
+        const Qt::Orientation way = orientation;
+        bar->setStyleSheet(styleSheet(way, 1.0));
+        // Held at full strength for a moment, then faded back to rest.
+        UIViewCorvel::animate(bar, QString::fromLatin1(kFlashAnimationKey), 2 * GameUI::standardDuration(), 2 * GameUI::standardDuration(),
+                              [flashing, way](double t) {
+                                  if (flashing) flashing->setStyleSheet(styleSheet(way, 1.0 - 0.45 * t));
+                              },
+                              [flashing, way](bool) {
+                                  if (flashing) flashing->setStyleSheet(styleSheet(way, 0.55));
+                              });
+    }
+    return flashed;
 }
