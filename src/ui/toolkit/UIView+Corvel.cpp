@@ -24,9 +24,7 @@ namespace UIViewCorvel {
 ViewLayer* layerOf(QWidget* view)
 {
     if (auto* layer = qobject_cast<ViewLayer*>(view->graphicsEffect())) return layer;
-    auto* layer = new ViewLayer;
-    view->setGraphicsEffect(layer);  // the view owns it
-    return layer;
+    return new ViewLayer(view);
 }
 
 double alpha(const QWidget* view)
