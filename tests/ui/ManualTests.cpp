@@ -96,9 +96,10 @@ TEST_F(ManualTest, PagesReadInTheThemesFontsAndColours)
     EXPECT_EQ(link.foreground().color(), GameUI::responseHilightColor());
     EXPECT_FALSE(link.fontUnderline());
 
-    // The close button sits inside the sheet, clear of its edges.
-    const QRect close = m->closeButton()->geometry();
-    EXPECT_EQ(m->closeButton()->parentWidget(), m->container());
+    // The close button lies over the sheet, clear of its edges.
+    const QRect close(m->container()->mapFromGlobal(m->closeButton()->mapToGlobal(QPoint(0, 0))), m->closeButton()->size());
+    EXPECT_GE(close.left(), 10);
+    EXPECT_GE(close.top(), 4);
     EXPECT_LE(close.right(), m->container()->width() - 10);
     EXPECT_LE(close.bottom(), m->container()->height() - 4);
 }

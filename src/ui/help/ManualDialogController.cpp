@@ -11,9 +11,11 @@
 #include "utilities/Log.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -79,13 +81,21 @@ ManualDialogController::ManualDialogController(QWidget* parent)
     row->setSpacing(margin);
     row->addWidget(m_tocHolder, 1);
     row->addWidget(m_webHolder, 3);
-    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), m_container);
+    // The close button slides on its own over the sliding sheet. It lies over the sheet, not in
+    // it: a sliding view inside another sliding view cannot be drawn (both would paint the window
+    // at once), so the sheet keeps an empty place for it and the button follows that place.
+    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), this);
     m_closeButton->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
     connect(m_closeButton, &QAbstractButton::clicked, this, &ManualDialogController::closeRequested);
+    m_closePlace = new QWidget(m_container);
+    m_closePlace->setFixedSize(m_closeButton->sizeHint());
+    m_closePlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_closePlace->installEventFilter(this);
+    m_container->installEventFilter(this);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    buttons->addWidget(m_closeButton);
+    buttons->addWidget(m_closePlace);
     auto* inside = new QVBoxLayout(m_container);
     inside->setContentsMargins(margin, margin, margin, margin / 2);
     inside->setSpacing(margin / 2);
@@ -97,6 +107,15 @@ ManualDialogController::ManualDialogController(QWidget* parent)
 }
 
 ManualDialogController::~ManualDialogController() = default;
+
+bool ManualDialogController::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_closePlace || watched == m_container) && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        m_closeButton->setGeometry(QRect(m_closePlace->mapTo(this, QPoint(0, 0)), m_closePlace->size()));
+        m_closeButton->raise();
+    }
+    return BaseController::eventFilter(watched, event);
+}
 
 void ManualDialogController::setUrlOpener(std::function<void(const QUrl&)> opener) { gOpener = std::move(opener); }
 
@@ -205,13 +224,15 @@ double ManualDialogController::transitionIn(bool comingIn, bool, std::function<v
     const double d = GameUI::standardDuration();
     const QTransform below = UIViewCorvel::offscreenBelow(m_container);
     // The button waits just past the sheet's right edge.
-    const QTransform right = QTransform::fromTranslate(m_container->width() - m_closeButton->x(), 0);
+    const QTransform right = QTransform::fromTranslate(m_container->width() - m_closePlace->x(), 0);
     QPointer<ManualDialogController> self(this);
+    // The button moves with the sheet as well as on its own, as if it lay in it.
     const auto slide = [self](QWidget* view, QTransform from, QTransform to) {
         return [self, view, from, to](double t) {
             if (!self) return;
+            const double carried = view == self->m_closeButton ? UIViewCorvel::transform(self->m_container).dy() : 0;
             UIViewCorvel::setTransform(view, QTransform::fromTranslate(from.dx() + (to.dx() - from.dx()) * t,
-                                                                      from.dy() + (to.dy() - from.dy()) * t));
+                                                                      carried + from.dy() + (to.dy() - from.dy()) * t));
         };
     };
     if (comingIn) {

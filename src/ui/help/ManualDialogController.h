@@ -47,6 +47,7 @@ public:
     void scrollToAnchor(const QString& anchor);
     void linkClicked(const QUrl& link, bool inTableOfContents);
     double transitionIn(bool comingIn, bool animated, std::function<void()> completion) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     StandardButton* closeButton() const { return m_closeButton; }
     QWidget* container() const { return m_container; }
@@ -68,4 +69,5 @@ private:
     ManualBrowser* m_tocView = nullptr;
     ManualBrowser* m_webView = nullptr;
     StandardButton* m_closeButton = nullptr;
+    QWidget* m_closePlace = nullptr;  // the close button's place in the sheet
 };
