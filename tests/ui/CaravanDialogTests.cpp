@@ -194,6 +194,42 @@ TEST_F(CaravanDialogTest, TheBoxesTheRouteAndTheSendButton)
     EXPECT_TRUE(dialog->sellGoods()->isEnabled());
 }
 
+// A tap on the map chooses a clan the player clan has met; the player clan itself or a clan not
+// yet met counts as no clan: the list's choice and "otherClan" are cleared and the caravan
+// cannot go.
+TEST_F(CaravanDialogTest, TheMapChoosesOnlyAClanTheClanHasMet)
+{
+    startGame(498, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(100);
+    const QList<Clan*> met = us.clansDebuted();
+    ASSERT_GE(met.size(), 2);
+    Clan* stranger = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (clan != &us && !met.contains(clan)) stranger = clan;
+    auto* dialog = openFor(met.first());
+    ASSERT_NE(dialog, nullptr);
+    const auto listed = [dialog]() -> Clan* {
+        const QModelIndexList rows = dialog->clanList()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? nullptr : dialog->clanDataSource()->clanAtRow(rows.first().row());
+    };
+    const auto tap = [dialog](Clan* clan) { dialog->mapTapped({{QStringLiteral("clan"), QVariant::fromValue(clan)}}); };
+    tap(met.at(1));
+    EXPECT_EQ(listed(), met.at(1));
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), met.at(1));
+    QList<Clan*> nobody = {&us};
+    if (stranger) nobody.append(stranger);
+    for (Clan* clan : nobody) {
+        SCOPED_TRACE(clan->name().toStdString());
+        tap(met.at(1));
+        tap(clan);
+        EXPECT_EQ(listed(), nullptr);
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), nullptr);
+        EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    }
+}
+
 // Selling a treasure: ticking the box chooses the first treasure, is a complete trade on its own,
 // and holds the size and the commodity boxes.
 TEST_F(CaravanDialogTest, SellingATreasureChoosesTheFirstAndIsEnough)
