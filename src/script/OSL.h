@@ -408,9 +408,21 @@ private:
         bool clearedCond = false;  // a parenthesis
         bool clearedMath = false;  // an operand read for an operator
     };
+    // A step of fastSteps as the unchecked executor runs it: its kind and operator folded
+    // into one code, so each step is one dispatch, and its variable as the value object
+    // itself, so a read is one indirection (the run's fitGeneration says for which store).
+    struct FitStep {
+        quint8 code = 0;
+        OSLNumber number;          // Push, CombineNumber..., AssignNumber..., AssignPush...
+        OSLValue* value = nullptr;  // Read, CombineRead..., the Assign...
+    };
     struct NumberRun {
         std::vector<NumberStep> steps;
         std::vector<NumberStep> fastSteps;  // the same, for a run whose variables are all fit
+        std::vector<FitStep> fitSteps;      // fastSteps to run, ending in a branch or an end
+        std::vector<VariableSite*> fitSites;  // by fitSteps' index: the variable, or nullptr
+        quint64 fitGeneration = 0;          // the store's generation fitSteps' values are of
+        quint32 branchJump[2] = {0, 0};     // the branch's, when fitSteps end in one
         std::vector<NumberCheckpoint> checkpoints;  // the start, then one after each token
         int depth = 0;      // evaluation nesting below the run loop
         int stackSize = 0;
@@ -423,10 +435,11 @@ private:
     // where the run loop goes on.
     quint32 runNumbers(quint32 pos);
     // Answers where the run loop goes on; `branched` when the run ended in its branch.
-    quint32 executeNumbers(const NumberRun& run, bool& branched);
-    // The steps themselves; unchecked when the variables were found fit for every step first.
-    template <bool Checked>
-    quint32 executeNumberSteps(const NumberRun& run, bool& branched);
+    quint32 executeNumbers(NumberRun& run, bool& branched);
+    // The steps one by one, each checking its variable; hands over at the first that does not fit.
+    quint32 executeCheckedSteps(const NumberRun& run, bool& branched);
+    // fitSteps, once every variable of the run was found fit for them.
+    quint32 executeFitSteps(NumberRun& run, bool& branched);
     quint32 handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack);
     std::vector<qint32> m_numberRunAt;  // by position: 0 unseen, -1 seen, -2 none, n run n - 1
     std::vector<quint32> m_numberRunPositions;  // the positions set in m_numberRunAt

@@ -64,6 +64,56 @@ OSLNumber Truth(bool b) { return {b ? 1 : 0, 0}; }
 
 }  // namespace
 
+// The codes of the fit steps (OSL::FitStep): the kinds without an operator, then each kind
+// that has one once per operator, so the executor dispatches once per step.
+namespace numberfit {
+
+constexpr quint16 kCombinationWords[] = {0x0810, 0x0811, 0x0830, 0x0831, 0x0832, 0x0833,
+                                         0x0834, 0x0835, 0x0840, 0x0841, 0x0850, 0x0851};
+constexpr quint8 kCombinations = quint8(std::size(kCombinationWords));
+constexpr quint16 kAssignmentWords[] = {kAssignWord, kAddAssignWord, kSubtractAssignWord};
+constexpr quint8 kAssignments = quint8(std::size(kAssignmentWords));
+
+enum Code : quint8 {
+    kPush,
+    kRead,
+    kDrop,
+    kBranch,  // the last step, on the register
+    kEnd,     // the last step of a run without a branch
+    kCombine,                                      // + the operator's index in kCombinationWords
+    kCombineNumber = kCombine + kCombinations,
+    kCombineRead = kCombineNumber + kCombinations,
+    kAssign = kCombineRead + kCombinations,        // + the operator's index in kAssignmentWords
+    kAssignNumber = kAssign + kAssignments,
+    kAssignOver = kAssignNumber + kAssignments,
+    kAssignPush = kAssignOver + kAssignments,
+    kCodes = kAssignPush + kAssignments
+};
+
+template <size_t N>
+quint8 IndexOf(const quint16 (&words)[N], quint16 word)
+{
+    return quint8(std::find(std::begin(words), std::end(words), word) - std::begin(words));
+}
+
+// Combine for the operator at `index`, folded to that operator's arithmetic.
+template <int Index>
+[[gnu::always_inline]] inline OSLNumber CombineAt(OSLNumber left, OSLNumber right)
+{
+    return Combine(kCombinationWords[Index], left, right);
+}
+
+// What the assignment at `index` stores into a variable that holds `mine`, with `operand`.
+template <int Index>
+[[gnu::always_inline]] inline OSLNumber AssignedAt(OSLNumber mine, OSLNumber operand)
+{
+    if constexpr (Index == 0) return operand;
+    if constexpr (kAssignmentWords[Index] == kAddAssignWord) return mine.isZero() ? operand : OSLNumber::sum(mine, operand);
+    return OSLNumber::difference(mine, operand);
+}
+
+}  // namespace numberfit
+
 void OSL::setNumberPathForTesting(NumberPath path) { g_numberPath = path; }
 
 quint64 OSL::numberPathTokensForTesting() { return g_numberPathTokens; }
@@ -98,6 +148,7 @@ public:
         }
         collectSites();
         fastenSteps();
+        foldFitSteps();
         return m_run.checkpoints.size() > 1;
     }
 
@@ -192,6 +243,46 @@ private:
                 }
             }
             fast.push_back(read);
+        }
+    }
+
+    // fastSteps as the unchecked executor runs them (FitStep), with the end made a step.
+    void foldFitSteps()
+    {
+        using namespace numberfit;
+        for (const NumberStep& step : m_run.fastSteps) {
+            FitStep fit;
+            fit.number = step.number;
+            VariableSite* site = nullptr;
+            switch (step.kind) {
+            case NumberStep::Push: fit.code = kPush; break;
+            case NumberStep::Read: fit.code = kRead; site = step.site; break;
+            case NumberStep::Drop: fit.code = kDrop; break;
+            case NumberStep::Combine: fit.code = quint8(kCombine + IndexOf(kCombinationWords, step.op)); break;
+            case NumberStep::CombineNumber: fit.code = quint8(kCombineNumber + IndexOf(kCombinationWords, step.op)); break;
+            case NumberStep::CombineRead:
+                fit.code = quint8(kCombineRead + IndexOf(kCombinationWords, step.op));
+                site = step.site;
+                break;
+            case NumberStep::Assign: fit.code = quint8(kAssign + IndexOf(kAssignmentWords, step.op)); site = step.site; break;
+            case NumberStep::AssignNumber: fit.code = quint8(kAssignNumber + IndexOf(kAssignmentWords, step.op)); site = step.site; break;
+            case NumberStep::AssignOver: fit.code = quint8(kAssignOver + IndexOf(kAssignmentWords, step.op)); site = step.site; break;
+            case NumberStep::AssignPush: fit.code = quint8(kAssignPush + IndexOf(kAssignmentWords, step.op)); site = step.site; break;
+            case NumberStep::Branch:
+                fit.code = kBranch;
+                m_run.branchJump[0] = step.jump[0];
+                m_run.branchJump[1] = step.jump[1];
+                break;
+            }
+            Q_ASSERT(fit.code < kCodes);
+            m_run.fitSteps.push_back(fit);
+            m_run.fitSites.push_back(site);
+        }
+        if (m_run.fitSteps.empty() || m_run.fitSteps.back().code != kBranch) {
+            FitStep end;
+            end.code = kEnd;
+            m_run.fitSteps.push_back(end);
+            m_run.fitSites.push_back(nullptr);
         }
     }
 
@@ -411,122 +502,196 @@ quint32 OSL::runNumbers(quint32 pos)
     }
 }
 
-quint32 OSL::executeNumbers(const NumberRun& run, bool& branched)
+quint32 OSL::executeNumbers(NumberRun& run, bool& branched)
 {
     const NumberCheckpoint& start = run.checkpoints.front();
     if (m_mathPending || m_value.isImmutable() || m_tokensLeft < run.checkpoints.back().tokens ||
         m_nesting + run.depth > kMaxEvaluationNesting || (run.assigns && !m_globals->watchVariables.isEmpty()))
         return start.pos;
-    if (m_numberStack.size() < size_t(run.stackSize)) m_numberStack.resize(size_t(run.stackSize));
+    // Two more than the deepest stack: the fit steps keep the register apart and spill it below.
+    if (m_numberStack.size() < size_t(run.stackSize) + 2) m_numberStack.resize(size_t(run.stackSize) + 2);
     // No step makes or removes a variable, and every store leaves a plain number in a variable
     // that may change: when each variable the steps read or store into holds a plain number and
     // each they store into may change, no step can hand over, none needs to look, and a store
     // changes only the number.
     for (VariableSite* site : run.numberSites) {
         const OSLValue* value = resolve(*site);
-        if (!value || !value->isPlainNumber()) return executeNumberSteps<true>(run, branched);
+        if (!value || !value->isPlainNumber()) return executeCheckedSteps(run, branched);
     }
     for (VariableSite* site : run.storeSites) {
         const OSLValue* value = resolve(*site);
-        if (!value || value->isImmutable() || !value->isPlainNumber()) return executeNumberSteps<true>(run, branched);
+        if (!value || value->isImmutable() || !value->isPlainNumber()) return executeCheckedSteps(run, branched);
     }
-    return executeNumberSteps<false>(run, branched);
+    return executeFitSteps(run, branched);
 }
 
-template <bool Checked>
-quint32 OSL::executeNumberSteps(const NumberRun& run, bool& branched)
+// GCC's vectoriser keeps the register's two halves packed in one vector register and unpacks
+// them at every step, which more than doubles the time of a step; the fit steps keep them apart.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VARNHOL_FIT_REGISTER_UNPACKED [[gnu::optimize("no-tree-slp-vectorize")]]
+#else
+#define VARNHOL_FIT_REGISTER_UNPACKED
+#endif
+
+quint32 OSL::executeCheckedSteps(const NumberRun& run, bool& branched)
 {
     OSLNumber* const stack = m_numberStack.data();
     OSLNumber* top = stack;  // one past the top
-    // Unchecked, every site was resolved for this generation just before.
     const quint64 generation = m_globals->generation;
     const auto variable = [this, generation](VariableSite* site) {
-        if constexpr (!Checked) return site->value;
         return site->generation == generation ? site->value : resolve(*site);
     };
-    const auto plainNumber = [](const OSLValue* value) { return !Checked || (value && value->isPlainNumber()); };
-    const std::vector<NumberStep>& steps = Checked ? run.steps : run.fastSteps;
-    const NumberCheckpoint& end = run.checkpoints.back();
-    for (;;) {  // once, or round again while the run loops back to its own start (Branch)
-        bool again = false;  // a loop back to the run's start, taken here (see Branch)
-        for (const NumberStep& step : steps) {
-            switch (step.kind) {
-            case NumberStep::Push:
-                *top++ = step.number;
-                break;
-            case NumberStep::Read: {
-                const OSLValue* value = variable(step.site);
-                if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
-                *top++ = value->number();
-                break;
-            }
-            case NumberStep::Drop:
-                --top;
-                break;
-            case NumberStep::Combine:
-                top[-2] = Combine(step.op, top[-2], top[-1]);
-                --top;
-                break;
-            case NumberStep::CombineNumber:
-                top[-1] = Combine(step.op, top[-1], step.number);
-                break;
-            case NumberStep::CombineRead: {
-                const OSLValue* value = variable(step.site);
-                if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
-                top[-1] = Combine(step.op, top[-1], value->number());
-                break;
-            }
-            case NumberStep::Assign:
-            case NumberStep::AssignNumber:
-            case NumberStep::AssignOver:
-            case NumberStep::AssignPush: {
-                // assignOperator's plain store: the variable exists and may change.
-                OSLValue* target = variable(step.site);
-                if (Checked && (!target || target->isImmutable())) return handOverNumbers(run, step.checkpoint, stack);
-                const bool operandOnTop = step.kind == NumberStep::Assign || step.kind == NumberStep::AssignOver;
-                OSLNumber result = operandOnTop ? top[-1] : step.number;
-                if (step.op != kAssignWord) {
-                    if (!plainNumber(target)) return handOverNumbers(run, step.checkpoint, stack);
-                    const OSLNumber mine = target->number();
-                    if (step.op == kAddAssignWord)
-                        result = mine.isZero() ? result : OSLNumber::sum(mine, result);
-                    else
-                        result = OSLNumber::difference(mine, result);
-                }
-                if constexpr (Checked) target->setNumber(result);
-                else target->replacePlainNumber(result);
-                target->m_currentIndex = 0;
-                if (step.kind == NumberStep::Assign) --top;        // the left operand's place
-                else if (step.kind == NumberStep::AssignPush) ++top;  // where the left operand was not
-                top[-1] = result;
-                break;
-            }
-            case NumberStep::Branch: {
-                // Last: branch() on the register, without its trace.
-                const quint32 next = step.jump[top[-1].isTrue() ? 1 : 0];
-                if constexpr (!Checked) {
-                    // Back to the run's own start, with the budget for another round: the round's
-                    // hand-over would leave all that the next round's leaves again, but for its
-                    // tokens, and what made the variables fit still holds (no step makes, removes
-                    // or watches a variable, or leaves one other than a plain number). So the
-                    // tokens are counted and the steps go round again at once.
-                    if (next == run.checkpoints.front().pos && quint64(m_tokensLeft) >= 2 * quint64(end.tokens)) {
-                        m_tokensLeft -= end.tokens;
-                        g_numberPathTokens += end.tokens;
-                        again = true;
-                        break;
-                    }
-                }
-                handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
-                branched = true;
-                return next;
-            }
-            }
+    const auto plainNumber = [](const OSLValue* value) { return value && value->isPlainNumber(); };
+    for (const NumberStep& step : run.steps) {
+        switch (step.kind) {
+        case NumberStep::Push:
+            *top++ = step.number;
+            break;
+        case NumberStep::Read: {
+            const OSLValue* value = variable(step.site);
+            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
+            *top++ = value->number();
+            break;
         }
-        if (!again) return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
-        top = stack;
+        case NumberStep::Drop:
+            --top;
+            break;
+        case NumberStep::Combine:
+            top[-2] = Combine(step.op, top[-2], top[-1]);
+            --top;
+            break;
+        case NumberStep::CombineNumber:
+            top[-1] = Combine(step.op, top[-1], step.number);
+            break;
+        case NumberStep::CombineRead: {
+            const OSLValue* value = variable(step.site);
+            if (!plainNumber(value)) return handOverNumbers(run, step.checkpoint, stack);
+            top[-1] = Combine(step.op, top[-1], value->number());
+            break;
+        }
+        case NumberStep::Assign:
+        case NumberStep::AssignNumber:
+        case NumberStep::AssignOver:
+        case NumberStep::AssignPush: {
+            // assignOperator's plain store: the variable exists and may change. (The checked
+            // steps have no AssignOver or AssignPush: those are only among the fast steps.)
+            OSLValue* target = variable(step.site);
+            if (!target || target->isImmutable()) return handOverNumbers(run, step.checkpoint, stack);
+            OSLNumber result = step.kind == NumberStep::Assign ? top[-1] : step.number;
+            if (step.op != kAssignWord) {
+                if (!plainNumber(target)) return handOverNumbers(run, step.checkpoint, stack);
+                const OSLNumber mine = target->number();
+                if (step.op == kAddAssignWord)
+                    result = mine.isZero() ? result : OSLNumber::sum(mine, result);
+                else
+                    result = OSLNumber::difference(mine, result);
+            }
+            target->setNumber(result);
+            target->m_currentIndex = 0;
+            if (step.kind == NumberStep::Assign) --top;  // the left operand's place
+            top[-1] = result;
+            break;
+        }
+        case NumberStep::Branch: {
+            // Last: branch() on the register, without its trace.
+            handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+            branched = true;
+            return step.jump[top[-1].isTrue() ? 1 : 0];
+        }
+        }
+    }
+    return handOverNumbers(run, quint32(run.checkpoints.size() - 1), stack);
+}
+
+VARNHOL_FIT_REGISTER_UNPACKED quint32 OSL::executeFitSteps(NumberRun& run, bool& branched)
+{
+    using namespace numberfit;
+    // Every variable of the run was resolved for this generation just before.
+    if (run.fitGeneration != m_globals->generation) {
+        for (size_t i = 0; i < run.fitSteps.size(); ++i)
+            if (const VariableSite* site = run.fitSites[i]) run.fitSteps[i].value = site->value;
+        run.fitGeneration = m_globals->generation;
+    }
+    // The register (the top value) stays in `top`; `below` points to the value under it. The
+    // stack's first two places take the spill of an empty register (below them nothing is read).
+    OSLNumber* const stack = m_numberStack.data() + 2;
+    OSLNumber* below = stack - 2;
+    OSLNumber top{};
+    const FitStep* const first = run.fitSteps.data();
+    const FitStep* step = first;
+    const NumberCheckpoint& end = run.checkpoints.back();
+    const quint32 last = quint32(run.checkpoints.size() - 1);
+    const auto push = [&below, &top](OSLNumber value) {
+        below[1] = top;
+        ++below;
+        top = value;
+    };
+    const auto store = [](OSLValue& target, OSLNumber result) {
+        target.replacePlainNumber(result);
+        target.m_currentIndex = 0;
+        return result;
+    };
+    for (;;) {
+        const FitStep& s = *step++;
+        switch (s.code) {
+        case kPush:
+            push(s.number);
+            break;
+        case kRead:
+            push(s.value->number());
+            break;
+        case kDrop:
+            top = *below--;
+            break;
+#define VARNHOL_FIT_COMBINATION(I)                                                      \
+        case kCombine + I: top = CombineAt<I>(*below--, top); break;                       \
+        case kCombineNumber + I: top = CombineAt<I>(top, s.number); break;                \
+        case kCombineRead + I: top = CombineAt<I>(top, s.value->number()); break;
+        VARNHOL_FIT_COMBINATION(0) VARNHOL_FIT_COMBINATION(1) VARNHOL_FIT_COMBINATION(2)
+        VARNHOL_FIT_COMBINATION(3) VARNHOL_FIT_COMBINATION(4) VARNHOL_FIT_COMBINATION(5)
+        VARNHOL_FIT_COMBINATION(6) VARNHOL_FIT_COMBINATION(7) VARNHOL_FIT_COMBINATION(8)
+        VARNHOL_FIT_COMBINATION(9) VARNHOL_FIT_COMBINATION(10) VARNHOL_FIT_COMBINATION(11)
+#undef VARNHOL_FIT_COMBINATION
+        // assignOperator's plain store into a plain number that may change. Assign takes the
+        // operand on top and replaces the left operand under it; AssignNumber replaces the left
+        // operand; AssignOver replaces the operand (there is no left operand); AssignPush pushes.
+#define VARNHOL_FIT_ASSIGNMENT(I)                                                       \
+        case kAssign + I: top = store(*s.value, AssignedAt<I>(s.value->number(), top)); --below; break; \
+        case kAssignNumber + I: top = store(*s.value, AssignedAt<I>(s.value->number(), s.number)); break; \
+        case kAssignOver + I: top = store(*s.value, AssignedAt<I>(s.value->number(), top)); break;       \
+        case kAssignPush + I: push(store(*s.value, AssignedAt<I>(s.value->number(), s.number))); break;
+        VARNHOL_FIT_ASSIGNMENT(0) VARNHOL_FIT_ASSIGNMENT(1) VARNHOL_FIT_ASSIGNMENT(2)
+#undef VARNHOL_FIT_ASSIGNMENT
+        case kBranch: {
+            // branch() on the register, without its trace.
+            const quint32 next = run.branchJump[top.isTrue() ? 1 : 0];
+            // Back to the run's own start, with the budget for another round: the round's
+            // hand-over would leave all that the next round's leaves again, but for its tokens,
+            // and what made the variables fit still holds (no step makes, removes or watches a
+            // variable, or leaves one other than a plain number). So the tokens are counted and
+            // the steps go round again at once.
+            if (next == run.checkpoints.front().pos && quint64(m_tokensLeft) >= 2 * quint64(end.tokens)) {
+                m_tokensLeft -= end.tokens;
+                g_numberPathTokens += end.tokens;
+                step = first;
+                below = stack - 2;
+                break;
+            }
+            below[1] = top;
+            handOverNumbers(run, last, stack);
+            branched = true;
+            return next;
+        }
+        case kEnd:
+            below[1] = top;
+            return handOverNumbers(run, last, stack);
+        default:
+            __builtin_unreachable();  // the compiler makes no other code
+        }
     }
 }
+
+#undef VARNHOL_FIT_REGISTER_UNPACKED
 
 quint32 OSL::handOverNumbers(const NumberRun& run, quint32 checkpoint, const OSLNumber* stack)
 {

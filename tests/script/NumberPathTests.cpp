@@ -163,6 +163,44 @@ TEST_F(NumberPathTest, EveryOperatorOnEveryKindOfNumberGivesWhatTheRunLoopGives)
     }
 }
 
+// The same with the right operand read from a variable, or left on the stack by a parenthesis,
+// and each assignment with a variable's value: the forms the path keeps for runs whose
+// variables all hold plain numbers, which it runs without a check per step.
+TEST_F(NumberPathTest, EveryOperatorFromAVariableOrTheStackGivesWhatTheRunLoopGives)
+{
+    const auto number = [](int32_t integer, quint16 fraction) {
+        return QList<quint16>{kNumberWord, quint16(quint32(integer) & 0xFFFF), quint16(quint32(integer) >> 16), fraction};
+    };
+    const QList<QList<quint16>> operands = {
+        {LiteralWord(0)}, {LiteralWord(3)}, number(-2, 32768), number(2, 32768),
+        number(std::numeric_limits<int32_t>::max(), 65535), number(std::numeric_limits<int32_t>::min(), 0),
+    };
+    const quint16 operators[] = {0x0810, 0x0811, 0x0830, 0x0831, 0x0832, 0x0833, 0x0834, 0x0835, 0x0840, 0x0841, 0x0850, 0x0851};
+    const quint16 a = kFirstLocalWord;
+    const quint16 b = kFirstLocalWord + 1;
+    const quint64 takenBefore = OSL::numberPathTokensForTesting();
+    for (const QList<quint16>& left : operands) {
+        for (const QList<quint16>& right : operands) {
+            QList<quint16> setB{b, kAssignWord};
+            setB << right;
+            for (quint16 op : operators) {
+                QList<quint16> fromVariable = setB;  // b = right; a = left op b
+                fromVariable << a << kAssignWord << left << op << b << R;
+                QList<quint16> fromStack{a, kAssignWord};  // a = left op (right - 0)
+                fromStack << left << op << kOpenParenWord << right << 0x0841 << LiteralWord(0) << kCloseParenWord << R;
+                for (const QList<quint16>& words : {fromVariable, fromStack})
+                    EXPECT_EQ(outcome(words, OSL::NumberPath::Eager), outcome(words, OSL::NumberPath::Off)) << testing::PrintToString(words);
+            }
+            for (quint16 op : {kAssignWord, quint16(0x0803), quint16(0x0802)}) {
+                QList<quint16> words = setB;  // b = right; a = left; a op b
+                words << a << kAssignWord << left << a << op << b << R;
+                EXPECT_EQ(outcome(words, OSL::NumberPath::Eager), outcome(words, OSL::NumberPath::Off)) << testing::PrintToString(words);
+            }
+        }
+    }
+    EXPECT_GT(OSL::numberPathTokensForTesting() - takenBefore, 1000u) << "the number path took part";
+}
+
 TEST_F(NumberPathTest, ALoopTakesThePathFromItsSecondRoundAndEndsAsWithout)
 {
     // n = 0, s = 0; loop: n += 1; s = s + n * 3 - (n / 2); total = total + s - n; if n < 40
