@@ -3,7 +3,8 @@
 //
 // A save as the game makes it (the snapshot, its saga and "saveInfo.plist" into the slot, one
 // unit) goes beside the reference of the guarantee it keeps: each of the same three files
-// written whole to a temporary file, synced and renamed over the old one. A load goes beside
+// written whole to a temporary file, synced and renamed over the old one (BM_SlotSaveVsThreeFiles
+// runs both in turn in each iteration and gives their ratio). A load goes beside
 // the chapter's data that every load reads (the chapter and its rule tables, read afresh), the
 // raw read, and a load that reads the chapter's data files afresh as the first load does.
 #include "BenchMain.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -71,15 +73,15 @@ void BM_SlotSave(benchmark::State& state)
     state.counters["bytes"] = double(bytes);
 }
 
-// The reference: the three files of a snapshot, each to a temporary file, synced, renamed.
-void BM_ThreeFilesSyncedAndRenamed(benchmark::State& state)
+// The reference's files: the three files of a snapshot as the slot holds them, each with the
+// path it is written to (in a folder of its own); their bytes in all in `total`.
+QList<QPair<QByteArray, QByteArray>> referenceFiles(qint64& total)
 {
-    savedGame();
     Game& game = Game::sharedGame();
     game.setSaveSlot(slotFolder());
     slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot);
     QList<QPair<QByteArray, QByteArray>> files;  // path, bytes
-    qint64 total = 0;
+    total = 0;
     const QDir reference(QDir(folder().path()).filePath(QStringLiteral("Reference")));
     QDir().mkpath(reference.path());
     for (const char* name : {"Snapshot.vh", "Snapshot.txt", "saveInfo.plist"}) {
@@ -88,15 +90,64 @@ void BM_ThreeFilesSyncedAndRenamed(benchmark::State& state)
         files.append({QFile::encodeName(reference.filePath(QString::fromLatin1(name))), file.readAll()});
         total += files.last().second.size();
     }
-    for (auto _ : state) {
-        for (const auto& [path, bytes] : files) {
-            const QByteArray temporary = path + ".tmp";
-            const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
-                ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0)
-                state.SkipWithError("cannot write the reference files");
-        }
+    return files;
+}
+
+// Each file to a temporary file, synced, renamed; false when one could not be.
+bool writeReferenceFiles(const QList<QPair<QByteArray, QByteArray>>& files)
+{
+    for (const auto& [path, bytes] : files) {
+        const QByteArray temporary = path + ".tmp";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0 ||
+            ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0)
+            return false;
     }
+    return true;
+}
+
+// The reference: the three files of a snapshot, each to a temporary file, synced, renamed.
+void BM_ThreeFilesSyncedAndRenamed(benchmark::State& state)
+{
+    savedGame();
+    qint64 total = 0;
+    const QList<QPair<QByteArray, QByteArray>> files = referenceFiles(total);
+    for (auto _ : state)
+        if (!writeReferenceFiles(files)) state.SkipWithError("cannot write the reference files");
+    state.counters["bytes"] = double(total);
+}
+
+// This thread's CPU time in milliseconds.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// A save and the reference in turn in each iteration, each timed by the CPU time it takes, so
+// that both see the same load of the machine; "save/reference" is their ratio.
+void BM_SlotSaveVsThreeFiles(benchmark::State& state)
+{
+    savedGame();
+    Game& game = Game::sharedGame();
+    qint64 total = 0;
+    const QList<QPair<QByteArray, QByteArray>> files = referenceFiles(total);
+    QString error;
+    double save = 0;
+    double reference = 0;
+    for (auto _ : state) {
+        const double start = threadCpuMilliseconds();
+        if (!slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error)) state.SkipWithError(qPrintable(error));
+        const double middle = threadCpuMilliseconds();
+        if (!writeReferenceFiles(files)) state.SkipWithError("cannot write the reference files");
+        reference += threadCpuMilliseconds() - middle;
+        save += middle - start;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["save_ms"] = save / iterations;
+    state.counters["reference_ms"] = reference / iterations;
+    state.counters["save/reference"] = reference > 0 ? save / reference : 0;
     state.counters["bytes"] = double(total);
 }
 
@@ -179,6 +230,7 @@ void BM_RawReadSameBytes(benchmark::State& state)
 
 BENCHMARK(BM_SlotSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotSaveVsThreeFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);

@@ -229,8 +229,8 @@ return {
     -- What a sacrifice to the healer may ask for besides her temple's blessings.
     { key = "Curing", name = "Curing", deity = 5, sacrifice = true, explanation = "The sick rise from their beds" },
     -- What the Old Stag may be bargained for: it cures the sick and heals the wounded at once.
-    { key = "SpiritCuring", name = "Spirit Curing", spirit = "Old Stag", explanation = "The stag's breath cools the fever" },
-    { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", explanation = "The stag licks the wounds clean" },
+    { key = "SpiritCuring", name = "Spirit Curing", spirit = "Old Stag", instant = true, explanation = "The stag's breath cools the fever" },
+    { key = "SpiritHealing", name = "Spirit Healing", spirit = "Old Stag", instant = true, explanation = "The stag licks the wounds clean" },
     -- What a blessing in force for good leaves behind once the clan loses it: the tale of it.
     { key = "FamousEvent", name = "Famous Event", explanation = "The clan's great deed is still told" },
     -- What the rules of missions, raids and works ask of the clan; only the chapter's scenes grant

@@ -103,6 +103,13 @@ return {
     callout = "SkillFilter",
   },
   {
+    id = "ventureLeader",
+    name = "VentureLeader",
+    trigger = 4,
+    text = "The *leader* organizes the venture until it is done: nobody leads two at once, and some ventures are not the chief's to lead.",
+    position = 0x12,
+  },
+  {
     id = "spiritHunt",
     name = "ShamanSpiritHunt",
     trigger = 4,

@@ -60,7 +60,8 @@ StyledText Person::attributedTextFor(qint64 mask) const
     }
     if (mask & card_Gender)
         text.appendPlainDescription(m_gender == kFemale ? QStringLiteral(" (female).") : QStringLiteral(" (male)."));
-    if ((mask & card_Family) && m_family) {
+    // A culture without named families (the Melkarinor) leaves its people's family unnamed.
+    if ((mask & card_Family) && m_family && !m_family->name().isEmpty()) {
         NewLine(text);
         text.appendBoldDescription(QStringLiteral("Family: "));
         text.appendPlainDescription(m_family->name());

@@ -42,13 +42,17 @@ QByteArray nativePath(const QString& folder, const QString& name)
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 // Writes `bytes` to a new file at `path`, synced to the disk when `sync`. Whatever is at `path`
-// goes first, so that a link left there is replaced and never followed. A failure removes the
-// new file and says why. A `failAfter` of 0 or more fails the write as a full disk would once
-// that many bytes are written.
+// (left by a stop) goes first, so that a link left there is replaced and never followed. A
+// failure removes the new file and says why. A `failAfter` of 0 or more fails the write as a
+// full disk would once that many bytes are written.
 bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
 {
-    ::unlink(path.constData());
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(path.constData(), kFlags, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(path.constData());
+        fd = ::open(path.constData(), kFlags, 0666);
+    }
     if (fd < 0) {
         *code = errno;
         return false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <functional>
 
 namespace PropertyList {
 namespace {
@@ -132,6 +133,137 @@ void writeValue(QXmlStreamWriter& w, const QVariant& v)
     }
 }
 
+// The same text as writeValue under toXml's settings, written straight into one buffer: the
+// declaration, the DTD, one element a line indented by tabs, "<dict/>" for an empty container,
+// and "&lt;", "&gt;", "&amp;" and "&quot;" in text. A text with a character that takes more than
+// those (a control character, a surrogate, U+FFFE or U+FFFF) sets `refused`; toXml then writes
+// the whole list through QXmlStreamWriter.
+struct DirectWriter {
+    QByteArray out;
+    bool refused = false;
+
+    void indent(int level)
+    {
+        out += '\n';
+        out.append(level, '\t');
+    }
+    void text(const QString& s)
+    {
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0xFFFE || c.isSurrogate()) {
+                refused = true;
+                return;
+            }
+        }
+        const QByteArray utf8 = s.toUtf8();
+        for (const char c : utf8) {
+            switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c; break;
+            }
+        }
+    }
+    void textElement(int level, const char* tag, const QString& s)
+    {
+        indent(level);
+        out += '<';
+        out += tag;
+        out += '>';
+        text(s);
+        out += "</";
+        out += tag;
+        out += '>';
+    }
+    void container(int level, const char* tag, qsizetype count, const std::function<void()>& children)
+    {
+        indent(level);
+        out += '<';
+        out += tag;
+        if (count == 0) {
+            out += "/>";
+            return;
+        }
+        out += '>';
+        children();
+        indent(level);
+        out += "</";
+        out += tag;
+        out += '>';
+    }
+    void value(const QVariant& v, int level)
+    {
+        if (refused) return;
+        switch (v.typeId()) {
+        case QMetaType::QVariantMap: {
+            const QVariantMap map = v.toMap();
+            container(level, "dict", map.size(), [&] {
+                for (auto it = map.begin(); it != map.end(); ++it) {
+                    textElement(level + 1, "key", it.key());
+                    value(it.value(), level + 1);
+                }
+            });
+            return;
+        }
+        case QMetaType::QVariantList:
+        case QMetaType::QStringList: {
+            const QVariantList list = v.toList();
+            container(level, "array", list.size(), [&] {
+                for (const QVariant& item : list) value(item, level + 1);
+            });
+            return;
+        }
+        case QMetaType::Bool:
+            indent(level);
+            out += v.toBool() ? "<true/>" : "<false/>";
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+        case QMetaType::Char:
+            textElement(level, "integer", QString::number(v.toLongLong()));
+            return;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            textElement(level, "real", QString::number(v.toDouble(), 'g', 17));
+            return;
+        case QMetaType::QDateTime:
+            textElement(level, "date", v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+            return;
+        case QMetaType::QByteArray:
+            textElement(level, "data", QString::fromLatin1(v.toByteArray().toBase64()));
+            return;
+        default:
+            textElement(level, "string", v.toString());
+            return;
+        }
+    }
+};
+
+QByteArray toXmlThroughStreamWriter(const QVariant& root)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.setAutoFormattingIndent(-1);  // tabs, as property lists are usually written
+    w.writeStartDocument();
+    w.writeDTD(QStringLiteral(
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+    w.writeStartElement(QStringLiteral("plist"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    writeValue(w, root);
+    w.writeEndElement();
+    w.writeEndDocument();
+    return out;
+}
+
 }  // namespace
 
 QVariant fromXml(const QByteArray& bytes, QString* error)
@@ -172,20 +304,15 @@ QVariant readFile(const QString& path, QString* error)
 
 QByteArray toXml(const QVariant& root)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(-1);  // tabs, as property lists are usually written
-    w.writeStartDocument();
-    w.writeDTD(QStringLiteral(
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
-    w.writeStartElement(QStringLiteral("plist"));
-    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-    writeValue(w, root);
-    w.writeEndElement();
-    w.writeEndDocument();
-    return out;
+    DirectWriter w;
+    w.out.reserve(1024);
+    w.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+             "<plist version=\"1.0\">";
+    w.value(root, 1);
+    w.indent(0);
+    w.out += "</plist>\n";
+    return w.refused ? toXmlThroughStreamWriter(root) : w.out;
 }
 
 bool writeFile(const QString& path, const QVariant& root, QString* error)

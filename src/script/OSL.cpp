@@ -359,12 +359,28 @@ void OSL::saveTo(SaveFile& file) const
     // In sorted order, as the save file writes sets and dictionaries: a hash's own order hangs on
     // the process's hash seed and on the order the names came in, and the same game must save
     // the same bytes however it got here (played on, or loaded).
-    QList<QString> names = m_globals->variables.keys();
-    std::sort(names.begin(), names.end());
-    file.outputCount(quint64(names.size()));
-    for (const QString& name : names) {
-        file.outputString(name);
-        m_globals->variables.value(name)->saveTo(file);
+    // The names seldom change from one save to the next: the last save's order serves again
+    // while it holds every name (as many names, each still there).
+    Globals& globals = *m_globals;
+    std::vector<const OSLValue*> values;
+    values.reserve(size_t(globals.variables.size()));
+    if (globals.savedNames.size() == globals.variables.size()) {
+        for (const QString& name : std::as_const(globals.savedNames)) {
+            const auto it = globals.variables.constFind(name);
+            if (it == globals.variables.cend()) break;
+            values.push_back(it->get());
+        }
+    }
+    if (values.size() != size_t(globals.variables.size())) {
+        globals.savedNames = globals.variables.keys();
+        std::sort(globals.savedNames.begin(), globals.savedNames.end());
+        values.clear();
+        for (const QString& name : std::as_const(globals.savedNames)) values.push_back(globals.variables.value(name).get());
+    }
+    file.outputCount(quint64(globals.savedNames.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        file.outputString(globals.savedNames[qsizetype(i)]);
+        values[i]->saveTo(file);
     }
     file.outputArray(QList<QString>(m_globals->watchVariables), kStringValue);
 }

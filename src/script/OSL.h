@@ -137,6 +137,7 @@ private:
         QHash<QString, OSLValuePtr> variables;  // lower-case names
         QStringList watchVariables;             // lower-case names
         QHash<QString, QString> foldedNames;    // names as asked for -> their store keys
+        QStringList savedNames;                 // the names in the order the last save wrote them
         ChangeSceneHooks hooks;
         // Counts the changes of which value object answers a name, in the globals and in the
         // locals of every interpreter sharing them: an entry made, replaced or removed. The

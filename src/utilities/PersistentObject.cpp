@@ -113,20 +113,34 @@ void setValue(PersistentObject& object, const Saved& saved, const QVariant& valu
 void PersistentObject::savePropertiesTo(SaveFile& file) const
 {
     const PersistentObjectLists::Lists& lists = PersistentObjectLists::of(*this, file.saveVersion());
+    // A value of the very type saved is written as it is (what the conversion would give); any
+    // other goes through the conversion the property table uses.
     for (const PersistentObjectLists::Saved& saved : lists.booleans) {
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
+        if (value.typeId() == QMetaType::Bool) {
+            file.outputChar(*static_cast<const bool*>(value.constData()) ? 1 : 0);
+            continue;
+        }
         QVariant flag;
         if (!ConvertForProperty(PropertyType::Bool, value, &flag)) wrongType(saved.name, "a boolean", value);
         file.outputChar(flag.toBool() ? 1 : 0);
     }
     for (const PersistentObjectLists::Saved& saved : lists.int32s) {
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
+        if (value.typeId() == QMetaType::Int) {
+            file.outputInt32(*static_cast<const int*>(value.constData()));
+            continue;
+        }
         QVariant number;
         if (!ConvertForProperty(PropertyType::Int32, value, &number)) wrongType(saved.name, "an int32", value);
         file.outputInt32(qint32(number.toInt()));
     }
     for (const PersistentObjectLists::Saved& saved : lists.strings) {
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
+        if (value.typeId() == QMetaType::QString) {
+            file.outputString(*static_cast<const QString*>(value.constData()));  // a null string is nil
+            continue;
+        }
         QVariant text;
         if (!ConvertForProperty(PropertyType::String, value, &text)) wrongType(saved.name, "a string", value);
         file.outputString(text.toString());  // a null string is nil

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +17,11 @@ namespace {
 
 // Bytes gather in memory and go to the temporary file in pieces of this size.
 constexpr qsizetype kWriteChunkBytes = 64 * 1024;
+
+// A save in memory starts with room for the last one's size and an eighth more: the next save
+// of a game is about as large, so its bytes are laid down once, without growing the buffer.
+std::atomic<qsizetype> g_saveFileLastMemorySave{0};
+constexpr qsizetype kSaveFileSmallestMemoryBuffer = 4096;
 
 const char* containerName(int kind)
 {
@@ -39,7 +46,7 @@ SaveFile::~SaveFile()
 
 qint64 SaveFile::position() const
 {
-    return m_writing ? m_flushed + m_buffer.size() : m_position;
+    return m_writing ? m_flushed + outputUsed() : m_position;
 }
 
 qint64 SaveFile::bytesLeft() const
@@ -64,8 +71,7 @@ void SaveFile::openForSaveTo(const QString& path)
     }
     m_writing = true;
     m_saveVersion = kSaveVersion;
-    m_buffer.clear();
-    m_buffer.reserve(kWriteChunkBytes + 1024);
+    resetOutput(kWriteChunkBytes + 1024);
     m_flushed = 0;
     m_failure.clear();
     outputInt32(kSaveCookie);
@@ -80,7 +86,8 @@ void SaveFile::openForSaveToMemory(const QString& name, qint32 version)
     m_toMemory = true;
     m_writing = true;
     m_saveVersion = version;
-    m_buffer.clear();
+    const qsizetype last = g_saveFileLastMemorySave.load(std::memory_order_relaxed);
+    resetOutput(std::max(kSaveFileSmallestMemoryBuffer, last + last / 8));
     m_savedBytes.clear();
     m_flushed = 0;
     m_failure.clear();
@@ -133,8 +140,14 @@ void SaveFile::close()
     if (!m_writing) return;
     if (m_toMemory) {
         const QString failure = m_failure;
-        m_savedBytes = failure.isEmpty() ? m_buffer : QByteArray();
-        m_buffer.clear();
+        if (failure.isEmpty()) {
+            g_saveFileLastMemorySave.store(outputUsed(), std::memory_order_relaxed);
+            m_buffer.truncate(outputUsed());  // keeps the allocation: the bytes are not copied
+            m_savedBytes = std::move(m_buffer);
+        } else {
+            m_savedBytes = QByteArray();
+        }
+        resetOutput(0);
         m_writing = false;
         m_toMemory = false;
         if (!failure.isEmpty()) throw SaveWriteException(QStringLiteral("save to %1 abandoned: %2").arg(m_url, failure));
@@ -155,7 +168,7 @@ void SaveFile::close()
     const QString error = m_writer->errorString();
     m_writer.reset();
     m_writing = false;
-    m_buffer.clear();
+    resetOutput(0);
     if (!committed) throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, error));
 }
 
@@ -174,7 +187,7 @@ void SaveFile::discardSave()
     if (m_writer) m_writer->cancel();
     m_writer.reset();
     m_writing = false;
-    m_buffer.clear();
+    resetOutput(0);
     m_reading = false;
     m_data.clear();
 }
@@ -197,23 +210,53 @@ void SaveFile::failSave(const QString& reason)
     throw SaveLimitException(QStringLiteral("%1 (saving %2)").arg(reason, m_url));
 }
 
+void SaveFile::resetOutput(qsizetype capacity)
+{
+    if (capacity == 0) {
+        m_buffer = QByteArray();
+        m_outBegin = m_out = m_outEnd = nullptr;
+        return;
+    }
+    m_buffer = QByteArray(capacity, Qt::Uninitialized);
+    m_outBegin = m_buffer.data();
+    m_out = m_outBegin;
+    m_outEnd = m_outBegin + capacity;
+}
+
+void SaveFile::makeRoom(qint64 count)
+{
+    if (count <= m_outEnd - m_out) return;
+    if (!m_toMemory) {
+        flush();
+        if (count <= m_outEnd - m_out) return;
+    }
+    const qsizetype used = outputUsed();
+    const qsizetype capacity = std::max<qsizetype>({qsizetype(used + count), 2 * qsizetype(m_outEnd - m_outBegin), kSaveFileSmallestMemoryBuffer});
+    m_buffer.resize(capacity);  // keeps the bytes written so far
+    m_outBegin = m_buffer.data();
+    m_out = m_outBegin + used;
+    m_outEnd = m_outBegin + capacity;
+}
+
 void SaveFile::append(const void* bytes, qint64 count)
 {
     requireWriting();
     if (!m_failure.isEmpty()) throw SaveWriteException(QStringLiteral("save to %1 abandoned: %2").arg(m_url, m_failure));
-    m_buffer.append(static_cast<const char*>(bytes), qsizetype(count));
-    if (m_buffer.size() >= kWriteChunkBytes) flush();
+    if (count > m_outEnd - m_out) makeRoom(count);
+    if (count > 0) std::memcpy(m_out, bytes, size_t(count));
+    m_out += count;
+    if (!m_toMemory && outputUsed() >= kWriteChunkBytes) flush();
 }
 
 void SaveFile::flush()
 {
-    if (m_buffer.isEmpty() || !m_failure.isEmpty() || m_toMemory) return;
-    if (!m_writer->write(m_buffer.constData(), m_buffer.size())) {
+    if (outputUsed() == 0 || !m_failure.isEmpty() || m_toMemory) return;
+    if (!m_writer->write(m_outBegin, outputUsed())) {
         m_failure = m_writer->errorString();
         throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, m_failure));
     }
-    m_flushed += m_buffer.size();
-    m_buffer.resize(0);
+    m_flushed += outputUsed();
+    m_out = m_outBegin;
 }
 
 const char* SaveFile::takeBytes(qint64 count)
@@ -324,6 +367,24 @@ void SaveFile::outputString(const QString& string)
     if (string.isNull()) {
         outputInt32(-1);
         return;
+    }
+    // Text of ASCII characters but zero is its own UTF-8: it goes straight into the buffer.
+    const qsizetype length = string.size();
+    if (length <= kMaxSavedStringBytes && m_failure.isEmpty()) {
+        makeRoom(4 + length);
+        const char16_t* chars = reinterpret_cast<const char16_t*>(string.constData());
+        char* text = m_out + 4;
+        qsizetype i = 0;
+        while (i < length && chars[i] < 0x80 && chars[i] != 0) {
+            text[i] = char(chars[i]);
+            ++i;
+        }
+        if (i == length) {
+            qToLittleEndian<qint32>(qint32(length), m_out);
+            m_out += 4 + length;
+            if (!m_toMemory && outputUsed() >= kWriteChunkBytes) flush();
+            return;
+        }
     }
     QByteArray utf8 = string.toUtf8();
     const qsizetype zero = utf8.indexOf('\0');

@@ -202,6 +202,12 @@ private:
     void requireWriting() const;
     void requireReading() const;
     void append(const void* bytes, qint64 count);
+    // Room for `count` more bytes after m_out: the buffer goes to the file first when saving
+    // to one, and grows when that is not enough.
+    void makeRoom(qint64 count);
+    // The buffer, emptied, with room for `capacity` bytes.
+    void resetOutput(qsizetype capacity);
+    qsizetype outputUsed() const { return m_out - m_outBegin; }
     void take(void* bytes, qint64 count);
     const char* takeBytes(qint64 count);  // the next `count` bytes of the file, read past
     void flush();
@@ -236,9 +242,13 @@ private:
     QVariantMap m_info;
     bool m_previousChapter = false;
 
-    // Writing: bytes gather here and go to the temporary file in large pieces.
+    // Writing: bytes gather here and go to the temporary file in large pieces. The buffer is
+    // allocated whole; m_out is where the next byte goes, m_outEnd the end of the allocation.
     std::unique_ptr<AtomicFileWriter> m_writer;
     QByteArray m_buffer;
+    char* m_outBegin = nullptr;
+    char* m_out = nullptr;
+    char* m_outEnd = nullptr;
     qint64 m_flushed = 0;
     QString m_failure;  // why the save was abandoned; empty while it is sound
 

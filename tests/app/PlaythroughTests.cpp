@@ -151,6 +151,8 @@ protected:
         seen.insert(kind);
         QDir().mkpath(ScreenshotFolder() + QStringLiteral("/tour"));
         SaveScreenshot(window->root(), QStringLiteral("tour/tablet-%1").arg(kind));
+        const QStringList silent = SilentControls(window->root());
+        EXPECT_TRUE(silent.isEmpty()) << kind.toStdString() << ": " << silent.join(QStringLiteral(", ")).toStdString();
     }
     QSet<QString> seen;
 

@@ -40,6 +40,7 @@ TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
     EXPECT_EQ(MapHex::rows(), 24);
     EXPECT_EQ(MapHex::columns(), 30);
     int clanZones = 0;
+    QSet<QString> labels;
     for (MapZone* z : map().allZones()) {
         SCOPED_TRACE(z->name().toStdString());
         for (MapZone* neighbor : z->neighbors()) EXPECT_TRUE(neighbor->neighbors().contains(z)) << neighbor->name().toStdString();
@@ -47,8 +48,12 @@ TEST_F(SampleMapTest, EveryLandHasNeighboursThatKnowItBack)
         ++clanZones;
         EXPECT_GE(z->neighbors().size(), 2);
         EXPECT_FALSE(z->growableNeighbors().isEmpty());
-        // The map shows each land under its own name, inside the grid.
-        EXPECT_EQ(z->label(), z->name());
+        // The map shows each land under a name of its own (no two alike, none a key of the
+        // chapter's plan), inside the grid.
+        EXPECT_FALSE(z->label().isEmpty());
+        EXPECT_FALSE(z->label().startsWith(QLatin1String("NBE")) || z->label().startsWith(QLatin1String("SBE"))) << z->label().toStdString();
+        EXPECT_FALSE(labels.contains(z->label())) << z->label().toStdString();
+        labels.insert(z->label());
         const HexPosition hex = MapHex::hexAtPoint(z->center());
         EXPECT_TRUE(hex.row >= 0 && hex.row < MapHex::rows() && hex.column >= 0 && hex.column < MapHex::columns());
         EXPECT_FALSE(map().hexesInZone(*z).isEmpty());

@@ -53,6 +53,10 @@ TEST_F(PersonTextTest, CardSections)
     Lineage::addLineageWithName(QStringLiteral("Ashgrove"), QStringLiteral("Ashgroves"));
     p->assignFamily(Lineage::lineageWithKey(1));
     EXPECT_EQ(p->attributedTextFor(Person::card_Name | Person::card_Family).plainText(), QStringLiteral("Halvard\nFamily: Ashgrove"));
+    // A family without a name (a culture that names none) says nothing, not an empty "Family:".
+    p->assignFamily(Lineage::addLineageWithName(QString(), QString()));
+    EXPECT_EQ(p->attributedTextFor(Person::card_Name | Person::card_Family).plainText(), QStringLiteral("Halvard"));
+    p->assignFamily(Lineage::lineageWithKey(1));
     p->setNickname(QStringLiteral("the Tall"));
     EXPECT_EQ(p->attributedTextFor(Person::card_Name).plainText(), QStringLiteral("Halvard\n“the Tall”"));
     p->setNickname(QStringLiteral("Kirivanthamel's own"));

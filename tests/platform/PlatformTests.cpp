@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QMutex>
 #include <QThread>
+#include <QXmlStreamWriter>
+#include <functional>
 #include <gtest/gtest.h>
 
 // --- Atomic files --------------------------------------------------------------------------
@@ -53,6 +55,91 @@ TEST(AtomicFile, AnUnwritableFolderIsReportedNotIgnored)
 }
 
 // --- Property lists ------------------------------------------------------------------------
+
+// Every value a property list holds is written as QXmlStreamWriter writes it with the same
+// settings: the files that earlier releases wrote and that other readers check stay the same,
+// byte for byte, whatever text the values carry.
+TEST(PropertyList, WritesTheTextAnXmlStreamWriterWrites)
+{
+    const auto streamWriter = [](const QVariant& root) {
+        const std::function<void(QXmlStreamWriter&, const QVariant&)> value = [&value](QXmlStreamWriter& w, const QVariant& v) {
+            switch (v.typeId()) {
+            case QMetaType::QVariantMap: {
+                w.writeStartElement(QStringLiteral("dict"));
+                const QVariantMap map = v.toMap();
+                for (auto it = map.begin(); it != map.end(); ++it) {
+                    w.writeTextElement(QStringLiteral("key"), it.key());
+                    value(w, it.value());
+                }
+                w.writeEndElement();
+                return;
+            }
+            case QMetaType::QVariantList:
+            case QMetaType::QStringList:
+                w.writeStartElement(QStringLiteral("array"));
+                for (const QVariant& item : v.toList()) value(w, item);
+                w.writeEndElement();
+                return;
+            case QMetaType::Bool:
+                w.writeEmptyElement(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+                return;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+                w.writeTextElement(QStringLiteral("integer"), QString::number(v.toLongLong()));
+                return;
+            case QMetaType::Double:
+                w.writeTextElement(QStringLiteral("real"), QString::number(v.toDouble(), 'g', 17));
+                return;
+            case QMetaType::QDateTime:
+                w.writeTextElement(QStringLiteral("date"), v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
+                return;
+            case QMetaType::QByteArray:
+                w.writeTextElement(QStringLiteral("data"), QString::fromLatin1(v.toByteArray().toBase64()));
+                return;
+            default:
+                w.writeTextElement(QStringLiteral("string"), v.toString());
+                return;
+            }
+        };
+        QByteArray out;
+        QXmlStreamWriter w(&out);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(-1);
+        w.writeStartDocument();
+        w.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
+        w.writeStartElement(QStringLiteral("plist"));
+        w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+        value(w, root);
+        w.writeEndElement();
+        w.writeEndDocument();
+        return out;
+    };
+    const QVariantMap saveInfo{{QStringLiteral("chapter"), QStringLiteral("Galdric")},
+                               {QStringLiteral("lastSave"), QDateTime(QDate(2026, 12, 15), QTime(13, 4, 14), Qt::UTC)},
+                               {QStringLiteral("state"), 0},
+                               {QStringLiteral("time"), QStringLiteral("1130, Early Sea Season")},
+                               {QStringLiteral("years"), qint64(10)}};
+    const struct {
+        const char* what;
+        QVariant root;
+    } cases[] = {
+        {"a save's record", saveInfo},
+        {"the characters XML escapes", QVariantMap{{QStringLiteral("a<b>&\"c'"), QStringLiteral("<&>\"'")}}},
+        {"letters beyond ASCII", QVariantList{QStringLiteral("Ørlanth"), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")}},
+        {"a character beyond the first plane", QVariantList{QString::fromUtf8("clan \xf0\x9f\x90\x8e")}},
+        {"tabs, line breaks and other control characters", QVariantList{QStringLiteral("a\tb\nc\rd"), QStringLiteral("bell\x07")}},
+        {"empty and nested containers", QVariantMap{{QStringLiteral("empty"), QVariantMap()}, {QStringLiteral("none"), QVariantList()},
+                                                   {QStringLiteral("deep"), QVariantList{QVariantMap{{QStringLiteral("k"), QVariantList{true, false}}}}}}},
+        {"an empty string and an empty key", QVariantMap{{QString(), QString()}, {QStringLiteral("k"), QStringLiteral("")}}},
+        {"numbers, dates and data", QVariantList{qint64(-1) << 40, -0.1, 1e300, QByteArray("\x00\xff", 2), QDateTime(QDate(1999, 1, 2), QTime(3, 4, 5), Qt::UTC)}},
+        {"a bare string", QStringLiteral("alone")},
+        {"nothing", QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PropertyList::toXml(c.root), streamWriter(c.root));
+    }
+}
 
 TEST(PropertyList, RoundTripsEveryType)
 {

@@ -144,6 +144,29 @@ TEST_F(CheckboxTest, DisabledImagesAreFaded)
     EXPECT_EQ(chief.image(ControlButton::Selected).cacheKey(), named("ChiefOn").cacheKey());
 }
 
+// A disabled radio button stays round: its faded images are the radio's, not the checkbox's
+// squares, every pixel at 0.4 of the round image's alpha.
+TEST_F(CheckboxTest, ADisabledRadioButtonIsAFadedCircle)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "off");
+        RadioButton radio;
+        radio.setSelected(selected);
+        radio.setEnabled(false);
+        const QImage round = named(selected ? "RadioOn" : "RadioOff");
+        const QImage disabled = radio.currentImage();
+        ASSERT_EQ(disabled.size(), round.size());
+        int compared = 0;
+        for (int y = 0; y < round.height(); ++y)
+            for (int x = 0; x < round.width(); ++x) {
+                const int alpha = qAlpha(round.pixel(x, y));
+                EXPECT_NEAR(qAlpha(disabled.pixel(x, y)), 0.4 * alpha, 1.5) << x << "," << y;
+                if (alpha == 255) ++compared;
+            }
+        EXPECT_GT(compared, 0) << "the round image has an opaque ring";
+    }
+}
+
 TEST_F(CheckboxTest, DifficultyImagesAreTintedInTheIntroButtonColour)
 {
     DifficultyButton button;

@@ -7,6 +7,8 @@
 #include "UiHarness.h"
 #include "ScreenPlayer.h"
 
+#include "game/Concern.h"
+#include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
@@ -16,7 +18,9 @@
 #include "script/Chapter.h"
 #include "script/LoreRecords.h"
 #include "ui/dialogs/BuildDialogController.h"
+#include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/SpiritDialogController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
@@ -580,6 +584,283 @@ TEST_F(RitualDialogTest, StartingShowsTheRitualsSceneAtOnce)
     finishWhatShows();
 }
 
+// --- The spirit dialog ----------------------------------------------------------------------------
+
+class SpiritDialogTest : public MagicScreenTest {
+protected:
+    SpiritDialogController* openSpirit(const QString& spirit)
+    {
+        Game::sharedGame().setCurrentSpirit(spirit);
+        if (!screen) open();
+        screen->showManagementScreen(screen_Spirit, false);
+        settle();
+        return installed<SpiritDialogController>();
+    }
+    // The chapter's blessing `id` belongs to `spirit` from now on, with `extra` added to it.
+    static void giveBlessing(const QString& id, const QString& spirit, const QVariantMap& extra = {})
+    {
+        QVariantList magic;
+        for (QVariantMap entry : Game::sharedGame().chapter().magic()) {
+            if (blessingID(entry) == id) {
+                entry.insert(QStringLiteral("spirit"), spirit);
+                entry.insert(extra);
+            }
+            magic.append(entry);
+        }
+        Game::sharedGame().chapter().setMagic(magic);
+    }
+    static void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    static bool shown(const QWidget* w) { return !w->isHidden(); }
+};
+
+// The offers each spirit hears: Raven only words and magic, the healer no lengthening; a clan
+// without magic cannot give it. Persuasion and the first blessing are chosen on opening.
+TEST_F(SpiritDialogTest, TheOffersFollowTheSpiritAndTheClan)
+{
+    struct Case {
+        const char* spirit;
+        int magic;
+        bool doubleShown;
+        bool lengthenShown;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Raven", 0, false, false, "Bargain with Raven"},
+        {"Healing", 3, true, false, "Bargain with Healing Spirit"},
+        {"Bramblewife", 2, true, true, "Bargain with Bramblewife Spirit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spirit);
+        startGame(4861);
+        PlayerClan& us = *PlayerClan::playerClan();
+        const QString spirit = QString::fromLatin1(c.spirit);
+        if (spirit != QLatin1String("Bramblewife")) giveBlessing(QStringLiteral("FoxCunning"), spirit);
+        us.setSpiritKnown(spirit, 3);
+        us.setMagic(c.magic);
+        SpiritDialogController* dialog = openSpirit(spirit);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->dialogCaption()->text(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(shown(dialog->persuadeCheckbox()));
+        EXPECT_TRUE(shown(dialog->magicCheckbox()));
+        EXPECT_EQ(shown(dialog->doubleCheckbox()), c.doubleShown);
+        EXPECT_EQ(shown(dialog->doubleDescription()), c.doubleShown);
+        EXPECT_EQ(shown(dialog->lengthenCheckbox()), c.lengthenShown);
+        EXPECT_EQ(shown(dialog->lengthenDescription()), c.lengthenShown);
+        EXPECT_EQ(dialog->magicCheckbox()->isEnabled(), c.magic >= 1);
+        EXPECT_EQ(dialog->selectedOffer(), SpiritDecisions::Persuade);
+        EXPECT_EQ(dialog->selectedRow(), 0);
+        EXPECT_EQ(blessingID(dialog->selectedEffect()), QStringLiteral("FoxCunning"));
+        EXPECT_TRUE(dialog->actionButton()->isEnabled());
+        EXPECT_FALSE(dialog->showingEmptyState());
+        // A disabled offer cannot be chosen.
+        if (!dialog->magicCheckbox()->isEnabled()) {
+            tap(dialog->magicCheckbox());
+            EXPECT_EQ(dialog->selectedOffer(), SpiritDecisions::Persuade);
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The chosen blessing rules the offers: one of a god cannot be doubled, one that acts at once
+// cannot be lengthened, and an offer it forbids gives way to persuasion. The offers and the rows
+// are each one choice, and a tap always selects.
+TEST_F(SpiritDialogTest, TheChosenBlessingRulesTheOffers)
+{
+    startGame(4862);
+    PlayerClan& us = *PlayerClan::playerClan();
+    giveBlessing(QStringLiteral("FoxCunning"), QStringLiteral("Old Stag"), {{QStringLiteral("blessing"), QStringLiteral("Hunting")}});
+    us.setSpiritKnown(QStringLiteral("Old Stag"), 3);
+    us.setMagic(2);
+    SpiritDialogController* stag = openSpirit(QStringLiteral("Old Stag"));
+    ASSERT_NE(stag, nullptr);
+    ASSERT_EQ(stag->effects().size(), 3);
+    QStringList ids;
+    for (const QVariantMap& effect : stag->effects()) ids.append(blessingID(effect));
+    const int instantRow = int(ids.indexOf(QStringLiteral("SpiritCuring")));
+    const int godsRow = int(ids.indexOf(QStringLiteral("FoxCunning")));
+    ASSERT_GE(instantRow, 0);
+    ASSERT_GE(godsRow, 0);
+
+    tap(stag->radio(godsRow));
+    EXPECT_EQ(stag->selectedRow(), godsRow);
+    EXPECT_FALSE(stag->doubleCheckbox()->isEnabled()) << "a god's blessing is not doubled";
+    EXPECT_TRUE(stag->lengthenCheckbox()->isEnabled());
+    tap(stag->lengthenCheckbox());
+    EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Lengthen);
+    tap(stag->lengthenCheckbox());
+    EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Lengthen) << "a tap always selects";
+    EXPECT_FALSE(stag->persuadeCheckbox()->isSelected());
+
+    tap(stag->radio(instantRow));
+    EXPECT_EQ(stag->selectedRow(), instantRow);
+    EXPECT_FALSE(stag->radio(godsRow)->isSelected());
+    EXPECT_TRUE(stag->doubleCheckbox()->isEnabled());
+    EXPECT_FALSE(stag->lengthenCheckbox()->isEnabled()) << "the stag's cure acts at once";
+    EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Persuade) << "the forbidden offer gave way";
+    tap(stag->doubleCheckbox());
+    EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Double);
+    EXPECT_TRUE(stag->actionButton()->isEnabled());
+}
+
+// The lines under the rows: the healer shows the sick and wounded; the pasture spirit with the
+// pastures not under stress cannot be bargained with and says how the pastures look.
+TEST_F(SpiritDialogTest, TheHealerCountsTheSickAndThePastureSpiritWaitsForStress)
+{
+    startGame(4863);
+    PlayerClan& us = *PlayerClan::playerClan();
+    giveBlessing(QStringLiteral("SpiritCuring"), QStringLiteral("Healing"));
+    giveBlessing(QStringLiteral("FoxCunning"), QStringLiteral("Needle Grass"));
+    for (const char* spirit : {"Healing", "Needle Grass"}) us.setSpiritKnown(QString::fromLatin1(spirit), 3);
+
+    SpiritDialogController* healer = openSpirit(QStringLiteral("Healing"));
+    ASSERT_NE(healer, nullptr);
+    EXPECT_EQ(healer->extraInfo()->text(), EffectsDialogController::healthText(us.sick(), us.wounded()));
+    EXPECT_TRUE(healer->actionButton()->isEnabled());
+    screen->cancelDialog();
+    settle();
+
+    for (const bool damaged : {false, true}) {
+        Game::setVariableToInteger(QStringLiteral("pastureDamage"), damaged ? 1 : 0);
+        SpiritDialogController* grass = openSpirit(QStringLiteral("Needle Grass"));
+        ASSERT_NE(grass, nullptr);
+        EXPECT_EQ(grass->extraInfo()->text(),
+                  damaged ? QStringLiteral("Pastures show some damage.") : QStringLiteral("There is minimal pasture damage."));
+        EXPECT_FALSE(grass->actionButton()->isEnabled());
+        const int bargains = us.spiritBargainsInEffect();
+        grass->bargain();
+        EXPECT_FALSE(grass->didBargain());
+        EXPECT_EQ(us.spiritBargainsInEffect(), bargains);
+        screen->cancelDialog();
+        settle();
+    }
+    us.addConcern(Concern::concernWithID(concern_GrazingStress, QStringLiteral("overgrazed"), 2, 10));
+    SpiritDialogController* grass = openSpirit(QStringLiteral("Needle Grass"));
+    ASSERT_NE(grass, nullptr);
+    EXPECT_TRUE(grass->extraInfo()->text().isEmpty());
+    EXPECT_TRUE(grass->actionButton()->isEnabled()) << "the pastures under stress: the spirit listens";
+}
+
+// A spirit with nothing the clan may ask for says so, and its action stays disabled.
+TEST_F(SpiritDialogTest, ASpiritWithNothingToAskForShowsAnEmptyState)
+{
+    Game& game = startGame(4864);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setSpiritKnown(QStringLiteral("Raven"), 3);
+    ASSERT_TRUE(game.magicForSpirit(QStringLiteral("Raven")).isEmpty());
+    SpiritDialogController* raven = openSpirit(QStringLiteral("Raven"));
+    ASSERT_NE(raven, nullptr);
+    EXPECT_TRUE(raven->showingEmptyState());
+    EXPECT_EQ(raven->selectedRow(), -1);
+    for (int row = 0; row < EffectsDialogController::kEffectRows; ++row) EXPECT_TRUE(raven->radio(row)->isHidden()) << row;
+    EXPECT_FALSE(raven->actionButton()->isEnabled());
+    const int time = game.time();
+    tap(raven->actionButton());
+    settle();
+    EXPECT_FALSE(raven->didBargain());
+    EXPECT_EQ(screen->modalView(), nullptr);
+    EXPECT_EQ(game.time(), time);
+}
+
+// Bargaining goes through the one rule call once: the blessing's bonus is granted once, advice
+// no longer opens, the shaman reports, and the report's closing ends the turn once.
+TEST_F(SpiritDialogTest, ABargainTakesEffectOnceAndIsReported)
+{
+    Game& game = startGame(4865);
+    PlayerClan& us = *PlayerClan::playerClan();
+    giveBlessing(QStringLiteral("FoxCunning"), QStringLiteral("Bramblewife"), {{QStringLiteral("bonus"), QStringLiteral("Hunting")}});
+    us.setSpiritKnown(QStringLiteral("Bramblewife"), 3);
+    SpiritDialogController* dialog = openSpirit(QStringLiteral("Bramblewife"));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+    const QString bonus = QStringLiteral("bonusAllHuntingTests");
+    const int before = Game::integerVariable(bonus);
+    const int time = game.time();
+    tap(dialog->actionButton());
+    EXPECT_TRUE(dialog->didBargain());
+    dialog->bargain();  // a second press bargains no more
+    settle();
+    EXPECT_EQ(Game::integerVariable(bonus), before + 1) << "the bonus is granted once";
+    EXPECT_TRUE(us.haveRecentlyBargainedWith(QStringLiteral("Bramblewife")));
+    EXPECT_GE(us.levelOfMagic(QStringLiteral("FoxCunning")), 1);
+    auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView());
+    ASSERT_NE(overlay, nullptr) << "the shaman reports";
+    if (const Person* shaman = us.bestMagicOnRingOfReligion(502)) {
+        EXPECT_EQ(overlay->speakerName()->text(), shaman->name().toUpper());
+    }
+    dialog->switchAdvisor(1);
+    EXPECT_EQ(qobject_cast<ResultsOverlay*>(screen->modalView()), overlay) << "no advice opens behind the report";
+    EXPECT_EQ(game.time(), time);
+    QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+    settle();
+    finishWhatShows();
+    EXPECT_EQ(game.time(), time + 1) << "one turn";
+}
+
+// A blessing with a scene of its own that the bargain won ends the turn at once, without a report.
+TEST_F(SpiritDialogTest, AWonBlessingWithASceneEndsTheTurnAtOnce)
+{
+    Game& game = startGame(4866);
+    PlayerClan& us = *PlayerClan::playerClan();
+    giveBlessing(QStringLiteral("FoxCunning"), QStringLiteral("Bramblewife"), {{QStringLiteral("script"), QStringLiteral("fragment_Reorganized")}});
+    us.setSpiritKnown(QStringLiteral("Bramblewife"), 3);
+    SpiritDialogController* dialog = openSpirit(QStringLiteral("Bramblewife"));
+    ASSERT_NE(dialog, nullptr);
+    const int time = game.time();
+    tap(dialog->actionButton());
+    EXPECT_NE(Game::integerVariable(QStringLiteral("result")), 0) << "the spirit was persuaded";
+    EXPECT_EQ(qobject_cast<ResultsOverlay*>(screen->modalView()), nullptr) << "no report";
+    settle();
+    finishWhatShows();
+    EXPECT_EQ(game.time(), time + 1) << "the turn ended at once";
+}
+
+// The Magic screen's bargain button opens the dialog for the spirit chosen there.
+TEST_F(SpiritDialogTest, TheMagicScreenOpensTheDialog)
+{
+    startGame(4867);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setSpiritKnown(QStringLiteral("Old Stag"), 3);
+    Game::sharedGame().setCurrentSpirit(QStringLiteral("Old Stag"));
+    MagicScreenController* magic = openMagicOn(Game::sharedGame().currentDeity(), MagicScreenController::Spirits);
+    ASSERT_NE(magic, nullptr);
+    ASSERT_TRUE(magic->bargainSacrificeButton()->isEnabled());
+    tap(magic->bargainSacrificeButton());
+    settle();
+    SpiritDialogController* dialog = installed<SpiritDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->spirit(), QStringLiteral("Old Stag"));
+    EXPECT_EQ(dialog->effects().size(), 2);
+}
+
+// On the phone the filter strip holds fewer titles than it has: the title running past the
+// strip's end fades out there instead of ending cut through. (With the narrow default fade the
+// same strip shows ink at its very end, so the check can fail.)
+TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
+{
+    useLayout(DeviceLayout::Phone);
+    startGame(4868);
+    MagicScreenController* magic = openMagicOn(Game::sharedGame().currentDeity());
+    ASSERT_NE(magic, nullptr);
+    ListFilter* filter = magic->filter();
+    ASSERT_GT(filter->segments()->count(), 3);
+    // The most opaque title pixel within the strip's last 8 points.
+    const auto inkAtTheRightEnd = [&] {
+        ListFilterSegments* titles = filter->segments();
+        const QImage drawn = titles->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const int end = titles->mapFrom(filter, QPoint(filter->width(), 0)).x();
+        int most = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = std::max(0, end - 8); x < std::min(end, drawn.width()); ++x) most = std::max(most, qAlpha(drawn.pixel(x, y)));
+        return most;
+    };
+    EXPECT_LT(inkAtTheRightEnd(), 64) << "the last title fades out before the strip's end";
+    const double fade = filter->edgeFade();
+    filter->setEdgeFade(4);
+    EXPECT_GT(inkAtTheRightEnd(), 192) << "a title does run past the strip's end";
+    filter->setEdgeFade(fade);
+}
+
 // --- Screenshots ---------------------------------------------------------------------------------
 
 TEST_F(MagicScreenTest, ScreenshotsOfTheMagicScreenAndItsDialogs)
@@ -615,6 +896,18 @@ TEST_F(MagicScreenTest, ScreenshotsOfTheMagicScreenAndItsDialogs)
         screen->showManagementScreen(screen_Ritual, false);
         settle();
         SaveScreenshot(screen.get(), QStringLiteral("Ritual-%1").arg(profile));
+        screen->cancelDialog();
+        settle();
+        screen->showManagementScreen(screen_Spirit, false);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Spirit-%1").arg(profile));
+        screen->cancelDialog();
+        settle();
+        us.setSpiritKnown(QStringLiteral("Raven"), 3);
+        game.setCurrentSpirit(QStringLiteral("Raven"));
+        screen->showManagementScreen(screen_Spirit, false);
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Spirit-Empty-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

@@ -14,7 +14,9 @@
 #include "map/MapHex.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
+#include "playerclan/MissionDecisions.h"
 #include "playerclan/PlayerClan.h"
+#include "script/MissionTypes.h"
 #include "platform/UserDefaults.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/screens/MapMaker.h"
@@ -31,6 +33,8 @@
 #include "ui/tutorial/Tutorial.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <cmath>
@@ -247,6 +251,44 @@ TEST_F(MapForayMotionTest, TheCursorGlidesAndPulses)
     EXPECT_EQ(map->cursorShownPoint(), home);
     EXPECT_EQ(map->explanation(), nullptr) << "no balloon for a refusal already past";
     EXPECT_TRUE(map->actionButton()->isEnabled());
+}
+
+// A newly chosen goal: on the next pass of the main loop the panel's old look lies over it and
+// fades while the goal's best leader shows through. The same goal again changes nothing.
+TEST_F(MapForayMotionTest, ChangingTheGoalCrossDissolvesThePanel)
+{
+    MapScreenController* map = openMap(426);
+    ASSERT_NE(map, nullptr);
+    openForay(map);
+    useNormalDurations();
+    QWidget* panel = map->forayGroup();
+    QListView* list = map->goalList();
+    const auto clickGoal = [map, list](int goal) {
+        const qsizetype row = map->goals().indexOf(QVariant(goal));
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(int(row), 0)).center());
+    };
+    const auto dissolve = [panel] { return panel->findChild<QWidget*>(QStringLiteral("goalDissolve")); };
+
+    clickGoal(goal_SearchForSpirits);
+    EXPECT_EQ(map->goal(), goal_SearchForSpirits);
+    EXPECT_EQ(dissolve(), nullptr) << "not before the next pass of the main loop";
+    QCoreApplication::processEvents();
+    QWidget* look = dissolve();
+    ASSERT_NE(look, nullptr) << "the old look lies over the panel";
+    EXPECT_EQ(look->geometry(), panel->rect());
+    EXPECT_TRUE(look->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the panel stays in use";
+    ASSERT_NE(UIViewCorvel::runningAnimation(look, QStringLiteral("shade")), nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    us->bestSkill(MissionDecisions::preselectionSkillForGoal(goal_SearchForSpirits), 12);
+    EXPECT_EQ(map->leaderIndex(), us->bestPerson()) << "the new leader shows through";
+    settle();
+    EXPECT_EQ(dissolve(), nullptr) << "gone when it has faded";
+
+    clickGoal(goal_SearchForSpirits);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dissolve(), nullptr) << "the same goal changes nothing";
+    settle();
 }
 
 // On the phone, with its side safe-area insets, wooden covers frame the map's sides; the right

@@ -8,12 +8,14 @@
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
+#include "TutorialTestSupport.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Venture.h"
 #include "model/Person.h"
+#include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RingDecisions.h"
 #include "playerclan/SacrificeDecisions.h"
@@ -31,14 +33,18 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/tutorial/Tutorial.h"
+#include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 
 #include <QFile>
@@ -46,7 +52,11 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 
 namespace {
@@ -513,6 +523,143 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
         }
         screen.reset();
         Game::reset();
+    }
+}
+
+// Choosing a venture's leader shows the sample's "VentureLeader" note, unless the chooser's own
+// card came up first.
+TEST_F(PeopleDialogTest, ChoosingAVenturesLeaderShowsItsNoteUnlessACardIsUp)
+{
+    struct Case {
+        bool chooserCardDue;
+        const char* showing;
+        int firings;
+    } cases[] = {{true, "chooser1", 0}, {false, "ventureLeader", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.showing);
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+        startGame(4820);
+        Tutorial::setSharedTutorial(Tutorial::create(QStringLiteral(VARNHOL_BUILD_CONTENT_DIR "/TutorialTips-Galdric.lua"), false));
+        ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+        if (!c.chooserCardDue) Tutorial::sharedTutorial()->suppressCardWithID(QStringLiteral("chooser1"));
+        open();
+        auto* venture = openDialog<VentureDialogController>(screen_Venture);
+        ASSERT_NE(venture, nullptr);
+        Tutorial::sharedTutorial()->hide();
+        settle();
+        for (int row = 0; row < int(venture->availableVentures().size()); ++row) {
+            venture->ventureList()->setCurrentIndex(venture->ventureList()->model()->index(row, 0));
+            venture->didSelectRow(row);
+            if (venture->chooseLeaderButton()->isEnabled()) break;
+        }
+        ASSERT_TRUE(venture->chooseLeaderButton()->isEnabled());
+        QTest::mouseClick(venture->chooseLeaderButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(Tutorial::sharedTutorial()->currentID(), QString::fromLatin1(c.showing));
+        EXPECT_EQ(TutorialCount(QStringLiteral("VentureLeader")), c.firings);
+        if (ChooseLeaderDialog* chooser = venture->chooseLeaderDialog()) delete chooser;
+        screen.reset();
+        Game::reset();
+        Tutorial::setSharedTutorial(nullptr);
+        ClearTutorialRecords();
+    }
+}
+
+// In QA mode the debugging gesture shows the selected person's information balloon at the list;
+// outside it, nothing.
+TEST_F(PeopleDialogTest, TheReorganizeDialogsDebugBalloonIsForQAOnly)
+{
+    startGame(4821);
+    open();
+    auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+    ASSERT_NE(reorganize, nullptr);
+    ASSERT_FALSE(reorganize->list()->leaders().isEmpty());
+    const Person* chosen = reorganize->list()->leaders().first();
+    reorganize->list()->setSelectedLeader(chosen->index());
+    settle();
+    ASSERT_EQ(reorganize->leaderIndex(), chosen->index());
+    const auto infoShown = [&] {
+        for (DescriptionBox* box : screen->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->descriptionLabel()->text().contains(chosen->name())) return true;
+        return false;
+    };
+    const bool wasQA = QAEnabled();
+    for (const bool qa : {false, true}) {
+        SCOPED_TRACE(qa ? "QA" : "play");
+        GameUI::hideAllDescriptions();
+        settle();
+        SetQAEnabled(qa);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kDebugClanNotification));
+        settle();
+        EXPECT_EQ(infoShown(), qa);
+    }
+    SetQAEnabled(wasQA);
+}
+
+// A card's details end on a whole line at the card's foot on both profiles: no line is cut
+// through (the phone's short cards show fewer lines, and the rest scrolls into view).
+TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(4819);
+        open();
+        auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+        ASSERT_NE(reorganize, nullptr);
+        settle();
+        int checked = 0;
+        int overflowing = 0;
+        for (const Person* p : reorganize->list()->leaders()) {
+            PersonCell* card = reorganize->list()->cellForPersonIndex(p->index());
+            if (!card || card->detail()->toPlainText().isEmpty()) continue;
+            QTextEdit* detail = card->detail();
+            ASSERT_EQ(detail->verticalScrollBar()->value(), 0);
+            const int shown = detail->viewport()->height();
+            EXPECT_GT(shown, 0) << p->name().toStdString();
+            EXPECT_LE(detail->geometry().bottom(), card->height()) << p->name().toStdString();
+            QTextDocument* document = detail->document();
+            if (document->size().height() > shown) ++overflowing;
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                const QRectF box = document->documentLayout()->blockBoundingRect(block);
+                for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                    const QTextLine line = block.layout()->lineAt(i);
+                    const double top = box.top() + line.y();
+                    const double bottom = top + line.height();
+                    EXPECT_FALSE(top < shown && bottom > shown + 0.5)
+                        << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+                }
+            }
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
+        if (layout == DeviceLayout::Phone) {
+            EXPECT_GT(overflowing, 0) << "the phone's cards hold more than they show";
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The venture dialog's leader bead has nothing under it to hang its cord and tassel over, on
+// either profile: its picture ends with the bead's lower edge, a wide row.
+TEST_F(PeopleDialogTest, TheVenturesLeaderBeadHangsNoPendant)
+{
+    const QImage full = BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"));
+    ASSERT_FALSE(full.isNull());
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        VentureDialogController dialog;
+        const QImage bead = dialog.chooseLeaderButton()->backgroundImage(ControlButton::Normal).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(bead.isNull());
+        EXPECT_LT(bead.height(), full.height());
+        int opaque = 0;
+        for (int x = 0; x < bead.width(); ++x)
+            if (qAlpha(bead.pixel(x, bead.height() - 1)) > 64) ++opaque;
+        EXPECT_GE(opaque, bead.width() / 4) << "the last row is the bead's edge, not the tassel";
+        EXPECT_LE(dialog.chooseLeaderButton()->height(), bead.height()) << "the button is no taller than its bead";
     }
 }
 

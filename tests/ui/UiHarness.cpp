@@ -8,7 +8,13 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QDir>
 #include <QWidget>
@@ -127,4 +133,28 @@ void SettleEventsAndAnimations()
     };
     for (int i = 0; i < 6; ++i) QTest::qWait(5);
     for (int i = 0; i < 400 && animating(); ++i) QTest::qWait(5);
+}
+
+QStringList SilentControls(QWidget* root)
+{
+    QStringList silent;
+    const auto leftOut = [root](QWidget* w) {
+        for (QWidget* at = w; at && at != root->parentWidget(); at = at->parentWidget())
+            if (at->property("accessibilityElement").isValid() && !at->property("accessibilityElement").toBool()) return true;
+        return false;
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || (qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QScrollBar*>(w)) ||
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+        if (!control || !w->isVisibleTo(root) || leftOut(w)) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        const QAccessible::Role role = face ? face->role() : QAccessible::NoRole;
+        if (name.isEmpty() || role == QAccessible::NoRole || role == QAccessible::Client)
+            silent << QStringLiteral("%1 \"%2\" (%3) in %4 \"%5\"")
+                          .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                          .arg(int(role))
+                          .arg(QString::fromLatin1(w->parentWidget()->metaObject()->className()), w->parentWidget()->objectName());
+    }
+    return silent;
 }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -22,6 +23,12 @@ void LoadSampleTheme();
 // The folder the screenshots go to, and a screenshot of `widget` saved there as "<name>.png".
 QString ScreenshotFolder();
 QString SaveScreenshot(QWidget* widget, const QString& name);
+
+// The controls under `root` a player can reach that say nothing to a screen reader: no name, or
+// no role. A widget marked as no accessibility element ("accessibilityElement" false) is left
+// out with everything inside it; a scroll bar speaks by its role and value, as the platform's
+// own do. Each is described by its class, object name, role and parent.
+QStringList SilentControls(QWidget* root);
 
 // Lets the events through for a few milliseconds, then on until no view of any window animates
 // (at most two seconds): the views' animations run on the real clock, briefly, however loaded

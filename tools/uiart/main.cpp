@@ -403,6 +403,9 @@ void listMarks()
         {"Rune_Hillfort_", Figure::Tower, kInk, 1.0},    {"Rune_Hillfort1_", Figure::Tower, kInk, 0.75},
         {"Rune_Hillfort2_", Figure::Tower, kInk, 0.5},   {"Rune_Hillfort3_", Figure::Tower, kInk, 0.25},
         {"Rune_Hillfort4_", Figure::Tower, lost, 0},
+        // The sample's spirits.
+        {"RuneSpiritBramble", Figure::Sprout, kBead, 0}, {"RuneSpiritStag", Figure::Horns, kBead, 0},
+        {"RuneSpiritHollow", Figure::Ring, kBead, 0},
     };
     for (const Mark& m : marks)
         write(QStringLiteral("Images/%1.png").arg(QLatin1String(m.name)), QSize(24, 24),

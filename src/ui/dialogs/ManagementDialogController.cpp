@@ -84,18 +84,11 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
     m_leaderName->setAccessibleName(QString());
     column->addWidget(m_leaderName);
     m_chooseLeaderButton = new ChooseLeaderBeadButton(m_leaderControls);
-    if (!GameUI::bigLayout()) {
-        // The phone's small bead would leave its pendant hanging alone under the button: the
-        // bead alone.
-        const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));
-        if (!bead.isNull()) {
-            m_chooseLeaderButton->setBackgroundImage(bead, ControlButton::Normal);
-            m_chooseLeaderButton->setContentEdgeInsets(QMarginsF());
-        }
-    }
     m_chooseLeaderButton->setTitle(QStringLiteral("Leader"), ControlButton::Normal);
     m_chooseLeaderButton->setAccessibleName(QStringLiteral("Choose Leader"));
     m_chooseLeaderButton->setFixedSize(m_chooseLeaderButton->sizeHint() * (GameUI::bigLayout() ? 0.8 : 0.66));
+    // The phone's small bead would leave its pendant hanging alone under the button.
+    if (!GameUI::bigLayout()) hangLeaderBeadWithoutPendant();
     column->addWidget(m_chooseLeaderButton, 0, Qt::AlignHCenter);
     connect(m_leaderButton, &QAbstractButton::clicked, this, &ManagementDialogController::showLeaderInfo);
     connect(m_chooseLeaderButton, &QAbstractButton::clicked, this, [this] { chooseLeader(m_chooseLeaderButton); });
@@ -120,6 +113,15 @@ QString ManagementDialogController::leaderCaption() const
 }
 
 bool ManagementDialogController::isDialog() const { return screenIndex() != screen_Map; }
+
+void ManagementDialogController::hangLeaderBeadWithoutPendant()
+{
+    const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));
+    if (bead.isNull()) return;
+    m_chooseLeaderButton->setBackgroundImage(bead, ControlButton::Normal);
+    m_chooseLeaderButton->setContentEdgeInsets(QMarginsF());
+    m_chooseLeaderButton->setFixedSize(m_chooseLeaderButton->sizeHint() * (GameUI::bigLayout() ? 0.8 : 0.66));
+}
 
 void ManagementDialogController::setupUI()
 {

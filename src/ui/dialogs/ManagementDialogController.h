@@ -90,6 +90,9 @@ protected:
     // selected clan is cleared.
     void mapTappedChoosingMetClan(const QVariantMap& info, QAbstractItemView* list, ClanDataSource* dataSource,
                                   const std::function<void(Clan*)>& chosen, const std::function<void()>& cleared);
+    // The leader bead without the cord and tassel under it, for a button with nothing below it
+    // to hang them over (the phone's always).
+    void hangLeaderBeadWithoutPendant();
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

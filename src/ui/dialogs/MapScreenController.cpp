@@ -37,6 +37,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPixmap>
+#include <QTimer>
 #include <QLinearGradient>
 #include <QVBoxLayout>
 #include <cmath>
@@ -182,6 +184,28 @@ protected:
 
 private:
     Qt::Edge m_edge;
+};
+
+// The panel's look before a change of goal, laid over it and fading as the new look shows.
+class PanelSnapshot : public FadingView {
+public:
+    PanelSnapshot(const QPixmap& look, QWidget* panel) : FadingView(panel), m_look(look)
+    {
+        setObjectName(QStringLiteral("goalDissolve"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(panel->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(opacity());
+        p.drawPixmap(rect(), m_look);
+    }
+
+private:
+    QPixmap m_look;
 };
 
 // The foray panel's parchment.
@@ -599,13 +623,35 @@ void MapScreenController::chooseGoalAtRow(int row)
         validateSendButton();
         return;
     }
+    // On the next pass of the main loop the panel cross-dissolves to the goal's leader.
+    QPointer<MapScreenController> self(this);
+    QTimer::singleShot(0, this, [self, chosen] {
+        if (self) self->dissolveToGoal(chosen);
+    });
+}
+
+void MapScreenController::dissolveToGoal(int chosen)
+{
+    // A goal chosen since takes over.
+    if (!m_forayMode || chosen != m_goal || actionTaken()) return;
+    auto* snapshot = new mapscreen::PanelSnapshot(m_forayGroup->grab(), m_forayGroup);
+    snapshot->show();
+    snapshot->raise();
     updateLeaderForGoal();
     validateSendButton();
-    if (!actionButton()->isEnabled()) {
-        if (chosen == goal_Forage) mapscreen::showNote(QStringLiteral("ForageKnown"));
-        else if (chosen == goal_CaptureHorses) mapscreen::showNote(QStringLiteral("HorsesKnown"));
-        else if (chosen == goal_SearchForSpirits) mapscreen::showNote(QStringLiteral("SpiritsKnown"));
-    }
+    QPointer<MapScreenController> self(this);
+    QPointer<mapscreen::PanelSnapshot> look(snapshot);
+    UIViewCorvel::animate(snapshot, QStringLiteral("shade"), GameUI::standardDuration(), 0,
+                          [look](double t) {
+                              if (look) look->setOpacity(1 - t);
+                          },
+                          [self, look, chosen](bool) {
+                              if (look) look->deleteLater();
+                              if (!self || !self->m_forayMode || self->m_goal != chosen || self->actionButton()->isEnabled()) return;
+                              if (chosen == goal_Forage) mapscreen::showNote(QStringLiteral("ForageKnown"));
+                              else if (chosen == goal_CaptureHorses) mapscreen::showNote(QStringLiteral("HorsesKnown"));
+                              else if (chosen == goal_SearchForSpirits) mapscreen::showNote(QStringLiteral("SpiritsKnown"));
+                          });
 }
 
 void MapScreenController::updateLeaderForGoal()

@@ -4,7 +4,8 @@
 // the goal of an expedition, its leader and escort, and places a cursor on the map; the send
 // button sends the party through the one rule call that sends exploring parties and ends the
 // turn. While the panel is up the HUD shows the foray's elements (screen 23). The panel slides
-// in from the right as the map makes room for it, and out again; the cursor glides to each new
+// in from the right as the map makes room for it, and out again, and cross-dissolves to a newly
+// chosen goal's leader; the cursor glides to each new
 // place and pulses where a party cannot go. On a phone with side safe-area insets, wooden covers
 // frame the map's sides; the right one makes way for the panel.
 #pragma once
@@ -116,6 +117,8 @@ private:
     // The panel `progress` of the way in, the map making room for as much of it.
     void setPanelProgress(double progress);
     void layoutForayPanel();
+    // The panel's change to the goal's leader and button, as a cross-dissolve.
+    void dissolveToGoal(int goal);
     void layoutCovers();
     bool hasSafeCovers() const;
     void refuse(const QPointF& point, const QPointF& previous);

@@ -338,6 +338,16 @@ void ReorganizeDialogController::showMissingFamilies()
     box->raise();
 }
 
+void ReorganizeDialogController::debugClanInfo(const Notification&)
+{
+    if (!QAEnabled() || !isVisible()) return;
+    const Person* person = leader();
+    if (!person) return;
+    if (!m_statements) m_statements = new AdvisorHelper(m_list, this);
+    // Direction 3: beside the list; detail set 1 adds what the debugger wants to see.
+    m_statements->showInfoFor(person, 3, m_list, 1);
+}
+
 bool ReorganizeDialogController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_ringInfo && event->type() == QEvent::MouseButtonRelease && m_ringInfoTappable) {

@@ -27,6 +27,8 @@ public:
     void updateUI() override;
     void didAnimateIn() override;
     void leavingScreen() override;
+    // QA mode: the selected person's information balloon with its debugging detail, at the list.
+    void debugClanInfo(const Notification& note) override;
     // The dialog shows no leader of its own: the list's selection is all.
     void leaderPicked() override {}
     QRectF rectForElement(const QString& name) const override;

@@ -105,6 +105,13 @@ VentureDialogController::VentureDialogController(QWidget* parent)
     right->setSpacing(big ? 16 : 6);
     right->addWidget(m_description);
     right->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+    // Nothing lies under the leader: no cord and tassel hang into the empty page.
+    hangLeaderBeadWithoutPendant();
+    // After the chooser opens: what a venture's leader is bound to, unless a card is up already.
+    connect(chooseLeaderButton(), &QAbstractButton::clicked, this, [] {
+        if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing())
+            tutorial->showNote(QStringLiteral("VentureLeader"), 0);
+    });
     right->addStretch(1);
     middle->addLayout(right, 1);
     page->addLayout(middle, 1);

@@ -42,6 +42,8 @@ constexpr int kRecentLevel = 100;
 constexpr int kActiveLevel = 200;
 // A spirit known well enough to bargain with.
 constexpr int kSwornSpirit = 3;
+// How far in from each end of the filter strip a title fades out.
+constexpr double kFilterEdgeFade = 40;
 // Gods with rules of their own on this screen: one whose holy place may not be built, two that
 // show their second and third blessings the other way round, and one whose shrine may sprout.
 constexpr int kSacrificeOnlyDeity = 11;
@@ -91,6 +93,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_filter = new ListFilter(this);
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setFixedHeight(big ? 40 : 30);
+    // More titles than the phone's strip holds: the one running past an end fades out there.
+    m_filter->setEdgeFade(magicscreen::kFilterEdgeFade);
     listColumn->addWidget(m_filter);
     m_deityList = new QListView(this);
     m_deityList->setAccessibleName(QStringLiteral("Gods and spirits"));

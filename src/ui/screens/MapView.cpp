@@ -339,6 +339,23 @@ void MapView::drawAnnotations(QPainter& p) const
         drawZones(p, m_selectedClan->mapZones(), tint);
     }
 
+    // Places that drift (the glacier) may come to lie under another's name: a label that would
+    // cover one already drawn moves down below it.
+    QList<QRectF> labelled;
+    const auto clearPlaceFor = [&labelled](const QString& label, QPointF at) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            const QRectF box = labelRect(label, at);
+            for (const QRectF& taken : labelled)
+                if (box.intersects(taken)) {
+                    at.ry() = taken.bottom() + box.height() / 2 + 1;
+                    moved = true;
+                    break;
+                }
+        }
+        labelled.append(labelRect(label, at));
+        return at;
+    };
     for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
         if (mapview::gShowZoneNames) {
             bool unnamed = false;
@@ -347,7 +364,7 @@ void MapView::drawAnnotations(QPainter& p) const
         } else if (symbolVisible(*zone)) {
             drawSymbolForZone(p, *zone);
         } else if (labelVisible(*zone)) {
-            drawLabelForZone(p, *zone);
+            drawLabelForZone(p, *zone, clearPlaceFor(zone->label(), zone->bounds().center() + zone->labelOffset()));
         }
     }
 
@@ -392,10 +409,10 @@ void MapView::drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor&
     p.restore();
 }
 
-void MapView::drawLabelForZone(QPainter& p, const MapZone& zone) const
+void MapView::drawLabelForZone(QPainter& p, const MapZone& zone, const QPointF& center) const
 {
     const bool wild = !zone.wild().isEmpty() && Game::booleanVariable(zone.wild());
-    MapText::drawString(p, zone.label(), zone.bounds().center() + zone.labelOffset(), GameUI::labelColor(),
+    MapText::drawString(p, zone.label(), center, GameUI::labelColor(),
                         wild ? GameUI::wildBackgroundColor() : GameUI::mapUnexploredColor(), false);
 }
 

@@ -107,7 +107,8 @@ protected:
 
 private:
     void drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor& tint) const;
-    void drawLabelForZone(QPainter& p, const MapZone& zone) const;
+    // The zone's label at `center` (its place, or lower where an earlier label stands).
+    void drawLabelForZone(QPainter& p, const MapZone& zone, const QPointF& center) const;
     void drawNameForZone(QPainter& p, const MapZone& zone) const;
     void drawSymbolForZone(QPainter& p, const MapZone& zone) const;
     void drawDebugZone(QPainter& p) const;

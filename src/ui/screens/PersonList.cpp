@@ -16,14 +16,17 @@
 #include "ui/toolkit/UIImage+Varnhol.h"
 #include "utilities/BlockScheduling.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <cmath>
 
 namespace personlist {
@@ -64,6 +67,30 @@ QFont detailFont()
 }
 
 QString councilWord(const char* text) { return Game::replacePlaceholdersIn(QString::fromLatin1(text)); }
+
+// The height of the details' view within `available`: down to the last text line that shows
+// whole, so no line is cut through at the card's foot (the rest scrolls into view).
+int wholeLinesHeight(QTextEdit* detail, int width, int available)
+{
+    QTextDocument* document = detail->document();
+    if (available <= 0 || width <= 0) return std::max(0, available);
+    document->setTextWidth(width);
+    if (document->size().height() <= available) return available;
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    int whole = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        if (!lines) continue;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const double bottom = box.top() + line.y() + line.height();
+            if (bottom > available) return whole > 0 ? whole : available;
+            whole = int(std::ceil(bottom));
+        }
+    }
+    return whole > 0 ? std::min(whole, available) : available;
+}
 
 }  // namespace personlist
 
@@ -141,6 +168,7 @@ void PersonCell::setPersonDeferred(const Person& person)
     QPalette pal = m_detail->palette();
     pal.setColor(QPalette::Text, GameUI::labelColor());
     m_detail->setPalette(pal);
+    layoutParts();
 
     if (forReorganize()) {
         setAccessibleName(text.string());
@@ -281,7 +309,7 @@ void PersonCell::layoutParts()
         m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
         textTop += nameHeight;
     }
-    m_detail->setGeometry(0, textTop, c, std::max(0, height() - textTop));
+    m_detail->setGeometry(0, textTop, c, personlist::wholeLinesHeight(m_detail, c, height() - textTop));
 }
 
 void PersonCell::resizeEvent(QResizeEvent* event)

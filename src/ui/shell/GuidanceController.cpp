@@ -361,7 +361,15 @@ void GuidanceController::layoutViews()
     m_explore->setGeometry(QRectF(right - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
     m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
-        m_mapInfo->setGeometry(QRectF(big ? left + 12 : safe.left() + 12, above - 40, 240, 40).toRect());
+        // On the big layout the map's page starts beyond the side menu's margin: the scale
+        // stands inside its frame, in the page's lettering.
+        m_mapInfo->setGeometry(QRectF(big ? left + 28 : safe.left() + 12, above - 40, 240, 40).toRect());
+        for (QLabel* scale : {m_scaleInKM, m_scaleInMiles}) {
+            scale->setFont(GameUI::descriptionFont());
+            QPalette palette = scale->palette();
+            palette.setColor(QPalette::WindowText, GameUI::labelColor());
+            scale->setPalette(palette);
+        }
         m_scaleInKM->setGeometry(0, 0, 110, 18);
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, 120, 32);

@@ -16,6 +16,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/dialogs/WarriorsDialogController.h"
+#include "ui/dialogs/SpiritDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
@@ -82,6 +83,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("HonorRaidDialogController"), [] { return new HonorRaidDialogController(); });
         made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
         made.insert(QStringLiteral("CaravanDialogController"), [] { return new CaravanDialogController(); });
+        made.insert(QStringLiteral("SpiritDialogController"), [] { return new SpiritDialogController(); });
         return made;
     }();
     return table;

@@ -172,6 +172,10 @@ RadioButton::RadioButton(QWidget* parent) : Checkbox(parent) { initializeCommon(
 void RadioButton::initializeImages()
 {
     setStateImages(QStringLiteral("RadioOff"), QStringLiteral("RadioDown"), QStringLiteral("RadioOn"));
+    // The checkbox's faded squares made before this are not a radio button's: the disabled
+    // states are faded from the round images instead.
+    setImage(QImage(), Disabled);
+    setImage(QImage(), Selected | Disabled);
 }
 
 DifficultyButton::DifficultyButton(QWidget* parent) : RadioButton(parent) { initializeCommon(); }
