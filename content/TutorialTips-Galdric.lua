@@ -138,6 +138,20 @@ return {
     position = 0x12,
   },
   {
+    id = "tradeTreasure",
+    name = "TradeTreasure",
+    trigger = 4,
+    text = "A caravan that trades a *treasure* carries nothing else: the treasure is its whole errand, whatever its size.",
+    position = 0x42,
+  },
+  {
+    id = "haveExotics",
+    name = "HaveExotics",
+    trigger = 4,
+    text = "The clan holds *exotic goods* from far away. Caravans fetch a good price for them from clans that have none.",
+    position = 0x42,
+  },
+  {
     id = "saga",
     name = "ShowSaga",
     trigger = 2,

@@ -20,7 +20,16 @@ constexpr int kRaidArrives = 1;
 
 }  // namespace raiddecisions
 
-int RaidDecisions::musterKindFor(int kind) { return kind == type_CattleRaid ? kDoCattleRaid : kDoOffensiveBattle; }
+int RaidDecisions::musterKindFor(int kind)
+{
+    switch (kind) {
+    case type_CattleRaid: return kDoCattleRaid;
+    case type_HonorRaid: return kDoOffensiveHonorRaid;
+    default: return kDoOffensiveBattle;
+    }
+}
+
+int RaidDecisions::battleMessageFor(int kind) { return kind == type_HonorRaid ? kDoOffensiveHonorRaid : kDoOffensiveBattle; }
 
 RaidDecisions::RaidLimits RaidDecisions::raidLimits(const PlayerClan& us, int kind)
 {
@@ -40,7 +49,7 @@ bool RaidDecisions::canRaid(int elite, int regular, const Clan* target, const Cl
 
 RaidDecisions::Arrival RaidDecisions::sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper)
 {
-    VH_PARAMETER_ASSERT(kind == type_Raid || kind == type_CattleRaid);
+    VH_PARAMETER_ASSERT(kind == type_Raid || kind == type_CattleRaid || kind == type_HonorRaid);
     VH_PARAMETER_ASSERT(elite + regular >= 1);
     PlayerClan& us = *PlayerClan::playerClan();
     Game& game = Game::sharedGame();

@@ -9,12 +9,12 @@ class PlayerClan;
 
 namespace RaidDecisions {
 
-// The limits and first values of a raid's two sliders, for a kind of raid (`type_Raid` or
-// `type_CattleRaid`).
+// The limits and first values of a raid's two sliders, for a kind of raid (`type_Raid`,
+// `type_CattleRaid` or `type_HonorRaid`, which the rules recommend no force for).
 struct RaidLimits {
     int eliteMax = 0;    // the warriors
     int elite = 0;       // the recommended elite
-    int regularMax = 0;  // the muster the kind of raid calls (a herd raid's is capped at 25)
+    int regularMax = 0;  // the muster the kind of raid calls (a herd or honour raid's is capped at 25)
     int regular = 0;     // the recommended regulars
     int jointMax = 0;    // elite and regulars together: the horses less one, never below 0
 };
@@ -22,6 +22,9 @@ RaidLimits raidLimits(const PlayerClan& us, int kind);
 
 // The battle kind whose muster a raid of that kind calls.
 int musterKindFor(int kind);
+// The battle message an arriving raid of that kind is fought under: the honour raid's own (its
+// objectives are honour and survival), our attack for the plain and the herd raid.
+int battleMessageFor(int kind);
 
 // Whether the raid can go: at least one warrior, a target, and a helper (when there is one)
 // that is not the target.
@@ -34,7 +37,7 @@ enum class Arrival {
     TurnedAside,  // a scene was queued in place of the battle (turned back, intercepted, a river)
 };
 
-// Sends the player clan's raid of that kind on `target` with those warriors: asks `helper`
+// Sends the player clan's raid of that kind (`type_Raid`, `type_CattleRaid`, `type_HonorRaid`) on `target` with those warriors: asks `helper`
 // (when given and not the target) to join, makes the raid's combat the game's current battle
 // and lets the clan's rules decide whether it arrives. An arriving raid reaches its target, is
 // written to the script log and readies the turn's end; the battle is then fought by the caller.

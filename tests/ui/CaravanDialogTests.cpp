@@ -14,6 +14,7 @@
 #include "game/Mission.h"
 #include "game/TreasureList.h"
 #include "model/Clan.h"
+#include "platform/UserDefaults.h"
 #include "playerclan/CaravanDecisions.h"
 #include "playerclan/PlayerClan.h"
 #include "script/MissionTypes.h"
@@ -35,6 +36,9 @@
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/TreasureDataSource.h"
+#include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialCard.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <QListView>
 #include <QScrollArea>
@@ -190,6 +194,42 @@ TEST_F(CaravanDialogTest, TheBoxesTheRouteAndTheSendButton)
     EXPECT_TRUE(dialog->sellGoods()->isEnabled());
 }
 
+// A tap on the map chooses a clan the player clan has met; the player clan itself or a clan not
+// yet met counts as no clan: the list's choice and "otherClan" are cleared and the caravan
+// cannot go.
+TEST_F(CaravanDialogTest, TheMapChoosesOnlyAClanTheClanHasMet)
+{
+    startGame(498, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(100);
+    const QList<Clan*> met = us.clansDebuted();
+    ASSERT_GE(met.size(), 2);
+    Clan* stranger = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (clan != &us && !met.contains(clan)) stranger = clan;
+    auto* dialog = openFor(met.first());
+    ASSERT_NE(dialog, nullptr);
+    const auto listed = [dialog]() -> Clan* {
+        const QModelIndexList rows = dialog->clanList()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? nullptr : dialog->clanDataSource()->clanAtRow(rows.first().row());
+    };
+    const auto tap = [dialog](Clan* clan) { dialog->mapTapped({{QStringLiteral("clan"), QVariant::fromValue(clan)}}); };
+    tap(met.at(1));
+    EXPECT_EQ(listed(), met.at(1));
+    EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), met.at(1));
+    QList<Clan*> nobody = {&us};
+    if (stranger) nobody.append(stranger);
+    for (Clan* clan : nobody) {
+        SCOPED_TRACE(clan->name().toStdString());
+        tap(met.at(1));
+        tap(clan);
+        EXPECT_EQ(listed(), nullptr);
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), nullptr);
+        EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    }
+}
+
 // Selling a treasure: ticking the box chooses the first treasure, is a complete trade on its own,
 // and holds the size and the commodity boxes.
 TEST_F(CaravanDialogTest, SellingATreasureChoosesTheFirstAndIsEnough)
@@ -303,6 +343,52 @@ TEST_F(CaravanDialogTest, WholeNamesTreasuresInTheChoicesAndADissolveOnAChange)
         MapMaker::resetForTesting();
         Game::reset();
     }
+}
+
+// The sample chapter's notes: the Wealth screen of a clan that holds exotic goods tells what
+// they are good for, and ticking a treasure box in the caravan dialog tells what a treasure
+// trade is.
+TEST_F(CaravanDialogTest, TheNotesOnExoticGoodsAndTradingATreasure)
+{
+    Game& game = startGame(497, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(100);
+    us.treasures().addTreasure(game.treasureTable().treasureForKey(1005));
+    Game::setVariableToInteger(QStringLiteral("amberGoods"), 4);
+    ASSERT_GT(us.discoveredExotics(), 0);
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    // The by-the-way cards of a game this old would come first.
+    for (const char* done : {"ShowSaga", "SacredTime"}) tutorial->playerDid(QString::fromLatin1(done));
+    const auto shownText = [tutorial] {
+        return tutorial->currentView() && tutorial->currentView()->card() ? tutorial->currentView()->card()->currentText() : QString();
+    };
+
+    open();
+    screen->showManagementScreen(screen_Wealth, false);
+    settle();
+    ASSERT_TRUE(WaitUntil([tutorial] { return tutorial->isShowing(); }));
+    EXPECT_EQ(tutorial->lastNote(), QStringLiteral("HaveExotics"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("exotic goods"))) << shownText().toStdString();
+    tutorial->hide();
+    settle();
+
+    auto* dialog = openFor(debutedClan(true));
+    ASSERT_NE(dialog, nullptr);
+    tick(dialog->sellTreasure());
+    ASSERT_TRUE(WaitUntil([tutorial] { return tutorial->isShowing(); }));
+    EXPECT_EQ(tutorial->lastNote(), QStringLiteral("TradeTreasure"));
+    EXPECT_TRUE(shownText().contains(QStringLiteral("treasure"))) << shownText().toStdString();
+    tutorial->hide();
+    settle();
+    screen.reset();
+    Tutorial::setSharedTutorial(nullptr);
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().removeObjectForKey(QString::fromLatin1(kEnableTutorialSetting));
 }
 
 // The caravan dialog on the tablet and the phone, for people to look at.

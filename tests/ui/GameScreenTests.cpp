@@ -102,10 +102,10 @@ TEST_F(GameScreenTest, AScreenShownByNumberIsInstalledAndItsNotificationsFollow)
     // A number without a row is refused with a logged error, and nothing is posted.
     heard.clear();
     LogCapture log;
-    screen->showManagementScreen(screen_HonorRaid, false);
+    screen->showManagementScreen(screen_Marketing, false);
     EXPECT_EQ(screen->installedScreen(), before);
     EXPECT_TRUE(heard.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("Unable to create screen 29")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Unable to create screen 52")));
 
     // The first screen of a year is the Clan screen, and the notification says 1.
     heard.clear();

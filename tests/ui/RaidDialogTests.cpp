@@ -18,11 +18,13 @@
 #include "playerclan/RaidDecisions.h"
 #include "script/QueueKinds.h"
 #include "ui/dialogs/HerdRaidDialogController.h"
+#include "ui/dialogs/HonorRaidDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
+#include "ui/screens/WarScreenController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/ClanDataSource.h"
@@ -257,6 +259,62 @@ TEST_F(RaidDialogTest, ARaidSentFromTheDialogArrivesAsABattle)
     }
 }
 
+// The War screen's honour raid button opens the honour raid's dialog (screen 29): no helper is
+// asked, the regulars are the honour raid's muster, and no force is recommended, so the button
+// waits for warriors. Sent with enough elite to a clan close by, the raid arrives as an honour
+// raid fought under its own message (honour and survival for objectives); with too few elite the
+// rules call it off and say why.
+TEST_F(RaidDialogTest, TheHonorRaidFromTheWarScreenArrivesAsAnHonorBattle)
+{
+    for (const int elite : {10, 3}) {
+        SCOPED_TRACE(elite);
+        Game& game = startGame(478, 2);
+        playToFireSeason(game, 478);
+        PlayerClan& us = *PlayerClan::playerClan();
+        us.setWarriors(60);
+        us.setHorses(80);
+        if (!screen) open();
+        screen->showManagementScreen(screen_War, false);
+        settle();
+        auto* war = installed<WarScreenController>();
+        ASSERT_NE(war, nullptr);
+        QTest::mouseClick(war->honorRaidButton(), Qt::LeftButton);
+        settle();
+        auto* dialog = installed<HonorRaidDialogController>();
+        ASSERT_NE(dialog, nullptr) << "the honour raid has its dialog";
+        EXPECT_EQ(dialog->screenIndex(), screen_HonorRaid);
+        EXPECT_EQ(dialog->type(), type_HonorRaid);
+        EXPECT_TRUE(dialog->helperGroup()->isHidden()) << "the honour is the clan's own";
+        EXPECT_EQ(dialog->regularSlider()->baseMaximum(), us.musterFor(kDoOffensiveHonorRaid));
+        EXPECT_EQ(dialog->eliteSlider()->value() + dialog->regularSlider()->value(), 0) << "no force recommended";
+        ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
+        Clan* target = dialog->dataSource()->clanAtRow(0);
+        target->setIsClose(true);
+        clickRow(dialog->raidableClans(), 0);
+        EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "no warriors yet";
+        dialog->eliteSlider()->setValue(elite);
+        dialog->regularSlider()->setValue(5);
+        ASSERT_TRUE(dialog->actionButton()->isEnabled());
+        QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+        settle();
+        auto* battle = qobject_cast<BattleController*>(screen->installedScreen());
+        if (elite >= 7) {
+            ASSERT_NE(battle, nullptr) << "the battle screen is up";
+            ASSERT_NE(game.battle(), nullptr);
+            EXPECT_EQ(game.battle()->type(), type_HonorRaid);
+            EXPECT_EQ(game.battle()->them().clan(), target);
+            EXPECT_EQ(battle->type(), kDoOffensiveHonorRaid);
+            EXPECT_FALSE(battle->weAreDefending());
+        } else {
+            EXPECT_EQ(battle, nullptr);
+            EXPECT_EQ(screen->sceneName(), QStringLiteral("news_TooFewRaiders"));
+        }
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+}
+
 // A raid too small to go (no elite while the clan has warriors) is called off before it leaves:
 // no battle, and the news that says why is shown.
 TEST_F(RaidDialogTest, ARaidCalledOffShowsItsNewsInsteadOfABattle)
@@ -322,7 +380,7 @@ TEST_F(RaidDialogTest, WholeNamesOneCloseButtonAndWordsForNoHelpers)
     }
 }
 
-// The raid and herd-raid dialogs on the tablet and the phone, for people to look at.
+// The raid, herd-raid and honour raid dialogs on the tablet and the phone, for people to look at.
 TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
 {
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
@@ -347,6 +405,16 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         GameUI::hideAllDescriptions();
         settle();
         SaveScreenshot(screen.get(), QStringLiteral("Raid-HerdDialog-%1").arg(profile));
+        screen->cancelDialog();
+        settle();
+        auto* honor = openDialog<HonorRaidDialogController>(screen_HonorRaid);
+        ASSERT_NE(honor, nullptr);
+        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));
+        if (!honor->dataSource()->clans().isEmpty()) clickRow(honor->raidableClans(), 0);
+        honor->eliteSlider()->setValue(8);
+        GameUI::hideAllDescriptions();
+        settle();
+        SaveScreenshot(screen.get(), QStringLiteral("Raid-HonorDialog-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

@@ -376,20 +376,8 @@ void CaravanDialogController::selectedClan(const QModelIndex& index, QAbstractIt
 
 void CaravanDialogController::mapTapped(const QVariantMap& info)
 {
-    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
-    PlayerClan* us = PlayerClan::playerClan();
-    if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (clan) {
-        selectClan(clan, m_clanList, m_clanDataSource, true);
-        setSelectedClan(nullptr);
-        updateForSelectedClan(clan);
-        return;
-    }
-    Game::setVariableToClan(QStringLiteral("otherClan"), nullptr);
-    setSelectedClan(nullptr);
-    m_clanList->clearSelection();
-    validateSendButton();
+    mapTappedChoosingMetClan(info, m_clanList, m_clanDataSource, [this](Clan* clan) { updateForSelectedClan(clan); },
+                             [this] { validateSendButton(); });
 }
 
 void CaravanDialogController::updateForSelectedClan(Clan* clan)

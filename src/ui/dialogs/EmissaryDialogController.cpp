@@ -203,20 +203,8 @@ void EmissaryDialogController::selectedClan(const QModelIndex& index, QAbstractI
 
 void EmissaryDialogController::mapTapped(const QVariantMap& info)
 {
-    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
-    PlayerClan* us = PlayerClan::playerClan();
-    if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (clan) {
-        selectClan(clan, m_clanList, m_clanDataSource, true);
-        setSelectedClan(nullptr);
-        updateForSelectedClan(clan);
-        return;
-    }
-    m_clanList->clearSelection();
-    setSelectedClan(nullptr);
-    Game::setVariableToClan(QStringLiteral("otherClan"), nullptr);
-    validateSendButton();
+    mapTappedChoosingMetClan(info, m_clanList, m_clanDataSource, [this](Clan* clan) { updateForSelectedClan(clan); },
+                             [this] { validateSendButton(); });
 }
 
 void EmissaryDialogController::updateForSelectedClan(Clan* clan)

@@ -9,6 +9,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/OSLValue.h"
 #include "ui/screens/ManagementController.h"
+#include "ui/screens/MapView.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenTable.h"
@@ -16,6 +17,7 @@
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
@@ -242,6 +244,26 @@ QRectF ManagementDialogController::rectForElement(const QString& name) const
 {
     if (name == QLatin1String("SkillFilter") && m_chooseLeaderDialog) return m_chooseLeaderDialog->rectForElement(name);
     return MapController::rectForElement(name);
+}
+
+void ManagementDialogController::mapTappedChoosingMetClan(const QVariantMap& info, QAbstractItemView* list, ClanDataSource* dataSource,
+                                                          const std::function<void(Clan*)>& chosen, const std::function<void()>& cleared)
+{
+    Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (clan) {
+        selectClan(clan, list, dataSource, true);
+        setSelectedClan(nullptr);
+        if (chosen) chosen(clan);
+        return;
+    }
+    // No clan: the variable holds 0 (a clan variable takes only a clan).
+    Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
+    setSelectedClan(nullptr);
+    list->clearSelection();
+    if (cleared) cleared();
 }
 
 QVBoxLayout* ManagementDialogController::makeTitledPage(const QString& text, StandardLabel** title)

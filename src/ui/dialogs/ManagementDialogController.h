@@ -16,6 +16,7 @@
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QPointer>
+#include <functional>
 
 class AdvisorHelper;
 class ControlButton;
@@ -82,6 +83,13 @@ protected:
     QVBoxLayout* makeTitledPage(const QString& text, StandardLabel** title);
     // The leader's portrait, name and chooser in one column, for the dialog's layout.
     QWidget* leaderControls() const { return m_leaderControls; }
+    // A tap on the map of a dialog that sends a mission to a clan the player clan has met: a tap
+    // on the player clan or on a clan not yet met counts as none. The map selects the clan; with
+    // one, its row of `list` is selected (animated) and `chosen` takes it; without, "otherClan"
+    // becomes 0, the list's rows are deselected and `cleared` runs. Either way the dialog's own
+    // selected clan is cleared.
+    void mapTappedChoosingMetClan(const QVariantMap& info, QAbstractItemView* list, ClanDataSource* dataSource,
+                                  const std::function<void(Clan*)>& chosen, const std::function<void()>& cleared);
     // The leader bead without the cord and tassel under it, for a button with nothing below it
     // to hang them over (the phone's always).
     void hangLeaderBeadWithoutPendant();

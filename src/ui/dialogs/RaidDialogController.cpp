@@ -316,8 +316,10 @@ void RaidDialogController::raid()
     const RaidDecisions::Arrival arrival = RaidDecisions::sendRaid(m_type, *target, elite, regular, helper);
     if (arrival != RaidDecisions::Arrival::CalledOff) PlaySoundEffect(QStringLiteral("Raid"));
     if (arrival == RaidDecisions::Arrival::Arrived) {
-        // The battle screen takes over; both kinds of raid are fought as our own attack.
-        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showRaid(kDoOffensiveBattle);
+        // The battle screen takes over: a plain or herd raid is fought as our own attack, an
+        // honour raid as one.
+        if (GameScreenController* shell = GameScreenController::sharedScreenController())
+            shell->showRaid(RaidDecisions::battleMessageFor(m_type));
         return;
     }
     // The scene that replaced the battle (a refusal, a failure, an interception, a crossing).

@@ -9,6 +9,7 @@
 #include "script/OSLValue.h"
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/shell/GameController.h"
+#include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BaseDataSource.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/GameUI.h"

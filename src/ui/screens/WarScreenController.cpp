@@ -164,17 +164,20 @@ void WarScreenController::buildControls()
     m_raidButton->setAccessibleName(QStringLiteral("Raid"));
     m_herdRaidButton = new PageButton(QStringLiteral("Herd Raid"), this);
     m_herdRaidButton->setAccessibleName(QStringLiteral("Herd Raid"));
+    m_honorRaidButton = new PageButton(QStringLiteral("Honor Raid"), this);
+    m_honorRaidButton->setAccessibleName(QStringLiteral("Honor Raid"));
     m_fortificationsButton = new PageButton(QStringLiteral("Fortify"), this);
     m_fortificationsButton->setAccessibleName(QStringLiteral("Fortify"));
-    for (StandardButton* button : {m_adjustWarriorsButton, m_raidButton, m_herdRaidButton, m_fortificationsButton})
+    for (StandardButton* button : {m_adjustWarriorsButton, m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton})
         button->setMinimumSize(big ? 150 : 130, big ? 40 : 32);
-    for (StandardButton* button : {m_raidButton, m_herdRaidButton, m_fortificationsButton}) buttons->addWidget(button);
+    for (StandardButton* button : {m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton}) buttons->addWidget(button);
     buttons->addStretch(1);
     page->addLayout(buttons);
 
     connect(m_adjustWarriorsButton, &QAbstractButton::clicked, this, [this] { showWarriorsDialog(); });
     connect(m_raidButton, &QAbstractButton::clicked, this, [this] { showRaidDialog(); });
     connect(m_herdRaidButton, &QAbstractButton::clicked, this, [this] { showHerdRaidDialog(); });
+    connect(m_honorRaidButton, &QAbstractButton::clicked, this, [this] { showHonorRaidDialog(); });
     connect(m_fortificationsButton, &QAbstractButton::clicked, this, [this] { showFortifyDialog(); });
 
     // The works are only listed; the raids open the other clan's balloon.
@@ -191,7 +194,7 @@ void WarScreenController::buildControls()
 
     applyColumnCaptions(GameUI::screenWidth());
     // The keyboard goes from the warriors to the raids, the works and the raid buttons.
-    QWidget* order[] = {m_adjustWarriorsButton, m_raidedClans, m_raidedByClans, m_fortificationsButton, m_raidButton, m_herdRaidButton};
+    QWidget* order[] = {m_adjustWarriorsButton, m_raidedClans, m_raidedByClans, m_fortificationsButton, m_raidButton, m_herdRaidButton, m_honorRaidButton};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 

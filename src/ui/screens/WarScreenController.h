@@ -76,6 +76,7 @@ public:
     StandardButton* fortificationsButton() const { return m_fortificationsButton; }
     StandardButton* raidButton() const { return m_raidButton; }
     StandardButton* herdRaidButton() const { return m_herdRaidButton; }
+    StandardButton* honorRaidButton() const { return m_honorRaidButton; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,4 +110,5 @@ private:
     StandardButton* m_fortificationsButton = nullptr;
     StandardButton* m_raidButton = nullptr;
     StandardButton* m_herdRaidButton = nullptr;
+    StandardButton* m_honorRaidButton = nullptr;
 };

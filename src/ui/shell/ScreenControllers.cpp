@@ -7,6 +7,7 @@
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
 #include "ui/dialogs/HerdRaidDialogController.h"
+#include "ui/dialogs/HonorRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/MythDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
@@ -79,6 +80,7 @@ QHash<QString, ScreenControllers::Factory>& factories()
         made.insert(QStringLiteral("MagicScreenController"), [] { return new MagicScreenController(); });
         made.insert(QStringLiteral("RaidDialogController"), [] { return new RaidDialogController(); });
         made.insert(QStringLiteral("HerdRaidDialogController"), [] { return new HerdRaidDialogController(); });
+        made.insert(QStringLiteral("HonorRaidDialogController"), [] { return new HonorRaidDialogController(); });
         made.insert(QStringLiteral("WealthScreenController"), [] { return new WealthScreenController(); });
         made.insert(QStringLiteral("CaravanDialogController"), [] { return new CaravanDialogController(); });
         made.insert(QStringLiteral("SpiritDialogController"), [] { return new SpiritDialogController(); });

@@ -34,6 +34,7 @@ constexpr ScreenInfo kRows[] = {
     {screen_Foray, nullptr, 0x82, 0x0, N, 0, N, N, transition_None, N},
     {screen_Fortify, "FortifyDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
     {screen_CattleRaid, "HerdRaidDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
+    {screen_HonorRaid, "HonorRaidDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
     {screen_Raid, "RaidDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
     {screen_Ritual, "RitualDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
     {screen_Sacrifice, "SacrificeDialogController", 0x53, 0x271, Y, 0, N, N, kD, Y},
