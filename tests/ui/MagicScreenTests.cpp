@@ -112,6 +112,20 @@ protected:
 
 // Switching a blessing on for a god without a holy place is refused: the balloon says to build a
 // shrine (or sacrifice), the box blinks and ends off, and the blessing's level does not change.
+// A current god the clan's list does not show gives way to the first god listed: the page
+// opens on a god, never empty.
+TEST_F(MagicScreenTest, AnUnlistedCurrentGodGivesWayToTheFirstListed)
+{
+    startGame(95);
+    MagicScreenController* magic = openMagicOn(9999);
+    ASSERT_NE(magic, nullptr);
+    DeityDataSource* gods = magic->deityDataSource();
+    ASSERT_GT(gods->rowCount(), 0);
+    const int current = Game::sharedGame().currentDeity();
+    EXPECT_EQ(gods->rowForDeity(current), 0) << current;
+    EXPECT_EQ(magic->deityName()->text(), Game::sharedGame().nameOfDeity(current, false));
+}
+
 TEST_F(MagicScreenTest, ABlessingOfAGodWithoutAHolyPlaceIsRefused)
 {
     startGame(91);

@@ -238,7 +238,15 @@ void MagicScreenController::filterChanged()
 
     m_deityList->setSelectionMode(filter == Other ? QAbstractItemView::NoSelection : QAbstractItemView::SingleSelection);
     switch (filter) {
-    case Gods: selectDeityInList(game.currentDeity()); break;
+    case Gods:
+        // A god the clan's list does not show (the chapter's first choice, unknown to this clan)
+        // gives way to the first god listed, so the page never opens empty.
+        if (m_deityDataSource->rowForDeity(game.currentDeity()) == DeityDataSource::kNotFound) {
+            for (const int deity : m_deityDataSource->deities())
+                if (m_deityDataSource->rowForDeity(deity) == 0) game.setCurrentDeity(deity);
+        }
+        selectDeityInList(game.currentDeity());
+        break;
     case Spirits:
         if (m_deityDataSource->rowForSpirit(game.currentSpirit()) == DeityDataSource::kNotFound)
             game.setCurrentSpirit(game.defaultSpirit());
