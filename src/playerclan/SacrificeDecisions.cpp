@@ -34,13 +34,8 @@ QString blessingID(const QVariantMap& effect)
     return key.isEmpty() ? effect.value(QStringLiteral("name")).toString() : key;
 }
 
-QList<EffectRow> effectRows(const PlayerClan& us, int deity, bool trainer)
+QList<EffectRow> rowsForEffects(const PlayerClan& us, const QList<QVariantMap>& effects)
 {
-    Game& game = Game::sharedGame();
-    QList<QVariantMap> effects = game.magicForDeity(deity, screen_Sacrifice);
-    if (!effects.isEmpty() && effects.last().value(QStringLiteral("name")).toString() == sacrificedecisions::kMysteries &&
-        !us.mysteriesRemainFor(deity, true))
-        effects.removeLast();
     QList<EffectRow> rows;
     for (const QVariantMap& effect : effects) {
         if (rows.size() == sacrificedecisions::kMaxEffectRows) break;
@@ -52,6 +47,17 @@ QList<EffectRow> effectRows(const PlayerClan& us, int deity, bool trainer)
         row.atFull = row.shown && row.level == sacrificedecisions::kFullLevel;
         rows.append(row);
     }
+    return rows;
+}
+
+QList<EffectRow> effectRows(const PlayerClan& us, int deity, bool trainer)
+{
+    Game& game = Game::sharedGame();
+    QList<QVariantMap> effects = game.magicForDeity(deity, screen_Sacrifice);
+    if (!effects.isEmpty() && effects.last().value(QStringLiteral("name")).toString() == sacrificedecisions::kMysteries &&
+        !us.mysteriesRemainFor(deity, true))
+        effects.removeLast();
+    QList<EffectRow> rows = rowsForEffects(us, effects);
     if (deity == sacrificedecisions::kStormDeity && game.chapterCode() == sacrificedecisions::kStormChapterCode) {
         if (rows.size() > 3 && us.levelOfConcern(sacrificedecisions::kStormConcern) < 1) rows[3].enabled = false;
         if (trainer)

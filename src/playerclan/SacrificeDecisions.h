@@ -27,6 +27,9 @@ struct EffectRow {
     bool enabled = false;  // it may be chosen
     bool atFull = false;   // the clan holds it at the full (level 100)
 };
+// The rows of the blessings in `effects` as the clan holds them, in order, at most five (the
+// effects dialogs' rows: the sacrifice's and the spirit's).
+QList<EffectRow> rowsForEffects(const PlayerClan& us, const QList<QVariantMap>& effects);
 // The blessings offered for the deity, in order (at most five): a trailing "Mysteries" only
 // while the deity has mysteries left; `trainer` disables the first three of the storm god in
 // the trainer of the chapter that has one.

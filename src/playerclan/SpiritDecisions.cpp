@@ -8,10 +8,6 @@
 
 namespace spiritdecisions {
 
-constexpr int kMaxSpiritRows = 5;
-constexpr int kFullLevel = 100;
-constexpr int kUnknownLevel = -10;
-constexpr int kUnavailableLevel = -1;
 // The clan's knowledge of a spirit it is sworn to.
 constexpr int kSwornSpirit = 3;
 
@@ -26,18 +22,7 @@ bool mayBargainWith(const PlayerClan& us, const QString& spirit)
 
 QList<SacrificeDecisions::EffectRow> effectRows(const PlayerClan& us, const QString& spirit)
 {
-    QList<SacrificeDecisions::EffectRow> rows;
-    for (const QVariantMap& effect : Game::sharedGame().magicForSpirit(spirit)) {
-        if (rows.size() == spiritdecisions::kMaxSpiritRows) break;
-        SacrificeDecisions::EffectRow row;
-        row.effect = effect;
-        row.level = us.levelOfMagic(SacrificeDecisions::blessingID(effect));
-        row.shown = row.level != spiritdecisions::kUnknownLevel;
-        row.enabled = row.shown && row.level != spiritdecisions::kUnavailableLevel;
-        row.atFull = row.shown && row.level == spiritdecisions::kFullLevel;
-        rows.append(row);
-    }
-    return rows;
+    return SacrificeDecisions::rowsForEffects(us, Game::sharedGame().magicForSpirit(spirit));
 }
 
 bool offerShown(const QString& spirit, int offer)

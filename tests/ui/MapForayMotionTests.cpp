@@ -4,7 +4,7 @@
 // for the map, and the HUD's show-clans box and its caption; with screenshots on two profiles.
 // The animations run on the real clock at their normal length; a running one is stepped by
 // hand where a test looks half-way, and the tests settle until none runs.
-#include "GameScreenFixture.h"
+#include "MapScreenFixture.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -43,26 +43,8 @@
 
 namespace mapforaymotiontests {
 
-class MapForayMotionTest : public GameScreenFixture {
+class MapForayMotionTest : public MapScreenFixture {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        MapMaker::resetForTesting();
-        GameScreenFixture::TearDown();
-    }
-
-    MapScreenController* openMap(quint32 seed)
-    {
-        startGame(seed, 2);
-        open();
-        screen->showManagementScreen(screen_Map, false);
-        settle();
-        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
-        settle();
-        return qobject_cast<MapScreenController*>(screen->installedScreen());
-    }
-
     void openForay(MapScreenController* map)
     {
         QTest::mouseClick(screen->guidance()->exploreButton(), Qt::LeftButton);

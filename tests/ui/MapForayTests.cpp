@@ -2,7 +2,7 @@
 // from the HUD's explore button, the goal list and its explanations, the destination's
 // refusals and ranges, cancelling, sending a party through the rule call (once, and the turn
 // ends), and screenshots on two profiles.
-#include "GameScreenFixture.h"
+#include "MapScreenFixture.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
@@ -56,27 +56,8 @@
 
 namespace mapforaytests {
 
-class MapForayTest : public GameScreenFixture {
+class MapForayTest : public MapScreenFixture {
 protected:
-    void TearDown() override
-    {
-        screen.reset();
-        MapMaker::resetForTesting();
-        GameScreenFixture::TearDown();
-    }
-
-    // The Map screen on a game of that seed, its picture in.
-    MapScreenController* openMap(quint32 seed)
-    {
-        startGame(seed, 2);
-        open();
-        screen->showManagementScreen(screen_Map, false);
-        settle();
-        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
-        settle();
-        return qobject_cast<MapScreenController*>(screen->installedScreen());
-    }
-
     // The HUD's explore button opens the panel.
     void openForay(MapScreenController* map)
     {
