@@ -160,15 +160,16 @@ return {
     "War", 2, "Magic for raids and the defence of the steading.",
     "Peace", 3, "Magic for trade, mediation and goodwill.",
   },
+  -- What the clan is known for, read after "We are known" and "Other clans know us".
   knownFor = {
-    { key = "generous", text = "generous gifts", value = 2 },
-    { key = "fierce", text = "fierce raids" },
-    { key = "wise", text = "wise judgements", value = 3 },
-    { key = "arrival", text = "coming to this land" },
-    { key = "exploring", text = "far journeys", value = 2 },
-    { key = "shrines", text = "building holy places", value = 2 },
-    { key = "shamans", text = "dealing with spirits" },
-    { key = "questing", text = "walking the gods' paths", value = 10 },
+    { key = "generous", text = "for generous gifts", value = 2 },
+    { key = "fierce", text = "for fierce raids" },
+    { key = "wise", text = "for wise judgements", value = 3 },
+    { key = "arrival", text = "for coming to this land" },
+    { key = "exploring", text = "for far journeys", value = 2 },
+    { key = "shrines", text = "for building holy places", value = 2 },
+    { key = "shamans", text = "for dealing with spirits" },
+    { key = "questing", text = "for walking the gods' paths", value = 10 },
   },
 
   -- Rules data -------------------------------------------------------------------------------

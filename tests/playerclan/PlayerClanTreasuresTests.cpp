@@ -76,7 +76,7 @@ TEST_F(PlayerClanTest, DeedsMakeTheClanKnown)
     clan->becomeKnownFor(QStringLiteral("arrival"));
     EXPECT_EQ(clan->knownForEvent(), QStringLiteral("arrival"));
     EXPECT_EQ(clan->previousKnownForEvent(), QStringLiteral("arrival"));
-    EXPECT_EQ(clan->knownFor(), QStringLiteral("coming to this land"));
+    EXPECT_EQ(clan->knownFor(), QStringLiteral("for coming to this land"));
     clan->becomeKnownFor(QStringLiteral("exploring"));
     EXPECT_EQ(clan->knownForFame(QStringLiteral("exploring")), 2);
     EXPECT_EQ(clan->knownForEvent(), QStringLiteral("arrival")) << "3 stays ahead of 2";
