@@ -6,6 +6,7 @@
 // news read; then back to the main menu, RESUME from the chooser (the resumed game is the saved
 // one) and one more season. Nothing may log an error on the way.
 #include "AppShellFixture.h"
+#include "GameScreenFixture.h"
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TutorialTestSupport.h"
@@ -109,10 +110,7 @@ protected:
     template <typename T>
     T* installed() const
     {
-        if (!shell()) return nullptr;
-        BaseController* c = shell()->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
+        return InstalledScreen<T>(shell());
     }
 
     // A management screen opened by its tab in the side menu.

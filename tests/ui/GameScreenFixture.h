@@ -7,12 +7,23 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/HeadlessTurnDriver.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GameScreenController.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
+
+// The screen or dialog `shell` shows now, looked for inside a vellum; none when it shows none
+// of that kind.
+template <typename T>
+T* InstalledScreen(const GameScreenController* shell)
+{
+    BaseController* c = shell ? shell->installedScreen() : nullptr;
+    if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
+    return qobject_cast<T*>(c);
+}
 
 class GameScreenFixture : public UiTest {
 protected:
@@ -53,6 +64,11 @@ protected:
         return screen.get();
     }
     static void settle() { SettleEventsAndAnimations(); }
+    template <typename T>
+    T* installed() const
+    {
+        return InstalledScreen<T>(screen.get());
+    }
 
     QTemporaryDir slot;
     std::unique_ptr<GameScreenController> screen;

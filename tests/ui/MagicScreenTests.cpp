@@ -48,13 +48,6 @@ constexpr int kLongWalkMyth = 3;
 
 class MagicScreenTest : public GameScreenFixture {
 protected:
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
     void finishWhatShows() { screenplayer::finishWhatShows([] { settle(); }); }
 
     // The Magic screen on the gods, with `deity` selected.

@@ -76,13 +76,6 @@ protected:
         EXPECT_EQ(player.dispatchRunnableItems(), 0);
         return game;
     }
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
     // Plays what the loop put on screen to its end on the scene, news, battle and results screens.
     void finishWhatShows(quint32) { screenplayer::finishWhatShows([] { settle(); }); }
     // The player clan without any concern.

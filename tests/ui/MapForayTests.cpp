@@ -103,14 +103,6 @@ protected:
         return std::nullopt;
     }
 
-    // The installed screen, or the dialog its vellum holds.
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
 
     // The balloons up in the game screen.
     QList<DescriptionBox*> balloons() const

@@ -51,13 +51,6 @@ protected:
         MapMaker::resetForTesting();
         GameScreenFixture::TearDown();
     }
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
     // The screen opened on a game and the map's picture come in.
     template <typename T>
     T* openOn(int screenNumber, quint32 seed)

@@ -64,13 +64,6 @@ namespace {
 class PeopleDialogTest : public GameScreenFixture {
 protected:
     template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
-    template <typename T>
     T* openDialog(int screenNumber)
     {
         screen->showManagementScreen(screenNumber, false);

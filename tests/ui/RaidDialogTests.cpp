@@ -48,13 +48,6 @@ protected:
         MapMaker::resetForTesting();
         GameScreenFixture::TearDown();
     }
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
     // The game played on (no decisions taken) to the first turn of the Fire season, when no
     // crops keep the warriors at home.
     static void playToFireSeason(Game& game, quint32 seed)

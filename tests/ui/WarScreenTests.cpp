@@ -47,13 +47,6 @@ protected:
         MapMaker::resetForTesting();
         GameScreenFixture::TearDown();
     }
-    template <typename T>
-    T* installed() const
-    {
-        BaseController* c = screen->installedScreen();
-        if (auto* vellum = qobject_cast<VellumController*>(c)) c = vellum->interior();
-        return qobject_cast<T*>(c);
-    }
     // The screen of that number shown on an open game screen.
     template <typename T>
     T* show(int screenNumber)
