@@ -212,13 +212,15 @@ TEST_F(IntroScreenTest, ClosingAnIntroPageSavesAndStepsTheTrainerAtOnce)
         settle();
         StandardButton* close = intro()->proceedButton();
         ASSERT_NE(close, nullptr);
-        const QString snapshot = QDir(slot.path()).filePath(QStringLiteral("Snapshot.vh"));
+        const QString snapshot = QDir(Game::sharedGame().saveSlot()).filePath(QStringLiteral("Snapshot.vh"));
         QFile::remove(snapshot);
         const int index = trainer ? Tutorial::sharedTutorial()->trainerIndex() : 0;
         QTest::mouseClick(close, Qt::LeftButton);
         EXPECT_TRUE(QFileInfo::exists(snapshot)) << "saved at the click";
         EXPECT_FALSE(Game::sharedGame().currentlyInteracting());
-        if (trainer) EXPECT_EQ(Tutorial::sharedTutorial()->trainerIndex(), index + 1) << "the trainer's step";
+        if (trainer) {
+            EXPECT_EQ(Tutorial::sharedTutorial()->trainerIndex(), index + 1) << "the trainer's step";
+        }
         settle();
         screen.reset();
         Game::reset();
