@@ -286,8 +286,9 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     std::optional<PreviousGame> previous;
     if (!previousGame.isEmpty()) previous = loadPreviousGame(previousGame);
 
-    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()));
-    VH_ASSERT(loaded != nullptr, QStringLiteral("Unable to load %1").arg(chapterID));
+    QString why;
+    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()), &why);
+    if (!loaded) throw ChapterFileException(why);
     std::shared_ptr<Chapter> chapter(std::move(loaded));
 
     std::unique_ptr<Game> game = MakeGameOfClass(chapter->classForGame());
@@ -630,13 +631,11 @@ void Game::setCurrentScene(const QString& name, int type)
 void Game::flush()
 {
     if (m_saga) m_saga->flush();
-    if (m_pcTracker) m_pcTracker->flush();
 }
 
 void Game::closeFiles()
 {
     if (m_saga) m_saga->close();
-    if (m_pcTracker) m_pcTracker->close();
     Log::close();
 }
 
