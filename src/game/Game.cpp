@@ -286,8 +286,11 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     std::optional<PreviousGame> previous;
     if (!previousGame.isEmpty()) previous = loadPreviousGame(previousGame);
 
+    const QString chapterFile = BundleResourceURL(chapterID, Chapter::extension());
+    if (chapterFile.isEmpty())
+        throw ChapterFileException(QStringLiteral("Unable to load %1: the content has no %1.%2").arg(chapterID, Chapter::extension()));
     QString why;
-    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()), &why);
+    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(chapterFile, &why);
     if (!loaded) throw ChapterFileException(why);
     std::shared_ptr<Chapter> chapter(std::move(loaded));
 

@@ -3,6 +3,7 @@
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
 #include "ProgramRun.h"
+#include "platform/AtomicFileSet.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -462,6 +463,30 @@ TEST_F(HeadlessPlayer, ASagaCutShortIsSetAsideAndSaid)
     const ProgramRun again = run(Args({"--load", "1", "--turns", "1"}));
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_FALSE(again.err.contains(QStringLiteral("saga"))) << again.err.toStdString();
+}
+
+// What putting a slot in order does before its game loads (a leftover removed, an interrupted
+// save completed) is written to the slot's debug log, and nothing is said about a missing log.
+TEST_F(HeadlessPlayer, PuttingASlotInOrderIsLoggedInItsLog)
+{
+    ASSERT_EQ(run(Args({"--years", "1", "--seed", "4", "--slot", "1"})).exitCode, 0);
+    const QDir folder(slot(1));
+    WriteFileBytes(folder.filePath(QStringLiteral("saveInfo.plist.new")), "left by a stop");
+    // A save stopped once its journal was in place, before the snapshot was renamed.
+    AtomicFileSet set(slot(1));
+    set.add(QStringLiteral("Snapshot.vh"), ReadFileBytes(folder.filePath(QStringLiteral("Snapshot.vh"))));
+    AtomicFileSet::setStopAtStepForTesting(1);
+    EXPECT_FALSE(set.commit());
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Snapshot.vh"))));
+
+    const ProgramRun result = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no log file"))) << result.err.toStdString();
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(folder.filePath(QStringLiteral("debugLog.txt"))));
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Removed %1, left by an interrupted save").arg(folder.filePath(QStringLiteral("saveInfo.plist.new")))))
+        << debugLog.right(2000).toStdString();
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Completed the interrupted save in %1").arg(slot(1)))) << debugLog.right(2000).toStdString();
 }
 
 // --show tells the game as a person reads it: the years and seasons, the decisions, battles and
