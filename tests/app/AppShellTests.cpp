@@ -388,6 +388,45 @@ TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
     EXPECT_FALSE(QFile::exists(snapshot)) << "nothing saves after a crash started";
 }
 
+// The saved games' pictures: a won game's save writes "Thumbnail.png" at the theme's size, and
+// the chooser shows it; a game under way shows its last scene's picture, not an emblem.
+TEST_F(AppShellTest, SavedGamesShowTheirPicturesAndAWonGameWritesItsThumbnail)
+{
+    launch();
+    const QString playing = savedGame(31);
+    const QString won = savedGame(32);
+    {
+        QString error;
+        ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(won, &error, false), nullptr) << error.toStdString();
+        Game& game = Game::sharedGame();
+        ASSERT_FALSE(game.lastPicture().isEmpty()) << "the game showed a picture";
+        game.setWinLose(kGameWon);
+        GameController::saveGame(false);
+        Game::reset();
+    }
+    const QImage thumbnail(QDir(won).filePath(SavedGame::thumbnailFileName()));
+    ASSERT_FALSE(thumbnail.isNull()) << "the won game's thumbnail";
+    const int side = int(GameUI::constant(QStringLiteral("chooseGameThumbnail")));
+    EXPECT_EQ(thumbnail.size(), QSize(side, side));
+    EXPECT_FALSE(QFileInfo::exists(QDir(playing).filePath(SavedGame::thumbnailFileName()))) << "only a won game writes one";
+
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    int pictures = 0;
+    for (SavedGameCell* cell : chooser->cells()) {
+        if (!cell->save()) continue;
+        SCOPED_TRACE(cell->mainText->text().toStdString());
+        const QImage shown = cell->icon->pixmap().toImage();
+        EXPECT_FALSE(shown.isNull());
+        const QImage own = cell->save()->thumbnailOfSize(shown.size() / shown.devicePixelRatio());
+        ASSERT_FALSE(own.isNull()) << "the save has a picture of its own";
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32)) << "the row shows it";
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2);
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser-pictures"));
+}
+
 // A snapshot that does not load: the alert names the error, the chooser stays, no game starts.
 TEST_F(AppShellTest, ASnapshotThatDoesNotLoadKeepsTheChooserOpenWithTheError)
 {

@@ -223,9 +223,26 @@ TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
     Combat* combat = battle->battle();
     ASSERT_NE(combat, nullptr);
     EXPECT_EQ(combat->us().objective(), objective_DriveOff);
+    // Exactly one objective is drawn as chosen (the selected state the drawing reads), after
+    // clicks and after Space on a focused one.
+    const auto drawnChosen = [battle] {
+        QList<int> chosen;
+        for (const auto& button : battle->radioButtons())
+            if (button->isSelected()) chosen << button->tag();
+        return chosen;
+    };
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_DriveOff});
     QTest::mouseClick(battle->radioButtons().last(), Qt::LeftButton);
     EXPECT_EQ(combat->us().objective(), objective_Survival);
     EXPECT_FALSE(battle->radioButtons().first()->isChecked());
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Survival});
+    QTest::mouseClick(battle->radioButtons().at(1), Qt::LeftButton);
+    EXPECT_EQ(combat->us().objective(), objective_Kill);
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Kill});
+    battle->radioButtons().last()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(battle->radioButtons().last(), Qt::Key_Space);
+    EXPECT_EQ(combat->us().objective(), objective_Survival);
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Survival}) << "by the keys too";
 
     battle->magicSlider()->setValue(3);
     const int warMagic = us.warMagic();

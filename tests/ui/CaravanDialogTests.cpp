@@ -186,7 +186,7 @@ TEST_F(CaravanDialogTest, TheBoxesTheRouteAndTheSendButton)
 
     // A clan we already trade with: no new route.
     target->setHaveTrade(true);
-    dialog->updateForSelectedClan(target);
+    dialog->clanChosen(target);
     EXPECT_FALSE(dialog->establishRoute()->isEnabled());
     EXPECT_FALSE(dialog->establishRoute()->isSelected());
     EXPECT_TRUE(dialog->sellBuy()->isSelected());

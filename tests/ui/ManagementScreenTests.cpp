@@ -26,6 +26,7 @@
 #include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -41,12 +42,16 @@
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/RuntimeHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMenu>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -449,12 +454,103 @@ TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
     }
 }
 
+// The Controls screen's achievements menu asks before it resets: CANCEL keeps what was earned,
+// RESET clears it.
+TEST_F(ManagementScreenTest, TheControlsResetTheAchievementsOnlyOnReset)
+{
+    AchievementsVh::setEnabledUnderTests(true);
+    struct Off {
+        ~Off() { AchievementsVh::setEnabledUnderTests(false); }
+    } off;
+    startGame(52);
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    achievements.authenticateWithCompletion({});
+    ASSERT_TRUE(achievements.isAuthenticated());
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("useGameCenter"));
+    open();
+    screen->showManagementScreen(screen_Controls, false);
+    settle();
+    auto* controls = installed<ControlsScreenController>();
+    ASSERT_NE(controls, nullptr);
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer == 1 ? "CANCEL" : "RESET");
+        achievements.reportAchievement(QStringLiteral("Quester.Galdric"), 100);
+        achievements.deferredReportAchievements();
+        ASSERT_FALSE(achievements.store().progress().isEmpty());
+        QTest::mouseClick(controls->achievementsButton(), Qt::LeftButton);
+        settle();
+        QMenu* menu = nullptr;
+        for (QMenu* shown : controls->findChildren<QMenu*>())
+            if (shown->isVisible()) menu = shown;
+        ASSERT_NE(menu, nullptr) << "the achievements menu";
+        QAction* reset = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Reset All Achievements")) reset = action;
+        ASSERT_NE(reset, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(reset).center());
+        settle();
+        VarnholDialog* dialog = VarnholDialog::current();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->button1()->title(0), QStringLiteral("CANCEL"));
+        ASSERT_NE(dialog->button2(), nullptr);
+        EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESET"));
+        QTest::mouseClick(answer == 1 ? dialog->button1() : dialog->button2(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+        settle();
+        EXPECT_EQ(achievements.store().progress().isEmpty(), answer == 2);
+    }
+}
+
+// Closing an action's results (the button, Escape or Return) removes the overlay and ends the
+// turn once, even when the player closes it twice while it slides out; the overlay takes no
+// clicks until it has come in.
+// Sacred Time offers the saga: its Saga button slides the reader in over the screen with only its
+// close button (no restoring, no sharing), and the close button slides it out again.
+TEST_F(ManagementScreenTest, SacredTimesSagaButtonShowsTheSagaOverTheScreen)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startAtSacredTime(42);
+        open();
+        auto* sacred = installed<SacredTimeScreenController>();
+        ASSERT_NE(sacred, nullptr);
+        ASSERT_TRUE(sacred->sagaButton()->isVisible()) << "Sacred Time offers the saga";
+        QTest::mouseClick(sacred->sagaButton(), Qt::LeftButton);
+        settle();
+        SagaView* saga = screen->sagaOverlay();
+        ASSERT_NE(saga, nullptr);
+        EXPECT_TRUE(saga->isVisible());
+        EXPECT_EQ(saga->geometry(), screen->rect()) << "over the whole screen";
+        EXPECT_TRUE(saga->closeButton()->isVisible());
+        EXPECT_FALSE(saga->restoreButton()->isVisible());
+        EXPECT_FALSE(saga->shareButton()->isVisible());
+        EXPECT_GT(saga->years()->count(), 0);
+        SaveScreenshot(screen.get(), QStringLiteral("SacredTime-Saga-%1").arg(DeviceProfile::current().name));
+        QPointer<SagaView> weak(saga);
+        QTest::mouseClick(saga->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(screen->sagaOverlay(), nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return weak.isNull(); })) << "it slides out and goes";
+        EXPECT_EQ(installed<SacredTimeScreenController>(), sacred) << "Sacred Time is still there";
+        screen.reset();
+        Game::reset();
+    }
+}
+
 // Closing an action's results (the button or Escape) removes the overlay and ends the turn
 // once; the overlay takes no clicks until it has come in.
 TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
 {
-    for (int closeBy : {0, 1}) {
-        SCOPED_TRACE(closeBy == 0 ? "button" : "escape");
+    enum How { Button, Escape, Return };
+    struct Case {
+        How how;
+        int times;
+    };
+    int closeBy = 0;
+    for (const Case& c : {Case{Button, 1}, Case{Escape, 1}, Case{Button, 2}, Case{Escape, 2}, Case{Return, 2}}) {
+        SCOPED_TRACE(testing::Message() << (c.how == Button ? "button" : c.how == Escape ? "escape" : "return") << " x" << c.times);
+        closeBy = (closeBy + 1) % 2;
         Game& game = startGame(61 + closeBy);
         open();
         auto* clan = installed<ClanScreenController>();
@@ -478,8 +574,10 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
             if (n.object == nullptr) ++turns;
         });
         QPointer<ResultsOverlay> weak(overlay);
-        if (closeBy == 0) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
-        else QTest::keyClick(overlay, Qt::Key_Escape);
+        for (int i = 0; i < c.times && weak; ++i) {
+            if (c.how == Button) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+            else QTest::keyClick(overlay, c.how == Escape ? Qt::Key_Escape : Qt::Key_Return);
+        }
         NotificationCenter::defaultCenter().removeObserver(token);
         EXPECT_EQ(screen->modalView(), nullptr);
         clock->advance(1);

@@ -22,9 +22,19 @@
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractItemView>
 #include <QGraphicsOpacityEffect>
 
 // --- The saga panel ---------------------------------------------------------------------------------------
+
+void SceneController::showManual()
+{
+    GameUI::hideAllDescriptions();
+    if (QAbstractItemView* table = selectedTable()) table->clearSelection();
+    setSelectedRow(0, nullptr);
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManual(true, QString());
+}
 
 void SceneController::showSaga()
 {

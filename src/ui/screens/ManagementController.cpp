@@ -418,8 +418,11 @@ void ManagementController::checkForAdvanceFromElement(const QString& element, co
     updateAvailabilityForTutorial();
 }
 
-void ManagementController::closeResults(QObject*)
+void ManagementController::closeResults(QObject* sender)
 {
+    // The results end one turn: results the shell no longer shows end none.
+    GameScreenController* shown = GameScreenController::sharedScreenController();
+    if (shown && sender && shown->modalView() != sender) return;
     PlayClickSound();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
