@@ -6,7 +6,7 @@
 #include "builtins/OSLClanLists.h"
 #include "builtins/OSLPersonLists.h"
 #include "builtins/OSLPlayerClanFunctions.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "model/Lineage.h"
 #include "script/ScriptFunctionRegistry.h"
 

@@ -3,7 +3,7 @@
 // restore marker after a saved year is restored, and a slot whose file cannot be opened.
 #include "game/Game.h"
 #include "game/GameSlot.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "script/ScriptVariableNames.h"
 #include "platform/RunningUnitTests.h"
 #include "playerclan/PlayerClan.h"

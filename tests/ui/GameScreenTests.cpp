@@ -10,7 +10,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"

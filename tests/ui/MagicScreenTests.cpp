@@ -11,7 +11,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"

@@ -9,7 +9,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "platform/UserDefaults.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
