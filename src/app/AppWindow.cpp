@@ -65,7 +65,8 @@ void AppWindow::openGameScreen()
     m_gameScreen->setGeometry(m_root->rect());
     m_gameScreen->show();
     m_gameScreen->raise();
-    m_gameScreen->setFocus();
+    // The keys go to the first screen's default action, which took the focus as it came in.
+    if (!m_gameScreen->focusWidget()) m_gameScreen->setFocus();
     m_menu->hide();
 }
 

@@ -60,7 +60,7 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     : QWidget(parent), m_saves(saves), m_qaSwitch(qaSwitch)
 {
     setObjectName(QStringLiteral("MainMenu"));
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
     m_title = MainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     if (m_title.isEmpty()) m_title = QStringLiteral("Varnhol");
     if (const ChapterInfo* info = ChapterManager::sharedManager().infoForChapterID(AppChapterID())) m_subtitle = info->name();
