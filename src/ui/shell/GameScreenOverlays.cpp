@@ -115,7 +115,11 @@ void GameScreenController::showHelp()
     }
     auto* help = new HelpController(m_screen, picture);
     connect(help, &HelpController::closeRequested, this, [this] { closeHelp(); });
-    connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) { showManual(true, anchor); });
+    // The manual takes the help's place: the help closes before the manual opens.
+    connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) {
+        closeHelp();
+        showManual(true, anchor);
+    });
     gamescreenoverlays::fillParent(help, this);
     if (m_tutorialView) m_tutorialView->raise();
     m_helpScreen = help;
