@@ -320,9 +320,13 @@ TEST_F(AppShellTest, ResumeLoadsTheSnapshotAndPicksTheGameUp)
     ASSERT_NE(window->gameScreen(), nullptr);
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
     SaveScreenshot(window->root(), QStringLiteral("app-resumed-game"));
-    // Quitting from the game screen remembers it for restoration.
-    delegate->applicationWillTerminate();
-    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)) || RunningUnitTests());
+    // Quitting from the game screen remembers it for restoration. The test runner's switch
+    // keeps a test's quit from writing that, so the quit runs as the program's own.
+    {
+        const ProgramRunsAsItself asItself;
+        delegate->applicationWillTerminate();
+    }
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)));
 }
 
 // Going inactive saves the game in play; once a crash has started nothing saves.

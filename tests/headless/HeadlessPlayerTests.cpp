@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnhol-play"));
-        if (!QFileInfo(m_program).isExecutable()) GTEST_SKIP() << "varnhol-play is not built";
+        ASSERT_TRUE(QFileInfo(m_program).isExecutable()) << "varnhol-play is built with the tests: " << m_program.toStdString();
     }
     QProcessEnvironment environment(const QString& bundle = QStringLiteral(VARNHOL_BUILD_CONTENT_DIR)) const
     {
@@ -515,7 +515,7 @@ TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
 TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
 {
     const QString& scenec = kSceneCompiler;
-    if (!QFileInfo(scenec).isExecutable()) GTEST_SKIP() << "varnhol-scenec is not built";
+    ASSERT_TRUE(QFileInfo(scenec).isExecutable()) << "varnhol-scenec is built with the tests: " << scenec.toStdString();
     QTemporaryDir dir;
     WriteFileBytes(dir.filePath(QStringLiteral("good.scene")), "scene scene_A\ntrigger named\nText \"a\"\nSceneDon\n");
     WriteFileBytes(dir.filePath(QStringLiteral("bad.scene")), "scene scene_B\ntrigger named\nTrigger scene_C 1\n");
