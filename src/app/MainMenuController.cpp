@@ -210,7 +210,7 @@ void MainMenuController::viewDidAppear()
     m_playButton->setDown(false);
     CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_MainMenu, 0);
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 void MainMenuController::keyPressEvent(QKeyEvent* event)
@@ -287,7 +287,7 @@ void MainMenuController::closeManual()
     m_manual->hide();
     m_manual->deleteLater();
     m_manual = nullptr;
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 void MainMenuController::showInfo()
@@ -485,7 +485,7 @@ void MainMenuController::closedChooseGame()
 {
     m_playButton->setDown(false);
     if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing()) tutorial->triggerScreen(screen_MainMenu, 0);
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 // --- Starting games ----------------------------------------------------------------------------------

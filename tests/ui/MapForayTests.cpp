@@ -22,6 +22,7 @@
 #include "script/SceneQueue.h"
 #include "platform/NotificationCenter.h"
 #include "script/OSL.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/screens/ManagementController.h"
