@@ -33,6 +33,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
 #include "utilities/RuntimeHelpers.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/MapScroller.h"

@@ -653,7 +653,7 @@ void InteractiveController::newPicture()
     QImage image = name.isEmpty() ? QImage() : game.chapterImageNamed(name);
     if (!m_visualDescription) m_visualDescription = addVoiceOverLabelLeft(10);
     if (image.isNull()) {
-        Log::message(QStringLiteral("\nnewPicture %1 not found").arg(name));
+        if (!name.isEmpty()) Log::missingResource(QStringLiteral("picture"), name);
         name = QStringLiteral("scenePixellated");
         image = BundleImages::imageNamed(name);
     }
