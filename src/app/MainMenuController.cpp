@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "platform/NotificationCenter.h"
+#include "script/Chapter.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/FontBook.h"
@@ -32,6 +33,7 @@
 #include "utilities/AchievementsVh.h"
 #include "utilities/AnnouncementChecker.h"
 
+#include <QDir>
 #include <QDateTime>
 #include <QTextBrowser>
 #include <QTimer>
@@ -398,7 +400,8 @@ void MainMenuController::startAsEasterEgg()
     }
     // The quick start: the clan named from the chapter's first template, no questionnaire;
     // saved at once as the year's kept save and as the snapshot.
-    Game& game = Game::startWithChapterID(chapter, folder, QString(), 2);
+    if (!startGameInNewSlot(chapter, folder, QString(), 2)) return;
+    Game& game = Game::sharedGame();
     QString error;
     if (!m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Kept, &error) ||
         !m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error))
@@ -544,8 +547,23 @@ void MainMenuController::startNewGame(const QString& chapterID, const QString& p
         showStartError(QStringLiteral("Could not start a new game"), QStringLiteral("No save slot could be made for %1.").arg(chapterID));
         return;
     }
-    Game::startWithChapterID(chapterID, folder, previousGame, 0);
+    if (!startGameInNewSlot(chapterID, folder, previousGame, 0)) return;
     performSegue(QStringLiteral("NewGame"));
+}
+
+bool MainMenuController::startGameInNewSlot(const QString& chapterID, const QString& folder, const QString& previousGame,
+                                            int initialization)
+{
+    try {
+        Game::startWithChapterID(chapterID, folder, previousGame, initialization);
+        return true;
+    } catch (const ChapterFileException& e) {
+        // The chapter's content is at fault: the slot made for the game goes, and the player
+        // reads which file and why.
+        QDir(folder).removeRecursively();
+        showStartError(QStringLiteral("Could not start a new game"), e.reason());
+        return false;
+    }
 }
 
 void MainMenuController::performSegue(const QString& identifier)

@@ -111,6 +111,9 @@ protected:
 private:
     void layoutButtons();
     void startNewGame(const QString& chapterID, const QString& previousGame);
+    // Starts the game in the slot made for it; a chapter whose files cannot be read is said in
+    // the start error's alert (the file and its fault) and its slot removed: false then.
+    bool startGameInNewSlot(const QString& chapterID, const QString& folder, const QString& previousGame, int initialization);
     // Loads what a segue needs; false (with the alert shown) when a snapshot does not load.
     bool prepareForSegue(const QString& identifier);
     void performSegue(const QString& identifier);

@@ -4,6 +4,8 @@
 // chooser's rows, buttons, balloon and delete, the settings overlay, and other chapters'
 // programs. Real widgets offscreen, real games in save slots.
 #include "AppShellFixture.h"
+#include "SampleBundle.h"
+#include "platform/Bundle.h"
 
 namespace {
 
@@ -300,6 +302,39 @@ TEST_F(AppShellTest, NewGameStartsAGameInANewSlotOnTheGameScreen)
     EXPECT_EQ(window->gameScreen(), nullptr);
     EXPECT_TRUE(window->mainMenu()->isVisible());
     EXPECT_FALSE(Game::sharedGameExists());
+}
+
+// NEW GAME with a chapter data file that fails: the alert says which file and why, in the words
+// the headless player uses; no game starts and no slot is left.
+TEST_F(AppShellTest, ANewGameWhoseChapterFileFailsSaysTheFileAndItsFault)
+{
+    QTemporaryDir bundle;
+    CopyBuiltSampleBundle(bundle.path());
+    const QString chapterData = bundle.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(chapterData, "local x = nil + 1\n" + ReadFileBytes(chapterData));
+    Bundle::setMainBundlePath(bundle.path());
+    struct MainBundleBack {
+        ~MainBundleBack() { Bundle::setMainBundlePath(QString()); }
+    } back;
+    launch();
+    const QStringList slotsBefore = QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    pressNewGame(11);
+    ASSERT_FALSE(HasFatalFailure());
+    settleShell();
+    EXPECT_FALSE(Game::sharedGameExists());
+    EXPECT_EQ(window->gameScreen(), nullptr);
+    const QString fault = QStringLiteral("%1:1: attempt to perform arithmetic on a nil value").arg(chapterData);
+    EXPECT_EQ(window->mainMenu()->lastStartError(), fault);
+    VarnholDialog* alert = VarnholDialog::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not start a new game"));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("bodyLabel"))->text(), fault);
+    SaveScreenshot(window->root(), QStringLiteral("app-chapter-file-error"));
+    EXPECT_EQ(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              slotsBefore)
+        << "the slot made for the game goes";
+    QTest::mouseClick(alert->findChild<StandardButton*>(QStringLiteral("button1")), Qt::LeftButton);
+    settleShell();
 }
 
 // RESUME loads the slot's snapshot and picks the game up on its management screen.

@@ -10,6 +10,7 @@
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TutorialTestSupport.h"
+#include "SaveTestSupport.h"
 
 #include "game/Mission.h"
 #include "game/Saga.h"
@@ -728,9 +729,10 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         }
         return bytes.mid(at);
     };
+    // (The checksums at the ends differ with the time of saving: they are left out.)
     QStringList savedHeader;
-    const QByteArray savedBody = headed(saved, &savedHeader);
-    const QByteArray loadedBody = headed(again, nullptr);
+    const QByteArray savedBody = headed(Unsealed(saved), &savedHeader);
+    const QByteArray loadedBody = headed(Unsealed(again), nullptr);
     ASSERT_EQ(savedHeader.size(), 3);
     EXPECT_EQ(savedHeader[2], QStringLiteral("saga %1").arg(resumed.saga().byteSize())) << "the saga came back whole";
     ASSERT_EQ(loadedBody.size(), savedBody.size());

@@ -3,6 +3,7 @@
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
 #include "ProgramRun.h"
+#include "platform/AtomicFileSet.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -230,6 +231,23 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
     QDir().mkpath(slot(3));
     QDir().mkpath(slot(4));
     WriteFileBytes(slot(4) + QStringLiteral("/Snapshot.vh"), "not a save");
+    // Bundles whose chapter data file fails, or passes a bound of the data files; an intact slot
+    // to load with them, and one whose snapshot is damaged after it was written.
+    ASSERT_EQ(run(Args({"--slot", "5", "--turns", "2", "--seed", "3"})).exitCode, 0);
+    QDir().mkpath(slot(6));
+    for (const QString& name : QDir(slot(5)).entryList(QDir::Files))
+        QFile::copy(QDir(slot(5)).filePath(name), QDir(slot(6)).filePath(name));
+    QByteArray damaged = ReadFileBytes(slot(6) + QStringLiteral("/Snapshot.vh"));
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x04);
+    WriteFileBytes(slot(6) + QStringLiteral("/Snapshot.vh"), damaged);
+    QTemporaryDir failingData;
+    CopyBuiltSampleBundle(failingData.path());
+    const QString failingFile = failingData.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(failingFile, "local x = nil + 1\n" + ReadFileBytes(failingFile));
+    QTemporaryDir boundData;
+    CopyBuiltSampleBundle(boundData.path());
+    const QString boundFile = boundData.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(boundFile, "local s = 'x' while true do s = s .. s end\n" + ReadFileBytes(boundFile));
 
     struct Case {
         QStringList arguments;
@@ -240,6 +258,20 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {Args({"--load", "9"}), {}, 64, QStringLiteral("there is no save slot 9")},
         {Args({"--load", "3"}), {}, 64, QStringLiteral("save slot 3 holds no saved game (%1 has no Snapshot.vh)").arg(slot(3))},
         {Args({"--load", "4"}), {}, 65, QStringLiteral("varnhol-play: cannot load slot 4: Unable to read save file")},
+        {Args({"--load", "6"}), {}, 65,
+         QStringLiteral("varnhol-play: cannot load slot 6: Unable to read save file: %1 does not match its checksum: the file is damaged.")
+             .arg(slot(6) + QStringLiteral("/Snapshot.vh"))},
+        // The chapter's data, not the save, is at fault: the file and its fault, nothing else.
+        {Args({"--years", "1"}), failingData.path(), 65,
+         QStringLiteral("varnhol-play: %1:1: attempt to perform arithmetic on a nil value\n").arg(failingFile)},
+        {Args({"--years", "1"}), boundData.path(), 65,
+         QStringLiteral("varnhol-play: %1: the data file takes too much memory (more than 128 MB)\n").arg(boundFile)},
+        {Args({"--load", "5"}), failingData.path(), 65,
+         QStringLiteral("varnhol-play: cannot load slot 5: %1:1: attempt to perform arithmetic on a nil value (the details are in ")
+             .arg(failingFile)},
+        {Args({"--load", "5"}), boundData.path(), 65,
+         QStringLiteral("varnhol-play: cannot load slot 5: %1: the data file takes too much memory (more than 128 MB) (the details are in ")
+             .arg(boundFile)},
         {Args({"--years", "many"}), {}, 64, QStringLiteral("--years needs a number")},
         {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is random, first or careful, not \"best\"")},
         {Args({"--history", "soon"}), {}, 64, QStringLiteral("--history is first, later or a year of 0 or more, not \"soon\"")},
@@ -267,6 +299,8 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("file format may have changed")) && !c.message.contains(QStringLiteral("slot 4")))
+            << result.err.toStdString();
         // A wrong command line or bad data gets one line that says what is wrong, nothing from
         // inside (that goes to the slot's debug log).
         if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
@@ -429,6 +463,30 @@ TEST_F(HeadlessPlayer, ASagaCutShortIsSetAsideAndSaid)
     const ProgramRun again = run(Args({"--load", "1", "--turns", "1"}));
     EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_FALSE(again.err.contains(QStringLiteral("saga"))) << again.err.toStdString();
+}
+
+// What putting a slot in order does before its game loads (a leftover removed, an interrupted
+// save completed) is written to the slot's debug log, and nothing is said about a missing log.
+TEST_F(HeadlessPlayer, PuttingASlotInOrderIsLoggedInItsLog)
+{
+    ASSERT_EQ(run(Args({"--years", "1", "--seed", "4", "--slot", "1"})).exitCode, 0);
+    const QDir folder(slot(1));
+    WriteFileBytes(folder.filePath(QStringLiteral("saveInfo.plist.new")), "left by a stop");
+    // A save stopped once its journal was in place, before the snapshot was renamed.
+    AtomicFileSet set(slot(1));
+    set.add(QStringLiteral("Snapshot.vh"), ReadFileBytes(folder.filePath(QStringLiteral("Snapshot.vh"))));
+    AtomicFileSet::setStopAtStepForTesting(1);
+    EXPECT_FALSE(set.commit());
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Snapshot.vh"))));
+
+    const ProgramRun result = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no log file"))) << result.err.toStdString();
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(folder.filePath(QStringLiteral("debugLog.txt"))));
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Removed %1, left by an interrupted save").arg(folder.filePath(QStringLiteral("saveInfo.plist.new")))))
+        << debugLog.right(2000).toStdString();
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Completed the interrupted save in %1").arg(slot(1)))) << debugLog.right(2000).toStdString();
 }
 
 // --show tells the game as a person reads it: the years and seasons, the decisions, battles and
