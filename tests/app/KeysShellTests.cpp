@@ -49,7 +49,8 @@ TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
 {
     const QString slot = savedGame(21);
     LogCapture log;
-    // The program as main() starts it with "--layout", its window half as large again.
+    // The program as main() starts it with "--layout", its window three quarters of the game's size
+    // (the first window fits the screen, so a smaller one is what every screen allows).
     SaveManager::sharedManager().setGameLoader(&loader);
     delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
     delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
@@ -58,11 +59,13 @@ TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
     delegate->setDialogHost([this] { return window->root(); });
     window->showMainMenu();
     window->show();
-    window->resize(window->root()->size() * 3 / 2);
+    window->resize(window->root()->size() * 3 / 4);
     delegate->didFinishLaunching();
     settleShell();
     ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-    EXPECT_NEAR(window->view()->scale(), 1.5, 0.01);
+    // The view keeps the game's aspect inside the window, so the scale is near three quarters;
+    // what matters here is that the keys work through a view that is scaled.
+    EXPECT_NEAR(window->view()->scale(), 0.75, 0.02);
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
