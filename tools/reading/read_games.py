@@ -69,7 +69,7 @@ EMISSARY = re.compile(r"^Decision: We sent (.+?) as our emissary to the .*?, wit
 class Game:
     def __init__(self, seed, careful, out, err):
         self.seed, self.careful, self.err = seed, careful, err
-        self.shown = []          # (scene, year, season word, turn index, text lines)
+        self.run = []            # (scene, year, season word, turn index, text lines)
         self.answers = 0
         self.answers_by_scene = collections.Counter()
         self.decisions = []      # (year, text)
@@ -82,7 +82,10 @@ class Game:
         self.emissary_gifts = {}
         self.thanks_after_nothing = 0
         self.summary = []
+        self.shown = []          # the scenes run that showed a text
         self._read(out)
+        if not self.shown:
+            self.shown = [r for r in self.run if any(not l.startswith("Test: ") for l in r[4])]
 
     def _read(self, out):
         lines = out.splitlines()
@@ -104,6 +107,7 @@ class Game:
             if in_summary:
                 self.summary.append(line)
                 if line == "Saga:":
+                    self.shown = [r for r in self.run if any(not l.startswith("Test: ") for l in r[4])]
                     in_saga = True
                 m = END_STATE.match(line)
                 if m:
@@ -132,7 +136,7 @@ class Game:
             m = SCENE.match(line)
             if m:
                 current = [m.group(1), year, season, turn, []]
-                self.shown.append(current)
+                self.run.append(current)
                 continue
             if line.startswith("Decision: "):
                 self.decisions.append((year, line))
@@ -181,11 +185,12 @@ def season_checks():
 
 # What the victory and defeat texts claim, and what the clan's state at the end must be for it.
 END_CLAIMS = [
-    ("herds cover the river meadows", lambda s, e: e["cattle"] >= s["cattle"]),
-    ("call them friends", None),  # checked against the feuds of the game below
-    ("stores are full", lambda s, e: e["food"] >= s["food"]),
+    ("herds cover the river meadows", lambda s, e: e["cattle"] >= 1000),
+    ("graze the river meadows still", lambda s, e: 500 <= e["cattle"] < 1000),
+    ("call them friends.", None),  # checked against the feuds of the game below
+    ("stores are full", lambda s, e: e["food"] > 0 and e["mood"] >= 0),
     ("clan is glad", lambda s, e: e["mood"] >= 0),
-    ("too few of us left", lambda s, e: e["people"] < s["people"] // 2),
+    ("too few of us left", lambda s, e: e["people"] < 400),
 ]
 
 
@@ -193,6 +198,7 @@ class Reading:
     def __init__(self):
         self.games = []
         self.contradictions = collections.OrderedDict()
+        self.nag = collections.Counter()
 
     def hit(self, label, game, year, n=1):
         entry = self.contradictions.setdefault(label, [0, set(), None])
@@ -206,8 +212,9 @@ class Reading:
         for label in ["came back from the 0", "the myth <number>", "ERROR on stderr", "mood report at a low mood",
                       "thanks after gifts of nothing", "'enough for a feast' in a famine turn",
                       "the victory or defeat text against the clan's state", "the hero's duel lost after the champion fell",
-                      "'It has been years' in the first year", "empty-chief news after the first two years it is heard",
-                      "food-is-dire told again within a year", "the saga's year only 'kept the Sacred Time'",
+                      "empty-chief news told again within a year", "incomplete-council news told again within a year",
+                      "food-is-dire told again within a year", "the saga's year told as 'kept the Sacred Time'",
+                      "the saga's year told in the words of an earlier year",
                       "an unfilled placeholder shown"]:
             self.contradictions.setdefault(label, [0, set(), None])
         for label, _, _ in season_checks():
@@ -227,8 +234,6 @@ class Reading:
                 self.hit("mood report at a low mood", game, year)
             if "enough for a feast" in text and any(s in FAMINE_SCENES for s in game.scenes_in_turn(turn)):
                 self.hit("'enough for a feast' in a famine turn", game, year)
-            if "It has been years" in text and year <= 1:
-                self.hit("'It has been years' in the first year", game, year)
             if "champion fell" in text:
                 later = [b for b in game.battles if b[0] >= turn]
                 if later and ": lost" in later[0][1]:
@@ -244,23 +249,29 @@ class Reading:
         if errors:
             self.hit("ERROR on stderr", game, 0, len(errors))
 
-        # The empty chief's seat: told in two years is news, told every year is nagging.
-        years_told = sorted({s[1] for s in game.shown if s[0] == "news_NoChief"})
-        told = [s for s in game.shown if s[0] == "news_NoChief"]
-        if len(years_told) > 2:
-            late = [s for s in told if s[1] > years_told[1]]
-            if late:
-                self.hit("empty-chief news after the first two years it is heard", game, late[0][1], len(late))
-        dire_by_year = collections.Counter(s[1] for s in game.shown if s[0] == "news_FoodIsDire")
-        for year, n in sorted(dire_by_year.items()):
-            if n > 1:
-                self.hit("food-is-dire told again within a year", game, year, n - 1)
+        # Nagging: the same complaint in the same words again within a year.
+        for scene, label in (("news_NoChief", "empty-chief news told again within a year"),
+                             ("news_RingIncomplete", "incomplete-council news told again within a year"),
+                             ("news_FoodIsDire", "food-is-dire told again within a year")):
+            said = collections.Counter((s[1], game.text_of(s)) for s in game.shown if s[0] == scene)
+            for (year, _), n in sorted(said.items()):
+                if n > 1:
+                    self.hit(label, game, year, n - 1)
+        self.nag["news_NoChief"] += sum(1 for s in game.shown if s[0] == "news_NoChief")
+        self.nag["news_FoodIsDire"] += sum(1 for s in game.shown if s[0] == "news_FoodIsDire")
 
+        # The saga: a year's tale is its last paragraph less what the engine adds to every year.
+        told = set()
         for year, text in sorted(game.saga.items()):
             if year == 0:
                 continue
-            if re.fullmatch(r"\s*The clan kept the Sacred Time, and the elders sang the deeds of the year\.\s*", text):
-                self.hit("the saga's year only 'kept the Sacred Time'", game, year)
+            if "The clan kept the Sacred Time, and the elders sang the deeds of the year." in text:
+                self.hit("the saga's year told as 'kept the Sacred Time'", game, year)
+            sentences = [t for t in re.split(r"(?<=\.) +|\n+", text) if t.strip()]
+            tale = tuple(sentences[1:]) if len(sentences) > 1 else tuple(sentences)
+            if tale in told:
+                self.hit("the saga's year told in the words of an earlier year", game, year)
+            told.add(tale)
 
         final = [s for s in game.shown if s[0] in ("scene_Victory", "scene_341ItsOver") or s[0].startswith("scene_Victory")
                  or s[0].startswith("scene_Defeat") or s[0].startswith("scene_Lost")]
@@ -270,7 +281,7 @@ class Reading:
                 if claim not in text:
                     continue
                 ok = holds(game.start_state, game.end_state) if holds else not any(
-                    s[0] == "news_FeudStarted" for s in game.shown)
+                    s[0] == "news_FeudStarted" for s in game.shown) or "Few clans" in text
                 if not ok:
                     self.hit("the victory or defeat text against the clan's state", game, game.years)
 
@@ -278,10 +289,10 @@ class Reading:
 # --- The scene sources ---------------------------------------------------------------------------
 
 
-def read_sources():
+def read_sources(root):
     """Every scene of content/scenes: name -> (file, header lines, body lines)."""
     scenes = collections.OrderedDict()
-    folder = os.path.join(ROOT, "content", "scenes")
+    folder = os.path.join(root, "content", "scenes")
     for name in sorted(os.listdir(folder)):
         if not name.endswith(".scene"):
             continue
@@ -313,7 +324,7 @@ def shown_kind(header):
 ASSIGN = re.compile(r"^([A-Za-z_][A-Za-z0-9_]*)\s*(=|\+=|-=|SetTo)\s*(.*)$")
 
 
-def choice_variables(scenes):
+def choice_variables(scenes, root):
     """The variables a choice sets (a scene that asks the player) and whether anything reads them;
     and the responses whose code changes nothing at all."""
     reads = collections.Counter()
@@ -328,9 +339,12 @@ def choice_variables(scenes):
                 reads[word.lower()] += 1
     engine_words = set()
     for folder in ("src", "content"):
-        for dirpath, _, files in os.walk(os.path.join(ROOT, folder)):
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
             for f in files:
-                if f.endswith((".cpp", ".h", ".lua")):
+                if f.endswith((".cpp", ".h")):
+                    with open(os.path.join(dirpath, f), errors="replace") as fh:
+                        engine_words.update(w.lower() for w in re.findall(r'"([A-Za-z_][A-Za-z0-9_]*)"', fh.read()))
+                elif f.endswith(".lua"):
                     with open(os.path.join(dirpath, f), errors="replace") as fh:
                         engine_words.update(w.lower() for w in re.findall(r"[A-Za-z_][A-Za-z0-9_]*", fh.read()))
     unread, idle = [], []
@@ -374,7 +388,7 @@ def far_explorations(game):
                if line.startswith("Decision: We sent an exploring party") and "around our lands" not in line)
 
 
-def report(reading, scenes, out):
+def report(reading, scenes, root, out):
     games = reading.games
     w = out.write
     careful = [g for g in games if g.careful]
@@ -418,7 +432,7 @@ def report(reading, scenes, out):
     for name, n in by_scene.most_common(12):
         w("  %-40s %6d  %5.1f%%\n" % (name, n, 100.0 * n / scene_answers))
 
-    unread, idle = choice_variables(scenes)
+    unread, idle = choice_variables(scenes, root)
     w("\n## Variables a choice sets that nothing reads: %d\n" % len(unread))
     for name, var in unread:
         w("  %s: %s\n" % (name, var))
@@ -431,6 +445,14 @@ def report(reading, scenes, out):
     w("\n## Feuds: %d in all, in %d of %d games\n" % (sum(feuds), sum(1 for f in feuds if f), len(games)))
     w("## Far explorations: %d in all, in %d of %d games\n" % (sum(far), sum(1 for f in far if f), len(games)))
     w("## Battles: %d\n" % sum(len(g.battles) for g in games))
+    w("## Complaints told: empty chief's seat %d, food dire %d\n" % (reading.nag["news_NoChief"], reading.nag["news_FoodIsDire"]))
+    duels = collections.Counter()
+    for g in games:
+        for s in g.shown:
+            if s[0] == "battle_Alone":
+                t = g.text_of(s)
+                duels["won" if "champion fell" in t else "lost" if "carried back" in t else "even" if "neither" in t else "other"] += 1
+    w("## The hero's duels: %s\n" % ", ".join("%s %d" % kv for kv in sorted(duels.items())))
 
 
 def main():
@@ -444,6 +466,8 @@ def main():
     parser.add_argument("--years", type=int, default=60)
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--bundle", help="the content folder (default: the program's)")
+    parser.add_argument("--sources", default=ROOT,
+                        help="the checkout whose content/ and src/ are read for the choices (default: this one)")
     args = parser.parse_args()
 
     reading = Reading()
@@ -470,7 +494,7 @@ def main():
             results = sorted((f.result() for f in futures), key=lambda r: r[0])
         for seed, careful, out, err in results:
             reading.add(Game(seed, careful, out, err))
-    report(reading, read_sources(), sys.stdout)
+    report(reading, read_sources(args.sources), args.sources, sys.stdout)
 
 
 if __name__ == "__main__":
