@@ -270,8 +270,9 @@ return {
     -- the most goods, and the most herds, the sacrifice dialog offers a deity at once
     sacrificeMax = 50,
     standardTreasurePrice = 75,
-    -- a neighbour swears a feud after this many slights
-    feudThreshold = 12,
+    -- a neighbour swears a feud after this many slights (a herd raid that takes their cattle is
+    -- three, a champion killed in a duel two)
+    feudThreshold = 8,
   },
   mapDeltas = {
     campOffset = { 12, -6 },
