@@ -307,7 +307,7 @@ return {
   yearsWithoutEmissaryLeadsToDislike = 3,
   yearsWithoutExplorationLeadsToThreat = 4,
   yearsWithoutRaidsLeadsToDisrespect = 3,
-  yearsWithoutRitualsLeadsToDisfavor = 2,
+  yearsWithoutRitualsLeadsToDisfavor = 4,
   endMusicLength = 60,
   endPictureCount = 4,
 }

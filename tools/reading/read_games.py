@@ -384,8 +384,12 @@ def choice_variables(scenes, root):
 
 
 def far_explorations(game):
-    return sum(1 for _, line in game.decisions
-               if line.startswith("Decision: We sent an exploring party") and "around our lands" not in line)
+    """Parties sent beyond the clan's own lands: by the player's decision, or by a scene (the
+    pedlar's tales)."""
+    decided = sum(1 for _, line in game.decisions
+                  if line.startswith("Decision: We sent an exploring party") and "around our lands" not in line)
+    by_scene = sum(1 for s in game.shown if s[0] == "scene_PedlarsTales" and "sets out with" in game.text_of(s))
+    return decided + by_scene
 
 
 def report(reading, scenes, root, out):
