@@ -348,7 +348,9 @@ def choice_variables(scenes, root):
                     with open(os.path.join(dirpath, f), errors="replace") as fh:
                         engine_words.update(w.lower() for w in re.findall(r"[A-Za-z_][A-Za-z0-9_]*", fh.read()))
     unread, idle = [], []
-    for name, (_, header, body) in scenes.items():
+    for name, (file, header, body) in scenes.items():
+        if file == "showcase.scene":
+            continue  # the tour's scenes, never offered in play
         asks = any(l.startswith("MakeChoice") for l in body) or any(re.search(r"=\s*Choose\w+\(", l) for l in body)
         if not asks:
             continue
@@ -418,8 +420,14 @@ def report(reading, scenes, root, out):
     w("  scenes over 5%%: %d%s\n" % (len(over), " (" + ", ".join(over) + ")" if over else ""))
 
     never = [n for n, (_, header, _) in scenes.items() if shown_kind(header) and n not in shown]
-    w("\n## Scenes never fired: %d of %d the player may see\n" % (
-        len(never), sum(1 for _, (_, h, _) in scenes.items() if shown_kind(h))))
+    # Scenes the headless transcript never names: the ventures' scenes (played when a venture
+    # begins, shown only on the screen), the battle screens' own scenes and the tour's showcase.
+    unseen = [n for n in never if n.startswith(("venture_", "battle_Setup", "battle_TheyParley", "battle_WeParley"))
+              or n == "battle_Results" or scenes[n][0] == "showcase.scene"]
+    never = [n for n in never if n not in unseen]
+    w("\n## Scenes never fired: %d of %d the player may see (and %d the transcript never shows: %s)\n" % (
+        len(never), sum(1 for _, (_, h, _) in scenes.items() if shown_kind(h)) - len(unseen), len(unseen),
+        "ventures, battle screens, the tour"))
     by_file = collections.defaultdict(list)
     for n in never:
         by_file[scenes[n][0]].append(n)
