@@ -14,6 +14,7 @@ return {
     deltaMagic = "3C5BA8",
     deltaMinus = "B0302A",
     deltaPlus = "2F7D32",
+    focus = "FFC83D",
     helpText = "FFF8E6",
     infoBackground = "EFE3C4",
     infoBorder = "5A4122",

@@ -7,6 +7,7 @@
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
 #include "platform/NotificationCenter.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
@@ -425,7 +426,22 @@ void ChooseGameController::viewDidAppear()
     if (m_editButton->isVisible()) {
         if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing()) tutorial->showNote(QStringLiteral("SavedGames"), 3);
     }
-    m_list->setFocus();
+    // The keys go to the default action: the newest saved game's button, else the first start
+    // of a chapter that is not the tutorial, else the first button.
+    const auto usable = [](const SavedGameCell* cell) { return cell->button && cell->button->isVisible() && cell->button->isEnabled(); };
+    SavedGameCell* start = nullptr;
+    SavedGameCell* first = nullptr;
+    for (SavedGameCell* cell : std::as_const(m_cells)) {
+        if (!usable(cell)) continue;
+        if (cell->save()) {
+            cell->button->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (!first) first = cell;
+        if (!start && !m_dataSource->chapter(cell->section()).trainer()) start = cell;
+    }
+    if (SavedGameCell* cell = start ? start : first) cell->button->setFocus(Qt::TabFocusReason);
+    else m_list->setFocus();
 }
 
 void ChooseGameController::cancelDialog()
@@ -437,6 +453,8 @@ void ChooseGameController::cancelDialog()
     deleteLater();
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kCloseToMainMenuNotification), this);
 }
+
+bool ChooseGameController::focusNextPrevChild(bool next) { return FocusScope::moveWithin(this, next); }
 
 void ChooseGameController::keyPressEvent(QKeyEvent* event)
 {

@@ -153,6 +153,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab goes round the panel's own controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutPanel();

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
@@ -48,7 +49,7 @@ ControlsOverlay* ControlsOverlay::showFrom(QWidget* host)
     PlaySoundEffect(QStringLiteral("MenuNav"));
     QPointer<ControlsOverlay> weak(overlay);
     overlay->animateIn(true, [weak] {
-        if (weak) weak->m_backgroundMusic->setFocus();
+        if (weak) weak->m_adventureMusic->setFocus(Qt::TabFocusReason);
     });
     return overlay;
 }
@@ -162,6 +163,8 @@ void ControlsOverlay::layoutPanel()
 }
 
 void ControlsOverlay::resizeEvent(QResizeEvent*) { layoutPanel(); }
+
+bool ControlsOverlay::focusNextPrevChild(bool next) { return FocusScope::moveWithin(this, next); }
 
 void ControlsOverlay::keyPressEvent(QKeyEvent* event)
 {

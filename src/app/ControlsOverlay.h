@@ -47,6 +47,8 @@ protected:
     explicit ControlsOverlay(QWidget* host);
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab goes round the panel's own controls.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutPanel();

@@ -195,7 +195,7 @@ void MainMenuController::viewDidAppear()
     m_playButton->setDown(false);
     CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_MainMenu, 0);
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 void MainMenuController::keyPressEvent(QKeyEvent* event)
@@ -267,7 +267,7 @@ void MainMenuController::closeManual()
     m_manual->hide();
     m_manual->deleteLater();
     m_manual = nullptr;
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 void MainMenuController::showInfo()
@@ -459,7 +459,7 @@ void MainMenuController::closedChooseGame()
 {
     m_playButton->setDown(false);
     if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing()) tutorial->triggerScreen(screen_MainMenu, 0);
-    setFocus();
+    m_playButton->setFocus(Qt::TabFocusReason);
 }
 
 // --- Starting games ----------------------------------------------------------------------------------

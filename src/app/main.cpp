@@ -146,6 +146,9 @@ int main(int argc, char** argv)
         if (!quitAtMenu && delegate.shouldRestoreApplicationState()) window.openGameScreen();
         else window.showMainMenu();
         window.show();
+        // The keys come to the game from the start, even where no window manager gives the
+        // new window the focus.
+        window.activateWindow();
         delegate.didFinishLaunching();
 
         QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QSet>
 #include <cerrno>
 #include <mutex>
 
@@ -38,6 +39,7 @@ struct LogState {
     QString consoleContext;
     QString recentScripts;
     int scriptsLogged = 0;
+    QSet<QString> missingResources;  // "<kind> <name>" of each missing resource logged
     std::function<void(FILE*)> enableDump;
     std::function<void(bool)> setDumpFlags;
 };
@@ -214,6 +216,18 @@ void Log::message(const QString& text)
         writeText(stdout, text);
         std::fputc('\n', stdout);
     }
+}
+
+void Log::missingResource(const QString& kind, const QString& name)
+{
+    LogState& s = state();
+    const QString what = kind + QLatin1Char(' ') + name;
+    {
+        Lock lock(s.lock);
+        if (s.missingResources.contains(what)) return;
+        s.missingResources.insert(what);
+    }
+    message(QStringLiteral("missing ") + what);
 }
 
 void Log::messagePartial(const QString& text)

@@ -31,6 +31,10 @@ public:
     static void messagePartial(const QString& text);
     // An error that play survives: remembered, announced, written and mirrored to the console.
     static void error(const QString& text);
+    // A resource the game plays on without (a picture, a sound) is missing: one trace line
+    // "missing <kind> <name>" the first time in the run, and nothing more. Never an error: the
+    // player is not stopped for it.
+    static void missingResource(const QString& kind, const QString& name);
 
     // One line "<when>\t<name>" in the script log; the name joins the recent scripts.
     static void script(const QString& name, const QString& when);

@@ -19,7 +19,7 @@ const QString kSettingSeasonMusic = QStringLiteral("seasonMusic");
 const QString kSettingSoundEffects = QStringLiteral("soundEffects");
 const QString kSettingMasterVolume = QStringLiteral("masterVolume");
 const QString kStopMusicEvent = QStringLiteral("StopMusic");
-const QString kClickEvent = QStringLiteral("ClickStone");
+const QString kClickSoundEvent = QStringLiteral("ClickStone");
 
 struct SeasonCue {
     int season;
@@ -218,7 +218,7 @@ void PlaySoundEffect(const QString& event)
     if (setting(kSettingSoundEffects)) PostSoundEffect(event);
 }
 
-void PlayClickSound() { PlaySoundEffect(kClickEvent); }
+void PlayClickSound() { PlaySoundEffect(kClickSoundEvent); }
 
 void PlayAdventureSound(const QString& event)
 {

@@ -69,9 +69,10 @@ bool WwiseHelper::postEvent(const QString& event, int gameObject)
     }
     const SoundEvent* entry = m_bank ? m_bank->find(event) : nullptr;
     if (!entry) {
+        // A sound the game can do without: said once in the log, never put before the player.
         if (!m_reportedUnknown.contains(event)) {
             m_reportedUnknown.insert(event);
-            Log::error(QStringLiteral("sound event %1 is not in the sound bank").arg(event));
+            Log::missingResource(QStringLiteral("sound event"), event);
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
 
+#include "ui/toolkit/StandardButton.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenControllers.h"

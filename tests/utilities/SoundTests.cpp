@@ -10,6 +10,9 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -39,16 +42,117 @@ bool isPcm16Wav(const QByteArray& bytes)
 
 // --- The bank ------------------------------------------------------------------------------
 
-TEST(SoundBank, TheSampleChapterHasEveryEventTheGameAsksFor)
+// Every sound event the program plays by name, found where it is named, so that the list can
+// never fall behind the code or the content:
+// - in the sources (src/): each string literal among the arguments of a call of a function that
+//   plays an event, and each string literal of a table of sound events or cues (a constant named
+//   "k...SoundEvent", "k...MusicEvent" or "k...Cue", or their plurals: the sound layer's own
+//   events and season cues, the debug console's music);
+// - in the sample chapter's scenes: each Music line (a leading "*" asks for the cue as music).
+// A call that names no event itself must pass on a name from one of those places; the names it
+// may pass are listed in `relayed` with where they come from, and any other call is reported.
+namespace {
+struct PlayedSound {
+    QString name;
+    QString where;
+};
+
+std::vector<PlayedSound> SoundsPlayedBySourcesAndScenes(QStringList* unexplained)
+{
+    static const QRegularExpression call(
+        QStringLiteral("\\b(PlaySoundEffect|PostSoundEffect|PlayAdventureSound|PlayAdventureMusic|PlayMusicNamed|"
+                       "PlaySeasonMusicNamed|playNavigationSound|postEvent)\\s*\\("));
+    static const QRegularExpression table(QStringLiteral("\\bk\\w*(?:SoundEvent|MusicEvent|Cue)s?(?:\\[\\])?\\s*=(?!=)\\s*([^;]*);"));
+    static const QRegularExpression literal(QStringLiteral("\"([^\"\\\\]*)\""));
+    static const QRegularExpression musicLine(QStringLiteral("^\\s*Music\\s+\"([^\"]*)\""),
+                                              QRegularExpression::MultilineOption);
+    // What a call that names no event passes on, and where the names come from.
+    static const QStringList relayed{
+        QStringLiteral("event"),             // a player of effects hands on its caller's event
+        QStringLiteral("cue"),               // a player of music hands on its caller's cue
+        QStringLiteral("kStopMusicEvent"),   // a table of the sound layer
+        QStringLiteral("kClickSoundEvent"),  // a table of the sound layer
+        QStringLiteral("entry.cue"),         // the sound layer's season cues
+        QStringLiteral("m_script->music()"),  // a scene's Music line
+        QStringLiteral("script()->music()"),  // a scene's Music line
+        QStringLiteral("music.mid(1)"),      // a news scene's Music line, as music
+        QStringLiteral("music"),             // a news scene's Music line, as a sound
+        QStringLiteral("entry"),             // the debug console's music cues
+    };
+    const QString root = QDir(QStringLiteral(VARNHOL_FIXTURES_DIR "/../..")).canonicalPath();
+    std::vector<PlayedSound> played;
+    const auto addLiterals = [&](const QString& text, const QString& where) {
+        auto it = literal.globalMatch(text);
+        bool any = false;
+        while (it.hasNext()) {
+            const QString name = it.next().captured(1);
+            if (name.isEmpty()) continue;
+            played.push_back({name, where});
+            any = true;
+        }
+        return any;
+    };
+    QDirIterator files(root + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString text = QString::fromUtf8(ReadFileBytes(path));
+        const QString file = QDir(root).relativeFilePath(path);
+        const auto lineOf = [&](qsizetype at) { return QStringLiteral("%1:%2").arg(file).arg(text.left(at).count(QLatin1Char('\n')) + 1); };
+        auto calls = call.globalMatch(text);
+        while (calls.hasNext()) {
+            const QRegularExpressionMatch match = calls.next();
+            // The arguments, up to the parenthesis that closes the call.
+            qsizetype at = match.capturedEnd(), depth = 1;
+            const qsizetype from = at;
+            while (at < text.size() && depth > 0) {
+                if (text[at] == QLatin1Char('(')) ++depth;
+                else if (text[at] == QLatin1Char(')')) --depth;
+                ++at;
+            }
+            const QString arguments = text.mid(from, at - from - 1).simplified();
+            if (arguments.contains(QLatin1String("const ")) || arguments.contains(QLatin1String("QString&"))) continue;  // declared
+            if (addLiterals(arguments, lineOf(match.capturedStart()))) continue;
+            QString first = arguments.section(QLatin1Char(','), 0, 0).trimmed();
+            if (first.startsWith(QLatin1String("QString::fromLatin1(")) && first.endsWith(QLatin1Char(')')))
+                first = first.mid(20).chopped(1);
+            if (!relayed.contains(first)) *unexplained << QStringLiteral("%1: %2(%3)").arg(lineOf(match.capturedStart()), match.captured(1), arguments);
+        }
+        auto tables = table.globalMatch(text);
+        while (tables.hasNext()) {
+            const QRegularExpressionMatch match = tables.next();
+            addLiterals(match.captured(1), lineOf(match.capturedStart()));
+        }
+    }
+    QDirIterator scenes(root + QStringLiteral("/content/scenes"), {QStringLiteral("*.scene")}, QDir::Files);
+    while (scenes.hasNext()) {
+        const QString path = scenes.next();
+        auto lines = musicLine.globalMatch(QString::fromUtf8(ReadFileBytes(path)));
+        while (lines.hasNext()) {
+            QString name = lines.next().captured(1);
+            if (name.startsWith(QLatin1Char('*'))) name.remove(0, 1);
+            if (!name.isEmpty()) played.push_back({name, QDir(root).relativeFilePath(path)});
+        }
+    }
+    return played;
+}
+}  // namespace
+
+TEST(SoundBank, TheSampleChapterHasEveryEventTheGameAndItsScenesPlay)
 {
     QString error;
     const auto bank = SoundBank::load(sampleBankPath(), &error);
     ASSERT_TRUE(bank) << error.toStdString();
-    const QStringList asked{"ClickStone", "StopMusic", "Intro", "SeaSeason", "FireSeason", "EarthSeason",
-                            "DarkSeason", "StormSeason", "Raid", "BuildFortification", "Emissary", "Caravan",
-                            "Exploration", "ExplorationUp", "ScreenNav", "Click", "Alert2", "MenuNav",
-                            "PickLeader", "PickLeaderUp"};
-    for (const QString& name : asked) EXPECT_TRUE(bank->find(name)) << name.toStdString();
+    QStringList unexplained;
+    const std::vector<PlayedSound> played = SoundsPlayedBySourcesAndScenes(&unexplained);
+    EXPECT_TRUE(unexplained.isEmpty()) << "calls that play a name from no known place:\n"
+                                       << unexplained.join(QLatin1Char('\n')).toStdString();
+    // The walk finds names of each kind: an effect's call, the sound layer's tables, the console's.
+    QSet<QString> names;
+    for (const PlayedSound& sound : played) names.insert(sound.name);
+    for (const char* found : {"MenuNav", "StopMusic", "ClickStone", "StormSeason", "Kingship"}) EXPECT_TRUE(names.contains(QString::fromLatin1(found))) << found;
+    for (const PlayedSound& sound : played)
+        EXPECT_TRUE(bank->find(sound.name)) << sound.name.toStdString() << " (played at " << sound.where.toStdString() << ") is not in the sound bank";
     EXPECT_EQ(bank->find("StopMusic")->action, SoundEvent::Action::Stop);
     EXPECT_TRUE(bank->find("SeaSeason")->loop) << "music loops";
     EXPECT_FALSE(bank->find("ClickStone")->loop);
@@ -363,7 +467,12 @@ TEST_F(Sound, EventsNeedARegisteredObjectAndAKnownName)
     start();
     WwiseHelper& helper = WwiseHelper::sharedHelper();
     EXPECT_FALSE(helper.postEvent("ClickStone", 300));
+    // A sound the bank lacks is missing, not an error: said once in the log, play goes on.
+    LogCapture log;
     EXPECT_FALSE(helper.postEvent("NoSuchEvent", kSoundEffectsGameObject));
+    EXPECT_FALSE(helper.postEvent("NoSuchEvent", kSoundEffectsGameObject));
+    EXPECT_EQ(log.lines().filter("missing sound event NoSuchEvent").size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines().filter("ERROR").isEmpty()) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(helper.postEvent("ClickStone", kSoundEffectsGameObject));
     EXPECT_EQ(silent->calls(), QStringList{"play 200 ClickStone"});
 }

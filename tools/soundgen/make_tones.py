@@ -81,6 +81,16 @@ SOUNDS = {
     "chime.wav": lambda: mix(tone(NOTE["E5"], 0.18, 0.35, release=0.15), tone(NOTE["G5"], 0.18, 0.2, release=0.15)),
     "horn.wav": lambda: tone(NOTE["A3"], 0.35, 0.5, attack=0.04, release=0.12, harmonics=(1.0, 0.6, 0.3, 0.15)),
     "drum.wav": lambda: mix(noise_burst(0.2, 0.45), tone(70, 0.2, 0.5, attack=0.002, release=0.18)),
+    # Two quick tones, high then higher: something needs the player's eye.
+    "alert.wav": lambda: seq(tone(NOTE["A4"], 0.09, 0.45, harmonics=(1.0, 0.4)),
+                             tone(NOTE["E5"], 0.12, 0.45, harmonics=(1.0, 0.4))),
+    # A soft brush of noise over a low note: a sheet laid down or lifted (dialogs open and close).
+    "page.wav": lambda: mix(noise_burst(0.08, 0.12, seed=5), tone(NOTE["G3"], 0.08, 0.2, release=0.06)),
+    # A rising glide: the season slides on.
+    "slide.wav": lambda: seq(*(tone(f, 0.03, 0.3, attack=0.002, release=0.01) for f in (262, 294, 330, 392, 440, 523))),
+    # A low hummed fifth under a drum tap: offerings, rituals and bargains with spirits.
+    "ritual.wav": lambda: mix(tone(NOTE["D3"], 0.4, 0.35, attack=0.05, release=0.2, harmonics=(1.0, 0.5, 0.25)),
+                              tone(NOTE["A3"], 0.4, 0.2, attack=0.08, release=0.2), noise_burst(0.1, 0.2, seed=3)),
     # Music loops.
     "intro.wav": lambda: arpeggio(["C4", "E4", "G4", "C5"], 0.12),
     "sea.wav": lambda: arpeggio(["D4", "A4", "F4", "A4"], 0.12),
@@ -88,6 +98,9 @@ SOUNDS = {
     "earth.wav": lambda: arpeggio(["C4", "G3", "E4", "G3"], 0.13),
     "dark.wav": lambda: arpeggio(["A3", "C4", "E4", "C4"], 0.14, volume=0.3),
     "storm.wav": lambda: mix(arpeggio(["D3", "A3", "D3", "A3"], 0.11), noise_burst(0.44, 0.08, seed=11)),
+    "myth.wav": lambda: arpeggio(["D4", "G4", "A4", "G4", "D4", "C4"], 0.12, volume=0.3),
+    "triumph.wav": lambda: arpeggio(["C4", "G4", "C5", "G4"], 0.1),
+    "menace.wav": lambda: mix(arpeggio(["A3", "A3", "C4", "B4"], 0.13, volume=0.3), noise_burst(0.52, 0.05, seed=13)),
 }
 
 if __name__ == "__main__":

@@ -114,6 +114,13 @@ QString ManagementDialogController::leaderCaption() const
 
 bool ManagementDialogController::isDialog() const { return screenIndex() != screen_Map; }
 
+QWidget* ManagementDialogController::defaultFocusWidget() const
+{
+    if (m_actionButton->isVisible() && m_actionButton->isEnabled() && m_actionButton->isUserInteractionEnabled())
+        return m_actionButton;
+    return MapController::defaultFocusWidget();
+}
+
 void ManagementDialogController::hangLeaderBeadWithoutPendant()
 {
     const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));

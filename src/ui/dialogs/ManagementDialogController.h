@@ -46,6 +46,8 @@ public:
     // Shows the chosen leader (or the empty portrait when there is none).
     virtual void leaderPicked();
     bool isDialog() const override;
+    // The action button when it can be pressed, else the first control.
+    QWidget* defaultFocusWidget() const override;
 
     void setupUI() override;
 

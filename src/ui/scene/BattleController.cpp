@@ -585,7 +585,7 @@ void BattleController::newPicture()
         game.setValueForKey(name, QStringLiteral("lastPicture"));
         game.setValueForKey(2, QStringLiteral("lastPosition"));
     } else {
-        Log::message(QStringLiteral("newPicture %1 not found").arg(name));
+        Log::missingResource(QStringLiteral("picture"), name);
         image = BundleImages::imageNamed(QStringLiteral("combatPixellated"));
     }
     background()->setPixmap(QPixmap::fromImage(image));

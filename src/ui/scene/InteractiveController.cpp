@@ -32,6 +32,7 @@
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
+#include <QApplication>
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -163,7 +164,16 @@ void InteractiveController::didAnimateIn()
 {
     BaseScriptController::didAnimateIn();
     showDeltas();
-    setFocus();
+    focusDefaultAction();
+}
+
+QWidget* InteractiveController::defaultFocusWidget() const
+{
+    const auto usable = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents); };
+    if (usable(m_proceedButton)) return m_proceedButton;
+    for (QWidget* view : columnViews())
+        if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) return button;
+    return BaseScriptController::defaultFocusWidget();
 }
 
 void InteractiveController::initializeFromScript()
@@ -453,6 +463,9 @@ void InteractiveController::addResponses()
 
 void InteractiveController::emptyScroller()
 {
+    // The page's controls go: the screen holds the keys until the next page's default action
+    // takes them.
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
     for (QWidget* view : columnViews()) {
         view->hide();
         view->deleteLater();
@@ -497,6 +510,7 @@ void InteractiveController::finishLayoutAndShowScroll()
     addGap(GameUI::constant(QStringLiteral("finalGap")));
     m_scrollContents->adjustSize();
     layoutViews();
+    if (isVisible() && hasFocus()) focusDefaultAction();
 }
 
 void InteractiveController::finishLayoutFixResponsesAndShowScroll() { finishLayoutAndShowScroll(); }
@@ -639,7 +653,7 @@ void InteractiveController::newPicture()
     QImage image = name.isEmpty() ? QImage() : game.chapterImageNamed(name);
     if (!m_visualDescription) m_visualDescription = addVoiceOverLabelLeft(10);
     if (image.isNull()) {
-        Log::message(QStringLiteral("\nnewPicture %1 not found").arg(name));
+        if (!name.isEmpty()) Log::missingResource(QStringLiteral("picture"), name);
         name = QStringLiteral("scenePixellated");
         image = BundleImages::imageNamed(name);
     }

@@ -152,6 +152,8 @@ public:
     QColor responseTextColor() const override;
     QColor textShadowColor() const override;
     void didAnimateIn() override;
+    // The proceed button when it can be pressed, else the first response, else the first control.
+    QWidget* defaultFocusWidget() const override;
 
 protected:
     // The subclass puts the text column where its layout wants it.

@@ -198,6 +198,11 @@ void VellumController::willAnimateIn()
     if (m_interior) m_interior->willAnimateIn();
 }
 
+QWidget* VellumController::defaultFocusWidget() const
+{
+    return m_interior ? m_interior->defaultFocusWidget() : BaseController::defaultFocusWidget();
+}
+
 void VellumController::didAnimateIn()
 {
     if (m_interior) m_interior->didAnimateIn();

@@ -45,6 +45,8 @@ public:
     void switchAdvisor(qint64 seat) override;
     void willAnimateIn() override;
     void didAnimateIn() override;
+    // The interior's default action.
+    QWidget* defaultFocusWidget() const override;
     QRectF rectForElement(const QString& name) const override;
 
 protected:

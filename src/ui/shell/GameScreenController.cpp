@@ -44,6 +44,8 @@
 namespace gamescreen {
 
 GameScreenController* g_shared = nullptr;
+// How many screens back Escape can go.
+constexpr qsizetype kTrailLength = 16;
 std::function<void()>& mainMenuHandler()
 {
     static std::function<void()> handler;
@@ -299,6 +301,7 @@ void GameScreenController::showScene(const QString& name, int kind, bool animate
 {
     Game& game = Game::sharedGame();
     HoldMusicForScene();
+    m_trail.clear();
     m_sceneName = name;
     const auto has = [&](const char* tag) { return game.scriptHasTag(name, QString::fromLatin1(tag)); };
     Tutorial* tutorial = Tutorial::sharedTutorial();
@@ -345,6 +348,9 @@ void GameScreenController::removeOutgoing(QWidget* outgoingView)
 void GameScreenController::endTransitionFor(BaseController* controller)
 {
     if (!controller) return;
+    // The keys go to the screen's default action (before its arrival notes: a tip card that
+    // comes up then takes them from there).
+    controller->focusDefaultAction();
     if (m_initialLoad) {
         m_deferredController = controller;
         m_initialLoad = false;
@@ -808,9 +814,37 @@ void GameScreenController::screen(int number)
 {
     GameUI::hideAllDescriptions();
     const int previous = currentScreen();
+    // The way back for Escape: the management screen or the phone's menu the player came from.
+    const ScreenInfo* from = infoForScreen(previous);
+    if (!m_backingOut && previous != number && from && (from->isManagementScreen || previous == screen_Menu)) {
+        m_trail.append(previous);
+        if (m_trail.size() > gamescreen::kTrailLength) m_trail.removeFirst();
+    }
     showManagementScreen(number, true);
     Tutorial* tutorial = Tutorial::sharedTutorial();
     if (previous == screen_Controls && tutorial && tutorial->isTrainer() && number != screen_Controls) tutorial->showLastNote();
+}
+
+bool GameScreenController::backOut()
+{
+    while (!m_trail.isEmpty()) {
+        const int back = m_trail.takeLast();
+        if (back == currentScreen()) continue;
+        if (back == screen_Menu) {
+            menu();
+        } else {
+            m_backingOut = true;
+            screen(back);
+            m_backingOut = false;
+        }
+        return true;
+    }
+    // On the phone every management screen is reached through the menu screen.
+    if (GameUI::smallLayout() && currentScreen() != screen_Menu) {
+        menu();
+        return true;
+    }
+    return false;
 }
 
 void GameScreenController::cancelDialog()
@@ -880,6 +914,9 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             cancelDialog();
             return;
         }
+        // It backs out of a management screen to where the player came from (not out of
+        // Sacred Time, which the year's turn brings).
+        if (row && row->isManagementScreen && n != screen_SacredTime && backOut()) return;
     } else if (event->key() == Qt::Key_D && event->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
         // The testers' console (QA mode only).
         if (showDebugDialog()) return;

@@ -6,8 +6,8 @@
 // blackdrop and the installed screen, the HUD, the news blackdrop, then overlays. When it starts
 // it tells the scripts the layout ("screenSize") and picks the game up where it stopped.
 //
-// Desktop form: mouse and keyboard (Escape closes a dialog or the menu screen, Return takes the
-// default button); the view has the device profile's size in points, and ScaledGameView scales
+// Desktop form: mouse and keyboard (Escape closes a dialog or the menu screen and backs out of a
+// management screen, Return takes the default button); the view has the device profile's size in points, and ScaledGameView scales
 // it to any window. Main thread only; exactly one exists at a time.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ScreenHost.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -102,6 +103,10 @@ public:
     void screen(int screen);
     // Leaves a dialog for the last management screen.
     void cancelDialog();
+    // Escape on a management screen: back to the management screen or the phone's menu screen
+    // the player came from through the menus (on the phone, the menu screen when there is none
+    // to go back to); false when there is nowhere to go.
+    bool backOut();
     // The whole-season advance.
     void advanceSeason();
     void setMenuHidden(bool hidden, bool animated);
@@ -226,6 +231,9 @@ private:
     bool m_manualOverBlackdrop = false;
     QPointer<QWidget> m_debugDialog;
     QVariantMap m_placardInfo;
+    // The screens the player came through by the menus, the latest last.
+    QList<int> m_trail;
+    bool m_backingOut = false;
     QPointer<QWidget> m_presented;
     QPointer<QWidget> m_presentationStage;
 };

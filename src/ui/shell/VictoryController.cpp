@@ -67,7 +67,7 @@ QImage VictoryController::imageForScreen(int n, QString* name)
     if (image.isNull() && Game::sharedGameExists())
         image = BundleImages::imageNamed(
             QStringLiteral("%1-Scenes/end%2.jpg").arg(Game::sharedGame().dataID()).arg(n, 2, 10, QLatin1Char('0')));
-    if (image.isNull()) Log::message(QStringLiteral("end picture %1 not found").arg(shown));
+    if (image.isNull()) Log::missingResource(QStringLiteral("picture"), shown);
     if (name) *name = shown;
     return image;
 }

@@ -32,7 +32,7 @@ QtSoundBackend::Voice& QtSoundBackend::voiceFor(int gameObject, const QString& f
         QSoundEffect* effect = slot->effect.get();
         QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
             if (effect->status() == QSoundEffect::Error)
-                Log::error(QStringLiteral("sound file %1 cannot be played").arg(effect->source().toLocalFile()));
+                Log::missingResource(QStringLiteral("sound file"), effect->source().toLocalFile());
         });
         effect->setSource(QUrl::fromLocalFile(file));
     }

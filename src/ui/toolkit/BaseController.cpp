@@ -52,6 +52,21 @@ void BaseController::observe()
 
 void BaseController::leavingScreen() { NotificationCenter::defaultCenter().removeObserversOf(this); }
 
+QWidget* BaseController::defaultFocusWidget() const
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) return w;
+    }
+    return nullptr;
+}
+
+void BaseController::focusDefaultAction()
+{
+    if (QWidget* w = defaultFocusWidget()) w->setFocus(Qt::TabFocusReason);
+    else setFocus(Qt::OtherFocusReason);
+}
+
 void BaseController::adjustLetterboxConstraints()
 {
     if (!GameUI::bigLayout()) return;

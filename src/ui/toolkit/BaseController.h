@@ -72,6 +72,11 @@ public:
     virtual void transitionFrom(BaseController* other, double duration) {}
     // Stops observing: a leaving screen no longer closes its balloon on the notifications.
     virtual void leavingScreen();
+    // The control the keyboard focus goes to when the screen has come in: its default action.
+    // By default the first control inside the screen that Tab reaches (none when it has none).
+    virtual QWidget* defaultFocusWidget() const;
+    // Gives the keyboard focus to the default action, or to the screen itself when it has none.
+    void focusDefaultAction();
     virtual void proceed(QObject* sender) {}
     virtual void tappedAdvice(QObject* sender) {}
     virtual void hideAdviceAnimated(bool animated) {}

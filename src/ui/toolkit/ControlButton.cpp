@@ -1,7 +1,10 @@
 // Per-state content, layout and drawing of the game's buttons.
 #include "ui/toolkit/ControlButton.h"
 
+#include "ui/toolkit/FocusRing.h"
+
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -229,4 +232,39 @@ void ControlButton::paintEvent(QPaintEvent*)
         const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
         painter.drawText(titleFrame, int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     }
+    if (FocusRing::shows(this)) FocusRing::paint(painter, QRectF(rect()));
+}
+
+namespace {
+bool isReturn(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+}
+bool isSpace(const QKeyEvent* event) { return event->key() == Qt::Key_Space && !event->modifiers(); }
+}  // namespace
+
+void ControlButton::keyPressEvent(QKeyEvent* event)
+{
+    // An untouchable button takes no keys either: they go on to the screen.
+    if ((isReturn(event) || isSpace(event)) && !isUserInteractionEnabled()) {
+        event->ignore();
+        return;
+    }
+    // Return presses the focused button, as Space does.
+    if (isReturn(event)) {
+        if (!event->isAutoRepeat()) click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void ControlButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if ((isReturn(event) || isSpace(event)) && !isUserInteractionEnabled()) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(event);
 }

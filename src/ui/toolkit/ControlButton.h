@@ -1,6 +1,7 @@
 // The button the game's controls are built on: per state an image, a background image, a title
 // and a title colour; content, image and title insets; a selected state; and the content laid
-// out as an image followed by its title, centred or from the left. Checkboxes, push buttons,
+// out as an image followed by its title, centred or from the left; the focus ring while it has
+// the keyboard focus, and Return presses it as Space does. Checkboxes, push buttons,
 // bead buttons and leader portraits derive from it.
 #pragma once
 
@@ -81,7 +82,12 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // Draws the theme's focus ring over the content while the button has the focus.
     void paintEvent(QPaintEvent* event) override;
+    // Return and Enter press the focused button, as Space does; neither reaches a button that
+    // takes no touches.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:

@@ -41,7 +41,7 @@ constexpr ColorEntry kColorEntries[] = {
 #undef VH_THEME_ENTRY
 };
 static_assert(std::size(kColorEntries) == kColorSlotCount);
-static_assert(kColorSlotCount == 44, "the theme has 44 named colours");
+static_assert(kColorSlotCount == 45, "the theme has 45 named colours");
 
 constexpr const char* kAttitudeKeys[] = {VH_THEME_ATTITUDE_KEYS};
 constexpr int kAttitudeCount = int(std::size(kAttitudeKeys));

@@ -37,6 +37,7 @@ inline constexpr char kAdviceHideDescriptionNotification[] = "AdviceView:HideDes
     X(deltaMagicColor, "deltaMagic", Always)                      \
     X(deltaMinusColor, "deltaMinus", Always)                      \
     X(deltaPlusColor, "deltaPlus", Always)                        \
+    X(focusColor, "focus", Optional)                              \
     X(helpTextColor, "helpText", Always)                          \
     X(infoBackgroundColor, "infoBackground", Always)              \
     X(infoBorderColor, "infoBorder", Always)                      \

@@ -3,6 +3,7 @@
 
 #include "platform/Assert.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractItemView>
@@ -206,5 +207,7 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                           painter->fontMetrics().elidedText(cell.mainText, Qt::ElideRight, int(textRect.width())));
     }
+    // The list's current row while the list has the keyboard focus.
+    if (option.state & QStyle::State_HasFocus) FocusRing::paint(*painter, r, 4);
     painter->restore();
 }

@@ -4,6 +4,7 @@
 
 #include "game/Game.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LabelAccessibility.h"
 #include "ui/toolkit/ScreenReader.h"
@@ -112,6 +113,7 @@ void RSVhAccessibleSlider::paintEvent(QPaintEvent*)
     } else {
         painter.drawImage(thumb, image);
     }
+    if (FocusRing::shows(this)) FocusRing::paint(painter, thumb, thumb.height() / 2);
 }
 
 void RSVhAccessibleSlider::mousePressEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@
 #include "ui/tutorial/Tutorial.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -107,6 +108,17 @@ void TutorialController::continueTapped()
     }
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->unwindToMainMenu();
 }
+
+void TutorialController::showEvent(QShowEvent* event)
+{
+    BaseController::showEvent(event);
+    m_actionButton->setFocus(Qt::OtherFocusReason);
+}
+
+// The keys the button does not take stop here.
+void TutorialController::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+bool TutorialController::focusNextPrevChild(bool) { return true; }
 
 void TutorialController::paintEvent(QPaintEvent*)
 {

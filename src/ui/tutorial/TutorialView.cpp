@@ -4,6 +4,7 @@
 
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +59,8 @@ ControlButton* makeArrow(const QString& title, const QString& accessible, Qt::Al
     button->setTitleFont(font);
     button->setTitleAlignment(alignment | Qt::AlignVCenter);
     button->setAccessibleName(accessible);
+    // The card itself holds the focus: its arrows are the Left and Right keys.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 }  // namespace
@@ -134,6 +138,7 @@ TutorialView::TutorialView(std::shared_ptr<TutorialCard> card, QWidget* parent)
 {
     setObjectName(QStringLiteral("tutorialView"));
     setAccessibleName(QStringLiteral("Tip"));
+    setFocusPolicy(Qt::StrongFocus);
     QWidget::hide();
 
     m_label = new TutorialLabel(this);
@@ -181,6 +186,7 @@ void TutorialView::paintEvent(QPaintEvent*)
         p.setPen(QPen(GameUI::tutorialBorderColor(), border));
         p.drawPath(path);
     }
+    if (FocusRing::shows(this)) FocusRing::paint(p, QRectF(rect()), radius);
 }
 
 // --- Text --------------------------------------------------------------------------------------
@@ -416,6 +422,67 @@ void TutorialView::handleTap()
     if (m_currentCallout) UIViewCorvel::setAlpha(m_currentCallout, expanding ? 1 : 0);
     m_small = !m_small;
     relayout(true);
+    if (m_small) giveFocusBack();
+    else takeFocus();
+}
+
+// --- Keys --------------------------------------------------------------------------------------
+
+void TutorialView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_hiding && !m_small) takeFocus();
+}
+
+void TutorialView::takeFocus()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != this && !isAncestorOf(focused)) m_focusBefore = focused;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void TutorialView::giveFocusBack()
+{
+    if (!hasFocus()) return;
+    QWidget* before = m_focusBefore;
+    if (before && before->isVisible() && before->isEnabled() && before->window() == window()) before->setFocus(Qt::OtherFocusReason);
+    else if (parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TutorialView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+    if (m_small) {
+        // The " ? " opens again; other keys go on to the screen.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) handleTap();
+        else QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (key) {
+    case Qt::Key_Left:
+        previousCard();
+        break;
+    case Qt::Key_Right:
+        nextCard();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        handleTap();
+        break;
+    default:
+        // Keys meant for what lies behind do not reach it while the card is open.
+        break;
+    }
+}
+
+bool TutorialView::focusNextPrevChild(bool next)
+{
+    // Tab stays on an open card.
+    if (!m_small && hasFocus()) return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TutorialView::handlePan(PanPhase phase, const QPointF& translation)
@@ -482,6 +549,8 @@ void TutorialView::hide()
     if (m_hiding) return;
     m_hiding = true;
     if (m_currentCallout) delete m_currentCallout.data();
+    giveFocusBack();
+    setFocusPolicy(Qt::NoFocus);
     QPointer<TutorialView> self(this);
     UIViewCorvel::animate(
         this, kTutorialFade, GameUI::standardDuration() / 2, 0,

@@ -4,6 +4,10 @@
 // screen's margins, collapses to a " ? " tab when tapped and opens again on a second tap. When
 // its card names a screen element it draws a pointer line, a TutorialCallout, from its centre
 // to the element's. The screen's root view owns it; the engine only refers to it.
+//
+// While it is up and open the card takes the keys: it holds the focus (drawn as the theme's ring),
+// Left and Right turn its pages, Tab stays on it, and Return, Space or Escape fold it to " ? "
+// and give the focus back to the control that had it; Return or Space on the " ? " opens it again.
 #pragma once
 
 #include "ui/toolkit/AttributedString.h"
@@ -111,8 +115,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // Takes the focus from the control that has it, and gives it back.
+    void takeFocus();
+    void giveFocusBack();
     QSize contentSize() const;
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
@@ -135,4 +145,6 @@ private:
     QPointF m_lastDragAt;
     bool m_pressed = false;
     bool m_panning = false;
+    // The control that had the focus when the card took it.
+    QPointer<QWidget> m_focusBefore;
 };

@@ -1,0 +1,608 @@
+// What a window shows, checked against its widgets.
+#include "DrawingChecks.h"
+
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/ListCell.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace drawingchecks {
+
+// A tree of widgets the window shows: its own, or one shown through a graphics view's proxy
+// widget, with the map from the tree's coordinates to the window's pixels.
+struct Content {
+    QWidget* root = nullptr;
+    QTransform toWindow;
+    QPainter::RenderHints hints;
+};
+
+// Every tree the window shows, the window's own first.
+std::vector<Content> contentsOf(QWidget* window)
+{
+    std::vector<Content> contents{{window, QTransform(), QPainter::Antialiasing | QPainter::TextAntialiasing}};
+    for (QGraphicsView* view : window->findChildren<QGraphicsView*>()) {
+        if (!view->isVisible() || !view->scene()) continue;
+        const QPoint at = view->viewport()->mapTo(window, QPoint(0, 0));
+        for (QGraphicsItem* item : view->scene()->items()) {
+            auto* proxy = qgraphicsitem_cast<QGraphicsProxyWidget*>(item);
+            if (!proxy || !proxy->widget() || !proxy->isVisible()) continue;
+            contents.push_back({proxy->widget(),
+                                proxy->sceneTransform() * view->viewportTransform() * QTransform::fromTranslate(at.x(), at.y()),
+                                view->renderHints()});
+        }
+    }
+    return contents;
+}
+
+bool insideGraphicsView(QWidget* widget, QWidget* root)
+{
+    for (QWidget* at = widget; at && at != root; at = at->parentWidget())
+        if (qobject_cast<QGraphicsView*>(at)) return true;
+    return false;
+}
+
+// A visible widget of a tree, in the order the tree paints (a parent before its children, a
+// child before the siblings stacked above it).
+struct Placed {
+    QWidget* widget = nullptr;
+    const Content* content = nullptr;
+    QRect rect;   // the widget's rectangle in the tree's coordinates
+    QRect shown;  // the part of it its parents leave visible
+    int order = 0;
+    int lastDescendant = 0;  // the order of the last widget inside it
+    bool drawnAway = false;  // faded, faded out or moved by a transform, itself or a parent
+    bool faded = false;      // faded out altogether (it paints nothing)
+};
+
+double effectiveAlpha(const QWidget* widget, const QWidget* root)
+{
+    double alpha = 1;
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        alpha *= UIViewCorvel::alpha(at);
+        if (at == root) break;
+    }
+    return alpha;
+}
+
+bool transformed(const QWidget* widget, const QWidget* root)
+{
+    for (const QWidget* at = widget; at; at = at->parentWidget()) {
+        if (!UIViewCorvel::transform(at).isIdentity()) return true;
+        if (at == root) break;
+    }
+    return false;
+}
+
+class Inspection {
+public:
+    explicit Inspection(QWidget* window) : m_window(window)
+    {
+        m_contents = contentsOf(window);
+        for (const Content& content : m_contents) {
+            const auto first = int(m_placed.size());
+            place(content, content.root, QRect(QPoint(0, 0), content.root->size()));
+            m_ranges.push_back({first, int(m_placed.size())});
+        }
+        for (int i = 0; i < int(m_placed.size()); ++i) m_index.insert(m_placed[i].widget, i);
+    }
+
+    const std::vector<Placed>& placed() const { return m_placed; }
+    const Placed* find(QWidget* widget) const
+    {
+        const auto it = m_index.constFind(widget);
+        return it == m_index.constEnd() ? nullptr : &m_placed[*it];
+    }
+
+    // The window's pixels as the platform has them, once what waits to be painted is.
+    const QImage& shot()
+    {
+        if (!m_shot.isNull()) return m_shot;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QImage shot;
+        if (QScreen* screen = m_window->screen()) shot = screen->grabWindow(m_window->winId()).toImage();
+        if (shot.size() != m_window->size()) shot = m_window->grab().toImage();
+        m_shot = shot.convertToFormat(QImage::Format_ARGB32);
+        return m_shot;
+    }
+
+    // The window pixels a placed widget's visible part falls on.
+    QRect pixelsOf(const Placed& p) const
+    {
+        return p.content->toWindow.mapRect(QRectF(p.shown)).toAlignedRect() & QRect(QPoint(0, 0), m_window->size());
+    }
+
+    // The widget (with what is inside it) rendered on its own at the place and scale the window
+    // shows it, over its window pixels (or only the part of them within `within`); transparent
+    // where it paints nothing.
+    QImage render(const Placed& p, const QRect& within, bool children = true) const
+    {
+        const QRect pixels = pixelsOf(p);
+        QImage image(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const QTransform toImage = QTransform::fromTranslate(p.rect.x(), p.rect.y()) * p.content->toWindow *
+                                   QTransform::fromTranslate(-pixels.x(), -pixels.y());
+        QRect source = p.shown.translated(-p.rect.topLeft());
+        if (within != pixels)
+            source &= toImage.inverted().mapRect(QRectF(within.translated(-pixels.topLeft()))).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!pixels.isEmpty() && !source.isEmpty()) {
+            QPainter painter(&image);
+            painter.setRenderHints(p.content->hints);
+            painter.setTransform(toImage);
+            // Without the window's background: a widget that fills nothing shows what lies beneath.
+            p.widget->render(&painter, source.topLeft(), QRegion(source), children ? QWidget::DrawChildren : QWidget::RenderFlags());
+        }
+        return image.convertToFormat(QImage::Format_ARGB32);
+    }
+    const QImage& rendering(const Placed& p)
+    {
+        auto it = m_renderings.find(p.widget);
+        if (it != m_renderings.end()) return *it;
+        return *m_renderings.insert(p.widget, render(p, pixelsOf(p)));
+    }
+
+    // Says that what `layer` paints over these window pixels will be asked for (a layer is
+    // rendered once, over what is asked of it).
+    void require(const Placed& layer, const QRect& pixels) { m_required[layer.widget] |= pixels & pixelsOf(layer); }
+
+    // The widgets stacked above `p` that overlap it: the later siblings of `p` and of each of
+    // its parents, and everything inside them. Each paints its own part (a widget rendered with
+    // its children through a scaled painter does not always place them where they are).
+    std::vector<const Placed*> above(const Placed& p) const
+    {
+        std::vector<const Placed*> result;
+        const int end = rangeOf(p).second;
+        for (int i = p.lastDescendant + 1; i < end; ++i) {
+            const Placed& other = m_placed[i];
+            if (!other.faded && !transformed(other.widget, other.content->root) && other.shown.intersects(p.shown))
+                result.push_back(&other);
+        }
+        return result;
+    }
+
+    // Whether `layer` is a layer over the whole tree that paints at `point` (tree coordinates)
+    // by itself: a backdrop that takes what is beneath out of play.
+    bool dimsAt(const Placed& layer, QPoint point)
+    {
+        if (layer.shown != QRect(QPoint(0, 0), layer.content->root->size())) return false;
+        const Mask& mask = maskOf(layer, false);
+        const QPoint at = layer.content->toWindow.map(QPointF(point)).toPoint();
+        return mask.pixels.contains(at) &&
+               mask.bits[size_t(at.y() - mask.pixels.y()) * size_t(mask.pixels.width()) + size_t(at.x() - mask.pixels.x())];
+    }
+
+    // Marks the window pixels of `p` that `layer` paints (beyond a trace of alpha); with
+    // `spread`, also the pixels next to them: at a scale other than 1 the edge of a layer blends
+    // into its neighbours' pixels in the window.
+    void markPainted(const Placed& p, const Placed& layer, std::vector<char>* painted, bool spread = false)
+    {
+        const QRect pixels = pixelsOf(p);
+        const Mask& mask = maskOf(layer, spread);
+        const QRect both = pixels & mask.pixels;
+        for (int y = both.top(); y <= both.bottom(); ++y) {
+            const char* from = mask.bits.data() + size_t(y - mask.pixels.y()) * size_t(mask.pixels.width()) + size_t(both.left() - mask.pixels.x());
+            char* to = painted->data() + size_t(y - pixels.y()) * size_t(pixels.width()) + size_t(both.left() - pixels.x());
+            for (int x = 0; x < both.width(); ++x) to[x] |= from[x];
+        }
+    }
+
+private:
+    // The window pixels a layer paints, as one byte each, over its pixels (one more each way
+    // when spread).
+    struct Mask {
+        QRect pixels;
+        std::vector<char> bits;
+    };
+    const Mask& maskOf(const Placed& layer, bool spread)
+    {
+        QHash<QWidget*, Mask>& masks = spread ? m_spreadMasks : m_masks;
+        auto it = masks.find(layer.widget);
+        if (it != masks.end()) return *it;
+        const QRect own = pixelsOf(layer);
+        const QImage image = render(layer, m_required.value(layer.widget, own), false);
+        const int margin = spread ? 1 : 0;
+        Mask mask;
+        mask.pixels = own.adjusted(-margin, -margin, margin, margin);
+        mask.bits.assign(size_t(mask.pixels.width()) * size_t(mask.pixels.height()), 0);
+        for (int y = 0; y < own.height() && y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < own.width() && x < image.width(); ++x) {
+                if (qAlpha(line[x]) <= 8) continue;
+                for (int dy = 0; dy <= 2 * margin; ++dy)
+                    for (int dx = 0; dx <= 2 * margin; ++dx)
+                        mask.bits[size_t(y + dy) * size_t(mask.pixels.width()) + size_t(x + dx)] = 1;
+            }
+        }
+        return *masks.insert(layer.widget, std::move(mask));
+    }
+
+    void place(const Content& content, QWidget* widget, QRect clip)
+    {
+        Placed p;
+        p.widget = widget;
+        p.content = &content;
+        p.rect = QRect(widget == content.root ? QPoint(0, 0) : widget->mapTo(content.root, QPoint(0, 0)), widget->size());
+        p.shown = p.rect & clip;
+        p.order = int(m_placed.size());
+        const double alpha = effectiveAlpha(widget, content.root);
+        p.faded = alpha < 0.004;
+        p.drawnAway = alpha < 0.996 || transformed(widget, content.root);
+        m_placed.push_back(p);
+        const int at = p.order;
+        for (QObject* child : widget->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (!w || w->isWindow() || w->isHidden()) continue;
+            if (qobject_cast<QGraphicsView*>(w)) continue;  // what a view shows is a tree of its own
+            place(content, w, m_placed[at].shown);
+        }
+        m_placed[at].lastDescendant = int(m_placed.size()) - 1;
+    }
+
+    std::pair<int, int> rangeOf(const Placed& p) const
+    {
+        for (const auto& range : m_ranges)
+            if (p.order >= range.first && p.order < range.second) return range;
+        return {0, int(m_placed.size())};
+    }
+
+    QWidget* m_window;
+    std::vector<Content> m_contents;
+    std::vector<Placed> m_placed;
+    std::vector<std::pair<int, int>> m_ranges;
+    QHash<QWidget*, int> m_index;
+    QHash<QWidget*, QImage> m_renderings;
+    QHash<QWidget*, QRect> m_required;
+    QHash<QWidget*, Mask> m_masks;
+    QHash<QWidget*, Mask> m_spreadMasks;
+    QImage m_shot;
+};
+
+// --- Describing a widget ----------------------------------------------------------------------
+
+QString textOf(QWidget* widget)
+{
+    if (auto* button = qobject_cast<ControlButton*>(widget)) return button->currentTitle();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    return QString();
+}
+
+QString describe(const Placed& p)
+{
+    QString text = textOf(p.widget).simplified();
+    if (text.size() > 40) text = text.left(39) + QChar(0x2026);
+    QString name = QString::fromLatin1(p.widget->metaObject()->className());
+    if (!p.widget->objectName().isEmpty()) name += QStringLiteral(" %1").arg(p.widget->objectName());
+    if (!text.isEmpty()) name += QStringLiteral(" \"%1\"").arg(text);
+    return QStringLiteral("%1 at (%2,%3 %4x%5)").arg(name).arg(p.rect.x()).arg(p.rect.y()).arg(p.rect.width()).arg(p.rect.height());
+}
+
+// --- Which widgets each check looks at ---------------------------------------------------------
+
+bool isControl(QWidget* w)
+{
+    if (qobject_cast<QScrollBar*>(w)) return false;
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+bool isText(QWidget* w) { return qobject_cast<QLabel*>(w) || qobject_cast<QTextEdit*>(w); }
+
+bool takesNoClicks(QWidget* w, QWidget* root)
+{
+    for (QWidget* at = w; at; at = at->parentWidget()) {
+        if (at->testAttribute(Qt::WA_TransparentForMouseEvents)) return true;
+        if (at == root) break;
+    }
+    return false;
+}
+
+}  // namespace drawingchecks
+
+using namespace drawingchecks;
+
+// --- (a) Drawn where it is ---------------------------------------------------------------------
+
+// The pixels compared: those the widget paints opaque, whose colour in the window does not depend
+// on what lies beneath (the edges of letters blend differently onto the window than onto a
+// transparent picture).
+constexpr int kOpaque = 250;
+
+QStringList MisdrawnWidgets(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    const QImage& shot = inspection.shot();
+    // The widgets compared, and what the widgets above them paint there.
+    std::vector<const Placed*> compared;
+    for (const Placed& p : inspection.placed()) {
+        const bool leaf = p.lastDescendant == p.order;
+        if (p.widget == p.content->root || p.drawnAway || p.shown.isEmpty()) continue;
+        if (!leaf && !isControl(p.widget) && !isText(p.widget)) continue;
+        if (insideGraphicsView(p.widget, p.content->root) || inspection.pixelsOf(p).isEmpty()) continue;
+        compared.push_back(&p);
+        for (const Placed* layer : inspection.above(p)) inspection.require(*layer, inspection.pixelsOf(p).adjusted(-1, -1, 1, 1));
+    }
+    for (const Placed* compare : compared) {
+        const Placed& p = *compare;
+        const QRect pixels = inspection.pixelsOf(p);
+        std::vector<char> covered(size_t(pixels.width()) * size_t(pixels.height()), 0);
+        for (const Placed* layer : inspection.above(p)) inspection.markPainted(p, *layer, &covered, true);
+        const QImage& own = inspection.rendering(p);
+
+        // Region by region: the mean difference over the pixels the widget paints opaque.
+        const int columns = (pixels.width() + kDrawnRegionSize - 1) / kDrawnRegionSize;
+        const int rows = (pixels.height() + kDrawnRegionSize - 1) / kDrawnRegionSize;
+        std::vector<long> sum(size_t(columns) * size_t(rows), 0);
+        std::vector<int> count(size_t(columns) * size_t(rows), 0);
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* mine = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+            const auto* seen = reinterpret_cast<const QRgb*>(shot.constScanLine(y + pixels.y())) + pixels.x();
+            for (int x = 0; x < pixels.width(); ++x) {
+                if (qAlpha(mine[x]) < kOpaque || covered[size_t(y) * size_t(pixels.width()) + size_t(x)]) continue;
+                const int d = std::max({std::abs(qRed(mine[x]) - qRed(seen[x])), std::abs(qGreen(mine[x]) - qGreen(seen[x])),
+                                        std::abs(qBlue(mine[x]) - qBlue(seen[x]))});
+                const size_t cell = size_t(y / kDrawnRegionSize) * size_t(columns) + size_t(x / kDrawnRegionSize);
+                sum[cell] += d;
+                ++count[cell];
+            }
+        }
+        int regions = 0, differing = 0, worst = 0;
+        // A region needs a few pixels of the widget's own to say anything (a thin stroke of a
+        // letter is enough).
+        const int enough = 3;
+        for (size_t cell = 0; cell < sum.size(); ++cell) {
+            if (count[cell] < enough) continue;
+            ++regions;
+            const int mean = int(sum[cell] / count[cell]);
+            worst = std::max(worst, mean);
+            if (mean > kDrawnTolerance) ++differing;
+        }
+        if (differing > 0)
+            faults << QStringLiteral("%1: %2 of %3 regions drawn differently in the window (mean difference up to %4)")
+                          .arg(describe(p)).arg(differing).arg(regions).arg(worst);
+    }
+    return faults;
+}
+
+// --- (b) Cut texts ----------------------------------------------------------------------------
+
+namespace drawingchecks {
+
+// The part of the widget its parents leave visible, scrolling aside: clipping stops at the
+// viewport of a scroll area, inside which content is cut by scrolling on purpose.
+QRectF textClip(const Placed& p)
+{
+    QRectF clip = p.rect;
+    for (QWidget* at = p.widget->parentWidget(); at; at = at->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget()); area && area->viewport() == at) break;
+        const QPoint origin = at == p.content->root ? QPoint(0, 0) : at->mapTo(p.content->root, QPoint(0, 0));
+        clip &= QRectF(origin, at->size());
+        if (at == p.content->root) break;
+    }
+    return clip;
+}
+
+// The rectangle of `size` placed in `area` by `alignment`.
+QRectF aligned(const QSizeF& size, const QRectF& area, Qt::Alignment alignment)
+{
+    double x = area.left(), y = area.top();
+    if (alignment & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
+    else if (alignment & Qt::AlignRight) x += area.width() - size.width();
+    if (alignment & Qt::AlignVCenter) y += (area.height() - size.height()) / 2;
+    else if (alignment & Qt::AlignBottom) y += area.height() - size.height();
+    return QRectF(QPointF(x, y), size);
+}
+
+// What a label's text needs and the area its widget gives it, in the label's coordinates.
+void labelText(QLabel* label, QSizeF* need, QRectF* area)
+{
+    QRect cr = label->contentsRect();
+    const int margin = label->margin();
+    cr.adjust(margin, margin, -margin, -margin);
+    if (label->indent() > 0) {
+        if (label->alignment() & Qt::AlignLeft) cr.setLeft(cr.left() + label->indent());
+        if (label->alignment() & Qt::AlignRight) cr.setRight(cr.right() - label->indent());
+        if (label->alignment() & Qt::AlignTop) cr.setTop(cr.top() + label->indent());
+        if (label->alignment() & Qt::AlignBottom) cr.setBottom(cr.bottom() - label->indent());
+    }
+    *area = cr;
+    const double wrap = label->wordWrap() ? cr.width() : -1;
+    if (auto* standard = qobject_cast<StandardLabel*>(label)) {
+        if (const std::optional<AttributedString> attributed = standard->attributedText()) {
+            *need = attributed->size(label->font(), wrap);
+            return;
+        }
+    }
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        if (wrap >= 0) {
+            document.setTextWidth(wrap);
+            *need = document.size();
+        } else {
+            *need = QSizeF(document.idealWidth(), document.size().height());
+        }
+        return;
+    }
+    const int flags = int(label->alignment()) | Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    *need = QFontMetrics(label->font()).boundingRect(cr.x(), cr.y(), std::max(1, cr.width()), 2000, flags, label->text()).size();
+}
+
+// A line for a text that needs `need` in `area` (widget coordinates) and is shown within `clip`
+// (tree coordinates); empty when it fits. A pixel of slack each way takes in rounding.
+QString cutText(const Placed& p, const QString& what, const QSizeF& need, const QRectF& area, Qt::Alignment alignment)
+{
+    const double slack = 1.0;
+    if (need.width() > area.width() + slack || need.height() > area.height() + slack)
+        return QStringLiteral("%1: %2 needs %3x%4 but has %5x%6")
+            .arg(describe(p), what).arg(std::ceil(need.width())).arg(std::ceil(need.height()))
+            .arg(area.width()).arg(area.height());
+    const QRectF drawn = aligned(need, area, alignment).translated(p.rect.topLeft());
+    const QRectF clip = textClip(p);
+    if (!clip.adjusted(-slack, -slack, slack, slack).contains(drawn))
+        return QStringLiteral("%1: %2 reaches outside the visible part of its widget (%3,%4 %5x%6 of %7,%8 %9x%10)")
+            .arg(describe(p), what)
+            .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+            .arg(clip.x()).arg(clip.y()).arg(clip.width()).arg(clip.height());
+    return QString();
+}
+
+void cutItems(const Placed& p, QAbstractItemView* view, QStringList* faults)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model) return;
+    const QRect visible = view->viewport()->rect();
+    const auto check = [&](const QModelIndex& index) {
+        QRect rect = view->visualRect(index);
+        if (!rect.intersects(visible) || view->indexWidget(index)) return;
+        rect.setRight(std::min(rect.right(), visible.right()));
+        const QVariant cellData = index.data(CellRole);
+        double need = 0;
+        double has = rect.width();
+        QString text;
+        if (cellData.canConvert<ListCell>() && cellData.isValid()) {
+            const ListCell cell = cellData.value<ListCell>();
+            text = cell.mainText;
+            need = ListCellDelegate::widthToShow(cell, rect.height());
+        } else {
+            text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) return;
+            QStyleOptionViewItem option;
+            option.initFrom(view);
+            option.rect = rect;
+            const QVariant font = index.data(Qt::FontRole);
+            option.font = font.isValid() ? font.value<QFont>() : view->font();
+            option.fontMetrics = QFontMetrics(option.font);
+            option.features |= QStyleOptionViewItem::HasDisplay;
+            option.text = text;
+            if (index.data(Qt::DecorationRole).isValid()) {
+                option.features |= QStyleOptionViewItem::HasDecoration;
+                option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
+            }
+            const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+            need = option.fontMetrics.horizontalAdvance(text);
+            has = textRect.width();
+        }
+        if (need > has + 1)
+            *faults << QStringLiteral("%1: item \"%2\" needs %3 wide but has %4").arg(describe(p), text.left(40)).arg(std::ceil(need)).arg(has);
+    };
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
+            check(model->index(row, column, view->rootIndex()));
+}
+
+}  // namespace drawingchecks
+
+QStringList CutTexts(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    for (const Placed& p : inspection.placed()) {
+        if (p.faded || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
+        QString fault;
+        if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
+            if (button->currentTitle().isEmpty()) continue;
+            // The title's frame is as wide as the button lets it be (an elided title is narrower
+            // than it needs); the part of it inside the button is what shows.
+            const QSizeF need = button->titleTextSize();
+            const QRectF area = button->titleRect() & QRectF(button->rect());
+            fault = cutText(p, QStringLiteral("the title"), need, area, Qt::AlignLeft | Qt::AlignTop);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(p.widget)) {
+            if (button->text().isEmpty()) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            QStyle::SubElement element = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QCheckBox*>(button)) element = QStyle::SE_CheckBoxContents;
+            else if (qobject_cast<QRadioButton*>(button)) element = QStyle::SE_RadioButtonContents;
+            const QRect contents = button->style()->subElementRect(element, &option, button);
+            const QSize need = QFontMetrics(button->font()).size(Qt::TextShowMnemonic, button->text());
+            fault = cutText(p, QStringLiteral("the text"), need, contents, Qt::AlignCenter);
+        } else if (auto* label = qobject_cast<QLabel*>(p.widget)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            QSizeF need;
+            QRectF area;
+            labelText(label, &need, &area);
+            fault = cutText(p, QStringLiteral("the text"), need, area, label->alignment());
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(p.widget)) {
+            cutItems(p, view, &faults);
+        }
+        if (!fault.isEmpty()) faults << fault;
+    }
+    return faults;
+}
+
+// --- (c) Covered controls ---------------------------------------------------------------------
+
+QStringList CoveredControls(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    std::vector<const Placed*> controls;
+    for (const Placed& p : inspection.placed()) {
+        if (!isControl(p.widget) || !p.widget->isEnabled() || p.drawnAway || p.shown.isEmpty()) continue;
+        if (insideGraphicsView(p.widget, p.content->root) || takesNoClicks(p.widget, p.content->root)) continue;
+        controls.push_back(&p);
+        for (const Placed* layer : inspection.above(p)) inspection.require(*layer, inspection.pixelsOf(p));
+    }
+    for (const Placed* control : controls) {
+        const Placed& p = *control;
+        const QPoint middle = p.shown.center();
+        const std::vector<const Placed*> layers = inspection.above(p);
+        // Beneath a backdrop over the whole window: out of play on purpose.
+        if (std::any_of(layers.begin(), layers.end(), [&](const Placed* layer) { return inspection.dimsAt(*layer, middle); }))
+            continue;
+        QWidget* hit = p.content->root->childAt(middle);
+        if (hit != p.widget && !p.widget->isAncestorOf(hit)) {
+            const Placed* over = hit ? inspection.find(hit) : nullptr;
+            faults << QStringLiteral("%1 lies under %2: a click at its middle reaches that")
+                          .arg(describe(p), over ? describe(*over) : QStringLiteral("nothing"));
+            continue;
+        }
+        const QRect pixels = inspection.pixelsOf(p);
+        if (pixels.isEmpty()) continue;
+        std::vector<char> painted(size_t(pixels.width()) * size_t(pixels.height()), 0);
+        for (const Placed* layer : layers) inspection.markPainted(p, *layer, &painted);
+        const auto over = std::count(painted.begin(), painted.end(), char(1));
+        if (over * 4 > qint64(painted.size()))
+            faults << QStringLiteral("%1 is painted over: %2% of it lies under widgets stacked above it")
+                          .arg(describe(p)).arg(over * 100 / qint64(painted.size()));
+    }
+    return faults;
+}
+
+QStringList DrawingFaults(QWidget* window)
+{
+    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window);
+}

@@ -1,0 +1,40 @@
+// What a window shows, checked against its widgets, for tests that look at the game as a person
+// sees it. Each check takes the top-level window (the application window, or any window a test
+// builds) and looks at every widget in it, the widgets shown through a scaling view's proxy
+// included, and returns one line per fault (empty when there is none):
+//
+// - MisdrawnWidgets: every visible control and text is drawn where its widget is. The window's
+//   own pixels (the platform's grab of the window, once what waits to be painted is) are compared with each
+//   widget's own rendering, made at the place and scale at which the window shows it, region by
+//   region: square regions of kDrawnRegionSize window pixels, over the pixels the widget paints
+//   opaque and no widget stacked above it paints (nor its edge: a pixel's margin); a region with
+//   at least three such pixels differs when they differ on average by more than kDrawnTolerance
+//   (of 255, in the colour channel that differs most). A text drawn in the colour of what lies
+//   beneath its place cannot be told from its absence.
+// - CutTexts: no visible label, button title or list item has more text than its rectangle
+//   shows: wider or taller than the space its widget gives it (an elided title counts), or
+//   reaching outside the part of the widget its parents leave visible (scrolling aside).
+// - CoveredControls: no visible, enabled control lies under another visible widget: a click at
+//   its middle reaches it, and widgets stacked above it paint over at most a quarter of it. A
+//   layer over the whole window that dims it (a modal backdrop) takes the controls beneath out
+//   of play on purpose: they are not covered.
+//
+// Views faded out, faded part way or moved by a transform (UIViewCorvel) are drawn away from
+// their place on purpose and are left out. The helper processes no events but the window's
+// pending paints: settle the window first (SettleEventsAndAnimations). A widget is seen by
+// the checks where it lies inside the window, so a window of its own (a top-level dialog)
+// is checked on its own.
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+inline constexpr int kDrawnRegionSize = 8;
+inline constexpr int kDrawnTolerance = 24;
+
+QStringList MisdrawnWidgets(QWidget* window);
+QStringList CutTexts(QWidget* window);
+QStringList CoveredControls(QWidget* window);
+// All three.
+QStringList DrawingFaults(QWidget* window);

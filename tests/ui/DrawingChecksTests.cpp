@@ -1,0 +1,236 @@
+// The checks of what a window shows (DrawingChecks.h) on a small window built like the game's:
+// a root of 320x240 points in the scaling view, in a window of 400x300 (a scale of about 1.25), holding a
+// panel with a label, a button and a list. Each fault is made on purpose and must be named by
+// its check, and only by it; the window as built has none.
+#include "DrawingChecks.h"
+#include "UiHarness.h"
+
+#include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QGraphicsEffect>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Draws what it is set on moved by an offset: a view painted away from where it is.
+class OffsetEffect : public QGraphicsEffect {
+public:
+    explicit OffsetEffect(QPoint by) : m_by(by) {}
+    QRectF boundingRectFor(const QRectF& rect) const override { return rect | rect.translated(m_by); }
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        painter->save();
+        painter->translate(m_by);
+        drawSource(painter);
+        painter->restore();
+    }
+
+private:
+    QPoint m_by;
+};
+
+QWidget* filled(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+bool names(const QStringList& faults, const QString& what)
+{
+    return std::any_of(faults.begin(), faults.end(), [&](const QString& line) { return line.contains(what); });
+}
+
+std::string lines(const QStringList& faults) { return faults.join(QLatin1Char('\n')).toStdString(); }
+
+class DrawingChecksTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        root = filled(new QWidget, QColor(0x40, 0x60, 0x90));
+        root->resize(320, 240);
+        panel = filled(new QWidget(root), QColor(0xE8, 0xDC, 0xC0));
+        panel->setGeometry(60, 40, 200, 150);
+        label = new QLabel(QStringLiteral("Harvest"), panel);
+        label->setFont(FontBook::fontWithName(GameUI::bodyFontName(), 16));
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, QColor(0x20, 0x18, 0x10));
+        label->setPalette(text);
+        label->setGeometry(10, 10, 120, 24);
+        button = new ControlButton(panel);
+        button->setTitle(QStringLiteral("PROCEED"), ControlButton::Normal);
+        button->setTitleColor(QColor(0x80, 0x10, 0x10), ControlButton::Normal);
+        button->setTitleFont(FontBook::fontWithName(GameUI::boldFontName(), 16));
+        button->setGeometry(10, 50, 120, 32);
+        list = new QListWidget(panel);
+        list->addItems({QStringLiteral("Riders"), QStringLiteral("Wheels")});
+        list->setGeometry(10, 90, 120, 50);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new ScaledGameView(root, window.get());
+        layout->addWidget(view);
+        window->resize(400, 300);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        SettleEventsAndAnimations();
+        ASSERT_GT(view->scale(), 1.2) << "not at scale 1";
+    }
+    void TearDown() override
+    {
+        window.reset();
+        UiTest::TearDown();
+    }
+
+public:  // the cases below reach the window's widgets
+    std::unique_ptr<QWidget> window;
+    ScaledGameView* view = nullptr;
+    QWidget* root = nullptr;
+    QWidget* panel = nullptr;
+    QLabel* label = nullptr;
+    ControlButton* button = nullptr;
+    QListWidget* list = nullptr;
+};
+
+TEST_F(DrawingChecksTest, TheWindowAsBuiltHasNoFault)
+{
+    EXPECT_TRUE(DrawingFaults(window.get()).isEmpty()) << lines(DrawingFaults(window.get()));
+    // Resized to another scale, and shown without a scaling view at all.
+    window->resize(560, 420);
+    SettleEventsAndAnimations();
+    EXPECT_GT(view->scale(), 1.7);
+    EXPECT_TRUE(DrawingFaults(window.get()).isEmpty()) << lines(DrawingFaults(window.get()));
+    auto plain = std::unique_ptr<QWidget>(filled(new QWidget, Qt::black));
+    panel->setParent(plain.get());
+    window.reset();  // the scaling view's proxy takes the root with it
+    panel->move(20, 20);
+    plain->resize(260, 220);
+    plain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plain.get()));
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(DrawingFaults(plain.get()).isEmpty()) << lines(DrawingFaults(plain.get()));
+}
+
+// The fault the game's window once had: a view whose parent is painted away from where it is.
+// The clicks still reach the widgets where they are, and their texts fit: only the first check
+// sees it, and it names every control and text of the panel.
+TEST_F(DrawingChecksTest, AViewPaintedAtAnOffsetIsMisdrawn)
+{
+    panel->setGraphicsEffect(new OffsetEffect(panel->pos()));
+    SettleEventsAndAnimations();
+    const QStringList faults = MisdrawnWidgets(window.get());
+    EXPECT_TRUE(names(faults, QStringLiteral("\"Harvest\""))) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("\"PROCEED\""))) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("QListWidget"))) << lines(faults);
+    EXPECT_TRUE(CutTexts(window.get()).isEmpty());
+    EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
+
+    // A few pixels are enough.
+    panel->setGraphicsEffect(new OffsetEffect(QPoint(4, 0)));
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(names(MisdrawnWidgets(window.get()), QStringLiteral("\"Harvest\""))) << lines(MisdrawnWidgets(window.get()));
+}
+
+TEST_F(DrawingChecksTest, TextThatDoesNotFitIsCut)
+{
+    struct Case {
+        const char* fault;
+        std::function<void(DrawingChecksTest&)> make;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a label narrower than its line",
+         [](DrawingChecksTest& t) { t.label->setText(QStringLiteral("The harvest is gathered in")); }, "QLabel \"The harvest"},
+        {"a wrapped label shorter than its lines",
+         [](DrawingChecksTest& t) {
+             t.label->setWordWrap(true);
+             t.label->setText(QStringLiteral("The harvest is gathered in before the frost"));
+         },
+         "QLabel \"The harvest"},
+        {"a label half outside its panel",
+         [](DrawingChecksTest& t) { t.label->move(170, 10); }, "reaches outside"},
+        {"a button's title elided",
+         [](DrawingChecksTest& t) { t.button->setTitle(QStringLiteral("PROCEED TO THE SACRED TIME"), ControlButton::Normal); },
+         "ControlButton \"PROCEED TO THE SACRED TIME\""},
+        {"a button's title taller than the button",
+         [](DrawingChecksTest& t) { t.button->resize(120, 10); }, "ControlButton \"PROCEED\""},
+        {"a list item wider than its row",
+         [](DrawingChecksTest& t) { t.list->addItem(QStringLiteral("The Riders of the Long Valley")); }, "item \"The Riders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(CutTexts(window.get()).isEmpty());
+        c.make(*this);
+        SettleEventsAndAnimations();
+        const QStringList faults = CutTexts(window.get());
+        EXPECT_EQ(faults.size(), 1) << lines(faults);
+        EXPECT_TRUE(names(faults, QString::fromUtf8(c.named))) << lines(faults);
+        // Put back as built.
+        label->setWordWrap(false);
+        label->setText(QStringLiteral("Harvest"));
+        label->move(10, 10);
+        button->setTitle(QStringLiteral("PROCEED"), ControlButton::Normal);
+        button->resize(120, 32);
+        while (list->count() > 2) delete list->takeItem(2);
+    }
+}
+
+TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
+{
+    // A widget that paints nothing but takes the clicks: the button looks live and is dead.
+    auto* glass = new QWidget(panel);
+    glass->setGeometry(0, 40, 200, 50);
+    glass->show();
+    SettleEventsAndAnimations();
+    QStringList faults = CoveredControls(window.get());
+    ASSERT_EQ(faults.size(), 1) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("\"PROCEED\" at (70,90 120x32) lies under QWidget"))) << lines(faults);
+    EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << "the button is drawn where it is";
+    delete glass;
+
+    // A card painted over most of the button, which lets the clicks through: covered all the same.
+    auto* card = filled(new QWidget(panel), Qt::darkGreen);
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->setGeometry(0, 45, 100, 40);
+    card->show();
+    SettleEventsAndAnimations();
+    faults = CoveredControls(window.get());
+    ASSERT_EQ(faults.size(), 1) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("\"PROCEED\" at (70,90 120x32) is painted over"))) << lines(faults);
+    EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << "what lies beneath is not compared: " << lines(MisdrawnWidgets(window.get()));
+    delete card;
+
+    // A caption over a corner of it, letting the clicks through, covers nothing.
+    auto* caption = new QLabel(QStringLiteral("new"), panel);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->setGeometry(100, 45, 30, 16);
+    caption->show();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
+
+    // A backdrop over the whole window dims the panel: its controls are out of play on purpose.
+    auto* backdrop = filled(new QWidget(root), QColor(0, 0, 0, 128));
+    backdrop->setGeometry(root->rect());
+    backdrop->show();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
+    EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// Playing by keys: every control that takes the keyboard focus draws it in the theme, Return
+// presses the focused button, and each screen and dialog gives the focus to its default action.
+#include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "game/Game.h"
+#include "ui/screens/ManagementMenuController.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/dialogs/ManagementDialogController.h"
+#include "ui/tutorial/TutorialCard.h"
+#include "ui/tutorial/TutorialView.h"
+#include "ui/toolkit/BaseDataSource.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/PageLists.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/SegmentHolder.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class Words : public BaseDataSource {
+public:
+    Words(const QStringList& words, QAbstractItemView* table) : BaseDataSource(QStringLiteral("ListCell")), m_words(words)
+    {
+        cooperateWithTableView(table);
+    }
+    int numberOfRows() const override { return int(m_words.size()); }
+    void fillCell(int row, ListCell& cell) const override { cell.mainText = m_words.value(row); }
+
+private:
+    QStringList m_words;
+};
+
+// A window of the device profile's size on the vellum's colour, active, so that focus shows.
+struct KeyWindow : QWidget {
+    KeyWindow()
+    {
+        setFixedSize(DeviceProfile::current().screenSize.toSize());
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, GameUI::sagaBackgroundColor());
+        setPalette(palette);
+    }
+    void showActive()
+    {
+        show();
+        QApplication::setActiveWindow(this);
+        activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(this));
+    }
+};
+
+class FocusTest : public UiTest, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        useLayout(GetParam());
+        Game::startUnitTest();
+    }
+    void TearDown() override
+    {
+        Game::reset();
+        UiTest::TearDown();
+    }
+};
+
+TEST_P(FocusTest, EveryFocusableToolkitControlDrawsItsFocus)
+{
+    KeyWindow window;
+    auto* column = new QVBoxLayout(&window);
+    auto* standard = new StandardButton(QStringLiteral("Standard"));
+    auto* bead = new BeadButton;
+    bead->setTitle(QStringLiteral("Bead"), ControlButton::Normal);
+    auto* small = new SmallBeadButton;
+    small->setTitle(QStringLiteral("Small"), ControlButton::Normal);
+    auto* close = new CloseBeadButton;
+    close->setTitle(QStringLiteral("Close"), ControlButton::Normal);
+    auto* checkbox = new Checkbox;
+    checkbox->setTitle(QStringLiteral("Send the herds"), ControlButton::Normal);
+    auto* chief = new ChiefCheckbox;
+    auto* radio = RadioButton::radioButtonWithTitle(QStringLiteral("Easy"), 1);
+    auto* leader = new LeaderButton;
+    QImage face(64, 64, QImage::Format_ARGB32_Premultiplied);
+    face.fill(QColor(0x80, 0x60, 0x40));
+    leader->setImage(face, ControlButton::Normal);
+    auto* holder = new SegmentHolder;
+    auto* segments = new QHBoxLayout(holder);
+    std::vector<SmallBeadButton*> parts;
+    for (const char* title : {"Clan", "Herds", "Magic"}) {
+        parts.push_back(new SmallBeadButton);
+        parts.back()->setTitle(QString::fromLatin1(title), ControlButton::Normal);
+        segments->addWidget(parts.back());
+    }
+    holder->setSegments(parts[0], parts[1], parts[2]);
+    auto* list = PageLists::makeList(nullptr, QStringLiteral("Words"));
+    Words words({QStringLiteral("Sea"), QStringLiteral("Fire"), QStringLiteral("Earth")}, list);
+    list->setFixedHeight(int(GameUI::listRowHeight() * 3));
+    auto* slider = new RSVhAccessibleSlider;
+    slider->setFloatMaximum(10);
+    slider->setFloatValue(4);
+    for (QWidget* w : std::initializer_list<QWidget*>{standard, bead, small, close, checkbox, chief, radio, leader, holder, list, slider})
+        column->addWidget(w, 0, Qt::AlignLeft);
+    window.showActive();
+
+    // Tab walks the whole chain; each control looks different with the focus than without it.
+    QStringList walked;
+    QWidget* first = nullptr;
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (focused == first) break;
+        if (!first) first = focused;
+        const QImage with = focused->grab().toImage();
+        focused->clearFocus();
+        QApplication::processEvents();
+        const QImage without = focused->grab().toImage();
+        const QString name = QString::fromLatin1(focused->metaObject()->className());
+        walked << name;
+        EXPECT_NE(with, without) << name.toStdString() << " draws no focus";
+        focused->setFocus(Qt::TabFocusReason);
+        if (step == 0) SaveScreenshot(&window, QStringLiteral("focus-first-%1").arg(DeviceProfile::current().name));
+    }
+    EXPECT_EQ(walked.size(), 13) << walked.join(QLatin1Char(' ')).toStdString();
+}
+
+// Return presses the focused button as Space does: a push button, a bead, a checkbox; neither
+// key reaches a button that takes no touches.
+TEST_P(FocusTest, ReturnPressesTheFocusedButtonAsSpaceDoes)
+{
+    KeyWindow window;
+    auto* column = new QVBoxLayout(&window);
+    auto* standard = new StandardButton(QStringLiteral("Standard"));
+    auto* bead = new BeadButton;
+    bead->setTitle(QStringLiteral("Bead"), ControlButton::Normal);
+    auto* checkbox = new Checkbox;
+    checkbox->setTitle(QStringLiteral("Send the herds"), ControlButton::Normal);
+    auto* unavailable = new StandardButton(QStringLiteral("Unavailable"));
+    unavailable->setAvailable(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{standard, bead, checkbox, unavailable}) column->addWidget(w);
+    window.showActive();
+
+    struct Case {
+        ControlButton* button;
+        int clicks;
+    };
+    for (const Case& c : {Case{standard, 1}, Case{bead, 1}, Case{checkbox, 1}, Case{unavailable, 0}}) {
+        QSignalSpy clicked(c.button, &QAbstractButton::clicked);
+        c.button->setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            clicked.clear();
+            QTest::keyClick(c.button, key);
+            EXPECT_EQ(clicked.size(), c.clicks) << c.button->text().toStdString() << " key " << key;
+        }
+    }
+    EXPECT_TRUE(checkbox->isSelected()) << "three presses, three flips";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FocusTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+// --- The game screen by keys -----------------------------------------------------------------
+
+class GameKeysTest : public GameScreenFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        GameScreenFixture::SetUp();
+        useLayout(GetParam());
+    }
+    GameScreenController* openActive()
+    {
+        open();
+        QApplication::setActiveWindow(screen.get());
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        settle();
+        return screen.get();
+    }
+    static void key(Qt::Key k)
+    {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), k);
+        settle();
+    }
+    static int current() { return GameController::sharedController().currentScreen(); }
+    // Opens a management screen as the player does: the side menu's tab, or on the phone the
+    // menu button and the menu screen's entry.
+    void openByMenu(int number)
+    {
+        if (GameUI::smallLayout()) {
+            QTest::mouseClick(screen->guidance()->menuButton(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(current(), screen_Menu);
+            auto* menu = installed<ManagementMenuController>();
+            ASSERT_NE(menu, nullptr);
+            QTest::mouseClick(menu->buttonForScreen(number), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(screen->sideMenu()->buttonForScreen(number), Qt::LeftButton);
+        }
+        settle();
+        ASSERT_EQ(current(), number);
+    }
+};
+
+// Escape backs out of a management screen to where the player came from: the phone's menu
+// screen, or on the tablet the screen the side menu left; on the phone a screen the turn brought
+// leads to the menu screen too.
+TEST_P(GameKeysTest, EscapeBacksOutOfAManagementScreenToWhereThePlayerCameFrom)
+{
+    startGame(31);
+    openActive();
+    ASSERT_EQ(current(), screen_Clan);
+    openByMenu(screen_Magic);
+    openByMenu(screen_Wealth);
+    key(Qt::Key_Escape);
+    if (GameUI::smallLayout()) {
+        EXPECT_EQ(current(), screen_Menu);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(current(), screen_Wealth) << "Escape on the menu screen closes it";
+    } else {
+        EXPECT_EQ(current(), screen_Magic);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(current(), screen_Clan);
+        key(Qt::Key_Escape);
+        EXPECT_EQ(current(), screen_Clan) << "nowhere further back";
+    }
+    screen->showManagementScreen(screen_War, false);
+    settle();
+    key(Qt::Key_Escape);
+    if (GameUI::smallLayout()) {
+        EXPECT_EQ(current(), screen_Menu);
+    }
+}
+
+// Each screen and dialog gives the focus to its default action when it comes in: a dialog's
+// action button, a management screen's first control; Return then presses it.
+TEST_P(GameKeysTest, ScreensAndDialogsFocusTheirDefaultAction)
+{
+    startGame(32);
+    openActive();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(screen->installedScreen()->isAncestorOf(focused)) << focused->metaObject()->className();
+    screen->showManagementScreen(screen_Warriors, false);
+    settle();
+    auto* dialog = installed<ManagementDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    if (dialog->actionButton()->isEnabled()) EXPECT_EQ(QApplication::focusWidget(), dialog->actionButton());
+    else EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(current(), screen_Clan) << "Escape cancels the dialog";
+    focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(screen->installedScreen()->isAncestorOf(focused)) << "the screen back takes the focus again";
+}
+
+// While a tip card is up and open it takes the keys: it holds the focus, Tab stays on it, Space
+// does not press the control behind, Right and Left turn its pages, and Escape folds it and gives
+// the focus back.
+TEST_P(GameKeysTest, AnOpenTipCardTakesTheKeysAndGivesThemBack)
+{
+    startGame(33);
+    openActive();
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    int presses = 0;
+    QObject guard;
+    if (auto* button = qobject_cast<QAbstractButton*>(before))
+        QObject::connect(button, &QAbstractButton::clicked, &guard, [&presses] { ++presses; });
+    const QVariantMap table{{QStringLiteral("id"), QStringLiteral("pages")},
+                            {QStringLiteral("trigger"), int(trigger_ShowNote)},
+                            {QStringLiteral("text"), QStringList{QStringLiteral("Page *one*."), QStringLiteral("Page two.")}},
+                            {QStringLiteral("position"), 0x12}};
+    QPointer<TutorialView> card = new TutorialView(std::make_shared<TutorialCard>(table));
+    card->showOppositeFrom(0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return card->isVisible(); }));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    const QImage focusedCard = card->grab().toImage();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card) << "Tab stays on the card";
+    key(Qt::Key_Space);
+    EXPECT_TRUE(card->isSmall()) << "Space folds the card";
+    EXPECT_EQ(QApplication::focusWidget(), before) << "and gives the focus back";
+    EXPECT_EQ(presses, 0) << "nothing behind the card was pressed";
+    key(Qt::Key_Tab);
+    for (int i = 0; i < 60 && QApplication::focusWidget() != card; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), card) << "the folded card is reached by Tab";
+    key(Qt::Key_Return);
+    EXPECT_FALSE(card->isSmall()) << "Return opens it again";
+    EXPECT_EQ(card->card()->textIndex(), 0);
+    key(Qt::Key_Right);
+    EXPECT_EQ(card->card()->textIndex(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(card->card()->textIndex(), 0);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(card->isSmall());
+    EXPECT_EQ(current(), screen_Clan) << "Escape on the card does not reach the screen";
+    EXPECT_NE(focusedCard, card->grab().toImage());
+    SaveScreenshot(screen.get(), QStringLiteral("keys-card-%1").arg(DeviceProfile::current().name));
+    if (card) card->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GameKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace
