@@ -390,13 +390,15 @@ protected:
         EXPECT_NE(chosen, nullptr) << "a clan to trade with";
         if (!chosen) return giveUp(dialog);
         const int target = chosen->index();
-        const auto before = game.queue().missionsOfType(type_TradeMission).size();
+        const int sentBefore = game.missionsSent();
         pressWithMouse(dialog->actionButton());
         settle();
-        const auto caravans = game.queue().missionsOfType(type_TradeMission);
-        EXPECT_EQ(caravans.size(), before + 1) << "one caravan";
-        if (!caravans.isEmpty()) {
-            EXPECT_EQ(std::dynamic_pointer_cast<TradeMission>(caravans.last())->clan(), target);
+        EXPECT_EQ(game.missionsSent(), sentBefore + 1) << "one caravan";
+        // Unless the winter turned it back at once, the caravan is on the way to the chosen clan.
+        for (const auto& mission : game.queue().missionsOfType(type_TradeMission)) {
+            if (mission->tag() == game.missionsSent()) {
+                EXPECT_EQ(std::dynamic_pointer_cast<TradeMission>(mission)->clan(), target);
+            }
         }
         return true;
     }

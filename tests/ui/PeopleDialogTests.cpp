@@ -440,7 +440,7 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
 {
     for (const bool withScene : {true, false}) {
         SCOPED_TRACE(withScene ? "with a scene" : "with a report");
-        Game& game = startGame(withScene ? 4816 : 4817);
+        Game& game = startGame(withScene ? 4818 : 4817);
         PlayerClan& us = *PlayerClan::playerClan();
         QList<SacrificeDecisions::EffectRow> rows;
         const int deity = deityWithBlessings(&rows);
