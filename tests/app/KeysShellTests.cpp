@@ -88,9 +88,7 @@ TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(shell()->installedScreen()->isAncestorOf(first)) << "the screen's default action has the focus";
     EXPECT_TRUE(drawsFocus(first));
-    QStringList errors;
-    for (const QString& line : log.lines())
-        if (line.startsWith(QStringLiteral("ERROR:"))) errors << line;
+    const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -760,9 +760,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     }
     EXPECT_NE(resumed.season(), season);
 
-    QStringList errors;
-    for (const QString& line : log.lines())
-        if (line.startsWith(QStringLiteral("ERROR:"))) errors << line;
+    const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -438,9 +438,7 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
         EXPECT_TRUE(screen->isAncestorOf(focused)) << where().toStdString();
     }
     EXPECT_GT(keysPressed, 4);
-    QStringList errors;
-    for (const QString& line : log.lines())
-        if (line.startsWith(QStringLiteral("ERROR:"))) errors << line;
+    const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
