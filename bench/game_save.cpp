@@ -10,7 +10,7 @@
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
 #include "utilities/CVLua.h"

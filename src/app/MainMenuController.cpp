@@ -62,7 +62,7 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     : QWidget(parent), m_saves(saves), m_qaSwitch(qaSwitch)
 {
     setObjectName(QStringLiteral("MainMenu"));
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
     m_title = MainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     if (m_title.isEmpty()) m_title = QStringLiteral("Varnhol");
     if (const ChapterInfo* info = ChapterManager::sharedManager().infoForChapterID(AppChapterID())) m_subtitle = info->name();
@@ -186,6 +186,21 @@ void MainMenuController::layoutButtons()
         if (child) child->setGeometry(rect());
 }
 
+QRectF MainMenuController::rectForElement(const QString& name) const
+{
+    const QWidget* button = nullptr;
+    QPointF shift;
+    if (name == QLatin1String("Play")) {
+        button = m_playButton;
+        shift = QPointF(0, -10);
+    } else if (name == QLatin1String("Intro")) {
+        button = m_introButton;
+        shift = QPointF(20, -20);
+    }
+    if (!button || !button->isVisible()) return QRectF();
+    return QRectF(button->mapTo(button->window(), QPoint(0, 0)), button->size()).translated(shift);
+}
+
 void MainMenuController::viewDidAppear()
 {
     if (!m_musicStarted) {
@@ -217,6 +232,10 @@ void MainMenuController::keyPressEvent(QKeyEvent* event)
         }
         if (m_chooser) {
             m_chooser->cancelDialog();
+            return;
+        }
+        if (m_info) {
+            m_info->accessibilityPerformEscape();
             return;
         }
     }
@@ -256,6 +275,7 @@ void MainMenuController::showManual()
     PlaySoundEffect(QStringLiteral("ScreenNav"));
     m_manual = new ManualDialogController(this);
     m_manual->setGeometry(rect());
+    m_manual->viewDidLoad();
     connect(m_manual, &ManualDialogController::closeRequested, this, &MainMenuController::closeManual);
     m_manual->show();
     m_manual->raise();
@@ -397,8 +417,14 @@ void MainMenuController::startAsEasterEgg()
 
 void MainMenuController::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) m_longPress->start();
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Taken, so that the release comes here too (inside the scaling view a press nobody takes
+    // sends its release nowhere) and the long press ends.
+    event->accept();
+    m_longPress->start();
 }
 
 void MainMenuController::mouseReleaseEvent(QMouseEvent* event)

@@ -11,7 +11,7 @@
 #include "utilities/CVLua.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "game/GameTypes.h"
 #include "model/Lineage.h"
 #include "map/MapHex.h"

@@ -5,7 +5,7 @@
 #include "game/GameCalendar.h"
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "game/Saga.h"
 #include "platform/AtomicFileSet.h"
 #include "utilities/RandomSource.h"

@@ -4,7 +4,7 @@
 // it, and a slot whose file cannot be read.
 #include "game/Game.h"
 #include "game/GameSlot.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "platform/AtomicFileSet.h"
 #include "script/ScriptVariableNames.h"
 #include "platform/RunningUnitTests.h"

@@ -8,7 +8,7 @@
 #include "game/GameCalendar.h"
 #include "game/GameSlot.h"
 #include "game/GameLimits.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "platform/NotificationCenter.h"
 #include "utilities/Log.h"
 #include "utilities/RandomSource.h"

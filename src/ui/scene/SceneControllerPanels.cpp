@@ -23,7 +23,6 @@
 #include "utilities/VarnholSound.h"
 
 #include <QAbstractItemView>
-#include <QGraphicsOpacityEffect>
 
 // --- The saga panel ---------------------------------------------------------------------------------------
 

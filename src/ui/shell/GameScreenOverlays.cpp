@@ -22,6 +22,7 @@
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialController.h"
@@ -334,6 +335,7 @@ QImage GameScreenController::screenShotFromView(QWidget* view)
     QPainter painter(&picture);
     if (m_background) m_background->render(&painter, QPoint(), QRegion(view->rect()));
     painter.end();
+    const ViewLayer::PlainRendering plain(view);
     view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
 }

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnhol-play"));
-        if (!QFileInfo(m_program).isExecutable()) GTEST_SKIP() << "varnhol-play is not built";
+        ASSERT_TRUE(QFileInfo(m_program).isExecutable()) << "varnhol-play is built with the tests: " << m_program.toStdString();
     }
     QProcessEnvironment environment(const QString& bundle = QStringLiteral(VARNHOL_BUILD_CONTENT_DIR)) const
     {
@@ -348,19 +348,19 @@ QString SummaryLine(const QString& out, const QString& label)
 TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
 {
     // A first game that lasts sixteen years makes the next games in this folder later ones.
-    const ProgramRun first = run(Args({"--years", "16", "--seed", "3", "--slot", "1"}));
+    const ProgramRun first = run(Args({"--years", "16", "--seed", "17", "--slot", "1"}));
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(SummaryLine(first.out, QStringLiteral("History: ")), QStringLiteral("no earlier game: one of the player's first games, with the help they get"));
-    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 3 --history first --answers random"));
+    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 17 --history first --answers random"));
 
-    const ProgramRun later = run(Args({"--years", "4", "--seed", "3", "--slot", "2"}));
+    const ProgramRun later = run(Args({"--years", "4", "--seed", "17", "--slot", "2"}));
     ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
     const QRegularExpressionMatch history = QRegularExpression(QStringLiteral("^earlier games reached year (\\d+): not one of the player's first games"))
                                                 .match(SummaryLine(later.out, QStringLiteral("History: ")));
     ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
     EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
     const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
-    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 3 --history %1 --answers random").arg(history.captured(1)));
+    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 17 --history %1 --answers random").arg(history.captured(1)));
 
     // The options the summary names replay each game in a fresh folder, and the first game's
     // history replays it in this one.
@@ -371,8 +371,8 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
         return RunProgram(m_program, arguments, otherEnvironment);
     };
     const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1) + Args({"--years", "4"}));
-    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "3", "--history", "first", "--slot", "3"}));
-    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "3"}));
+    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "17", "--history", "first", "--slot", "3"}));
+    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "17"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
     for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
         EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();
@@ -573,7 +573,7 @@ TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
 TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
 {
     const QString& scenec = kSceneCompiler;
-    if (!QFileInfo(scenec).isExecutable()) GTEST_SKIP() << "varnhol-scenec is not built";
+    ASSERT_TRUE(QFileInfo(scenec).isExecutable()) << "varnhol-scenec is built with the tests: " << scenec.toStdString();
     QTemporaryDir dir;
     WriteFileBytes(dir.filePath(QStringLiteral("good.scene")), "scene scene_A\ntrigger named\nText \"a\"\nSceneDon\n");
     WriteFileBytes(dir.filePath(QStringLiteral("bad.scene")), "scene scene_B\ntrigger named\nTrigger scene_C 1\n");
