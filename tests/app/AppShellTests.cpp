@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "SampleBundle.h"
 #include "platform/Bundle.h"
+#include "ui/toolkit/GameUI.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "game/Mission.h"
 #include "game/Venture.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/VentureDecisions.h"
 #include "playerclan/WarDecisions.h"
@@ -259,32 +260,41 @@ TEST_F(DialogKeysTest, TheVentureStartedIsTheOneTheKeysChose)
     EXPECT_TRUE(us.ventureIsInEffect(venture)) << venture.toStdString();
 }
 
-// The ritual list: the keys move the choice; Start begins the ritual of the story chosen.
+// The ritual list: the choice follows the keys. Ctrl+Space takes the story off the list's
+// selection and Start can no longer begin it; Space chooses it again, and Start, pressed by the
+// keys, begins the ritual of that story.
 TEST_F(DialogKeysTest, TheRitualBegunIsTheOneTheKeysChose)
 {
+    constexpr int kLongWalkMyth = 3;
     startGame(816, 2);
-    wellOffClan();
-    PlayerClan& us = *PlayerClan::playerClan();
+    PlayerClan& us = wellOffClan();
+    us.setMythKnown(kLongWalkMyth, 2);
+    us.setMagic(3);
+    // Women at home, enough to walk the Long Walk.
+    for (Person* person : us.leaders())
+        if (person->gender() == 'F' && person->isAlive() && !person->isAvailable()) person->setLocation(loc_Home);
+    ASSERT_GT(us.ritualCandidates(kLongWalkMyth).count(), 0);
     openScreen();
     auto* dialog = openDialog<RitualDialogController>(screen_Ritual);
     ASSERT_NE(dialog, nullptr);
     QListView* list = dialog->ritualList();
-    const int rows = list->model()->rowCount();
-    if (rows == 0) GTEST_SKIP() << "the clan knows no story to enact";
+    ASSERT_GE(list->model()->rowCount(), 1);
+    ASSERT_EQ(selectedRow(list), 0) << "the dialog opens on the first story";
+    ASSERT_TRUE(dialog->startButton()->isEnabled());
+
     ASSERT_TRUE(tabTo(list));
-    press(Qt::Key_Home);
-    int row = 0;
-    while (!dialog->startButton()->isEnabled() && row + 1 < rows) {
-        press(Qt::Key_Down);
-        ++row;
-    }
-    ASSERT_EQ(selectedRow(list), row);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(selectedRow(list), -1);
+    EXPECT_FALSE(dialog->startButton()->isEnabled()) << "no story chosen: none begins";
+    press(Qt::Key_Space);
+    ASSERT_EQ(selectedRow(list), 0);
     const auto* myths = qobject_cast<MythDataSource*>(list->model());
     ASSERT_NE(myths, nullptr);
-    const MythInfo* info = myths->mythInfoForRow(row);
+    const MythInfo* info = myths->mythInfoForRow(0);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(dialog->startButton()->isEnabled(), us.checkRitualForMyth(info->key).canStart) << "the button follows the keys";
-    if (!dialog->startButton()->isEnabled()) GTEST_SKIP() << "no ritual can begin now";
+    EXPECT_EQ(dialog->selectedMyth(), info->key);
+    ASSERT_TRUE(dialog->startButton()->isEnabled()) << "the button follows the keys";
     pressByKeys(dialog->startButton());
     EXPECT_EQ(installed<RitualDialogController>(), nullptr) << "the ritual's scene follows";
     EXPECT_EQ(GameController::sharedController().mostRecentScene(), info->script) << "the scene of the story the keys chose";
@@ -336,11 +346,12 @@ TEST_F(DialogKeysTest, TheExploringPartyTakesTheGoalTheKeysChose)
     ASSERT_NE(goal, int(goal_Explore));
     ASSERT_TRUE(map->actionButton()->isEnabled());
     const int sent = Game::sharedGame().missionsSent();
+    // A party sent around the clan's own lands is back within the turn: the scene of its return
+    // reads the goal it went with.
+    Game::setVariableToInteger(QStringLiteral("goal"), 0);
     pressByKeys(map->actionButton());
     ASSERT_EQ(Game::sharedGame().missionsSent(), sent + 1);
-    const auto mission = std::dynamic_pointer_cast<ExplorationMission>(lastMission(type_ExplorationMission));
-    ASSERT_NE(mission, nullptr);
-    EXPECT_EQ(mission->goal(), goal + goal_ForayAtHome) << "the goal the keys chose, around the clan's own lands";
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("goal")), goal + goal_ForayAtHome) << "the goal the keys chose, around the clan's own lands";
 }
 
 // The warriors dialog: the slider moved by the arrow keys, a way of recruiting ticked by Space and

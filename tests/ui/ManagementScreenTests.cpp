@@ -531,9 +531,6 @@ TEST_F(ManagementScreenTest, TheControlsResetTheAchievementsOnlyOnReset)
     }
 }
 
-// Closing an action's results (the button, Escape or Return) removes the overlay and ends the
-// turn once, even when the player closes it twice while it slides out; the overlay takes no
-// clicks until it has come in.
 // Sacred Time offers the saga: its Saga button slides the reader in over the screen with only its
 // close button (no restoring, no sharing), and the close button slides it out again.
 TEST_F(ManagementScreenTest, SacredTimesSagaButtonShowsTheSagaOverTheScreen)
@@ -568,8 +565,9 @@ TEST_F(ManagementScreenTest, SacredTimesSagaButtonShowsTheSagaOverTheScreen)
     }
 }
 
-// Closing an action's results (the button or Escape) removes the overlay and ends the turn
-// once; the overlay takes no clicks until it has come in.
+// Closing an action's results (the button, Escape or Return) removes the overlay and ends the
+// turn once, even when the player closes it twice while it slides out; the overlay takes no
+// clicks until it has come in.
 TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
 {
     enum How { Button, Escape, Return };
@@ -580,6 +578,7 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
     int closeBy = 0;
     for (const Case& c : {Case{Button, 1}, Case{Escape, 1}, Case{Button, 2}, Case{Escape, 2}, Case{Return, 2}}) {
         SCOPED_TRACE(testing::Message() << (c.how == Button ? "button" : c.how == Escape ? "escape" : "return") << " x" << c.times);
+        // Two games, in turn.
         closeBy = (closeBy + 1) % 2;
         Game& game = startGame(61 + closeBy);
         open();

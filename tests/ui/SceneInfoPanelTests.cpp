@@ -262,8 +262,14 @@ TEST_F(SceneInfoPanelTest, ThePanelOpensTheSagaAndTheManual)
         open();
         QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
         ASSERT_TRUE(scene);
-        QTest::mouseClick(moreInfoButton(), Qt::LeftButton);
-        settle();
+        // The panel opens by the HUD's More Info (the phone's scene shows it the way the panel's
+        // other tests open it there).
+        const auto openPanel = [&] {
+            if (GameUI::smallLayout()) scene->toggleMoreInfo(nullptr);
+            else if (ControlButton* more = moreInfoButton()) QTest::mouseClick(more, Qt::LeftButton);
+            settle();
+        };
+        openPanel();
         ASSERT_TRUE(scene->showingInfo());
         ASSERT_NE(scene->infoSagaButton(), nullptr);
         ASSERT_TRUE(scene->infoSagaButton()->isVisible());
@@ -280,10 +286,7 @@ TEST_F(SceneInfoPanelTest, ThePanelOpensTheSagaAndTheManual)
         settle();
         EXPECT_FALSE(scene->showingSaga());
 
-        if (!scene->showingInfo()) {
-            QTest::mouseClick(moreInfoButton(), Qt::LeftButton);
-            settle();
-        }
+        if (!scene->showingInfo()) openPanel();
         ASSERT_TRUE(scene->showingInfo());
         ASSERT_TRUE(scene->infoManualButton()->isVisible());
         QTest::mouseClick(scene->infoManualButton(), Qt::LeftButton);

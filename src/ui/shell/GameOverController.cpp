@@ -137,7 +137,7 @@ void GameOverController::hideSaga()
 {
     if (!m_saga) return;
     PlaySoundEffect(QStringLiteral("MenuNav"));
-    QPointer<QWidget> sheet = m_saga;
+    QPointer<SagaView> sheet = m_saga;
     QPointer<Blackdrop> backdrop = m_sagaBlackdrop;
     m_saga = nullptr;
     m_sagaBlackdrop = nullptr;
