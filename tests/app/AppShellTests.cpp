@@ -398,8 +398,15 @@ TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
 TEST_F(AppShellTest, SavedGamesShowTheirPicturesAndAWonGameWritesItsThumbnail)
 {
     launch();
-    const QString playing = savedGame(31);
+    // A game under test starts in the quick-start slot: the first moves to a slot of its own
+    // before the second starts.
+    const QString first = savedGame(31);
+    const QString playing = SaveManager::sharedManager().makeDirectoryForNewGameWithChapterID(QStringLiteral("Galdric"));
+    ASSERT_NE(playing, first);
+    ASSERT_TRUE(QDir(playing).removeRecursively());
+    ASSERT_TRUE(QDir().rename(first, playing));
     const QString won = savedGame(32);
+    ASSERT_NE(won, playing);
     {
         QString error;
         ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(won, &error, false), nullptr) << error.toStdString();
@@ -423,9 +430,11 @@ TEST_F(AppShellTest, SavedGamesShowTheirPicturesAndAWonGameWritesItsThumbnail)
         SCOPED_TRACE(cell->mainText->text().toStdString());
         const QImage shown = cell->icon->pixmap().toImage();
         EXPECT_FALSE(shown.isNull());
-        const QImage own = cell->save()->thumbnailOfSize(shown.size() / shown.devicePixelRatio());
+        const QImage own = cell->save()->thumbnailOfSize(shown.size());
         ASSERT_FALSE(own.isNull()) << "the save has a picture of its own";
-        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32)) << "the row shows it";
+        // The row shows it at the row's size.
+        const QImage fitted = own.scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), fitted.convertToFormat(QImage::Format_ARGB32)) << "the row shows it";
         ++pictures;
     }
     EXPECT_EQ(pictures, 2);
