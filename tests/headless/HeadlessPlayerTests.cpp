@@ -522,6 +522,8 @@ TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
     const QString good = dir.filePath(QStringLiteral("good.scene"));
     const QString bad = dir.filePath(QStringLiteral("bad.scene"));
     const QString out = dir.filePath(QStringLiteral("Out"));
+    const QString empty = dir.filePath(QStringLiteral("empty.scene"));
+    WriteFileBytes(empty, "");
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -540,6 +542,10 @@ TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
         {{QStringLiteral("--list"), out}, 0, "out", QStringLiteral("scene scene_A")},
         {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere")}, 64, "err", QStringLiteral("has no scene \"scene_Nowhere\"")},
         {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere"), QStringLiteral("scene_A")}, 64, "out", QStringLiteral("scene scene_A")},
+        // A source that is not there is a wrong command line; an empty one is named.
+        {{QStringLiteral("-o"), out, good, dir.filePath(QStringLiteral("gone.scene"))}, 64, "err",
+         QStringLiteral("no such scene source: ") + dir.filePath(QStringLiteral("gone.scene"))},
+        {{QStringLiteral("-o"), out, good, empty}, 0, "err", empty + QStringLiteral(":1: warning: the file holds no scene")},
     };
     for (const Case& c : cases) {
         const ProgramRun result = RunProgram(scenec, c.arguments, QProcessEnvironment::systemEnvironment());
