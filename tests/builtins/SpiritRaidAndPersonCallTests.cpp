@@ -179,7 +179,7 @@ TEST_F(SpiritRaidAndPersonCallTest, ThePlayedSampleCallsEveryTopic)
     Game::setSeedForNextGame(std::nullopt);
     recording.clear();
     HeadlessSession session(game, 17, nullptr);
-    ASSERT_TRUE(session.playYears(2)) << session.error().toStdString();
+    ASSERT_TRUE(session.playYears(5)) << session.error().toStdString();
     const QSet<QString> ran(recording.ran().cbegin(), recording.ran().cend());
     for (const auto& [name, registerTopic] : topics) {
         SCOPED_TRACE(name);

@@ -141,7 +141,7 @@ public:
     // The widget (with what is inside it) rendered on its own at the place and scale the window
     // shows it, over its window pixels (or only the part of them within `within`); transparent
     // where it paints nothing.
-    QImage render(const Placed& p, const QRect& within) const
+    QImage render(const Placed& p, const QRect& within, bool children = true) const
     {
         const QRect pixels = pixelsOf(p);
         QImage image(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
@@ -156,7 +156,7 @@ public:
             painter.setRenderHints(p.content->hints);
             painter.setTransform(toImage);
             // Without the window's background: a widget that fills nothing shows what lies beneath.
-            p.widget->render(&painter, source.topLeft(), QRegion(source), QWidget::DrawChildren);
+            p.widget->render(&painter, source.topLeft(), QRegion(source), children ? QWidget::DrawChildren : QWidget::RenderFlags());
         }
         return image.convertToFormat(QImage::Format_ARGB32);
     }
@@ -171,24 +171,23 @@ public:
     // rendered once, over what is asked of it).
     void require(const Placed& layer, const QRect& pixels) { m_required[layer.widget] |= pixels & pixelsOf(layer); }
 
-    // The widgets stacked above `p` that overlap it, each the outermost of its branch (it is
-    // rendered with what is inside it): the later siblings of `p` and of each of its parents.
+    // The widgets stacked above `p` that overlap it: the later siblings of `p` and of each of
+    // its parents, and everything inside them. Each paints its own part (a widget rendered with
+    // its children through a scaled painter does not always place them where they are).
     std::vector<const Placed*> above(const Placed& p) const
     {
         std::vector<const Placed*> result;
         const int end = rangeOf(p).second;
-        for (int i = p.lastDescendant + 1; i < end;) {
+        for (int i = p.lastDescendant + 1; i < end; ++i) {
             const Placed& other = m_placed[i];
-            if (other.order <= p.order) { ++i; continue; }
             if (!other.faded && !transformed(other.widget, other.content->root) && other.shown.intersects(p.shown))
                 result.push_back(&other);
-            i = other.lastDescendant + 1;
         }
         return result;
     }
 
-    // Whether `layer` is a layer over the whole tree that paints at `point` (tree coordinates):
-    // a backdrop that takes what is beneath out of play.
+    // Whether `layer` is a layer over the whole tree that paints at `point` (tree coordinates)
+    // by itself: a backdrop that takes what is beneath out of play.
     bool dimsAt(const Placed& layer, QPoint point)
     {
         if (layer.shown != QRect(QPoint(0, 0), layer.content->root->size())) return false;
@@ -226,7 +225,7 @@ private:
         auto it = masks.find(layer.widget);
         if (it != masks.end()) return *it;
         const QRect own = pixelsOf(layer);
-        const QImage image = render(layer, m_required.value(layer.widget, own));
+        const QImage image = render(layer, m_required.value(layer.widget, own), false);
         const int margin = spread ? 1 : 0;
         Mask mask;
         mask.pixels = own.adjusted(-margin, -margin, margin, margin);

@@ -35,6 +35,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -98,7 +99,8 @@ GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
 {
     VH_ASSERT(!gamescreen::g_shared, QStringLiteral("only one GameScreenController"));
     setObjectName(QStringLiteral("GameScreen"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keys when nothing on it does, but is no stop of Tab (it draws no focus).
+    setFocusPolicy(Qt::ClickFocus);
     resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
     gamescreen::g_shared = this;
     ScreenHost::setCurrent(this);
@@ -245,6 +247,7 @@ void GameScreenController::showEvent(QShowEvent* event)
 void GameScreenController::endAppearanceTransition()
 {
     if (m_deferredController) {
+        m_deferredController->focusDefaultAction();
         m_deferredController->didAnimateIn();
         m_deferredController = nullptr;
     }
@@ -991,6 +994,11 @@ void GameScreenController::unwindToMainMenu()
 
 void GameScreenController::keyPressEvent(QKeyEvent* event)
 {
+    // A key handed on to the installed screen that it left comes back here: it goes no further.
+    if (m_forwardingKey) {
+        event->ignore();
+        return;
+    }
     const int n = currentScreen();
     const ScreenInfo* row = infoForScreen(n);
     if (event->key() == Qt::Key_Escape) {
@@ -1020,6 +1028,16 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             m_guidance->tappedProceed();
             return;
         }
+    }
+    // A key the focused control of the HUD leaves is the installed screen's (a scene's response
+    // numbers and its Return, a dialog's Escape).
+    QWidget* focused = QApplication::focusWidget();
+    if (m_screen && m_screen->isVisible() && focused && focused != m_screen && !m_screen->isAncestorOf(focused) && isAncestorOf(focused)) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(m_screen, &copy);
+        m_forwardingKey = false;
+        if (copy.isAccepted()) return;
     }
     QWidget::keyPressEvent(event);
 }

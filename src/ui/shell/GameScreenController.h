@@ -253,6 +253,7 @@ private:
     // The screens the player came through by the menus, the latest last.
     QList<int> m_trail;
     bool m_backingOut = false;
+    bool m_forwardingKey = false;
     QPointer<QWidget> m_presented;
     QPointer<QWidget> m_presentationStage;
 };
