@@ -287,7 +287,8 @@ QString HeadlessSession::clanSummary()
 
 bool HeadlessSession::playTurns(int count)
 {
-    for (int i = 0; i < count; ++i)
+    // As playYears: a game that has ended is over, whatever the count.
+    for (int i = 0; i < count && m_game.winLose() == 0; ++i)
         if (!playTurn()) return false;
     return true;
 }

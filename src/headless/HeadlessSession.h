@@ -36,8 +36,9 @@ public:
     const QStringList& transcript() const { return m_transcript; }
     // Plays one turn and saves. False (and why in error()) when a save failed.
     bool playTurn();
+    // Plays `count` turns, or fewer when the game ends (won or lost) before.
     bool playTurns(int count);
-    // Plays whole years: turns until the year has grown by `years`.
+    // Plays whole years: turns until the year has grown by `years`, or the game ends.
     bool playYears(int years);
     // Saves the game as a turn's end does (nothing while a scene is under way). False (and why
     // in error()) when the save failed.

@@ -204,16 +204,26 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
               ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
-// The scene of a clan that cannot go on ends the game: given with --run it plays once the clan
-// is founded (after the opening's questions), and nothing is played after it: no prologue, and
-// no time passes.
+// The scene of a clan that cannot go on ends the game. Given with --run it plays once the clan
+// is founded: the chapter's set-up after the opening's questions moves the game on to its first
+// Sacred Time, the one turn the summary counts. Nothing is played after it (no prologue, no
+// turn), however many years or turns were asked for.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {
-    const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
-    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 0 turns"))) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 2\n"))) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
+    for (const QStringList& length : {Args({"--years", "2"}), Args({"--turns", "4"})}) {
+        SCOPED_TRACE(length.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun result = run(length + Args({"--seed", "3", "--run", "scene_341ItsOver", "--show"}));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turn (from Late Storm Season of year 0 to Sacred Time of year 0)")))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 2\n"))) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("The end: Loss in year 0"))) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
+        // The clan's end is the last scene shown.
+        const qsizetype end = result.out.indexOf(QStringLiteral("\n== scene_341ItsOver\n"));
+        ASSERT_GE(end, 0) << result.out.toStdString();
+        EXPECT_EQ(result.out.indexOf(QStringLiteral("\n== "), end + 1), -1) << result.out.toStdString();
+    }
 }
 
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
