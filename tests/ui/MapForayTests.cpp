@@ -42,6 +42,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/RingSlider.h"
@@ -516,32 +517,6 @@ TEST_F(MapForayTest, TheRelationsScreensDebugBalloon)
     SetQAEnabled(false);
 }
 
-// The nearest place clear of the controls: the balloon stays where it covers nothing, moves the
-// least where it covers something, and where every place covers something covers the least.
-TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfTheControls)
-{
-    const QRect bounds(0, 0, 400, 200);
-    struct Case {
-        const char* what;
-        QRect balloon;
-        QList<QRect> obstacles;
-        QRect expected;
-    };
-    const Case cases[] = {
-        {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, QRect(10, 10, 100, 50)},
-        {"moves right past a control", QRect(0, 0, 100, 40), {QRect(0, 0, 60, 200)}, QRect(60, 0, 100, 40)},
-        {"moves up above a row of controls", QRect(100, 140, 100, 40), {QRect(0, 150, 400, 50)}, QRect(100, 108, 100, 40)},
-        {"no place is clear: the least covered", QRect(0, 0, 400, 200), {QRect(0, 0, 10, 10)}, QRect(0, 0, 400, 200)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QRect placed = ManagementController::placeClearOf(c.balloon, c.obstacles, bounds);
-        EXPECT_EQ(placed, c.expected);
-        EXPECT_EQ(placed.size(), c.balloon.size());
-        EXPECT_TRUE(bounds.contains(placed));
-    }
-}
-
 // On the phone the arrival advice's balloon covers none of the page's controls: the Sacred
 // Time screen's checkboxes, the emissary dialog's clan list and sliders.
 TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
@@ -554,7 +529,7 @@ TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
             if (box->style() == 'A') advice = box;
         ASSERT_NE(advice, nullptr) << "the arrival advice shows";
         QWidget* root = advice->parentWidget();
-        const QList<QRect> controls = ManagementController::controlRects(root, advice);
+        const QList<QRect> controls = BalloonPlacement::controlRects(root, advice);
         EXPECT_FALSE(controls.isEmpty());
         for (const QRect& control : controls) EXPECT_FALSE(control.intersects(advice->geometry())) << "covers a control";
     };

@@ -285,67 +285,6 @@ void ManagementController::switchAdvisor(qint64 seat)
     }
     if (!m_adviceHelper) m_adviceHelper = new AdvisorHelper(this, this);
     m_adviceHelper->showAdvice(text, us->ringMember(int(seat)), advicePoint());
-    // The small layout's page fills the screen: the balloon above the advice button would cover
-    // its controls until dismissed, so it moves to the nearest place clear of them and, away
-    // from the button, draws no pointer.
-    DescriptionBox* box = m_adviceHelper->adviceBox();
-    QWidget* root = box ? box->parentWidget() : nullptr;
-    if (!GameUI::smallLayout() || !root) return;
-    const QRect was = box->geometry();
-    const QRect placed = placeClearOf(was, controlRects(root, box), root->rect().adjusted(2, 2, -2, -2));
-    if (placed == was) return;
-    box->setGeometry(placed);
-    box->setPointerHidden(true);
-}
-
-QList<QRect> ManagementController::controlRects(QWidget* root, const QWidget* except)
-{
-    QList<QRect> rects;
-    if (!root) return rects;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(root) || (except && (w == except || except->isAncestorOf(w)))) continue;
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                             w->inherits("RingSlider") || w->inherits("ListFilter");
-        if (!control) continue;
-        // What shows of it: clipped by every parent up to the root (a scrolled list hides rows).
-        QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
-        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-            shown &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-        if (!shown.isEmpty()) rects.append(shown);
-    }
-    return rects;
-}
-
-QRect ManagementController::placeClearOf(const QRect& balloon, const QList<QRect>& obstacles, const QRect& bounds)
-{
-    const auto covered = [&obstacles](const QRect& r) {
-        qint64 area = 0;
-        for (const QRect& o : obstacles) {
-            const QRect both = r & o;
-            if (!both.isEmpty()) area += qint64(both.width()) * both.height();
-        }
-        return area;
-    };
-    if (covered(balloon) == 0) return balloon;
-    constexpr int kStep = 4;
-    QRect best = balloon;
-    qint64 bestCovered = covered(balloon);
-    double bestDistance = 0;
-    const QPoint from = balloon.center();
-    for (int y = bounds.top(); y + balloon.height() - 1 <= bounds.bottom(); y += kStep) {
-        for (int x = bounds.left(); x + balloon.width() - 1 <= bounds.right(); x += kStep) {
-            const QRect r(QPoint(x, y), balloon.size());
-            const qint64 c = covered(r);
-            const QPoint d = r.center() - from;
-            const double distance = std::hypot(double(d.x()), double(d.y()));
-            if (c < bestCovered || (c == bestCovered && distance < bestDistance)) {
-                best = r;
-                bestCovered = c;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
 }
 
 void ManagementController::tappedAdvice(QObject* sender)
