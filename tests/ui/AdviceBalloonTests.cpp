@@ -10,12 +10,15 @@
 #include "game/GameTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/MapMaker.h"
+#include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -48,9 +51,11 @@ protected:
             if (!layer) continue;
             for (QLabel* label : layer->findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(screen.get()) || label->text().trimmed().isEmpty()) continue;
-                const QRect at(label->mapTo(screen.get(), QPoint()), label->size());
+                // Its text, where the label draws it.
+                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect text = QFontMetrics(label->font()).boundingRect(label->contentsRect(), flags, label->text()) & label->contentsRect();
                 // What shows of it: a label scrolled out of its list is not there to hide.
-                QRect shown = at;
+                QRect shown = text.translated(label->mapTo(screen.get(), QPoint()));
                 for (QWidget* p = label->parentWidget(); p && p != screen.get(); p = p->parentWidget())
                     shown &= QRect(p->mapTo(screen.get(), QPoint()), p->size());
                 if (shown.intersects(balloon->geometry())) hidden << QStringLiteral("\"%1\" at (%2,%3)").arg(label->text().simplified().left(30)).arg(shown.x()).arg(shown.y());
@@ -58,13 +63,27 @@ protected:
         }
         return hidden;
     }
-    // The controls that the balloon covers, as the drawing checks see the window.
+    // The controls that the balloon covers, as the drawing checks see the window; a list is
+    // used on its rows, so a list counts where its rows show (the empty parchment below them
+    // holds nothing to press or read).
     QStringList coveredControls(const DescriptionBox* balloon) const
     {
         QStringList covered;
         const QString name = QString::fromLatin1(balloon->metaObject()->className());
         for (const QString& fault : CoveredControls(screen.get()))
-            if (fault.contains(name)) covered << fault;
+            if (fault.contains(name) && !fault.startsWith(QLatin1String("QListView"))) covered << fault;
+        for (QWidget* layer : front()) {
+            if (!layer) continue;
+            for (QAbstractItemView* list : layer->findChildren<QAbstractItemView*>()) {
+                if (!list->isVisibleTo(screen.get()) || !list->model()) continue;
+                const QRect viewport(list->viewport()->mapTo(screen.get(), QPoint()), list->viewport()->size());
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    const QRect at = list->visualRect(list->model()->index(row, 0)).translated(viewport.topLeft()) & viewport;
+                    if (at.intersects(balloon->geometry()))
+                        covered << QStringLiteral("row %1 of %2 \"%3\"").arg(row).arg(list->accessibleName(), list->model()->index(row, 0).data().toString());
+                }
+            }
+        }
         return covered;
     }
 };
@@ -93,9 +112,11 @@ TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
         open();
         for (const Placement& p : placements) {
             SCOPED_TRACE(testing::Message() << p.what << " on the " << profile.toStdString());
-            GameUI::hideAllDescriptions();
-            screen->showManagementScreen(p.screenNumber, false);
-            settle();
+            if (GameController::sharedController().currentScreen() != p.screenNumber) {
+                GameUI::hideAllDescriptions();
+                screen->showManagementScreen(p.screenNumber, false);
+                settle();
+            }
             ASSERT_TRUE(WaitUntil([this] { return advice() != nullptr; })) << "the arrival advice shows";
             settle();
             DescriptionBox* balloon = advice();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -49,6 +50,27 @@ bool inPlay(const QWidget* w, QWidget* root, const QRect& shown)
     return !hit || hit == w || w->isAncestorOf(hit) || hit->isAncestorOf(w);
 }
 
+// The rows of `list` that show, in `root`'s coordinates, clipped to `shown`.
+void appendRows(QAbstractItemView* list, const QWidget* root, const QRect& shown, QList<QRect>* rects)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model) return;
+    const QPoint origin = list->viewport()->mapTo(root, QPoint(0, 0));
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QRect inRoot = list->visualRect(model->index(row, 0, list->rootIndex())).translated(origin) & shown;
+        if (!inRoot.isEmpty()) rects->append(inRoot);
+    }
+}
+
+// Where `label` draws its text, in `root`'s coordinates.
+QRect textRect(const QLabel* label, const QWidget* root)
+{
+    const QRect contents = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = QFontMetrics(label->font()).boundingRect(contents, flags, label->text()) & contents;
+    return text.translated(label->mapTo(root, QPoint(0, 0)));
+}
+
 }  // namespace balloonplacement
 
 namespace BalloonPlacement {
@@ -70,7 +92,18 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
         if (insideControl(w, root)) continue;
         const QRect shown = shownRect(w, root);
         if (shown.isEmpty() || !inPlay(w, root, shown)) continue;
-        (control ? found.controls : found.figures).append(shown);
+        if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
+            // A list is used on its rows: the rows that show, not the empty space below them.
+            appendRows(list, root, shown, &found.controls);
+            continue;
+        }
+        if (control) {
+            found.controls.append(shown);
+            continue;
+        }
+        // A figure is the text its label draws, not the column the label stands in.
+        const QRect text = textRect(static_cast<QLabel*>(w), root) & shown;
+        if (!text.isEmpty()) found.figures.append(text);
     }
     if (balloon) balloon->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
     return found;
