@@ -34,8 +34,6 @@ QLabel* tableLabel(QWidget* parent, const QString& text, bool bold, Qt::Alignmen
     return label;
 }
 
-QString capitalised(const QString& word) { return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1); }
-
 // The outcome picture masked by the named mask, mirrored for a reflection; the picture as it is
 // when the mask is missing.
 QImage maskedOutcome(const QImage& image, const char* mask, bool mirrored)
@@ -89,6 +87,14 @@ BattleResultsController::BattleResultsController(const QString& sceneName, int t
     m_rightResultMirror = picture("rightResultMirror");
 }
 
+QString BattleResultsController::titleFor(const QString& plural, const QString& fate)
+{
+    QStringList words = plural.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& word : words) word[0] = word[0].toUpper();
+    words.append(fate);
+    return words.join(QLatin1Char(' '));
+}
+
 QString BattleResultsController::spokenCaption(const QString& text, const QString& theirPlural, const QString& theirVariable,
                                                const QString& ourVariable)
 {
@@ -113,12 +119,12 @@ void BattleResultsController::initializeFromScript()
     const QString theirPlural = them ? them->plural() : QString();
     if (them && us) {
         if (them->elitePlural() == us->elitePlural()) {
-            m_captions[0]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->elitePlural())));
-            m_captions[1]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->elitePlural())));
+            m_captions[0]->setText(titleFor(us->elitePlural(), QStringLiteral("Killed")));
+            m_captions[1]->setText(titleFor(us->elitePlural(), QStringLiteral("Wounded")));
         }
         if (them->regularPlural() == us->regularPlural()) {
-            m_captions[2]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->regularPlural())));
-            m_captions[3]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->regularPlural())));
+            m_captions[2]->setText(titleFor(us->regularPlural(), QStringLiteral("Killed")));
+            m_captions[3]->setText(titleFor(us->regularPlural(), QStringLiteral("Wounded")));
         }
     }
     for (int i = 0; i < 4; ++i) {
