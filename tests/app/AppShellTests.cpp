@@ -752,11 +752,11 @@ TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
 // whole and apart (the phone's panel is 335 points high), and the notice's year reads whole.
 TEST_F(AppShellTest, TheSettingsOverlayFitsOnEveryProfile)
 {
-    for (const DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
-        useLayout(layout);
-        const QString profile = DeviceProfile::current().name;
-        SCOPED_TRACE(profile.toStdString());
-        launch();
+    for (const char* name : {"tablet", "phone"}) {
+        const QString profile = QLatin1String(name);
+        SCOPED_TRACE(name);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), profile});
+        ASSERT_EQ(DeviceProfile::current().name, profile);
         QTest::mouseClick(window->mainMenu()->settingsButton(), Qt::LeftButton);
         settleShell();
         ControlsOverlay* overlay = window->mainMenu()->controls();
