@@ -167,15 +167,18 @@ int BattleResultsController::reservedBottom() const { return GameUI::bigLayout()
 void BattleResultsController::layoutContents(const QRect& area)
 {
     const bool pictures = m_leftResult->isVisible() || m_rightResult->isVisible();
-    const int pictureWidth = pictures ? std::min(110, area.width() / 6) : 0;
-    const int pictureHeight = area.height() / 2;
-    m_leftResult->setGeometry(area.left(), area.top(), pictureWidth, pictureHeight);
-    m_leftResultMirror->setGeometry(area.left(), area.top() + pictureHeight, pictureWidth, pictureHeight);
-    m_rightResult->setGeometry(area.right() - pictureWidth, area.top(), pictureWidth, pictureHeight);
-    m_rightResultMirror->setGeometry(area.right() - pictureWidth, area.top() + pictureHeight, pictureWidth, pictureHeight);
+    // The outcome pictures in their own shape (11 by 7), narrow enough to leave the table's
+    // columns room for their titles; each stands on the middle line, its reflection below it.
+    const int pictureWidth = pictures ? std::min(110, area.width() / 8) : 0;
+    const int pictureHeight = std::min(area.height() / 2, pictureWidth * 7 / 11);
+    const int middle = area.top() + area.height() / 2;
+    m_leftResult->setGeometry(area.left(), middle - pictureHeight, pictureWidth, pictureHeight);
+    m_leftResultMirror->setGeometry(area.left(), middle, pictureWidth, pictureHeight);
+    m_rightResult->setGeometry(area.right() - pictureWidth, middle - pictureHeight, pictureWidth, pictureHeight);
+    m_rightResultMirror->setGeometry(area.right() - pictureWidth, middle, pictureWidth, pictureHeight);
     const QRect table = area.adjusted(pictureWidth + (pictures ? 8 : 0), 0, -(pictureWidth + (pictures ? 8 : 0)), 0);
     m_table->setGeometry(table);
-    const int heading = std::max(110, table.width() / 4);
+    const int heading = std::max(96, table.width() / 4);
     const int cell = (table.width() - heading) / 4;
     const int captionHeight = table.height() / 2;
     const int rowHeight = (table.height() - captionHeight) / 2;
