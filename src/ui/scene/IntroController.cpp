@@ -346,32 +346,9 @@ void IntroController::skip()
 
 void IntroController::toggleTextAll(bool, std::function<void(bool)> completion)
 {
-    setBackgroundTapsEnabled(false);
-    const bool wasRevealed = backgroundRevealed();
-    setBackgroundRevealed(!wasRevealed);
-    if (m_skipButton && shouldShowSkip() && !nameField()) m_skipButton->setVisible(wasRevealed);
-    if (wasRevealed) {
-        textColumn()->show();
-        m_textBackground->show();
-    }
-    const double from = m_textAlpha;
-    const double to = wasRevealed ? 1 : 0;
-    QPointer<IntroController> self(this);
-    UIViewCorvel::animate(m_textBackground, QStringLiteral("fade"), GameUI::toggleTextDuration(), 0, [self, from, to](double t) {
-        if (!self) return;
-        self->m_textAlpha = from + (to - from) * t;
-        UIViewCorvel::setAlpha(self->textColumn(), self->m_textAlpha);
-        UIViewCorvel::setAlpha(self->m_textBackground, self->m_textAlpha);
-    }, [self, wasRevealed, to, completion](bool finished) {
-        if (!self) return;
-        self->m_textAlpha = to;
-        self->setBackgroundTapsEnabled(true);
-        if (!wasRevealed) {
-            self->textColumn()->hide();
-            self->m_textBackground->hide();
-        }
-        if (completion) completion(finished);
-    });
+    // The skip button comes back with the text.
+    if (m_skipButton && shouldShowSkip() && !nameField()) m_skipButton->setVisible(backgroundRevealed());
+    fadeText(m_textBackground, nullptr, std::move(completion));
 }
 
 // --- Responses and leaving ------------------------------------------------------------------------------------------
