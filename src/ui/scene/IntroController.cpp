@@ -346,8 +346,26 @@ void IntroController::skip()
 
 void IntroController::toggleTextAll(bool, std::function<void(bool)> completion)
 {
-    // The skip button comes back with the text.
-    if (m_skipButton && shouldShowSkip() && !nameField()) m_skipButton->setVisible(backgroundRevealed());
+    // The skip button slides in with the text, from the side away from it, and out with it;
+    // a skippable page tells the player it may be skipped.
+    const bool comingBack = backgroundRevealed();
+    if (m_skipButton && shouldShowSkip()) {
+        const double duration = GameUI::standardDuration();
+        const bool textOnLeft = position() == 1;
+        if (comingBack && !nameField()) {
+            if (textOnLeft) UIViewCorvel::showFromRightWithDuration(m_skipButton, duration, duration);
+            else UIViewCorvel::showFromLeftWithDuration(m_skipButton, duration, duration);
+            if (m_skippable) {
+                UIClock::current().runAfter(duration, [] {
+                    Tutorial* tutorial = Tutorial::sharedTutorial();
+                    if (tutorial && !tutorial->isShowing()) tutorial->showNote(QStringLiteral("Skippable"), 0);
+                });
+            }
+        } else if (!comingBack) {
+            if (textOnLeft) UIViewCorvel::hideToRightWithDuration(m_skipButton, duration, 0);
+            else UIViewCorvel::hideToLeftWithDuration(m_skipButton, duration, 0);
+        }
+    }
     fadeText(m_textBackground, nullptr, std::move(completion));
 }
 
