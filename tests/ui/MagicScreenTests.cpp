@@ -32,6 +32,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/MythDataSource.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/BlessingRecord.h"
@@ -797,7 +798,9 @@ TEST_F(SpiritDialogTest, ABargainTakesEffectOnceAndIsReported)
     auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView());
     ASSERT_NE(overlay, nullptr) << "the shaman reports";
     if (const Person* shaman = us.bestMagicOnRingOfReligion(502)) {
-        EXPECT_EQ(overlay->speakerName()->text(), shaman->name().toUpper());
+        EXPECT_EQ(overlay->speakerName()->text(), shaman->name());
+        EXPECT_EQ(overlay->speakerName()->font().capitalization(), QFont::SmallCaps) << "the name in small capitals";
+        EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
     }
     dialog->switchAdvisor(1);
     EXPECT_EQ(qobject_cast<ResultsOverlay*>(screen->modalView()), overlay) << "no advice opens behind the report";
