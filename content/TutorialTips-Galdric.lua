@@ -154,7 +154,7 @@ return {
   {
     id = "skip",
     name = "Skippable",
-    trigger = 2,
+    trigger = 4,
     text = "Know this part of the story already? *Skip* moves on to the tale of your clan so far.",
     position = 0x42,
   },
