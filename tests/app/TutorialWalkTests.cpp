@@ -69,10 +69,7 @@ protected:
     }
     void reach(QWidget* target)
     {
-        for (int i = 0; i < 80 && focused() != target; ++i) {
-            key(Qt::Key_Tab);
-            if (qEnvironmentVariableIsSet("WALK_TRACE")) qDebug() << "tab" << focused() << (focused() ? focused()->accessibleName() : QString());
-        }
+        for (int i = 0; i < 80 && focused() != target; ++i) key(Qt::Key_Tab);
     }
 
     // The tip card on screen for the note, placed inside the screen and drawn there; by keys it
