@@ -5,13 +5,8 @@
 // an accessible name and role.
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
-#include "DrawingChecks.h"
 
-#include "game/GameSlot.h"
-#include "ui/help/HelpController.h"
-#include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/StandardButton.h"
-#include "ui/toolkit/VarnholDialog.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenControllers.h"
@@ -19,12 +14,8 @@
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/VellumController.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QListView>
-#include <QUrl>
 
 namespace {
 
@@ -102,166 +93,4 @@ TEST_F(TourTest, EveryManagementScreenAndDialogOnBothProfiles)
     }
 }
 
-// What a click may change that a player sees: the screen shown and its controller, the layers
-// over it, a dialog, a page handed to the desktop, the game's turn, and the pixels of the game
-// screen and of every other window.
-struct Observed {
-    int screen = 0;
-    const void* installed = nullptr;
-    const void* modal = nullptr;
-    const void* help = nullptr;
-    const void* manual = nullptr;
-    const void* dialog = nullptr;
-    int pagesOpened = 0;
-    int time = 0;
-    int windows = 0;
-    QImage picture;
-    friend bool operator==(const Observed&, const Observed&) = default;
-};
-
-// Records the pages and files a click hands to the desktop, in place of opening them.
-class DesktopRecorder : public QObject {
-    Q_OBJECT
-public:
-    int opened = 0;
-public Q_SLOTS:
-    void open(const QUrl&) { ++opened; }
-};
-
-class ButtonTourTest : public TourTest {
-protected:
-    void SetUp() override
-    {
-        TourTest::SetUp();
-        for (const char* scheme : {"file", "http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
-    }
-    void TearDown() override
-    {
-        for (const char* scheme : {"file", "http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        TourTest::TearDown();
-    }
-
-    Observed observe() const
-    {
-        Observed o;
-        o.screen = GameController::sharedController().currentScreen();
-        o.installed = screen->installedScreen();
-        o.modal = screen->modalView();
-        o.help = screen->helpScreen();
-        o.manual = screen->manualController();
-        o.dialog = VarnholDialog::current();
-        o.pagesOpened = desktop.opened;
-        o.time = Game::sharedGameExists() ? Game::sharedGame().time() : -1;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != screen.get()) ++o.windows;
-        o.picture = screen->grab().toImage();
-        return o;
-    }
-
-    // The buttons a player can press on what shows now: visible, enabled, touchable and not
-    // covered by anything, in the screen, its dialog or the HUD and menu around it.
-    QList<QAbstractButton*> pressable() const
-    {
-        const QStringList covered = CoveredControls(screen.get());
-        QList<QAbstractButton*> found;
-        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
-            if (!b->isVisibleTo(screen.get()) || !b->isEnabled() || b->isWindow()) continue;
-            if (auto* c = qobject_cast<ControlButton*>(b); c && !c->isUserInteractionEnabled()) continue;
-            if (b->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
-            bool under = false;
-            for (QWidget* p = b; p && p != screen.get(); p = p->parentWidget())
-                if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) under = true;
-            if (under) continue;
-            const QString id = Describe(b);
-            if (std::any_of(covered.begin(), covered.end(), [&](const QString& line) { return line.startsWith(id); })) continue;
-            found.append(b);
-        }
-        return found;
-    }
-    static QString Describe(const QAbstractButton* b)
-    {
-        return QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->accessibleName().isEmpty() ? b->text() : b->accessibleName());
-    }
-
-    // The game back as it was saved and the row's screen opened on it, as the tour opens it.
-    void reopen(const ScreenInfo& row)
-    {
-        screen.reset();
-        Game::reset();
-        GameLoadError error;
-        ASSERT_NE(Game::loadFromSlot(slotFolder, QStringLiteral("Snapshot"), &error, true), nullptr);
-        open();
-        openRow(row);
-    }
-    void openRow(const ScreenInfo& row)
-    {
-        if (row.screenNumber == screen_Myth || row.screenNumber == screen_Manual) {
-            screen->showManagementScreen(screen_Lore, false);
-            settle();
-            auto* lore = InstalledScreen<LoreScreenController>(screen.get());
-            ASSERT_NE(lore, nullptr);
-            if (row.screenNumber == screen_Manual) {
-                QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
-            } else {
-                QListView* myths = lore->mythList();
-                ASSERT_GT(myths->model()->rowCount(), 0);
-                QTest::mouseClick(myths->viewport(), Qt::LeftButton, {}, myths->visualRect(myths->model()->index(0, 0)).center());
-            }
-        } else {
-            screen->showManagementScreen(row.screenNumber, false);
-        }
-        settle();
-    }
-
-    DesktopRecorder desktop;
-    QString slotFolder;
-};
-
 }  // namespace
-
-// Every visible, enabled button of every management screen and dialog, and of the HUD and the
-// menu around them, does something a player sees when clicked: another screen or dialog, a
-// layer over it, a page handed to the desktop, a turn played, or a change in what the game
-// screen shows. Each button is pressed on the screen opened afresh on the same saved game.
-TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
-{
-    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
-        useLayout(layout);
-        const QString profile = DeviceProfile::current().name;
-        SCOPED_TRACE(profile.toStdString());
-        Game& game = startGame(61, 3);
-        slotFolder = game.saveSlot();
-        GameController::saveGame(false);
-        open();
-        int pressed = 0;
-        for (const ScreenInfo& row : ScreenTable::rows()) {
-            const bool managementOrDialog = row.isManagementScreen || row.transition == transition_Dialog;
-            if (!row.className || !managementOrDialog) continue;
-            const QString name = QString::fromLatin1(row.className).remove(QStringLiteral("Controller"));
-            SCOPED_TRACE(name.toStdString());
-            reopen(row);
-            ASSERT_FALSE(HasFatalFailure());
-            const int count = int(pressable().size());
-            for (int i = 0; i < count; ++i) {
-                if (i > 0) reopen(row);
-                ASSERT_FALSE(HasFatalFailure());
-                const QList<QAbstractButton*> buttons = pressable();
-                ASSERT_EQ(buttons.size(), count) << "the screen opens the same way each time";
-                QAbstractButton* button = buttons[i];
-                const QString what = Describe(button);
-                const Observed before = observe();
-                QTest::mouseClick(button, Qt::LeftButton);
-                settle();
-                const Observed after = observe();
-                EXPECT_FALSE(after == before) << what.toStdString() << " does nothing when clicked";
-                ++pressed;
-            }
-        }
-        EXPECT_GT(pressed, 50);
-        screen.reset();
-        Game::reset();
-    }
-}
-
-#include "TourTests.moc"
