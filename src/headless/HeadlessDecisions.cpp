@@ -80,6 +80,18 @@ constexpr int kCarefulWarriorsShare = 3;
 // It builds the chapter's fortifications in their order while this many goods stay after the
 // cost.
 constexpr int kCarefulGoodsAfterWorks = 10;
+// Its emissaries carry this share of the clan's goods as gifts (up to the dialog's most), and
+// cattle only while the herds are plentiful: this share of them.
+constexpr int kCarefulGiftGoodsShare = 3;  // a third
+constexpr int kCarefulGiftHerdsShare = 20;
+
+// Whom a careful player sends an emissary to when nothing presses: a clan near enough to raid
+// it that is neither its ally nor yet its friend. Goodwill elsewhere buys it nothing.
+bool WantsGoodwill(const Clan& clan) { return (clan.isClose() || clan.isNeighbor()) && !clan.haveAlliance() && !clan.doesLikeUs(); }
+
+// Where a careful player sends a caravan when nothing presses: to open a trading road with a
+// clan near enough to matter that has none with it yet (while its traders can keep one more).
+bool WantsTradingRoad(const Clan& clan) { return (clan.isClose() || clan.isNeighbor()) && !clan.haveTrade() && !clan.haveFeud(); }
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -242,11 +254,13 @@ bool HeadlessTurnDriver::takeCarefulDecision()
     for (const Kind other : others) {
         bool taken = false;
         switch (other) {
-        case Kind::Emissary: taken = sendEmissary(); break;
+        case Kind::Emissary: taken = sendEmissary(WantsGoodwill); break;
         case Kind::Venture: taken = startVenture(); break;
         case Kind::HolyPlace: taken = buildHolyPlace(); break;
         case Kind::Exploration: taken = sendExplorers(); break;
-        case Kind::Caravan: taken = sendCaravan(); break;
+        case Kind::Caravan:
+            taken = us.tradingPartners() < us.maxTradingPartners() && sendCaravan(WantsTradingRoad, goal_EstablishRoute);
+            break;
         case Kind::Sacrifice: taken = sacrifice(); break;
         case Kind::Ritual: taken = performRitual(); break;
         default: break;
@@ -506,19 +520,23 @@ HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, in
     return escort;
 }
 
-bool HeadlessTurnDriver::sendEmissary()
+bool HeadlessTurnDriver::sendEmissary(const std::function<bool(const Clan&)>& to)
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const auto [to, leader] = visitorFor(skill_Diplomacy);
-    if (!to) return false;
-    Clan& target = *to;
+    const auto [chosen, leader] = visitorFor(skill_Diplomacy, to);
+    if (!chosen) return false;
+    Clan& target = *chosen;
     const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
                                         MissionDecisions::kMaximumEmissaryRegulars);
     if (escort.elite + escort.regular < MissionDecisions::kMinimumEmissaryEscort) return false;
-    // Gifts: some of what the sliders allow.
+    // Gifts: some of what the sliders allow; a careful player's are enough to be remembered and
+    // never more than the clan can spare.
     const int cap = Game::integerVariable(kDecisionWealthMax);
-    const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
-    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
+    const bool careful = m_mode == kAnswersCareful;
+    const int goods = careful ? std::clamp(us.goods() / kCarefulGiftGoodsShare, 0, cap) : pick(0, std::max(0, std::min(cap, us.goods())) / 2);
+    const int herds = keepsHerds() ? 0
+                      : careful ? std::clamp(us.herds() / kCarefulGiftHerdsShare, 0, cap)
+                                : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
     Game::setVariableToInteger(var_chosenElite, escort.elite);
     Game::setVariableToInteger(var_chosenRegular, escort.regular);
@@ -535,7 +553,7 @@ bool HeadlessTurnDriver::sendEmissary()
     return true;
 }
 
-bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
+bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to, int goalWanted)
 {
     PlayerClan& us = *PlayerClan::playerClan();
     const auto [chosen, leader] = visitorFor(skill_Bargaining, to);
@@ -545,7 +563,9 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
     const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
-    if (keepsHerds()) {
+    if (goalWanted != 0) {
+        goal = goalWanted;
+    } else if (keepsHerds()) {
         // The careful player sells no cattle while the herds are short, and buys them with goods;
         // short of horses, it sends no caravan that could not bring some back, since the
         // caravan's own horses would only leave the clan shorter.
