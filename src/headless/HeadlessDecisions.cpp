@@ -89,6 +89,15 @@ constexpr int kCarefulGoodsAfterWorks = 10;
 constexpr int kCarefulGiftGoodsShare = 3;  // a third
 constexpr int kCarefulGiftHerdsShare = 20;
 
+// It sends one emissary at a time, only with gifts of at least this many goods (empty hands win
+// nothing), to a clan that it has never visited, that feuds with it or that raided it within
+// this many turns.
+constexpr int kCarefulFewestGiftGoods = 10;
+// When nothing presses it weighs this many of the other decisions, drawn, and takes the first it
+// can; none of them, and it lets the season pass.
+constexpr int kCarefulChoicesWeighed = 3;
+constexpr int kCarefulGrudgeTurns = 11;
+
 // Whom a careful player sends an emissary to when nothing presses: a clan near enough to raid
 // it that is neither its ally nor yet its friend. Goodwill elsewhere buys it nothing.
 bool WantsGoodwill(const Clan& clan) { return (clan.isClose() || clan.isNeighbor()) && !clan.haveAlliance() && !clan.doesLikeUs(); }
@@ -256,16 +265,33 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         because(QStringLiteral("%1 of our people are sick").arg(us.sick()), [this] { return buildHolyPlace(); }))
         return true;
 
-    // Nothing presses: the other decisions in a drawn order, the first that can be taken.
+    // An emissary goes where goodwill is wanting and there is a reason to go now, one at a time;
+    // an exploring party too goes only while no other is out.
+    const auto away = [this](int kind) {
+        const QList<QueueItemPtr>& items = m_game.queue().items();
+        return std::any_of(items.cbegin(), items.cend(), [kind](const QueueItemPtr& item) { return item->type() == kind; });
+    };
+    const auto wantsEmissary = [&us, this](const Clan& clan) {
+        if (!WantsGoodwill(clan)) return false;
+        if (clan.visitsByEmissary() == 0 || clan.haveFeud()) return true;
+        const Raid* raid = us.mostRecentRaidBy(clan);
+        return raid && m_game.time() - raid->when <= kCarefulGrudgeTurns;
+    };
+
+    // Nothing presses: the other decisions in a drawn order, the first that can be taken of the
+    // few the season's thoughts turn to; none of them, and the season passes.
     QList<Kind> others{Kind::Emissary, Kind::Venture, Kind::HolyPlace, Kind::Exploration, Kind::Caravan, Kind::Sacrifice, Kind::Ritual};
     for (qsizetype i = others.size() - 1; i > 0; --i) others.swapItemsAt(i, pick(0, int(i)));
+    others.resize(kCarefulChoicesWeighed);
     for (const Kind other : others) {
         bool taken = false;
         switch (other) {
-        case Kind::Emissary: taken = sendEmissary(WantsGoodwill); break;
+        case Kind::Emissary:
+            taken = us.goods() / kCarefulGiftGoodsShare >= kCarefulFewestGiftGoods && !away(type_DiplomaticMission) && sendEmissary(wantsEmissary);
+            break;
         case Kind::Venture: taken = startVenture(); break;
         case Kind::HolyPlace: taken = buildHolyPlace(); break;
-        case Kind::Exploration: taken = sendExplorers(); break;
+        case Kind::Exploration: taken = !away(type_ExplorationMission) && sendExplorers(); break;
         case Kind::Caravan:
             taken = us.tradingPartners() < us.maxTradingPartners() && sendCaravan(WantsTradingRoad, goal_EstablishRoute);
             break;
@@ -276,7 +302,7 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         if (taken) return true;
     }
     HeadlessDecision pass{Kind::Pass};
-    pass.story = QStringLiteral("We let the season pass: nothing could be done.");
+    pass.story = QStringLiteral("We let the season pass: nothing we weighed could be done.");
     record(pass);
     return false;
 }

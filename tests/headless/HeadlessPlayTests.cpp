@@ -377,9 +377,10 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerBuildsTheWorksItsGoodsPayFor)
 }
 
 // When nothing presses, the careful player sends an emissary only to a clan near enough to raid
-// it that is neither its ally nor yet its friend, with a third of the clan's goods as gifts, and a
-// caravan only to open a trading road that it lacks with such a clan, while its traders can keep
-// one more; with every neighbour a friend and trading with it, it sends neither.
+// it that is neither its ally nor yet its friend and that it has never visited (or that feuds
+// with it or raided it lately), with a third of the clan's goods as gifts, and a caravan only to
+// open a trading road that it lacks with such a clan, while its traders can keep one more; with
+// the cold neighbour visited before and every neighbour trading with it, it sends neither.
 TEST_F(HeadlessPlayTest, TheCarefulPlayerSendsEmissariesAndCaravansOnlyWhereTheyAreWanted)
 {
     Game& game = start(4);
@@ -430,6 +431,7 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerSendsEmissariesAndCaravansOnlyWhereThey
         clan->setHaveFeud(false);
     }
     cold->setLikesUs(-30);
+    cold->setVisitsByEmissary(0);
     cold->setHaveTrade(true);
     near.at(1)->setLikesUs(60);
     near.at(1)->setHaveTrade(false);
@@ -452,7 +454,7 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerSendsEmissariesAndCaravansOnlyWhereThey
     EXPECT_GE(emissaries, 1);
     EXPECT_GE(caravans, 1);
 
-    cold->setLikesUs(60);
+    cold->setVisitsByEmissary(1);
     near.at(1)->setHaveTrade(true);
     EXPECT_TRUE(decide(200).isEmpty()) << "nothing sent where nothing is wanted";
 }

@@ -84,8 +84,10 @@ def read_remark_rows(text):
 
 HEADER = re.compile(r"^--- Year (\d+), (?:(Early|Late) (\w+) Season|Sacred Time) ---$")
 SCENE = re.compile(r"^== (\S+)$")
-END_STATE = re.compile(r"^The clan at the (start|end): (\d+) people .*?; (\d+) cattle, (\d+) horses, (\d+) goods, "
-                       r"(\d+) food; magic (-?\d+), mood (-?\d+)")
+# "The clan at the end: 1032 people: 7 leaders, ...; cattle 93, horses 17, goods 2, food 1; magic 5,
+# mood -335" (and the older "...; 93 cattle, 17 horses, 2 goods, 1 food; ..." of earlier builds).
+END_STATE = re.compile(r"^The clan at the (start|end): (\d+) (?:people|person)\b.*?; (?:cattle (\d+), horses (\d+), goods (\d+), "
+                       r"food (\d+)|(\d+) cattle, (\d+) horses, (\d+) goods, (\d+) food); magic (-?\d+), mood (-?\d+)")
 EMISSARY = re.compile(r"^Decision: We sent (.+?) as our emissary to the .*?, with (\d+) goods? and (\d+) cattle")
 
 
@@ -134,9 +136,9 @@ class Game:
                     in_saga = True
                 m = END_STATE.match(line)
                 if m:
-                    state = dict(people=int(m.group(2)), cattle=int(m.group(3)), horses=int(m.group(4)),
-                                 goods=int(m.group(5)), food=int(m.group(6)), magic=int(m.group(7)),
-                                 mood=int(m.group(8)))
+                    held = [int(g) for g in (m.group(3, 4, 5, 6) if m.group(3) is not None else m.group(7, 8, 9, 10))]
+                    state = dict(people=int(m.group(2)), cattle=held[0], horses=held[1], goods=held[2], food=held[3],
+                                 magic=int(m.group(11)), mood=int(m.group(12)))
                     if m.group(1) == "start":
                         self.start_state = state
                     else:
