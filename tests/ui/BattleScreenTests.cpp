@@ -29,12 +29,14 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "utilities/AchievementsVh.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -427,7 +429,12 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
         EXPECT_TRUE(shown->caption(i)->accessibleName().startsWith(shown->caption(i)->text() + QStringLiteral(": ")));
     }
     if (!sameElite) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
-    else EXPECT_TRUE(shown->caption(0)->text().endsWith(QStringLiteral(" Killed")));
+    else EXPECT_EQ(shown->caption(0)->text(), BattleResultsController::titleFor(player->elitePlural(), QStringLiteral("Killed")));
+    // The titles are in title case throughout: "Elite Warriors Killed", never "Elite warriors Killed".
+    for (int i = 0; i < 4; ++i)
+        for (const QString& word : shown->caption(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(word.front().isUpper()) << shown->caption(i)->text().toStdString();
+    EXPECT_EQ(BattleResultsController::titleFor(QStringLiteral("elite warriors"), QStringLiteral("Killed")), QStringLiteral("Elite Warriors Killed"));
     EXPECT_EQ(shown->caption(0)->accessibleName(),
               QStringLiteral("%1: 3 %2, 1 ours.").arg(shown->caption(0)->text(), raider->plural()));
     SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(DeviceProfile::current().name));
@@ -436,6 +443,34 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
     settle();
     EXPECT_EQ(screen->resultsScreen(), nullptr);
     EXPECT_EQ(game.battle(), nullptr);
+}
+
+// The news, a raid's battle and the battle's results each ask the achievements service to sign
+// the player in, as a scene does.
+TEST_F(BattleScreenTest, NewsARaidAndResultsSignThePlayerIn)
+{
+    Game& game = startGame(48);
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"news", [&] { screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews); }},
+        {"raid", [&] { EXPECT_NE(raidOnUs(game), nullptr); }},
+        {"results", [&] { screen->showBattleResults(QStringLiteral("battle_Results"), kQueueBattleResults); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AchievementsVh::resetSharedManager();
+        AchievementsVh::setEnabledUnderTests(true);
+        ASSERT_FALSE(AchievementsVh::sharedManager().triedToAuthenticate());
+        c.show();
+        EXPECT_TRUE(AchievementsVh::sharedManager().triedToAuthenticate());
+        EXPECT_TRUE(AchievementsVh::sharedManager().isAuthenticated());
+        AchievementsVh::setEnabledUnderTests(false);
+        settle();
+    }
 }
 
 // --- The news -----------------------------------------------------------------------------------------

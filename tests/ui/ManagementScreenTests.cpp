@@ -27,6 +27,7 @@
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/ShareSheet.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -38,6 +39,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/StandardButton.h"
@@ -45,9 +47,12 @@
 #include "utilities/RuntimeHelpers.h"
 
 #include <QApplication>
-#include <QClipboard>
+#include <QMenu>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -350,6 +355,8 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     ASSERT_NE(sacred, nullptr);
     settle();
     EXPECT_EQ(sacred->originalMagic(), 2);
+    EXPECT_LE(sacred->scroller()->verticalScrollBar()->sizeHint().width(), ScrollBarStyle::thickness() + 2)
+        << "the page scrolls on the game's thin bar, not the stock one";
     EXPECT_EQ(sacred->year()->text(), game.yearName());
     EXPECT_EQ(sacred->year()->accessibleName(), QStringLiteral("Sacred Time, %1").arg(game.yearName()));
     // Each area shows as many checkboxes as its cap.
@@ -439,13 +446,33 @@ TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
         EXPECT_TRUE(controls->showTutorial()->isSelected());
     }
 
-    // Sharing: the message on the clipboard, the saga in the data folder.
-    QFile::remove(ControlsScreenController::sharedSagaPath());
-    QTest::mouseClick(controls->shareButton(), Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), LocalizedGameText(QStringLiteral("GenericShare")));
-    QFile saga(ControlsScreenController::sharedSagaPath());
-    ASSERT_TRUE(saga.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saga.readAll().startsWith(QStringLiteral("The %1 Saga").arg(PlayerClan::playerClan()->name()).toUtf8()));
+    // Sharing: the share sheet opens beside the button; mailing sends the game's message with
+    // the chapter's icon.
+    {
+        QList<QUrl> opened;
+        ShareSheet::setMessageOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        QTest::mouseClick(controls->shareButton(), Qt::LeftButton);
+        ShareSheet* sheet = controls->shareSheet();
+        ASSERT_NE(sheet, nullptr) << "Share shows the share sheet";
+        EXPECT_TRUE(sheet->menu()->isVisible());
+        sheet->perform(ShareSheet::kMailActivity);
+        QCoreApplication::processEvents();
+        ShareSheet::setMessageOpener(nullptr);
+        ASSERT_EQ(opened.size(), 1);
+        QFile mail(opened.first().toLocalFile());
+        ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+        const QByteArray mime = mail.readAll();
+        const QByteArray text = LocalizedGameText(QStringLiteral("GenericShare")).toUtf8().toBase64();
+        EXPECT_TRUE(mime.contains(text.left(60))) << "the game's share message";
+        EXPECT_TRUE(mime.contains("image/png")) << "with the chapter's icon";
+        const QImage icon = ControlsScreenController::sharedIcon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "its corners rounded off";
+        EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2).alpha(), 255);
+    }
 
     // The guide: the checkbox chooses the dashboard's summaries, the button opens the manual.
     GameUI::setDashboardView(1, false);
@@ -659,6 +686,21 @@ TEST_F(ManagementScreenTest, TheDashboardSummarisesTheConcernsOfEachScreen)
     if (war->concernTextWithMaxLines(0, nullptr).isEmpty()) {
         EXPECT_TRUE(war->concernsLabel()->text().isEmpty());
         EXPECT_TRUE(war->concernsLabel()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "nothing to open";
+    }
+    // An entry with nothing to sum up shows no empty red block; one with concerns shows it.
+    const auto blockShows = [](DashboardMenuItem* item) {
+        QImage drawn(item->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        item->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QPoint inside = item->info()->geometry().center();
+        return qAlpha(drawn.pixel(inside)) > 0;
+    };
+    EXPECT_TRUE(blockShows(clan));
+    for (int number : {int(screen_Magic), int(screen_Map), int(screen_Relations), int(screen_War)}) {
+        DashboardMenuItem* item = menu->itemForScreen(number);
+        if (item->concernTextWithMaxLines(0, nullptr).isEmpty()) {
+            EXPECT_FALSE(blockShows(item)) << number;
+        }
     }
     for (int number : {int(screen_Lore), int(screen_Saga), int(screen_Controls)}) EXPECT_EQ(menu->itemForScreen(number)->info(), nullptr);
 
