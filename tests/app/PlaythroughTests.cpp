@@ -296,13 +296,16 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(relations->dataSource()->index(0)).center());
         settle();
         if (!relations->emissaryButton()->isVisible() || !relations->emissaryButton()->isEnabled()) return false;
+        // The clan the Relations screen shows, taken now: the dialog takes the screen's place and
+        // the screen is gone once the dialog is up.
+        Clan* target = relations->dataSource()->clanAtRow(0);
         EXPECT_TRUE(tabTo(relations->emissaryButton())) << "the emissary button is reached by Tab";
         key(Qt::Key_Return);
         auto* dialog = installed<EmissaryDialogController>();
         EXPECT_NE(dialog, nullptr) << "Return on the emissary button opens the dialog";
         if (!dialog) return false;
+        if (!target) return giveUp(dialog);
         // The keys go to the list's end and back up to the clan the Relations screen showed.
-        Clan* target = relations->dataSource()->clanAtRow(0);
         // (A clan the emissary cannot visit is not on the dialog's list: nothing goes.)
         const qsizetype row = dialog->clanDataSource()->clans().indexOf(target);
         if (row < 0) return giveUp(dialog);
