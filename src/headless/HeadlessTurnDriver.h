@@ -121,8 +121,8 @@ public:
     // The careful player's decision (kAnswersCareful): the first of these that can be taken
     // now: an empty chief's seat filled, a raid answered, horses bought, warriors raised (a
     // muster worth the season), a fortification built, herds restored, a sacrifice against a bad
-    // omen, the healer's shrine for the sick, a party sent out while the clan knows few clans;
-    // else one of the other decisions, drawn. The season passes only when nothing at all can be
+    // omen, the healer's shrine for the sick, a party sent to explore beyond the clan's lands
+    // when it has sent none for two years; else one of the other decisions, drawn. The season passes only when nothing at all can be
     // done.
     bool takeCarefulDecision();
     // The careful player keeps its cattle (gives, sacrifices and sells none) while its herds
@@ -148,10 +148,14 @@ private:
     // To a clan drawn among those the clan has met (that pass `to`, when given).
     bool sendCaravan(const std::function<bool(const Clan&)>& to = {});
     bool sendExplorers();
+    // The careful player's party to the nearest land beyond the clan's own that nobody of it has
+    // seen, as the exploration map sends one there; false when there is no such land within
+    // reach, or no leader or escort for it.
+    bool sendExplorersAfar();
     bool buildHolyPlace();
-    // Raises warriors towards the median clan's number as the goods pay for them; false when
-    // fewer than `fewest` (or the whole shortfall, when that is less) can be raised.
-    bool raiseWarriors(int fewest = 1);
+    // Raises warriors towards `goal` (0: the median clan's number) as the goods pay for them;
+    // false when fewer than `fewest` can be raised.
+    bool raiseWarriors(int goal = 0, int fewest = 1);
     // Seats the best of the leaders who may be chief in an empty chief's seat (the others that
     // may sit filling any other empty seat), as the reorganize dialog does; false when the seat
     // is held or nobody may take it.
