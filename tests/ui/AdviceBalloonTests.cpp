@@ -88,8 +88,8 @@ protected:
     }
 };
 
-// Every screen and dialog's arrival advice, on both profiles: shown, inside the screen, clear of
-// the controls and the figures in front.
+// Every screen and dialog's advice, on both profiles (the tablet's on arrival, the phone's from
+// the advice button): shown, inside the screen, clear of the controls and the figures in front.
 TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
 {
     struct Placement {
@@ -117,7 +117,14 @@ TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
                 screen->showManagementScreen(p.screenNumber, false);
                 settle();
             }
-            ASSERT_TRUE(WaitUntil([this] { return advice() != nullptr; })) << "the arrival advice shows";
+            // On the phone the council speaks once the advice button brings its row up.
+            if (GameUI::smallLayout()) {
+                QAbstractButton* button = screen->guidance()->adviceButton();
+                ASSERT_TRUE(button && button->isVisible()) << "the advice button";
+                QTest::mouseClick(button, Qt::LeftButton);
+                settle();
+            }
+            ASSERT_TRUE(WaitUntil([this] { return advice() != nullptr; })) << "the advice shows";
             settle();
             DescriptionBox* balloon = advice();
             ASSERT_NE(balloon, nullptr);
