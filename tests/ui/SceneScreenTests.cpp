@@ -8,6 +8,8 @@
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 
+#include "combat/Combat.h"
+#include "game/ConcernTypes.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "platform/Assert.h"
@@ -461,6 +463,88 @@ TEST_F(SceneScreenTest, TheMiniRaidDialogsRules)
     }
     SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
     EXPECT_THROW(scene->setupMiniRaidDialog(kDoDefensiveBattle), VhException);
+}
+
+// A scene's own herd raid: once it is over the scene goes on where it stopped and reads how well
+// the raid went as "q" (the scene keeps it as "raidDegree" and tells it). A raid nobody saw ends without a
+// fight and is told as news, and the scene goes on when the news closes; a raid fought on the
+// battle screen goes on when its results close, with the degree of success the battle reached.
+TEST_F(SceneScreenTest, AScenesHerdRaidResumesTheSceneWithHowWellItWent)
+{
+    struct Case {
+        const char* what;
+        bool unseen;  // the omen that hides a small herd raid from the herders
+        int elite, regular;
+    };
+    for (const Case& c : {Case{"unseen, told as news", true, 1, 1}, Case{"fought", false, 12, 0}}) {
+        SCOPED_TRACE(c.what);
+        bool reached = false;
+        // The herders see a raid, and stand to fight it, as the dice fall: the first seed on which
+        // the case's path comes.
+        for (quint32 seed = 9; seed < 40 && !reached; ++seed) {
+            Game& game = startGame(seed);
+            PlayerClan& us = *PlayerClan::playerClan();
+            us.setWarriors(std::max(us.warriors(), 20));
+            if (c.unseen) us.setOmenOfConcern(concern_CattleRaidLuckOmen);
+            open();
+            QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseRaid"));
+            ASSERT_TRUE(scene);
+            QTest::mouseClick(responses(scene).first(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(scene->raidLevel(), kDoCattleRaid);
+            ASSERT_EQ(scene->sliderCount(), 2);
+            scenetest::stepTo(scene->sliders()[0], c.elite);
+            scenetest::stepTo(scene->sliders()[1], c.regular);
+            ASSERT_TRUE(scene->proceedButton() && scene->proceedButton()->isEnabled());
+            Game::setVariableToInteger(QStringLiteral("raidDegree"), -1);
+            QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+            settle();
+            const bool fought = installed<BattleController>() != nullptr;
+            auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+            if (c.unseen) {
+                ASSERT_NE(news, nullptr) << "a raid nobody saw is told as news";
+                EXPECT_EQ(news->scriptName(), QStringLiteral("news_HerdRaidWin"));
+            }
+            if (fought != !c.unseen) {
+                screen.reset();
+                Game::reset();
+                continue;
+            }
+            reached = true;
+            // The degree of success the raid left: the battle's once its results show.
+            int degree = Game::integerVariable(QStringLiteral("battleQ"));
+            const auto raidShows = [this, &scene] {
+                return screen->newsScreen() || screen->resultsScreen() || screen->installedScreen() != scene.data();
+            };
+            // A panel on its way out is left to go (the scene's page behind it is not answered).
+            const auto closing = [this] {
+                for (BaseController* panel : {screen->newsScreen(), screen->resultsScreen()})
+                    if (auto* news = qobject_cast<NewsController*>(panel); news && news->isClosing()) return true;
+                return false;
+            };
+            for (int step = 0; step < 200 && scene && raidShows(); ++step) {
+                if (screen->resultsScreen() && game.battle()) degree = game.battle()->degreeOfSuccess();
+                if (!closing() && !screenplayer::answerWhatShows()) break;
+                settle();
+            }
+            ASSERT_TRUE(scene) << "the scene waited behind the raid";
+            EXPECT_EQ(screen->installedScreen(), scene.data()) << "the scene is back";
+            EXPECT_EQ(screen->newsScreen(), nullptr);
+            EXPECT_EQ(screen->resultsScreen(), nullptr);
+            EXPECT_GE(degree, 1);
+            EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDegree")), degree) << "q is how well the raid went";
+            const QString after = degree > 2 ? QStringLiteral("The riders come home at dawn, driving more cattle than the boys can count.")
+                                             : QStringLiteral("The riders come home at dawn.");
+            EXPECT_TRUE(texts(scene).contains(after)) << texts(scene).join(QLatin1Char('|')).toStdString();
+            // Its last page ends it.
+            ASSERT_TRUE(scene->proceedButton() && scene->proceedButton()->isVisible());
+            QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+            EXPECT_TRUE(WaitUntil([&scene] { return scene.isNull(); })) << "Done ends the scene";
+            screen.reset();
+            Game::reset();
+        }
+        EXPECT_TRUE(reached) << "no seed took the raid this way";
+    }
 }
 
 // A long response wraps onto as many lines as it needs, on the tablet and the phone alike: its

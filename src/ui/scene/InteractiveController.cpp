@@ -295,9 +295,10 @@ void InteractiveController::continueSceneFromBattle()
 {
     m_script->setChoiceValue(-1);
     // The scene reads how well the battle went as "q": the combat's degree of success, or, once
-    // the combat is gone (a herd raid told as news), the value it left in "battleQ".
+    // the combat is gone (a herd raid told as news), the value it left in "battleQ". A one-letter
+    // name is a local of the scene's own interpreter, so it is set there, not in the game's.
     const Combat* battle = Game::sharedGame().battle();
-    Game::setVariableToInteger(QStringLiteral("q"), battle ? battle->degreeOfSuccess() : Game::integerVariable(QStringLiteral("battleQ")));
+    m_script->setVariable(QStringLiteral("q"), battle ? battle->degreeOfSuccess() : Game::integerVariable(QStringLiteral("battleQ")));
     continueScene();
 }
 
