@@ -16,6 +16,7 @@
 #include "ui/toolkit/UIImage+Varnhol.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +114,36 @@ bool personListHolds(const QString& name, int index)
     return people.contains(index);
 }
 
+// A name as fitted for a font and a room: its font's size and the text shown.
+struct FittedName {
+    qreal pointSize = 0;
+    QString text;
+};
+
+// The names fitted so far: the seats show the same names turn after turn, and measuring a name
+// at each size step is the costly part. Emptied when it holds more than a council's worth of
+// names many times over.
+QHash<QString, FittedName>& fittedNames()
+{
+    static QHash<QString, FittedName> fitted;
+    return fitted;
+}
+
+FittedName fit(const QFont& font, int room, const QString& name)
+{
+    const QString key = font.key() + QChar(0x1f) + QString::number(room) + QChar(0x1f) + name;
+    QHash<QString, FittedName>& fitted = fittedNames();
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    QFont smaller = font;
+    const double floor = std::max(6.0, font.pointSizeF() * 0.6);
+    while (QFontMetrics(smaller).horizontalAdvance(name) > room && smaller.pointSizeF() - 0.5 >= floor)
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+    const FittedName result{smaller.pointSizeF(), QFontMetrics(smaller).elidedText(name, Qt::ElideRight, room)};
+    if (fitted.size() >= 1024) fitted.clear();
+    fitted.insert(key, result);
+    return result;
+}
+
 // Fits a seat's name under its face: the name font made smaller, down to a floor, until the
 // name fits the label; a name still too long ends in an ellipsis. The whole name stays the
 // label's accessible name.
@@ -126,11 +157,11 @@ void fitName(QLabel* label, const QString& name)
         label->setText(name);
         return;
     }
-    const double floor = std::max(6.0, font.pointSizeF() * 0.6);
-    while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
-    label->setAccessibleName(name);
+    const FittedName fitted = fit(font, room, name);
+    font.setPointSizeF(fitted.pointSize);
+    if (label->font() != font) label->setFont(font);
+    if (label->text() != fitted.text) label->setText(fitted.text);
+    if (label->accessibleName() != name) label->setAccessibleName(name);
 }
 
 }  // namespace advisorsview
