@@ -5,9 +5,11 @@
 // rename, which file systems that order a rename over an old file after its data (ext4's
 // default) keep in that order through a power loss.
 //
-// The journal: the 8 bytes "VhSaveSt"; a little-endian uint32 count of files; per file a uint32
-// name length, the name in UTF-8, a uint64 byte count and the bytes; then the zlib CRC-32 of
-// everything before it as a uint32.
+// The journal: the 8 bytes "VhSaveS2"; a little-endian uint32 count of files; per file a uint32
+// name length, the name in UTF-8, a uint64 count of the bytes the file keeps (all ones: none, the
+// bytes are the whole file), a uint64 byte count and the bytes; then the zlib CRC-32 of
+// everything before it as a uint32. A journal of an older release begins "VhSaveSt" and has no
+// count of kept bytes: its files are whole.
 #include "platform/AtomicFileSet.h"
 
 #include "platform/AtomicFile.h"
@@ -19,13 +21,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 namespace AtomicFileSetDetail {
 
-constexpr char kMagic[] = "VhSaveSt";
+constexpr char kMagic[] = "VhSaveS2";
+constexpr char kWholeFilesMagic[] = "VhSaveSt";
 constexpr qsizetype kMagicLength = 8;
+constexpr quint64 kWholeFile = ~quint64(0);
 // A set holds a game's few files; a journal that claims more is not one of ours.
 constexpr quint32 kMaxFiles = 256;
 constexpr qsizetype kMaxNameBytes = 255;
@@ -82,6 +87,52 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qi
     return true;
 }
 
+// The size of the plain file at `path` (links are not followed); -1 with the cause in `code`
+// when there is none.
+qint64 plainFileSize(const QByteArray& path, int* code)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0) {
+        *code = errno;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *code = EINVAL;
+        return -1;
+    }
+    return qint64(info.st_size);
+}
+
+// Writes `bytes` after the first `keeps` bytes of the file at `path`, cuts it there and syncs
+// it: the journal that holds the bytes may go once this returns true.
+bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, int* code)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return false;
+    }
+    *code = 0;
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    off_t at = off_t(keeps);
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, size_t(left), at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *code = errno;
+            break;
+        }
+        data += written;
+        left -= written;
+        at += written;
+    }
+    if (*code == 0 && ::ftruncate(fd, off_t(keeps + bytes.size())) != 0) *code = errno;
+    if (*code == 0 && ::fdatasync(fd) != 0) *code = errno;
+    if (::close(fd) != 0 && *code == 0) *code = errno;
+    return *code == 0;
+}
+
 void appendUInt32(QByteArray& out, quint32 value)
 {
     const quint32 little = qToLittleEndian(value);
@@ -109,7 +160,7 @@ quint32 checksum(const char* data, qsizetype size)
 QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
 {
     qsizetype size = kMagicLength + 4 + 4;
-    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 8 + file.bytes.size();
+    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 16 + file.bytes.size();
     QByteArray out;
     out.reserve(size);
     out.append(kMagic, kMagicLength);
@@ -118,6 +169,7 @@ QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
         const QByteArray name = file.name.toUtf8();
         appendUInt32(out, quint32(name.size()));
         out.append(name);
+        appendUInt64(out, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
         appendUInt64(out, quint64(file.bytes.size()));
         out.append(file.bytes);
     }
@@ -130,7 +182,8 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
 {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
-    if (size < kMagicLength + 8 || std::memcmp(data, kMagic, kMagicLength) != 0) {
+    const bool withKeptBytes = size >= kMagicLength && std::memcmp(data, kMagic, kMagicLength) == 0;
+    if (size < kMagicLength + 8 || (!withKeptBytes && std::memcmp(data, kWholeFilesMagic, kMagicLength) != 0)) {
         *why = QStringLiteral("not a journal of saved files");
         return false;
     }
@@ -161,11 +214,23 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
             *why = QStringLiteral("it names a file \"%1\" that is no plain name").arg(name);
             return false;
         }
+        qint64 keeps = -1;
+        if (withKeptBytes) {
+            if (!take(8)) break;
+            const quint64 kept = qFromLittleEndian<quint64>(data + at - 8);
+            if (kept != kWholeFile) {
+                if (kept > quint64(kMaxJournalBytes) * 64) {
+                    *why = QStringLiteral("it adds to %1 after %2 bytes").arg(name).arg(kept);
+                    return false;
+                }
+                keeps = qint64(kept);
+            }
+        }
         if (!take(8)) break;
         const quint64 fileBytes = qFromLittleEndian<quint64>(data + at - 8);
         if (fileBytes > quint64(end - at)) break;
         take(qsizetype(fileBytes));
-        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes))});
+        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps});
     }
     if (files->size() != qsizetype(count) || at != end) {
         files->clear();
@@ -213,13 +278,19 @@ bool AtomicFileSet::isPlainName(const QString& name)
 
 void AtomicFileSet::add(const QString& fileName, QByteArray bytes)
 {
+    addToEnd(fileName, -1, std::move(bytes));
+}
+
+void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes)
+{
     for (File& file : m_files) {
         if (file.name == fileName) {
             file.bytes = std::move(bytes);
+            file.keeps = keeps;
             return;
         }
     }
-    m_files.append({fileName, std::move(bytes)});
+    m_files.append({fileName, std::move(bytes), keeps});
 }
 
 bool AtomicFileSet::commit(QString* error)
@@ -231,11 +302,25 @@ bool AtomicFileSet::commit(QString* error)
     for (const File& file : m_files)
         if (!isPlainName(file.name)) return fail(QStringLiteral("\"%1\" is not a plain file name").arg(file.name));
     if (m_files.isEmpty()) return true;
+    int code = 0;
+    // A file to add to must hold what it keeps: else the set is refused before it is written. One
+    // that holds just that and has nothing added is left as it is.
+    QList<bool> asItIs(m_files.size(), false);
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const File& file = m_files[i];
+        if (file.keeps < 0) continue;
+        const qint64 size = AtomicFileSetDetail::plainFileSize(AtomicFileSetDetail::nativePath(m_folder, file.name), &code);
+        if (size < 0)
+            return fail(QStringLiteral("cannot add to %1: %2").arg(QDir(m_folder).filePath(file.name), AtomicFileSetDetail::systemError(code)));
+        if (size < file.keeps)
+            return fail(QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it was written with")
+                            .arg(QDir(m_folder).filePath(file.name)).arg(size).arg(file.keeps));
+        asItIs[i] = file.bytes.isEmpty() && size == file.keeps;
+    }
 
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
     const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
-    int code = 0;
     if (!AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
         if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code))
@@ -252,6 +337,13 @@ bool AtomicFileSet::commit(QString* error)
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         const File& file = m_files[i];
         const QByteArray target = AtomicFileSetDetail::nativePath(m_folder, file.name);
+        if (file.keeps >= 0) {
+            if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before adding to %1").arg(file.name));
+            if (asItIs[i]) continue;
+            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+                return fail(QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+            continue;
+        }
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
         if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
@@ -289,6 +381,22 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
     }
     bool completed = false;
     for (const File& file : files) {
+        if (file.keeps >= 0) {
+            const QByteArray target = AtomicFileSetDetail::nativePath(folder, file.name);
+            int code = 0;
+            const qint64 size = AtomicFileSetDetail::plainFileSize(target, &code);
+            if (size < file.keeps)
+                return give(Recovery::Failed, QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it keeps")
+                                                  .arg(QFile::decodeName(target)).arg(qMax<qint64>(size, 0)).arg(file.keeps));
+            if (size == file.keeps + file.bytes.size()) {
+                QFile current(QFile::decodeName(target));
+                if (current.open(QIODevice::ReadOnly) && current.seek(file.keeps) && current.read(file.bytes.size()) == file.bytes) continue;
+            }
+            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+                return give(Recovery::Failed, QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+            completed = true;
+            continue;
+        }
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(folder, temporaryFileName(file.name));
         ::unlink(fileTemporary.constData());
         QFile current(QDir(folder).filePath(file.name));

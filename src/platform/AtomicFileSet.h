@@ -5,6 +5,10 @@
 // is removed. A journal in the folder therefore always means a set whose renames were
 // interrupted (a kill, a crash): recover() completes it. A stop before the journal's rename
 // leaves every file as the previous set wrote it.
+//
+// A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
+// part that follows the bytes the file keeps, and the part is written in place after the
+// journal's rename and synced before the journal goes.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +22,9 @@ public:
     struct File {
         QString name;  // a plain file name in the folder
         QByteArray bytes;
+        // -1: `bytes` are the whole file. Else the file keeps its first `keeps` bytes as they are
+        // and `bytes` follow them (whatever was beyond goes).
+        qint64 keeps = -1;
     };
 
     explicit AtomicFileSet(QString folder) : m_folder(std::move(folder)) {}
@@ -25,11 +32,15 @@ public:
     const QString& folder() const { return m_folder; }
     // Adds a file to the set; a name added again replaces its earlier bytes.
     void add(const QString& fileName, QByteArray bytes);
+    // Adds to the set a file that keeps its first `keeps` bytes and goes on with `bytes`. The
+    // commit refuses it, before it writes anything, when the file is not there or is shorter.
+    void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes);
     const QList<File>& files() const { return m_files; }
 
-    // Writes the set. False, with why in `error`, when the journal could not be written (then
-    // every file is as it was, and no temporary file stays behind) or when a file could not be
-    // replaced after it (then the journal stays and recover() completes the set).
+    // Writes the set. False, with why in `error`, when the journal could not be written or a file
+    // to add to is not as the set expects (then every file is as it was, and no temporary file
+    // stays behind) or when a file could not be replaced after it (then the journal stays and
+    // recover() completes the set).
     bool commit(QString* error = nullptr);
 
     // The folder's journal, and the temporary file it is written to before its rename.
@@ -65,9 +76,9 @@ public:
 
     // Tests: the next commits stop as a kill would at `step` and return false: step 0 when the
     // journal's temporary file is written but not renamed; step k (1 or more) when the journal is
-    // in place, k - 1 files are replaced and the k-th file's temporary file is written (or, past
-    // the last file, when all are replaced and the journal is not yet removed). -1, the default:
-    // never.
+    // in place, k - 1 files are replaced and the k-th file's temporary file is written (a file
+    // added to: not yet written; or, past the last file, when all are replaced and the journal is
+    // not yet removed). -1, the default: never.
     static void setStopAtStepForTesting(int step);
 
 private:

@@ -5,6 +5,7 @@
 // programs. Real widgets offscreen, real games in save slots.
 #include "AppShellFixture.h"
 #include "SampleBundle.h"
+#include "utilities/SaveManager.h"
 #include "platform/Bundle.h"
 
 namespace {
@@ -377,6 +378,7 @@ TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
     settleShell();
     ASSERT_NE(window->gameScreen(), nullptr);
     const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.vh"));
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     ASSERT_TRUE(QFile::remove(snapshot));
     delegate->applicationWillResignActive();
     EXPECT_TRUE(QFile::exists(snapshot)) << "the snapshot is written when the window goes inactive";

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace SaveUnitTesting {
 
@@ -79,6 +80,50 @@ protected:
     GameSlotLoader m_loader;
     SaveManager m_manager{m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer")};
 };
+
+// The snapshot's saga is added to, not rewritten: the file stays the one written at the game's
+// first save and grows with the game. A saga longer than its save recorded (text added by a save
+// that a stop kept from being written) loads as the save's, and the next save goes on from there.
+TEST_F(SaveUnitTest, TheSnapshotsSagaGrowsInPlaceAndALongerOneLoadsAsItsSave)
+{
+    Game& game = playTurns(3);
+    const QString sagaPath = QDir(slot()).filePath(QStringLiteral("Snapshot.txt"));
+    const auto identity = [&sagaPath] {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(sagaPath).constData(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = identity();
+    {
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        // Across a year's end, with its kept save and the kept save's own saga.
+        for (int turn = 0; turn < 12; ++turn) {
+            const QByteArray before = ReadFileBytes(sagaPath);
+            ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+            const QByteArray after = ReadFileBytes(sagaPath);
+            EXPECT_EQ(after, game.saga().finishedContents());
+            EXPECT_TRUE(after.startsWith(before));
+            EXPECT_EQ(identity(), first) << "added to in place, turn " << turn;
+        }
+        ASSERT_GE(session.keptSaves(), 1);
+    }
+    const SlotState saved = StateOf(game);
+    EXPECT_GT(saved.saga.size(), 5);
+
+    {
+        QFile saga(sagaPath);
+        ASSERT_TRUE(saga.open(QIODevice::Append));
+        saga.write("\n\n0099\nText of a save that never was.");
+    }
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), saved) << "the saga is the save's";
+    EXPECT_FALSE(loaded->saga().hasYear(99));
+    HeadlessSession session(*loaded, kChooserSeed, &m_manager);
+    ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+    EXPECT_EQ(ReadFileBytes(sagaPath), loaded->saga().finishedContents()) << "the next save leaves no trace of the text beyond";
+}
 
 
 TEST_F(SaveUnitTest, AStopBetweenAnyTwoFilesOfASaveLoadsOneWholeSave)

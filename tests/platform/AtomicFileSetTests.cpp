@@ -45,6 +45,20 @@ QMap<QString, QByteArray> Contents(const QString& folder)
     return files;
 }
 
+// zlib's CRC-32, as a journal ends with it.
+quint32 zlibCrc32(const QByteArray& bytes)
+{
+    quint32 table[256];
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    quint32 sum = 0xFFFFFFFFu;
+    for (char byte : bytes) sum = table[(sum ^ quint8(byte)) & 0xFF] ^ (sum >> 8);
+    return sum ^ 0xFFFFFFFFu;
+}
+
 class AtomicFileSetTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -225,6 +239,104 @@ TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)
         EXPECT_TRUE(error.contains(QStringLiteral("is not a plain file name"))) << error.toStdString();
     }
     EXPECT_TRUE(FilesIn(folder()).isEmpty());
+}
+
+// A file that only grows is added to: the journal holds the part that follows, a stop at any
+// step recovers the old file or the new one whole, and what the file kept is never rewritten.
+TEST_F(AtomicFileSetTest, AFileAddedToRecoversWholeAfterAStopAtAnyStep)
+{
+    const QByteArray kept = "saga of the first years\n";
+    const QByteArray added = "and of the next one\n";
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        QMap<QString, QByteArray> old = Generation("old");
+        old[kSetNames[1]] = kept;
+        ASSERT_TRUE(Commit(dir.path(), old));
+        // Something beyond what the set keeps (a stop before an earlier set's journal) goes.
+        QFile saga(QDir(dir.path()).filePath(kSetNames[1]));
+        ASSERT_TRUE(saga.open(QIODevice::Append));
+        saga.write("left over");
+        saga.close();
+        old[kSetNames[1]] = kept + "left over";
+
+        AtomicFileSet set(dir.path());
+        const QMap<QString, QByteArray> next = Generation("new");
+        set.add(kSetNames[0], next[kSetNames[0]]);
+        set.addToEnd(kSetNames[1], kept.size(), added);
+        set.add(kSetNames[2], next[kSetNames[2]]);
+        AtomicFileSet::setStopAtStepForTesting(step);
+        QString error;
+        EXPECT_FALSE(set.commit(&error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+
+        EXPECT_NE(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Failed) << error.toStdString();
+        QMap<QString, QByteArray> expected = next;
+        expected[kSetNames[1]] = kept + added;
+        EXPECT_EQ(Contents(dir.path()), step == 0 ? old : expected);
+        QStringList names = kSetNames;
+        names.sort();
+        EXPECT_EQ(FilesIn(dir.path()), names) << "the journal and every temporary file are gone";
+        // Recovering again finds everything in place.
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Whole);
+    }
+}
+
+// A file to add to that is missing or shorter than what the set keeps refuses the whole set
+// before anything is written.
+TEST_F(AtomicFileSetTest, AFileToAddToThatIsMissingOrShortRefusesTheSet)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    const QStringList before = FilesIn(folder());
+    const qint64 size = Generation("old")[kSetNames[1]].size();
+    const struct {
+        const char* name;
+        qint64 keeps;
+        const char* why;
+    } cases[] = {
+        {"game.txt", size + 1, "holds 8 bytes, not the 9"},
+        {"info.plist", 1000, "not the 1000 it was written with"},
+        {"missing.txt", 0, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtomicFileSet set(folder());
+        set.add(kSetNames[0], "stream new");
+        set.addToEnd(QString::fromLatin1(c.name), c.keeps, "more");
+        QString error;
+        EXPECT_FALSE(set.commit(&error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.why))) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), Generation("old"));
+        EXPECT_EQ(FilesIn(folder()), before);
+    }
+}
+
+// A journal that an older release left (its files all whole, without the count of kept bytes)
+// is completed as before.
+TEST_F(AtomicFileSetTest, AJournalOfTheOlderLayoutIsCompleted)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    QByteArray journal("VhSaveSt");
+    const auto number = [&journal](quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) journal.append(char((value >> (8 * i)) & 0xFF));
+    };
+    const QMap<QString, QByteArray> next = Generation("new");
+    number(2, 4);
+    for (const QString& name : {kSetNames[0], kSetNames[1]}) {
+        number(quint64(name.size()), 4);
+        journal.append(name.toUtf8());
+        number(quint64(next[name].size()), 8);
+        journal.append(next[name]);
+    }
+    number(zlibCrc32(journal), 4);
+    WriteFileBytes(QDir(folder()).filePath(AtomicFileSet::journalFileName()), journal);
+    EXPECT_EQ(AtomicFileSet::filesOfLastSet(folder()), QStringList({kSetNames[0], kSetNames[1]}));
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    QMap<QString, QByteArray> expected = next;
+    expected[kSetNames[2]] = Generation("old")[kSetNames[2]];
+    EXPECT_EQ(Contents(folder()), expected);
 }
 
 }  // namespace AtomicFileSetTesting
