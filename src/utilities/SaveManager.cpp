@@ -78,12 +78,6 @@ SaveManager::SaveManager(const QString& documentsDirectory, const QString& appCh
 {
 }
 
-SaveManager::~SaveManager()
-{
-    // A save in hand is written before the manager goes (its report too).
-    waitForWrites();
-    m_self.reset();
-}
 
 const ChapterManager& SaveManager::catalogue() const
 {
@@ -185,6 +179,17 @@ struct SaveManager::PendingSave {
     QString why;
     bool reported = false;  // on the manager's thread
 };
+
+SaveManager::~SaveManager()
+{
+    // A save in hand is written before the manager goes. It is not reported: the shared
+    // manager goes at the program's end, after the settings and the log.
+    if (const std::shared_ptr<PendingSave> save = m_pending) {
+        QMutexLocker lock(&save->lock);
+        while (!save->done) save->written.wait(&save->lock);
+    }
+    m_self.reset();
+}
 
 bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
 {
