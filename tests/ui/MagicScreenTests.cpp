@@ -164,7 +164,9 @@ TEST_F(MagicScreenTest, TheSpiritsBoxesOnlyExplainTheBargain)
     ASSERT_NE(magic, nullptr);
     EXPECT_EQ(magic->filter()->value(), MagicScreenController::Spirits);
     EXPECT_EQ(magic->deityName()->text(), QStringLiteral("Old Stag"));
-    EXPECT_EQ(magic->bargainSacrificeButton()->title(ControlButton::Normal), QStringLiteral("BARGAIN"));
+    // Titled in the same small capitals as Build and Ritual, not in full-size capitals.
+    EXPECT_EQ(magic->bargainSacrificeButton()->title(ControlButton::Normal), QStringLiteral("Bargain"));
+    EXPECT_EQ(magic->bargainSacrificeButton()->titleFont(), magic->buildButton()->titleFont());
     EXPECT_TRUE(magic->bargainSacrificeButton()->isEnabled()) << "a sworn spirit not bargained with lately";
     EXPECT_FALSE(magic->buildButton()->isEnabled());
     int tapped = 0;

@@ -117,6 +117,7 @@ bool personListHolds(const QString& name, int index)
 // A name as fitted for a font and a room: its font's size and the text shown.
 struct FittedName {
     qreal pointSize = 0;
+    QFont::Capitalization capitalization = QFont::SmallCaps;
     QString text;
 };
 
@@ -134,11 +135,22 @@ FittedName fit(const QFont& font, int room, const QString& name)
     const QString key = font.key() + QChar(0x1f) + QString::number(room) + QChar(0x1f) + name;
     QHash<QString, FittedName>& fitted = fittedNames();
     if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    // Small capitals made a little smaller; then the name in its own letters, which take less
+    // room, made smaller down to four tenths (never below eight points); only then cut short.
     QFont smaller = font;
-    const double floor = std::max(6.0, font.pointSizeF() * 0.6);
-    while (QFontMetrics(smaller).horizontalAdvance(name) > room && smaller.pointSizeF() - 0.5 >= floor)
-        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
-    const FittedName result{smaller.pointSizeF(), QFontMetrics(smaller).elidedText(name, Qt::ElideRight, room)};
+    const double full = smaller.pointSizeF();
+    const auto shrink = [&](double floor) {
+        while (QFontMetrics(smaller).horizontalAdvance(name) > room && smaller.pointSizeF() - 0.5 >= floor)
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+    };
+    shrink(full * 0.8);
+    if (QFontMetrics(smaller).horizontalAdvance(name) > room) {
+        smaller.setCapitalization(QFont::MixedCase);
+        smaller.setPointSizeF(full);
+        shrink(std::max(8.0, full * 0.4));
+    }
+    const FittedName result{smaller.pointSizeF(), smaller.capitalization(),
+                            QFontMetrics(smaller).elidedText(name, Qt::ElideRight, room)};
     if (fitted.size() >= 1024) fitted.clear();
     fitted.insert(key, result);
     return result;
@@ -158,6 +170,7 @@ void fitName(QLabel* label, const QString& name)
         return;
     }
     const FittedName fitted = fit(font, room, name);
+    font.setCapitalization(fitted.capitalization);
     font.setPointSizeF(fitted.pointSize);
     if (label->font() != font) label->setFont(font);
     if (label->text() != fitted.text) label->setText(fitted.text);

@@ -152,7 +152,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     buttons->setSpacing(big ? 12 : 6);
     m_buildButton = new PageButton(QStringLiteral("Build"), this);
     m_ritualButton = new PageButton(QStringLiteral("Ritual"), this);
-    m_bargainSacrificeButton = new PageButton(QStringLiteral("SACRIFICE"), this);
+    m_bargainSacrificeButton = new PageButton(QStringLiteral("Sacrifice"), this);
     for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) {
         button->setMinimumSize(big ? 140 : 100, big ? 40 : 30);
         button->setAccessibleName(button->title(ControlButton::Normal));
@@ -272,14 +272,14 @@ void MagicScreenController::filterChanged()
         m_effectDescriptions[0]->clear();
     } else if (filter == Spirits) {
         setSelectedDeity(kSpiritDeity);
-        m_bargainSacrificeButton->setTitle(QStringLiteral("BARGAIN"), ControlButton::Normal);
-        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("BARGAIN"));
+        m_bargainSacrificeButton->setTitle(QStringLiteral("Bargain"), ControlButton::Normal);
+        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("Bargain"));
         m_bargainSacrificeButton->setEnabled(true);
         m_buildButton->setEnabled(false);
     } else {
         setSelectedDeity(game.currentDeity());
-        m_bargainSacrificeButton->setTitle(QStringLiteral("SACRIFICE"), ControlButton::Normal);
-        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("SACRIFICE"));
+        m_bargainSacrificeButton->setTitle(QStringLiteral("Sacrifice"), ControlButton::Normal);
+        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("Sacrifice"));
         m_bargainSacrificeButton->setEnabled(true);
         m_buildButton->setEnabled(true);
     }
