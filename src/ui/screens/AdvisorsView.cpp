@@ -114,66 +114,76 @@ bool personListHolds(const QString& name, int index)
     return people.contains(index);
 }
 
-// A name as fitted for a font and a room: its font's size and the text shown.
-struct FittedName {
-    qreal pointSize = 0;
-    QFont::Capitalization capitalization = QFont::SmallCaps;
-    QString text;
-};
-
-// The names fitted so far: the seats show the same names turn after turn, and measuring a name
-// at each size step is the costly part. Emptied when it holds more than a council's worth of
-// names many times over.
-QHash<QString, FittedName>& fittedNames()
-{
-    static QHash<QString, FittedName> fitted;
-    return fitted;
-}
-
-FittedName fit(const QFont& font, int room, const QString& name)
-{
-    const QString key = font.key() + QChar(0x1f) + QString::number(room) + QChar(0x1f) + name;
-    QHash<QString, FittedName>& fitted = fittedNames();
-    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
-    // Small capitals made a little smaller; then the name in its own letters, which take less
-    // room, made smaller down to four tenths (never below eight points); only then cut short.
-    QFont smaller = font;
-    const double full = smaller.pointSizeF();
-    const auto shrink = [&](double floor) {
-        while (QFontMetrics(smaller).horizontalAdvance(name) > room && smaller.pointSizeF() - 0.5 >= floor)
-            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
-    };
-    shrink(full * 0.8);
-    if (QFontMetrics(smaller).horizontalAdvance(name) > room) {
-        smaller.setCapitalization(QFont::MixedCase);
-        smaller.setPointSizeF(full);
-        shrink(std::max(8.0, full * 0.4));
-    }
-    const FittedName result{smaller.pointSizeF(), smaller.capitalization(),
-                            QFontMetrics(smaller).elidedText(name, Qt::ElideRight, room)};
-    if (fitted.size() >= 1024) fitted.clear();
-    fitted.insert(key, result);
-    return result;
-}
-
-// Fits a seat's name under its face: the name font made smaller, down to a floor, until the
-// name fits the label; a name still too long ends in an ellipsis. The whole name stays the
-// label's accessible name.
-void fitName(QLabel* label, const QString& name)
+// The one font the row's names share, so that they read alike: small capitals, made a little
+// smaller until every name fits its label; else the names in their own letters, which take less
+// room, made smaller down to four tenths (never below eight points).
+QFont measureNamesFont(const QList<QLabel*>& labels)
 {
     QFont font = GameUI::adviceNameFont();
     font.setCapitalization(QFont::SmallCaps);
-    const int room = label->width() - 4;
-    if (room <= 0 || name.isEmpty()) {
-        label->setFont(font);
-        label->setText(name);
-        return;
+    const double full = font.pointSizeF();
+    const auto fits = [&labels, &font] {
+        const QFontMetrics metrics(font);
+        for (const QLabel* label : labels) {
+            const QString name = label->property("fullName").toString();
+            if (label->width() > 4 && !name.isEmpty() && metrics.horizontalAdvance(name) > label->width() - 4) return false;
+        }
+        return true;
+    };
+    const auto shrink = [&](double floor) {
+        while (!fits() && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
+    };
+    shrink(full * 0.8);
+    if (!fits()) {
+        font.setCapitalization(QFont::MixedCase);
+        font.setPointSizeF(full);
+        shrink(std::max(8.0, full * 0.4));
     }
-    const FittedName fitted = fit(font, room, name);
-    font.setCapitalization(fitted.capitalization);
-    font.setPointSizeF(fitted.pointSize);
+    return font;
+}
+
+// A row as fitted: the font its names share and the text each label shows.
+struct FittedRow {
+    QFont font;
+    QStringList texts;
+};
+
+// The rows fitted so far, by the name font and each shown seat's room and name: the row shows the
+// same names turn after turn, and measuring every name at each size step is the costly part.
+// Emptied when it holds many times more rows than a game shows.
+QHash<QString, FittedRow>& fittedRows()
+{
+    static QHash<QString, FittedRow> fitted;
+    return fitted;
+}
+
+FittedRow fitRow(const QList<QLabel*>& labels)
+{
+    QString key = GameUI::adviceNameFont().key();
+    for (const QLabel* label : labels)
+        key += QChar(0x1f) + QString::number(label->width()) + QChar(0x1e) + label->property("fullName").toString();
+    QHash<QString, FittedRow>& fitted = fittedRows();
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    // A name still too long for the row's font ends in an ellipsis.
+    FittedRow row{measureNamesFont(labels), {}};
+    const QFontMetrics metrics(row.font);
+    for (const QLabel* label : labels) {
+        const QString name = label->property("fullName").toString();
+        const int room = label->width() - 4;
+        row.texts.append(room > 0 ? metrics.elidedText(name, Qt::ElideRight, room) : name);
+    }
+    if (fitted.size() >= 1024) fitted.clear();
+    fitted.insert(key, row);
+    return row;
+}
+
+// A seat's name in the row's font under its face; the whole name stays the label's accessible
+// name. A label already showing it is left as it is.
+void showName(QLabel* label, const QFont& font, const QString& text)
+{
+    const QString name = label->property("fullName").toString();
     if (label->font() != font) label->setFont(font);
-    if (label->text() != fitted.text) label->setText(fitted.text);
+    if (label->text() != text) label->setText(text);
     if (label->accessibleName() != name) label->setAccessibleName(name);
 }
 
@@ -327,7 +337,6 @@ void AdvisorsView::updateFaces()
         button->setImage(portrait, ControlButton::Normal);
         button->showDeityRuneForPerson(person);
         name->setProperty("fullName", person->name());
-        advisorsview::fitName(name, person->name());
         button->setEnabled(true);
         button->setAccessibleName(accessibleLabelForSeat(seat));
         button->setAccessibleDescription(accessibleHintForSeat(seat));
@@ -390,7 +399,6 @@ void AdvisorsView::layoutSeats()
         m_buttons[seat - 1]->setGeometry(inside.adjusted(inset, inset, -inset, -inset - int(size.height() * 0.16)));
         const int nameHeight = std::max(14, int(size.height() * 0.16));
         m_names[seat - 1]->setGeometry(QRect(1, inside.height() - nameHeight - 2, inside.width() - 2, nameHeight));
-        advisorsview::fitName(m_names[seat - 1], m_names[seat - 1]->property("fullName").toString());
         if (seat == 1 && m_chiefBadge) {
             const int badge = int(size.width() * 0.4);
             m_chiefBadge->setGeometry((inside.width() - badge) / 2, 0, badge, int(badge * 0.6));
@@ -398,6 +406,16 @@ void AdvisorsView::layoutSeats()
         }
         x += size.width() - overlap;
     }
+    fitNames();
+}
+
+void AdvisorsView::fitNames()
+{
+    QList<QLabel*> shown;
+    for (int seat = 1; seat <= m_advisorCount; ++seat)
+        if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden() && m_names[seat - 1]) shown.append(m_names[seat - 1]);
+    const advisorsview::FittedRow row = advisorsview::fitRow(shown);
+    for (qsizetype i = 0; i < shown.size(); ++i) advisorsview::showName(shown[i], row.font, row.texts[i]);
 }
 
 // --- Remarks ------------------------------------------------------------------------------------------------
