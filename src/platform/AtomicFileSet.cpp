@@ -2,8 +2,8 @@
 // and the completion of a set that a stop interrupted.
 //
 // The files of a set are not synced one by one: the journal is, and it goes only after every
-// rename, which file systems that order a rename over an old file after its data (ext4's
-// default) keep in that order through a power loss.
+// file is in place. A kill or a crash at any point leaves either no journal and the previous
+// set, or the journal, from which recover() completes the set.
 //
 // The journal: the 8 bytes "VhSaveS2"; a little-endian uint32 count of files; per file a uint32
 // name length, the name in UTF-8, a uint64 count of the bytes the file keeps (all ones: none, the
@@ -46,17 +46,32 @@ QByteArray nativePath(const QString& folder, const QString& name)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Writes `bytes` to a new file at `path`, synced to the disk when `sync`. Whatever is at `path`
-// (left by a stop) goes first, so that a link left there is replaced and never followed. A
-// failure removes the new file and says why. A `failAfter` of 0 or more fails the write as a
-// full disk would once that many bytes are written.
-bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
+// Writes `bytes` into the file at `path`, synced to the disk when `sync`. A plain file already
+// there (the spare a set keeps for its next commit) is written over, so that a save makes no new
+// file; anything else there (a link, a file linked from elsewhere, left by a stop or put there)
+// goes first and a new file is made, so that a link is replaced and never followed. A failure
+// removes the file and says why. A `failAfter` of 0 or more fails the write as a full disk would
+// once that many bytes are written.
+bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
 {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.constData(), kFlags, 0666);
-    if (fd < 0 && errno == EEXIST) {
+    int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(path.constData());
+        }
+    } else if (errno != ENOENT) {
         ::unlink(path.constData());
+    }
+    if (fd < 0) {
+        constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
         fd = ::open(path.constData(), kFlags, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            ::unlink(path.constData());
+            fd = ::open(path.constData(), kFlags, 0666);
+        }
     }
     if (fd < 0) {
         *code = errno;
@@ -65,19 +80,22 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qi
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     qint64 allowed = failAfter >= 0 ? qMin(left, failAfter) : left;
+    off_t at = 0;
     *code = 0;
     while (allowed > 0) {
-        const ssize_t written = ::write(fd, data, size_t(allowed));
+        const ssize_t written = ::pwrite(fd, data, size_t(allowed), at);
         if (written < 0) {
             if (errno == EINTR) continue;
             *code = errno;
             break;
         }
         data += written;
+        at += written;
         allowed -= written;
         left -= written;
     }
     if (*code == 0 && left > 0) *code = ENOSPC;
+    if (*code == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0) *code = errno;
     if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
     if (::close(fd) != 0 && *code == 0) *code = errno;
     if (*code != 0) {
@@ -85,6 +103,21 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qi
         return false;
     }
     return true;
+}
+
+// Puts the file at `from` in the place of `to`. The file `to` was goes to `from`, so that the next
+// commit writes into it rather than making a new file; where the two cannot be exchanged (no file
+// at `to` yet, or a file system that cannot) `from` is renamed over `to`. False with the cause.
+bool putInPlace(const QByteArray& from, const QByteArray& to, int* code)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        *code = errno;
+        return false;
+    }
+    if (::rename(from.constData(), to.constData()) == 0) return true;
+    *code = errno;
+    return false;
 }
 
 // The size of the plain file at `path` (links are not followed); -1 with the cause in `code`
@@ -321,9 +354,9 @@ bool AtomicFileSet::commit(QString* error)
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
     const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
-    if (!AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code)) {
+    if (!AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
-        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code))
+        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
     if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
@@ -345,17 +378,19 @@ bool AtomicFileSet::commit(QString* error)
             continue;
         }
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
-        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
-        if (::rename(fileTemporary.constData(), target.constData()) != 0) {
-            code = errno;
+        if (!AtomicFileSetDetail::putInPlace(fileTemporary, target, &code)) {
             ::unlink(fileTemporary.constData());
             return fail(QStringLiteral("cannot replace %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
         }
     }
     if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 1)) return fail(QStringLiteral("stopped for a test after the last file"));
-    ::unlink(AtomicFileSetDetail::nativePath(m_folder, journalFileName()).constData());
+    // The set is done: its journal goes back to the temporary name, where the next set's journal
+    // is written over it.
+    const QByteArray done = AtomicFileSetDetail::nativePath(m_folder, journalFileName());
+    if (::rename(done.constData(), temporary.constData()) != 0) ::unlink(done.constData());
     return true;
 }
 
@@ -367,6 +402,11 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         return outcome;
     };
     ::unlink(AtomicFileSetDetail::nativePath(folder, journalTemporaryFileName()).constData());
+    const QString suffix = temporaryFileName(QString());
+    for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString of = name.chopped(suffix.size());
+        if (isPlainName(of) && mayWrite(of)) ::unlink(AtomicFileSetDetail::nativePath(folder, name).constData());
+    }
     QList<File> files;
     QString why;
     if (!AtomicFileSetDetail::readJournal(folder, &files, &why)) return why.isEmpty() ? Recovery::Whole : give(Recovery::Unreadable, why);
@@ -404,7 +444,7 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
             continue;
         current.close();
         int code = 0;
-        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
             return give(Recovery::Failed,
                         QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (::rename(fileTemporary.constData(), AtomicFileSetDetail::nativePath(folder, file.name).constData()) != 0) {

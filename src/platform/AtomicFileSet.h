@@ -2,9 +2,13 @@
 // go first into one journal file, which is synced to the disk once and renamed into place: that
 // rename is the moment the set is written. Then each file is replaced by a rename of its own
 // (no sync of its own: the journal holds its bytes until the rename is done), and the journal
-// is removed. A journal in the folder therefore always means a set whose renames were
-// interrupted (a kill, a crash): recover() completes it. A stop before the journal's rename
-// leaves every file as the previous set wrote it.
+// goes. A journal in the folder therefore always means a set whose renames were interrupted (a
+// kill, a crash): recover() completes it. A stop before the journal's rename leaves every file
+// as the previous set wrote it.
+//
+// A save makes no new file: the journal and each file are written into the temporary file the
+// previous set left (the retired journal; a file's previous bytes, exchanged with it when it was
+// replaced), since making a file costs a file system more than writing one.
 //
 // A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
 // part that follows the bytes the file keeps, and the part is written in place after the
@@ -43,10 +47,12 @@ public:
     // recover() completes the set).
     bool commit(QString* error = nullptr);
 
-    // The folder's journal, and the temporary file it is written to before its rename.
+    // The folder's journal, and the temporary file it is written to before its rename (where the
+    // last set's journal stays once that set is done).
     static QString journalFileName() { return QStringLiteral(".SaveSet"); }
     static QString journalTemporaryFileName() { return QStringLiteral(".SaveSet.new"); }
-    // The temporary file a file of the set is written to before its rename.
+    // The temporary file a file of the set is written to before its rename (which then holds the
+    // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
 
     enum class Recovery {
@@ -63,7 +69,8 @@ public:
     // `isWhole`, when given, checks every file of the journal before any is written, so that a
     // journal whose checksum holds over damaged contents never replaces a good file. Why in
     // `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
-    // temporary files of this class first.
+    // temporary files of this class first (the journal's, and each "<name>.new" of a name
+    // `mayWrite` allows).
     static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
                             QString* error = nullptr, const WholeFileCheck& isWhole = {});
     // The names the folder's journal holds, in their order; empty when there is none or it

@@ -369,14 +369,15 @@ bool SaveManager::isSaveFileName(const QString& name)
 bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
 {
     waitForWrites();
-    // What a stop leaves beside the files: this program's temporary files ("<name>.new") and
-    // those of older releases, which wrote each file through its own ("<name>.XXXXXX").
+    // The temporary files beside the files: this program's ("<name>.new", which a whole save
+    // leaves too, holding the previous bytes for the next save to write into) and those a stop
+    // left in older releases, which wrote each file through its own ("<name>.XXXXXX").
     static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(new|[A-Za-z0-9]{6})$"));
     const QDir slot(folder);
     for (const QString& name : slot.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort)) {
         const QRegularExpressionMatch match = leftover.match(name);
         if (!match.hasMatch() || !isSaveFileName(match.captured(1))) continue;
-        if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, left by an interrupted save").arg(slot.filePath(name)));
+        if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, a temporary file of the slot's saves").arg(slot.filePath(name)));
     }
     QString why;
     // A journal's saves must read as saves before they replace the slot's: its checksum only

@@ -1,6 +1,7 @@
 // Sets of files replaced as one unit: a stop at every step of a commit leaves a folder that
-// recover() turns into the old set or the new one, whole; a full disk changes nothing; a damaged
-// or hostile journal writes nothing; a link where a temporary file goes is never followed.
+// recover() turns into the old set or the new one, whole; a commit after the first makes no new
+// file; a full disk changes nothing; a damaged or hostile journal writes nothing; a link where a
+// temporary file goes is never followed.
 #include "platform/AtomicFile.h"
 #include "platform/AtomicFileSet.h"
 #include "TestSupport.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AtomicFileSetTesting {
 
@@ -71,14 +75,43 @@ protected:
 };
 
 
-TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndLeavesNothingElse)
+// What stays beside the files once a commit is done is the previous set's bytes under the
+// temporary names, which the next commit writes over: no commit after the first makes a file.
+TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndMakesNoNewFileAfterTheFirst)
 {
     ASSERT_TRUE(Commit(folder(), Generation("one")));
     ASSERT_TRUE(Commit(folder(), Generation("two")));
     EXPECT_EQ(Contents(folder()), Generation("two"));
     QStringList expected = kSetNames;
+    for (const QString& name : kSetNames) {
+        expected.append(AtomicFileSet::temporaryFileName(name));
+        EXPECT_EQ(ReadFileBytes(QDir(folder()).filePath(AtomicFileSet::temporaryFileName(name))), Generation("one")[name]);
+    }
+    expected.append(AtomicFileSet::journalTemporaryFileName());
     expected.sort();
-    EXPECT_EQ(FilesIn(folder()), expected) << "neither the journal nor a temporary file stays";
+    EXPECT_EQ(FilesIn(folder()), expected) << "no journal stays";
+
+    const auto inodes = [this] {
+        QList<quint64> numbers;
+        for (const QString& name : FilesIn(folder())) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(QFile::encodeName(QDir(folder()).filePath(name)).constData(), &info), 0) << name.toStdString();
+            numbers.append(quint64(info.st_ino));
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    const QList<quint64> before = inodes();
+    ASSERT_TRUE(Commit(folder(), Generation("three")));
+    EXPECT_EQ(Contents(folder()), Generation("three"));
+    EXPECT_EQ(inodes(), before) << "the commit wrote into the files it found";
+
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+    expected = kSetNames;
+    expected.sort();
+    EXPECT_EQ(FilesIn(folder()), expected) << "recover() removes the temporary files";
+    EXPECT_EQ(Contents(folder()), Generation("three"));
 }
 
 TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
@@ -112,10 +145,13 @@ TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
     }
 }
 
-TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoTemporaryFile)
+TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoHalfWrittenOne)
 {
+    ASSERT_TRUE(Commit(folder(), Generation("older")));
     ASSERT_TRUE(Commit(folder(), Generation("old")));
-    const QStringList before = FilesIn(folder());
+    // The half-written journal goes; every other file stays as it was.
+    QStringList before = FilesIn(folder());
+    before.removeOne(AtomicFileSet::journalTemporaryFileName());
     for (qint64 room : {qint64(0), qint64(10), qint64(3000)}) {
         SCOPED_TRACE(room);
         AtomicFileWriter::setFailAfterBytesForTesting(room);
@@ -223,9 +259,19 @@ TEST_F(AtomicFileSetTest, ALinkWhereATemporaryFileGoesIsNeverFollowed)
     WriteFileBytes(victim, "keep me");
     for (const QString& name : {AtomicFileSet::journalTemporaryFileName(), AtomicFileSet::temporaryFileName(kSetNames[0])})
         ASSERT_TRUE(QFile::link(victim, QDir(folder()).filePath(name)));
+    // A file linked from elsewhere under a temporary name is not written into either.
+    const QString linked = outside.filePath(QStringLiteral("linked"));
+    WriteFileBytes(linked, "keep me too");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(),
+                     QFile::encodeName(QDir(folder()).filePath(AtomicFileSet::temporaryFileName(kSetNames[1]))).constData()), 0);
     ASSERT_TRUE(Commit(folder(), Generation("one")));
     EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(linked), QByteArray("keep me too"));
     EXPECT_EQ(Contents(folder()), Generation("one"));
+    ASSERT_TRUE(Commit(folder(), Generation("two")));
+    EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(linked), QByteArray("keep me too"));
+    EXPECT_EQ(Contents(folder()), Generation("two"));
 }
 
 TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)

@@ -135,8 +135,8 @@ TEST_F(SaveManagerTest, ASnapshotWritesTheStreamTheSagaAndTheDescription)
     EXPECT_EQ(PropertyList::readFile(m_manager.snapshotSaveInfoURLForGame(game)).toMap(),
               SavedGame::saveInfoForGame(game));
     EXPECT_EQ(game.flushes, 0) << "only a kept save flushes";
-    EXPECT_EQ(entries(game.slot), (QStringList{"Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
-        << "no thumbnail for a game not won, no temporary file left";
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
+        << "no thumbnail for a game not won; the journal kept only under its temporary name, for the next save to write into";
 }
 
 TEST_F(SaveManagerTest, AKeptSaveIsNamedByTheYear)
@@ -164,7 +164,7 @@ TEST_F(SaveManagerTest, AGameThatMustNotBeSavedWritesNoStream)
     game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
     game.skipStream = true;
     ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
-    EXPECT_EQ(entries(game.slot), (QStringList{"Snapshot.txt", "saveInfo.plist"}));
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "saveInfo.plist"}));
 }
 
 TEST_F(SaveManagerTest, AWonGameLeavesAThumbnailWhenTheScreenDrawsOne)
@@ -209,7 +209,9 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
         game.slot = path("Galdric/Slot1");
         QDir(game.slot).removeRecursively();
         ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot)) << c.what;
-        const QStringList before = entries(game.slot);
+        // The journal's temporary file, which the failed write was to go into, goes with it.
+        QStringList before = entries(game.slot);
+        before.removeOne(QStringLiteral(".SaveSet.new"));
         const QByteArray oldStream = ReadFileBytes(m_manager.snapshotSaveURLForGame(game));
         const QByteArray oldSaga = ReadFileBytes(m_manager.snapshotSagaURLForGame(game));
         const QByteArray oldInfo = ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game));
@@ -230,7 +232,7 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveURLForGame(game)), oldStream) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSagaURLForGame(game)), oldSaga) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game)), oldInfo) << c.what;
-        EXPECT_EQ(entries(game.slot), before) << c.what << ": no temporary file is left";
+        EXPECT_EQ(entries(game.slot), before) << c.what << ": no half-written file is left";
     }
 }
 
