@@ -417,6 +417,8 @@ TEST_F(AppShellTest, SavedGamesShowTheirPicturesAndAWonGameWritesItsThumbnail)
         ASSERT_FALSE(game.lastPicture().isEmpty()) << "the game showed a picture";
         game.setWinLose(kGameWon);
         GameController::saveGame(false);
+        // The save is written in the background: its files are there once the writer is done.
+        SaveManager::sharedManager().waitForWrites();
         Game::reset();
     }
     const QImage thumbnail(QDir(won).filePath(SavedGame::thumbnailFileName()));
