@@ -4,6 +4,7 @@
 // leading to the results), the results' table, and the news panel's opening, closing, Escape and
 // saving; with screenshots of a round, the results and the news on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "ScreenPlayer.h"
 #include "UiHarness.h"
@@ -562,25 +563,25 @@ TEST_F(BattleScreenTest, ScreenshotsOfTheBattleScreensOnTwoProfiles)
         open();
         BattleController* battle = raidOnUs(game);
         ASSERT_NE(battle, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Preparation-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Preparation-%1").arg(profile));
         QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
         settle();
         ASSERT_FALSE(battle->optionButtons().isEmpty());
         QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(profile));
         fightToTheEnd(battle);
         ASSERT_EQ(battle->battle()->state(), state_Final);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-End-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-End-%1").arg(profile));
         QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
         settle();
         ASSERT_NE(results(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(profile));
         QTest::mouseClick(results()->cancelButton(), Qt::LeftButton);
         settle();
         screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("News-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("News-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

@@ -3,6 +3,7 @@
 // the HUD's element sets by profile, the season button, and the turn loop run on the screen.
 // Scenes, news, battles and their results play on their screens, answered as a player would.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
@@ -491,15 +492,15 @@ TEST_F(GameScreenTest, ScreenshotsOfTheGameScreenWithItsHud)
         open();
         settle();
         EXPECT_EQ(screen->size(), QSize(int(GameUI::screenWidth()), int(GameUI::screenHeight())));
-        SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Clan-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Clan-%1").arg(DeviceProfile::current().name));
         screen->showManagementScreen(screen_Emissary, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Dialog-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Dialog-%1").arg(DeviceProfile::current().name));
         if (layout == DeviceLayout::Phone) {
             screen->showManagementScreen(screen_Clan, false);
             QTest::mouseClick(screen->guidance()->menuButton(), Qt::LeftButton);
             settle();
-            SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Menu-%1").arg(DeviceProfile::current().name));
+            SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Menu-%1").arg(DeviceProfile::current().name));
         }
         screen.reset();
         Game::reset();

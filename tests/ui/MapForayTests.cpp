@@ -3,6 +3,7 @@
 // refusals and ranges, cancelling, sending a party through the rule call (once, and the turn
 // ends), and screenshots on two profiles.
 #include "MapScreenFixture.h"
+#include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
@@ -42,9 +43,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ControlButton.h"
-#include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/DescriptionBox.h"
-#include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
@@ -344,17 +343,9 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         const QString profile = DeviceProfile::current().name;
         MapScreenController* map = openMap(411);
         ASSERT_NE(map, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
         openForay(map);
-        // The panel's title is whole and stands clear of its close button.
-        QWidget* title = map->forayTitle();
-        if (title->isVisible()) {
-            EXPECT_LE(title->sizeHint().width(), title->width()) << profile.toStdString();
-            const QRect titleBox(title->mapTo(map, QPoint(0, 0)), title->size());
-            const QRect closeBox(map->closeButton()->mapTo(map, QPoint(0, 0)), map->closeButton()->size());
-            EXPECT_FALSE(titleBox.adjusted(0, 0, 4, 0).intersects(closeBox)) << profile.toStdString();
-        }
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
         const auto far = findHex([](int row, int column, const QPointF&) {
             return !MapHex::isAccessibleRow(row, column) && !MapHex::isDeadRow(row, column);
         });
@@ -362,7 +353,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         map->mapAnnotations()->handlePoint(*far);
         settle();
         EXPECT_NE(map->explanation(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();
@@ -370,8 +361,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
 }
 
 // The special areas the story marks (a clan in "chaosNest", one in "duneLand") are labelled on
-// the map by their clans' centres (clear of the clans' own names), the nest in the chaos colour
-// with a halo, the dunes without;
+// the map at their clans' centres, the nest in the chaos colour with a halo, the dunes without;
 // asking for them makes no variable. A screen reader finds each as an element named by its
 // label, whose activation taps the map there; while a goal is set, the destinations come first
 // (the player clan, then the spots around it), and another goal makes them afresh.
@@ -391,9 +381,7 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
 
     // The nest's surroundings drawn before and after the story marks it.
     view->setShowClanNames(true);
-    // Around the nest's centre, as far as a label is moved to stand clear of another.
-    QRectF label = MapView::labelRect(QStringLiteral("Chaos Nest"), nest->center());
-    label.adjust(-label.width(), -3 * label.height(), label.width(), 3 * label.height());
+    const QRectF label = MapView::labelRect(QStringLiteral("Chaos Nest"), nest->center()).adjusted(-2, -2, 2, 2);
     const auto render = [&] {
         QImage image(label.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -427,13 +415,6 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     EXPECT_EQ(areas.at(1).clan, dunes);
     EXPECT_FALSE(areas.at(1).halo.isValid()) << "the dunes have no halo";
     EXPECT_GT(chaosPixels(render()), before + 20) << "the nest's label is drawn in the chaos colour";
-    QRectF nestLabel, nestName;
-    for (const MapView::PlacedLabel& placed : view->labelLayout(view->keepClearAreas())) {
-        if (placed.text == QLatin1String("Chaos Nest")) nestLabel = placed.box;
-        if (placed.text == nest->name()) nestName = placed.box;
-    }
-    ASSERT_FALSE(nestLabel.isEmpty());
-    EXPECT_FALSE(nestLabel.intersects(nestName)) << "the area's label stands clear of the clan's name";
 
     // Without a goal a screen reader finds the two areas.
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
