@@ -285,12 +285,13 @@ void ManagementController::switchAdvisor(qint64 seat)
     }
     if (!m_adviceHelper) m_adviceHelper = new AdvisorHelper(this, this);
     m_adviceHelper->showAdvice(text, us->ringMember(int(seat)), advicePoint());
-    // The small layout's page fills the screen: the balloon above the advice button would cover
-    // its controls until dismissed, so it moves to the nearest place clear of them and, away
-    // from the button, draws no pointer.
+    // A balloon over a control (on the small layout the page fills the screen above the advice
+    // button; on the big layout a page keeps its own buttons in the corner) would take its
+    // clicks until dismissed: it moves to the nearest place clear of them and, away from its
+    // point, draws no pointer.
     DescriptionBox* box = m_adviceHelper->adviceBox();
     QWidget* root = box ? box->parentWidget() : nullptr;
-    if (!GameUI::smallLayout() || !root) return;
+    if (!root) return;
     const QRect was = box->geometry();
     const QRect placed = placeClearOf(was, controlRects(root, box), root->rect().adjusted(2, 2, -2, -2));
     if (placed == was) return;

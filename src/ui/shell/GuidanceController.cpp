@@ -377,7 +377,12 @@ void GuidanceController::layoutViews()
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, 120, 32);
     }
-    m_advisors->placeInBand(QRectF(0, above - GameUI::constant(QStringLiteral("advisorsHeight")), w, GameUI::constant(QStringLiteral("advisorsHeight"))).toRect());
+    // On the small layout the row stands between the two scene buttons: the one on its side
+    // hides the advisors, and a face over it would take its clicks.
+    const double advisorsHeight = GameUI::constant(QStringLiteral("advisorsHeight"));
+    const double bandLeft = big ? 0 : m_leftSceneButton->geometry().right() + 1;
+    const double bandRight = big ? w : m_rightSceneButton->geometry().left();
+    m_advisors->placeInBand(QRectF(bandLeft, above - advisorsHeight, bandRight - bandLeft, advisorsHeight).toRect());
 }
 
 void GuidanceController::observe()
