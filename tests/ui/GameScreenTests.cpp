@@ -300,10 +300,9 @@ TEST_F(GameScreenTest, TheHudMovesEachElementTowardsItsOwnEdge)
     EXPECT_NE(runningAnimation(hud->statistics(), QStringLiteral("alpha")), nullptr);
     EXPECT_TRUE(hud->mapInfo()->isHidden()) << "the map information fades in after the statistics' fade delay";
     EXPECT_GT(explore->totalDuration(), help->totalDuration()) << "the explore group waits for the help's slide";
-    // The chain's own length, then until its last animation is over: on a loaded machine the
-    // animation clock's ticks come late.
-    QTest::qWait(int(GameUI::standardDuration() * 2500));
-    settle();
+    // Until the chain's last step has come (the map information's fade, after the statistics'
+    // delay) and no view of the HUD animates: however late a loaded machine runs the clock.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hud->mapInfo()->isVisible() && UIViewCorvel::runningAnimationCount(hud) == 0; }, 10000));
     EXPECT_FALSE(hud->strip()->isVisible());
     EXPECT_FALSE(hud->helpButton()->isVisible());
     EXPECT_FALSE(hud->statistics()->isVisible());
