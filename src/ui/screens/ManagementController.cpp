@@ -14,6 +14,7 @@
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -285,13 +286,7 @@ void ManagementController::switchAdvisor(qint64 seat)
     // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
     // place clear of them and, away from the face, draws no pointer.
     DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
-    QWidget* root = box ? box->parentWidget() : nullptr;
-    if (!root) return;
-    const QRect was = box->geometry();
-    const QRect placed = placeClearOf(was, controlRects(root, box), root->rect().adjusted(2, 2, -2, -2));
-    if (placed == was) return;
-    box->setGeometry(placed);
-    box->setPointerHidden(true);
+    if (box && box->parentWidget()) BalloonPlacement::placeClear(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)
