@@ -2,6 +2,7 @@
 // game-over screen; the game-over screen's captions, the saga reread, the saga mailed through the
 // outbox, and the way back to the main menu; with screenshots on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
 
@@ -204,14 +205,14 @@ TEST_F(EndScreenTest, ScreenshotsOfTheEndScreensOnTwoProfiles)
             settle();
             if (end == kGameWon) {
                 ASSERT_NE(installed<VictoryController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("Victory-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("Victory-%1").arg(profile));
                 screen->showManagementScreen(screen_Won, false);
                 settle();
                 ASSERT_NE(installed<GameOverController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("GameOver-Won-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("GameOver-Won-%1").arg(profile));
             } else {
                 ASSERT_NE(installed<GameOverController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("GameOver-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("GameOver-%1").arg(profile));
             }
             screen.reset();
             Game::reset();

@@ -4,6 +4,7 @@
 // year, the Controls screen's switches and buttons, the results overlay that ends the turn, and
 // the vellum frame's timings and insets; with screenshots of each screen on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "TutorialTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
@@ -622,10 +623,10 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         startGame(81, 2);
         open();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Clan-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Clan-%1").arg(profile));
         screen->showManagementScreen(screen_Controls, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Controls-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Controls-%1").arg(profile));
         screen->showManagementScreen(screen_Clan, false);
         settle();
         auto* clan = installed<ClanScreenController>();
@@ -634,7 +635,7 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         ResultsOverlay::showResults(QStringLiteral("Twelve warriors take up their spears; the clan feels safer for it."), false,
                                     us.ringMember(2), clan);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Results-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Results-%1").arg(profile));
         screen->removeModalView();
         screen.reset();
         Game::reset();
@@ -642,7 +643,7 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         startAtSacredTime(82);
         open();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-SacredTime-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-SacredTime-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

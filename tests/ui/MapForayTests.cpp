@@ -3,6 +3,7 @@
 // refusals and ranges, cancelling, sending a party through the rule call (once, and the turn
 // ends), and screenshots on two profiles.
 #include "MapScreenFixture.h"
+#include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
@@ -344,7 +345,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         const QString profile = DeviceProfile::current().name;
         MapScreenController* map = openMap(411);
         ASSERT_NE(map, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
         openForay(map);
         // The panel's title is whole and stands clear of its close button.
         QWidget* title = map->forayTitle();
@@ -354,7 +355,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
             const QRect closeBox(map->closeButton()->mapTo(map, QPoint(0, 0)), map->closeButton()->size());
             EXPECT_FALSE(titleBox.adjusted(0, 0, 4, 0).intersects(closeBox)) << profile.toStdString();
         }
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
         const auto far = findHex([](int row, int column, const QPointF&) {
             return !MapHex::isAccessibleRow(row, column) && !MapHex::isDeadRow(row, column);
         });
@@ -362,7 +363,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         map->mapAnnotations()->handlePoint(*far);
         settle();
         EXPECT_NE(map->explanation(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

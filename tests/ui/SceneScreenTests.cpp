@@ -4,6 +4,7 @@
 // recommended response), the advisors row's seats and clicks, the saga panel, the mini raid
 // dialog's rules, and screenshots of each on the tablet and the phone.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "TestSupport.h"
 
@@ -471,7 +472,7 @@ TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->position(), 1);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
     screen->guidance()->tappedAdvice();
     settle();
     EXPECT_TRUE(scene->showingAdvice());
@@ -480,26 +481,26 @@ TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
     // The panel stands above the faces while the council speaks.
     const int panelBottom = scene->panel()->mapTo(screen.get(), QPoint(0, scene->panel()->height())).y();
     EXPECT_LE(panelBottom, row()->mapTo(screen.get(), QPoint(0, 0)).y() + 2);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
     scene->hideAdviceAnimated(false);
     settle();
     scene->showSaga();
     settle();
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
     scene->hideSaga();
     settle();
     GameController::sharedController().endScriptWithWinLose(0);
     settle();
     QPointer<SceneController> right = showScene(QStringLiteral("scene_ShowcaseTraders"));
     ASSERT_TRUE(right);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Right-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Right-%1").arg(DeviceProfile::current().name));
     GameController::sharedController().endScriptWithWinLose(0);
     settle();
     QPointer<SceneController> raid = showScene(QStringLiteral("scene_ShowcaseRaid"));
     ASSERT_TRUE(raid);
     QTest::mouseClick(responses(raid).first(), Qt::LeftButton);
     settle();
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
 }
 
 }  // namespace

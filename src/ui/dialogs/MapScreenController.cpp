@@ -303,7 +303,10 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         panel->addWidget(m_regularSlider, 3, 1);
         panel->setRowStretch(4, 1);
         panel->addWidget(actionButton(), 5, 0, 1, 2, Qt::AlignHCenter);
-        m_forayGroup->setFixedWidth(300);
+        // Wide enough for the two escort sliders side by side, each with its steppers and the
+        // whole of its caption.
+        m_forayGroup->setFixedWidth(std::max(300, m_eliteSlider->minimumSizeHint().width() + m_regularSlider->minimumSizeHint().width()
+                                                      + panel->horizontalSpacing() + 28));
     } else {
         // Two columns: the goals and the escort beside the leader and the buttons.
         m_forayTitle->hide();

@@ -11,6 +11,8 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
@@ -279,6 +281,17 @@ void ManagementController::switchAdvisor(qint64 seat)
     m_adviceSeat = seat;
     m_adviceText = text;
     row->setAdvisor(seat, text);
+    // The remark's balloon stands above its speaker's face, over the page: where it would cover
+    // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
+    // place clear of them and, away from the face, draws no pointer.
+    DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
+    QWidget* root = box ? box->parentWidget() : nullptr;
+    if (!root) return;
+    const QRect was = box->geometry();
+    const QRect placed = placeClearOf(was, controlRects(root, box), root->rect().adjusted(2, 2, -2, -2));
+    if (placed == was) return;
+    box->setGeometry(placed);
+    box->setPointerHidden(true);
 }
 
 QList<QRect> ManagementController::controlRects(QWidget* root, const QWidget* except)

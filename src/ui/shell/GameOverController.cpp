@@ -270,8 +270,11 @@ void GameOverController::resizeEvent(QResizeEvent* event)
         button->setGeometry(left + column / 4, y, column / 2, buttonHeight);
         y += buttonHeight + 2;
         if (label) {
-            label->setGeometry(left, y, column, captionHeight);
-            y += label->text().isEmpty() ? 4 : captionHeight + 4;
+            // A caption without words takes no room: it would lie over the next button.
+            const bool empty = label->text().isEmpty();
+            label->setGeometry(left, y, column, empty ? 0 : captionHeight);
+            label->setVisible(!empty);
+            y += empty ? 4 : captionHeight + 4;
         }
     };
     place(m_sagaButton, m_sagaCaption);
