@@ -349,11 +349,11 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     // The pastures (area 2) take three levels with two of their gods' worshippers at home on the
     // council.
     const int area = 2;
-    for (int seat : {1, 2}) {
-        Person* member = us.ringMember(seat);
-        ASSERT_NE(member, nullptr);
-        member->setDeity(seat == 1 ? 2 : 102);
-        member->setLocation(loc_Home);
+    const QList<Person*> seated = us.ringMembers().mid(0, 2);
+    ASSERT_EQ(seated.size(), 2) << "two council seats are held";
+    for (qsizetype i = 0; i < seated.size(); ++i) {
+        seated[i]->setDeity(i == 0 ? 2 : 102);
+        seated[i]->setLocation(loc_Home);
     }
     ASSERT_EQ(SacredTimeMagic::capOf(game, area), 3);
     open();
