@@ -240,7 +240,7 @@ TEST_F(EndScreenTest, TheGameOverSagaRestoresAnEarlierYear)
     ASSERT_NE(dialog->button2(), nullptr);
     EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESTORE"));
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !VarnholDialog::dialogIsShowing(); }, 5000)) << "RESTORE closes the dialog";
     settle();
     ASSERT_TRUE(Game::sharedGameExists());
     Game& restored = Game::sharedGame();
