@@ -195,7 +195,7 @@ void ManagementMenuController::updateSelector()
     const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
     if (!m_dashboardViewHolder || m_dashboardViewHolder->isHidden() == trainer) return;
     m_dashboardViewHolder->setVisible(!trainer);
-    if (m_side) layoutSidePanel();
+    if (m_side && m_advanceSeasonButton) layoutSidePanel();
 }
 
 void ManagementMenuController::observe()
