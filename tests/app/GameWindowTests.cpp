@@ -4,6 +4,7 @@
 // Advance button brings out its confirmation, drawn where it is, which ends the season.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
@@ -13,6 +14,9 @@
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/DescriptionBox.h"
+
+#include <QPointer>
 
 namespace {
 using windowlook::kSameLook;
@@ -172,6 +176,24 @@ TEST_F(GameWindowTest, TheSideMenuShowsTheSeasonAndLaysOutTheDashboard)
     windowlook::click(*window, menu->dashboardViewHolder()->left());
     EXPECT_EQ(GameUI::dashboardView(), 1);
     EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
+}
+
+// A click on the advice that opened on the screen, where the window shows it, takes it away.
+TEST_F(GameWindowTest, AClickOnTheAdviceTakesItAway)
+{
+    resume(6);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    const auto advice = [shell]() -> DescriptionBox* {
+        for (DescriptionBox* box : shell->findChildren<DescriptionBox*>())
+            if (box->style() == 'A' && box->isVisible()) return box;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return advice() != nullptr; })) << "the arrival advice shows";
+    QPointer<DescriptionBox> balloon = advice();
+    windowlook::click(*window, balloon->descriptionLabel());
+    EXPECT_TRUE(balloon.isNull() || !balloon->isVisible()) << "the click took it away";
+    EXPECT_EQ(advice(), nullptr);
 }
 
 }  // namespace
