@@ -1,6 +1,7 @@
 // A game played headless turn by turn: the opening scene, the clan's end, every kind of
 // decision taken through the rules, one seed playing the same game, and the careful player.
 #include "GameTestSupport.h"
+#include "SampleBundle.h"
 #include "chapters/remarks/RemarkRows.h"
 #include "headless/HeadlessSession.h"
 #include "headless/HeadlessTurnDriver.h"
@@ -608,6 +609,49 @@ TEST_F(HeadlessPlayTest, ASpiritSearchTeachesTheClanTheSpiritItNames)
     const QMap<QString, int> held = remarkrows::heldRows();
     EXPECT_TRUE(std::any_of(held.keyBegin(), held.keyEnd(), [](const QString& row) { return row.startsWith(QStringLiteral("SpiritRemarks.cpp:")); }))
         << "the Spirit dialog's council speaks of the spirit the clan knows";
+}
+
+// The transcript tells each scene under the turn it runs in, also the scenes that follow a turn's
+// advance: every scene whose condition asks for a season stands under a heading of that season.
+TEST_F(HeadlessPlayTest, TheTranscriptTellsEachSceneUnderTheSeasonItRunsIn)
+{
+    // The seasons each scene's condition asks for, read from the sources.
+    static const QRegularExpression sceneLine(QStringLiteral("^scene (\\w+)"));
+    static const QRegularExpression seasonTest(QStringLiteral("Is(Sea|Fire|Earth|Dark|Storm)Season\\(\\)"));
+    QMap<QString, QSet<QString>> seasonsOf;
+    for (const QString& path : SampleSceneSources()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        QString scene;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch named = sceneLine.match(line);
+            if (named.hasMatch()) scene = named.captured(1);
+            if (scene.isEmpty() || !line.startsWith(QStringLiteral("condition ")) || line.contains(QStringLiteral("Not Is"))) continue;
+            for (QRegularExpressionMatchIterator it = seasonTest.globalMatch(line); it.hasNext();) seasonsOf[scene].insert(it.next().captured(1));
+        }
+    }
+    ASSERT_GE(seasonsOf.size(), 10);
+
+    int checked = 0;
+    for (quint32 seed : {1u, 11u}) {
+        Game& game = start(seed);
+        HeadlessSession session(game, seed, nullptr);
+        session.setAnswerMode(kAnswersCareful);
+        session.keepTranscript(true);
+        ASSERT_TRUE(session.playYears(20));
+        QString heading;
+        for (const QString& line : session.transcript()) {
+            if (line.startsWith(QStringLiteral("--- "))) heading = line;
+            if (!line.startsWith(QStringLiteral("== "))) continue;
+            const QSet<QString> seasons = seasonsOf.value(line.mid(3));
+            if (seasons.isEmpty()) continue;
+            ++checked;
+            EXPECT_TRUE(std::any_of(seasons.cbegin(), seasons.cend(), [&](const QString& s) { return heading.contains(s + QStringLiteral(" Season")); }))
+                << "seed " << seed << ": " << line.toStdString() << " under " << heading.toStdString();
+        }
+        Game::reset();
+    }
+    EXPECT_GE(checked, 40) << "the seasons' scenes ran in forty years";
 }
 
 // Each year's tale in the saga ends with the herds the clan brings into the next year, in words
