@@ -7,7 +7,7 @@
 #include "ScreenPlayer.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "platform/Bundle.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"

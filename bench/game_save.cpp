@@ -10,7 +10,7 @@
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
 #include "utilities/CVLua.h"
@@ -42,8 +42,8 @@ QString savedGame()
     static QString path;
     if (!path.isEmpty()) return path;
     Game::setSeedForNextGame(30);
-    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
-    game.setSaveSlot(folder().path());
+    // Started in its folder: the game's messages go to that folder's log, as a player's do.
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder().path(), QString(), 0);
     HeadlessSession session(game, 30, nullptr);
     session.playYears(30);
     path = QDir(folder().path()).filePath(QStringLiteral("Snapshot.vh"));
@@ -60,11 +60,29 @@ SaveManager& slotManager()
 
 QString slotFolder() { return QDir(folder().path()).filePath(QStringLiteral("Slot")); }
 
+// The game saves into the slot with the slot's log open, as a player's game does: what putting
+// the slot in order logs goes there.
+void saveIntoSlot(Game& game)
+{
+    QDir().mkpath(slotFolder());
+    game.setSaveSlot(slotFolder());
+    Log::logToFolder(slotFolder());
+}
+
+// A load replaces the running game and closes its logs: they are opened again outside the
+// timed code, so that the next load's messages are written where a player's would be.
+void reopenLogAfterLoad(benchmark::State& state)
+{
+    state.PauseTiming();
+    Log::logToFolder(folder().path());
+    state.ResumeTiming();
+}
+
 void BM_SlotSave(benchmark::State& state)
 {
     savedGame();
     Game& game = Game::sharedGame();
-    game.setSaveSlot(slotFolder());
+    saveIntoSlot(game);
     QString error;
     for (auto _ : state)
         if (!slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error)) state.SkipWithError(qPrintable(error));
@@ -78,7 +96,7 @@ void BM_SlotSave(benchmark::State& state)
 QList<QPair<QByteArray, QByteArray>> referenceFiles(qint64& total)
 {
     Game& game = Game::sharedGame();
-    game.setSaveSlot(slotFolder());
+    saveIntoSlot(game);
     slotManager().saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot);
     QList<QPair<QByteArray, QByteArray>> files;  // path, bytes
     total = 0;
@@ -167,6 +185,7 @@ void BM_GameLoad(benchmark::State& state)
         Game* game = Game::loadFromSlot(folder().path(), QFileInfo(path).fileName(), &error, false);
         if (!game) state.SkipWithError(qPrintable(error.description));
         benchmark::DoNotOptimize(game);
+        reopenLogAfterLoad(state);
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
@@ -182,6 +201,7 @@ void BM_GameLoadDataReadAfresh(benchmark::State& state)
         Game* game = Game::loadFromSlot(folder().path(), QFileInfo(path).fileName(), &error, false);
         if (!game) state.SkipWithError(qPrintable(error.description));
         benchmark::DoNotOptimize(game);
+        reopenLogAfterLoad(state);
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
 }

@@ -12,7 +12,7 @@
 // which is how a game reaches the saga's last year.
 #include "game/Game.h"
 #include "game/GameSlot.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
 #include "utilities/Log.h"

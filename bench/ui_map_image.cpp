@@ -7,7 +7,7 @@
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "map/MapServices.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"

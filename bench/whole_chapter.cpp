@@ -6,7 +6,7 @@
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "utilities/Log.h"
 #include "utilities/SaveManager.h"
 

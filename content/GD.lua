@@ -144,7 +144,7 @@ return {
        "", "", "", 0, 0, "",
     2, "The Hearth of Esla", 3, 3, "MythHearth", 2, 2, "PicHearth", 2,
        "", "", "", 0, 0, "",
-    3, "", 0, 2, "MythLongWalk", 4, 3, "PicLongWalk", 3,
+    3, "The Long Walk", 0, 2, "MythLongWalk", 4, 3, "PicLongWalk", 3,
        "The Long Walk", "quest_LongWalk", "Walk the road to the edge of the world.", F, 14,
        "who can walk far",
   },
@@ -270,8 +270,9 @@ return {
     -- the most goods, and the most herds, the sacrifice dialog offers a deity at once
     sacrificeMax = 50,
     standardTreasurePrice = 75,
-    -- a neighbour swears a feud after this many slights
-    feudThreshold = 12,
+    -- a neighbour swears a feud after this many slights (a herd raid that takes their cattle is
+    -- three, a champion killed in a duel two)
+    feudThreshold = 8,
   },
   mapDeltas = {
     campOffset = { 12, -6 },
@@ -289,12 +290,13 @@ return {
   shrines = { 1, 2, 4 },
   -- the works the clan can build: "value" keeps raiders off (a neighbour's chance of raiding the
   -- clan falls by a fifth of the values of the works built: 3 points for the palisade, 7 more
-  -- for the hillfort); the defence values keep the goods a won raid carries off
+  -- for the hillfort); the defence values keep the goods a won raid carries off; "destroy" is
+  -- what the raiders did, read after "the <raiders>"
   fortData = {
     { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 15, defenseValue = 10, mountedDefenseValue = 5,
-      destroy = "<c.name> burnt our palisade." },
+      destroy = "burnt our palisade." },
     { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 35, defenseValue = 25, mountedDefenseValue = 20,
-      destroy = "<c.name> breached our wall." },
+      destroy = "breached our wall." },
   },
   treasuresToDrop = {},
   scriptsToUnqueue = {},
@@ -305,7 +307,7 @@ return {
   yearsWithoutEmissaryLeadsToDislike = 3,
   yearsWithoutExplorationLeadsToThreat = 4,
   yearsWithoutRaidsLeadsToDisrespect = 3,
-  yearsWithoutRitualsLeadsToDisfavor = 2,
+  yearsWithoutRitualsLeadsToDisfavor = 4,
   endMusicLength = 60,
   endPictureCount = 4,
 }

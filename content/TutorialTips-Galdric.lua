@@ -9,9 +9,9 @@ return {
     id = "b6",
     trigger = 1,
     screen = 50,
-    text = "New to the Galdrings? Tap *Info* for the story so far, the manual and a guided first game.",
+    text = "New to the Galdrings? Tap *About* for the story so far, the manual and a guided first game.",
     position = 0x42,
-    callout = "Info",
+    callout = "Intro",
   },
   {
     id = "menu2",

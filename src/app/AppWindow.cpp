@@ -9,6 +9,9 @@
 #include "ui/tutorial/Tutorial.h"
 
 #include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,7 +30,7 @@ AppWindow::AppWindow(SaveManager& saves, bool qaSwitch, QWidget* parent) : QWidg
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    resize(size);
+    resize(initialSize(size, screen() ? screen()->availableGeometry().size() : QSize()));
     setMinimumSize(320, 240);
     connect(m_menu, &MainMenuController::segue, this, [this](const QString&) { openGameScreen(); });
     connect(m_menu, &MainMenuController::quitRequested, this, &QWidget::close);
@@ -42,6 +45,35 @@ AppWindow::~AppWindow()
 {
     GameScreenController::setMainMenuHandler(nullptr);
     delete m_gameScreen;
+}
+
+QSize AppWindow::initialSize(const QSize& game, const QSize& available)
+{
+    if (available.isEmpty() || (game.width() <= available.width() && game.height() <= available.height())) return game;
+    return game.scaled(available, Qt::KeepAspectRatio);
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placed || isFullScreen() || isMaximized()) return;
+    m_placed = true;
+    // The window manager's frame is known once the window is shown: the whole window, frame
+    // included, fits the screen's free area and keeps the game's aspect.
+    QTimer::singleShot(0, this, [this] {
+        QScreen* where = screen();
+        if (!where || isFullScreen() || isMaximized()) return;
+        const QRect free = where->availableGeometry();
+        const QSize frame = frameGeometry().size() - size();
+        const QSize fitted = initialSize(size(), free.size() - frame);
+        if (fitted != size()) resize(fitted);
+        QRect placed = frameGeometry();
+        if (!free.contains(placed)) {
+            placed.moveTopLeft(QPoint(std::clamp(placed.left(), free.left(), std::max(free.left(), free.right() - placed.width() + 1)),
+                                      std::clamp(placed.top(), free.top(), std::max(free.top(), free.bottom() - placed.height() + 1))));
+            move(placed.topLeft());
+        }
+    });
 }
 
 void AppWindow::showMainMenu()
@@ -65,7 +97,8 @@ void AppWindow::openGameScreen()
     m_gameScreen->setGeometry(m_root->rect());
     m_gameScreen->show();
     m_gameScreen->raise();
-    m_gameScreen->setFocus();
+    // The keys go to the first screen's default action, which took the focus as it came in.
+    if (!m_gameScreen->focusWidget()) m_gameScreen->setFocus();
     m_menu->hide();
 }
 

@@ -1,7 +1,7 @@
 // The game's window: the root view at the device profile's size in points, shown scaled to the
 // window and kept at its aspect (ScaledGameView). The root holds the main menu and, while a game
-// is played, the game screen over it. The window opens at the profile's size, can be resized,
-// and F11 switches full screen.
+// is played, the game screen over it. The window opens at the profile's size, or smaller to fit
+// the screen's free area, can be resized, and F11 switches full screen.
 #pragma once
 
 #include "ui/shell/GameScreenController.h"
@@ -32,12 +32,17 @@ public:
     void openGameScreen();
     void toggleFullScreen();
 
+    // The window's first size: the game's own, or smaller to fit the screen's free area,
+    // keeping the game's aspect.
+    static QSize initialSize(const QSize& game, const QSize& available);
+
 Q_SIGNALS:
     // The main menu has been shown for the first time.
     void mainMenuShown();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -46,4 +51,5 @@ private:
     MainMenuController* m_menu = nullptr;
     QPointer<GameScreenController> m_gameScreen;
     bool m_menuShownOnce = false;
+    bool m_placed = false;
 };

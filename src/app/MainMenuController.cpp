@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "platform/NotificationCenter.h"
+#include "script/Chapter.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/FontBook.h"
@@ -32,6 +33,7 @@
 #include "utilities/AchievementsVh.h"
 #include "utilities/AnnouncementChecker.h"
 
+#include <QDir>
 #include <QDateTime>
 #include <QTextBrowser>
 #include <QTimer>
@@ -60,7 +62,7 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     : QWidget(parent), m_saves(saves), m_qaSwitch(qaSwitch)
 {
     setObjectName(QStringLiteral("MainMenu"));
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
     m_title = MainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString();
     if (m_title.isEmpty()) m_title = QStringLiteral("Varnhol");
     if (const ChapterInfo* info = ChapterManager::sharedManager().infoForChapterID(AppChapterID())) m_subtitle = info->name();
@@ -184,6 +186,21 @@ void MainMenuController::layoutButtons()
         if (child) child->setGeometry(rect());
 }
 
+QRectF MainMenuController::rectForElement(const QString& name) const
+{
+    const QWidget* button = nullptr;
+    QPointF shift;
+    if (name == QLatin1String("Play")) {
+        button = m_playButton;
+        shift = QPointF(0, -10);
+    } else if (name == QLatin1String("Intro")) {
+        button = m_introButton;
+        shift = QPointF(20, -20);
+    }
+    if (!button || !button->isVisible()) return QRectF();
+    return QRectF(button->mapTo(button->window(), QPoint(0, 0)), button->size()).translated(shift);
+}
+
 void MainMenuController::viewDidAppear()
 {
     if (!m_musicStarted) {
@@ -215,6 +232,10 @@ void MainMenuController::keyPressEvent(QKeyEvent* event)
         }
         if (m_chooser) {
             m_chooser->cancelDialog();
+            return;
+        }
+        if (m_info) {
+            m_info->accessibilityPerformEscape();
             return;
         }
     }
@@ -254,6 +275,7 @@ void MainMenuController::showManual()
     PlaySoundEffect(QStringLiteral("ScreenNav"));
     m_manual = new ManualDialogController(this);
     m_manual->setGeometry(rect());
+    m_manual->viewDidLoad();
     connect(m_manual, &ManualDialogController::closeRequested, this, &MainMenuController::closeManual);
     m_manual->show();
     m_manual->raise();
@@ -378,7 +400,8 @@ void MainMenuController::startAsEasterEgg()
     }
     // The quick start: the clan named from the chapter's first template, no questionnaire;
     // saved at once as the year's kept save and as the snapshot.
-    Game& game = Game::startWithChapterID(chapter, folder, QString(), 2);
+    if (!startGameInNewSlot(chapter, folder, QString(), 2)) return;
+    Game& game = Game::sharedGame();
     QString error;
     if (!m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Kept, &error) ||
         !m_saves.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot, &error))
@@ -394,8 +417,14 @@ void MainMenuController::startAsEasterEgg()
 
 void MainMenuController::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) m_longPress->start();
-    QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    // Taken, so that the release comes here too (inside the scaling view a press nobody takes
+    // sends its release nowhere) and the long press ends.
+    event->accept();
+    m_longPress->start();
 }
 
 void MainMenuController::mouseReleaseEvent(QMouseEvent* event)
@@ -518,8 +547,23 @@ void MainMenuController::startNewGame(const QString& chapterID, const QString& p
         showStartError(QStringLiteral("Could not start a new game"), QStringLiteral("No save slot could be made for %1.").arg(chapterID));
         return;
     }
-    Game::startWithChapterID(chapterID, folder, previousGame, 0);
+    if (!startGameInNewSlot(chapterID, folder, previousGame, 0)) return;
     performSegue(QStringLiteral("NewGame"));
+}
+
+bool MainMenuController::startGameInNewSlot(const QString& chapterID, const QString& folder, const QString& previousGame,
+                                            int initialization)
+{
+    try {
+        Game::startWithChapterID(chapterID, folder, previousGame, initialization);
+        return true;
+    } catch (const ChapterFileException& e) {
+        // The chapter's content is at fault: the slot made for the game goes, and the player
+        // reads which file and why.
+        QDir(folder).removeRecursively();
+        showStartError(QStringLiteral("Could not start a new game"), e.reason());
+        return false;
+    }
 }
 
 void MainMenuController::performSegue(const QString& identifier)

@@ -13,6 +13,7 @@
 #include "app/ControlsOverlay.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/CalloutProvider.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +33,7 @@ struct Notification;
 inline constexpr char kStartSavedGameNotification[] = "kStartSavedGameNotification";
 inline constexpr char kCloseToMainMenuNotification[] = "kCloseToMainMenuNotification";
 
-class MainMenuController : public QWidget {
+class MainMenuController : public QWidget, public CalloutProvider {
     Q_OBJECT
 public:
     // `saves` the program's save folders (not owned); `qaSwitch` whether the QA features may be
@@ -72,6 +73,9 @@ public:
     void closedChooseGame();
     // Called when the menu is shown again (at start and back from a game).
     void viewDidAppear();
+    // Where the tips point: "Play" (Play raised by 10 points) and "Intro" (the info card's
+    // button, 20 points right and up); nothing else.
+    QRectF rectForElement(const QString& name) const override;
 
     // --- State --------------------------------------------------------------------------------
     ChooseGameController* chooser() const { return m_chooser; }
@@ -107,6 +111,9 @@ protected:
 private:
     void layoutButtons();
     void startNewGame(const QString& chapterID, const QString& previousGame);
+    // Starts the game in the slot made for it; a chapter whose files cannot be read is said in
+    // the start error's alert (the file and its fault) and its slot removed: false then.
+    bool startGameInNewSlot(const QString& chapterID, const QString& folder, const QString& previousGame, int initialization);
     // Loads what a segue needs; false (with the alert shown) when a snapshot does not load.
     bool prepareForSegue(const QString& identifier);
     void performSegue(const QString& identifier);

@@ -72,9 +72,12 @@ int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    VarnholApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("varnhol"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VARNHOL_VERSION));
+    // The command line is read before the application starts, which needs a display: --help,
+    // --version and a wrong option answer without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Varnhol: lead a clan through the sample chapter's years."));
@@ -99,15 +102,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "varnhol: %s\n", qPrintable(message));
         return code;
     };
-    if (!parser.parse(app.arguments())) return fail(parser.errorText() + QStringLiteral(" (see --help)"), kExitUsage);
+    // Qt's own options (-platform, -style …) are known only to the application, which takes them
+    // out of the arguments: what is wrong is said once it has.
+    const bool understood = parser.parse(arguments);
     if (parser.isSet(help)) {
-        std::printf("%s%s%s", qPrintable(parser.helpText()), varnholmain::kEnvironmentHelp, kExitCodesHelp);
+        // Without an application the parser does not know the program's name.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("varnhol"));
+        std::printf("%s%s%s", qPrintable(text), varnholmain::kEnvironmentHelp, kExitCodesHelp);
         return kExitDone;
     }
     if (parser.isSet(QStringLiteral("version"))) {
         std::printf("varnhol %s\n", VARNHOL_VERSION);
         return kExitDone;
     }
+
+    VarnholApplication app(argc, argv);
+    if (!understood && !parser.parse(app.arguments())) return fail(parser.errorText() + QStringLiteral(" (see --help)"), kExitUsage);
     const QStringList urls = parser.positionalArguments();
     static const QRegularExpression siblingURL(QStringLiteral("^[A-Za-z0-9-]+://from/[A-Za-z0-9_-]*$"));
     for (const QString& url : urls)

@@ -286,8 +286,12 @@ Game& Game::startWithChapterID(const QString& chapterID, const QString& saveSlot
     std::optional<PreviousGame> previous;
     if (!previousGame.isEmpty()) previous = loadPreviousGame(previousGame);
 
-    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()));
-    VH_ASSERT(loaded != nullptr, QStringLiteral("Unable to load %1").arg(chapterID));
+    const QString chapterFile = BundleResourceURL(chapterID, Chapter::extension());
+    if (chapterFile.isEmpty())
+        throw ChapterFileException(QStringLiteral("Unable to load %1: the content has no %1.%2").arg(chapterID, Chapter::extension()));
+    QString why;
+    std::unique_ptr<Chapter> loaded = Chapter::initWithURL(chapterFile, &why);
+    if (!loaded) throw ChapterFileException(why);
     std::shared_ptr<Chapter> chapter(std::move(loaded));
 
     std::unique_ptr<Game> game = MakeGameOfClass(chapter->classForGame());
@@ -630,13 +634,11 @@ void Game::setCurrentScene(const QString& name, int type)
 void Game::flush()
 {
     if (m_saga) m_saga->flush();
-    if (m_pcTracker) m_pcTracker->flush();
 }
 
 void Game::closeFiles()
 {
     if (m_saga) m_saga->close();
-    if (m_pcTracker) m_pcTracker->close();
     Log::close();
 }
 

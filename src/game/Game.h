@@ -223,7 +223,8 @@ public:
     bool doNotSave() const { return m_doNotSave; }
     void setDoNotSave(bool on) { m_doNotSave = on; }
     int timeOfLastCheck() const { return m_timeOfLastCheck; }
-    // Flushes the saga and the tracker; closeFiles also closes them and the log.
+    // Flushes the saga; closeFiles also closes it and the log. (The statistics file is written
+    // with each save.)
     void flush();
     void closeFiles();
 

@@ -100,6 +100,9 @@ QString describe(const VhException& e)
     if (e.name() == QLatin1String("loadFromURL:")) return QStringLiteral("%1 (data files may be invalid).").arg(e.reason());
     // The chapter's own files, not the save, are at fault.
     if (e.name() == QLatin1String("SceneFileException")) return e.reason();
+    if (e.name() == QLatin1String("ChapterFileException")) return e.reason();
+    // The file is damaged, whatever its format.
+    if (e.name() == QLatin1String("SaveChecksumException")) return QStringLiteral("Unable to read save file: %1.").arg(e.reason());
     return QStringLiteral("Unable to read save file: %1 (file format may have changed).").arg(e.reason());
 }
 
@@ -333,9 +336,10 @@ Game* Game::loadFromSlot(const QString& folder, const QString& fileName, GameLoa
         const bool known = IsPlainFileName(chapterID, 64) &&
                            (chapterID == AppChapterID() || chapterID == TutorialChapterID() ||
                             ChapterManager::sharedManager().infoForChapterID(chapterID) != nullptr);
-        std::unique_ptr<Chapter> loaded =
-            known ? Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension())) : nullptr;
-        if (!loaded) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
+        if (!known) throw ChapterLoadException(QStringLiteral("Unable to load Chapter %1").arg(chapterID));
+        QString why;
+        std::unique_ptr<Chapter> loaded = Chapter::initWithURL(BundleResourceURL(chapterID, Chapter::extension()), &why);
+        if (!loaded) throw ChapterFileException(why);
         std::shared_ptr<Chapter> chapter(std::move(loaded));
         file.setPreviousChapter(chapter->isPrevious());
 

@@ -3,6 +3,7 @@
 
 #include "game/Game.h"
 #include "game/Saga.h"
+#include "playerclan/PlayerClanTracker.h"
 
 QString GameSlot::saveSlot() const { return m_game.saveSlot(); }
 QString GameSlot::chapterID() const { return m_game.chapterID(); }
@@ -38,6 +39,13 @@ bool GameSlot::sagaBytes(QByteArray& out, QString*)
 {
     out = m_game.saga().finishedContents();
     return true;
+}
+
+QList<SlotGame::KeptFile> GameSlot::filesKeptWithSave() const
+{
+    const PlayerClanTracker* statistics = m_game.pcTracker();
+    if (!statistics || !statistics->isOpen()) return {};
+    return {{statistics->fileName(), statistics->contents()}};
 }
 
 bool GameSlot::loadSaga(const QString& path, QString* error)

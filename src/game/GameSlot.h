@@ -25,6 +25,8 @@ public:
     bool doNotSave() const override;
     bool saveStreamBytes(QByteArray& out, QString* error) override;
     bool sagaBytes(QByteArray& out, QString* error) override;
+    // The player clan's statistics file, when the game keeps one.
+    QList<KeptFile> filesKeptWithSave() const override;
     bool loadSaga(const QString& path, QString* error) override;
     // Scene pictures are drawn by the screens; without them there is no thumbnail.
     QImage lastPictureThumbnailOfSize(const QSize& size) const override;

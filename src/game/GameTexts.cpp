@@ -234,10 +234,12 @@ QStringList Game::chapterAchievements() const
 
 namespace {
 
-// Reports the percentage when the chapter has an achievement of that name (a chapter without
-// it, such as the tutorial, only logs the miss) and answers it.
+// Reports the percentage when the chapter has an achievement of that name and answers it. A
+// chapter that keeps no achievements at all (the tutorial's) reports nothing and says nothing;
+// one that keeps others but not this one logs the miss.
 int ReportChapterAchievement(const Game& game, const QString& name, int percent)
 {
+    if (game.chapterAchievements().isEmpty()) return percent;
     if (!game.chapterAchievements().contains(name)) {
         Log::error(QStringLiteral("%1 is not an achievement of chapter %2").arg(name, game.chapterID()));
         return percent;

@@ -14,6 +14,8 @@
 #include "game/SkillTestTables.h"
 #include "game/Treasure.h"
 #include "game/TreasureTable.h"
+#include "script/OSL.h"
+#include "script/ScriptManager.h"
 
 #include <QStringList>
 

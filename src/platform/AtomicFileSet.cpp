@@ -268,7 +268,7 @@ bool AtomicFileSet::commit(QString* error)
 }
 
 AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
-                                               QString* error)
+                                               QString* error, const WholeFileCheck& isWhole)
 {
     const auto give = [&](Recovery outcome, const QString& why) {
         if (error) *error = why;
@@ -282,6 +282,10 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         if (!mayWrite(file.name))
             return give(Recovery::Unreadable, QStringLiteral("%1 names a file it may not write: \"%2\"")
                                                    .arg(QDir(folder).filePath(journalFileName()), file.name));
+        QString damage;
+        if (isWhole && !isWhole(file, &damage))
+            return give(Recovery::Unreadable, QStringLiteral("%1 holds a damaged %2: %3")
+                                                   .arg(QDir(folder).filePath(journalFileName()), file.name, damage));
     }
     bool completed = false;
     for (const File& file : files) {

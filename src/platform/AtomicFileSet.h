@@ -44,13 +44,17 @@ public:
         Unreadable, // the journal is damaged or names a file it may not write: nothing written
         Failed,     // a file could not be written
     };
+    // Says whether a file of a journal holds what its owner writes under its name; when not, why.
+    using WholeFileCheck = std::function<bool(const File& file, QString* why)>;
     // Completes the set a stop interrupted: each file the journal holds whose bytes differ is
     // replaced by the journal's, and the journal goes. `mayWrite` says which names the journal
-    // may write (a journal is data from a file, so it writes only names its owner expects). Why
-    // in `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
+    // may write (a journal is data from a file, so it writes only names its owner expects);
+    // `isWhole`, when given, checks every file of the journal before any is written, so that a
+    // journal whose checksum holds over damaged contents never replaces a good file. Why in
+    // `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
     // temporary files of this class first.
     static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
-                            QString* error = nullptr);
+                            QString* error = nullptr, const WholeFileCheck& isWhole = {});
     // The names the folder's journal holds, in their order; empty when there is none or it
     // cannot be read.
     static QStringList filesOfLastSet(const QString& folder);

@@ -3,7 +3,7 @@
 // script variables' numbers, the most recent scene and what the clan is known for) under one
 // header line, and a restore marker where a restored game goes on. The game makes it when its
 // save slot is set (never under the test runner), asks for a row after every clan's turn and
-// tells it of a restore.
+// tells it of a restore; the rows reach the file with the game's next save (Tracker).
 #pragma once
 
 #include "utilities/Tracker.h"

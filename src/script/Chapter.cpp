@@ -26,14 +26,17 @@ PropertyInfo ListKey(const char* name, void (Chapter::*set)(const QVariantList&)
 }
 
 // The table of a data file, or nothing when the file cannot be run or is not a table of keys.
-std::optional<QVariantMap> ReadTable(const QString& path)
+// The table of the chapter file at `path`; nothing, with why in `error`, when it cannot be read
+// (the loader has logged Lua's message).
+std::optional<QVariantMap> ReadTable(const QString& path, QString* error)
 {
     if (path.isEmpty()) return std::nullopt;
     try {
         const QVariant table = CVLua::loadFromURL(path);
         if (table.typeId() == QMetaType::QVariantMap) return table.toMap();
+        *error = QStringLiteral("%1: not a table of a chapter").arg(path);
     } catch (const VhException& e) {
-        Log::error(e.reason());
+        *error = e.reason();
     }
     return std::nullopt;
 }
@@ -116,24 +119,24 @@ const PropertyTable& Chapter::propertyTable()
 
 // --- Loading ---------------------------------------------------------------------------------
 
-std::unique_ptr<Chapter> Chapter::initWithURL(const QString& path)
+std::unique_ptr<Chapter> Chapter::initWithURL(const QString& path, QString* error)
 {
     const QString fileName = QFileInfo(path).fileName();
-    const std::optional<QVariantMap> table = ReadTable(path);
-    if (!table) {
-        Log::error(QStringLiteral("Error reading %1").arg(fileName));
+    QString why;
+    const auto refuse = [&](const QString& file) {
+        Log::error(QStringLiteral("Error reading %1").arg(file));
+        if (error) *error = why.isEmpty() ? QStringLiteral("%1: cannot be read").arg(file) : why;
         return nullptr;
-    }
+    };
+    const std::optional<QVariantMap> table = ReadTable(path, &why);
+    if (!table) return refuse(fileName);
     auto chapter = std::make_unique<Chapter>();
     if (table->contains(QStringLiteral("baseChapter"))) {
         const QVariant base = table->value(QStringLiteral("baseChapter"));
         const QString baseID = base.typeId() == QMetaType::QString ? base.toString() : QString();
         const QString basePath = IsPlainFileName(baseID) ? BundleResourceURL(baseID, extension()) : QString();
-        const std::optional<QVariantMap> baseTable = ReadTable(basePath);
-        if (!baseTable) {
-            Log::error(QStringLiteral("Error reading %1").arg(QStringLiteral("%1.%2").arg(baseID, extension())));
-            return nullptr;
-        }
+        const std::optional<QVariantMap> baseTable = ReadTable(basePath, &why);
+        if (!baseTable) return refuse(QStringLiteral("%1.%2").arg(baseID, extension()));
         chapter->m_baseChapter = baseID;
         chapter->applyTable(*baseTable, QFileInfo(basePath).fileName());
     }

@@ -5,6 +5,7 @@
 // table does not know is logged with the file's name and ignored.
 #pragma once
 
+#include "platform/Assert.h"
 #include "platform/KeyValue.h"
 #include "script/LoreRecords.h"
 
@@ -20,6 +21,10 @@
 
 class OSL;
 
+// A chapter's own file cannot be read (it fails or passes a bound of the data files): the
+// content, not a save, is at fault. Its reason names the file and its fault.
+VH_DECLARE_EXCEPTION(ChapterFileException)
+
 class Chapter : public KeyValueCoding {
     VH_PROPERTIES(Chapter)
 public:
@@ -31,8 +36,9 @@ public:
 
     static QString extension() { return QStringLiteral("lua"); }
     // The chapter of the file at `path`, or null when it or its base file cannot be read (the
-    // console line "Error reading <file name>").
-    static std::unique_ptr<Chapter> initWithURL(const QString& path);
+    // console line "Error reading <file name>"); then `error`, when given, names the file and
+    // its fault ("<path>: <what Lua or a bound said>").
+    static std::unique_ptr<Chapter> initWithURL(const QString& path, QString* error = nullptr);
 
     // --- Identity and flow ----------------------------------------------------------------------
     QString chapterID() const { return m_chapterID; }

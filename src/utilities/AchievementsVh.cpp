@@ -16,11 +16,22 @@ namespace {
 std::atomic<bool> g_achievementsEnabledUnderTests{false};
 }  // namespace
 
+namespace {
+std::unique_ptr<AchievementsVh>& sharedManagerSlot()
+{
+    static std::unique_ptr<AchievementsVh> slot;
+    return slot;
+}
+}  // namespace
+
 AchievementsVh& AchievementsVh::sharedManager()
 {
-    static AchievementsVh manager;
-    return manager;
+    std::unique_ptr<AchievementsVh>& slot = sharedManagerSlot();
+    if (!slot) slot = std::make_unique<AchievementsVh>();
+    return *slot;
 }
+
+void AchievementsVh::resetSharedManager() { sharedManagerSlot().reset(); }
 
 AchievementsVh::AchievementsVh(std::unique_ptr<AchievementStore> store)
     : m_store(store ? std::move(store) : std::make_unique<AchievementStore>(AchievementStore::defaultPath())),

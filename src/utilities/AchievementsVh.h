@@ -28,6 +28,9 @@ public:
 class AchievementsVh {
 public:
     static AchievementsVh& sharedManager();
+    // The next sharedManager() is a new one, not signed in, over the data folder's store (tests:
+    // each starts with the run's first sign-in still to come).
+    static void resetSharedManager();
 
     // A manager over `store` (the file in the data folder when none is given).
     explicit AchievementsVh(std::unique_ptr<AchievementStore> store = nullptr);

@@ -59,6 +59,8 @@ QString stringAt(lua_State* L, int index)
 
 struct Conversion {
     bool tooDeep = false;
+    // A bound of the file stopped the conversion (LuaDataSandbox::stopped says which).
+    bool stopped = false;
     // The keys from the file's table down to the table being converted, each with whether the
     // table it sits in is a list: a key path is spelled out only for a number that is refused.
     std::vector<std::pair<QString, bool>> tables;
@@ -93,6 +95,14 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
         conversion.tooDeep = true;
         return QVariant();
     }
+    // What one converted key or value costs besides its text.
+    constexpr qint64 kValueBytes = qint64(sizeof(QVariant));
+    const auto mayConvert = [&](qint64 bytes) {
+        if (LuaDataSandbox::mayConvert(L, bytes)) return true;
+        conversion.stopped = true;
+        return false;
+    };
+    if (!mayConvert(kValueBytes)) return QVariant();
     const bool arrayMode = lua_objlen(L, -1) > 0;
     QVariantList array;
     QVariantMap dictionary;
@@ -100,6 +110,14 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
     while (lua_next(L, -2) != 0) {
         // The key is at -2 and the value at -1. Keys are never converted in place, so that
         // lua_next can go on from them.
+        size_t keyLength = 0;
+        if (lua_type(L, -2) == LUA_TSTRING) lua_tolstring(L, -2, &keyLength);
+        size_t valueLength = 0;
+        if (lua_type(L, -1) == LUA_TSTRING) lua_tolstring(L, -1, &valueLength);
+        if (!mayConvert(2 * kValueBytes + 2 * qint64(keyLength) + 2 * qint64(valueLength))) {
+            lua_pop(L, 2);
+            return QVariant();
+        }
         QString key;
         const int keyType = lua_type(L, -2);
         if (keyType == LUA_TNUMBER || (keyType == LUA_TSTRING && lua_isnumber(L, -2))) {
@@ -146,7 +164,7 @@ QVariant convertTable(lua_State* L, int depth, Conversion& conversion)
             Log::error(QStringLiteral("Unknown value type %1 in table ignored.").arg(lua_type(L, -1)));
             break;
         }
-        if (conversion.tooDeep) {
+        if (conversion.tooDeep || conversion.stopped) {
             lua_pop(L, 2);
             return QVariant();
         }
@@ -178,19 +196,23 @@ int runProtected(lua_State* L)
     lua_pop(L, 1);
     int status = luaL_loadbuffer(L, run->chunk.constData(), size_t(run->chunk.size()), run->chunkName.constData());
     if (status == 0) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-    LuaDataSandbox::endFile(L);
     if (status != 0) {
+        LuaDataSandbox::endFile(L);
         run->error = topText(L);
         return 0;
     }
     run->ran = true;
+    // The table is converted within the file's bounds: its time, and the size of what it
+    // converts to (each reference to a shared table or string is converted again).
     if (run->convert && lua_gettop(L) > 0 && lua_istable(L, -1)) {
         run->returnedTable = true;
+        LuaDataSandbox::beginConversion(L);
         Conversion conversion;
         run->result = convertTable(L, 0, conversion);
         run->tooDeep = conversion.tooDeep;
         run->refusedNumbers = conversion.refusedNumbers;
     }
+    LuaDataSandbox::endFile(L);
     return 0;  // whatever the file returned is dropped with this frame
 }
 
@@ -226,7 +248,7 @@ void runFileBytes(const QString& path, Run& run)
     }
     if (run.chunk.startsWith('#')) run.chunk.prepend("--");  // a first line of "#!..." is skipped
     run.chunkName = "@" + path.toUtf8();
-    // The file's budgets hold while it is compiled and run; its table is converted after
+    // The file's bounds hold while it is compiled and run and its table is converted
     // (runProtected lifts them).
     LuaDataSandbox::beginFile(L);
     if (lua_cpcall(L, runProtected, &run) != 0) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <zlib.h>
 
 namespace {
 
@@ -33,6 +34,18 @@ template <class T>
 T fromLittleEndian(const char* bytes)
 {
     return qFromLittleEndian<T>(bytes);
+}
+
+// The zlib CRC-32 of `size` bytes, continuing `crc` (0 to begin).
+quint32 checksumOf(quint32 crc, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const uInt chunk = uInt(std::min<qint64>(size, qint64(1) << 30));
+        crc = quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(data), chunk));
+        data += chunk;
+        size -= chunk;
+    }
+    return crc;
 }
 
 }  // namespace
@@ -73,6 +86,7 @@ void SaveFile::openForSaveTo(const QString& path)
     m_saveVersion = kSaveVersion;
     resetOutput(kWriteChunkBytes + 1024);
     m_flushed = 0;
+    m_flushedChecksum = 0;
     m_failure.clear();
     outputInt32(kSaveCookie);
     outputInt32(m_saveVersion);
@@ -90,6 +104,7 @@ void SaveFile::openForSaveToMemory(const QString& name, qint32 version)
     resetOutput(std::max(kSaveFileSmallestMemoryBuffer, last + last / 8));
     m_savedBytes.clear();
     m_flushed = 0;
+    m_flushedChecksum = 0;
     m_failure.clear();
     outputInt32(kSaveCookie);
     outputInt32(m_saveVersion);
@@ -105,6 +120,7 @@ void SaveFile::openForLoadFromBytes(const QByteArray& bytes, const QString& name
     m_position = 4;
     m_reading = true;
     m_loadVersion = readInt32();
+    checkChecksum();
 }
 
 void SaveFile::openForLoadFrom(const QString& path)
@@ -127,6 +143,49 @@ void SaveFile::openForLoadFrom(const QString& path)
     }
     m_position = 4;
     m_loadVersion = readInt32();
+    checkChecksum();
+}
+
+void SaveFile::checkChecksum()
+{
+    // A newer version than this program writes is the loader's to refuse, whatever it ends with.
+    if (m_loadVersion < kSaveChecksumSinceVersion || m_loadVersion > kSaveVersion) return;
+    const qint64 size = m_data.size();
+    const bool matches = size >= 12 && fromLittleEndian<quint32>(m_data.constData() + size - 4) ==
+                                           checksumOf(0, m_data.constData(), size - 4);
+    if (!matches) {
+        m_reading = false;
+        m_data.clear();
+        throw SaveChecksumException(QStringLiteral("%1 does not match its checksum: the file is damaged").arg(m_url));
+    }
+    m_data.chop(4);
+}
+
+bool SaveFile::isWholeSavedGame(const QByteArray& bytes, QString* why)
+{
+    const auto refuse = [&](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    const qint64 size = bytes.size();
+    if (size < 12 || fromLittleEndian<qint32>(bytes.constData()) != kSaveCookie)
+        return refuse(QStringLiteral("it does not begin as a save"));
+    const qint32 version = fromLittleEndian<qint32>(bytes.constData() + 4);
+    if (version < 1 || version > kSaveVersion) return refuse(QStringLiteral("its version %1 is not one this program reads").arg(version));
+    qint64 end = size;
+    if (version >= kSaveChecksumSinceVersion) {
+        if (size < 16 || fromLittleEndian<quint32>(bytes.constData() + size - 4) != checksumOf(0, bytes.constData(), size - 4))
+            return refuse(QStringLiteral("its bytes do not match its checksum"));
+        end -= 4;
+    }
+    if (fromLittleEndian<qint32>(bytes.constData() + end - 4) != kSaveCookie) return refuse(QStringLiteral("it does not end as a save"));
+    return true;
+}
+
+void SaveFile::outputChecksum()
+{
+    if (m_saveVersion < kSaveChecksumSinceVersion) return;
+    outputUInt32(checksumOf(m_flushedChecksum, m_outBegin, outputUsed()));
 }
 
 void SaveFile::close()
@@ -138,6 +197,13 @@ void SaveFile::close()
         return;
     }
     if (!m_writing) return;
+    if (m_failure.isEmpty()) {
+        try {
+            outputChecksum();
+        } catch (const SaveWriteException&) {
+            // The disk refused a flush on the way: m_failure says why, and the save is abandoned.
+        }
+    }
     if (m_toMemory) {
         const QString failure = m_failure;
         if (failure.isEmpty()) {
@@ -255,6 +321,7 @@ void SaveFile::flush()
         m_failure = m_writer->errorString();
         throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, m_failure));
     }
+    m_flushedChecksum = checksumOf(m_flushedChecksum, m_outBegin, outputUsed());
     m_flushed += outputUsed();
     m_out = m_outBegin;
 }

@@ -31,6 +31,9 @@ VH_DECLARE_EXCEPTION(OpenForLoadException)
 VH_DECLARE_EXCEPTION(EndOfFileException)
 // The trailer of a saved game is not the cookie ("Unexpected data in file").
 VH_DECLARE_EXCEPTION(CookieException)
+// The save's bytes do not match the checksum it ends with: the file was damaged after it was
+// written.
+VH_DECLARE_EXCEPTION(SaveChecksumException)
 // A value that the stream could never read back (see SaveLimits.h); the save is abandoned.
 VH_DECLARE_EXCEPTION(SaveLimitException)
 // The disk refused the bytes or the rename; the old file is kept.
@@ -90,10 +93,14 @@ public:
     void setPreviousChapter(bool previous) { m_previousChapter = previous; }
 
     // --- Opening and closing ------------------------------------------------------------------
-    // Starts a save to `path`: writes the cookie and version 17. Raises OpenForSaveException.
+    // Starts a save to `path`: writes the cookie and the version (kSaveVersion). From
+    // kSaveChecksumSinceVersion on, close() ends the stream with the checksum of its bytes.
+    // Raises OpenForSaveException.
     void openForSaveTo(const QString& path);
-    // Reads `path` and checks its cookie; its version goes to loadVersion().
-    // Raises OpenForLoadException ("Unable to open file for loading", "Invalid cookie").
+    // Reads `path` and checks its cookie; its version goes to loadVersion(). A file of a version
+    // with a checksum is checked against it whole before anything is read, and the checksum is
+    // not part of what the readers see. Raises OpenForLoadException ("Unable to open file for
+    // loading", "Invalid cookie") and SaveChecksumException.
     void openForLoadFrom(const QString& path);
     // A save held in memory (`name` for messages): savedBytes() gives the stream after close().
     // The game writes its stream this way into the file writer the save folders commit, and
@@ -103,6 +110,10 @@ public:
     QByteArray savedBytes() const { return m_savedBytes; }
     // Reads a stream held in memory, as openForLoadFrom reads a file.
     void openForLoadFromBytes(const QByteArray& bytes, const QString& name);
+    // Whether `bytes` read as a whole saved game before any record is read: the cookie, a
+    // version this program reads, the closing cookie the game writes last and, from
+    // kSaveChecksumSinceVersion on, the checksum after it; when not, why.
+    static bool isWholeSavedGame(const QByteArray& bytes, QString* why = nullptr);
     // Ends a load, or finishes a save by replacing the old file with the new one. A save that
     // failed on the way (a limit, a full disk) is discarded and SaveWriteException raised.
     void close();
@@ -213,6 +224,10 @@ private:
     void flush();
     [[noreturn]] void failSave(const QString& reason);
     void discardSave();
+    // Ends a checksummed save's bytes with their checksum.
+    void outputChecksum();
+    // Checks a checksummed file's bytes against their checksum and drops it from m_data.
+    void checkChecksum();
 
     // Checks the codes and the count, then writes the count (or -1 for nil).
     void beginWrite(Container kind, std::optional<qsizetype> count, int keyCode, int valueCode);
@@ -250,6 +265,8 @@ private:
     char* m_out = nullptr;
     char* m_outEnd = nullptr;
     qint64 m_flushed = 0;
+    // The CRC-32 of the bytes written out so far (a checksummed version's).
+    quint32 m_flushedChecksum = 0;
     QString m_failure;  // why the save was abandoned; empty while it is sound
 
     // A save in memory: the whole stream once closed.

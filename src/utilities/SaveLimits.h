@@ -9,8 +9,14 @@ constexpr qint32 kSaveCookie = qint32(quint32('Q') | quint32('e') << 8 | quint32
 
 // Every save is written in this layout; readers branch on the version they find in a file.
 // Version 18 added the chapter's count of the season's raids, so that a game continued from a
-// save in the middle of a season plays on as it would have without the stop.
-constexpr qint32 kSaveVersion = 18;
+// save in the middle of a season plays on as it would have without the stop. Version 19 ends
+// the file with a checksum of its bytes (kSaveChecksumSinceVersion), so that a damaged save is
+// refused instead of played.
+constexpr qint32 kSaveVersion = 19;
+// From this version on a save's last four bytes are the zlib CRC-32 of every byte before them,
+// little-endian; a reader refuses a file whose bytes do not match it. Older files have none and
+// load as before.
+constexpr qint32 kSaveChecksumSinceVersion = 19;
 
 // A string of 32768 bytes or more is refused by the reader as implausible ("string length too
 // long"), so the writer refuses it too: a save that can never be loaded is worse than none.
@@ -49,6 +55,16 @@ constexpr int kLuaInstructionHookInterval = 10'000;
 // counted until the collector takes it) is building something other than data, and is stopped
 // before it exhausts the program's memory.
 constexpr qint64 kMaxLuaDataFileBytes = qint64(128) * 1024 * 1024;
+// Processor time a data file may take, its table's conversion included. A C function of the
+// libraries counts as one instruction however long it runs (an upper-casing of 16 MB, an insert
+// at the front of a long list, a comparison of two long strings): this bound stops what the
+// instruction budget cannot see. Every real file loads in a few milliseconds.
+constexpr int kMaxLuaDataFileCpuMilliseconds = 5'000;
+// The returned table is converted into the program's values; each reference to a table or a
+// string is converted again, so a file of a few shared tables can describe more than memory
+// holds. The converted values (each key and value, strings at two bytes a character) count
+// against this; a data file's tables take a few megabytes.
+constexpr qint64 kMaxLuaConvertedBytes = qint64(128) * 1024 * 1024;
 // The longest string string.rep builds for a data file: a text of a record is a few hundred
 // bytes; a repetition past this is a file doubling a string towards the memory bound.
 constexpr int kMaxLuaStringBytes = 16 * 1024 * 1024;

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
 #include "utilities/RuntimeHelpers.h"
+#include "utilities/SaveFile.h"
 #include "utilities/SlotGame.h"
 #include "platform/UserDefaults.h"
 
@@ -190,6 +191,11 @@ bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* 
     if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + kSagaExtension, saga);
     if (request.kept) files.add(kept + QLatin1Char('.') + kSagaExtension, saga);
     files.add(saveInfoFileName(), PropertyList::toXml(SavedGame::saveInfoForGame(game)));
+    for (const SlotGame::KeptFile& file : game.filesKeptWithSave()) {
+        VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
+                  QStringLiteral("a file kept with the game is named as the slot's save files are"));
+        files.add(file.name, file.bytes);
+    }
     for (const SlotFile& file : request.alsoWrite) {
         VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
                   QStringLiteral("a slot file is named as the slot's save files are"));
@@ -215,7 +221,7 @@ bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* 
 bool SaveManager::isSaveFileName(const QString& name)
 {
     static const QRegularExpression saveFile(
-        QStringLiteral("^((Snapshot|Save-[0-9]{1,9})\\.(vh|txt)|saveInfo\\.plist|Thumbnail\\.png|[A-Za-z]+\\.plist)$"));
+        QStringLiteral("^((Snapshot|Save-[0-9]{1,9})\\.(vh|txt)|saveInfo\\.plist|Thumbnail\\.png|[A-Za-z]+\\.plist|[A-Za-z]+Data\\.txt)$"));
     return saveFile.match(name).hasMatch();
 }
 
@@ -231,7 +237,12 @@ bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
         if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, left by an interrupted save").arg(slot.filePath(name)));
     }
     QString why;
-    switch (AtomicFileSet::recover(folder, &SaveManager::isSaveFileName, &why)) {
+    // A journal's saves must read as saves before they replace the slot's: its checksum only
+    // says the journal is as it was written.
+    const auto isWhole = [](const AtomicFileSet::File& file, QString* damage) {
+        return !file.name.endsWith(QLatin1Char('.') + extension()) || SaveFile::isWholeSavedGame(file.bytes, damage);
+    };
+    switch (AtomicFileSet::recover(folder, &SaveManager::isSaveFileName, &why, isWhole)) {
     case AtomicFileSet::Recovery::Whole:
         return true;
     case AtomicFileSet::Recovery::Completed:
@@ -283,6 +294,9 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
         if (error) *error = QStringLiteral("Unable to read save file: %1 is not a save name").arg(name);
         return nullptr;
     }
+    // The slot's log is opened first, so that what putting the slot in order does is logged
+    // there.
+    if (log) Log::logToFolder(folder);
     // A save that a stop interrupted is completed first: the game and its saga are then the
     // last whole save's. (When it cannot be, the files load as they are: each is whole.)
     if (!m_fromPrevious && completeInterruptedSave(folder)) m_slotInOrder = folder;
@@ -295,7 +309,8 @@ SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder,
     const QDir slot(folder);
     const QString fileName = name + QLatin1Char('.') + extension();
     if (log) {
-        Log::logToFolder(folder);
+        // Reading the game closed the logs of the game it replaced: they are this slot's again.
+        if (QFileInfo(Log::logFilePath()).absolutePath() != QFileInfo(folder).absoluteFilePath()) Log::logToFolder(folder);
         Log::messagePartial(QStringLiteral("Loaded %1 from %2").arg(fileName, QFileInfo(folder).fileName()));
     }
     if (!m_fromPrevious) {

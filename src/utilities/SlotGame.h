@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -36,6 +37,13 @@ public:
     // them with the slot's other files as one unit. False (and why in `error`) on failure.
     virtual bool saveStreamBytes(QByteArray& out, QString* error) = 0;
     virtual bool sagaBytes(QByteArray& out, QString* error) = 0;
+    // Further files of the slot that the game keeps with every save (its statistics), each a
+    // plain name and its whole bytes; written with the save as one unit.
+    struct KeptFile {
+        QString name;
+        QByteArray bytes;
+    };
+    virtual QList<KeptFile> filesKeptWithSave() const = 0;
     // Replaces the game's saga by the text file at `path`.
     virtual bool loadSaga(const QString& path, QString* error) = 0;
 

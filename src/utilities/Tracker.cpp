@@ -1,18 +1,33 @@
-// The append-only statistics file of a save slot.
+// The statistics file of a save slot, kept with the game until its next save.
 #include "utilities/Tracker.h"
 
 #include "utilities/Log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 Tracker::Tracker(const QString& slotFolder, const QString& className)
-    : m_url(QDir(slotFolder).filePath(fileNameFor(className))), m_file(m_url)
+    : m_url(QDir(slotFolder).filePath(fileNameFor(className)))
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
-        Log::message(QStringLiteral("Tracker: cannot open %1: %2").arg(m_url, m_file.errorString()));
+    QFile file(m_url);
+    if (!QFileInfo::exists(m_url) && !QFileInfo(m_url).isSymLink()) {
+        m_open = true;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly) || !QFileInfo(m_url).isFile()) {
+        Log::message(QStringLiteral("Tracker: cannot read %1: %2; no statistics are kept").arg(m_url, file.errorString()));
+        return;
+    }
+    m_contents = file.readAll();
+    m_open = file.error() == QFileDevice::NoError;
+    if (!m_open) {
+        Log::message(QStringLiteral("Tracker: cannot read %1: %2; no statistics are kept").arg(m_url, file.errorString()));
+        m_contents.clear();
+    }
 }
 
-Tracker::~Tracker() { close(); }
+Tracker::~Tracker() = default;
 
 QString Tracker::fileNameFor(const QString& className)
 {
@@ -21,19 +36,9 @@ QString Tracker::fileNameFor(const QString& className)
     return name + QStringLiteral(".txt");
 }
 
-void Tracker::close()
-{
-    if (m_file.isOpen()) m_file.close();
-}
-
-void Tracker::flush()
-{
-    if (m_file.isOpen()) m_file.flush();
-}
+QString Tracker::fileName() const { return QFileInfo(m_url).fileName(); }
 
 void Tracker::write(const QString& text)
 {
-    if (m_file.isOpen()) m_file.write(text.toUtf8());
+    if (m_open) m_contents += text.toUtf8();
 }
-
-bool Tracker::isEmpty() const { return !m_file.isOpen() || m_file.size() == 0; }

@@ -18,10 +18,11 @@
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/PropertyList.h"
+#include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -71,6 +72,16 @@ inline QStringList ShellArchiveEntries(const QString& path)
     zip_close(archive);
     return names;
 }
+
+// While alive, the program runs as itself and not as under the test runner: for the few steps
+// the runner's switch holds back (the quit's record of the game screen, for one).
+class ProgramRunsAsItself {
+public:
+    ProgramRunsAsItself() { SetRunningUnitTests(false); }
+    ~ProgramRunsAsItself() { SetRunningUnitTests(true); }
+    ProgramRunsAsItself(const ProgramRunsAsItself&) = delete;
+    ProgramRunsAsItself& operator=(const ProgramRunsAsItself&) = delete;
+};
 
 inline void settleShell(int turns = 8)
 {

@@ -4,6 +4,8 @@
 // chooser's rows, buttons, balloon and delete, the settings overlay, and other chapters'
 // programs. Real widgets offscreen, real games in save slots.
 #include "AppShellFixture.h"
+#include "SampleBundle.h"
+#include "platform/Bundle.h"
 
 namespace {
 
@@ -302,6 +304,39 @@ TEST_F(AppShellTest, NewGameStartsAGameInANewSlotOnTheGameScreen)
     EXPECT_FALSE(Game::sharedGameExists());
 }
 
+// NEW GAME with a chapter data file that fails: the alert says which file and why, in the words
+// the headless player uses; no game starts and no slot is left.
+TEST_F(AppShellTest, ANewGameWhoseChapterFileFailsSaysTheFileAndItsFault)
+{
+    QTemporaryDir bundle;
+    CopyBuiltSampleBundle(bundle.path());
+    const QString chapterData = bundle.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(chapterData, "local x = nil + 1\n" + ReadFileBytes(chapterData));
+    Bundle::setMainBundlePath(bundle.path());
+    struct MainBundleBack {
+        ~MainBundleBack() { Bundle::setMainBundlePath(QString()); }
+    } back;
+    launch();
+    const QStringList slotsBefore = QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    pressNewGame(11);
+    ASSERT_FALSE(HasFatalFailure());
+    settleShell();
+    EXPECT_FALSE(Game::sharedGameExists());
+    EXPECT_EQ(window->gameScreen(), nullptr);
+    const QString fault = QStringLiteral("%1:1: attempt to perform arithmetic on a nil value").arg(chapterData);
+    EXPECT_EQ(window->mainMenu()->lastStartError(), fault);
+    VarnholDialog* alert = VarnholDialog::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not start a new game"));
+    EXPECT_EQ(alert->findChild<QLabel*>(QStringLiteral("bodyLabel"))->text(), fault);
+    SaveScreenshot(window->root(), QStringLiteral("app-chapter-file-error"));
+    EXPECT_EQ(QDir(SaveManager::sharedManager().chapterDirectory(QStringLiteral("Galdric"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              slotsBefore)
+        << "the slot made for the game goes";
+    QTest::mouseClick(alert->findChild<StandardButton*>(QStringLiteral("button1")), Qt::LeftButton);
+    settleShell();
+}
+
 // RESUME loads the slot's snapshot and picks the game up on its management screen.
 TEST_F(AppShellTest, ResumeLoadsTheSnapshotAndPicksTheGameUp)
 {
@@ -320,9 +355,13 @@ TEST_F(AppShellTest, ResumeLoadsTheSnapshotAndPicksTheGameUp)
     ASSERT_NE(window->gameScreen(), nullptr);
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
     SaveScreenshot(window->root(), QStringLiteral("app-resumed-game"));
-    // Quitting from the game screen remembers it for restoration.
-    delegate->applicationWillTerminate();
-    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)) || RunningUnitTests());
+    // Quitting from the game screen remembers it for restoration. The test runner's switch
+    // keeps a test's quit from writing that, so the quit runs as the program's own.
+    {
+        const ProgramRunsAsItself asItself;
+        delegate->applicationWillTerminate();
+    }
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kGameScreenAtQuitSetting)));
 }
 
 // Going inactive saves the game in play; once a crash has started nothing saves.
@@ -710,12 +749,13 @@ TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
 
 // --- The window ---------------------------------------------------------------------------------
 
-// The window opens at the profile's size and the view scales the root to any size, keeping its
-// aspect; "--layout" picks the profile.
+// The window opens at the profile's size (or smaller, to fit the screen) and the view scales the
+// root to any size, keeping its aspect; "--layout" picks the profile.
 TEST_F(AppShellTest, TheWindowOpensAtTheProfilesSizeAndScalesToAnySize)
 {
     launch();
-    EXPECT_EQ(window->size(), QSize(1024, 768));
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    EXPECT_NEAR(double(window->width()) / window->height(), 1024.0 / 768, 0.01);
     EXPECT_EQ(window->root()->size(), QSize(1024, 768));
     window->resize(512, 600);
     settleShell();
@@ -744,6 +784,36 @@ TEST_F(AppShellTest, TheWindowOpensAtTheProfilesSizeAndScalesToAnySize)
     delegate->willFinishLaunching();
     EXPECT_FALSE(delegate->layoutError().isEmpty());
     EXPECT_EQ(DeviceProfile::current().layout, DeviceLayout::Tablet);
+}
+
+// Each profile's first window fits the screen's free area, frame included, at the profile's
+// aspect: at the profile's own size where that fits.
+TEST_F(AppShellTest, TheFirstWindowFitsTheScreen)
+{
+    EXPECT_EQ(AppWindow::initialSize(QSize(1024, 768), QSize(1920, 1080)), QSize(1024, 768));
+    EXPECT_EQ(AppWindow::initialSize(QSize(1366, 1024), QSize(1920, 1000)), QSize(1333, 1000));
+    EXPECT_EQ(AppWindow::initialSize(QSize(812, 375), QSize(800, 800)), QSize(800, 369));
+    for (const char* layout : {"phone", "tablet", "large", "wide"}) {
+        SCOPED_TRACE(layout);
+        delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+        delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), QString::fromLatin1(layout)});
+        delegate->willFinishLaunching();
+        const QSize game = DeviceProfile::current().screenSize.toSize();
+        window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
+        window->showMainMenu();
+        window->show();
+        settleShell();
+        const QRect free = window->screen()->availableGeometry();
+        EXPECT_TRUE(free.contains(window->frameGeometry())) << "frame " << window->frameGeometry().width() << "x"
+                                                             << window->frameGeometry().height() << " on " << free.width()
+                                                             << "x" << free.height();
+        EXPECT_NEAR(double(window->width()) / window->height(), double(game.width()) / game.height(), 0.01);
+        if (game.width() <= free.width() && game.height() <= free.height()) {
+            EXPECT_EQ(window->size(), game);
+        }
+        window.reset();
+        delegate.reset();
+    }
 }
 
 // --- Other chapters -------------------------------------------------------------------------------

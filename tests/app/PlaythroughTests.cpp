@@ -13,6 +13,7 @@
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TutorialTestSupport.h"
+#include "SaveTestSupport.h"
 
 #include "game/Mission.h"
 #include "game/Saga.h"
@@ -55,6 +56,8 @@
 #include "ui/toolkit/RingSlider.h"
 
 #include <QAbstractScrollArea>
+#include <QtEndian>
+#include <cmath>
 #include <QDir>
 #include <QSet>
 #include <QListView>
@@ -90,11 +93,28 @@ public:
     SlotGame* loadFromSlot(const QString& folder, const QString& fileName, QString* error, bool rebuildMap) override
     {
         SlotGame* loaded = GameSlotLoader::loadFromSlot(folder, fileName, error, rebuildMap);
-        if (loaded && Game::sharedGameExists() && &Game::sharedGame().slotGame() == loaded) bytesAtLoad = Game::sharedGame().saveStreamBytes();
+        if (loaded && Game::sharedGameExists() && &Game::sharedGame().slotGame() == loaded) {
+            savedTime = Game::sharedGame().lastSave();
+            bytesAtLoad = Game::sharedGame().saveStreamBytes();
+            recordedTime = Game::sharedGame().lastSave();
+        }
         return loaded;
     }
     QByteArray bytesAtLoad;
+    QDateTime savedTime;     // the time the loaded game was saved
+    QDateTime recordedTime;  // the time of the bytes kept here
 };
+
+// Where a save stream's body holds `time` as a time of saving: seconds since 1 January 2001 UTC
+// as a little-endian double, to the millisecond the saved file keeps.
+QList<qsizetype> savedTimesIn(const QByteArray& body, const QDateTime& time)
+{
+    const double seconds = double(time.toMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+    QList<qsizetype> found;
+    for (qsizetype at = 0; at + 8 <= body.size(); ++at)
+        if (std::fabs(qFromLittleEndian<double>(body.constData() + at) - seconds) < 0.002) found << at;
+    return found;
+}
 
 class PlaythroughTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
 protected:
@@ -223,6 +243,12 @@ protected:
             // A decision's report waits over the screen for its close button.
             if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) {
                 firstSight(QStringLiteral("DecisionReport"));
+                // What came of the decision, in words, from a member of the clan named beside it.
+                EXPECT_FALSE(overlay->result()->text().trimmed().isEmpty()) << "the report says what came of the decision";
+                if (const Person* speaker = PlayerClan::playerClan()->personWithIndex(overlay->speakerIndex())) {
+                    EXPECT_TRUE(overlay->speakerName()->text().contains(speaker->name(), Qt::CaseInsensitive))
+                        << overlay->speakerName()->text().toStdString();
+                }
                 pressWithMouse(overlay->closeButton());
                 ++reportsRead;
                 settle();
@@ -372,14 +398,30 @@ protected:
         EXPECT_EQ(dialog->presentWarriors(), warriors);
         stepUp(dialog->slider(), 2);
         if (dialog->slider()->value() <= warriors) return giveUp(dialog);
-        if (!dialog->recruitFromClan()->isSelected() && !dialog->recruitOutside()->isSelected())
-            QTest::mouseClick(dialog->recruitFromClan(), Qt::LeftButton);
+        // Recruits from the clan's own Bows only.
+        if (dialog->recruitOutside()->isSelected()) QTest::mouseClick(dialog->recruitOutside(), Qt::LeftButton);
+        if (!dialog->recruitFromClan()->isSelected()) QTest::mouseClick(dialog->recruitFromClan(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->recruitFromClan()->isSelected());
+        EXPECT_FALSE(dialog->recruitOutside()->isSelected());
         if (!dialog->actionButton()->isEnabled()) return giveUp(dialog);
         const int wanted = dialog->slider()->value();
         pressWithMouse(dialog->actionButton());
         settle();
-        EXPECT_GT(us.warriors(), warriors) << "recruits came";
         EXPECT_LE(us.warriors(), wanted) << "no more than asked for";
+        // The report the player reads says how many came of those asked for.
+        const int came = us.warriors() - warriors;
+        const int asked = wanted - warriors;
+        auto* report = qobject_cast<ResultsOverlay*>(shell()->modalView());
+        EXPECT_NE(report, nullptr) << "the recruitment is reported";
+        if (!report) return true;
+        QString expected = came == 0 ? QStringLiteral("We were not able to recruit any warriors.")
+                           : came >= 2 && came < asked ? QStringLiteral("We were only able to raise %1 warriors.").arg(came)
+                           : came >= 2 ? QStringLiteral("We were able to raise %1 warriors.").arg(came)
+                           : QString();
+        if (came == 1)
+            expected = asked > 1 ? QStringLiteral("There was only one Bow who was ready to become a Sword.")
+                                 : QStringLiteral("We promoted our most promising Bow.");
+        EXPECT_EQ(report->result()->text(), expected);
         return true;
     }
 
@@ -402,13 +444,15 @@ protected:
         EXPECT_NE(chosen, nullptr) << "a clan to trade with";
         if (!chosen) return giveUp(dialog);
         const int target = chosen->index();
-        const auto before = game.queue().missionsOfType(type_TradeMission).size();
+        const int sentBefore = game.missionsSent();
         pressWithMouse(dialog->actionButton());
         settle();
-        const auto caravans = game.queue().missionsOfType(type_TradeMission);
-        EXPECT_EQ(caravans.size(), before + 1) << "one caravan";
-        if (!caravans.isEmpty()) {
-            EXPECT_EQ(std::dynamic_pointer_cast<TradeMission>(caravans.last())->clan(), target);
+        EXPECT_EQ(game.missionsSent(), sentBefore + 1) << "one caravan";
+        // Unless the winter turned it back at once, the caravan is on the way to the chosen clan.
+        for (const auto& mission : game.queue().missionsOfType(type_TradeMission)) {
+            if (mission->tag() == game.missionsSent()) {
+                EXPECT_EQ(std::dynamic_pointer_cast<TradeMission>(mission)->clan(), target);
+            }
         }
         return true;
     }
@@ -450,10 +494,19 @@ protected:
             if (button->isVisible() && button->isEnabled() && BuildDialogController::sizeOf(button) > size) larger = button;
         if (!larger) return giveUp(build);
         const int goods = us.goods();
+        const int herds = us.herds();
         const int wanted = BuildDialogController::sizeOf(larger);
         pressWithMouse(larger);
         EXPECT_EQ(us.templeSizeFor(deity), wanted) << "built";
-        EXPECT_LT(us.goods(), goods) << "paid for";
+        // What the new size costs: a shrine 10 goods and 2 herds, a temple 50 and 5, a great
+        // temple 100 and 11.
+        const struct {
+            int goods, herds;
+        } cost[] = {{0, 0}, {10, 2}, {50, 5}, {100, 11}};
+        EXPECT_TRUE(wanted >= 1 && wanted <= 3) << wanted;
+        const auto& price = cost[std::clamp(wanted, 0, 3)];
+        EXPECT_EQ(us.goods(), goods - price.goods) << "paid once";
+        EXPECT_EQ(us.herds(), herds - price.herds) << "paid once";
         settle();
         return true;
     }
@@ -737,19 +790,24 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         }
         return bytes.mid(at);
     };
+    // (The checksums at the ends differ with the time of saving: they are left out.)
     QStringList savedHeader;
-    const QByteArray savedBody = headed(saved, &savedHeader);
-    const QByteArray loadedBody = headed(again, nullptr);
+    const QByteArray savedBody = headed(Unsealed(saved), &savedHeader);
+    const QByteArray loadedBody = headed(Unsealed(again), nullptr);
     ASSERT_EQ(savedHeader.size(), 3);
     EXPECT_EQ(savedHeader[2], QStringLiteral("saga %1").arg(resumed.saga().byteSize())) << "the saga came back whole";
     ASSERT_EQ(loadedBody.size(), savedBody.size());
-    int first = -1, last = -1;
-    for (int i = 0; i < savedBody.size(); ++i)
-        if (savedBody[i] != loadedBody[i]) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    EXPECT_TRUE(first < 0 || last - first < 8) << "the resumed game differs from the saved one beyond the time of saving: bytes " << first << " to " << last;
+    // The time of saving is the one field that may differ: the saved game's where the save
+    // holds it, the time of the loader's own save at the same place.
+    const QList<qsizetype> savedAt = savedTimesIn(savedBody, recorder.savedTime);
+    ASSERT_EQ(savedAt.size(), 1) << "the save holds its time once";
+    EXPECT_EQ(savedTimesIn(loadedBody, recorder.recordedTime), savedAt);
+    QByteArray loadedWithSavedTime = loadedBody;
+    loadedWithSavedTime.replace(savedAt.first(), 8, savedBody.mid(savedAt.first(), 8));
+    qsizetype differs = -1;
+    for (qsizetype i = 0; i < savedBody.size() && differs < 0; ++i)
+        if (savedBody[i] != loadedWithSavedTime[i]) differs = i;
+    EXPECT_EQ(differs, -1) << "the resumed game differs from the saved one at byte " << differs << " of its body";
 
     // One more season.
     const int season = resumed.season();
@@ -761,9 +819,7 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     }
     EXPECT_NE(resumed.season(), season);
 
-    QStringList errors;
-    for (const QString& line : log.lines())
-        if (line.startsWith(QStringLiteral("ERROR:"))) errors << line;
+    const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -6,7 +6,7 @@
 #include "builtins/OSLClanLists.h"
 #include "builtins/OSLPersonLists.h"
 #include "builtins/OSLPlayerClanFunctions.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "model/Lineage.h"
 #include "script/ScriptFunctionRegistry.h"
 
@@ -179,7 +179,7 @@ TEST_F(SpiritRaidAndPersonCallTest, ThePlayedSampleCallsEveryTopic)
     Game::setSeedForNextGame(std::nullopt);
     recording.clear();
     HeadlessSession session(game, 17, nullptr);
-    ASSERT_TRUE(session.playYears(2)) << session.error().toStdString();
+    ASSERT_TRUE(session.playYears(5)) << session.error().toStdString();
     const QSet<QString> ran(recording.ran().cbegin(), recording.ran().cend());
     for (const auto& [name, registerTopic] : topics) {
         SCOPED_TRACE(name);

@@ -6,11 +6,21 @@
 #include "platform/Bundle.h"
 #include "script/Chapter.h"
 #include "utilities/CVLua.h"
+#include "utilities/LuaDataSandbox.h"
 
 VARNHOL_FUZZ_TARGET
 {
     // A fresh state for every input: what one file leaves in the globals never reaches the next.
     CVLua::resetForTesting();
+    // Half a second of processor time a file (the real bound is ten times that): the hostile
+    // files of the corpus reach it, and a run tries more inputs. The other bounds are real.
+    static const bool bounded = [] {
+        LuaDataSandbox::Bounds bounds;
+        bounds.cpuMilliseconds = kMaxLuaDataFileCpuMilliseconds / 10;
+        LuaDataSandbox::setBoundsForTesting(bounds);
+        return true;
+    }();
+    (void)bounded;
     const QString path = fuzz::WriteInput(QStringLiteral("Fuzz.lua"), fuzz::Bytes(data, size));
     QVariant table;
     try {

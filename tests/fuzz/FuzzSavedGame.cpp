@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "game/Game.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 
 VARNHOL_FUZZ_TARGET
 {

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "game/Game.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "script/SceneFiles.h"
 #include "script/ScriptManager.h"
 

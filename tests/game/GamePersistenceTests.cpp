@@ -11,7 +11,7 @@
 #include "utilities/CVLua.h"
 #include "game/GameSlot.h"
 #include "GameTestSupport.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "game/GameTypes.h"
 #include "model/Lineage.h"
 #include "map/MapHex.h"
@@ -25,6 +25,7 @@
 #include "utilities/SaveLimits.h"
 #include "utilities/SaveManager.h"
 #include "script/ScriptManager.h"
+#include "SaveTestSupport.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -334,10 +335,12 @@ TEST_F(GamePersistenceTest, SavedFileLayout)
     EXPECT_EQ(file.readString(), game.summary());
     // The size of the saga written beside the save, so that a saga cut short is known.
     EXPECT_EQ(file.readString(), QStringLiteral("saga %1").arg(game.saga().byteSize()));
+    // The closing cookie, then the checksum of every byte before it.
     const QByteArray bytes = ReadFileBytes(path);
     qint32 trailer = 0;
-    memcpy(&trailer, bytes.constData() + bytes.size() - 4, 4);
+    memcpy(&trailer, bytes.constData() + bytes.size() - 8, 4);
     EXPECT_EQ(trailer, kSaveCookie);
+    EXPECT_EQ(Sealed(bytes.chopped(4)), bytes);
 
     game.setDoNotSave(true);
     const QString none = m_slots.filePath(QStringLiteral("none.vh"));
@@ -467,6 +470,9 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
     playToYear(game, 1);
     const QString slot = game.saveSlot();
     const QByteArray good = ReadFileBytes(snapshotPath(game));
+    // The damaged files below are sealed with a checksum of their own, so that the reader meets
+    // the damage; the checksum itself refuses a file changed after it was written.
+    const QByteArray body = Unsealed(good);
     const GameState before = stateOf(game, m_reports.path());
 
     auto withChapter = [&](const QByteArray& chapter) {
@@ -474,13 +480,15 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
         out.openForSaveToMemory(QStringLiteral("chapter"));
         out.outputString(QString::fromUtf8(chapter));
         out.close();
-        QByteArray bytes = out.savedBytes();
+        QByteArray bytes = Unsealed(out.savedBytes());
         // The rest of the good file after its chapter id.
         const qint32 length = qint32(QByteArrayLiteral("Galdric").size());
-        return bytes + good.mid(8 + 4 + length);
+        return Sealed(bytes + body.mid(8 + 4 + length));
     };
-    QByteArray wrongCookie = good;
+    QByteArray wrongCookie = body;
     wrongCookie[wrongCookie.size() - 1] = 'x';
+    QByteArray changed = good;
+    changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 0x20);
     QByteArray newer = good;
     const qint32 version = kSaveVersion + 1;
     memcpy(newer.data() + 4, &version, 4);
@@ -492,10 +500,14 @@ TEST_F(GamePersistenceTest, RefusedFilesLeaveTheRunningGameAsItWas)
         const char* exception;
         const char* description;
     } cases[] = {
-        {"truncated", good.left(good.size() / 2), "EndOfFileException", "Unable to read save file: "},
-        {"wrong cookie", wrongCookie, "CookieException", "Unable to read save file: Unexpected data in file (file format may have changed)."},
-        {"bytes after the closing cookie", good + QByteArrayLiteral("more"), "CookieException",
+        {"truncated", Sealed(body.left(body.size() / 2)), "EndOfFileException", "Unable to read save file: "},
+        {"wrong cookie", Sealed(wrongCookie), "CookieException", "Unable to read save file: Unexpected data in file (file format may have changed)."},
+        {"bytes after the closing cookie", Sealed(body + QByteArrayLiteral("more")), "CookieException",
          "Unexpected data in file: 4 bytes after the closing cookie"},
+        {"changed after it was written", changed, "SaveChecksumException",
+         "does not match its checksum: the file is damaged."},
+        {"cut short after it was written", good.left(good.size() - 1), "SaveChecksumException",
+         "does not match its checksum: the file is damaged."},
         {"too new", newer, "LoadVersionException", "Unable to read save file: Unable to open file, version is too new"},
         {"unknown chapter", withChapter("Elsewhere"), "ChapterLoadException", "Unable to load Chapter"},
         {"chapter as a path", withChapter("../Galdric"), "ChapterLoadException", "Unable to load Chapter"},
@@ -537,9 +549,9 @@ TEST_F(GamePersistenceTest, TheSavedDrawCountIsBoundByTheGamesTurn)
     const quint64 most = kMaxRandomDrawsAtStart + (quint64(game.time()) + 1) * kMaxRandomDrawsPerTurn;
     ASSERT_LT(most, quint64(0xFFFFFFFFu));
     const auto withCount = [&](quint64 count) {
-        QByteArray bytes = good;
+        QByteArray bytes = Unsealed(good);
         qToLittleEndian(quint32(count), bytes.data() + at + 4);
-        return bytes;
+        return Sealed(bytes);
     };
     const QString folder = m_slots.filePath(QStringLiteral("Counts"));
     QDir().mkpath(folder);
@@ -580,11 +592,13 @@ TEST_F(GamePersistenceTest, AQueuedSceneTheChapterLacksIsDroppedOnLoadAndNeverSa
     ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
     ASSERT_TRUE(ReadFileBytes(snapshotPath(game)).contains("scene_Gone"));
 
-    const LogCapture log;
+    // The load is logged in the slot's log, opened before the game is read.
+    const QString slotLog = QDir(game.saveSlot()).filePath(QStringLiteral("debugLog.txt"));
     Game* loaded = loadSnapshot(game.saveSlot());
     ASSERT_NE(loaded, nullptr);
     EXPECT_FALSE(loaded->queue().isInQueue(QStringLiteral("scene_Gone")));
     EXPECT_TRUE(loaded->queue().isInQueue(QStringLiteral("scene_Feast"))) << "the chapter's scenes stay queued";
+    const QString log = QString::fromUtf8(ReadFileBytes(slotLog));
     EXPECT_TRUE(log.contains(QStringLiteral("Saved queue:")) && log.contains(QStringLiteral("scene_Gone")));
     EXPECT_TRUE(log.contains(QStringLiteral("is not a scene of the chapter; dropped")));
 
@@ -605,10 +619,12 @@ TEST_F(GamePersistenceTest, OnlyTheClanConstantsComeBackUnchangeable)
     ASSERT_TRUE(game.osl().objectForKeyedSubscript(QStringLiteral("ourClan"))->isImmutable());
     ASSERT_TRUE(m_manager.saveGame(game.slotGame(), SaveManager::SaveKind::Snapshot));
 
-    const LogCapture log;
+    // The load is logged in the slot's log, opened before the game is read.
+    const QString slotLog = QDir(game.saveSlot()).filePath(QStringLiteral("debugLog.txt"));
     Game* loaded = loadSnapshot(game.saveSlot());
     ASSERT_NE(loaded, nullptr);
-    const QStringList unchangeable = log.lines().filter(QStringLiteral("is marked unchangeable"));
+    const QStringList unchangeable =
+        QString::fromUtf8(ReadFileBytes(slotLog)).split(QLatin1Char('\n')).filter(QStringLiteral("is marked unchangeable"));
     ASSERT_EQ(unchangeable.size(), 1) << unchangeable.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(unchangeable.first().contains(QStringLiteral("Saved variable result ")));
     const OSLValuePtr result = loaded->osl().objectForKeyedSubscript(QStringLiteral("result"));

@@ -99,8 +99,8 @@ TEST_F(GameFacadeTest, QueueingAndAskingAboutScripts)
     EXPECT_EQ(game->queueScript(QStringLiteral("scene_NoSuchScene"), 1), nullptr);
     game->scripts().metadataForName(QStringLiteral("scene_ThinHarvest"))->noRepeat = 2;
     EXPECT_FALSE(game->isSafeToQueueScript(QStringLiteral("scene_ThinHarvest")));
-    EXPECT_TRUE(game->scriptHasTag(QStringLiteral("scene_Feast"), QStringLiteral("HeavyRotation")));
-    EXPECT_FALSE(game->scriptHasTag(QStringLiteral("scene_Feast"), QStringLiteral("@early")));
+    EXPECT_TRUE(game->scriptHasTag(QStringLiteral("news_TravellersAtTheFord"), QStringLiteral("RandomScene")));
+    EXPECT_FALSE(game->scriptHasTag(QStringLiteral("news_TravellersAtTheFord"), QStringLiteral("@early")));
     EXPECT_TRUE(game->scriptExists(QStringLiteral("scene_feast")));
 }
 

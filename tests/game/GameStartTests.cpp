@@ -207,8 +207,8 @@ TEST_F(GameStartTest, OnlyTheRegisteredGameClassesCanBeNamed)
     const QString failure = AssertionText([] { Game::startWithChapterID(QStringLiteral("Rogue"), QString(), QString(), 0); });
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Unknown game class \"QObject\" named by chapter Rogue"))) << failure.toStdString();
     EXPECT_FALSE(Game::sharedGameExists());
-    EXPECT_TRUE(AssertionText([] { Game::startWithChapterID(QStringLiteral("Nowhere"), QString(), QString(), 0); })
-                    .startsWith(QStringLiteral("Unable to load Nowhere")));
+    EXPECT_EQ(FailureOf<ChapterFileException>([] { Game::startWithChapterID(QStringLiteral("Nowhere"), QString(), QString(), 0); }),
+              QStringLiteral("Unable to load Nowhere: the content has no Nowhere.lua"));
 }
 
 TEST_F(GameStartTest, AGameClassWithoutTheChapterHooksStopsInTheStart)

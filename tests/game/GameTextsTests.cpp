@@ -295,15 +295,17 @@ TEST_F(GameTextsTest, MysteriesAchievementCountsMythsAndBlessingsLearnt)
     EXPECT_EQ(game->updateMysteriesAchievement(), 100);
 }
 
-TEST(GameTextsTutorial, AChapterWithoutTheAchievementOnlyLogsTheMiss)
+// The tutorial's chapter keeps no achievements: its shrines report nothing and log nothing (a
+// game of it must start without an error).
+TEST(GameTextsTutorial, AChapterWithoutAchievementsReportsNothingAndLogsNothing)
 {
     GameTestBundle bundle;
+    Log::resetError();
     Game& game = Game::startWithChapterID(QStringLiteral("GaldricTrainer"), QString(), QString(), 0);
     ASSERT_TRUE(PlayerClan::playerClan()->deityKnown(1));
     RecordedAchievements achievements;
-    Log::resetError();
     EXPECT_EQ(game.updateShrinesAchievement(), 0);
-    EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("Shriner is not an achievement of chapter GaldricTrainer"));
+    EXPECT_EQ(Log::firstErrorMessage(), QString()) << "nothing logged from the start on";
     EXPECT_TRUE(achievements.recorded().isEmpty());
     Game::reset();
 }

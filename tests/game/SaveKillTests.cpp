@@ -1,6 +1,6 @@
 // The headless player killed at every system call of a save (strace injects the kill): the slot
-// then always loads whole, as the save before or as the save the kill interrupted, its saga and
-// kept save with it, and keeps no temporary file once loaded.
+// then always loads whole, as the save before or as the save the kill interrupted, its saga,
+// kept save and statistics with it, and keeps no temporary file once loaded.
 #include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
@@ -79,6 +79,7 @@ protected:
         return RunProgram(m_strace, straceOptions + QStringList{QStringLiteral("--"), m_program} + arguments, environment());
     }
     QString slot() const { return m_home.filePath(QStringLiteral("Documents/Galdric/Slot1")); }
+    QByteArray statistics() const { return ReadFileBytes(QDir(slot()).filePath(QStringLiteral("PlayerClanData.txt"))); }
     // What the slot's game is, as a load of it without play tells: its date, its draws and the
     // end of its saga.
     QString loadedGame() const
@@ -105,6 +106,7 @@ protected:
         QTemporaryDir pristine;
         CopyFolder(m_home.path(), pristine.path());
         const QString previous = loadedGame();
+        const QByteArray previousStatistics = statistics();
         const QStringList oneTurn{QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("1")};
 
         // The whole run, traced: where its save begins and ends, and the game it leaves.
@@ -118,6 +120,8 @@ protected:
             << whole.out.toStdString();
         const QString next = loadedGame();
         ASSERT_NE(next, previous);
+        const QByteArray nextStatistics = statistics();
+        ASSERT_GT(nextStatistics.size(), previousStatistics.size()) << "the turn has its row";
         const QList<Call> calls = MainThreadCalls(QString::fromUtf8(ReadFileBytes(log)));
         // The save begins where its journal is made (the load before it only looks for one) and
         // ends with the journal's removal.
@@ -151,6 +155,8 @@ protected:
             EXPECT_TRUE(found == previous || found == next) << found.toStdString();
             asBefore += found == previous;
             asAfter += found == next;
+            EXPECT_EQ(statistics(), found == previous ? previousStatistics : nextStatistics)
+                << "the statistics are the loaded save's";
             for (const QString& name : QDir(slot()).entryList(QDir::Files | QDir::Hidden)) {
                 EXPECT_FALSE(name.endsWith(QStringLiteral(".new")) || name.startsWith(QStringLiteral(".SaveSet")))
                     << name.toStdString() << " is left after the load";

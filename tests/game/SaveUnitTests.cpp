@@ -5,10 +5,11 @@
 #include "game/GameCalendar.h"
 #include "game/GameSlot.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "game/Saga.h"
 #include "platform/AtomicFileSet.h"
 #include "utilities/RandomSource.h"
+#include "utilities/SaveLimits.h"
 #include "utilities/SaveManager.h"
 #include "utilities/SavedGame.h"
 #include "GameTestSupport.h"
@@ -215,24 +216,64 @@ TEST_F(SaveUnitTest, ASlotHoldsAGameOnceItHasASave)
     EXPECT_EQ(StateOf(*loaded), saved);
 }
 
+// A journal that cannot be read, and one whose checksum holds over a snapshot that is no whole
+// save (a save damaged before it was journaled): neither replaces the slot's good files; the
+// journal is set aside and the slot loads and plays on.
 TEST_F(SaveUnitTest, ADamagedJournalIsSetAsideAndTheSlotGoesOnWithItsFiles)
 {
     Game& game = playTurns(2);
     const SlotState saved = StateOf(game);
     const QDir folder(slot());
-    WriteFileBytes(folder.filePath(AtomicFileSet::journalFileName()), "not a journal at all");
+    const QString snapshotName = QStringLiteral("Snapshot.vh");
+    const QByteArray snapshot = ReadFileBytes(folder.filePath(snapshotName));
+    QByteArray flipped = snapshot;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x10);
+    QByteArray oldTrailer = snapshot.chopped(4);  // the layout of a version before the checksum
+    oldTrailer[4] = char(kSaveChecksumSinceVersion - 1);
 
-    const LogCapture log;
-    QString error;
-    Game* loaded = loadSnapshot(&error);
-    ASSERT_NE(loaded, nullptr) << error.toStdString();
-    EXPECT_EQ(StateOf(*loaded), saved);
-    EXPECT_TRUE(log.contains(QStringLiteral("Unable to complete the interrupted save in %1: ").arg(slot())))
-        << log.lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(AtomicFileSet::journalFileName())));
-    EXPECT_EQ(ReadFileBytes(folder.filePath(AtomicFileSet::journalFileName() + QStringLiteral("-unreadable"))),
-              QByteArray("not a journal at all"));
+    struct Case {
+        const char* name;
+        QByteArray snapshot;  // what the journal holds; empty for no journal at all
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not a journal", QByteArray(), "not a journal of saved files"},
+        {"half a snapshot", snapshot.left(snapshot.size() / 2), "holds a damaged Snapshot.vh: its bytes do not match its checksum"},
+        {"one byte changed", flipped, "holds a damaged Snapshot.vh: its bytes do not match its checksum"},
+        {"another file's bytes", QByteArray("Qelt this is no save at all"), "holds a damaged Snapshot.vh: its version"},
+        {"an older save cut short", oldTrailer.left(oldTrailer.size() - 10), "holds a damaged Snapshot.vh: it does not end as a save"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.snapshot.isEmpty()) {
+            WriteFileBytes(folder.filePath(AtomicFileSet::journalFileName()), "not a journal at all");
+        } else {
+            // A journal whose own checksum holds, left by a stop before any file was replaced.
+            AtomicFileSet set(slot());
+            set.add(snapshotName, c.snapshot);
+            AtomicFileSet::setStopAtStepForTesting(1);
+            EXPECT_FALSE(set.commit());
+            AtomicFileSet::setStopAtStepForTesting(-1);
+        }
+        const QByteArray journal = ReadFileBytes(folder.filePath(AtomicFileSet::journalFileName()));
 
+        const LogCapture log;
+        QString error;
+        Game* loaded = loadSnapshot(&error);
+        ASSERT_NE(loaded, nullptr) << error.toStdString();
+        EXPECT_EQ(StateOf(*loaded), saved);
+        EXPECT_EQ(ReadFileBytes(folder.filePath(snapshotName)), snapshot) << "the slot's snapshot is kept";
+        EXPECT_TRUE(log.contains(QStringLiteral("Unable to complete the interrupted save in %1: ").arg(slot())))
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.why))) << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(AtomicFileSet::journalFileName())));
+        const QString aside = folder.filePath(AtomicFileSet::journalFileName() + QStringLiteral("-unreadable"));
+        EXPECT_EQ(ReadFileBytes(aside), journal);
+        QFile::remove(aside);
+    }
+
+    Game* loaded = loadSnapshot();
+    ASSERT_NE(loaded, nullptr);
     HeadlessSession session(*loaded, kChooserSeed, &m_manager);
     EXPECT_TRUE(session.playTurn()) << session.error().toStdString();
 }

@@ -5,7 +5,7 @@
 #include "GameTestSupport.h"
 #include "scenec/SceneBuiltins.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "script/OSL.h"
 #include "utilities/Log.h"
 #include "utilities/RandomSource.h"

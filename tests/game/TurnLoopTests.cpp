@@ -4,7 +4,7 @@
 #include "GameTestSupport.h"
 #include "TestSupport.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "game/TurnLoop.h"
 #include "model/Clan.h"
 #include "script/QueueKinds.h"

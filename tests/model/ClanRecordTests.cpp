@@ -157,15 +157,15 @@ TEST_F(ClanRecordTest, ABadZoneCountIsRefusedBeforeAnyNameIsRead)
     const QString path = QDir::temp().filePath(QStringLiteral("zones-clan.vh"));
     WriteSaveFile(path, [&](SaveFile& file) { Clan::saveAllTo(file); });
     // The zone count follows the count of clans, the property block and the blocks of counts.
-    QByteArray bytes = ReadFileBytes(path);
+    QByteArray bytes = Unsealed(ReadFileBytes(path));
     const QString probePath = QDir::temp().filePath(QStringLiteral("probe-clan.vh"));
     WriteSaveFile(probePath, [&](SaveFile& file) { Clan::clanWithIndex(2)->savePropertiesTo(file); });
-    const qsizetype zoneAt = ReadFileBytes(probePath).size() + 4 /* the count of clans */ +
+    const qsizetype zoneAt = Unsealed(ReadFileBytes(probePath)).size() + 4 /* the count of clans */ +
                              4 * (kBlessingCount + kCohortCount + 4 + 4 + kSacredTimeMagicSlots + 4 + 4);
     QFile::remove(probePath);
     const qint32 bad = -5;
     bytes.replace(zoneAt, 4, reinterpret_cast<const char*>(&bad), 4);
-    WriteFileBytes(path, bytes);
+    WriteFileBytes(path, Sealed(bytes));
     Clan::reset();
     makePlayerClan();
     SaveFile file;
@@ -218,7 +218,7 @@ TEST_F(ClanRecordTest, OlderFilesHoldWhatTheirVersionHad)
         in.openForLoadFromBytes(out.savedBytes(), QStringLiteral("old clan"));
         in.setInfo(info);
         Clan::initializeFrom(in);
-        EXPECT_EQ(in.position(), out.savedBytes().size()) << "the reader takes what the writer wrote";
+        EXPECT_EQ(in.bytesLeft(), 0) << "the reader takes what the writer wrote";
         in.close();
         const Clan* back = Clan::clanWithIndex(2);
         EXPECT_EQ(back->scapegoat(), c.scapegoat ? 3 : 0);

@@ -1,6 +1,7 @@
 // The player clan's saved record: each version's fields come back into the right places, the
 // containers keep their contents and their absence, and a damaged record is refused by name.
 #include "PlayerClanTestSupport.h"
+#include "SaveTestSupport.h"
 
 #include "game/Concern.h"
 #include "game/Raid.h"
@@ -104,11 +105,12 @@ TEST_F(PlayerClanTest, AFreshClanSavesEmptySlotsAndAbsentContainers)
 TEST_F(PlayerClanTest, ADamagedRecordIsRefused)
 {
     seat({1, 2, 3, 4, 5, 6, 7});
-    QByteArray good = recordBytes(kSaveVersion);
+    QByteArray good = Unsealed(recordBytes(kSaveVersion));
     const int leaders = int(clan->leaders().size());
 
-    // Cut short: the stream says so.
-    EXPECT_THROW(loadRecord(good.left(good.size() - 3)), EndOfFileException);
+    // Cut short: the checksum says so; and so does the stream, when the checksum matches.
+    EXPECT_THROW(loadRecord(Sealed(good).left(good.size() + 1)), SaveChecksumException);
+    EXPECT_THROW(loadRecord(Sealed(good.left(good.size() - 3))), EndOfFileException);
 
     // A seat naming a person the clan does not have.
     const QByteArray seats = [&] {
@@ -121,7 +123,7 @@ TEST_F(PlayerClanTest, ADamagedRecordIsRefused)
     const qint32 stranger = leaders + 5;
     good.replace(at, 4, reinterpret_cast<const char*>(&stranger), 4);
     try {
-        loadRecord(good);
+        loadRecord(Sealed(good));
         FAIL() << "a seat of an unknown person was read";
     } catch (const SavedRecordException& e) {
         EXPECT_TRUE(e.reason().contains(QStringLiteral("seat 1"))) << e.reason().toStdString();

@@ -79,7 +79,7 @@ protected:
         file.openForLoadFromBytes(bytes, QStringLiteral("player clan"));
         file.setInfo(info);
         loaded->initFrom(file);
-        EXPECT_EQ(file.position(), bytes.size()) << "every byte written is read back";
+        EXPECT_EQ(file.bytesLeft(), 0) << "every byte written is read back";
         file.close();
         return loaded;
     }

@@ -1,9 +1,11 @@
 // The player clan's statistics file: its header and shortened column names, a row per turn
 // with the game's and the clan's numbers, one header however often the slot is reopened, the
-// restore marker after a saved year is restored, and a slot whose file cannot be opened.
+// restore marker after a saved year is restored, the file written with each save and only with
+// it, and a slot whose file cannot be read.
 #include "game/Game.h"
 #include "game/GameSlot.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
+#include "platform/AtomicFileSet.h"
 #include "script/ScriptVariableNames.h"
 #include "platform/RunningUnitTests.h"
 #include "playerclan/PlayerClan.h"
@@ -34,12 +36,14 @@ void SetSlotAsAPlayersGameDoes(Game& game, const QString& folder)
     SetRunningUnitTests(true);
 }
 
-QStringList Lines(const QString& path)
+QStringList LinesOf(const QByteArray& bytes)
 {
-    QStringList lines = QString::fromUtf8(ReadFileBytes(path)).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
+
+QStringList Lines(const QString& path) { return LinesOf(ReadFileBytes(path)); }
 
 class PlayerClanTrackerTest : public SampleGameTest {
 protected:
@@ -86,12 +90,10 @@ TEST(PlayerClanTrackerColumns, HeadersAreTheShortenedNamesInTheirOrder)
     for (const auto& c : chapters) {
         SCOPED_TRACE(c.chapterCode);
         QTemporaryDir slot;
-        {
-            PlayerClanTracker tracker(slot.path());
-            ASSERT_TRUE(tracker.isOpen());
-            tracker.writeHeader(c.chapterCode);
-        }
-        const QStringList lines = Lines(QDir(slot.path()).filePath(QStringLiteral("PlayerClanData.txt")));
+        PlayerClanTracker tracker(slot.path());
+        ASSERT_TRUE(tracker.isOpen());
+        tracker.writeHeader(c.chapterCode);
+        const QStringList lines = LinesOf(tracker.contents());
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(lines.first(), QStringLiteral("Time\tYear\tpassFail\tTests\tWins\t%expl\t") + clanColumns + QLatin1Char('\t') +
                                      c.columns + QStringLiteral("\tLast\tKnownFor"));
@@ -115,14 +117,14 @@ TEST_F(PlayerClanTrackerTest, ANewSlotStartsWithTheHeaderThenARowPerTurn)
         tracker.trackStatistics(game);
         game.advanceTurn();
         tracker.trackStatistics(game);
+        EXPECT_FALSE(QFileInfo::exists(dataFile())) << "the file is written with the game's save";
+        WriteFileBytes(dataFile(), tracker.contents());  // as the save writes it
     }
     // The slot reopened (a later run of the same game): rows go on under the one header.
-    {
-        PlayerClanTracker again(m_slot.path());
-        again.trackStatistics(game);
-    }
+    PlayerClanTracker again(m_slot.path());
+    again.trackStatistics(game);
 
-    const QStringList lines = Lines(dataFile());
+    const QStringList lines = LinesOf(again.contents());
     ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('\n')).toStdString();
     const QStringList header = lines.first().split(QLatin1Char('\t'));
     EXPECT_EQ(header.mid(0, 10), (QStringList{QStringLiteral("Time"), QStringLiteral("Year"), QStringLiteral("passFail"),
@@ -173,7 +175,6 @@ TEST_F(PlayerClanTrackerTest, TheGameWritesEachTurnAndMarksARestore)
     }
     const int keptYear = game.year() - 1;
     const int turnsPlayed = game.time() - firstTime;
-    game.flush();
     QStringList lines = Lines(data);
     ASSERT_EQ(lines.size(), 1 + turnsPlayed);
     for (int i = 1; i < lines.size(); ++i) EXPECT_EQ(lines.at(i).section(QLatin1Char('\t'), 0, 0).toInt(), firstTime + i);
@@ -188,10 +189,9 @@ TEST_F(PlayerClanTrackerTest, TheGameWritesEachTurnAndMarksARestore)
     restored->restoredWon(false, false);
     EXPECT_EQ(restored->restores(), 1);
     {
-        HeadlessSession session(*restored, 5, nullptr);
+        HeadlessSession session(*restored, 5, &manager);
         ASSERT_TRUE(session.playTurn());
     }
-    restored->flush();
     lines = Lines(data);
     ASSERT_EQ(lines.size(), 1 + turnsPlayed + 3 + 1) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(lines.mid(1 + turnsPlayed, 3), (QStringList{QString(), QStringLiteral("RESTORE"), QString()}));
@@ -199,19 +199,73 @@ TEST_F(PlayerClanTrackerTest, TheGameWritesEachTurnAndMarksARestore)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Time\t"))).size(), 1);
 }
 
-TEST_F(PlayerClanTrackerTest, WithoutATrackerUnderTheTestRunnerAndWithAFileThatCannotBeOpened)
+// The rows are written with the game's saves and only with them: a save that fails writes none
+// of its rows and the next one writes them once; a stop once a save's files are written keeps
+// its rows with it. The file holds the rows of the turns the slot's save has played.
+TEST_F(PlayerClanTrackerTest, TheRowsAreWrittenWithEachSaveAndOnlyWithIt)
+{
+    GameSlotLoader loader;
+    SaveManager manager(m_slot.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
+    manager.setGameLoader(&loader);
+    Game& game = start(43);
+    const QString slot = QDir(m_slot.path()).filePath(QStringLiteral("Slot1"));
+    QDir().mkpath(slot);
+    SetSlotAsAPlayersGameDoes(game, slot);
+    const QString data = game.pcTracker()->url();
+    const int firstTime = game.time();
+    // The turn of each row after the header.
+    const auto turnsIn = [](const QStringList& lines) {
+        QList<int> turns;
+        for (const QString& line : lines.mid(1)) turns.append(line.section(QLatin1Char('\t'), 0, 0).toInt());
+        return turns;
+    };
+    const auto turnsFrom = [&](int count) {
+        QList<int> turns;
+        for (int i = 1; i <= count; ++i) turns.append(firstTime + i);
+        return turns;
+    };
+    {
+        HeadlessSession session(game, 5, &manager);
+        ASSERT_TRUE(session.playTurns(2)) << session.error().toStdString();
+        EXPECT_EQ(turnsIn(Lines(data)), turnsFrom(2));
+
+        // The next save fails before its files are written: the file is as the last save left it.
+        AtomicFileSet::setStopAtStepForTesting(0);
+        EXPECT_FALSE(session.playTurn());
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        game.flush();
+        EXPECT_EQ(turnsIn(Lines(data)), turnsFrom(2)) << "no row of a save that failed";
+
+        // The game goes on and saves: the turn whose save failed has its one row.
+        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+        EXPECT_EQ(turnsIn(Lines(data)), turnsFrom(4));
+
+        // A stop once the save's files are written, before any is put in place: the slot's next
+        // load completes the save, its rows with it.
+        AtomicFileSet::setStopAtStepForTesting(1);
+        EXPECT_FALSE(session.playTurn());
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_EQ(turnsIn(Lines(data)), turnsFrom(4));
+    }
+    QString error;
+    ASSERT_NE(manager.loadSnapshotFromDirectory(slot, &error, false), nullptr) << error.toStdString();
+    EXPECT_EQ(turnsIn(Lines(data)), turnsFrom(5));
+    EXPECT_EQ(Lines(data).filter(QRegularExpression(QStringLiteral("^Time\t"))).size(), 1);
+}
+
+TEST_F(PlayerClanTrackerTest, WithoutATrackerUnderTheTestRunnerAndWithAFileThatCannotBeRead)
 {
     Game& game = start(47);
     game.setSaveSlot(m_slot.path());
     EXPECT_EQ(game.pcTracker(), nullptr) << "the test runner's games keep no statistics";
 
-    // A folder that is not there: no file, nothing written, and the game goes on.
-    PlayerClanTracker tracker(m_slot.filePath(QStringLiteral("missing/folder")));
+    // A folder where the file would be: no statistics are kept, and the game goes on.
+    ASSERT_TRUE(QDir().mkpath(dataFile()));
+    PlayerClanTracker tracker(m_slot.path());
     EXPECT_FALSE(tracker.isOpen());
     game.advanceTurn();
     tracker.trackStatistics(game);
     tracker.restored();
-    tracker.flush();
-    EXPECT_FALSE(QFileInfo::exists(tracker.url()));
-    EXPECT_FALSE(QFileInfo::exists(dataFile()));
+    EXPECT_TRUE(tracker.contents().isEmpty());
+    EXPECT_TRUE(QFileInfo(dataFile()).isDir());
 }

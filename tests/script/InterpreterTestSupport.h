@@ -286,7 +286,13 @@ public:
     {
         queue.removeIf([&](const Queued& entry) { return entry.name == name; });
     }
-    bool isSafeToQueueScript(const QString& name) override { return !isInQueue(name) && !recent.contains(name); }
+    // The game's answer, as the test gives it: which scenes may not be queued now is the game's
+    // rule (tested with the real game), not the interpreter's.
+    bool isSafeToQueueScript(const QString& name) override
+    {
+        askedSafeToQueue << name;
+        return !notSafeToQueue.contains(name);
+    }
     int forcedDieRoll() override { return forcedDice.isEmpty() ? 0 : forcedDice.takeFirst(); }
     int testedSkillForPerson(const QString& skill, int personIndex) override
     {
@@ -326,7 +332,8 @@ public:
     QMap<QString, Scene> scenes;
     QList<Queued> queue;
     QMap<QString, int> used;
-    QStringList recent;
+    QStringList notSafeToQueue;
+    QStringList askedSafeToQueue;
     QStringList repeats;
     int turn = 1;
     QList<int> forcedDice;

@@ -568,7 +568,7 @@ TEST_F(InterpreterTest, SceneStateQuestionsAskTheCatalogueAndQueue)
 {
     game.used[QStringLiteral("scene_Old")] = 3;
     game.queue.append({QStringLiteral("scene_Queued"), 2, 0, std::nullopt});
-    game.recent << QStringLiteral("scene_Recent");
+    game.notSafeToQueue << QStringLiteral("scene_Recent");
     auto ask = [&](quint16 word, const QString& name) {
         Bytecode code;
         // Only value words 0x0600 ... 0x07FF stand as an operand by themselves.
@@ -585,6 +585,7 @@ TEST_F(InterpreterTest, SceneStateQuestionsAskTheCatalogueAndQueue)
     EXPECT_EQ(ask(0x0A0A, QStringLiteral("scene_Old")), 3);
     EXPECT_EQ(ask(0x0A0B, QStringLiteral("scene_Recent")), 1);
     EXPECT_EQ(ask(0x0A0B, QStringLiteral("scene_New")), 0);
+    EXPECT_EQ(game.askedSafeToQueue, (QStringList{QStringLiteral("scene_Recent"), QStringLiteral("scene_New")})) << "the game is asked";
 
     Bytecode untrigger;
     untrigger.words({0x0A08}).name(QStringLiteral("scene_Queued")).words({R});

@@ -1,7 +1,7 @@
 // Trigger conditions, the weights of the random list, the random scene and rumour, selection by
 // tag, use counters and repeat waits, and the catalogue's record in a saved game.
 #include "GameTestSupport.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
 #include "utilities/SaveFile.h"

@@ -21,6 +21,21 @@
 
 namespace screenplayer {
 
+// What happens when a screen or panel shows that offers the player nothing to press, which would
+// strand a player: the interface tests fail there (their main sets this); nothing by default.
+using StuckHandler = std::function<void(const QString& what)>;
+inline StuckHandler& stuckHandler()
+{
+    static StuckHandler handler;
+    return handler;
+}
+// Reports `what` as stuck; false, as nothing was answered.
+inline bool stuckOn(const QString& what)
+{
+    if (stuckHandler()) stuckHandler()(what);
+    return false;
+}
+
 // How a button is pressed: a click by default; the play-through presses with the mouse.
 using Press = std::function<void(QAbstractButton*)>;
 inline void clickButton(QAbstractButton* button) { button->click(); }
@@ -44,27 +59,30 @@ inline bool answerPage(InteractiveController* scene, const Press& press = clickB
     return false;
 }
 
-// One step on whatever shows; false when nothing showing can be answered. A scene page is
-// answered by `answerScene` when given, else as answerPage does.
+// One step on whatever shows; false when nothing shows that waits for an answer, or when what
+// shows offers nothing to press (reported as stuck). A scene page is answered by `answerScene`
+// when given, else as answerPage does.
 inline bool answerWhatShows(const Press& press = clickButton,
                             const std::function<bool(InteractiveController*)>& answerScene = {})
 {
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell) return false;
     if (auto* results = qobject_cast<NewsController*>(shell->resultsScreen()); results && !results->isClosing()) {
-        if (results->cancelButton()) press(results->cancelButton());
-        else results->close();
+        if (!results->cancelButton()) return stuckOn(QStringLiteral("the battle's results offer no button to close them"));
+        press(results->cancelButton());
         return true;
     }
     if (auto* news = qobject_cast<NewsController*>(shell->newsScreen()); news && !news->isClosing()) {
         if (news->cancelButton()) press(news->cancelButton());
-        else if (!answerPage(news, press)) news->close();
+        else if (!answerPage(news, press)) return stuckOn(QStringLiteral("the news offer nothing to press"));
         return true;
     }
-    if (auto* battle = qobject_cast<BattleController*>(shell->installedScreen())) return answerPage(battle, press);
+    if (auto* battle = qobject_cast<BattleController*>(shell->installedScreen()))
+        return answerPage(battle, press) || stuckOn(QStringLiteral("the battle screen offers nothing to press"));
     if (GameController::sharedController().currentScreen() == screen_Scene)
         if (auto* scene = qobject_cast<InteractiveController*>(shell->installedScreen()))
-            return answerScene ? answerScene(scene) : answerPage(scene, press);
+            return (answerScene ? answerScene(scene) : answerPage(scene, press)) ||
+                   stuckOn(QStringLiteral("the scene %1 offers nothing to press").arg(GameController::sharedController().mostRecentScene()));
     return false;
 }
 

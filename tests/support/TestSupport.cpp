@@ -44,6 +44,14 @@ LogCapture::LogCapture()
     m_start = QFileInfo(m_path).size();
 }
 
+QStringList LogCapture::errors() const
+{
+    QStringList out;
+    for (const QString& line : lines())
+        if (line.startsWith(QStringLiteral("ERROR:"))) out << line;
+    return out;
+}
+
 QStringList LogCapture::lines() const
 {
     Log::flush();

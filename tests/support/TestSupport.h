@@ -55,6 +55,8 @@ public:
     // The lines logged since construction, without trailing newlines.
     QStringList lines() const;
     bool contains(const QString& fragment) const;
+    // The lines among them that report an error ("ERROR: ...").
+    QStringList errors() const;
 
 private:
     QString m_path;

@@ -177,6 +177,11 @@ TEST_F(BattleScreenTest, ThePanelShowsHelpersReservesAndTheWinner)
     ASSERT_TRUE(us.haveReserves());
     us.setHelperEliteWarriors(3);
     us.setHelperRegularWarriors(0);
+    Combatant& them = combat->them();
+    them.setEliteWarriors(12);
+    them.setRegularWarriors(30);
+    them.allocateReserves();
+    ASSERT_TRUE(them.haveReserves());
     combat->setState(state_Final);
     combat->setWinner(kUs);
     CombatStatusView panel;
@@ -184,7 +189,7 @@ TEST_F(BattleScreenTest, ThePanelShowsHelpersReservesAndTheWinner)
     panel.updateToCombat(*combat, false);
     EXPECT_EQ(panel.usElite()->suffix(), QStringLiteral(" + R + 3"));
     EXPECT_EQ(panel.usRegular()->suffix(), QStringLiteral(" + R + 0"));
-    EXPECT_EQ(panel.themElite()->suffix(), combat->them().haveReserves() ? QStringLiteral(" + R") : QString());
+    EXPECT_EQ(panel.themElite()->suffix(), QStringLiteral(" + R"));
     EXPECT_EQ(panel.usName()->accessibleName(), panel.usName()->text() + QStringLiteral(", winner"));
     EXPECT_EQ(panel.themName()->accessibleName(), panel.themName()->text() + QStringLiteral(", loser"));
     EXPECT_FALSE(panel.winPicture()->isHidden());
@@ -358,24 +363,25 @@ TEST_F(BattleScreenTest, AHeroicSceneWithoutAButtonOfItsOwnStillGoesOn)
 {
     Game& game = startGame(50);
     open();
+    // The testers' switch makes the champions certain once the lines are in contact.
+    Game::setVariableToInteger(QStringLiteral("forceHeroic"), 1);
     BattleController* battle = raidOnUs(game);
     ASSERT_NE(battle, nullptr);
     QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
     settle();
     Combat* combat = battle->battle();
-    combat->setState(state_InContact);
-    combat->setIsHeroicCombat(true);
-    // The chapter picks the champions' scene and our hero, as a round in contact does (the
-    // testers' switch makes it certain).
-    Game::setVariableToInteger(QStringLiteral("forceHeroic"), 1);
-    const QString heroic = game.heroicCombatScene();
-    ASSERT_FALSE(heroic.isEmpty());
-    combat->setResultScript(heroic);
-    const int round = combat->round();
-    battle->emptyScroller();
-    battle->showRoundOutcome();
-    settle();
-    EXPECT_EQ(battle->scriptName(), heroic);
+    // Rounds fought by the first tactic offered until the champions step out.
+    int round = combat->round();
+    for (int i = 0; i < Combat::kMaxRounds && !battle->takingChance() && combat->state() != state_Final; ++i) {
+        ASSERT_FALSE(battle->optionButtons().isEmpty()) << "a round's tactics";
+        round = combat->round();
+        QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
+        settle();
+    }
+    ASSERT_TRUE(battle->takingChance()) << "the lines came into contact and the champions stepped out";
+    const QString heroic = battle->scriptName();
+    EXPECT_TRUE(heroic.startsWith(QLatin1String("battle_"))) << heroic.toStdString();
+    EXPECT_TRUE(combat->isHeroicCombat());
     EXPECT_TRUE(battle->takingChance());
     EXPECT_FALSE(battle->heroGroup()->isHidden()) << "the hero shows";
     EXPECT_GT(combat->round(), round) << "the round is closed";

@@ -6,7 +6,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameScreenController.h"
 

@@ -7,8 +7,11 @@
 
 #include "platform/MemoryWarning.h"
 #include "platform/UserDefaults.h"
+#include "ui/help/HelpController.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -199,6 +202,46 @@ TEST_F(GameScreenServicesTest, APresentedControllerFadesThroughBlack)
     EXPECT_TRUE(WaitUntil([&] { return !weakStage; })) << "the stage goes";
     EXPECT_EQ(dismissed, 1);
     setDurationDivisor(1e7);
+}
+
+// The HUD's "?" opens the help of the screen or dialog it shows over, and the help's manual
+// button closes the help before the manual opens at the screen's own anchor.
+TEST_F(GameScreenServicesTest, TheHudsHelpButtonOpensHelpAndHelpLeadsOnToTheManual)
+{
+    startGame(25);
+    open();
+    struct Case {
+        int screenNumber;
+        const char* name;
+        const char* anchor;
+    };
+    for (const Case& c : {Case{screen_Clan, "Clan", "clan"}, Case{screen_Emissary, "Emissary", "emissary"}}) {
+        SCOPED_TRACE(c.name);
+        screen->showManagementScreen(c.screenNumber, false);
+        settle();
+        ControlButton* question = screen->guidance()->helpButton();
+        ASSERT_TRUE(question->isVisible()) << "the HUD shows its help button here";
+        QTest::mouseClick(question, Qt::LeftButton);
+        settle();
+        HelpController* help = screen->helpScreen();
+        ASSERT_NE(help, nullptr) << "the ? opened the help";
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->screenName()->text(), QString::fromLatin1(c.name));
+        EXPECT_EQ(help->anchor(), QString::fromLatin1(c.anchor));
+
+        QPointer<HelpController> weakHelp(help);
+        QTest::mouseClick(help->manualButton(), Qt::LeftButton);
+        EXPECT_EQ(screen->helpScreen(), nullptr) << "the help closed as the manual opened";
+        settle();
+        EXPECT_TRUE(!weakHelp || !weakHelp->isVisible()) << "no help left behind the manual";
+        ManualDialogController* manual = screen->manualController();
+        ASSERT_NE(manual, nullptr) << "the manual opened";
+        EXPECT_TRUE(manual->isVisible());
+        EXPECT_EQ(manual->startingAnchor(), QString::fromLatin1(c.anchor));
+        QTest::mouseClick(manual->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(screen->manualController(), nullptr) << "the manual's close button closes it";
+    }
 }
 
 }  // namespace

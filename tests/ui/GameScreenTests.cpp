@@ -10,7 +10,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "platform/NotificationCenter.h"
@@ -227,32 +227,41 @@ TEST_F(GameScreenTest, BlackdropsShowOneAtATime)
     EXPECT_EQ(screen->showBlackdrop(true, 2, false), 0) << "none is remembered after hiding";
 }
 
-// Each screen's row gives the HUD its element set by layout: exactly the parts of the set show.
+// Each screen's row gives the HUD its element set by layout: exactly the parts of the set show,
+// once the screen has come in as it comes in for the player (animated; the side menu's tabs
+// where the tablet shows them).
 TEST_F(GameScreenTest, TheHudShowsTheElementSetOfEachScreenByProfile)
 {
-    const int rowsToShow[] = {screen_Clan, screen_Map, screen_Lore, screen_Saga, screen_SacredTime, screen_Emissary, screen_Manual};
+    const struct {
+        int screen;
+        int tablet, phone;  // the element sets
+    } rows[] = {{screen_Clan, 0x53, 0x79},       {screen_Map, 0x482, 0x491},     {screen_Lore, 0x12, 0x18},
+                {screen_Saga, 0x8012, 0x18},     {screen_SacredTime, 0x53, 0x171}, {screen_Emissary, 0x53, 0x271},
+                {screen_Manual, 0x2, 0x0}};
     const int parts[] = {element_Strip, element_MenuButton, element_Help, element_Advice, element_Statistics, element_MapInfo,
                          element_Proceed, element_Close, element_Explore};
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
         useLayout(layout);
         startGame(7);
         open();
-        for (int number : rowsToShow) {
-            screen->showManagementScreen(number, false);
+        for (const auto& row : rows) {
+            ManagementMenuController* menu = screen->sideMenu();
+            QWidget* tab = menu && menu->isVisible() ? menu->buttonForScreen(row.screen) : nullptr;
+            if (tab && tab->isVisible()) QTest::mouseClick(tab, Qt::LeftButton);
+            else screen->showManagementScreen(row.screen, true);
             settle();
-            const ScreenInfo* row = ScreenTable::infoForScreen(number);
-            const int set = layout == DeviceLayout::Tablet ? row->bigElements : row->smallElements;
+            const int set = layout == DeviceLayout::Tablet ? row.tablet : row.phone;
             GuidanceController* hud = screen->guidance();
-            EXPECT_EQ(hud->elements(), set) << number;
+            EXPECT_EQ(hud->elements(), set) << row.screen;
             for (int part : parts) {
                 QWidget* view = hud->viewForElement(part);
                 ASSERT_NE(view, nullptr) << GuidanceElementDescription(part).toStdString();
                 EXPECT_EQ(view->isVisible(), (set & part) != 0)
-                    << DeviceProfile::current().name.toStdString() << " screen " << number << " "
+                    << DeviceProfile::current().name.toStdString() << " screen " << row.screen << " "
                     << GuidanceElementDescription(part).toStdString();
             }
             if (layout == DeviceLayout::Tablet) {
-                EXPECT_EQ(screen->sideMenu()->isVisible(), (set & element_Menu) != 0) << number;
+                EXPECT_EQ(screen->sideMenu()->isVisible(), (set & element_Menu) != 0) << row.screen;
             }
         }
         EXPECT_EQ(Game::integerVariable(QStringLiteral("screenSize")), layout == DeviceLayout::Tablet ? 2 : 1);

@@ -6,6 +6,7 @@
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
+#include "TutorialTestSupport.h"
 
 #include "game/Saga.h"
 #include "script/QueueItem.h"
@@ -20,7 +21,9 @@
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -142,6 +145,86 @@ TEST_F(IntroScreenTest, TheNameRulesAndTheRestoreOptions)
     QTest::mouseClick(intro()->playButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(PlayerClan::playerClan()->name(), game.defaultClanName());
+}
+
+// The naming page reads top to bottom: its words, then the name, the restore options and START;
+// it has no questions, so no "Your clan history:" heading. START takes the page's text away, so
+// that the first news shows over the picture alone, not over the dimmed naming page.
+TEST_F(IntroScreenTest, TheNamingPageReadsInOrderAndLeavesWithItsText)
+{
+    startNewGame(13);
+    open();
+    answerUntilNaming();
+    ASSERT_TRUE(intro());
+    ASSERT_TRUE(intro()->nameField());
+    QWidget* contents = intro()->nameField()->window();
+    const auto top = [contents](QWidget* view) { return view->mapTo(contents, QPoint(0, 0)).y(); };
+    StandardLabel* words = nullptr;
+    for (StandardLabel* label : intro()->findChildren<StandardLabel*>()) {
+        EXPECT_NE(label->text(), QStringLiteral("Your clan history:")) << "a heading over no questions";
+        if (label->text().startsWith(QStringLiteral("By the fire at the ford"))) words = label;
+    }
+    ASSERT_NE(words, nullptr) << "the page's text shows";
+    EXPECT_LT(top(words), top(intro()->nameField())) << "the page's words come before the name";
+    EXPECT_LT(top(intro()->nameField()), top(intro()->playButton()));
+    for (const QPointer<DifficultyButton>& option : intro()->radioButtons()) {
+        EXPECT_LT(top(intro()->nameField()), top(option));
+        EXPECT_LT(top(option), top(intro()->playButton()));
+    }
+
+    QPointer<IntroController> naming = intro();
+    QTest::mouseClick(naming->playButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(screen->newsScreen()) << "the first news follows START";
+    ASSERT_EQ(naming.data(), intro()) << "over the intro screen";
+    EXPECT_FALSE(naming->nameField()->isVisible()) << "the naming page left with its text";
+    EXPECT_FALSE(naming->playButton()->isVisible());
+    EXPECT_FALSE(words->isVisible());
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-FirstNews-%1").arg(DeviceProfile::current().name));
+}
+
+// An intro page's closing button ("Done", or the final text's "Proceed") saves the snapshot and,
+// in the tutorial's guided game, takes the trainer's step at once, while the text fades.
+TEST_F(IntroScreenTest, ClosingAnIntroPageSavesAndStepsTheTrainerAtOnce)
+{
+    QTemporaryDir topicsFolder;
+    const QString topics = topicsFolder.filePath(QStringLiteral("TrainerTopics-Intro.lua"));
+    {
+        QFile file(topics);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("return {\n"
+                   "  { screen = 101 },\n"
+                   "  { screen = 101 },\n"
+                   "  { final = true },\n"
+                   "}\n");
+    }
+    for (const bool trainer : {false, true}) {
+        SCOPED_TRACE(trainer ? "in the guided game" : "in a game");
+        FixtureTutorial tips;
+        if (trainer) Tutorial::setSharedTutorial(Tutorial::create(FixtureTipsURL(), true, 0, topics));
+        startNewGame(14);
+        open();
+        // A page that ends with words of its own: its closing button ends the intro's scene.
+        screen->showScene(QStringLiteral("scene_ShowcaseTraders"), kQueueIntroduction, false);
+        settle();
+        ASSERT_TRUE(intro());
+        ASSERT_TRUE(scenetest::answerOnce(intro())) << "the first response";
+        settle();
+        StandardButton* close = intro()->proceedButton();
+        ASSERT_NE(close, nullptr);
+        const QString snapshot = QDir(Game::sharedGame().saveSlot()).filePath(QStringLiteral("Snapshot.vh"));
+        QFile::remove(snapshot);
+        const int index = trainer ? Tutorial::sharedTutorial()->trainerIndex() : 0;
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(QFileInfo::exists(snapshot)) << "saved at the click";
+        EXPECT_FALSE(Game::sharedGame().currentlyInteracting());
+        if (trainer) {
+            EXPECT_EQ(Tutorial::sharedTutorial()->trainerIndex(), index + 1) << "the trainer's step";
+        }
+        settle();
+        screen.reset();
+        Game::reset();
+    }
 }
 
 // The intro on the phone, for people to look at.

@@ -11,7 +11,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
@@ -363,18 +363,22 @@ TEST_F(MagicScreenTest, BuildingAShrineChangesTheClanOnceAndEndsTheTurn)
     EXPECT_EQ(BuildDialogController::sizeOf(build->buildShrine()), 1);
 
     const int time = game.time();
+    const int herds = us.herds();
     QPointer<PageButton> shrine(build->buildShrine());
     QTest::mouseClick(shrine, Qt::LeftButton);
-    if (shrine) build->setTempleCode(shrine);  // a second press changes nothing
+    // A shrine costs 10 goods and 2 herds, paid once however quickly the button is pressed again.
     EXPECT_EQ(us.templeSizeFor(deity), 1);
-    EXPECT_LT(us.goods(), goods) << "the shrine is paid for";
-    const int paid = us.goods();
+    EXPECT_EQ(us.goods(), goods - 10);
+    EXPECT_EQ(us.herds(), herds - 2);
+    if (shrine && shrine->isVisible()) QTest::mouseClick(shrine, Qt::LeftButton);
+    EXPECT_EQ(us.templeSizeFor(deity), 1);
+    EXPECT_EQ(us.goods(), goods - 10);
+    EXPECT_EQ(us.herds(), herds - 2);
     EXPECT_GT(us.knownForFame(QStringLiteral("shrines")), fame);
     EXPECT_EQ(Game::integerVariable(QStringLiteral("lostTemples")), 0);
     finishWhatShows();
     EXPECT_EQ(game.time(), time + 1) << "one turn";
     EXPECT_EQ(us.templeSizeFor(deity), 1);
-    EXPECT_GE(us.goods(), paid - 50) << "paid once";
 }
 
 // With a shrine the shrine button reduces it (to none) and the temple button builds when it

@@ -13,7 +13,7 @@
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "game/SacredTimeMagic.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
@@ -168,12 +168,7 @@ TEST_F(ManagementScreenTest, ArrivalShowsTheNoteTheClansConcernsCallFor)
                                                    : QStringLiteral("MagicScreenController"),
             c.screenNumber));
         auto* management = qobject_cast<ManagementController*>(arriving.get());
-        if (!management) {
-            // The Magic screen is not written yet: the Clan screen's base stands for it.
-            arriving.reset(new ClanScreenController());
-            arriving->setScreenIndex(c.screenNumber);
-            management = qobject_cast<ManagementController*>(arriving.get());
-        }
+        ASSERT_NE(management, nullptr);
         management->didAnimateIn();
         if (c.note) {
             EXPECT_EQ(tutorial->lastNote(), QString::fromLatin1(c.note));
@@ -253,14 +248,15 @@ TEST_F(ManagementScreenTest, TheClanScreenOfAPlayedGameShowsTheCouncilsRemark)
 {
     Game& game = startGame(31, 3);
     ASSERT_GE(game.year(), 3);
+    // The healthy warriors at a count of the test's own.
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setEstateSlot(estate_Warriors, health_Healthy, 37);
     open();
     auto* clan = installed<ClanScreenController>();
     ASSERT_NE(clan, nullptr);
     settle();
-    PlayerClan& us = *PlayerClan::playerClan();
     EXPECT_EQ(clan->clanName()->text(), QStringLiteral("%1 Clan").arg(us.name()));
-    EXPECT_EQ(clan->warriors()->text(), QString::number(us.warriorsWithHealth(0)));
-    EXPECT_EQ(clan->totalHealthy()->text(), QString::number(us.population() - us.sick() - us.wounded()));
+    EXPECT_EQ(clan->warriors()->text(), QStringLiteral("37"));
     EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is %1.").arg(us.moodText()));
     EXPECT_EQ(clan->familyInfo()->text(), us.ringText());
     ASSERT_GE(clan->redrawCount(), 1);
@@ -285,18 +281,49 @@ TEST_F(ManagementScreenTest, TheClanScreensSpokenCountsAndMoodPictures)
         {"spirited", "MoodJubilant_"}, {"proud", "MoodSplendid_"}, {"lighthearted", "MoodHappy_"}, {"grim", "MoodGrim_"}, {"contented", "MoodContented_"}};
     for (const auto& [mood, image] : moods) EXPECT_EQ(ClanScreenController::moodImageName(QString::fromLatin1(mood)), QString::fromLatin1(image));
 
-    // The totals: empty when nobody is sick or wounded, spoken with their counts.
+    // The totals: the healthy people of every estate and the children; the sick and wounded
+    // empty when there are none, spoken with their counts; the warriors' row spoken with theirs.
+    // The clan's people at counts of the test's own: 400 commoners, 30 nobles, 10 thralls and 12
+    // warriors, 120 children, its named people away from home.
     startGame(24);
-    open();
     PlayerClan& us = *PlayerClan::playerClan();
+    us.setSick(0);
+    us.setWounded(0);
+    const int healthy[] = {400, 30, 10, 12};  // by estate: commoners, nobles, thralls, warriors
+    for (int estate : {estate_Commoners, estate_Nobles, estate_Thralls, estate_Warriors})
+        for (int slot = 0; slot < kHealthSlots; ++slot) us.setEstateSlot(estate, slot, slot == health_Healthy ? healthy[estate] : 0);
+    for (int year = 0; year < kCohortCount; ++year) us.setCohort(year, year == 3 ? 120 : 0);
+    for (KeyValueCoding* p : us.leadersOfType(kLeadersInClanOrGone).playerClanPersonArray())
+        if (auto* person = dynamic_cast<Person*>(p); person && person->isHome()) person->setLocation(loc_Away);
+    open();
     auto* clan = installed<ClanScreenController>();
     ASSERT_NE(clan, nullptr);
-    if (us.sick() == 0) {
-        EXPECT_TRUE(clan->totalSick()->text().isEmpty());
-        EXPECT_EQ(clan->totalSick()->accessibleName(), QStringLiteral("Total sick: 0"));
+    struct Case {
+        const char* name;
+        int sick, wounded;  // among the warriors
+        const char* totalHealthy;
+        const char* totalSick;
+        const char* totalSickSpoken;
+        const char* totalWounded;
+        const char* warriorsSpoken;
+    };
+    const Case cases[] = {
+        {"nobody sick or wounded", 0, 0, "572", "", "Total sick: 0", "", "12 warriors"},
+        {"two sick, one wounded", 2, 1, "572", "2", "Total sick: 2", "1", "12 warriors, 2 sick, 1 wounded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        us.setEstateSlot(estate_Warriors, health_Sick, c.sick);
+        us.setEstateSlot(estate_Warriors, health_Wounded, c.wounded);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+        settle();
+        EXPECT_EQ(clan->totalHealthy()->text(), QLatin1String(c.totalHealthy));
+        EXPECT_EQ(clan->totalSick()->text(), QLatin1String(c.totalSick));
+        EXPECT_EQ(clan->totalSick()->accessibleName(), QLatin1String(c.totalSickSpoken));
+        EXPECT_EQ(clan->totalWounded()->text(), QLatin1String(c.totalWounded));
+        EXPECT_EQ(clan->warriors()->text(), QStringLiteral("12"));
+        EXPECT_EQ(clan->warriors()->accessibleName(), QLatin1String(c.warriorsSpoken));
     }
-    EXPECT_EQ(clan->warriors()->accessibleName(),
-              healthyText(us.warriorsWithHealth(0), us.warriorsWithHealth(2), us.warriorsWithHealth(3), QStringLiteral("warriors"), QStringLiteral("warrior")));
 }
 
 // Sacred Time: each checkbox sets its area's level through the one allotment rule (a level
@@ -308,6 +335,16 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     PlayerClan& us = *PlayerClan::playerClan();
     for (int area = 1; area <= 10; ++area) us.setSacredTimeMagic(area, 0);
     us.setMagic(2);
+    // The pastures (area 2) take three levels with two of their gods' worshippers at home on the
+    // council.
+    const int area = 2;
+    for (int seat : {1, 2}) {
+        Person* member = us.ringMember(seat);
+        ASSERT_NE(member, nullptr);
+        member->setDeity(seat == 1 ? 2 : 102);
+        member->setLocation(loc_Home);
+    }
+    ASSERT_EQ(SacredTimeMagic::capOf(game, area), 3);
     open();
     auto* sacred = installed<SacredTimeScreenController>();
     ASSERT_NE(sacred, nullptr);
@@ -316,28 +353,21 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     EXPECT_EQ(sacred->year()->text(), game.yearName());
     EXPECT_EQ(sacred->year()->accessibleName(), QStringLiteral("Sacred Time, %1").arg(game.yearName()));
     // Each area shows as many checkboxes as its cap.
-    int area = 0;
     for (int a = 1; a <= 10; ++a) {
         const int cap = SacredTimeMagic::capOf(game, a);
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(sacred->checkbox(a, k)->isVisibleTo(sacred), k <= cap) << a << " " << k;
-        if (!area && cap >= 2) area = a;
     }
-    ASSERT_GT(area, 0) << "an area of the sample chapter with two levels or more";
-    const int cap = SacredTimeMagic::capOf(game, area);
+    EXPECT_TRUE(sacred->checkbox(area, 3)->isVisibleTo(sacred));
     EXPECT_TRUE(sacred->checkbox(area, 1)->isEnabled());
     EXPECT_TRUE(sacred->checkbox(area, 2)->isEnabled()) << "two levels cost two";
-    if (cap == 3) {
-        EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled()) << "three cost three";
-    }
+    EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled()) << "three cost three";
 
     QTest::mouseClick(sacred->checkbox(area, 1), Qt::LeftButton);
     EXPECT_EQ(us.sacredTimeMagic(area), 1);
     EXPECT_EQ(us.magic(), 1);
     EXPECT_EQ(sacred->reserve()->counting().destinationValue, 1);
     EXPECT_TRUE(sacred->checkbox(area, 2)->isEnabled());
-    if (cap == 3) {
-        EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled());
-    }
+    EXPECT_FALSE(sacred->checkbox(area, 3)->isEnabled()) << "the third level costs two more";
     QTest::mouseClick(sacred->checkbox(area, 2), Qt::LeftButton);
     EXPECT_EQ(us.sacredTimeMagic(area), 2);
     EXPECT_EQ(us.magic(), 0);
@@ -355,7 +385,7 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
         for (int k = us.sacredTimeMagic(a) + 1; k <= 3; ++k) EXPECT_FALSE(sacred->checkbox(a, k)->isEnabled()) << a << " " << k;
 
     // The rule refuses what the magic does not cover, and leaves everything as it was.
-    EXPECT_FALSE(SacredTimeMagic::setLevel(game, us, area == 1 ? 2 : 1, 1, sacred->originalMagic()));
+    EXPECT_FALSE(SacredTimeMagic::setLevel(game, us, 1, 1, sacred->originalMagic()));
     EXPECT_EQ(us.magic(), 0);
 
     const int year = game.year();

@@ -29,6 +29,7 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"

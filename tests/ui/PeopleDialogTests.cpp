@@ -102,11 +102,19 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
 {
     startGame(4811);
     open();
-    QList<Person*> people = clanPeople();
-    ASSERT_GE(people.size(), 8);
-    // Enough people to reach past the screen: the clan's people, twice over in the strip's order.
+    // Enough people to reach past the screen: the clan's own and newcomers to make up three
+    // more cards than the screen holds.
     const double cell = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const int fit = int(GameUI::screenWidth() / cell);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (int i = int(clanPeople().size()); i < fit + 3; ++i) {
+        const int index = us.newPersonIndex();
+        auto person = Person::initWithClanCanBeTrickster(1, false, index);
+        person->setAge(25);
+        us.addLeader(std::move(person));
+    }
+    QList<Person*> people = clanPeople();
+    ASSERT_GE(people.size(), fit + 3);
 
     QWidget host;
     host.resize(int(GameUI::screenWidth()), 260);
@@ -129,15 +137,13 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
             EXPECT_FALSE(card->detail()->toPlainText().isEmpty());
         }
     }
-    if (people.size() > fit + 1) {
-        PersonCell* last = list->cellAt(int(people.size()) - 1);
-        EXPECT_FALSE(last->initialized()) << "beyond the screen, not drawn yet";
-        auto* area = static_cast<QScrollArea*>(list->scroller());
-        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-        settle();
-        EXPECT_TRUE(WaitUntil([&] { return last->initialized(); })) << "filled once drawn";
-        EXPECT_EQ(last->name()->text(), people.last()->name());
-    }
+    PersonCell* last = list->cellAt(int(people.size()) - 1);
+    EXPECT_FALSE(last->initialized()) << "beyond the screen, not drawn yet";
+    auto* area = static_cast<QScrollArea*>(list->scroller());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(WaitUntil([&] { return last->initialized(); })) << "filled once drawn";
+    EXPECT_EQ(last->name()->text(), people.last()->name());
 
     // The office badge shows for council members only.
     for (int i = 0; i < people.size(); ++i) {
@@ -182,9 +188,7 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     host2.show();
     settle();
     for (int i = 0; i <= far; ++i) EXPECT_TRUE(seeking->cellAt(i)->initialized()) << i;
-    if (people.size() > fit + 1) {
-        EXPECT_GT(static_cast<QScrollArea*>(seeking->scroller())->horizontalScrollBar()->value(), 0);
-    }
+    EXPECT_GT(static_cast<QScrollArea*>(seeking->scroller())->horizontalScrollBar()->value(), 0);
 
     // "showFamily" adds the family to the next strip's cards and is then cleared.
     Game::setVariableToInteger(QStringLiteral("showFamily"), 1);
@@ -436,7 +440,7 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
 {
     for (const bool withScene : {true, false}) {
         SCOPED_TRACE(withScene ? "with a scene" : "with a report");
-        Game& game = startGame(withScene ? 4816 : 4817);
+        Game& game = startGame(withScene ? 4818 : 4817);
         PlayerClan& us = *PlayerClan::playerClan();
         QList<SacrificeDecisions::EffectRow> rows;
         const int deity = deityWithBlessings(&rows);

@@ -12,7 +12,7 @@
 #include "combat/Combatant.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RaidDecisions.h"

@@ -9,7 +9,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "platform/UserDefaults.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
@@ -180,14 +180,15 @@ TEST_F(ScenePlayerTest, SlidersKeepProceedDisabledBelowTheirMinimum)
     EXPECT_GE(scene->script()->minValue(), 1);
     EXPECT_FALSE(scene->proceedButton()->isEnabled()) << "nothing offered yet";
     SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Choice-%1").arg(DeviceProfile::current().name));
-    scene->sliders()[0]->setValue(3);
-    scene->validateProceedButton();
+    // The steppers tapped, as a player taps them.
+    scenetest::stepTo(scene->sliders()[0], 3);
+    EXPECT_EQ(scene->sliders()[0]->value(), 3);
     EXPECT_TRUE(scene->proceedButton()->isEnabled());
-    scene->sliders()[0]->setValue(0);
-    scene->validateProceedButton();
+    scenetest::stepTo(scene->sliders()[0], 0);
+    EXPECT_EQ(scene->sliders()[0]->value(), 0);
     EXPECT_FALSE(scene->proceedButton()->isEnabled());
-    scene->sliders()[1]->setValue(2);
-    scene->validateProceedButton();
+    scenetest::stepTo(scene->sliders()[1], 2);
+    EXPECT_EQ(scene->sliders()[1]->value(), 2);
     ASSERT_TRUE(scene->proceedButton()->isEnabled());
     QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
     scenetest::settleEvents();

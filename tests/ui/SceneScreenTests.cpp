@@ -399,9 +399,10 @@ TEST_F(SceneScreenTest, TheMiniRaidDialogsRules)
     };
     for (const Case& c : {Case{0, 0, false}, Case{1, 0, false}, Case{0, 1, false}, Case{1, 1, true}, Case{2, 0, true}, Case{0, 2, true}}) {
         SCOPED_TRACE(testing::Message() << c.elite << " elite, " << c.regular << " regular");
-        elite->setValue(c.elite);
-        regular->setValue(c.regular);
-        scene->validateProceedButton();
+        scenetest::stepTo(elite, c.elite);
+        scenetest::stepTo(regular, c.regular);
+        ASSERT_EQ(elite->value(), c.elite);
+        ASSERT_EQ(regular->value(), c.regular);
         EXPECT_EQ(scene->proceedButton()->isEnabled(), c.enabled);
     }
     SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));

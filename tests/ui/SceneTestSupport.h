@@ -1,5 +1,5 @@
 // Plays a scene on the scene screen as a player would: the first enabled response, "Yes", a
-// slider moved to its minimum total, a list's first row, then the proceed button, until the
+// list's first row clicked, the sliders drawn to their ends, then the proceed button, until the
 // scene screen is replaced or nothing more can be done.
 #pragma once
 
@@ -20,10 +20,30 @@ namespace scenetest {
 
 inline void settleEvents() { SettleEventsAndAnimations(); }
 
-// One answer on the screen's current page; false when the page offers nothing to press.
+// A slider moved to `value` by its steppers, a tap at a time, as a player taps them.
+inline void stepTo(RingSlider* slider, int value)
+{
+    for (int i = 0; i < 1000 && slider->value() != value; ++i) {
+        StandardButton* stepper = slider->value() < value ? slider->plusButton() : slider->minusButton();
+        if (!stepper->isEnabled()) break;
+        QTest::mouseClick(stepper, Qt::LeftButton);
+    }
+}
+
+// A slider drawn to its end: a press and release at the right end of its groove.
+inline void drawToEnd(RingSlider* slider)
+{
+    QWidget* groove = slider->slider();
+    const QPoint end(groove->width() - 1, groove->height() / 2);
+    QTest::mousePress(groove, Qt::LeftButton, {}, end);
+    QTest::mouseRelease(groove, Qt::LeftButton, {}, end);
+}
+
+// One answer on the screen's current page; false when the page offers nothing to press (a
+// screen that is not even shown offers nothing).
 inline bool answerOnce(InteractiveController* scene)
 {
-    if (!scene->isVisible()) scene->show();
+    if (!scene->isVisible()) return false;
     const QList<QWidget*> views = scene->columnViews();
     for (QWidget* view : views) {
         auto* button = qobject_cast<StandardButton*>(view);
@@ -32,12 +52,16 @@ inline bool answerOnce(InteractiveController* scene)
             return true;
         }
     }
-    if (QListView* list = scene->chooseList(); list && list->model() && list->model()->rowCount() > 0)
-        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    if (QListView* list = scene->chooseList(); list && list->model() && list->model()->rowCount() > 0) {
+        const QModelIndex first = list->model()->index(0, 0);
+        if (!list->selectionModel()->isSelected(first)) {
+            list->scrollTo(first);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+        }
+    }
     for (const QPointer<RingSlider>& slider : scene->sliders())
         if (slider && slider->value() < slider->maximumValue() && scene->proceedButton() && !scene->proceedButton()->isEnabled())
-            slider->setValue(slider->maximumValue());
-    scene->validateProceedButton();
+            drawToEnd(slider);
     if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
         QTest::mouseClick(proceed, Qt::LeftButton);
         return true;

@@ -342,13 +342,13 @@ TEST_F(TutorialViewTest, DraggingStopsAtTheMarginsAndThePointerFollows)
     EXPECT_EQ(QRectF(view->geometry()).center() - QRectF(screen->rect()).center(), offset);
 }
 
-TEST_F(TutorialViewTest, AnUnknownElementIsLoggedAndThePointerStillDraws)
+TEST_F(TutorialViewTest, AnUnknownElementIsLoggedAndDrawsNoPointer)
 {
     Log::resetError();
     TutorialView* view = show(cardTable(0x02, QStringLiteral("Where?"), QStringLiteral("Nowhere")), 0);
     EXPECT_EQ(Log::firstErrorMessage(), QStringLiteral("no element Nowhere"));
-    ASSERT_NE(view->currentCallout(), nullptr);
-    EXPECT_EQ(view->currentCallout()->pointTo(), QRectF().center());
+    EXPECT_EQ(view->currentCallout(), nullptr);
+    EXPECT_EQ(view->parentWidget()->findChild<TutorialCallout*>(), nullptr);
 }
 
 TEST_F(TutorialViewTest, HidingRemovesThePointerAtOnceAndTheCardAfterItsFade)

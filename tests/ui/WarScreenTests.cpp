@@ -109,19 +109,28 @@ TEST(WarScreenAccessibility, SpokenFormsOfTheWarriorRows)
 TEST_F(WarScreenTest, TheWarriorFiguresAndTheCaptionsByWidth)
 {
     startGame(471, 2);
+    // The clan's people at counts of the test's own: 300 healthy commoners with 30 sick, 40
+    // nobles, 20 Swords with 3 sick and 2 wounded, its named people away from home (so no
+    // leader counts among the nobles); the sample chapter has no fighting women.
     PlayerClan& us = *PlayerClan::playerClan();
+    const int counts[][kHealthSlots] = {{300, 0, 30, 0}, {40, 0, 0, 0}, {0, 0, 0, 0}, {20, 0, 3, 2}};
+    for (int estate : {estate_Commoners, estate_Nobles, estate_Thralls, estate_Warriors})
+        for (int slot = 0; slot < kHealthSlots; ++slot) us.setEstateSlot(estate, slot, counts[estate][slot]);
+    for (KeyValueCoding* p : us.leadersOfType(kLeadersInClanOrGone).playerClanPersonArray())
+        if (auto* person = dynamic_cast<Person*>(p); person && person->isHome()) person->setLocation(loc_Away);
+    ASSERT_EQ(us.fyrdwomen(), 0);
+    ASSERT_EQ(us.warriorsAwayOnMissions(), 0);
     open();
     auto* war = show<WarScreenController>(screen_War);
     ASSERT_NE(war, nullptr) << "the War screen replaces the placeholder";
-    const int elite = us.warriorsWithHealth(0);
-    EXPECT_EQ(war->eliteWarriors()->text(), QString::number(elite));
-    EXPECT_EQ(war->eliteWarriors()->accessibleName(),
-              WarScreenAccessibility::healthyText(elite, us.warriorsAwayOnMissions(), us.warriorsWithHealth(2), us.warriorsWithHealth(3),
-                                                  QStringLiteral("Swords"), QStringLiteral("Sword")));
-    const int muster = us.musterFor(kDoDefensiveBattle);
-    EXPECT_EQ(war->regularWarriors()->text(), QString::number(muster));
-    const int sick = int(double(muster) / us.commoners() * us.commonersWithHealth(2));
-    EXPECT_EQ(war->regularWarriorsSick()->text(), sick > 0 ? QString::number(sick) : QString());
+    EXPECT_EQ(war->eliteWarriors()->text(), QStringLiteral("20"));
+    EXPECT_EQ(war->eliteWarriors()->accessibleName(), QStringLiteral("20 Swords, 3 sick, 2 wounded"));
+    // The muster: 0.8 of half the healthy nobles and half the healthy commoners, (20 + 150) × 0.8;
+    // its sick the commoners' sick share of it, 136 / 300 × 30 = 13.6.
+    EXPECT_EQ(war->regularWarriors()->text(), QStringLiteral("136"));
+    EXPECT_EQ(war->regularWarriorsSick()->text(), QStringLiteral("13"));
+    EXPECT_EQ(war->regularWarriorsWounded()->text(), QString());
+    EXPECT_EQ(war->regularWarriors()->accessibleName(), QStringLiteral("136 Bows, 13 sick"));
     EXPECT_EQ(war->firstAccessibleElement(), war->regularWarriors());
 
     // The captions by the screen's width: the tablet keeps the full words.

@@ -30,35 +30,31 @@ TEST(BlockScheduling, MainQueueBlocksRunByDelayThenInTheOrderQueued)
     EXPECT_EQ(order, QStringList({"zero", "queued", "zero again", "soon", "late"}));
 }
 
-TEST(BlockScheduling, BackgroundBlocksRunOneAtATimeInOrderAndHopBack)
+// The background queue's own rules (one block at a time, in order, off the main thread, and the
+// hop back) are the dispatch layer's and tested there; a block given here joins that one queue.
+TEST(BlockScheduling, BackgroundBlocksJoinTheOneSerialBackgroundQueue)
 {
     QMutex mutex;
     QList<int> order;
     int running = 0;
     bool overlapped = false;
-    bool offMain = true;
-    QThread* const mainThread = QCoreApplication::instance()->thread();
     for (int i = 0; i < 20; ++i) {
-        RunBlockInBackground([&, i] {
+        const auto block = [&, i] {
             {
                 QMutexLocker lock(&mutex);
                 overlapped |= ++running > 1;
-                offMain &= QThread::currentThread() != mainThread;
             }
             QThread::usleep(200);
             QMutexLocker lock(&mutex);
             order << i;
             --running;
-        });
+        };
+        if (i % 2 == 0) RunBlockInBackground(block);
+        else DispatchBackground(block);
     }
-    bool hopped = false;
-    RunBlockInBackground([&] { RunBlockOnMainQueue([&] { hopped = QThread::currentThread() == mainThread; }); });
     WaitForBackgroundQueue();
-    DrainMainQueue();
     QList<int> expected;
     for (int i = 0; i < 20; ++i) expected << i;
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(overlapped);
-    EXPECT_TRUE(offMain);
-    EXPECT_TRUE(hopped);
 }

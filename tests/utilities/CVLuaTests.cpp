@@ -16,6 +16,15 @@
 
 namespace {
 
+// Sets the sandbox's bounds for a test and gives the real ones back after it.
+class BoundsForTesting {
+public:
+    explicit BoundsForTesting(const LuaDataSandbox::Bounds& bounds) { LuaDataSandbox::setBoundsForTesting(bounds); }
+    ~BoundsForTesting() { LuaDataSandbox::setBoundsForTesting(LuaDataSandbox::Bounds()); }
+    BoundsForTesting(const BoundsForTesting&) = delete;
+    BoundsForTesting& operator=(const BoundsForTesting&) = delete;
+};
+
 class CVLuaTest : public ::testing::Test {
 protected:
     void SetUp() override { CVLua::resetForTesting(); }
@@ -415,22 +424,33 @@ TEST_F(CVLuaTest, APrecompiledChunkIsRefused)
 
 // --- A data file cannot hang the game or exhaust its memory -------------------------------------
 
-// Each hostile file is stopped with an error that names it and says what stopped it; the state
-// gives back what the file took and loads the next file as before.
+// Each hostile file is stopped with an error that names it and says which bound stopped it; the
+// state gives back what the file took and loads the next file as before. The bounds are set
+// small, so that each is reached at once: the processor time for the files that only it stops
+// (their strings a megabyte where the hostile files of the fuzz corpus build 16 MB ones), the
+// instructions, the memory and the converted size for the others.
 TEST_F(CVLuaTest, AHostileDataFileIsStoppedWithItsNameAndTheStateGoesOn)
 {
+    LuaDataSandbox::Bounds small;
+    small.instructions = 10'000'000;
+    small.bytes = qint64(64) * 1024 * 1024;
+    small.convertedBytes = qint64(16) * 1024 * 1024;
+    LuaDataSandbox::Bounds shortTime;
+    shortTime.cpuMilliseconds = 250;
+    enum Bound { Small, ShortTime };
     struct Case {
         const char* name;
-        const char* source;
+        const char* source;  // a file that returns nothing returns {done = true}
         const char* message;
+        Bound bounds = Small;
     };
     const Case cases[] = {
-        // Protected calls would swallow the instruction budget's stop and loop for ever.
+        // Protected calls would swallow a bound's stop and loop for ever.
         {"pcall.lua", "while true do pcall(function() while true do end end) end", "'pcall'"},
         {"xpcall.lua", "while true do xpcall(function() while true do end end, print) end", "'xpcall'"},
         {"coroutine.lua", "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
          "'coroutine'"},
-        // A finaliser would run with the budget's hook off, at a collection or at the program's end.
+        // A finaliser would run with the bounds' hook off, at a collection or at the program's end.
         {"newproxy.lua", "local p = newproxy(true) getmetatable(p).__gc = function() while true do end end", "'newproxy'"},
         {"collect.lua", "collectgarbage('stop')", "'collectgarbage'"},
         {"dump.lua", "local code = string.dump(function() return 1 end)", "'dump'"},
@@ -439,14 +459,36 @@ TEST_F(CVLuaTest, AHostileDataFileIsStoppedWithItsNameAndTheStateGoesOn)
         {"gsub.lua", "local s = ('aaaa'):gsub('a*a*a*a*b', '')", "'gsub'"},
         {"match.lua", "local s = string.match('aaaa', '(a*)*b')", "'match'"},
         // Strings and tables that grow without end.
-        {"doubling.lua", "local s = 'x' while true do s = s .. s end", "takes too much memory (more than 128 MB)"},
+        {"doubling.lua", "local s = 'x' while true do s = s .. s end", "takes too much memory (more than 64 MB)"},
         {"table.lua", "local t = {} for i = 1, 1e9 do t[i] = i end", "takes too much memory"},
         {"concat.lua", "local t = {} for i = 1, 1e9 do t[i] = 'line ' .. i end local s = table.concat(t)",
          "takes too much memory"},
         {"rep.lua", "local s = string.rep('x', 2^40)", "string.rep would make a string of"},
         {"repmethod.lua", "local s = ('ab'):rep(2^23 + 1)", "string.rep would make a string of"},
-        {"endless.lua", "local n = 0 while true do n = n + 1 end", "runs too long (more than 100000000 instructions)"},
-        {"recursion.lua", "local function f() return f() end local x = {f()}", "runs too long"},
+        {"endless.lua", "local n = 0 while true do n = n + 1 end", "runs too long (more than 10000000 instructions)"},
+        {"recursion.lua", "local function f() return f() end local x = {f()}", "runs too long (more than 10000000 instructions)"},
+        // A C function counts as one instruction however long it runs: processor time stops these.
+        {"upper.lua", "local s = string.rep('x', 2^20) for i = 1, 1e8 do local u = s:upper() end",
+         "runs too long (more than 250 ms of processor time)", ShortTime},
+        {"reverse.lua", "local s = string.rep('x', 2^20) for i = 1, 1e8 do local u = s:reverse() end", "250 ms of processor time", ShortTime},
+        {"format.lua", "local s = string.rep('x', 2^20) for i = 1, 1e8 do local u = string.format('%s%s', s, s) end",
+         "250 ms of processor time", ShortTime},
+        {"compare.lua", "local a, b = string.rep('x', 2^20), string.rep('x', 2^20) local n = 0 "
+                        "for i = 1, 1e8 do if a < b then n = n + 1 end end",
+         "250 ms of processor time", ShortTime},
+        {"insert.lua", "local t = {} for i = 1, 1e6 do table.insert(t, 1, i) end", "250 ms of processor time", ShortTime},
+        {"remove.lua", "local t = {} for i = 1, 2e5 do t[i] = i end for i = 1, 2e5 do table.remove(t, 1) end",
+         "250 ms of processor time", ShortTime},
+        {"tableconcat.lua", "local t = {} for i = 1, 1e5 do t[i] = 'line ' .. i end for i = 1, 1e8 do local s = table.concat(t) end",
+         "250 ms of processor time", ShortTime},
+        {"unpack.lua", "local t = {} for i = 1, 7000 do t[i] = i end for i = 1, 1e8 do local u = {unpack(t)} end",
+         "250 ms of processor time", ShortTime},
+        // The returned table is converted within the bounds, every reference to a shared table or
+        // string counted.
+        {"shared.lua", "local a = {1} for i = 1, 26 do a = {a, a} end return a",
+         "returns too large a table (more than 16 MB converted)"},
+        {"sharedstring.lua", "local s, t = string.rep('x', 2^20), {} for i = 1, 1000 do t[i] = s end return t",
+         "returns too large a table (more than 16 MB converted)"},
     };
     QTemporaryDir dir;
     lua_State* L = CVLua::currentState();
@@ -454,12 +496,15 @@ TEST_F(CVLuaTest, AHostileDataFileIsStoppedWithItsNameAndTheStateGoesOn)
     const qint64 baseline = LuaDataSandbox::bytesInUse(L);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const BoundsForTesting bounds(c.bounds == Small ? small : shortTime);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        WriteFileBytes(path, QByteArray(c.source) + "\nreturn {done = true}\n");
+        const QByteArray source(c.source);
+        WriteFileBytes(path, source.contains("return ") ? source + "\n" : source + "\nreturn {done = true}\n");
         const QString reason = failureOf(path);
-        EXPECT_TRUE(reason.contains(path)) << reason.toStdString();
+        EXPECT_TRUE(reason.startsWith(path + QLatin1Char(':'))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QString::fromLatin1(c.message))) << reason.toStdString();
-        EXPECT_LT(LuaDataSandbox::bytesInUse(L), baseline + kMaxLuaDataFileBytes / 4) << "what the file took was given back";
+        EXPECT_FALSE(reason.contains(QLatin1Char('\n'))) << "one line: " << reason.toStdString();
+        EXPECT_LT(LuaDataSandbox::bytesInUse(L), baseline + small.bytes / 4) << "what the file took was given back";
         EXPECT_EQ(load("array.lua").toList().size(), 3) << "the next file loads as before";
     }
 }
@@ -488,6 +533,20 @@ TEST_F(CVLuaTest, TheStringAndMemoryBoundsHoldAtTheirLimits)
                          "for i = 1, 32 do kept[i] = string.rep(string.char(64 + i), 2^20) n = n + #kept[i] end\n"
                          "return {n = n}\n");
     EXPECT_EQ(CVLua::loadFromURL(path).toMap().value(QStringLiteral("n")).toDouble(), 32.0 * 1048576);
+
+    // A table whose conversion stays below its bound loads, every reference converted; one
+    // reference more is refused.
+    LuaDataSandbox::Bounds small;
+    small.convertedBytes = qint64(4) * 1024 * 1024;
+    const BoundsForTesting bounds(small);
+    const auto sharedString = [&path](int references) {
+        WriteFileBytes(path, "local s, t = string.rep('x', 2^19), {} for i = 1, " + QByteArray::number(references) +
+                                 " do t[i] = s end return t\n");
+    };
+    sharedString(3);
+    EXPECT_EQ(CVLua::loadFromURL(path).toList().size(), 3);
+    sharedString(4);
+    EXPECT_TRUE(failureOf(path).contains(QStringLiteral("returns too large a table (more than 4 MB converted)")));
 }
 
 // A "Strict.lua" that never ends is stopped too, its own name in the log, and the data file

@@ -27,6 +27,7 @@ public:
     bool skipStream = false;
     QByteArray stream = "Qelt-stream";
     QByteArray saga = "0000\nThe clan gathered.";
+    QList<KeptFile> keptFiles;
     QImage thumbnail;
 
     // What the save folders asked of it.
@@ -59,6 +60,7 @@ public:
         out = saga;
         return true;
     }
+    QList<KeptFile> filesKeptWithSave() const override { return keptFiles; }
     bool loadSaga(const QString& path, QString* error) override
     {
         sagasLoaded.append(path);

@@ -97,11 +97,12 @@ protected:
         SaveFile file;
         file.openForLoadFrom(path);
         object.initFrom(file);
-        EXPECT_EQ(file.position(), ReadFileBytes(path).size());
+        EXPECT_EQ(file.bytesLeft(), 0) << "every byte written is read back";
     }
 
     // The body of the file after the header.
-    QByteArray body() const { return ReadFileBytes(path).mid(8); }
+    // The record: the file's bytes after the header, without the checksum.
+    QByteArray body() const { return Unsealed(ReadFileBytes(path)).mid(8); }
 };
 
 }  // namespace
@@ -174,7 +175,7 @@ TEST_F(PersistentObjectTest, AnOlderFileIsReadWithItsOwnVersionsLists)
         file.outputString(QStringLiteral("old"));
         file.outputString(QString());
     });
-    QByteArray bytes = ReadFileBytes(path);
+    QByteArray bytes = Unsealed(ReadFileBytes(path));  // version 9 has no checksum
     qToLittleEndian<qint32>(9, bytes.data() + 4);
     WriteFileBytes(path, bytes);
 

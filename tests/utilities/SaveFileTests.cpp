@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -32,17 +33,24 @@ protected:
         SaveFile file;
         file.openForLoadFrom(path);
         read(file);
-        EXPECT_EQ(file.position(), ReadFileBytes(path).size()) << "every byte written is read back";
+        EXPECT_EQ(file.position(), ReadFileBytes(path).size() - 4) << "every byte written before the checksum is read back";
         file.close();
     }
 
-    // A file with the header and then `body`, for readers of hand-made damage.
+    // A file with the header, then `body` and its checksum, for readers of hand-made damage.
     void writeRaw(const QByteArray& body)
     {
         QByteArray bytes("Qelt");
         bytes += int32Bytes(kSaveVersion);
         bytes += body;
-        WriteFileBytes(path, bytes);
+        WriteFileBytes(path, withChecksum(bytes));
+    }
+
+    // `bytes` followed by their CRC-32, as a save of a checksummed version ends.
+    static QByteArray withChecksum(const QByteArray& bytes)
+    {
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size()));
+        return bytes + int32Bytes(qint32(quint32(crc)));
     }
 
     static QByteArray int32Bytes(qint32 value)
@@ -59,17 +67,17 @@ protected:
 
 // --- The file's bytes --------------------------------------------------------------------------
 
-TEST_F(SaveFileTest, BeginsWithTheCookieAndVersionEighteenInLittleEndian)
+TEST_F(SaveFileTest, BeginsWithTheCookieAndVersionNineteenInLittleEndianAndEndsWithTheChecksum)
 {
     save([](SaveFile& f) {
-        EXPECT_EQ(f.saveVersion(), 18);
+        EXPECT_EQ(f.saveVersion(), 19);
         f.outputInt32(0x01020304);
         f.outputString(QStringLiteral("é"));
         f.outputString(QString());
     });
-    const QByteArray expected = QByteArray("Qelt\x12\0\0\0", 8) + QByteArray("\x04\x03\x02\x01", 4) +
+    const QByteArray expected = QByteArray("Qelt\x13\0\0\0", 8) + QByteArray("\x04\x03\x02\x01", 4) +
                                 QByteArray("\x02\0\0\0\xc3\xa9", 6) + QByteArray("\xff\xff\xff\xff", 4);
-    EXPECT_EQ(ReadFileBytes(path).toHex(), expected.toHex());
+    EXPECT_EQ(ReadFileBytes(path).toHex(), withChecksum(expected).toHex());
 }
 
 TEST_F(SaveFileTest, ContainersAreCountedAndTaggedAsTheFormatSays)
@@ -79,11 +87,11 @@ TEST_F(SaveFileTest, ContainersAreCountedAndTaggedAsTheFormatSays)
         f.outputArray(std::nullopt, kStringValue);
         f.outputDictionary(QHash<QString, qint32>{{QStringLiteral("a"), 5}}, kStringKey, kInt32Value);
     });
-    const QByteArray expected = QByteArray("Qelt\x12\0\0\0", 8) +
+    const QByteArray expected = QByteArray("Qelt\x13\0\0\0", 8) +
                                 QByteArray("\x02\0\0\0\x07\0\0\0\xff\xff\xff\xff", 12) +
                                 QByteArray("\xff\xff\xff\xff", 4) +
                                 QByteArray("\x01\0\0\0\x01\0\0\0a\x05\0\0\0", 13);
-    EXPECT_EQ(ReadFileBytes(path).toHex(), expected.toHex());
+    EXPECT_EQ(ReadFileBytes(path).toHex(), withChecksum(expected).toHex());
 }
 
 // --- Round trips -------------------------------------------------------------------------------
@@ -109,7 +117,7 @@ TEST_F(SaveFileTest, EveryScalarRoundTripsAtItsExtremes)
     load([&](SaveFile& f) {
         EXPECT_TRUE(f.isReading());
         EXPECT_FALSE(f.isWriting());
-        EXPECT_EQ(f.loadVersion(), 18);
+        EXPECT_EQ(f.loadVersion(), 19);
         for (qint8 v : chars) EXPECT_EQ(f.readChar(), v);
         for (qint32 v : ints) EXPECT_EQ(f.readInt32(), v);
         for (quint32 v : uints) EXPECT_EQ(f.readUInt32(), v);
@@ -362,7 +370,7 @@ TEST_F(SaveFileTest, ASaveLargerThanTheWriteBufferRoundTrips)
     save([&](SaveFile& f) {
         for (int i = 0; i < n; ++i) f.outputInt32(i * 7);
     });
-    EXPECT_EQ(ReadFileBytes(path).size(), 8 + 4 * n);
+    EXPECT_EQ(ReadFileBytes(path).size(), 8 + 4 * n + 4);
     load([&](SaveFile& f) {
         for (int i = 0; i < n; ++i) ASSERT_EQ(f.readInt32(), i * 7);
     });
@@ -514,12 +522,14 @@ TEST_F(SaveFileTest, AMissingFileCannotBeOpenedForLoading)
 
 TEST_F(SaveFileTest, AReadPastTheEndRaisesAtOnce)
 {
-    save([](SaveFile& f) {
-        f.outputInt32(5);
-        f.outputString(QStringLiteral("abcdef"));
-        f.outputArray(QList<qint32>{1, 2, 3}, kInt32Value);
-    });
-    const QByteArray whole = ReadFileBytes(path);
+    // A file of the version before checksums: the readers themselves meet its end.
+    SaveFile writer;
+    writer.openForSaveToMemory(path, kSaveChecksumSinceVersion - 1);
+    writer.outputInt32(5);
+    writer.outputString(QStringLiteral("abcdef"));
+    writer.outputArray(QList<qint32>{1, 2, 3}, kInt32Value);
+    writer.close();
+    const QByteArray whole = writer.savedBytes();
     // Cut the file at every length past the header: every reader fails with the named error.
     for (qsizetype cut = 8; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -537,6 +547,50 @@ TEST_F(SaveFileTest, AReadPastTheEndRaisesAtOnce)
     WriteFileBytes(path, whole.left(6));
     SaveFile f;
     EXPECT_THROW(f.openForLoadFrom(path), EndOfFileException) << "a header without its version";
+}
+
+// A save ends with the checksum of its bytes: a file cut short, or with any byte after its
+// header changed, is refused before anything is read, from a file and from memory alike. A
+// file of an older version has no checksum and reads as before.
+TEST_F(SaveFileTest, ADamagedSaveIsRefusedByItsChecksumAndAnOlderOneReadsWithout)
+{
+    save([](SaveFile& f) {
+        f.outputInt32(5);
+        f.outputString(QStringLiteral("abcdef"));
+        f.outputArray(QList<qint32>{1, 2, 3}, kInt32Value);
+    });
+    const QByteArray whole = ReadFileBytes(path);
+    QList<QByteArray> damaged;
+    for (qsizetype at = 8; at < whole.size(); ++at) {
+        for (const char change : {'\x01', '\x80', '\xff'}) {
+            QByteArray bytes = whole;
+            bytes[at] = char(bytes[at] ^ change);
+            damaged.append(bytes);
+        }
+    }
+    for (qsizetype cut = 8; cut < whole.size(); ++cut) damaged.append(whole.left(cut));
+    damaged.append(whole + QByteArray(1, '\0'));
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        WriteFileBytes(path, bytes);
+        SaveFile fromFile;
+        const QString reason = FailureOf<SaveChecksumException>([&] { fromFile.openForLoadFrom(path); });
+        EXPECT_EQ(reason, QStringLiteral("%1 does not match its checksum: the file is damaged").arg(path));
+        EXPECT_FALSE(fromFile.isReading());
+        SaveFile fromMemory;
+        EXPECT_THROW(fromMemory.openForLoadFromBytes(bytes, QStringLiteral("memory")), SaveChecksumException);
+    }
+
+    SaveFile older;
+    older.openForSaveToMemory(QStringLiteral("older"), kSaveChecksumSinceVersion - 1);
+    older.outputString(QStringLiteral("abcdef"));
+    older.close();
+    EXPECT_EQ(older.savedBytes().size(), 8 + 4 + 6) << "no checksum";
+    SaveFile reader;
+    reader.openForLoadFromBytes(older.savedBytes(), QStringLiteral("older"));
+    EXPECT_EQ(reader.loadVersion(), kSaveChecksumSinceVersion - 1);
+    EXPECT_EQ(reader.readString(), QStringLiteral("abcdef"));
+    EXPECT_EQ(reader.bytesLeft(), 0);
 }
 
 TEST_F(SaveFileTest, AFailedDiskWriteKeepsTheOldSave)

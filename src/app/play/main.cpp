@@ -8,13 +8,14 @@
 #include "game/GameCalendar.h"
 #include "game/GameSlot.h"
 #include "game/GameLimits.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "platform/NotificationCenter.h"
 #include "utilities/Log.h"
 #include "utilities/RandomSource.h"
 #include "utilities/RuntimeHelpers.h"
 #include "game/Saga.h"
 #include "utilities/SaveManager.h"
+#include "script/Chapter.h"
 #include "script/SceneFiles.h"
 #include "script/ScriptDump.h"
 #include "script/ScriptManager.h"
@@ -260,30 +261,51 @@ QString chooseKeptChooser(Options& options, const QString& folder)
     return QString();
 }
 
-// Loads the slot's game. What went wrong is said in plain lines: a save that cannot be read in
-// one line, its internal detail (the exception and where it was raised) kept in the slot's debug
-// log; what the load mended (a saga set aside) in a line each once the game is read.
-Game* loadSlot(SaveManager& manager, int slot, const QString& folder)
+// Runs `work` with the errors it logs kept off the console; they are said in a line each once
+// it is done. Work that fails (it throws) is said in its own one line, its errors kept in the
+// debug log only.
+template <class Work>
+auto withErrorsAfter(Work&& work)
 {
-    Log::logToFolder(folder);
     QStringList errors;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     const auto token = center.addObserver(
         QString::fromLatin1(kLogErrorNotification),
         [&errors](const Notification& n) { errors.append(n.userInfo.value(QStringLiteral("text")).toString()); },
         Log::notificationObject());
-    Log::logToConsoleError(false, false);
-    QString error;
-    SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
-    Log::logToConsoleError(true, false);
-    center.removeObserver(token);
-    if (!loaded)
-        fail(QStringLiteral("cannot load slot %1: %2 (the details are in %3)")
-                 .arg(slot)
-                 .arg(error, QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("debugLog.txt")))),
-             kExitBadData);
+    struct Restore {
+        NotificationCenter& center;
+        decltype(token) observer;
+        ~Restore()
+        {
+            Log::logToConsoleError(true, false);
+            center.removeObserver(observer);
+        }
+    };
+    auto result = [&] {
+        Restore restore{center, token};
+        Log::logToConsoleError(false, false);
+        return work();
+    }();
     for (const QString& line : errors) std::fprintf(stderr, "varnhol-play: %s\n", qPrintable(line));
-    return &static_cast<GameSlot*>(loaded)->game();
+    return result;
+}
+
+// Loads the slot's game. What went wrong is said in plain lines: a save that cannot be read in
+// one line, its internal detail (the exception and where it was raised) kept in the slot's debug
+// log; what the load mended (a saga set aside) in a line each once the game is read.
+Game* loadSlot(SaveManager& manager, int slot, const QString& folder)
+{
+    return withErrorsAfter([&] {
+        QString error;
+        SlotGame* loaded = manager.loadSnapshotFromDirectory(folder, &error, false);
+        if (!loaded)
+            fail(QStringLiteral("cannot load slot %1: %2 (the details are in %3)")
+                     .arg(slot)
+                     .arg(error, QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("debugLog.txt")))),
+                 kExitBadData);
+        return &static_cast<GameSlot*>(loaded)->game();
+    });
 }
 
 // A new game's slot made by this run: taken away again when the run fails before a save.
@@ -317,6 +339,9 @@ int play(Options options, NewSlot& newSlot)
         const QString folder = slotFolder(options.load);
         if (!QFileInfo(folder).isDir()) fail(QStringLiteral("there is no save slot %1 (%2)").arg(options.load).arg(folder), kExitUsage);
         const QString snapshot = snapshotIn(folder);
+        // The slot's log first: what putting the slot in order does (an interrupted save
+        // completed, a leftover removed) is logged there.
+        Log::logToFolder(folder);
         if (!manager.holdsSavedGame(folder))
             fail(QStringLiteral("save slot %1 holds no saved game (%2 has no %3)")
                      .arg(options.load)
@@ -329,6 +354,7 @@ int play(Options options, NewSlot& newSlot)
         QString folder;
         if (options.slot > 0) {
             folder = slotFolder(options.slot);
+            if (QFileInfo(folder).isDir()) Log::logToFolder(folder);
             if (manager.holdsSavedGame(folder) && !options.replace)
                 fail(QStringLiteral("save slot %1 holds a game (%2): continue it with --load %1, or start over in it with "
                                     "--slot %1 --replace")
@@ -349,7 +375,7 @@ int play(Options options, NewSlot& newSlot)
         newSlot.folder = folder;
         Game::setSeedForNextGame(options.seed);
         Game::setHistoryForNextGame(options.history);
-        game = &Game::startWithChapterID(chapterID, folder, QString(), 0);
+        game = withErrorsAfter([&] { return &Game::startWithChapterID(chapterID, folder, QString(), 0); });
     }
     if (!options.run.isEmpty()) {
         const SceneMetadata* scene = game->scripts().metadataForNameReportError(options.run, false);
@@ -432,6 +458,9 @@ int main(int argc, char** argv)
         code = exit.code;
         message = exit.message;
     } catch (const SceneFileException& e) {
+        code = kExitBadData;
+        message = e.reason();
+    } catch (const ChapterFileException& e) {
         code = kExitBadData;
         message = e.reason();
     } catch (const VhException& e) {

@@ -92,7 +92,7 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
     column->addWidget(m_chooseLeaderButton, 0, Qt::AlignHCenter);
     connect(m_leaderButton, &QAbstractButton::clicked, this, &ManagementDialogController::showLeaderInfo);
     connect(m_chooseLeaderButton, &QAbstractButton::clicked, this, [this] { chooseLeader(m_chooseLeaderButton); });
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
 
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kCancelDialogNotification),
                                                     [this](const Notification&) { setIsCancelling(true); }, nullptr, this);

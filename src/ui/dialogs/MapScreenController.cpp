@@ -26,6 +26,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
@@ -634,7 +635,11 @@ void MapScreenController::dissolveToGoal(int chosen)
 {
     // A goal chosen since takes over.
     if (!m_forayMode || chosen != m_goal || actionTaken()) return;
-    auto* snapshot = new mapscreen::PanelSnapshot(m_forayGroup->grab(), m_forayGroup);
+    const QPixmap panel = [this] {
+        const ViewLayer::PlainRendering plain(m_forayGroup);
+        return m_forayGroup->grab();
+    }();
+    auto* snapshot = new mapscreen::PanelSnapshot(panel, m_forayGroup);
     snapshot->show();
     snapshot->raise();
     updateLeaderForGoal();

@@ -82,7 +82,7 @@ ResultsOverlay* ResultsOverlay::showResults(const QString& result, bool wide, co
 ResultsOverlay::ResultsOverlay(bool wide, QWidget* parent) : QWidget(parent), m_wide(wide)
 {
     setObjectName(wide ? QStringLiteral("ResultsOverlayMed") : QStringLiteral("ResultsOverlay"));
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
     m_blackdrop = new resultsoverlay::Dim(this);
     m_container = new QWidget(this);
     m_content = new resultsoverlay::Panel(m_container);
@@ -146,7 +146,8 @@ void ResultsOverlay::animateIn(bool in, std::function<void()> completion)
             if (completion) completion();
             if (!self) return;
             self->m_container->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            self->m_result->setFocus();
+            // The keys go to Continue (a screen reader still starts at the result).
+            self->m_closeButton->setFocus(Qt::TabFocusReason);
             if (QAccessible::isActive()) {
                 QAccessibleEvent event(self->m_result, QAccessible::Focus);
                 QAccessible::updateAccessibility(&event);

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -156,6 +158,17 @@ void InfoDialogController::dismiss(std::function<void()> completion)
             if (completion) completion();
             if (self) self->deleteLater();
         });
+}
+
+void InfoDialogController::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void InfoDialogController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        accessibilityPerformEscape();
+        return;
+    }
+    BaseController::keyPressEvent(event);
 }
 
 bool InfoDialogController::accessibilityPerformEscape()

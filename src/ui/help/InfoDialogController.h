@@ -41,6 +41,12 @@ public:
     StandardButton* tutorialButton() const { return m_tutorialButton; }
     ManualBrowser* webView() const { return m_webView; }
 
+protected:
+    // The card is modal: a press on its dimmed ground goes no further (to the menu's picture
+    // below, whose long press would clear the menu's buttons away); Escape closes it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* m_content = nullptr;
     QWidget* m_blackdrop = nullptr;

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -115,6 +117,21 @@ bool ManualDialogController::eventFilter(QObject* watched, QEvent* event)
         m_closeButton->raise();
     }
     return BaseController::eventFilter(watched, event);
+}
+
+void ManualDialogController::showEvent(QShowEvent* event)
+{
+    BaseController::showEvent(event);
+    if (m_webView) m_webView->setFocus(Qt::OtherFocusReason);
+}
+
+void ManualDialogController::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Q_EMIT closeRequested();
+        return;
+    }
+    BaseController::keyPressEvent(event);
 }
 
 void ManualDialogController::setUrlOpener(std::function<void(const QUrl&)> opener) { gOpener = std::move(opener); }

@@ -57,6 +57,11 @@ public:
 Q_SIGNALS:
     void closeRequested();
 
+protected:
+    // Shown, the page takes the keys (its arrows scroll it); Escape closes the manual.
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     ManualBrowser* createWebViewIn(QWidget* holder);
 

@@ -16,6 +16,7 @@
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
@@ -33,6 +34,8 @@
 #include "utilities/VarnholSound.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -61,7 +64,7 @@ void hideTutorialCard()
 InteractiveController::InteractiveController(const QString& layoutName, const QString& sceneName, QWidget* parent)
     : BaseScriptController(layoutName, parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
 
     // 1-2: the values the change display compares with; the scene's name.
     saveOriginalValues();
@@ -165,6 +168,7 @@ void InteractiveController::didAnimateIn()
     BaseScriptController::didAnimateIn();
     showDeltas();
     focusDefaultAction();
+    refocusPageSoon();
 }
 
 QWidget* InteractiveController::defaultFocusWidget() const
@@ -510,7 +514,23 @@ void InteractiveController::finishLayoutAndShowScroll()
     addGap(GameUI::constant(QStringLiteral("finalGap")));
     m_scrollContents->adjustSize();
     layoutViews();
-    if (isVisible() && hasFocus()) focusDefaultAction();
+    refocusPageSoon();
+}
+
+void InteractiveController::refocusPageSoon()
+{
+    // Once the page's controls are in (they may come in with a fade), its default action takes
+    // the keys from the screen itself, from nothing, or from the HUD; a tip card or a dialog keeps them.
+    QPointer<InteractiveController> self(this);
+    const auto refocus = [self] {
+        if (!self || !self->isVisible()) return;
+        QWidget* focused = QApplication::focusWidget();
+        const GameScreenController* shell = GameScreenController::sharedScreenController();
+        const QWidget* hud = shell ? shell->guidance() : nullptr;
+        if (!focused || focused == self || !focused->isVisible() || (hud && hud->isAncestorOf(focused))) self->focusDefaultAction();
+    };
+    QTimer::singleShot(0, this, refocus);
+    UIClock::current().runAfter(2 * GameUI::standardDuration(), refocus);
 }
 
 void InteractiveController::finishLayoutFixResponsesAndShowScroll() { finishLayoutAndShowScroll(); }

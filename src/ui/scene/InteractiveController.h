@@ -154,6 +154,9 @@ public:
     void didAnimateIn() override;
     // The proceed button when it can be pressed, else the first response, else the first control.
     QWidget* defaultFocusWidget() const override;
+    // The page's default action takes the keys once its controls are in, unless the player's
+    // focus is on something else that shows.
+    void refocusPageSoon();
 
 protected:
     // The subclass puts the text column where its layout wants it.

@@ -112,9 +112,14 @@ void IntroController::initializeFromScript()
     m_altColor = has("@altcolor");
     introText()->setTextColor(textColor());
     const bool naming = has("@nameentry");
+    newPicture();
+    placeTextOnSide();
+    // The page's own words come first; on the naming page the name, the restore options and
+    // START follow them, and any questions of the page come last, under their own caption.
+    if (StandardLabel* label = labelWithText(script()->text())) addFullWidthView(label, 0);
     if (naming) {
         addClanNameField();
-        addCaption(QStringLiteral("Your clan history:"));
+        if (script()->responseCount() > 0) addCaption(QStringLiteral("Your clan history:"));
         m_skipButton->hide();
         m_skippable = true;
         setScreenIndex(screen_IntroRecap);
@@ -125,9 +130,6 @@ void IntroController::initializeFromScript()
         m_skipButton->setVisible(shouldShowSkip());
     }
     if (has("@difficulty")) Log::error(QStringLiteral("@difficulty but no DIFFICULTY_RADIO_BUTTONS"));
-    newPicture();
-    placeTextOnSide();
-    if (StandardLabel* label = labelWithText(script()->text())) addFullWidthView(label, naming ? GameUI::choiceGap() : 0);
     addResponses();
     const bool done = script()->isDone();
     if (!done && script()->responseCount() > 0) {
@@ -291,7 +293,13 @@ void IntroController::play()
     m_leaving = true;
     GameController::saveGame(true);
     saveGameStateAfterInteraction();
-    GameController::sharedController().advanceFromQuestionnaire();
+    if (m_playButton) m_playButton->setEnabled(false);
+    // The naming page leaves with its text, so that what follows (the first news over this
+    // screen, or the next screen) shows over the picture alone.
+    QPointer<IntroController> self(this);
+    toggleTextAll(false, [self](bool) {
+        if (self) GameController::sharedController().advanceFromQuestionnaire();
+    });
 }
 
 DifficultyButton* IntroController::restoreButtonWithValue(int key)
@@ -390,6 +398,9 @@ void IntroController::tappedDone()
 {
     if (m_leaving) return;
     GameUI::hideAllDescriptions();
+    // At once, while the text fades: the trainer's step and the snapshot.
+    if (introcontroller::introTrainer()) GameController::sharedController().advanceTrainer();
+    saveGameStateAfterInteraction();
     QPointer<IntroController> self(this);
     toggleTextAll(false, [self](bool) {
         if (!self || self->m_leaving) return;

@@ -22,7 +22,6 @@
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
-#include <QGraphicsOpacityEffect>
 
 // --- The saga panel ---------------------------------------------------------------------------------------
 

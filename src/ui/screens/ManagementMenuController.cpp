@@ -8,6 +8,7 @@
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
@@ -61,6 +62,8 @@ protected:
         p.setPen(current ? QColor(0x3A, 0x22, 0x10) : QColor(0xF3, 0xE6, 0xC4));
         const QRectF text(-r.height() / 2, -r.width() / 2, r.height(), r.width());
         p.drawText(text, Qt::AlignCenter, m_title);
+        p.resetTransform();
+        if (FocusRing::shows(this)) FocusRing::paint(p, QRectF(rect()), 4);
     }
 
 private:

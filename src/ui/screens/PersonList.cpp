@@ -439,6 +439,8 @@ void PersonList::createChildViews()
         }
     }
     m_content->resize(int(std::ceil(x + double(m_right))), height);
+    // The strip may not have its width yet: it scrolls to the card again once it is shown.
+    m_scrollToSelected = selected != nullptr;
     if (selected) static_cast<QScrollArea*>(scroller())->ensureWidgetVisible(selected, 0, 0);
 }
 
@@ -463,6 +465,14 @@ void PersonList::layoutStrip()
     for (QWidget* divider : m_dividers)
         if (divider->height() != height) divider->setGeometry(divider->x(), divider->y(), divider->width(), height);
     m_content->resize(m_content->width(), height);
+}
+
+void PersonList::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_scrollToSelected) return;
+    m_scrollToSelected = false;
+    if (PersonCell* cell = selectedCell()) static_cast<QScrollArea*>(scroller())->ensureWidgetVisible(cell, 0, 0);
 }
 
 void PersonList::resizeEvent(QResizeEvent* event)

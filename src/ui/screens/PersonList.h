@@ -138,6 +138,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -161,4 +162,6 @@ private:
     bool m_chiefHasVacancy = false;
     bool m_ringHasVacancy = false;
     bool m_built = false;
+    // A card selected before the cards were made, to be scrolled to once the strip is shown.
+    bool m_scrollToSelected = false;
 };

@@ -35,6 +35,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -98,7 +99,8 @@ GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
 {
     VH_ASSERT(!gamescreen::g_shared, QStringLiteral("only one GameScreenController"));
     setObjectName(QStringLiteral("GameScreen"));
-    setFocusPolicy(Qt::StrongFocus);
+    // It holds the keys when nothing on it does, but is no stop of Tab (it draws no focus).
+    setFocusPolicy(Qt::ClickFocus);
     resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
     gamescreen::g_shared = this;
     ScreenHost::setCurrent(this);
@@ -245,6 +247,7 @@ void GameScreenController::showEvent(QShowEvent* event)
 void GameScreenController::endAppearanceTransition()
 {
     if (m_deferredController) {
+        m_deferredController->focusDefaultAction();
         m_deferredController->didAnimateIn();
         m_deferredController = nullptr;
     }
@@ -444,202 +447,291 @@ void GameScreenController::installScreenController(BaseController* c, QWidget* c
     m_sceneName.clear();
 }
 
+// What a screen swap works with: the screen coming in, the view going out and its screen (null
+// when the view is no screen), the row installed, the previous transition, the length of the
+// swap's fades and whether it animates.
+struct GameScreenController::ScreenSwap {
+    QPointer<BaseController> incoming;
+    QPointer<QWidget> outgoingView;
+    BaseController* outgoing = nullptr;
+    const ScreenInfo& row;
+    int last = 0;
+    double duration = 0;
+    bool animated = false;
+};
+
+namespace {
+
+// A flash's length from the theme, scaled as every duration is.
+double flashConstant(const char* key)
+{
+    return GameUI::constant(QString::fromLatin1(key)) * GameUI::durationMultiple();
+}
+
+}  // namespace
+
 void GameScreenController::runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
                                          double d, double* blackdropDelay, bool a)
 {
-    QPointer<GameScreenController> self(this);
-    QPointer<BaseController> c(incoming);
-    QPointer<QWidget> vo(outgoingView);
-    auto* outgoing = qobject_cast<BaseController*>(outgoingView);
+    const ScreenSwap swap{incoming, outgoingView, qobject_cast<BaseController*>(outgoingView), row, last, d, a};
     // The outgoing view goes when the transition ends, and the end is told by the incoming
     // screen's animation: a screen replaced before that (a dialog opened and closed while the
     // screen still slid in) would leave the outgoing one behind, half off the screen, painted on
     // every frame and never freed. It goes with the screen that replaced it.
     if (incoming && outgoingView && outgoingView != incoming)
         connect(incoming, &QObject::destroyed, outgoingView, [outgoingView] { outgoingView->deleteLater(); });
-    const auto end = [self, c, vo] {
+
+    if ((kind == transition_SlideUp || kind == transition_Management) && last == transition_Scene) {
+        fadeOutOutgoing(swap);
+        m_lastTransition = kind;
+        return;
+    }
+    switch (kind) {
+    case transition_Scene:
+        if (last == transition_Battle) keepBattleBehindScene(swap);
+        if (last != transition_Scene && a) passTime(swap);
+        else crossFadeScene(swap);
+        m_lastTransition = transition_Scene;
+        return;
+    case transition_Prolog:
+        prologFlash(swap);
+        m_lastTransition = transition_Prolog;
+        return;
+    case transition_SlideUp:
+        slideUpMenu(swap);
+        m_lastTransition = transition_SlideUp;
+        return;
+    case transition_Management:
+        m_lastTransition = transition_Management;
+        if (last == transition_SlideUp || last == transition_Management) slideManagementScreen(swap);
+        else if (last == transition_Dialog && swap.outgoing) *blackdropDelay = closeDialog(swap);
+        else if (last == transition_Battle) fadeOutOutgoing(swap);
+        else swapEnd(swap)();
+        return;
+    case transition_Dialog:
+        m_lastTransition = transition_Dialog;
+        m_dialogBlackdrop->stackUnder(incoming);
+        showBlackdrop(row.blackdrop, 1, a);
+        if (last == transition_Prolog) openDialogAfterProlog(swap);
+        else *blackdropDelay = openDialog(swap);
+        return;
+    case transition_ToMap:
+        leaveRelationsForMap(swap);
+        m_lastTransition = transition_Management;
+        return;
+    case transition_FromMap:
+        enterRelationsFromMap(swap);
+        m_lastTransition = transition_Management;
+        return;
+    case transition_Intro:
+        showIntro(swap);
+        m_lastTransition = transition_Intro;
+        return;
+    default:
+        swapEnd(swap)();
+        m_lastTransition = kind;
+        return;
+    }
+}
+
+std::function<void()> GameScreenController::swapEnd(const ScreenSwap& swap)
+{
+    return [self = QPointer<GameScreenController>(this), c = swap.incoming, vo = swap.outgoingView] {
         if (!self) return;
         self->removeOutgoing(vo);
         self->endTransitionFor(c);
     };
-    const auto fadeOutOldThenEnd = [vo, d, end] {
-        if (!vo) {
-            end();
-            return;
-        }
-        vo->raise();
-        UIViewCorvel::animate(vo, QStringLiteral("alpha"), d, 0, [vo](double t) {
-            if (vo) UIViewCorvel::setAlpha(vo, 1 - t);
-        }, [end](bool) { end(); });
-    };
-    const double multiple = GameUI::durationMultiple();
-    const auto constant = [multiple](const char* key) { return GameUI::constant(QString::fromLatin1(key)) * multiple; };
+}
 
-    if ((kind == transition_SlideUp || kind == transition_Management) && last == transition_Scene) {
-        fadeOutOldThenEnd();
-        m_lastTransition = kind;
-        return;
-    }
-    if (kind == transition_Scene) {
-        if (last == transition_Battle && vo) {
-            vo->setParent(this);
-            vo->stackUnder(m_screenContainer);
-            vo->show();
-        }
-        if (last != transition_Scene && a) {
-            StopSeasonMusic();
-            incoming->hide();
-            flashIn(constant("timePassFadeIn"), constant("timePassHang"), [self, c, vo] {
-                if (c) c->show();
-                if (self) self->removeOutgoing(vo);
-                PlayPendingMusic();
-            }, constant("timePassFadeOut"), [self, c] {
-                if (self) self->endTransitionFor(c);
-            });
-        } else {
-            PlayPendingMusic();
-            const bool noFade = row.screenNumber == screen_SceneNoProlog
-                                && Game::sharedGame().scriptHasTag(incoming->property("sceneName").toString(), QStringLiteral("@noFade"));
-            UIViewCorvel::setAlpha(incoming, noFade ? 1 : 0);
-            const bool fadeOld = last == transition_Scene || last == transition_Battle;
-            UIViewCorvel::animate(incoming, QStringLiteral("alpha"), d, 0, [c, vo, fadeOld](double t) {
-                if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
-                if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
-            }, [end](bool) { end(); });
-        }
-        m_lastTransition = transition_Scene;
-        return;
-    }
-    if (kind == transition_Prolog) {
-        StopSeasonMusic();
-        const double fadeIn = last == transition_Intro ? GameUI::standardDuration() : constant("prologFadeIn");
-        if (last == transition_Intro) m_guidance->hide();
-        incoming->hide();
-        flashIn(fadeIn, constant("prologHang"), [self, c, vo] {
-            if (!self) return;
-            if (c) c->show();
-            self->m_guidance->show();
-            self->removeOutgoing(vo);
-            PlayPendingMusic();
-            self->m_guidance->setLastSeason(0);
-            NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), self.data());
-        }, constant("prologFadeOut"), [self, c] {
-            if (!self) return;
-            self->endTransitionFor(c);
-            if (self->m_ignoreUpdates) {
-                self->m_guidance->setIgnoreUpdates(true);
-                self->m_ignoreUpdates = false;
-            }
-        });
-        m_lastTransition = transition_Prolog;
-        return;
-    }
-    if (kind == transition_SlideUp) {
-        UIViewCorvel::setTransform(incoming, UIViewCorvel::offscreenBelow(incoming));
-        const QTransform away = vo ? UIViewCorvel::offscreenAbove(vo) : QTransform();
-        const QTransform from = UIViewCorvel::offscreenBelow(incoming);
-        UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, from, away](double t) {
-            if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, from.dy() * (1 - t)));
-            if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, away.dy() * t));
-        }, [end](bool) {
-            end();
-            if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_Menu, 0);
-        });
-        m_lastTransition = transition_SlideUp;
-        return;
-    }
-    if (kind == transition_Management) {
-        m_lastTransition = transition_Management;
-        if (last == transition_SlideUp || last == transition_Management) {
-            bool fromBelow = true;
-            if (last == transition_SlideUp) {
-                gamescreen::playNavigationSound("MenuNav");
-                fromBelow = false;
-            } else {
-                gamescreen::playNavigationSound("ScreenNav");
-                if (m_menu) m_menu->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-                fromBelow = row.screenNumber > currentScreen();
-            }
-            const double start = fromBelow ? UIViewCorvel::offscreenBelow(incoming).dy() : UIViewCorvel::offscreenAbove(incoming).dy();
-            const double leave = vo ? (fromBelow ? UIViewCorvel::offscreenAbove(vo).dy() : UIViewCorvel::offscreenBelow(vo).dy()) : 0;
-            UIViewCorvel::setTransform(incoming, QTransform::fromTranslate(0, start));
-            QPointer<ManagementMenuController> menu(m_menu);
-            UIViewCorvel::animate(incoming, QStringLiteral("transform"), d, 0, [c, vo, start, leave](double t) {
-                if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, start * (1 - t)));
-                if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, leave * t));
-            }, [self, vo, menu](bool) {
-                if (!self) return;
-                self->removeOutgoing(vo);
-                self->endTransitionFor(self->m_screen);
-                if (menu) menu->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-            });
-            return;
-        }
-        if (last == transition_Dialog && outgoing) {
-            outgoing->raise();
-            m_dialogBlackdrop->stackUnder(outgoing);
-            *blackdropDelay = outgoing->transitionIn(false, a, end);
-            return;
-        }
-        if (last == transition_Battle) {
-            fadeOutOldThenEnd();
-            return;
-        }
+void GameScreenController::fadeOutOutgoing(const ScreenSwap& swap)
+{
+    const auto end = swapEnd(swap);
+    const QPointer<QWidget> vo = swap.outgoingView;
+    if (!vo) {
         end();
         return;
     }
-    if (kind == transition_Dialog) {
-        m_lastTransition = transition_Dialog;
-        m_dialogBlackdrop->stackUnder(incoming);
-        showBlackdrop(row.blackdrop, 1, a);
-        if (last == transition_Prolog) {
-            m_guidance->hide();
-            if (m_menu) m_menu->hide();
-            incoming->hide();
-            flashIn(constant("prologFadeIn"), constant("prologHang"), [self, c, vo, a] {
-                if (!self) return;
-                if (c) c->show();
-                self->m_guidance->show();
-                if (self->m_menu) self->m_menu->show();
-                self->removeOutgoing(vo);
-                if (c) c->transitionIn(true, a, {});
-            }, GameUI::standardDuration(), [self, c] {
-                if (self) self->endTransitionFor(c);
-            });
-            return;
+    vo->raise();
+    UIViewCorvel::animate(vo, QStringLiteral("alpha"), swap.duration, 0, [vo](double t) {
+        if (vo) UIViewCorvel::setAlpha(vo, 1 - t);
+    }, [end](bool) { end(); });
+}
+
+void GameScreenController::keepBattleBehindScene(const ScreenSwap& swap)
+{
+    const QPointer<QWidget> vo = swap.outgoingView;
+    if (!vo) return;
+    vo->setParent(this);
+    vo->stackUnder(m_screenContainer);
+    vo->show();
+}
+
+void GameScreenController::passTime(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    StopSeasonMusic();
+    swap.incoming->hide();
+    flashIn(flashConstant("timePassFadeIn"), flashConstant("timePassHang"), [self, c, vo] {
+        if (c) c->show();
+        if (self) self->removeOutgoing(vo);
+        PlayPendingMusic();
+    }, flashConstant("timePassFadeOut"), [self, c] {
+        if (self) self->endTransitionFor(c);
+    });
+}
+
+void GameScreenController::crossFadeScene(const ScreenSwap& swap)
+{
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    PlayPendingMusic();
+    const bool noFade = swap.row.screenNumber == screen_SceneNoProlog
+                        && Game::sharedGame().scriptHasTag(c->property("sceneName").toString(), QStringLiteral("@noFade"));
+    UIViewCorvel::setAlpha(c, noFade ? 1 : 0);
+    const bool fadeOld = swap.last == transition_Scene || swap.last == transition_Battle;
+    UIViewCorvel::animate(c, QStringLiteral("alpha"), swap.duration, 0, [c, vo, fadeOld](double t) {
+        if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
+        if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
+    }, [end = swapEnd(swap)](bool) { end(); });
+}
+
+void GameScreenController::prologFlash(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    StopSeasonMusic();
+    const double fadeIn = swap.last == transition_Intro ? GameUI::standardDuration() : flashConstant("prologFadeIn");
+    if (swap.last == transition_Intro) m_guidance->hide();
+    c->hide();
+    flashIn(fadeIn, flashConstant("prologHang"), [self, c, vo] {
+        if (!self) return;
+        if (c) c->show();
+        self->m_guidance->show();
+        self->removeOutgoing(vo);
+        PlayPendingMusic();
+        self->m_guidance->setLastSeason(0);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification), self.data());
+    }, flashConstant("prologFadeOut"), [self, c] {
+        if (!self) return;
+        self->endTransitionFor(c);
+        if (self->m_ignoreUpdates) {
+            self->m_guidance->setIgnoreUpdates(true);
+            self->m_ignoreUpdates = false;
         }
-        *blackdropDelay = incoming->transitionIn(true, a, [self, c, vo] {
-            gamescreen::fadeAndDelete(vo);
-            if (self) self->endTransitionFor(c);
-        });
-        return;
-    }
-    if (kind == transition_ToMap) {
-        gamescreen::playNavigationSound("ScreenNav");
-        if (vo) vo->raise();
-        if (outgoing) outgoing->transitionTo(incoming, d);
-        UIClock::current().runAfter(d, end);
-        m_lastTransition = transition_Management;
-        return;
-    }
-    if (kind == transition_FromMap) {
-        gamescreen::playNavigationSound("ScreenNav");
-        incoming->transitionFrom(outgoing, d);
+    });
+}
+
+void GameScreenController::slideUpMenu(const ScreenSwap& swap)
+{
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    UIViewCorvel::setTransform(c, UIViewCorvel::offscreenBelow(c));
+    const QTransform away = vo ? UIViewCorvel::offscreenAbove(vo) : QTransform();
+    const QTransform from = UIViewCorvel::offscreenBelow(c);
+    UIViewCorvel::animate(c, QStringLiteral("transform"), swap.duration, 0, [c, vo, from, away](double t) {
+        if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, from.dy() * (1 - t)));
+        if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, away.dy() * t));
+    }, [end = swapEnd(swap)](bool) {
         end();
-        m_lastTransition = transition_Management;
-        return;
+        if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_Menu, 0);
+    });
+}
+
+void GameScreenController::slideManagementScreen(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    bool fromBelow = true;
+    if (swap.last == transition_SlideUp) {
+        gamescreen::playNavigationSound("MenuNav");
+        fromBelow = false;
+    } else {
+        gamescreen::playNavigationSound("ScreenNav");
+        if (m_menu) m_menu->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        fromBelow = swap.row.screenNumber > currentScreen();
     }
-    if (kind == transition_Intro) {
-        removeOutgoing(vo);
-        UIClock::current().runAfter(0.6, [self, c] {
-            if (self) self->endTransitionFor(c);
-        });
-        UIClock::current().runAfter(0.2, [] { PlayPendingMusic(); });
-        m_lastTransition = transition_Intro;
-        return;
-    }
-    end();
-    m_lastTransition = kind;
+    const double start = fromBelow ? UIViewCorvel::offscreenBelow(c).dy() : UIViewCorvel::offscreenAbove(c).dy();
+    const double leave = vo ? (fromBelow ? UIViewCorvel::offscreenAbove(vo).dy() : UIViewCorvel::offscreenBelow(vo).dy()) : 0;
+    UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, start));
+    QPointer<ManagementMenuController> menu(m_menu);
+    UIViewCorvel::animate(c, QStringLiteral("transform"), swap.duration, 0, [c, vo, start, leave](double t) {
+        if (c) UIViewCorvel::setTransform(c, QTransform::fromTranslate(0, start * (1 - t)));
+        if (vo) UIViewCorvel::setTransform(vo, QTransform::fromTranslate(0, leave * t));
+    }, [self, vo, menu](bool) {
+        if (!self) return;
+        self->removeOutgoing(vo);
+        self->endTransitionFor(self->m_screen);
+        if (menu) menu->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
+}
+
+double GameScreenController::closeDialog(const ScreenSwap& swap)
+{
+    swap.outgoing->raise();
+    m_dialogBlackdrop->stackUnder(swap.outgoing);
+    return swap.outgoing->transitionIn(false, swap.animated, swapEnd(swap));
+}
+
+void GameScreenController::openDialogAfterProlog(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    const bool a = swap.animated;
+    m_guidance->hide();
+    if (m_menu) m_menu->hide();
+    c->hide();
+    flashIn(flashConstant("prologFadeIn"), flashConstant("prologHang"), [self, c, vo, a] {
+        if (!self) return;
+        if (c) c->show();
+        self->m_guidance->show();
+        if (self->m_menu) self->m_menu->show();
+        self->removeOutgoing(vo);
+        if (c) c->transitionIn(true, a, {});
+    }, GameUI::standardDuration(), [self, c] {
+        if (self) self->endTransitionFor(c);
+    });
+}
+
+double GameScreenController::openDialog(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    const QPointer<QWidget> vo = swap.outgoingView;
+    return c->transitionIn(true, swap.animated, [self, c, vo] {
+        gamescreen::fadeAndDelete(vo);
+        if (self) self->endTransitionFor(c);
+    });
+}
+
+void GameScreenController::leaveRelationsForMap(const ScreenSwap& swap)
+{
+    gamescreen::playNavigationSound("ScreenNav");
+    if (swap.outgoingView) swap.outgoingView->raise();
+    if (swap.outgoing) swap.outgoing->transitionTo(swap.incoming, swap.duration);
+    UIClock::current().runAfter(swap.duration, swapEnd(swap));
+}
+
+void GameScreenController::enterRelationsFromMap(const ScreenSwap& swap)
+{
+    gamescreen::playNavigationSound("ScreenNav");
+    swap.incoming->transitionFrom(swap.outgoing, swap.duration);
+    swapEnd(swap)();
+}
+
+void GameScreenController::showIntro(const ScreenSwap& swap)
+{
+    QPointer<GameScreenController> self(this);
+    const QPointer<BaseController> c = swap.incoming;
+    removeOutgoing(swap.outgoingView);
+    UIClock::current().runAfter(0.6, [self, c] {
+        if (self) self->endTransitionFor(c);
+    });
+    UIClock::current().runAfter(0.2, [] { PlayPendingMusic(); });
 }
 
 // The overlays the loop asks for (the news, the battle, its results) are in GameScreenBattles.cpp.
@@ -902,6 +994,11 @@ void GameScreenController::unwindToMainMenu()
 
 void GameScreenController::keyPressEvent(QKeyEvent* event)
 {
+    // A key handed on to the installed screen that it left comes back here: it goes no further.
+    if (m_forwardingKey) {
+        event->ignore();
+        return;
+    }
     const int n = currentScreen();
     const ScreenInfo* row = infoForScreen(n);
     if (event->key() == Qt::Key_Escape) {
@@ -931,6 +1028,16 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             m_guidance->tappedProceed();
             return;
         }
+    }
+    // A key the focused control of the HUD leaves is the installed screen's (a scene's response
+    // numbers and its Return, a dialog's Escape).
+    QWidget* focused = QApplication::focusWidget();
+    if (m_screen && m_screen->isVisible() && focused && focused != m_screen && !m_screen->isAncestorOf(focused) && isAncestorOf(focused)) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
+        m_forwardingKey = true;
+        QCoreApplication::sendEvent(m_screen, &copy);
+        m_forwardingKey = false;
+        if (copy.isAccepted()) return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -196,9 +196,28 @@ private:
     void buildPermanentElements();
     void pickUpGame();
     void layoutScreen();
-    // The transition of an installation (Algorithms of the screen table).
+    // The transition of an installation: picks the swap by the row's kind and the last
+    // transition, runs it and records the kind it counts as.
     void runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
                        double duration, double* blackdropDelay, bool animated);
+    // The swaps it picks from, one each; those that answer a number answer the delay before the
+    // blackdrops hide (the length of a dialog's own animation).
+    struct ScreenSwap;
+    // The swap's end: the outgoing view removed and the incoming screen's transition ended.
+    std::function<void()> swapEnd(const ScreenSwap& swap);
+    void fadeOutOutgoing(const ScreenSwap& swap);
+    void keepBattleBehindScene(const ScreenSwap& swap);
+    void passTime(const ScreenSwap& swap);
+    void crossFadeScene(const ScreenSwap& swap);
+    void prologFlash(const ScreenSwap& swap);
+    void slideUpMenu(const ScreenSwap& swap);
+    void slideManagementScreen(const ScreenSwap& swap);
+    double closeDialog(const ScreenSwap& swap);
+    void openDialogAfterProlog(const ScreenSwap& swap);
+    double openDialog(const ScreenSwap& swap);
+    void leaveRelationsForMap(const ScreenSwap& swap);
+    void enterRelationsFromMap(const ScreenSwap& swap);
+    void showIntro(const ScreenSwap& swap);
     void removeOutgoing(QWidget* outgoingView);
     void showOverlay(BaseController* overlay);
     void observeServices();
@@ -234,6 +253,7 @@ private:
     // The screens the player came through by the menus, the latest last.
     QList<int> m_trail;
     bool m_backingOut = false;
+    bool m_forwardingKey = false;
     QPointer<QWidget> m_presented;
     QPointer<QWidget> m_presentationStage;
 };

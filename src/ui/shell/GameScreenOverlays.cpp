@@ -21,6 +21,7 @@
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialController.h"
@@ -115,7 +116,11 @@ void GameScreenController::showHelp()
     }
     auto* help = new HelpController(m_screen, picture);
     connect(help, &HelpController::closeRequested, this, [this] { closeHelp(); });
-    connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) { showManual(true, anchor); });
+    // The manual takes the help's place: the help closes before the manual opens.
+    connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) {
+        closeHelp();
+        showManual(true, anchor);
+    });
     gamescreenoverlays::fillParent(help, this);
     if (m_tutorialView) m_tutorialView->raise();
     m_helpScreen = help;
@@ -276,6 +281,7 @@ QImage GameScreenController::screenShotFromView(QWidget* view)
     QPainter painter(&picture);
     if (m_background) m_background->render(&painter, QPoint(), QRegion(view->rect()));
     painter.end();
+    const ViewLayer::PlainRendering plain(view);
     view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     return picture;
 }

@@ -233,6 +233,9 @@ void GuidanceController::buildViews()
     m_hideAdviceButton->hide();
     connect(m_hideAdviceButton, &QAbstractButton::clicked, this, [this] { tappedHideAdvice(); });
     m_helpButton = makeButton(QStringLiteral("?"), QStringLiteral("Help"), this);
+    connect(m_helpButton, &QAbstractButton::clicked, this, [] {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showHelp();
+    });
     m_menuButton = makeButton(QStringLiteral("Menu"), QStringLiteral("Menu"), this);
     connect(m_menuButton, &QAbstractButton::clicked, this, [this] {
         if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->menu(m_menuButton);

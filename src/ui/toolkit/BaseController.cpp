@@ -18,6 +18,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -63,8 +65,17 @@ QWidget* BaseController::defaultFocusWidget() const
 
 void BaseController::focusDefaultAction()
 {
-    if (QWidget* w = defaultFocusWidget()) w->setFocus(Qt::TabFocusReason);
-    else setFocus(Qt::OtherFocusReason);
+    if (QWidget* w = defaultFocusWidget()) {
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+    // Controls laid out or shown a moment later take it then, unless it went elsewhere meanwhile.
+    QPointer<BaseController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->hasFocus()) return;
+        if (QWidget* w = self->defaultFocusWidget()) w->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void BaseController::adjustLetterboxConstraints()

@@ -2,6 +2,7 @@
 #include "ui/toolkit/CrossDissolve.h"
 
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -54,7 +55,10 @@ void CrossDissolve::transition(QWidget* view, double duration, const std::functi
         return;
     }
     // What the view shows now, an earlier dissolve's picture included; then that dissolve ends.
-    const QPixmap before = view->grab();
+    const QPixmap before = [view] {
+        const ViewLayer::PlainRendering plain(view);
+        return view->grab();
+    }();
     UIViewCorvel::stopAnimation(view, QString::fromLatin1(kAnimationKey), true);
     if (changes) changes();
     auto* look = new crossdissolve::OldLook(before, view);

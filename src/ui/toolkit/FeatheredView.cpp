@@ -6,6 +6,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -29,14 +30,14 @@ FeatheredView::FeatheredView(QWidget* parent) : QWidget(parent)
 
 QImage FeatheredView::mask() const
 {
-    const ViewLayer* layer = qobject_cast<const ViewLayer*>(graphicsEffect());
+    const ViewLayer* layer = ViewLayer::of(this);
     return layer ? layer->mask() : QImage();
 }
 
 void FeatheredView::discardOldFeatherMask()
 {
     m_maskStyle = NoMask;
-    if (auto* layer = qobject_cast<ViewLayer*>(graphicsEffect())) layer->setMask(QImage());
+    ViewLayer::setMask(this, QImage());
 }
 
 QImage FeatheredView::maskImage(int style, QSize size)
@@ -63,7 +64,7 @@ void FeatheredView::applyMask(int style)
 {
     if (m_maskStyle == style) return;
     m_maskStyle = style;
-    UIViewCorvel::layerOf(this)->setMask(maskImage(style, size()));
+    ViewLayer::setMask(this, maskImage(style, size()));
 }
 
 void FeatheredView::featherBottom() { applyMask(Bottom); }

@@ -21,27 +21,11 @@ namespace UIViewCorvel {
 
 // --- Layer properties ---------------------------------------------------------------------------
 
-ViewLayer* layerOf(QWidget* view)
-{
-    if (auto* layer = qobject_cast<ViewLayer*>(view->graphicsEffect())) return layer;
-    return new ViewLayer(view);
-}
-
-double alpha(const QWidget* view)
-{
-    const auto* layer = qobject_cast<const ViewLayer*>(view->graphicsEffect());
-    return layer ? layer->alpha() : 1.0;
-}
-
-void setAlpha(QWidget* view, double alpha) { layerOf(view)->setAlpha(alpha); }
-
-QTransform transform(const QWidget* view)
-{
-    const auto* layer = qobject_cast<const ViewLayer*>(view->graphicsEffect());
-    return layer ? layer->transform() : QTransform();
-}
-
-void setTransform(QWidget* view, const QTransform& transform) { layerOf(view)->setTransform(transform); }
+ViewLayer* layerOf(const QWidget* view) { return ViewLayer::of(view); }
+double alpha(const QWidget* view) { return ViewLayer::alpha(view); }
+void setAlpha(QWidget* view, double alpha) { ViewLayer::setAlpha(view, alpha); }
+QTransform transform(const QWidget* view) { return ViewLayer::transform(view); }
+void setTransform(QWidget* view, const QTransform& transform) { ViewLayer::setTransform(view, transform); }
 
 // --- Animating ----------------------------------------------------------------------------------
 
@@ -432,7 +416,7 @@ void showFrom(QWidget* view, const QTransform& start, double duration, double de
 
 // --- Masks --------------------------------------------------------------------------------------
 
-void setMaskAsImage(QWidget* view, const QImage& image) { layerOf(view)->setMask(image); }
+void setMaskAsImage(QWidget* view, const QImage& image) { ViewLayer::setMask(view, image); }
 
 void setMaskAsOpaqueImage(QWidget* view, const QImage& image)
 {
@@ -452,7 +436,7 @@ void setMaskAsOpaqueImage(QWidget* view, const QImage& image)
 void setSubsetOfMaskAsImage(QWidget* view, const QImage& image)
 {
     if (image.isNull()) {
-        layerOf(view)->setMask(QImage());
+        ViewLayer::setMask(view, QImage());
         return;
     }
     int r = 0;
@@ -461,7 +445,7 @@ void setSubsetOfMaskAsImage(QWidget* view, const QImage& image)
         // The platform's own randomness: the game's seeded source is for the rules only.
         r = n > 1 ? int(QRandomGenerator::global()->bounded(n)) : 0;
     }
-    layerOf(view)->setMask(image, QPointF(0, -r));
+    ViewLayer::setMask(view, image, QPointF(0, -r));
 }
 
 }  // namespace UIViewCorvel

@@ -2,10 +2,10 @@
 // an edge, a spring entrance from any transform, a pulse; the off-screen translations screens
 // start and end their own animations from; masks by an image; and two layout helpers.
 //
-// A widget has no alpha, transform or layer mask of its own: each widget that uses them gets a
-// ViewLayer, a graphics effect that paints the widget (children included) at its alpha, through
-// its transform about its centre, and under its mask. Transforms are painted, never applied to
-// the widget's geometry, so layouts and hit areas stay where they were.
+// A widget has no alpha, transform or layer mask of its own: a widget that is not plain has a
+// ViewLayer, whose picture paints the widget (children included) at its alpha, through its
+// transform about its centre, and under its mask, until the widget is plain again. Transforms are
+// painted, never applied to the widget's geometry, so layouts and hit areas stay where they were.
 #pragma once
 
 #include "ui/toolkit/ViewLayer.h"
@@ -22,7 +22,7 @@ namespace UIViewCorvel {
 using Completion = std::function<void(bool finished)>;
 
 // --- Layer properties ------------------------------------------------------------------------
-ViewLayer* layerOf(QWidget* view);  // made on first use
+ViewLayer* layerOf(const QWidget* view);  // null while the view is plain
 double alpha(const QWidget* view);
 void setAlpha(QWidget* view, double alpha);
 QTransform transform(const QWidget* view);

@@ -1,101 +1,604 @@
-// Painting a widget at an alpha, through a transform and under a mask.
+// Painting a view at an alpha, through a transform and under a mask, from its snapshot.
 #include "ui/toolkit/ViewLayer.h"
 
-#include "ui/toolkit/UIImage+Corvel.h"
-
-#include <QPaintDevice>
+#include <QEvent>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <cstring>
 
-ViewLayer::ViewLayer(QWidget* view) : m_view(view) { view->setGraphicsEffect(this); }
+namespace {
+// The dynamic property that marks a widget kept from the screen by a layer. It holds what the
+// widget painted behind its content, which the layer turned off (a background Qt would paint
+// before the widget's paint event, and which would make Qt skip what lies behind the widget).
+constexpr char kLookProperty[] = "vhLayerLook";
+enum Look : int { Watched = 1, AutoFill = 2, Styled = 4, OpaquePaint = 8 };
 
-void ViewLayer::setAlpha(double alpha)
+QHash<const QWidget*, ViewLayer*>& layers()
+{
+    static QHash<const QWidget*, ViewLayer*> table;
+    return table;
+}
+
+// How long a layer stays still before the parts of its view that repainted along with its
+// picture are rendered again (a change made during an animation shows at its end).
+constexpr std::chrono::milliseconds kStillness{100};
+
+// The layer whose view is being rendered as it paints itself (its snapshot, or a plain grab).
+ViewLayer* s_exempt = nullptr;
+
+// Device pixels per point that a snapshot of `view` is rendered at: those of the window that
+// shows it (the scaling view's scale and the screen's pixel ratio when the window sits in a
+// graphics view, the window's pixel ratio else), and never fewer than one (Qt renders a view's
+// children at one pixel per point into a device of a smaller ratio, too large for it).
+double renderScale(const QWidget* view)
+{
+    const QWidget* top = view->window();
+    double scale = top->devicePixelRatioF();
+    if (const QGraphicsProxyWidget* proxy = top->graphicsProxyWidget()) {
+        if (const QGraphicsScene* scene = proxy->scene()) {
+            const QList<QGraphicsView*> views = scene->views();
+            if (!views.isEmpty()) {
+                const QTransform t = proxy->sceneTransform() * views.first()->viewportTransform();
+                scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) *
+                        views.first()->devicePixelRatioF();
+            }
+        }
+    }
+    return std::clamp(scale, 1.0, 8.0);
+}
+
+// The device pixels of the snapshot that `area` (view points) covers.
+QRect devicePixels(const QRect& area, double scale)
+{
+    return QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
+}
+}  // namespace
+
+// The plain widget in the view's place that paints the view's snapshot.
+class LayerPicture : public QWidget {
+public:
+    LayerPicture(ViewLayer* layer, QWidget* parent) : QWidget(parent), m_layer(layer)
+    {
+        setObjectName(QStringLiteral("vhLayerPicture"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    ViewLayer* layer() const { return m_layer; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_layer) return;
+        QPainter painter(this);
+        m_layer->paintPicture(painter);
+    }
+
+private:
+    QPointer<ViewLayer> m_layer;
+};
+
+// Watches every widget inside a layered view: keeps their painting from the screen (telling the
+// layer where the view changed), follows widgets added later, and moves the picture with the view.
+class LayerWatcher : public QObject {
+public:
+    static LayerWatcher& shared()
+    {
+        static auto* watcher = new LayerWatcher;
+        return *watcher;
+    }
+
+    void watch(QWidget* widget)
+    {
+        if (!widget->property(kLookProperty).isValid()) {
+            widget->setProperty(kLookProperty, int(Watched));
+            widget->installEventFilter(this);
+            turnOffBackground(widget);
+        }
+        for (QObject* child : widget->children())
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow()) watch(static_cast<QWidget*>(child));
+    }
+
+    // Gives the widget (and those inside it) back its own painting unless a layer still covers it.
+    void release(QWidget* widget)
+    {
+        if (ViewLayer::paintedBy(widget)) return;
+        const QVariant look = widget->property(kLookProperty);
+        if (look.isValid()) {
+            widget->removeEventFilter(this);
+            widget->setProperty(kLookProperty, QVariant());
+            const int bits = look.toInt();
+            if (bits & OpaquePaint) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            if (bits & Styled) widget->setAttribute(Qt::WA_StyledBackground, true);
+            if (bits & AutoFill) widget->setAutoFillBackground(true);
+        }
+        for (QObject* child : widget->children())
+            if (child->isWidgetType()) release(static_cast<QWidget*>(child));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (!object->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(object);
+        switch (event->type()) {
+        case QEvent::Paint: {
+            ViewLayer* layer = ViewLayer::paintedBy(widget);
+            if (!layer) {
+                release(widget);
+                return false;
+            }
+            if (layer == s_exempt) {
+                paintBackground(widget, static_cast<QPaintEvent*>(event)->region());
+                return false;
+            }
+            turnOffBackground(widget);  // set again since the layer was made
+            // Each layer around the widget shows it in its snapshot (through the pictures of
+            // the layers inside it).
+            if (!s_exempt)
+                for (ViewLayer* around = layer; around; around = ViewLayer::paintedBy(around->m_view->parentWidget()))
+                    around->noteRepaint(widget, static_cast<QPaintEvent*>(event)->region(), false);
+            return true;
+        }
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // A change the widget's next repaint shows, whatever else repaints with it.
+            if (!ViewLayer::of(widget) || event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+                event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange) {
+                QWidget* area = widget->parentWidget() && !ViewLayer::of(widget) ? widget->parentWidget() : widget;
+                for (ViewLayer* around = ViewLayer::paintedBy(area); around;
+                     around = ViewLayer::paintedBy(around->m_view->parentWidget()))
+                    around->noteRepaint(area, QRegion(area->rect()), true);
+            }
+            if (ViewLayer* layer = ViewLayer::of(widget)) viewEvent(layer, event->type());
+            break;
+        case QEvent::ChildAdded: {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && !static_cast<QWidget*>(child)->isWindow() && ViewLayer::paintedBy(widget))
+                watch(static_cast<QWidget*>(child));
+            break;
+        }
+        case QEvent::Show:
+            if (ViewLayer* layer = ViewLayer::of(widget); layer && layer->m_pendingAll) layer->scheduleRender();
+            break;
+        case QEvent::ZOrderChange:
+        case QEvent::ParentChange:
+            if (ViewLayer* layer = ViewLayer::of(widget)) viewEvent(layer, event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void turnOffBackground(QWidget* widget)
+    {
+        int bits = widget->property(kLookProperty).toInt();
+        const int before = bits;
+        if (widget->autoFillBackground()) {
+            bits |= AutoFill;
+            widget->setAutoFillBackground(false);
+        }
+        if (widget->testAttribute(Qt::WA_StyledBackground)) {
+            bits |= Styled;
+            widget->setAttribute(Qt::WA_StyledBackground, false);
+        }
+        if (widget->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            bits |= OpaquePaint;
+            widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+        if (bits != before) widget->setProperty(kLookProperty, bits);
+    }
+
+    // The background the layer turned off, painted where Qt would have painted it.
+    static void paintBackground(QWidget* widget, const QRegion& region)
+    {
+        const int bits = widget->property(kLookProperty).toInt();
+        if (!(bits & (AutoFill | Styled))) return;
+        QPainter painter(widget);
+        painter.setClipRegion(region);
+        if (bits & AutoFill) painter.fillRect(widget->rect(), widget->palette().brush(widget->backgroundRole()));
+        if (bits & Styled) {
+            QStyleOption option;
+            option.initFrom(widget);
+            widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
+        }
+    }
+
+    static void viewEvent(ViewLayer* layer, QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::ShowToParent:
+            layer->m_pendingAll = true;
+            layer->scheduleRender();
+            layer->showPicture();
+            break;
+        case QEvent::HideToParent:
+            layer->showPicture();
+            break;
+        case QEvent::Resize:
+            layer->placePicture();
+            layer->renderAll();
+            break;
+        case QEvent::Move:
+            layer->placePicture();
+            break;
+        case QEvent::ZOrderChange:
+            layer->stackPicture();
+            break;
+        case QEvent::ParentChange:
+            if (layer->m_picture && layer->m_view) {
+                if (QWidget* parent = layer->m_view->parentWidget()) {
+                    layer->m_picture->setParent(parent);
+                    layer->placePicture();
+                    layer->stackPicture();
+                    layer->showPicture();
+                } else {
+                    layer->m_picture->hide();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// --- The state of a view -----------------------------------------------------------------------
+
+ViewLayer* ViewLayer::of(const QWidget* view) { return view ? layers().value(view) : nullptr; }
+
+ViewLayer* ViewLayer::paintedBy(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        ViewLayer* layer = of(w);
+        if (layer && layer->m_paints && !layer->m_removing) return layer;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+double ViewLayer::alpha(const QWidget* view)
+{
+    const ViewLayer* layer = of(view);
+    return layer ? layer->m_alpha : 1.0;
+}
+
+QTransform ViewLayer::transform(const QWidget* view)
+{
+    const ViewLayer* layer = of(view);
+    return layer ? layer->m_transform : QTransform();
+}
+
+void ViewLayer::setAlpha(QWidget* view, double alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
-    if (alpha == m_alpha) return;
-    m_alpha = alpha;
-    update();
+    ViewLayer* layer = of(view);
+    if (!layer) {
+        if (alpha >= 1.0) return;
+        layer = ensure(view);
+    }
+    if (alpha == layer->m_alpha) return;
+    const bool wasShown = layer->m_alpha > 0;
+    layer->m_alpha = alpha;
+    if (layer->isPlain()) {
+        removeIfPlain(view);
+        return;
+    }
+    // What changed while nothing of the view showed is rendered before it shows again.
+    if (!wasShown && alpha > 0) layer->renderAll();
+    layer->showPicture();
+    layer->repaintPicture();
 }
 
-void ViewLayer::setTransform(const QTransform& transform)
+void ViewLayer::setTransform(QWidget* view, const QTransform& transform)
 {
-    if (transform == m_transform) return;
-    m_transform = transform;
-    updateBoundingRect();
-    update();
+    ViewLayer* layer = of(view);
+    if (!layer) {
+        if (transform.isIdentity()) return;
+        layer = ensure(view);
+    }
+    if (transform == layer->m_transform) return;
+    layer->m_transform = transform;
+    if (layer->isPlain()) {
+        removeIfPlain(view);
+        return;
+    }
+    layer->repaintPicture();  // where the picture was
+    layer->placePicture();
+    layer->repaintPicture();
 }
 
-void ViewLayer::setMask(const QImage& mask, const QPointF& origin)
+void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin)
 {
-    m_mask = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_maskOrigin = origin;
-    update();
+    ViewLayer* layer = of(view);
+    if (!layer) {
+        if (mask.isNull()) return;
+        layer = ensure(view);
+    }
+    layer->m_mask = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    layer->m_maskOrigin = mask.isNull() ? QPointF() : origin;
+    layer->m_composed = QImage();
+    if (layer->isPlain()) {
+        removeIfPlain(view);
+        return;
+    }
+    // A new mask comes with new content as often as not (a list scrolled to its end).
+    layer->renderAll();
 }
 
-QTransform ViewLayer::aboutCentre(const QRectF& rect) const
+bool ViewLayer::isPlain() const { return m_alpha >= 1.0 && m_transform.isIdentity() && m_mask.isNull(); }
+
+// --- Making and removing ---------------------------------------------------------------------------
+
+ViewLayer::ViewLayer(QWidget* view) : m_view(view), m_paints(view->parentWidget() && !view->isWindow())
 {
-    const QPointF c = rect.center();
+    setObjectName(QStringLiteral("vhViewLayer"));
+    layers().insert(view, this);
+    m_stillness.setSingleShot(true);
+    m_stillness.setInterval(kStillness);
+    connect(&m_stillness, &QTimer::timeout, this, [this] {
+        m_pending += std::exchange(m_unsure, QRegion());
+        scheduleRender();
+    });
+    // Gone with its view (not a child of it: the view's children are gone before the view is).
+    connect(view, &QObject::destroyed, this, [this, view] {
+        layers().remove(view);
+        m_view = nullptr;
+        delete this;
+    });
+    // A window of its own has nothing around it to paint it: its state is only kept.
+    if (!m_paints) return;
+    LayerWatcher::shared().watch(view);
+    m_picture = new LayerPicture(this, view->parentWidget());
+    placePicture();
+    stackPicture();
+}
+
+ViewLayer* ViewLayer::ensure(QWidget* view)
+{
+    ViewLayer* layer = of(view);
+    if (layer) return layer;
+    layer = new ViewLayer(view);
+    layer->renderAll();
+    layer->showPicture();
+    return layer;
+}
+
+void ViewLayer::removeIfPlain(QWidget* view)
+{
+    ViewLayer* layer = of(view);
+    if (layer && layer->isPlain()) delete layer;
+}
+
+ViewLayer::~ViewLayer()
+{
+    m_removing = true;
+    if (s_exempt == this) s_exempt = nullptr;
+    delete m_picture.data();
+    if (m_view) {
+        layers().remove(m_view);
+        if (m_paints) {
+            LayerWatcher::shared().release(m_view);
+            m_view->update();
+        }
+    }
+}
+
+// --- The picture -------------------------------------------------------------------------------------
+
+QTransform ViewLayer::aboutCentre() const
+{
+    const QPointF c = QRectF(QPointF(), QSizeF(m_view->size())).center();
     return QTransform::fromTranslate(-c.x(), -c.y()) * m_transform * QTransform::fromTranslate(c.x(), c.y());
 }
 
-QRectF ViewLayer::boundingRectFor(const QRectF& rect) const
+void ViewLayer::placePicture()
 {
-    if (m_transform.isIdentity()) return rect;
-    return aboutCentre(rect).mapRect(rect);
-}
-
-const QPixmap& ViewLayer::renderedView(const QPainter& painter)
-{
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QSize size = (QSizeF(m_view->size()) * ratio).toSize().expandedTo(QSize(1, 1));
-    if (m_picture.size() != size || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QPixmap(size);
-        m_picture.setDevicePixelRatio(ratio);
-    }
-    m_picture.fill(Qt::transparent);
-    m_view->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return m_picture;
-}
-
-void ViewLayer::draw(QPainter* painter)
-{
-    if (m_alpha <= 0) return;
-    if (m_alpha >= 1 && m_transform.isIdentity() && m_mask.isNull()) {
-        drawSource(painter);
-        return;
-    }
-    if (!m_view) return;
+    if (!m_picture || !m_view) return;
     const QRectF bounds(QPointF(), QSizeF(m_view->size()));
-    const QTransform placed = aboutCentre(bounds);
-    if (const QPaintDevice* device = painter->device()) {
-        // In device pixels; a device that counts its size in pixels already is only overrated.
-        const qreal ratio = device->devicePixelRatio();
-        const QRectF onDevice = (placed * painter->deviceTransform()).mapRect(bounds);
-        const QRectF deviceArea(0, 0, device->width() * ratio, device->height() * ratio);
-        if (!onDevice.intersects(deviceArea)) return;  // moved wholly off the screen
+    const QRect shown = aboutCentre().mapRect(bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    m_picture->setGeometry(shown.translated(m_view->pos()));
+}
+
+void ViewLayer::stackPicture()
+{
+    if (!m_picture || !m_view || m_picture->parentWidget() != m_view->parentWidget()) return;
+    const QObjectList& siblings = m_view->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(m_view) + 1; i < siblings.size(); ++i) {
+        QObject* above = siblings.at(i);
+        if (above->isWidgetType() && above != m_picture) {
+            m_picture->stackUnder(static_cast<QWidget*>(above));
+            return;
+        }
     }
-    painter->save();
-    painter->setWorldTransform(placed * painter->worldTransform());
-    if (m_alpha >= 1 && m_mask.isNull() && m_transform.type() <= QTransform::TxTranslate) {
-        // Only moved: the view renders through the moved painter, at its own resolution.
-        m_view->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        painter->restore();
+    m_picture->raise();
+}
+
+void ViewLayer::showPicture()
+{
+    if (!m_picture || !m_view) return;
+    m_picture->setVisible(!m_view->isHidden() && m_alpha > 0);
+}
+
+void ViewLayer::repaintPicture()
+{
+    m_pictureChanged = true;
+    // A picture that shows nothing now (hidden, or moved wholly outside its parent) paints
+    // nothing: the view's repaints until then are its own.
+    if (!m_picture || !m_picture->isVisible() || m_picture->visibleRegion().isEmpty()) return;
+    m_ownRepaint = true;
+    if (m_stillness.isActive()) m_stillness.start();
+    m_picture->update();
+}
+
+void ViewLayer::paintPicture(QPainter& painter)
+{
+    m_ownRepaint = false;
+    m_pictureChanged = false;
+    if (!m_view || m_alpha <= 0 || m_snapshot.isNull()) return;
+    // The window shows the view at another scale now: render it again for that scale.
+    if (std::abs(renderScale(m_view) - m_snapshot.devicePixelRatio()) > 1e-3) {
+        m_pendingAll = true;
+        scheduleRender();
+    }
+    painter.translate(QPointF(m_view->pos() - m_picture->pos()));
+    painter.setTransform(aboutCentre(), true);
+    painter.setOpacity(m_alpha);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QPointF(), composed());
+}
+
+const QImage& ViewLayer::composed()
+{
+    if (m_mask.isNull()) return m_snapshot;
+    if (m_composed.isNull()) {
+        const double scale = m_snapshot.devicePixelRatio();
+        QImage image = m_snapshot;
+        image.setDevicePixelRatio(1);
+        const QSize maskSize = (QSizeF(m_mask.size()) * scale).toSize();
+        const QImage mask = scale == 1 ? m_mask : m_mask.scaled(maskSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPoint at = (m_maskOrigin * scale).toPoint();
+        {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            painter.drawImage(at, mask);
+            // Outside the mask's frame nothing shows.
+            painter.setCompositionMode(QPainter::CompositionMode_Clear);
+            painter.setClipRegion(QRegion(image.rect()) - QRegion(QRect(at, mask.size())));
+            painter.fillRect(image.rect(), Qt::transparent);
+        }
+        image.setDevicePixelRatio(scale);
+        m_composed = image;
+    }
+    return m_composed;
+}
+
+// --- The snapshot -------------------------------------------------------------------------------------
+
+void ViewLayer::noteRepaint(QWidget* widget, const QRegion& region, bool changed)
+{
+    if (!m_view || (widget != m_view && !m_view->isAncestorOf(widget))) return;
+    const QRegion area = region.translated(widget->mapTo(m_view, QPoint())) & m_view->rect();
+    if (auto* picture = dynamic_cast<LayerPicture*>(widget)) {
+        // The picture of a layer inside this one: new when its layer changed.
+        if (ViewLayer* inner = picture->layer(); inner && inner != this) {
+            inner->m_ownRepaint = false;
+            changed |= std::exchange(inner->m_pictureChanged, false);
+        }
+    }
+    if (!changed && m_ownRepaint) {
+        // Most likely the picture's own repaint, which changes nothing; but the view may have
+        // changed at the same time. Rendered once the layer has been still for a moment.
+        m_unsure += area;
+        m_stillness.start();
         return;
     }
-    const QPixmap& picture = renderedView(*painter);
-    painter->setOpacity(painter->opacity() * m_alpha);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_mask.isNull()) {
-        painter->drawPixmap(QPointF(), picture);
-    } else {
-        // Outside the mask's frame nothing shows, as with a layer mask.
-        QImage masked = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const qreal ratio = masked.devicePixelRatio();
-        QImage mask = m_mask;
-        if (ratio != 1) mask = m_mask.scaled(m_mask.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        UIImageCorvel::drawDestinationIn(masked, mask, m_maskOrigin * ratio);
-        painter->drawImage(QPointF(), masked);
-    }
-    painter->restore();
+    m_pending += area;
+    scheduleRender();
 }
+
+void ViewLayer::scheduleRender()
+{
+    if (m_renderScheduled) return;
+    m_renderScheduled = true;
+    QMetaObject::invokeMethod(this, &ViewLayer::renderPending, Qt::QueuedConnection);
+}
+
+void ViewLayer::renderPending()
+{
+    m_renderScheduled = false;
+    if (!m_view || m_removing) return;
+    if (m_pendingAll || !m_view->isVisible()) {
+        renderAll();
+        return;
+    }
+    const QRegion pending = m_pending & m_view->rect();
+    m_pending = QRegion();
+    bool changed = false;
+    for (const QRect& area : pending) changed |= renderArea(area);
+    if (changed) {
+        m_composed = QImage();
+        repaintPicture();
+    }
+}
+
+void ViewLayer::renderAll()
+{
+    if (!m_view || !m_paints) return;
+    // Rendering a view that is not shown would lay its whole window out, perhaps in the middle
+    // of building it: it is rendered once it shows.
+    if (!m_view->isVisible()) {
+        m_pendingAll = true;
+        return;
+    }
+    m_pendingAll = false;
+    m_pending = QRegion();
+    const double scale = renderScale(m_view);
+    const QRect pixels = devicePixels(m_view->rect(), scale);
+    m_snapshot = QImage(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_snapshot.setDevicePixelRatio(scale);
+    m_snapshot.fill(Qt::transparent);
+    renderArea(m_view->rect());
+    m_composed = QImage();
+    repaintPicture();
+}
+
+bool ViewLayer::renderArea(const QRect& area)
+{
+    const double scale = m_snapshot.devicePixelRatio();
+    const QRect pixels = devicePixels(area, scale) & QRect(QPoint(), m_snapshot.size());
+    if (pixels.isEmpty()) return false;
+    // A little more than the area, so that its edges are drawn as in a whole rendering.
+    const int margin = int(std::ceil(1.0 / scale)) + 1;
+    const QRect drawn = area.adjusted(-margin, -margin, margin, margin) & m_view->rect();
+    QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(scale);
+    part.fill(Qt::transparent);
+    {
+        ViewLayer* previous = std::exchange(s_exempt, this);
+        QPainter painter(&part);
+        painter.translate(-QPointF(pixels.topLeft()) / scale);
+        m_view->render(&painter, drawn.topLeft(), QRegion(drawn), QWidget::DrawChildren);
+        painter.end();
+        s_exempt = previous;
+    }
+    ++m_renderCount;
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    bool changed = false;
+    for (int y = 0; y < pixels.height(); ++y) {
+        uchar* row = m_snapshot.scanLine(pixels.top() + y) + qsizetype(pixels.left()) * 4;
+        const uchar* fresh = part.constScanLine(y);
+        if (std::memcmp(row, fresh, size_t(rowBytes)) != 0) {
+            std::memcpy(row, fresh, size_t(rowBytes));
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// --- Plain renderings ---------------------------------------------------------------------------------
+
+ViewLayer::PlainRendering::PlainRendering(const QWidget* widget) : m_previous(s_exempt)
+{
+    if (ViewLayer* layer = paintedBy(widget)) s_exempt = layer;
+}
+
+ViewLayer::PlainRendering::~PlainRendering() { s_exempt = m_previous; }

@@ -1,53 +1,128 @@
 // What a widget lacks of a view's layer: an alpha, a transform about its centre and a mask by an
-// image. A graphics effect that paints the widget (children included) that way; the widget's
-// geometry, layout and hit area stay where they are.
+// image, painted without touching the widget's geometry, layout, hit area or focus.
 //
-// Painting is the costly part of every transition, so the layer takes the cheapest way each
-// state allows: at rest (full alpha, no transform, no mask) the widget paints as if it had no
-// layer; moved off the device it paints nothing; only translated, it renders straight through
-// the translated painter; faded, masked, scaled or turned, it renders into a picture the layer
-// keeps from frame to frame (a fresh one each frame costs more than the rendering) and draws
-// that.
+// A view has a layer only while it is not plain (faded, transformed or masked): the layer is
+// made by the first such state and removed when the view is plain again. While it exists, the
+// view and everything inside it still take clicks and keys where they are but paint nothing of
+// their own: the layer's picture, a plain widget stacked just above the view, paints a snapshot
+// of the view at the layer's alpha, through its transform and under its mask. No graphics
+// effect takes part, so the view is painted where it is inside any parent, the game's scaling
+// view included (an effect there is drawn at twice the view's offset).
+//
+// The snapshot is rendered at the scale the window shows the view, so that it stays sharp at
+// any window size, when the layer is made, when the view is resized, shown, unhidden by its
+// alpha or given a new mask, and when the window's scale changes; otherwise only where the view
+// changes: the view's own repaints, which the layer keeps from the screen, say where. Repaints
+// that the layer's own picture caused (a new alpha or transform on each frame of an animation)
+// render nothing; a part rendered the same as before repaints nothing.
 #pragma once
 
-#include <QGraphicsEffect>
 #include <QImage>
-#include <QPixmap>
+#include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QRegion>
+#include <QTimer>
 #include <QTransform>
+#include <QWidget>
 
-class QWidget;
+class QPainter;
 
-class ViewLayer : public QGraphicsEffect {
+class ViewLayer : public QObject {
     Q_OBJECT
 public:
-    // The layer of `view`, which it is set on (the view owns it).
-    explicit ViewLayer(QWidget* view);
+    // The layer of `view`, or null while the view is plain.
+    static ViewLayer* of(const QWidget* view);
+    // The layer that paints `widget` (of the widget itself or of the nearest view around it
+    // that has one), or null when the widget paints itself.
+    static ViewLayer* paintedBy(const QWidget* widget);
 
-    double alpha() const { return m_alpha; }
-    void setAlpha(double alpha);
-    const QTransform& transform() const { return m_transform; }
-    void setTransform(const QTransform& transform);
-    // The mask's alpha decides what shows; its top-left corner at `origin` of the widget. A null
+    // A view's state. Setting one makes the view's layer when the view stops being plain and
+    // removes it when the view is plain again.
+    static double alpha(const QWidget* view);
+    static void setAlpha(QWidget* view, double alpha);
+    static QTransform transform(const QWidget* view);
+    static void setTransform(QWidget* view, const QTransform& transform);
+    // The mask's alpha decides what shows; its top-left corner at `origin` of the view. A null
     // image removes the mask.
-    void setMask(const QImage& mask, const QPointF& origin = {});
+    static void setMask(QWidget* view, const QImage& mask, const QPointF& origin = {});
+
+    ~ViewLayer() override;
+
+    QWidget* view() const { return m_view; }
+    double alpha() const { return m_alpha; }
+    const QTransform& transform() const { return m_transform; }
     const QImage& mask() const { return m_mask; }
     QPointF maskOrigin() const { return m_maskOrigin; }
+    // The plain widget that paints the view while the layer exists.
+    QWidget* picture() const { return m_picture; }
+    // The view's snapshot (device pixels: its pixel ratio is the scale it was rendered at).
+    const QImage& snapshot() const { return m_snapshot; }
+    // How many times all or part of the view was rendered into the snapshot.
+    int renderCount() const { return m_renderCount; }
 
-    QRectF boundingRectFor(const QRectF& rect) const override;
+    // While one lives, grabs and renders of `widget` (or of anything inside it) show it as it
+    // paints itself, though its layer keeps it from the screen: for a picture of the view itself.
+    class PlainRendering {
+    public:
+        explicit PlainRendering(const QWidget* widget);
+        ~PlainRendering();
+        PlainRendering(const PlainRendering&) = delete;
+        PlainRendering& operator=(const PlainRendering&) = delete;
 
-protected:
-    void draw(QPainter* painter) override;
+    private:
+        ViewLayer* m_previous;
+    };
 
 private:
-    QTransform aboutCentre(const QRectF& rect) const;
-    // The view rendered (children included) into the kept picture, at the painter's pixel ratio.
-    const QPixmap& renderedView(const QPainter& painter);
+    friend class LayerWatcher;
+    friend class LayerPicture;
+
+    explicit ViewLayer(QWidget* view);
+    static ViewLayer* ensure(QWidget* view);
+    // Removes the layer of `view` when the view is plain.
+    static void removeIfPlain(QWidget* view);
+
+    bool isPlain() const;
+    QTransform aboutCentre() const;
+    // The picture's place, stacking and visibility follow the view.
+    void placePicture();
+    void stackPicture();
+    void showPicture();
+    // The picture is to paint again: a new state or a changed snapshot.
+    void repaintPicture();
+    void paintPicture(QPainter& painter);
+
+    // A repaint of `widget` (inside the view) that the layer kept from the screen; `changed`
+    // when the widget is known to look different.
+    void noteRepaint(QWidget* widget, const QRegion& region, bool changed);
+    void renderAll();
+    void scheduleRender();
+    void renderPending();
+    // Renders `area` (view points) into the snapshot; true when it changed.
+    bool renderArea(const QRect& area);
+    const QImage& composed();
 
     QPointer<QWidget> m_view;
-    QPixmap m_picture;
+    // False for a window of its own, which nothing around it can paint: its state is only kept.
+    bool m_paints = true;
+    QPointer<QWidget> m_picture;
     double m_alpha = 1.0;
     QTransform m_transform;
     QImage m_mask;
     QPointF m_maskOrigin;
+
+    QImage m_snapshot;
+    QImage m_composed;  // the snapshot under the mask; null when it must be made again
+    QRegion m_pending;  // view points to render again
+    QRegion m_unsure;   // view points that repainted along with the picture
+    QTimer m_stillness;
+    bool m_pendingAll = false;
+    bool m_renderScheduled = false;
+    // The picture asked to repaint; the view's repaints until it does are its own doing.
+    bool m_ownRepaint = false;
+    // The picture shows something new since it last painted (for a layer around this one).
+    bool m_pictureChanged = false;
+    bool m_removing = false;
+    int m_renderCount = 0;
 };

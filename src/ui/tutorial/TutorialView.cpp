@@ -364,13 +364,17 @@ void TutorialView::showCallout()
     if (m_hiding || !parentWidget() || m_currentCallout || m_card->callout().isEmpty()) return;
     if (m_card->calloutText() != 0 && m_card->textIndex() < m_card->calloutText() - 1) return;
     QWidget* host = parentWidget();
+    const QString element = m_card->callout();
+    const QRectF r = rectForElementIn(host, element);
+    if (r.isEmpty()) {
+        // Nothing on the screen answers to the name: a line would point at nothing.
+        Log::error(QStringLiteral("no element %1").arg(element));
+        return;
+    }
     auto* callout = new TutorialCallout(host);
     callout->setOrigin(QRectF(geometry()).center());
     callout->stackUnder(this);
     callout->show();
-    const QString element = m_card->callout();
-    const QRectF r = rectForElementIn(host, element);
-    if (r.isEmpty()) Log::error(QStringLiteral("no element %1").arg(element));
     callout->setPointTo(r.center());
     if (m_small) UIViewCorvel::setAlpha(callout, 0);
     m_currentCallout = callout;

@@ -130,7 +130,7 @@ const RemarksFixture kMagicFixtures[] = {
          us.ringMember(6)->setSkill(skill_Bargaining, 4.0);
      }},
     {"a lean year with the barley blessed; sworn spirits left alone for two years, the Otherworld not visited for a "
-     "year, no follower of the spirits outside the last seat",
+     "year less than the gods allow, no follower of the spirits outside the last seat",
      606,
      {{{"Ketil", kMale, 2, {}, {{skill_Leadership, 5.0}}},
        {"Lofn", kFemale, 11, {}, {}},
@@ -145,7 +145,7 @@ const RemarksFixture kMagicFixtures[] = {
          us.setSpiritKnowledge(QStringLiteral("Bramblewife"), 3);
          us.setSpiritKnowledge(QStringLiteral("Old Stag"), 3);
          us.setLastBargain(100 - 22);
-         us.setLastOtherworld(100 - 11);
+         us.setLastOtherworld(100 - 11 * (game.chapter().yearsWithoutRitualsLeadsToDisfavor() - 1));
          us.setSpiritUseComplaint(70);
          us.setOmenOfConcern(concern_IncreaseTreasuresOmen);
          AddMagicConcern(us, concern_FoodStress, 10);

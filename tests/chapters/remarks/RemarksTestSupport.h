@@ -7,7 +7,7 @@
 
 #include "chapters/remarks/AdviceGaldric.h"
 #include "game/Game.h"
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "model/PersonTraits.h"

@@ -151,16 +151,20 @@ const DialogFixture kSacrifices[] = {
     {"Harrek", 144, 6, kBuilders, [](PlayerClan& us, Game& game) { game.setTime(80); }},
 };
 
+// The temple fixtures' clans rode to the Other Side this year, so that the gods' warning of a
+// ritual due does not take the place of the temple's own remarks.
 const DialogFixture kTemples[] = {
     {"the Cow Mother's shrine can be built now, and the Goat Mother's too", 11, 2, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          Know(us, 2, {"RainCall"}); Know(us, 108, {"FatCattle"});
      }},
     {"the Cow Mother's temple needs another blessing before it becomes a great temple", 22, 2, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          us.setTempleSizeFor(2, 2);
          Know(us, 2, {"RainCall", "FullGranary"});
@@ -168,28 +172,33 @@ const DialogFixture kTemples[] = {
     {"the Earth Mother's temple is as large as it can be, and the clan is the Earth Mother's", 33, 3, kDevout,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setTempleSizeFor(3, 2);
          Game::setVariableToInteger(QStringLiteral("qaFirstGod"), 3);
      }},
     {"Calvessan's shrine is as large as it can be", 44, 101, kDevout,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setTempleSizeFor(101, 1);
      }},
     {"the Cow Mother's great temple", 55, 2, kDevout,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setTempleSizeFor(2, 3);
      }},
     {"Sorvan, without the goods for a shrine", 66, 4, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(0);
          Know(us, 4, {"SafeRoad"});
      }},
     {"the healer, when worship can sustain no more holy places and the Worship venture runs", 77, 5, kDevout,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          Know(us, 5, {"Healing"});
          us.setTempleSizeFor(1, 3);
@@ -199,6 +208,7 @@ const DialogFixture kTemples[] = {
     {"Vorstan's sprouted shrine can grow into a temple", 88, 103, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          us.setTempleSizeFor(103, 1);
          Know(us, 103, {"CityPeace", "Advice"});
@@ -207,17 +217,20 @@ const DialogFixture kTemples[] = {
     {"Fennavel's shrine can be built now", 99, 108, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          Know(us, 108, {"FatCattle"});
      }},
     {"Zeltan's shrine needs a blessing first", 111, 109, kBuilders,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
      }},
     {"the Horse Mother's shrine can be built now", 122, 102, kDevout,
      [](PlayerClan& us, Game& game) {
          game.setTime(40);
+         us.setLastOtherworld(40);
          us.setGoods(500);
          Know(us, 102, {"SwiftHooves"}); Know(us, 108, {"FatCattle"});
      }},

@@ -6,7 +6,7 @@
 // source sees the same draws whatever is chosen.
 #pragma once
 
-#include "game/HeadlessRecords.h"
+#include "headless/HeadlessRecords.h"
 #include "game/TurnLoop.h"
 #include "script/QueueItem.h"
 #include "utilities/EnumNames.h"

@@ -1,5 +1,5 @@
 // The headless turn loop and scene player.
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 
 #include "script/Chapter.h"
 #include "combat/Combat.h"

@@ -1,5 +1,5 @@
 // The texts of the headless player's records.
-#include "game/HeadlessRecords.h"
+#include "headless/HeadlessRecords.h"
 
 #include <iterator>
 

@@ -1,12 +1,12 @@
 // Headless play kept in a save slot: a driver per turn, the snapshot after it, a kept save at
 // Sacred Time.
-#include "game/HeadlessSession.h"
+#include "headless/HeadlessSession.h"
 
 #include "game/Game.h"
 #include "game/GameCalendar.h"
 #include "game/GameLimits.h"
 #include "game/GameTypes.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "script/ScriptTypes.h"

@@ -6,8 +6,8 @@
 // service; achievements reached in a turn are recorded at its end.
 #pragma once
 
-#include "game/HeadlessRecords.h"
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessRecords.h"
+#include "headless/HeadlessTurnDriver.h"
 
 #include <QList>
 #include <QString>

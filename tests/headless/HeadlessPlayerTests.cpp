@@ -3,6 +3,7 @@
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
 #include "ProgramRun.h"
+#include "platform/AtomicFileSet.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
 
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         m_program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnhol-play"));
-        if (!QFileInfo(m_program).isExecutable()) GTEST_SKIP() << "varnhol-play is not built";
+        ASSERT_TRUE(QFileInfo(m_program).isExecutable()) << "varnhol-play is built with the tests: " << m_program.toStdString();
     }
     QProcessEnvironment environment(const QString& bundle = QStringLiteral(VARNHOL_BUILD_CONTENT_DIR)) const
     {
@@ -230,6 +231,23 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
     QDir().mkpath(slot(3));
     QDir().mkpath(slot(4));
     WriteFileBytes(slot(4) + QStringLiteral("/Snapshot.vh"), "not a save");
+    // Bundles whose chapter data file fails, or passes a bound of the data files; an intact slot
+    // to load with them, and one whose snapshot is damaged after it was written.
+    ASSERT_EQ(run(Args({"--slot", "5", "--turns", "2", "--seed", "3"})).exitCode, 0);
+    QDir().mkpath(slot(6));
+    for (const QString& name : QDir(slot(5)).entryList(QDir::Files))
+        QFile::copy(QDir(slot(5)).filePath(name), QDir(slot(6)).filePath(name));
+    QByteArray damaged = ReadFileBytes(slot(6) + QStringLiteral("/Snapshot.vh"));
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x04);
+    WriteFileBytes(slot(6) + QStringLiteral("/Snapshot.vh"), damaged);
+    QTemporaryDir failingData;
+    CopyBuiltSampleBundle(failingData.path());
+    const QString failingFile = failingData.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(failingFile, "local x = nil + 1\n" + ReadFileBytes(failingFile));
+    QTemporaryDir boundData;
+    CopyBuiltSampleBundle(boundData.path());
+    const QString boundFile = boundData.filePath(QStringLiteral("GD.lua"));
+    WriteFileBytes(boundFile, "local s = 'x' while true do s = s .. s end\n" + ReadFileBytes(boundFile));
 
     struct Case {
         QStringList arguments;
@@ -240,6 +258,20 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         {Args({"--load", "9"}), {}, 64, QStringLiteral("there is no save slot 9")},
         {Args({"--load", "3"}), {}, 64, QStringLiteral("save slot 3 holds no saved game (%1 has no Snapshot.vh)").arg(slot(3))},
         {Args({"--load", "4"}), {}, 65, QStringLiteral("varnhol-play: cannot load slot 4: Unable to read save file")},
+        {Args({"--load", "6"}), {}, 65,
+         QStringLiteral("varnhol-play: cannot load slot 6: Unable to read save file: %1 does not match its checksum: the file is damaged.")
+             .arg(slot(6) + QStringLiteral("/Snapshot.vh"))},
+        // The chapter's data, not the save, is at fault: the file and its fault, nothing else.
+        {Args({"--years", "1"}), failingData.path(), 65,
+         QStringLiteral("varnhol-play: %1:1: attempt to perform arithmetic on a nil value\n").arg(failingFile)},
+        {Args({"--years", "1"}), boundData.path(), 65,
+         QStringLiteral("varnhol-play: %1: the data file takes too much memory (more than 128 MB)\n").arg(boundFile)},
+        {Args({"--load", "5"}), failingData.path(), 65,
+         QStringLiteral("varnhol-play: cannot load slot 5: %1:1: attempt to perform arithmetic on a nil value (the details are in ")
+             .arg(failingFile)},
+        {Args({"--load", "5"}), boundData.path(), 65,
+         QStringLiteral("varnhol-play: cannot load slot 5: %1: the data file takes too much memory (more than 128 MB) (the details are in ")
+             .arg(boundFile)},
         {Args({"--years", "many"}), {}, 64, QStringLiteral("--years needs a number")},
         {Args({"--answers", "best"}), {}, 64, QStringLiteral("--answers is random, first or careful, not \"best\"")},
         {Args({"--history", "soon"}), {}, 64, QStringLiteral("--history is first, later or a year of 0 or more, not \"soon\"")},
@@ -267,6 +299,8 @@ TEST_F(HeadlessPlayer, EveryFailureEndsCleanlyWithItsCodeAndLeavesNoEmptySlot)
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains(QStringLiteral("No file name specified"))) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("file format may have changed")) && !c.message.contains(QStringLiteral("slot 4")))
+            << result.err.toStdString();
         // A wrong command line or bad data gets one line that says what is wrong, nothing from
         // inside (that goes to the slot's debug log).
         if (c.exitCode == 64 || c.exitCode == 65) { EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString(); }
@@ -314,19 +348,19 @@ QString SummaryLine(const QString& out, const QString& label)
 TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
 {
     // A first game that lasts sixteen years makes the next games in this folder later ones.
-    const ProgramRun first = run(Args({"--years", "16", "--seed", "3", "--slot", "1"}));
+    const ProgramRun first = run(Args({"--years", "16", "--seed", "17", "--slot", "1"}));
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(SummaryLine(first.out, QStringLiteral("History: ")), QStringLiteral("no earlier game: one of the player's first games, with the help they get"));
-    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 3 --history first --answers random"));
+    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 17 --history first --answers random"));
 
-    const ProgramRun later = run(Args({"--years", "4", "--seed", "3", "--slot", "2"}));
+    const ProgramRun later = run(Args({"--years", "4", "--seed", "17", "--slot", "2"}));
     ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
     const QRegularExpressionMatch history = QRegularExpression(QStringLiteral("^earlier games reached year (\\d+): not one of the player's first games"))
                                                 .match(SummaryLine(later.out, QStringLiteral("History: ")));
     ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
     EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
     const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
-    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 3 --history %1 --answers random").arg(history.captured(1)));
+    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 17 --history %1 --answers random").arg(history.captured(1)));
 
     // The options the summary names replay each game in a fresh folder, and the first game's
     // history replays it in this one.
@@ -337,8 +371,8 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
         return RunProgram(m_program, arguments, otherEnvironment);
     };
     const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1) + Args({"--years", "4"}));
-    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "3", "--history", "first", "--slot", "3"}));
-    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "3"}));
+    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "17", "--history", "first", "--slot", "3"}));
+    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "17"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
     for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
         EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();
@@ -431,6 +465,30 @@ TEST_F(HeadlessPlayer, ASagaCutShortIsSetAsideAndSaid)
     EXPECT_FALSE(again.err.contains(QStringLiteral("saga"))) << again.err.toStdString();
 }
 
+// What putting a slot in order does before its game loads (a leftover removed, an interrupted
+// save completed) is written to the slot's debug log, and nothing is said about a missing log.
+TEST_F(HeadlessPlayer, PuttingASlotInOrderIsLoggedInItsLog)
+{
+    ASSERT_EQ(run(Args({"--years", "1", "--seed", "4", "--slot", "1"})).exitCode, 0);
+    const QDir folder(slot(1));
+    WriteFileBytes(folder.filePath(QStringLiteral("saveInfo.plist.new")), "left by a stop");
+    // A save stopped once its journal was in place, before the snapshot was renamed.
+    AtomicFileSet set(slot(1));
+    set.add(QStringLiteral("Snapshot.vh"), ReadFileBytes(folder.filePath(QStringLiteral("Snapshot.vh"))));
+    AtomicFileSet::setStopAtStepForTesting(1);
+    EXPECT_FALSE(set.commit());
+    AtomicFileSet::setStopAtStepForTesting(-1);
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("Snapshot.vh"))));
+
+    const ProgramRun result = run(Args({"--load", "1", "--turns", "1"}));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_FALSE(result.err.contains(QStringLiteral("no log file"))) << result.err.toStdString();
+    const QString debugLog = QString::fromUtf8(ReadFileBytes(folder.filePath(QStringLiteral("debugLog.txt"))));
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Removed %1, left by an interrupted save").arg(folder.filePath(QStringLiteral("saveInfo.plist.new")))))
+        << debugLog.right(2000).toStdString();
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Completed the interrupted save in %1").arg(slot(1)))) << debugLog.right(2000).toStdString();
+}
+
 // --show tells the game as a person reads it: the years and seasons, the decisions, battles and
 // raids in words, the skill tests with their results; the summary says why the game ended and
 // gives the whole saga.
@@ -515,7 +573,7 @@ TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
 TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
 {
     const QString& scenec = kSceneCompiler;
-    if (!QFileInfo(scenec).isExecutable()) GTEST_SKIP() << "varnhol-scenec is not built";
+    ASSERT_TRUE(QFileInfo(scenec).isExecutable()) << "varnhol-scenec is built with the tests: " << scenec.toStdString();
     QTemporaryDir dir;
     WriteFileBytes(dir.filePath(QStringLiteral("good.scene")), "scene scene_A\ntrigger named\nText \"a\"\nSceneDon\n");
     WriteFileBytes(dir.filePath(QStringLiteral("bad.scene")), "scene scene_B\ntrigger named\nTrigger scene_C 1\n");

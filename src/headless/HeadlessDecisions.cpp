@@ -1,7 +1,7 @@
 // The headless player's management decisions: once a management turn the chooser takes the
 // decision of one dialog, with the values that dialog would offer by default, through the rule
 // calls the dialog makes; the turn then goes on as the dialog's ending lets it.
-#include "game/HeadlessTurnDriver.h"
+#include "headless/HeadlessTurnDriver.h"
 
 #include "combat/Combat.h"
 #include "game/Game.h"

@@ -1,0 +1,83 @@
+// A resumed game in the game's window, played by clicks through the scaling view at a scale
+// other than 1: every management screen the side menu opens is drawn where it is (not shifted
+// beside its place), the HUD strip comes back after the screens without it, and the season's
+// Advance button brings out its confirmation, drawn where it is, which ends the season.
+#include "AppShellFixture.h"
+#include "WindowLook.h"
+
+#include "game/GameTypes.h"
+#include "ui/screens/ManagementMenuController.h"
+#include "ui/shell/GuidanceController.h"
+
+namespace {
+using windowlook::kSameLook;
+
+class GameWindowTest : public AppShellFixture {
+protected:
+    // A saved game resumed from the chooser, on its clan screen.
+    void resume(quint32 seed)
+    {
+        savedGame(seed);
+        launch();
+        window->resize(1280, 960);
+        SettleEventsAndAnimations();
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+        ASSERT_NE(row, nullptr);
+        windowlook::click(*window, row->button);
+        QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
+    }
+    double difference(QWidget* widget) { return windowlook::differenceFromWindow(*window, widget); }
+};
+
+TEST_F(GameWindowTest, EachManagementScreenIsDrawnWhereItIsAndTheHudComesBack)
+{
+    resume(5);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    GuidanceController* hud = shell->guidance();
+    for (int screen : {screen_Magic, screen_Map, screen_Wealth, screen_Lore, screen_Saga, screen_Relations, screen_Controls, screen_Clan}) {
+        SCOPED_TRACE(screen);
+        ControlButton* button = shell->sideMenu()->buttonForScreen(screen);
+        ASSERT_NE(button, nullptr);
+        windowlook::click(*window, button);
+        QTRY_COMPARE_WITH_TIMEOUT(GameController::sharedController().currentScreen(), screen, 3000);
+        SettleEventsAndAnimations();
+        BaseController* page = shell->installedScreen();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(ViewLayer::paintedBy(page), nullptr) << "at rest, the screen paints itself";
+        EXPECT_LT(difference(page), kSameLook);
+        if (screen == screen_Clan || screen == screen_Magic || screen == screen_Wealth) {
+            ASSERT_TRUE(hud->strip()->isVisible()) << "the HUD strip is back";
+            EXPECT_EQ(ViewLayer::paintedBy(hud->strip()), nullptr);
+            EXPECT_LT(difference(hud->strip()), kSameLook);
+        }
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-clan-screen"));
+}
+
+TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
+{
+    resume(5);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    ControlButton* advance = shell->sideMenu()->advanceSeasonButton();
+    ControlButton* confirm = shell->sideMenu()->confirmSeasonButton();
+    if (!advance || !advance->isVisible()) advance = shell->guidance()->advanceSeasonButton();
+    if (!confirm) confirm = shell->guidance()->advanceConfirmButton();
+    ASSERT_NE(advance, nullptr);
+    ASSERT_NE(confirm, nullptr);
+    const QString season = Game::sharedGame().seasonName();
+    windowlook::click(*window, advance);
+    ASSERT_TRUE(confirm->isVisible());
+    EXPECT_EQ(ViewLayer::paintedBy(confirm), nullptr);
+    EXPECT_LT(difference(confirm), kSameLook);
+    SaveScreenshot(window.get(), QStringLiteral("window-season-confirmation"));
+    windowlook::click(*window, confirm);
+    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGame().seasonName() != season, 5000);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The program's window by keys alone, on the phone and the tablet, scaled half as large again:
+// the main menu's Play has the focus and Return opens the chooser, whose default action is the
+// newest saved game's RESUME (not the tutorial's start above it); Return opens the game on its
+// screen's default action. The focus is drawn at every step, and nothing logs an error.
+#include "AppShellFixture.h"
+#include "GameScreenFixture.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+
+namespace {
+
+class KeysShellTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(GetParam());
+    }
+
+    static void settle() { SettleEventsAndAnimations(); }
+    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
+
+    // The control that has the keyboard focus inside the game's view.
+    QWidget* focused() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
+        return w;
+    }
+    // A key as the keyboard gives it: to the window that has the focus.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
+        settle();
+    }
+    // Whether the control looks different with the focus than without it.
+    static bool drawsFocus(QWidget* w)
+    {
+        const QImage with = w->grab().toImage();
+        w->clearFocus();
+        const QImage without = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        return with != without;
+    }
+};
+
+TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
+{
+    const QString slot = savedGame(21);
+    LogCapture log;
+    // The program as main() starts it with "--layout", its window three quarters of the game's size
+    // (the first window fits the screen, so a smaller one is what every screen allows).
+    SaveManager::sharedManager().setGameLoader(&loader);
+    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
+    delegate->willFinishLaunching();
+    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
+    delegate->setDialogHost([this] { return window->root(); });
+    window->showMainMenu();
+    window->show();
+    window->resize(window->root()->size() * 3 / 4);
+    delegate->didFinishLaunching();
+    settleShell();
+    ASSERT_EQ(DeviceProfile::current().layout, GetParam());
+    // The view keeps the game's aspect inside the window, so the scale is near three quarters;
+    // what matters here is that the keys work through a view that is scaled.
+    EXPECT_NEAR(window->view()->scale(), 0.75, 0.02);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+
+    // Play has the focus; Return opens the chooser, where RESUME has it.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    EXPECT_TRUE(drawsFocus(window->mainMenu()->playButton()));
+    key(Qt::Key_Return);
+    ChooseGameController* chooser = window->mainMenu()->chooser();
+    ASSERT_NE(chooser, nullptr) << "Return on Play opens the chooser";
+    auto* resume = qobject_cast<StandardButton*>(focused());
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(resume->title(ControlButton::Normal), QStringLiteral("RESUME"));
+    key(Qt::Key_Return);
+    ASSERT_NE(shell(), nullptr) << "RESUME opens the game";
+    ASSERT_TRUE(Game::sharedGameExists());
+    EXPECT_EQ(Game::sharedGame().saveSlot(), slot);
+    QWidget* first = focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(shell()->installedScreen()->isAncestorOf(first)) << "the screen's default action has the focus";
+    EXPECT_TRUE(drawsFocus(first));
+    const QStringList errors = log.errors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The main menu in the game's window, played by clicks and keys through the scaling view at a
+// scale other than 1: the About card comes up centred and drawn where it is, with its Manual
+// and Tutorial buttons, and goes by CLOSE or Escape; a click on its dimmed ground leaves the
+// menu's buttons in place; the first tip points at the About button; the manual shows its
+// pages and Escape closes it, from the menu and in a game.
+#include "AppShellFixture.h"
+#include "WindowLook.h"
+
+#include "ui/help/InfoDialogController.h"
+#include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/ViewLayer.h"
+#include "ui/tutorial/TutorialView.h"
+#include "utilities/Log.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+
+namespace {
+
+class MainMenuWindowTest : public AppShellFixture {
+protected:
+    void start()
+    {
+        launch();
+        window->resize(1280, 960);
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
+    }
+
+    QPoint onViewport(const QWidget* widget, const QPoint& at) const { return windowlook::onViewport(*window, widget, at); }
+    void click(const QWidget* widget) { windowlook::click(*window, widget); }
+    // A key as a player presses it: to the window's focus.
+    void key(Qt::Key k)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), k);
+        SettleEventsAndAnimations();
+    }
+
+    double differenceFromWindow(QWidget* widget) { return windowlook::differenceFromWindow(*window, widget); }
+    static constexpr double kSameLook = windowlook::kSameLook;
+
+    void expectMenuButtons()
+    {
+        MainMenuController* menu = window->mainMenu();
+        EXPECT_FALSE(menu->pictureUnobstructed());
+        for (QWidget* button : {static_cast<QWidget*>(menu->playButton()), static_cast<QWidget*>(menu->introButton()),
+                                static_cast<QWidget*>(menu->manualButton()), static_cast<QWidget*>(menu->quitButton())})
+            EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+    }
+};
+
+TEST_F(MainMenuWindowTest, TheAboutCardComesUpCentredWithItsButtonsAndGoesByCloseOrEscape)
+{
+    start();
+    MainMenuController* menu = window->mainMenu();
+    click(menu->introButton());
+    InfoDialogController* card = menu->infoCard();
+    ASSERT_NE(card, nullptr);
+    QWidget* content = card->animatableContent();
+    EXPECT_EQ(QRectF(content->geometry()).center(), QRectF(card->rect()).center());
+    for (QWidget* part : {content, static_cast<QWidget*>(card->manualButton()), static_cast<QWidget*>(card->tutorialButton()),
+                          static_cast<QWidget*>(card->closeButton())}) {
+        ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
+        EXPECT_EQ(ViewLayer::of(part), nullptr) << "at rest, nothing is faded, slid or masked";
+        EXPECT_LT(differenceFromWindow(part), kSameLook) << part->metaObject()->className();
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-about-card"));
+
+    // A click on the dimmed ground, held past the picture's long press: the card stays, and so
+    // do the menu's buttons behind it.
+    const QPoint ground = onViewport(card, QPoint(20, card->height() - 20));
+    QTest::mousePress(window->view()->viewport(), Qt::LeftButton, {}, ground);
+    QTest::qWait(700);
+    QTest::mouseRelease(window->view()->viewport(), Qt::LeftButton, {}, ground);
+    SettleEventsAndAnimations();
+    EXPECT_EQ(menu->infoCard(), card);
+
+    click(card->closeButton());
+    QTRY_COMPARE_WITH_TIMEOUT(menu->infoCard(), nullptr, 3000);
+    QTest::qWait(700);
+    expectMenuButtons();
+
+    // Pressed and held on the picture, the buttons clear away and come back when let go.
+    const QPoint picture = onViewport(menu, QPoint(menu->width() / 2, 30));
+    QTest::mousePress(window->view()->viewport(), Qt::LeftButton, {}, picture);
+    QTest::qWait(700);
+    EXPECT_TRUE(menu->pictureUnobstructed());
+    QTest::mouseRelease(window->view()->viewport(), Qt::LeftButton, {}, picture);
+    QTest::qWait(700);
+    expectMenuButtons();
+
+    click(menu->introButton());
+    ASSERT_NE(menu->infoCard(), nullptr);
+    key(Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(menu->infoCard(), nullptr, 3000);
+    expectMenuButtons();
+}
+
+TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
+{
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    Log::resetError();
+    start();
+    MainMenuController* menu = window->mainMenu();
+    TutorialCallout* callout = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((callout = window->root()->findChild<TutorialCallout*>()) != nullptr, 3000);
+    const QRectF about(menu->introButton()->mapTo(window->root(), QPoint()), menu->introButton()->size());
+    EXPECT_TRUE(about.adjusted(-1, -30, 30, 1).contains(callout->pointTo()))
+        << callout->pointTo().x() << "," << callout->pointTo().y();
+    EXPECT_FALSE(Log::firstErrorMessage().startsWith(QStringLiteral("no element"))) << Log::firstErrorMessage().toStdString();
+    // Each of the menu's tips that points names an element the menu answers.
+    EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
+    EXPECT_FALSE(menu->rectForElement(QStringLiteral("Intro")).isEmpty());
+    EXPECT_TRUE(menu->rectForElement(QStringLiteral("Info")).isEmpty());
+}
+
+TEST_F(MainMenuWindowTest, TheManualShowsItsPagesAndEscapeClosesIt)
+{
+    start();
+    MainMenuController* menu = window->mainMenu();
+    click(menu->manualButton());
+    ManualDialogController* manual = menu->manual();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->webView()->toPlainText().trimmed().isEmpty()) << "the manual's text";
+    EXPECT_FALSE(manual->tocView()->toPlainText().trimmed().isEmpty()) << "its contents";
+    EXPECT_LT(differenceFromWindow(manual->webView()), kSameLook);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(menu->manual(), nullptr);
+    expectMenuButtons();
+
+    // In a game, the manual over the game screen closes by Escape too.
+    pressNewGame(7);
+    QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+    SettleEventsAndAnimations();
+    window->gameScreen()->showManual(true, QString());
+    SettleEventsAndAnimations();
+    auto* inGame = window->gameScreen()->findChild<ManualDialogController*>();
+    ASSERT_NE(inGame, nullptr);
+    ASSERT_TRUE(inGame->isVisible());
+    EXPECT_FALSE(inGame->webView()->toPlainText().trimmed().isEmpty());
+    key(Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->gameScreen()->findChild<ManualDialogController*>() ||
+                                 !window->gameScreen()->findChild<ManualDialogController*>()->isVisible(),
+                             3000);
+}
+
+}  // namespace

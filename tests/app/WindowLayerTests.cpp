@@ -1,0 +1,217 @@
+// Faded, slid and masked views inside the game's window, where its scaling view shows the game
+// at a scale other than 1: the window shows each view's pixels where the view is (not at twice
+// its offset), before and after a resize; the view's snapshot is as sharp as the window shows
+// it; clicks still reach the view; the snapshot is rendered again when the view changes, not on
+// every new alpha; and the layer goes when the view is plain again.
+#include "AppShellFixture.h"
+
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
+
+#include <QGraphicsView>
+#include <QMouseEvent>
+
+namespace {
+using namespace UIViewCorvel;
+
+QWidget* solid(QWidget* parent, const QRect& frame, const QColor& colour)
+{
+    auto* widget = new QWidget(parent);
+    widget->setGeometry(frame);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->show();
+    return widget;
+}
+
+void recolour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+// Counts the presses a widget receives.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) ++presses;
+        return false;
+    }
+};
+
+class WindowLayerTest : public AppShellFixture {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        launch();
+        // A blue ground over the menu, a red card where the About card sits, a green patch
+        // inside the card away from its corner (a view drawn at twice its offset shows there).
+        ground = solid(window->root(), window->root()->rect(), Qt::blue);
+        card = solid(window->root(), QRect(232, 204, 200, 120), Qt::red);
+        patch = solid(card, QRect(100, 40, 60, 40), Qt::green);
+        resizeWindow(QSize(1536, 1152));
+    }
+
+    void resizeWindow(const QSize& size)
+    {
+        window->resize(size);
+        settleShell();
+        ASSERT_EQ(window->size(), size);
+        ASSERT_GT(std::abs(window->view()->scale() - 1.0), 0.1) << "the scaling view scales";
+    }
+
+    // The window's pixel where the game's point `p` (root points) is shown.
+    QColor shownAt(const QPointF& p)
+    {
+        settleShell(3);
+        const QImage image = window->grab().toImage();
+        const QPoint inView = window->view()->mapFromScene(p);
+        return image.pixelColor(window->view()->viewport()->mapTo(window.get(), inView));
+    }
+    QPoint viewportPoint(const QPointF& p) const { return window->view()->mapFromScene(p); }
+
+    // Where the card's and the patch's middles are, in root points.
+    static QPointF cardLeft() { return {232 + 40, 204 + 60}; }
+    static QPointF patchMiddle() { return {232 + 130, 204 + 60}; }
+
+    static bool near(const QColor& a, const QColor& b)
+    {
+        return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+    }
+    static std::string text(const QColor& c) { return c.name().toStdString(); }
+
+    // Checks the three looks at the window's present size.
+    void checkLooks()
+    {
+        SCOPED_TRACE(testing::Message() << "window " << window->width() << "x" << window->height() << ", scale "
+                                        << window->view()->scale());
+        EXPECT_TRUE(near(shownAt(cardLeft()), Qt::red)) << text(shownAt(cardLeft()));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::green));
+
+        // Faded to half over the blue ground: each of its pixels half its own colour.
+        setAlpha(card, 0.5);
+        EXPECT_TRUE(near(shownAt(cardLeft()), QColor(128, 0, 127))) << text(shownAt(cardLeft()));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127))) << text(shownAt(patchMiddle()));
+        // Nothing of it at twice its offset.
+        EXPECT_TRUE(near(shownAt(cardLeft() * 2), Qt::blue)) << text(shownAt(cardLeft() * 2));
+        EXPECT_TRUE(near(shownAt(patchMiddle() * 2), Qt::blue)) << text(shownAt(patchMiddle() * 2));
+        ASSERT_NE(layerOf(card), nullptr);
+        EXPECT_NEAR(layerOf(card)->snapshot().devicePixelRatio(), std::max(1.0, window->view()->scale()), 1e-3)
+            << "rendered at the scale the window shows";
+
+        // Slid 150 points to the right, whole.
+        setAlpha(card, 1);
+        setTransform(card, QTransform::fromTranslate(150, 0));
+        EXPECT_TRUE(near(shownAt(cardLeft()), Qt::blue)) << text(shownAt(cardLeft()));
+        EXPECT_TRUE(near(shownAt(cardLeft() + QPointF(150, 0)), Qt::red));
+        EXPECT_TRUE(near(shownAt(patchMiddle() + QPointF(150, 0)), Qt::green));
+        EXPECT_EQ(card->geometry(), QRect(232, 204, 200, 120)) << "the view itself stays";
+
+        // Masked to its left half: the patch, in the right half, is gone.
+        setTransform(card, QTransform());
+        QImage leftHalf(200, 120, QImage::Format_ARGB32_Premultiplied);
+        leftHalf.fill(Qt::transparent);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 100; ++x) leftHalf.setPixelColor(x, y, Qt::black);
+        setMaskAsImage(card, leftHalf);
+        EXPECT_TRUE(near(shownAt(cardLeft()), Qt::red));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::blue)) << text(shownAt(patchMiddle()));
+
+        // Plain again: the layer and its picture go, and the view paints itself.
+        setMaskAsImage(card, QImage());
+        EXPECT_EQ(layerOf(card), nullptr);
+        EXPECT_EQ(window->root()->findChild<QWidget*>(QStringLiteral("vhLayerPicture")), nullptr);
+        EXPECT_TRUE(near(shownAt(cardLeft()), Qt::red));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::green));
+    }
+
+    QWidget* ground = nullptr;
+    QWidget* card = nullptr;
+    QWidget* patch = nullptr;
+};
+
+TEST_F(WindowLayerTest, FadedSlidAndMaskedViewsShowWhereTheyAreAtAnyWindowSize)
+{
+    checkLooks();
+    resizeWindow(QSize(1300, 900));  // wider than the game: bars at the sides
+    checkLooks();
+}
+
+TEST_F(WindowLayerTest, ALayeredViewFollowsAResizeOfTheWindowSharp)
+{
+    setAlpha(card, 0.5);
+    setTransform(card, QTransform::fromTranslate(0, 40));
+    EXPECT_TRUE(near(shownAt(patchMiddle() + QPointF(0, 40)), QColor(0, 128, 127)));
+    resizeWindow(QSize(800, 600));
+    EXPECT_TRUE(near(shownAt(patchMiddle() + QPointF(0, 40)), QColor(0, 128, 127)));
+    EXPECT_TRUE(near(shownAt(cardLeft() * 2), Qt::blue));
+    EXPECT_NEAR(layerOf(card)->snapshot().devicePixelRatio(), 1.0, 1e-3) << "never fewer pixels than points";
+    resizeWindow(QSize(2048, 1536));
+    EXPECT_TRUE(near(shownAt(patchMiddle() + QPointF(0, 40)), QColor(0, 128, 127)));
+    EXPECT_GT(window->view()->scale(), 1.9);
+    EXPECT_NEAR(layerOf(card)->snapshot().devicePixelRatio(), window->view()->scale(), 1e-3);
+}
+
+TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges)
+{
+    setAlpha(card, 0.5);
+    PressCounter counter;
+    patch->installEventFilter(&counter);
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, viewportPoint(patchMiddle()));
+    EXPECT_EQ(counter.presses, 1) << "the click reaches the view under its picture";
+
+    // New alphas, as an animation sets them, paint the same snapshot again: ten frames render
+    // nothing, but for once at most when the layer has been still for a moment (a change made
+    // while the picture repainted would show then).
+    settleShell();
+    const int renders = layerOf(card)->renderCount();
+    for (int frame = 1; frame <= 10; ++frame) {
+        setAlpha(card, 0.5 - 0.02 * frame);
+        settleShell(2);
+    }
+    setAlpha(card, 0.5);
+    QTest::qWait(300);
+    EXPECT_LE(layerOf(card)->renderCount(), renders + 1);
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127)));
+
+    // A change inside the view shows (faded), rendered again; so does one made along with a new
+    // alpha.
+    const int before = layerOf(card)->renderCount();
+    recolour(patch, Qt::yellow);
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(128, 128, 127))) << text(shownAt(patchMiddle()));
+    EXPECT_GT(layerOf(card)->renderCount(), before);
+    recolour(patch, Qt::white);
+    setAlpha(card, 0.4);
+    setAlpha(card, 0.5);
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(128, 128, 255))) << text(shownAt(patchMiddle()));
+    recolour(patch, Qt::yellow);
+    // A child added later is kept from the screen too: it shows faded.
+    QWidget* added = solid(card, QRect(10, 10, 40, 40), Qt::white);
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 128, 255))) << text(shownAt(QPointF(262, 234)));
+    delete added;
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 0, 127)));
+}
+
+TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)
+{
+    setAlpha(card, 0.5);
+    setAlpha(patch, 0);
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(128, 0, 127))) << text(shownAt(patchMiddle()));
+    setAlpha(patch, 1);
+    EXPECT_EQ(layerOf(patch), nullptr);
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127))) << text(shownAt(patchMiddle()));
+    setTransform(patch, QTransform::fromTranslate(-100, 0));
+    EXPECT_TRUE(near(shownAt(patchMiddle() - QPointF(100, 0)), QColor(0, 128, 127)));
+    EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(128, 0, 127)));
+    setAlpha(card, 1);
+    EXPECT_TRUE(near(shownAt(patchMiddle() - QPointF(100, 0)), Qt::green));
+    EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::red));
+}
+
+}  // namespace

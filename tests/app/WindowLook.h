@@ -1,0 +1,80 @@
+// The game's window as a player sees it: where a widget of the game shows in the window, a
+// click there, and how far the window's pixels differ from a straight rendering of the game.
+#pragma once
+
+#include "UiHarness.h"
+
+#include "app/AppWindow.h"
+#include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/ViewLayer.h"
+
+#include <QGraphicsView>
+#include <QImage>
+#include <QTest>
+#include <array>
+#include <cmath>
+
+namespace windowlook {
+
+// Where a widget's point shows in the scaling view's viewport.
+inline QPoint onViewport(const AppWindow& window, const QWidget* widget, const QPoint& at)
+{
+    return window.view()->mapFromScene(QPointF(widget->mapTo(window.root(), at)));
+}
+
+// A click as a player makes it: on the window, where the widget shows.
+inline void click(const AppWindow& window, const QWidget* widget)
+{
+    ASSERT_TRUE(widget->isVisible()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+    QTest::mouseClick(window.view()->viewport(), Qt::LeftButton, {}, onViewport(window, widget, widget->rect().center()));
+    SettleEventsAndAnimations();
+}
+
+// The mean difference per channel (0 to 255) between the window's pixels where `widget` is and
+// the same place of the game's root view rendered straight (not through the scaling view), scaled
+// as the window shows it: a view the scaling view draws away from its place differs by far more
+// than the blur of scaling.
+inline double differenceFromWindow(AppWindow& window, QWidget* widget)
+{
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inRoot(widget->mapTo(window.root(), QPoint()), widget->size());
+    QWidget* viewport = window.view()->viewport();
+    const QRect area(viewport->mapTo(&window, onViewport(window, widget, QPoint())),
+                     viewport->mapTo(&window, onViewport(window, widget, widget->rect().bottomRight())));
+    if (area.width() < 6 || area.height() < 6) return 255;
+    // Rendered at the window's scale, as sharp as the window draws it.
+    const double scale = window.view()->scale();
+    QImage straight((QSizeF(inRoot.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    straight.setDevicePixelRatio(scale);
+    straight.fill(Qt::black);
+    window.root()->render(&straight, QPoint(), QRegion(inRoot));
+    straight.setDevicePixelRatio(1);
+    const QImage scaled = straight.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    // Compared by blocks of 6 by 6 pixels: the edges of text, which scaling draws a little
+    // differently each way, average out; a view away from its place does not.
+    constexpr int kBlock = 6;
+    const auto blockMean = [](const QImage& image, QPoint at) {
+        double sum[3] = {0, 0, 0};
+        for (int y = 0; y < kBlock; ++y)
+            for (int x = 0; x < kBlock; ++x) {
+                const QRgb p = image.pixel(at + QPoint(x, y));
+                sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p);
+            }
+        return std::array<double, 3>{sum[0] / (kBlock * kBlock), sum[1] / (kBlock * kBlock), sum[2] / (kBlock * kBlock)};
+    };
+    double total = 0;
+    int counted = 0;
+    for (int y = 0; y + kBlock <= area.height(); y += kBlock)
+        for (int x = 0; x + kBlock <= area.width(); x += kBlock) {
+            const auto o = blockMean(scaled, QPoint(x, y));
+            const auto s = blockMean(shown, area.topLeft() + QPoint(x, y));
+            total += (std::abs(o[0] - s[0]) + std::abs(o[1] - s[1]) + std::abs(o[2] - s[2])) / 3.0;
+            ++counted;
+        }
+    return counted ? total / counted : 255;
+}
+
+// Within this of the straight rendering a widget is drawn where it is.
+inline constexpr double kSameLook = 6;
+
+}  // namespace windowlook

@@ -1,0 +1,288 @@
+// A game played headless turn by turn: the opening scene, the clan's end, every kind of
+// decision taken through the rules, one seed playing the same game, and the careful player.
+#include "GameTestSupport.h"
+#include "headless/HeadlessSession.h"
+#include "headless/HeadlessTurnDriver.h"
+#include "model/Clan.h"
+#include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "script/Chapter.h"
+#include "script/OSL.h"
+#include "utilities/RandomSource.h"
+#include "script/ScriptVariableNames.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeadlessPlayTest : public SampleGameTest {};
+
+TEST_F(HeadlessPlayTest, TheFirstTurnPlaysTheOpeningScene)
+{
+    Game& game = start(7);
+    HeadlessTurnDriver driver(game, 3);
+    driver.playTurn();
+    const QString opening = game.chapter().firstScript();
+    ASSERT_FALSE(driver.played().isEmpty());
+    EXPECT_EQ(driver.played().first(), opening);
+    EXPECT_GE(Game::integerVariable(QStringLiteral("foundingValue")), 1);  // one of its responses ran
+    // The opening asked the questionnaire, and the chapter set the game up from the answers.
+    const int famous = Game::integerVariable(QStringLiteral("qaFamousEvent"));
+    EXPECT_TRUE(famous >= 1 && famous <= 8) << famous;
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("setupDone")), 1);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("sagaStarted")), 1);
+    for (const char* named : {"kethra", "tovik", "murovak", "imbrela"})
+        EXPECT_EQ(Game::variable(QLatin1String(named))->type(), OSLValue::kPerson) << named;
+    EXPECT_EQ(game.time(), 10) << "the questionnaire's end began the first turn of play: Sacred Time";
+    EXPECT_TRUE(game.isInSavableState());
+    ASSERT_FALSE(driver.answers().isEmpty());
+    EXPECT_TRUE(driver.answers().first().startsWith(opening + QStringLiteral(": ")));
+}
+
+// Before each scene the turn asks whether the clan can go on: a clan left without herds in the
+// middle of a turn is shown its end at once, and the game is lost.
+TEST_F(HeadlessPlayTest, AClanThatCannotGoOnIsShownItsEndBeforeAnyOtherScene)
+{
+    Game& game = start(7);
+    HeadlessTurnDriver driver(game, 3);
+    driver.playTurn();  // the opening and the questionnaire
+    ASSERT_EQ(game.winLose(), 0);
+    const qsizetype before = driver.played().size();
+    EXPECT_EQ(driver.dispatchRunnableItems(), 0) << "nothing else is due";
+    PlayerClan::playerClan()->setHerds(0);
+    EXPECT_GE(driver.dispatchRunnableItems(), 1);
+    ASSERT_GT(driver.played().size(), before);
+    EXPECT_EQ(driver.played().at(before), QStringLiteral("scene_341ItsOver"));
+    EXPECT_TRUE(game.didLose());
+}
+
+TEST_F(HeadlessPlayTest, TwoYearsPlayTurnByTurn)
+{
+    Game& game = start(11);
+    HeadlessTurnDriver driver(game, 5);
+    LogCapture log;
+    driver.playTurns(2 * 11);
+    EXPECT_EQ(game.time(), 9 + 22);
+    // Six openings in year 1 (times 11 ... 21) and five in year 2 (22 ... 30).
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("seasonsSeen")), 11);
+    EXPECT_GE(driver.scenesShown(), 5);
+    EXPECT_TRUE(game.isInSavableState());
+    EXPECT_FALSE(log.contains(QStringLiteral("did not end")));
+    EXPECT_FALSE(log.contains(QStringLiteral("still runnable")));
+    // Random scenes came on odd turns and each of them was run.
+    int random = 0;
+    for (const QString& name : driver.played())
+        if (name != game.chapter().firstScript() && name != QLatin1String("news_FirstShoots")) ++random;
+    EXPECT_GE(random, 3);
+}
+
+// Over a few whole games the chooser takes every kind of decision, each through the rules of
+// the dialog it stands for, and the rules show it: the clan's raids, ventures, sacrifices and
+// rituals are on its record, and no decision is taken in Sacred Time or after the end.
+TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
+{
+    const QStringList kinds{QStringLiteral("pass"),        QStringLiteral("raid"),      QStringLiteral("herd raid"),
+                            QStringLiteral("emissary"),    QStringLiteral("caravan"),   QStringLiteral("exploration"),
+                            QStringLiteral("warriors"),    QStringLiteral("venture"),   QStringLiteral("sacrifice"),
+                            QStringLiteral("magic"),       QStringLiteral("holy place"), QStringLiteral("ritual")};
+    // The sample's one ritual needs its myth known beyond its name, which random games seldom
+    // reach: the test games know it from their first season.
+    constexpr int kLongWalk = 3;
+    QSet<QString> seen;
+    const auto kindOf = [&kinds](const QString& decision) {
+        QString kind;
+        for (const QString& k : kinds)
+            if ((decision == k || decision.startsWith(k + QLatin1Char(' '))) && k.size() > kind.size()) kind = k;
+        return kind;
+    };
+    for (quint32 seed = 1; seed <= 12 && seen.size() < kinds.size(); ++seed) {
+        SCOPED_TRACE(seed);
+        Game& game = start(seed);
+        PlayerClan* clan = nullptr;
+        int raidsSetOut = 0;
+        LogCapture log;
+        for (int turn = 0; turn < 11 * 60 && game.winLose() == 0; ++turn) {
+            const int season = game.season();
+            HeadlessTurnDriver driver(game, seed * 7 + quint32(turn));
+            if (turn == 1) PlayerClan::playerClan()->setMythKnown(kLongWalk, 2);
+            const int time = game.time();
+            driver.playTurn();
+            // A ritual begun takes the clan to the other world, and its scene is played in its turn.
+            if (driver.decisions().contains(QStringLiteral("ritual %1").arg(kLongWalk))) {
+                EXPECT_EQ(PlayerClan::playerClan()->lastOtherworld(), time);
+                EXPECT_TRUE(driver.played().contains(QStringLiteral("quest_LongWalk"))) << driver.played().join(QLatin1Char(' ')).toStdString();
+            }
+            for (const QString& decision : driver.decisions()) {
+                const QString kind = kindOf(decision);
+                ASSERT_FALSE(kind.isEmpty()) << decision.toStdString();
+                seen.insert(kind);
+                EXPECT_EQ(kind == QLatin1String("magic"), season == kSacredTime) << decision.toStdString();
+                if ((kind == QLatin1String("raid") || kind == QLatin1String("herd raid")) && !decision.endsWith(QLatin1String("turned back")))
+                    ++raidsSetOut;
+                clan = PlayerClan::playerClan();
+                ASSERT_NE(clan, nullptr);
+                // A venture runs for a year, a sacrifice marks its deity for one.
+                if (kind == QLatin1String("venture")) { EXPECT_TRUE(clan->ventureIsInEffect(decision.section(QLatin1Char(' '), 1, 1))); }
+                if (kind == QLatin1String("sacrifice")) { EXPECT_TRUE(clan->haveRecentlySacrificedTo(decision.section(QLatin1Char(' '), 1, 1).toInt())); }
+            }
+        }
+        ASSERT_NE(clan, nullptr);
+        EXPECT_GE(clan->totalRaidsByUs(), raidsSetOut) << "every raid fought is in the clan's raid history";
+        // A raid that reached its target prepared its turn; the turn was not prepared again.
+        EXPECT_FALSE(log.contains(QStringLiteral("aboutToAdvanceTurn called again"))) << raidsSetOut << " raids set out";
+        // After the end the chooser decides nothing more.
+        if (game.winLose() != 0) {
+            HeadlessTurnDriver after(game, 1);
+            after.playTurn();
+            EXPECT_TRUE(after.decisions().isEmpty());
+        }
+        Game::reset();
+    }
+    EXPECT_EQ(seen, QSet<QString>(kinds.cbegin(), kinds.cend()));
+}
+
+TEST_F(HeadlessPlayTest, OneSeedPlaysTheSameGame)
+{
+    QStringList reports;
+    QList<quint32> draws;
+    QStringList played;
+    for (int run = 0; run < 2; ++run) {
+        Game& game = start(2024);
+        HeadlessTurnDriver driver(game, 99);
+        driver.playTurns(2 * 11);
+        QTemporaryDir dir;
+        reports.append(QString::fromUtf8(ReadFileBytes(game.variablesForReport(dir.path()))));
+        draws.append(RandomDrawCount());
+        played.append(driver.played().join(QLatin1Char(',')) + QLatin1Char('|') + driver.answers().join(QLatin1Char(',')));
+        Game::reset();
+    }
+    EXPECT_FALSE(reports.first().isEmpty());
+    EXPECT_EQ(reports.at(0), reports.at(1));
+    EXPECT_EQ(draws.at(0), draws.at(1));
+    EXPECT_GT(draws.at(0), 0u);
+    EXPECT_EQ(played.at(0), played.at(1));
+}
+
+}  // namespace
+
+// The careful player takes the decision that the clan's want asks for, and says why: short of
+// horses, a caravan goes to buy some from a clan that keeps them; short of warriors, warriors
+// are raised; a season passes only when nothing at all can be done.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerAnswersWhatTheClanLacks)
+{
+    Game& game = start(4);
+    // Past the opening, into the first management turns.
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int horsesNeeded = Game::integerVariable(QStringLiteral("minimumViableHorses"));
+    const int warriorsWanted = Game::integerVariable(QStringLiteral("medianWarriorsPerClan"));
+    ASSERT_GT(horsesNeeded, 0);
+    ASSERT_NE(game.season(), kSacredTime);
+
+    us.setHorses(horsesNeeded / 2);
+    HeadlessTurnDriver buyer(game, 2);
+    buyer.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(buyer.takeDecision());
+    ASSERT_EQ(buyer.decisionRecords().size(), 1);
+    const HeadlessDecision& caravan = buyer.decisionRecords().first();
+    EXPECT_EQ(caravan.kind, HeadlessDecision::Kind::Caravan);
+    const Clan* seller = Clan::clanWithIndexIfAny(caravan.subject.toInt());
+    ASSERT_NE(seller, nullptr);
+    EXPECT_TRUE(seller->hasHorses());
+    EXPECT_TRUE(caravan.story.contains(QStringLiteral("buy horses"))) << caravan.story.toStdString();
+    EXPECT_TRUE(caravan.story.endsWith(QStringLiteral("Why: our horses are down to %1; the clan needs %2.").arg(horsesNeeded / 2).arg(horsesNeeded)))
+        << caravan.story.toStdString();
+
+    // Horses enough, warriors too few: warriors are raised as far as the goods pay.
+    us.setHorses(10 * horsesNeeded);
+    us.setGoods(500);
+    us.changeWarriorsTo(warriorsWanted / 4, true, false, false, false);
+    HeadlessTurnDriver muster(game, 3);
+    muster.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(muster.takeDecision());
+    ASSERT_EQ(muster.decisionRecords().size(), 1);
+    EXPECT_EQ(muster.decisionRecords().first().kind, HeadlessDecision::Kind::Warriors);
+    EXPECT_GT(us.warriors(), warriorsWanted / 4);
+    EXPECT_TRUE(muster.decisionRecords().first().story.contains(QStringLiteral("Why: we have %1 warriors").arg(warriorsWanted / 4)));
+}
+
+// With horses, warriors and herds enough, the careful player builds the chapter's works in their
+// order while the goods pay for them and some goods stay: a palisade first, then the hillfort;
+// short of goods it builds nothing and does something else.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerBuildsTheWorksItsGoodsPayFor)
+{
+    Game& game = start(4);
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_NE(game.season(), kSacredTime);
+    us.setHorses(10 * Game::integerVariable(QStringLiteral("minimumViableHorses")));
+    us.setHerds(10 * Game::integerVariable(QStringLiteral("minimumViableHerds")));
+    us.setWarriors(2 * Game::integerVariable(QStringLiteral("medianWarriorsPerClan")));
+    us.setFortifications(0);
+    const int palisade = us.fortificationCost(1);
+    const int hillfort = us.fortificationCost(2);
+    ASSERT_GT(palisade, 0);
+    ASSERT_GT(hillfort, 0);
+
+    struct Case {
+        int goods;
+        int builtBefore;
+        bool builds;
+        int builtAfter;
+    };
+    // Ten goods stay after a work's cost.
+    const Case cases[] = {
+        {palisade + 10, 0, true, 1},
+        {palisade + 9, 0, false, 0},
+        {hillfort + 10, 1, true, 1 | 2},
+        {hillfort + 9, 1, false, 1},
+        {1000, 1 | 2, false, 1 | 2},
+    };
+    quint32 seed = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "goods " << c.goods << ", works " << c.builtBefore);
+        us.setGoods(c.goods);
+        us.setFortifications(c.builtBefore);
+        HeadlessTurnDriver builder(game, ++seed);
+        builder.setAnswerMode(kAnswersCareful);
+        builder.takeDecision();
+        EXPECT_EQ(us.fortifications(), c.builtAfter);
+        const bool built = !builder.decisionRecords().isEmpty() &&
+                           builder.decisionRecords().first().kind == HeadlessDecision::Kind::Fortification;
+        EXPECT_EQ(built, c.builds);
+        if (built) {
+            const int cost = c.builtAfter == 1 ? palisade : hillfort;
+            EXPECT_EQ(us.goods(), c.goods - cost);
+            const HeadlessDecision& decision = builder.decisionRecords().first();
+            EXPECT_EQ(decision.text(), QStringLiteral("fortification %1").arg(c.builtAfter & ~c.builtBefore));
+            EXPECT_EQ(decision.story, QStringLiteral("We built a %1 for %2 goods.")
+                                          .arg(c.builtAfter == 1 ? QStringLiteral("palisade") : QStringLiteral("hillfort"))
+                                          .arg(cost));
+        }
+    }
+}
+
+// Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,
+// the random chooser's mostly does not: a game a person can learn and win.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerMostlyWinsWhereTheRandomChooserMostlyLoses)
+{
+    constexpr int kSeeds = 8;
+    constexpr int kYearLimit = 60;
+    int wins[2] = {0, 0};
+    const AnswerMode modes[2] = {kAnswersRandom, kAnswersCareful};
+    for (int m = 0; m < 2; ++m) {
+        for (quint32 seed = 1; seed <= kSeeds; ++seed) {
+            Game::setHistoryForNextGame(0);
+            Game& game = start(seed);
+            HeadlessSession session(game, seed, nullptr);
+            session.setAnswerMode(modes[m]);
+            ASSERT_TRUE(session.playYears(kYearLimit));
+            EXPECT_NE(game.winLose(), 0) << "the game ends within " << kYearLimit << " years";
+            if (game.didWin()) ++wins[m];
+            Game::reset();
+        }
+    }
+    EXPECT_LT(wins[0], kSeeds / 2) << "the random chooser wins " << wins[0] << " of " << kSeeds;
+    EXPECT_GT(wins[1], kSeeds / 2) << "the careful player wins " << wins[1] << " of " << kSeeds;
+}
