@@ -62,6 +62,7 @@
 #include <QSet>
 #include <QListView>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 namespace {
@@ -155,7 +156,8 @@ protected:
         ++misdrawnSteps;
         QDir().mkpath(ScreenshotFolder() + QStringLiteral("/window-faults"));
         const QString picture = QStringLiteral("window-faults/%1-%2").arg(DeviceProfile::current().name).arg(misdrawnSteps);
-        SaveScreenshot(window.get(), picture);
+        // The window's pixels as the platform shows them: what the checks compared.
+        if (QScreen* shown = window->screen()) shown->grabWindow(window->winId()).save(ScreenshotFolder() + QLatin1Char('/') + picture + QStringLiteral(".png"));
         BaseController* screen = shell() ? shell()->installedScreen() : nullptr;
         ADD_FAILURE() << "drawn away from its widget on "
                       << (screen ? screen->metaObject()->className() : window->mainMenu()->isVisible() ? "the main menu" : "the window")
@@ -292,8 +294,12 @@ protected:
     {
         GuidanceController* hud = shell()->guidance();
         const int season = Game::sharedGame().season();
-        // The phone's HUD shows the season's button over a management screen, not over its menu.
-        if (!hud->advanceSeasonButton()->isVisible() && !shell()->sideMenu()) openByTab<ClanScreenController>(screen_Clan);
+        // On the phone the season's buttons are on the menu screen, which the HUD's Menu opens.
+        if (!shell()->sideMenu() && !hud->advanceSeasonButton()->isVisible()) {
+            pressWithMouse(hud->menuButton());
+            settle();
+            EXPECT_EQ(currentScreen(), screen_Menu);
+        }
         pressWithMouse(hud->advanceSeasonButton());
         settle();
         pressWithMouse(hud->advanceConfirmButton());
