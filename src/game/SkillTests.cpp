@@ -2,6 +2,7 @@
 // modifiers and the debugging switches.
 #include "game/SkillTests.h"
 
+#include "game/TestedSkillWords.h"
 #include "platform/Assert.h"
 #include "combat/Combat.h"
 #include "utilities/Dice.h"
@@ -347,6 +348,13 @@ int SkillTests::testedSkill(const QString& word, const Person* person)
             return int(person->valueForKey(QLatin1String(skill.property)).toDouble());
     Log::error(QStringLiteral("Unknown testedSkill: %1").arg(word));
     return 0;
+}
+
+bool IsTestedSkillWord(const QString& word)
+{
+    for (const TestedSkill& skill : kTestedSkills)
+        if (word.compare(QLatin1String(skill.word), Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 // --- Tag modifiers -------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "playerclan/PlayerClan.h"
 #include "playerclan/VentureDecisions.h"
 #include "playerclan/RaidDecisions.h"
+#include "playerclan/RingDecisions.h"
 #include "playerclan/WarDecisions.h"
 #include "script/Chapter.h"
 #include "script/QueueKinds.h"
@@ -77,6 +78,9 @@ constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
 // It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
 constexpr int kCarefulWarriorsShare = 3;
+// It spends a season on a muster only when it raises at least this many warriors (or the whole
+// shortfall, when that is less).
+constexpr int kCarefulFewestRecruits = 5;
 // It builds the chapter's fortifications in their order while this many goods stay after the
 // cost.
 constexpr int kCarefulGoodsAfterWorks = 10;
@@ -174,6 +178,7 @@ bool HeadlessTurnDriver::takeDecision()
     case Kind::Sacrifice: taken = sacrifice(); break;
     case Kind::Ritual: taken = performRitual(); break;
     case Kind::Fortification:
+    case Kind::Council:
     case Kind::Magic: break;
     }
     if (!taken) {
@@ -202,6 +207,8 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         return taken;
     };
 
+    // A clan without a chief is led by whoever happens to stand highest: the council seats one.
+    if (fillChiefsSeat()) return true;
     // A raid on us within the year that we have not answered: we raid the raiders back, while
     // the clan keeps enough warriors and horses at home.
     if (const Raid* raided = us.lastRaided(); raided && m_game.time() - raided->when <= kCarefulAnswerTurns) {
@@ -217,7 +224,8 @@ bool HeadlessTurnDriver::takeCarefulDecision()
                 [this] { return sendCaravan([](const Clan& clan) { return clan.hasHorses(); }); }))
         return true;
     if (us.warriors() < warriorsWanted &&
-        because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted), [this] { return raiseWarriors(); }))
+        because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted),
+                [this] { return raiseWarriors(kCarefulFewestRecruits); }))
         return true;
     // Walls make the clan a harder target: the neighbours raid a fortified clan less often.
     if (buildFortification(kCarefulGoodsAfterWorks)) return true;
@@ -303,7 +311,7 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
     record(magic);
 }
 
-bool HeadlessTurnDriver::raiseWarriors()
+bool HeadlessTurnDriver::raiseWarriors(int fewest)
 {
     PlayerClan& us = *PlayerClan::playerClan();
     const int present = us.warriors();
@@ -311,13 +319,44 @@ bool HeadlessTurnDriver::raiseWarriors()
     // the clan.
     const int room = WarDecisions::mostWarriors(us, false) - present;
     const int wanted = Game::integerVariable(kMedianWarriors) - present;
-    if (room < 1 || wanted < 1) return false;
+    if (room < 1 || wanted < 1 || std::min(room, wanted) < std::min(fewest, wanted)) return false;
     const int target = present + std::min(room, wanted);
     const QString result = us.changeWarriorsTo(target, true, false, false, false);
     Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
     HeadlessDecision muster{Kind::Warriors, QString::number(us.warriors())};
     muster.story = QStringLiteral("We raised warriors: %1 now, from %2.").arg(us.warriors()).arg(present);
     record(muster);
+    return true;
+}
+
+bool HeadlessTurnDriver::fillChiefsSeat()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    RingDecisions::WorkingRing ring = RingDecisions::currentRing(us);
+    const auto seated = [&us](int index) {
+        const Person* person = index >= 1 ? us.findPerson(index) : nullptr;
+        return person && person->isInClan() && !person->isDead();
+    };
+    if (seated(ring[0])) return false;
+    // Who may sit on the council, the likeliest chiefs first (by index among equals).
+    QList<const Person*> eligible;
+    for (const Person* leader : us.leaders())
+        if (leader->isInClan() && !leader->isDead() && leader->location() != loc_Child && leader->ineligible() == 0) eligible.append(leader);
+    std::stable_sort(eligible.begin(), eligible.end(), [](const Person* a, const Person* b) { return a->chieflike() > b->chieflike(); });
+    const auto chief = std::find_if(eligible.cbegin(), eligible.cend(), [](const Person* p) { return p->ineligibleChief() == 0; });
+    if (chief == eligible.cend()) return false;
+    // Seats of people no longer there are empty; the chief's seat takes the likeliest chief, and
+    // the empty seats the likeliest of the others, as the dialog's marks would.
+    for (int& seat : ring)
+        if (seat != RingDecisions::kVacantSeat && !seated(seat)) seat = RingDecisions::kVacantSeat;
+    RingDecisions::chiefChecked(ring, (*chief)->index(), true);
+    for (const Person* leader : std::as_const(eligible))
+        if (RingDecisions::seatOf(ring, leader->index()) < 0) RingDecisions::ringChecked(us, ring, leader->index(), true);
+    if (!RingDecisions::canReorganize(us, ring)) return false;
+    RingDecisions::reorganize(us, ring);
+    HeadlessDecision council{Kind::Council, QString::number((*chief)->index())};
+    council.story = QStringLiteral("The chief's seat stood empty: the council seated %1 as chief.").arg((*chief)->name());
+    record(council);
     return true;
 }
 
@@ -414,7 +453,8 @@ bool HeadlessTurnDriver::performRitual()
     if (scene.isNull()) return false;
     HeadlessDecision ritual{Kind::Ritual, QString::number(myth)};
     const QString mythName = m_game.chapter().allMyths().value(myth).name;
-    ritual.story = QStringLiteral("We began the ritual of the myth %1.").arg(mythName.isEmpty() ? QString::number(myth) : mythName);
+    ritual.story = mythName.isEmpty() ? QStringLiteral("We began the ritual of myth %1 (the chapter gives it no name).").arg(myth)
+                                      : QStringLiteral("We began the ritual of the myth %1.").arg(mythName);
     record(ritual);
     return true;
 }
@@ -473,9 +513,12 @@ bool HeadlessTurnDriver::raidClan(int kind, Clan& target, const QString& reason)
                              .arg(kind == type_Raid ? QStringLiteral("raided") : QStringLiteral("raided the herds of"), StoryClan(&target),
                                   reason, StoryCount(elite, "elite warrior", "elite warriors"),
                                   StoryCount(regular, "regular", "regulars"));
-    if (RaidDecisions::sendRaid(kind, target, elite, regular, nullptr) != RaidDecisions::Arrival::Arrived) {
-        // Called off or turned back: the scene that says why is dispatched with the turn.
-        decision.outcome.result = RaidOutcome::Result::TurnedBack;
+    const RaidDecisions::Arrival arrival = RaidDecisions::sendRaid(kind, target, elite, regular, nullptr);
+    if (arrival != RaidDecisions::Arrival::Arrived) {
+        // Not fought: the scene that says how it went is dispatched with the turn.
+        decision.outcome.result = arrival == RaidDecisions::Arrival::HerdsTaken ? RaidOutcome::Result::HerdsTaken
+                                  : arrival == RaidDecisions::Arrival::Withdrew ? RaidOutcome::Result::Withdrew
+                                                                                 : RaidOutcome::Result::TurnedBack;
         decision.story = QStringLiteral("%1: %2.").arg(told, decision.outcome.story());
         record(decision);
         return true;

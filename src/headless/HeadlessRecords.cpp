@@ -25,6 +25,7 @@ constexpr DecisionText kDecisionTexts[] = {
     {HeadlessDecision::Kind::Sacrifice, "sacrifice", true, false},
     {HeadlessDecision::Kind::Ritual, "ritual", false, false},
     {HeadlessDecision::Kind::Fortification, "fortification", false, false},
+    {HeadlessDecision::Kind::Council, "council", false, false},
     {HeadlessDecision::Kind::Magic, "magic", false, false},
 };
 constexpr bool InKindOrder()
@@ -47,6 +48,8 @@ QString RaidOutcome::resultText() const
     case Result::TurnedBack: return QStringLiteral("turned back");
     case Result::Unseen: return QStringLiteral("unseen");
     case Result::Averted: return QStringLiteral("averted");
+    case Result::HerdsTaken: return QStringLiteral("taken");
+    case Result::Withdrew: return QStringLiteral("withdrew");
     case Result::Unfought: break;
     }
     return QStringLiteral("unfought");
@@ -63,6 +66,8 @@ QString RaidOutcome::story() const
     case Result::TurnedBack: return QStringLiteral("turned back before any fighting");
     case Result::Unseen: return QStringLiteral("nobody saw the raiders come, and the herds they took were lost");
     case Result::Averted: return QStringLiteral("it ended before any fighting");
+    case Result::HerdsTaken: return QStringLiteral("nobody saw us come, and we drove their herds home without a fight");
+    case Result::Withdrew: return QStringLiteral("they saw us come, and we came home before any fighting");
     case Result::Unfought: break;
     }
     return QStringLiteral("no battle was fought");

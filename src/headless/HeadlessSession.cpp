@@ -28,6 +28,9 @@ const QString kSeedKey = QStringLiteral("seed");
 const QString kAnswersKey = QStringLiteral("answers");
 const QString kAnswersFirstKey = QStringLiteral("answersFirst");
 
+// "1 leader", "2 leaders".
+QString Counted(int n, const char* one, const char* many) { return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many)); }
+
 }  // namespace
 
 HeadlessSession::HeadlessSession(Game& game, quint32 chooserSeed, SaveManager* manager)
@@ -76,11 +79,14 @@ bool HeadlessSession::playTurn()
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
     driver.setAnswerMode(m_mode);
     if (m_keepTranscript) driver.setTranscript(&m_transcript);
+    if (!m_sceneOnceFounded.isEmpty()) driver.runOnceFounded(m_sceneOnceFounded);
     driver.playTurn();
+    if (driver.queuedOnceFounded()) m_sceneOnceFounded.clear();
     m_played += driver.played();
     m_answers += driver.answers();
     m_raids += driver.raidRecords();
     m_decisions += driver.decisionRecords();
+    m_faults += driver.faults();
     // No event loop runs between turns here: the achievements' batch is sent now.
     AchievementsVh::sharedManager().deferredReportAchievements();
     return save();
@@ -102,10 +108,10 @@ QString HeadlessSession::raidSummary() const
         const Clan* raider = Clan::clanWithIndexIfAny(raid.clan);
         if (raider && raider->isGroup()) ++byGroups;
     }
-    return QStringLiteral("%1 (%2 plain, %3 herd raids; %4 by clans, %5 by groups)")
+    return QStringLiteral("%1 (%2 plain, %3; %4 by clans, %5 by groups)")
         .arg(m_raids.size())
         .arg(plain)
-        .arg(herd)
+        .arg(Counted(herd, "herd raid", "herd raids"))
         .arg(m_raids.size() - byGroups)
         .arg(byGroups);
 }
@@ -115,11 +121,13 @@ namespace {
 // The battles among raids: "<n> fought (<won> won, <lost> lost, <undecided> undecided" and the
 // rounds fought, the raids turned back aside.
 struct BattleCounts {
-    int raids = 0, fought = 0, won = 0, lost = 0, undecided = 0, rounds = 0, back = 0;
+    int raids = 0, fought = 0, won = 0, lost = 0, undecided = 0, rounds = 0, back = 0, taken = 0, withdrew = 0;
     void add(const RaidOutcome& outcome)
     {
         ++raids;
         if (outcome.result == RaidOutcome::Result::TurnedBack) ++back;
+        if (outcome.result == RaidOutcome::Result::HerdsTaken) ++taken;
+        if (outcome.result == RaidOutcome::Result::Withdrew) ++withdrew;
         if (!outcome.fought()) return;
         ++fought;
         rounds += outcome.rounds;
@@ -153,32 +161,43 @@ QString HeadlessSession::ourRaidSummary() const
     BattleCounts counts;
     for (const HeadlessDecision& decision : m_decisions)
         if (decision.isRaid()) counts.add(decision.outcome);
-    return QStringLiteral("%1 (%2 won, %3 lost, %4 undecided; %5 turned back)")
+    return QStringLiteral("%1 (%2 won, %3 lost, %4 undecided; %5 took the herds unseen, %6 withdrew when seen, %7 turned back)")
         .arg(counts.raids)
         .arg(counts.won)
         .arg(counts.lost)
         .arg(counts.undecided)
+        .arg(counts.taken)
+        .arg(counts.withdrew)
         .arg(counts.back);
 }
 
 QString HeadlessSession::missionSummary() const
 {
-    return QStringLiteral("%1 emissaries, %2 caravans, %3 exploring parties")
-        .arg(decisionsOf(HeadlessDecision::Kind::Emissary))
-        .arg(decisionsOf(HeadlessDecision::Kind::Caravan))
-        .arg(decisionsOf(HeadlessDecision::Kind::Exploration));
+    return QStringLiteral("%1, %2, %3")
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Emissary), "emissary", "emissaries"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Caravan), "caravan", "caravans"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Exploration), "exploring party", "exploring parties"));
 }
 
 QString HeadlessSession::otherDecisionSummary() const
 {
-    return QStringLiteral("%1 sacrifices, %2 rituals begun, %3 holy places built, %4 fortifications built, %5 musters of warriors, "
-                          "%6 seasons let pass")
-        .arg(decisionsOf(HeadlessDecision::Kind::Sacrifice))
-        .arg(decisionsOf(HeadlessDecision::Kind::Ritual))
-        .arg(decisionsOf(HeadlessDecision::Kind::HolyPlace))
-        .arg(decisionsOf(HeadlessDecision::Kind::Fortification))
-        .arg(decisionsOf(HeadlessDecision::Kind::Warriors))
-        .arg(decisionsOf(HeadlessDecision::Kind::Pass));
+    return QStringLiteral("%1, %2 begun, %3 built, %4 built, %5, %6 seated in an empty chief's seat, %7 let pass")
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Sacrifice), "sacrifice", "sacrifices"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Ritual), "ritual", "rituals"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::HolyPlace), "holy place", "holy places"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Fortification), "fortification", "fortifications"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Warriors), "muster of warriors", "musters of warriors"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Council), "chief", "chiefs"))
+        .arg(Counted(decisionsOf(HeadlessDecision::Kind::Pass), "season", "seasons"));
+}
+
+QString HeadlessSession::faultSummary() const
+{
+    if (m_faults.isEmpty()) return QString();
+    QStringList each;
+    for (const SceneFault& fault : m_faults) each.append(QStringLiteral("%1 (%2): %3").arg(fault.scene, whenText(fault.time), fault.why));
+    return QStringLiteral("%1 stopped on a script error: %2")
+        .arg(m_faults.size() == 1 ? QStringLiteral("1 scene") : QStringLiteral("%1 scenes").arg(m_faults.size()), each.join(QStringLiteral("; ")));
 }
 
 int HeadlessSession::venturesStarted() const { return decisionsOf(HeadlessDecision::Kind::Venture); }
@@ -242,13 +261,20 @@ QString HeadlessSession::clanSummary()
 {
     const PlayerClan* clan = PlayerClan::playerClan();
     if (!clan) return QString();
-    return QStringLiteral("%1 people (%2 leaders, %3 warriors, %4 commoners, %5 children, %6 sick, %7 wounded); %8 cattle, "
-                          "%9 horses, %10 goods, %11 food; magic %12, mood %13")
-        .arg(clan->population())
-        .arg(clan->leadersAlive())
-        .arg(clan->warriors())
-        .arg(clan->commonersWithHealth(health_Total))
-        .arg(clan->children())
+    // Every living person in one part (the estates' healthy, sick and wounded), so that the
+    // parts add up to the people; the sick and the wounded are among them.
+    const auto estate = [clan](int e) {
+        return clan->estateWithHealth(e, health_Healthy) + clan->estateWithHealth(e, health_Sick) + clan->estateWithHealth(e, health_Wounded);
+    };
+    return QStringLiteral("%1: %2, %3, %4, %5, %6 and %7 (of them %8 sick and %9 wounded); cattle %10, horses %11, goods %12, "
+                          "food %13; magic %14, mood %15")
+        .arg(Counted(clan->population(), "person", "people"))
+        .arg(Counted(clan->leadersWithHealth(health_Total), "leader", "leaders"))
+        .arg(Counted(estate(estate_Nobles), "noble", "nobles"))
+        .arg(Counted(estate(estate_Warriors), "warrior", "warriors"))
+        .arg(Counted(estate(estate_Commoners), "commoner", "commoners"))
+        .arg(Counted(estate(estate_Thralls), "thrall", "thralls"))
+        .arg(Counted(clan->children(), "child", "children"))
         .arg(clan->sick())
         .arg(clan->wounded())
         .arg(clan->herds())
@@ -261,7 +287,8 @@ QString HeadlessSession::clanSummary()
 
 bool HeadlessSession::playTurns(int count)
 {
-    for (int i = 0; i < count; ++i)
+    // As playYears: a game that has ended is over, whatever the count.
+    for (int i = 0; i < count && m_game.winLose() == 0; ++i)
         if (!playTurn()) return false;
     return true;
 }

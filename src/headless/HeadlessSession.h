@@ -36,8 +36,9 @@ public:
     const QStringList& transcript() const { return m_transcript; }
     // Plays one turn and saves. False (and why in error()) when a save failed.
     bool playTurn();
+    // Plays `count` turns, or fewer when the game ends (won or lost) before.
     bool playTurns(int count);
-    // Plays whole years: turns until the year has grown by `years`.
+    // Plays whole years: turns until the year has grown by `years`, or the game ends.
     bool playYears(int years);
     // Saves the game as a turn's end does (nothing while a scene is under way). False (and why
     // in error()) when the save failed.
@@ -49,7 +50,7 @@ public:
     // Every raid on the player clan that came due, and their texts, as the driver lists them.
     const QList<RaidOnUs>& raidRecords() const { return m_raids; }
     QStringList raids() const { return RecordTexts(m_raids); }
-    // "<n> (<plain> plain, <herd> herd raids; <clans> by clans, <groups> by groups)".
+    // "<n> (<plain> plain, <herd> herd raid(s); <clans> by clans, <groups> by groups)".
     QString raidSummary() const;
     // "<n> fought (<won> won, <lost> lost, <undecided> undecided; <rounds> rounds): <d> against
     // raids on the clan, <r> in its own raids": every battle the player clan fought, as it saw
@@ -58,22 +59,32 @@ public:
     // The management decisions taken (HeadlessTurnDriver::decisions), in order, and their texts.
     const QList<HeadlessDecision>& decisionRecords() const { return m_decisions; }
     QStringList decisions() const { return RecordTexts(m_decisions); }
-    // "<n> (<won> won, <lost> lost, <undecided> undecided; <back> turned back)": the player
-    // clan's own raids and herd raids.
+    // The scenes that stopped on a fault of their words (HeadlessTurnDriver::faults).
+    const QList<SceneFault>& faults() const { return m_faults; }
+    // "<n> scene(s) stopped on a script error: <scene> (<when>): <why>; ...", or empty.
+    QString faultSummary() const;
+    // Plays `scene` ahead of every other once the clan is founded
+    // (HeadlessTurnDriver::runOnceFounded): in a new game after the opening's questions, in a
+    // founded one with the next turn.
+    void runOnceFounded(const QString& scene) { m_sceneOnceFounded = scene; }
+    // "<n> (<won> won, <lost> lost, <undecided> undecided; <t> took the herds unseen, <w> withdrew
+    // when seen, <back> turned back)": the player clan's own raids and herd raids.
     QString ourRaidSummary() const;
-    // "<e> emissaries, <c> caravans, <x> exploring parties".
+    // "<e> emissaries, <c> caravans, <x> exploring parties" (one of each in the singular).
     QString missionSummary() const;
     // "<s> sacrifices, <r> rituals begun, <h> holy places built, <f> fortifications built, <w>
-    // musters of warriors, <p> seasons let pass".
+    // musters of warriors, <c> chiefs seated in an empty chief's seat, <p> seasons let pass" (one
+    // of each in the singular).
     QString otherDecisionSummary() const;
     // The ventures the chooser started.
     int venturesStarted() const;
     // How the game stands: "Victory in year <y>", "Loss in year <y> (<kind>)" or "Still going
     // in year <y>" (the year limit came first).
     static QString endSummary(const Game& game);
-    // The player clan as its people, herds, goods and magic stand: "<n> people (<l> leaders, <w>
-    // warriors, <cm> commoners, <c> children, <s> sick, <wd> wounded); <h> cattle, <hs> horses, <g>
-    // goods, <f> food; magic <m>, mood <md>". Empty without a player clan.
+    // The player clan as its people, herds, goods and magic stand: "<n> people: <l> leaders, <b>
+    // nobles, <w> warriors, <cm> commoners, <t> thralls and <c> children (of them <s> sick and <wd>
+    // wounded); cattle <h>, horses <hs>, goods <g>, food <f>; magic <m>, mood <md>", the parts
+    // adding up to the people (one of each in the singular). Empty without a player clan.
     static QString clanSummary();
     // Why a lost game ended and after what: "the clan fell below what it needs to go on
     // (horses: 14, below the 20 it needs), after this: The Rams raided our herds: lost in 3
@@ -120,6 +131,8 @@ private:
     QStringList m_answers;
     QList<RaidOnUs> m_raids;
     QList<HeadlessDecision> m_decisions;
+    QList<SceneFault> m_faults;
+    QString m_sceneOnceFounded;
     QString m_clanAtStart;
     AnswerMode m_mode = kAnswersRandom;
     // The file the chooser's settings were last written to: they change only through

@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 #include "game/Game.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "script/QueueKinds.h"
 #include "utilities/Log.h"
 #include "platform/NotificationCenter.h"
@@ -13,6 +14,7 @@
 #include "script/ScriptManager.h"
 #include "script/ScriptVariableNames.h"
 #include "script/ScriptTypes.h"
+#include "script/SceneQueue.h"
 
 #include <QSet>
 
@@ -31,6 +33,30 @@ std::optional<AnswerMode> AnswerModeForWord(const QString& word)
 HeadlessTurnDriver::HeadlessTurnDriver(Game& game, quint32 chooserSeed)
     : m_game(game), m_chooser(chooserSeed), m_loop(*this, &game)
 {
+    // As the game screen picks a game up: on the management screen it was left on, else the
+    // clan's.
+    const int screen = game.currentScreen();
+    m_loop.setLastManagementScreen(screen >= TurnLoop::kClanScreen && screen <= TurnLoop::kSacredTimeScreen ? screen
+                                                                                                            : TurnLoop::kClanScreen);
+}
+
+void HeadlessTurnDriver::showScreen(int screen, bool animated)
+{
+    Q_UNUSED(animated);
+    m_screens.append(screen);
+    // The first screen of the year is the clan's; Sacred Time is a management screen too.
+    const int shown = screen == TurnLoop::kFirstOfYearScreen ? TurnLoop::kClanScreen : screen;
+    if (shown >= TurnLoop::kClanScreen && shown <= TurnLoop::kSacredTimeScreen) m_loop.setLastManagementScreen(shown);
+}
+
+void HeadlessTurnDriver::runOnceFounded(const QString& scene)
+{
+    m_sceneOnceFounded = scene;
+    const QString opening = m_game.chapter().firstScript();
+    if (opening.isEmpty() || !m_game.queue().isInQueue(opening)) {
+        m_game.queueScript(scene, kFirstOfAllDelay);
+        m_sceneOnceFounded.clear();
+    }
 }
 
 HeadlessTurnDriver::~HeadlessTurnDriver()
@@ -105,6 +131,10 @@ void HeadlessTurnDriver::showScene(const QueueItemPtr& item)
     // saga begins, the chapter sets the game up from the answers, and the loop goes on.
     if (item->type() == kQueueIntroduction && item->name() == m_game.chapter().firstScript()) {
         m_game.completeQuestionnaire();
+        if (!m_sceneOnceFounded.isEmpty()) {
+            m_game.queueScript(m_sceneOnceFounded, kFirstOfAllDelay);
+            m_sceneOnceFounded.clear();
+        }
         m_loop.advanceFromQuestionnaire();
         return;
     }
@@ -147,6 +177,30 @@ bool HeadlessTurnDriver::playScene(const QString& name)
         ~Unobserve() { center.removeObserver(token); }
     } unobserve{center, token};
 
+    // A fault of the scene's words ends it with the interpreter's error "<scene> ends: <why>":
+    // the last one is noted when the scene is over.
+    QString fault;
+    const QString faultPrefix = name + QStringLiteral(" ends: ");
+    const auto faultToken = center.addObserver(
+        QString::fromLatin1(kLogErrorNotification),
+        [&fault, &faultPrefix](const Notification& n) {
+            const QString text = n.userInfo.value(QStringLiteral("text")).toString();
+            if (text.startsWith(faultPrefix)) fault = text.mid(faultPrefix.size());
+        },
+        Log::notificationObject());
+    struct FaultNote {
+        HeadlessTurnDriver& driver;
+        NotificationCenter& center;
+        NotificationCenter::Token token;
+        const QString& fault;
+        const QString& name;
+        ~FaultNote()
+        {
+            center.removeObserver(token);
+            if (!fault.isEmpty()) driver.noteFault(name, fault);
+        }
+    } faultNote{*this, center, faultToken, fault, name};
+
     m_played.append(name);
     if (m_transcript) m_transcript->append(QStringLiteral("== %1").arg(name));
     scene->runWithOSL(runner);
@@ -184,6 +238,51 @@ bool HeadlessTurnDriver::playScene(const QString& name)
     return true;
 }
 
+void HeadlessTurnDriver::noteFault(const QString& scene, const QString& why)
+{
+    m_faults.append({scene, why, m_game.time()});
+    if (m_transcript)
+        m_transcript->append(QStringLiteral("Stopped: %1 stopped here on a script error (%2); the game goes on without the rest of it.")
+                                 .arg(scene, why));
+}
+
+QString HeadlessTurnDriver::answerInWords(int kind, int value) const
+{
+    switch (kind) {
+    case kChooseYesNo:
+        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case kChooseClan:
+        if (const Clan* clan = Clan::clanWithIndexIfAny(value)) return clan->name();
+        break;
+    case kChooseLeader:
+        if (const Clan* clan = Clan::playerClanIfAny())
+            if (const Person* person = clan->findPerson(value)) return person->name();
+        break;
+    case kChooseDeity:
+    case kChooseDeityIncludingChaos:
+    case kChooseDeityList:
+        if (m_game.chapter().allDeities().contains(value)) return m_game.chapter().allDeities().value(value).name;
+        break;
+    default:
+        break;
+    }
+    // A count of something: what it counts, and the count ("goods: 12").
+    struct Counted {
+        int kind;
+        const char* what;
+    };
+    static constexpr Counted kCounts[] = {
+        {kChooseHerds, "cattle"},     {kChooseGoods, "goods"},     {kChooseSacrifice, "sacrifice"},
+        {kChooseFood, "food"},        {kChooseHorses, "horses"},   {kChooseWealth, "wealth"},
+        {kChooseWealthAndFood, "wealth and food"}, {kChooseWealthAndHorses, "wealth and horses"},
+        {kChooseWarriors, "warriors"}, {kChooseMilitary, "warriors"}, {kChooseTribute, "tribute"},
+        {kChooseEscort, "escort"},
+    };
+    for (const Counted& count : kCounts)
+        if (count.kind == kind) return QStringLiteral("%1: %2").arg(QLatin1String(count.what)).arg(value);
+    return QString::number(value);
+}
+
 bool HeadlessTurnDriver::answerChoice(Script& scene)
 {
     OSL& runner = *scene.scriptRunner();
@@ -191,17 +290,18 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     const QString label = QStringLiteral("%1: %2").arg(scene.name(), ScriptChoiceDescription(kind));
     // A prompt other than the responses: its caption, then the answer as the answers list has it.
     if (kind != kChooseOptions) showText(scene.caption());
-    auto answer = [&](const QString& given) {
+    // The answer as the answers list keeps it, and in words for the transcript.
+    auto answer = [&](const QString& given, const QString& inWords) {
         m_answers.append(QStringLiteral("%1 %2").arg(label, given));
-        if (m_transcript) m_transcript->append(QStringLiteral("> %1 %2").arg(ScriptChoiceDescription(kind), given));
+        if (m_transcript) m_transcript->append(QStringLiteral("> %1").arg(inWords));
     };
     auto restartWith = [&](int v) {
-        answer(QString::number(v));
+        answer(QString::number(v), answerInWords(kind, v));
         scene.setChoiceValue(v);
         scene.restart();
     };
     auto restartWithNothing = [&] {
-        answer(QStringLiteral("none"));
+        answer(QStringLiteral("none"), QStringLiteral("(nothing to choose from)"));
         runner.value().erase();
         scene.restart();
     };
@@ -226,7 +326,10 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
         QList<int> chosen;
         for (int32_t key : keys)
             if (pick(0, 1) == 1) chosen.append(key);
-        answer(QStringLiteral("%1 clans").arg(chosen.size()));
+        QStringList names;
+        for (int index : std::as_const(chosen))
+            if (const Clan* clan = Clan::clanWithIndexIfAny(index)) names.append(clan->name());
+        answer(QStringLiteral("%1 clans").arg(chosen.size()), names.isEmpty() ? QStringLiteral("(no clan)") : names.join(QStringLiteral(", ")));
         scene.setChoiceValues(chosen);
         scene.restart();
         return true;
@@ -246,13 +349,13 @@ bool HeadlessTurnDriver::answerChoice(Script& scene)
     case kChooseSpirit: {
         const QStringList spirits = m_game.chapter().allSpirits().keys();
         const QString spirit = spirits.isEmpty() ? QString() : pickFrom(spirits);
-        answer(spirit);
+        answer(spirit, spirit.isEmpty() ? QStringLiteral("(no spirit)") : spirit);
         scene.setChoiceString(spirit);
         scene.restart();
         return true;
     }
     case kChooseName:
-        answer(m_game.defaultClanName());
+        answer(m_game.defaultClanName(), m_game.defaultClanName());
         runner.value().assignValue(OSLValue::valueWithString(m_game.defaultClanName()));
         scene.restart();
         return true;

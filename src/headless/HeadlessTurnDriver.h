@@ -102,15 +102,28 @@ public:
     // <myth>", and at Sacred Time "magic <area>=<level> ...".
     const QList<HeadlessDecision>& decisionRecords() const { return m_decisions; }
     QStringList decisions() const { return RecordTexts(m_decisions); }
+    // The scenes that stopped on a fault of their words, in order; the transcript shows each
+    // where it stopped ("Stopped: ..."). The game goes on as it does on the screens.
+    const QList<SceneFault>& faults() const { return m_faults; }
+
+    // Queues `scene` ahead of every other once the clan is founded: when the chapter's opening
+    // has asked its questions (at once when the opening is not queued any more), so that the
+    // scene plays in the game as a player meets it.
+    void runOnceFounded(const QString& scene);
+    // The scene given to runOnceFounded is queued.
+    bool queuedOnceFounded() const { return m_sceneOnceFounded.isEmpty(); }
+    // The delay that puts a scene ahead of every other, the opening scripts too.
+    static constexpr int kFirstOfAllDelay = -99999;
 
     // Takes this turn's decision (HeadlessDecisions.cpp); false when the chooser let the season
     // pass, or the decision it drew was impossible now.
     bool takeDecision();
     // The careful player's decision (kAnswersCareful): the first of these that can be taken
-    // now: a raid answered, horses bought, warriors raised, a fortification built, herds
-    // restored, a sacrifice against
-    // a bad omen, the healer's shrine for the sick; else one of the other decisions, drawn. The
-    // season passes only when nothing at all can be done.
+    // now: an empty chief's seat filled, a raid answered, horses bought, warriors raised (a
+    // muster worth the season), a fortification built, herds restored, a sacrifice against a bad
+    // omen, the healer's shrine for the sick, a party sent out while the clan knows few clans;
+    // else one of the other decisions, drawn. The season passes only when nothing at all can be
+    // done.
     bool takeCarefulDecision();
     // The careful player keeps its cattle (gives, sacrifices and sells none) while its herds
     // are short.
@@ -136,7 +149,13 @@ private:
     bool sendCaravan(const std::function<bool(const Clan&)>& to = {});
     bool sendExplorers();
     bool buildHolyPlace();
-    bool raiseWarriors();
+    // Raises warriors towards the median clan's number as the goods pay for them; false when
+    // fewer than `fewest` (or the whole shortfall, when that is less) can be raised.
+    bool raiseWarriors(int fewest = 1);
+    // Seats the best of the leaders who may be chief in an empty chief's seat (the others that
+    // may sit filling any other empty seat), as the reorganize dialog does; false when the seat
+    // is held or nobody may take it.
+    bool fillChiefsSeat();
     // The first of the chapter's fortifications not yet built, when `goodsKept` goods stay
     // after its cost.
     bool buildFortification(int goodsKept);
@@ -173,7 +192,9 @@ private:
     void showRaid(const QueueItemPtr& item, int message) override;
     void showBattleResults(const QueueItemPtr& item) override;
     void passedOver(const QueueItemPtr& item) override;
-    void showScreen(int screen, bool animated) override { m_screens.append(screen); }
+    // Keeps the management screen shown as the loop's last one, as the game screen does, so the
+    // loop goes back to it after the next pass.
+    void showScreen(int screen, bool animated) override;
     void saveGame(TurnSavePoint point) override { m_savePoints.append(point); }
     // Plays the item's scene and ends it through the loop.
     void playAndEnd(const QueueItemPtr& item);
@@ -187,6 +208,12 @@ private:
     }
     void showText(const QString& text);
     void showAnswer(Script& scene, int response);
+    // A prompt's answer in words for the transcript: "Yes" or "No", a clan's, a leader's or a
+    // deity's name, a count with what it counts ("goods: 12"); the number for the others.
+    QString answerInWords(int kind, int value) const;
+    // The scene stopped on a fault of its words (its interpreter says why): recorded, and
+    // shown in the transcript where it stopped.
+    void noteFault(const QString& scene, const QString& why);
 
     Game& m_game;
     QRandomGenerator m_chooser;
@@ -194,6 +221,8 @@ private:
     QStringList m_answers;
     QList<RaidOnUs> m_raids;
     QList<HeadlessDecision> m_decisions;
+    QList<SceneFault> m_faults;
+    QString m_sceneOnceFounded;
     bool m_takesDecisions = true;
     QList<int> m_screens;
     QList<TurnSavePoint> m_savePoints;

@@ -14,9 +14,11 @@
 
 namespace raiddecisions {
 
-// What `doesRaidArrive` answers for a raid called off before it left, and for one that arrives.
+// What `doesRaidArrive` answers for a raid called off before it left, for one that arrives,
+// and for a herd raid that ends without a battle.
 constexpr int kRaidCalledOff = -2;
 constexpr int kRaidArrives = 1;
+constexpr int kHerdRaidWithoutBattle = -3;
 
 }  // namespace raiddecisions
 
@@ -68,6 +70,7 @@ RaidDecisions::Arrival RaidDecisions::sendRaid(int kind, Clan& target, int elite
     game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
     const int arrives = us.doesRaidArrive(kind);
     if (arrives == raiddecisions::kRaidCalledOff) return Arrival::CalledOff;
+    if (arrives == raiddecisions::kHerdRaidWithoutBattle) return game.battle()->wasSpotted() ? Arrival::Withdrew : Arrival::HerdsTaken;
     if (arrives != raiddecisions::kRaidArrives) return Arrival::TurnedAside;
     game.battle()->arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(game.time()));

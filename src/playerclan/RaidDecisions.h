@@ -35,6 +35,8 @@ enum class Arrival {
     CalledOff,    // it never left; a news scene says why
     Arrived,      // it reached the target: the battle is the current battle, ready to fight
     TurnedAside,  // a scene was queued in place of the battle (turned back, intercepted, a river)
+    HerdsTaken,   // a herd raid nobody saw: the herds were driven off without a fight; its news says so
+    Withdrew,     // a herd raid that was seen and came home before any fighting; its news says so
 };
 
 // Sends the player clan's raid of that kind (`type_Raid`, `type_CattleRaid`, `type_HonorRaid`) on `target` with those warriors: asks `helper`

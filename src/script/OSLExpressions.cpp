@@ -382,7 +382,8 @@ quint32 OSL::testedSkill(quint32 pos)
 int32_t OSL::testBestSkillOnRing(const QString& skill)
 {
     const int number = skillNumber(skill);
-    if (number == 0) Log::error(QStringLiteral("invalid tested skill %1").arg(skill));
+    // No leader can be best at a skill the game does not have: the scene stops here.
+    if (number == 0) fault(QStringLiteral("the test names no skill \"%1\" (the assembler lists the skills)").arg(skill));
     const int32_t tested = determineTesteeForSkill(number);
     setInteger(0, QStringLiteral("excludeFromTest"));
     return tested;

@@ -6,11 +6,15 @@
 #include "model/Clan.h"
 #include "game/GameTypes.h"
 #include "playerclan/PlayerClan.h"
+#include "playerclan/RingDecisions.h"
+#include "playerclan/WarDecisions.h"
+#include "model/Person.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
 #include "script/ScriptVariableNames.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -118,7 +122,9 @@ TEST_F(HeadlessPlayTest, TheChooserTakesEveryKindOfDecisionThroughTheRules)
                 ASSERT_FALSE(kind.isEmpty()) << decision.toStdString();
                 seen.insert(kind);
                 EXPECT_EQ(kind == QLatin1String("magic"), season == kSacredTime) << decision.toStdString();
-                if ((kind == QLatin1String("raid") || kind == QLatin1String("herd raid")) && !decision.endsWith(QLatin1String("turned back")))
+                // A raid fought ends in its outcome and rounds ("won 3").
+                if ((kind == QLatin1String("raid") || kind == QLatin1String("herd raid")) &&
+                    QRegularExpression(QStringLiteral(" (won|lost|undecided) \\d+$")).match(decision).hasMatch())
                     ++raidsSetOut;
                 clan = PlayerClan::playerClan();
                 ASSERT_NE(clan, nullptr);
@@ -205,6 +211,110 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerAnswersWhatTheClanLacks)
     EXPECT_EQ(muster.decisionRecords().first().kind, HeadlessDecision::Kind::Warriors);
     EXPECT_GT(us.warriors(), warriorsWanted / 4);
     EXPECT_TRUE(muster.decisionRecords().first().story.contains(QStringLiteral("Why: we have %1 warriors").arg(warriorsWanted / 4)));
+}
+
+// The careful player spends a season on a muster only when it raises warriors worth the season
+// (five, or the whole shortfall), and an empty chief's seat comes first: the council seats the
+// likeliest chief, as the reorganize dialog would.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerMustersInEarnestAndFillsAnEmptyChiefsSeat)
+{
+    Game& game = start(4);
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_NE(game.season(), kSacredTime);
+    const int median = Game::integerVariable(QStringLiteral("medianWarriorsPerClan"));
+    us.setHorses(10 * Game::integerVariable(QStringLiteral("minimumViableHorses")));
+    us.setHerds(10 * Game::integerVariable(QStringLiteral("minimumViableHerds")));
+    us.changeWarriorsTo(median / 4, true, false, false, false);
+    const int present = us.warriors();
+    ASSERT_GT(median - present, 5);
+    // Goods that pay for two more warriors and no more: no muster.
+    int goods = 0;
+    for (us.setGoods(goods); WarDecisions::mostWarriors(us, false) - present < 2 && goods < 10000; us.setGoods(++goods)) {}
+    ASSERT_EQ(WarDecisions::mostWarriors(us, false) - present, 2);
+    quint32 seed = 20;
+    {
+        HeadlessTurnDriver careful(game, ++seed);
+        careful.setAnswerMode(kAnswersCareful);
+        careful.takeDecision();
+        for (const HeadlessDecision& decision : careful.decisionRecords()) EXPECT_NE(decision.kind, HeadlessDecision::Kind::Warriors) << decision.story.toStdString();
+    }
+    // Goods for many: a muster of at least five.
+    us.setGoods(goods + 1000);
+    us.changeWarriorsTo(present, true, false, false, false);
+    {
+        HeadlessTurnDriver careful(game, ++seed);
+        careful.setAnswerMode(kAnswersCareful);
+        ASSERT_TRUE(careful.takeDecision());
+        ASSERT_EQ(careful.decisionRecords().size(), 1);
+        EXPECT_EQ(careful.decisionRecords().first().kind, HeadlessDecision::Kind::Warriors);
+        EXPECT_GE(us.warriors(), present + 5);
+    }
+
+    // The chief's seat empty: the council seats a chief before anything else is done.
+    RingDecisions::WorkingRing ring = RingDecisions::currentRing(us);
+    ring[0] = RingDecisions::kVacantSeat;
+    us.setRing(ring, false);
+    ASSERT_EQ(us.ring(1), RingDecisions::kVacantSeat);
+    us.changeWarriorsTo(present, true, false, false, false);
+    HeadlessTurnDriver council(game, ++seed);
+    council.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(council.takeDecision());
+    ASSERT_EQ(council.decisionRecords().size(), 1);
+    const HeadlessDecision& seated = council.decisionRecords().first();
+    EXPECT_EQ(seated.kind, HeadlessDecision::Kind::Council);
+    const Person* chief = us.findPerson(us.ring(1));
+    ASSERT_NE(chief, nullptr);
+    EXPECT_TRUE(chief->isInClan());
+    EXPECT_EQ(chief->ineligibleChief(), 0);
+    EXPECT_EQ(seated.text(), QStringLiteral("council %1").arg(chief->index()));
+    EXPECT_EQ(seated.story, QStringLiteral("The chief's seat stood empty: the council seated %1 as chief.").arg(chief->name()));
+    // Held, the seat is left as it is.
+    HeadlessTurnDriver after(game, ++seed);
+    after.setAnswerMode(kAnswersCareful);
+    after.takeDecision();
+    for (const HeadlessDecision& decision : after.decisionRecords()) EXPECT_NE(decision.kind, HeadlessDecision::Kind::Council);
+}
+
+// The clan's own herd raids that end without a battle are told as they went: the herds driven
+// off by raiders nobody saw, or raiders who were seen coming home; "turned back" only for a raid
+// that never reached its target.
+TEST_F(HeadlessPlayTest, HerdRaidsWithoutABattleAreToldAsTheyWent)
+{
+    int taken = 0;
+    int withdrew = 0;
+    for (quint32 seed = 1; seed <= 8 && (taken == 0 || withdrew == 0); ++seed) {
+        SCOPED_TRACE(seed);
+        Game& game = start(seed);
+        for (int turn = 0; turn < 11 * 20 && game.winLose() == 0; ++turn) {
+            HeadlessTurnDriver driver(game, seed * 13 + quint32(turn));
+            driver.playTurn();
+            for (const HeadlessDecision& decision : driver.decisionRecords()) {
+                if (decision.kind != HeadlessDecision::Kind::HerdRaid) continue;
+                const bool unseen = driver.played().contains(QStringLiteral("news_HerdRaidWin"));
+                const bool seen = driver.played().contains(QStringLiteral("news_HerdRaidCancelled"));
+                switch (decision.outcome.result) {
+                case RaidOutcome::Result::HerdsTaken:
+                    ++taken;
+                    EXPECT_TRUE(unseen) << decision.story.toStdString();
+                    EXPECT_TRUE(decision.story.endsWith(QStringLiteral("nobody saw us come, and we drove their herds home without a fight.")));
+                    break;
+                case RaidOutcome::Result::Withdrew:
+                    ++withdrew;
+                    EXPECT_TRUE(seen) << decision.story.toStdString();
+                    break;
+                case RaidOutcome::Result::TurnedBack:
+                    EXPECT_FALSE(unseen || seen) << decision.story.toStdString();
+                    break;
+                default:
+                    EXPECT_TRUE(decision.outcome.fought()) << decision.story.toStdString();
+                }
+            }
+        }
+        Game::reset();
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(withdrew, 0);
 }
 
 // With horses, warriors and herds enough, the careful player builds the chapter's works in their

@@ -2,6 +2,7 @@
 // continued with --load (its chooser kept with the slot) that ends as one played straight through, clear failures with their
 // exit codes (never a crash), slots never overwritten unasked, the help and version of both
 // programs, and the installed programs finding the installed chapter.
+#include "GameTestSupport.h"
 #include "ProgramRun.h"
 #include "platform/AtomicFileSet.h"
 #include "SampleBundle.h"
@@ -77,6 +78,16 @@ TEST_F(HeadlessPlayer, PlaysTwoYearsAndSaysWhatHappened)
     const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
     EXPECT_TRUE(debugLog.contains(QStringLiteral("aboutToAdvanceTurn"))) << debugLog.left(2000).toStdString();
     EXPECT_FALSE(debugLog.contains(QStringLiteral("<OSL code_Initial>"))) << "no trace without --trace";
+    // The loop keeps the management screen it returns to, as on the screens: it never loses its
+    // place.
+    EXPECT_FALSE(debugLog.contains(QStringLiteral("Error in checkForScenesAndAdvance")))
+        << debugLog.mid(debugLog.indexOf(QStringLiteral("Error in checkForScenesAndAdvance")) - 400, 600).toStdString();
+    // The save's name counts the years as the clan does, and says so beside the years played.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nSaved as: \"(\\w+), Early Sea Season\" \\(the name the saved games list shows, "
+                                                  "where year 2 of the game is called \\1\\)\n"))
+                    .match(result.out)
+                    .hasMatch())
+        << result.out.toStdString();
 }
 
 TEST_F(HeadlessPlayer, ThirtyYearsBringNeighboursRaidsThatAreFoughtAndCounted)
@@ -136,26 +147,36 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
                                 "after this: [^\n]+ \\(Year \\d+, [A-Za-z ]+\\)\n"));
 
     // The story: the clan at both ends, its own raids and missions, the decisions of the seasons.
-    for (const char* line : {"The clan at the start: \\d+ people \\(\\d+ leaders, \\d+ warriors",
-                             "The clan at the end: \\d+ people \\(\\d+ leaders, \\d+ warriors, \\d+ commoners, \\d+ children, "
-                             "\\d+ sick, \\d+ wounded\\); \\d+ cattle, \\d+ horses, -?\\d+ goods, \\d+ food; magic \\d+, mood -?\\d+\\n",
+    for (const char* line : {"The clan at the start: \\d+ people: \\d+ leaders?, \\d+ nobles?, \\d+ warriors?",
                              "Ventures started: \\d+\\n",
-                             "Other decisions: \\d+ sacrifices, \\d+ rituals begun, \\d+ holy places built, \\d+ fortifications built, "
-                             "\\d+ musters of warriors, "
-                             "\\d+ seasons let pass\\n"})
+                             "Other decisions: \\d+ sacrifices?, \\d+ rituals? begun, \\d+ holy places? built, \\d+ fortifications? built, "
+                             "\\d+ musters? of warriors, \\d+ chiefs? seated in an empty chief's seat, "
+                             "\\d+ seasons? let pass\\n"})
         captured(QString::fromLatin1(line));
+    // The people's parts add up to the people; the sick and the wounded are among them.
+    const QStringList people = captured(QStringLiteral("The clan at the end: (\\d+) (?:person|people): (\\d+) leaders?, (\\d+) nobles?, (\\d+) warriors?, "
+                                                       "(\\d+) commoners?, (\\d+) thralls? and (\\d+) child(?:ren)? \\(of them (\\d+) sick and (\\d+) wounded\\); "
+                                                       "cattle \\d+, horses \\d+, goods -?\\d+, food \\d+; magic \\d+, mood -?\\d+\\n"));
+    ASSERT_EQ(people.size(), 9);
+    int parts = 0;
+    for (int i = 1; i <= 6; ++i) parts += people.at(i).toInt();
+    EXPECT_EQ(parts, people.at(0).toInt());
+    EXPECT_LE(people.at(7).toInt() + people.at(8).toInt(), people.at(0).toInt());
     const QStringList ours = captured(QStringLiteral("Raids by the clan: (\\d+) \\((\\d+) won, (\\d+) lost, (\\d+) undecided; "
-                                                     "(\\d+) turned back\\)\n"));
-    ASSERT_EQ(ours.size(), 5);
-    EXPECT_EQ(ours.at(1).toInt() + ours.at(2).toInt() + ours.at(3).toInt() + ours.at(4).toInt(), ours.at(0).toInt());
-    const QStringList missions = captured(QStringLiteral("Missions sent: (\\d+) emissaries, (\\d+) caravans, (\\d+) exploring parties\n"));
+                                                     "(\\d+) took the herds unseen, (\\d+) withdrew when seen, (\\d+) turned back\\)\n"));
+    ASSERT_EQ(ours.size(), 7);
+    int outcomes = 0;
+    for (int i = 1; i <= 6; ++i) outcomes += ours.at(i).toInt();
+    EXPECT_EQ(outcomes, ours.at(0).toInt());
+    const int notFought = ours.at(4).toInt() + ours.at(5).toInt() + ours.at(6).toInt();
+    const QStringList missions = captured(QStringLiteral("Missions sent: (\\d+) emissar(?:y|ies), (\\d+) caravans?, (\\d+) exploring part(?:y|ies)\n"));
     ASSERT_EQ(missions.size(), 3);
     EXPECT_GT(ours.at(0).toInt() + missions.at(0).toInt() + missions.at(1).toInt() + missions.at(2).toInt(), 0)
         << "a whole chapter brings decisions that send the clan's people out";
     const QString debugLog = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/debugLog.txt")));
     EXPECT_FALSE(debugLog.contains(QStringLiteral("ERROR: "))) << debugLog.mid(debugLog.indexOf(QStringLiteral("ERROR: ")), 400).toStdString();
-    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: raiding"))), ours.at(0).toInt() - ours.at(4).toInt())
-        << "every raid that set out was fought";
+    EXPECT_EQ(int(debugLog.count(QStringLiteral("headless turn: raiding"))), ours.at(0).toInt() - notFought)
+        << "every raid that reached its target was fought";
 
     // The statistics file: the header, then a row for each turn played, in order.
     const QStringList rows = QString::fromUtf8(ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -183,15 +204,26 @@ TEST_F(HeadlessPlayer, PlaysTheWholeChapterToItsEndAndTheSameSeedPlaysItAgain)
               ReadFileBytes(slot(1) + QStringLiteral("/PlayerClanData.txt")));
 }
 
-// The scene of a clan that cannot go on ends the game: nothing is played after it, not even the
-// opening that was due beside it, and no time passes.
+// The scene of a clan that cannot go on ends the game. Given with --run it plays once the clan
+// is founded: the chapter's set-up after the opening's questions moves the game on to its first
+// Sacred Time, the one turn the summary counts. Nothing is played after it (no prologue, no
+// turn), however many years or turns were asked for.
 TEST_F(HeadlessPlayer, TheClansEndEndsTheGame)
 {
-    const ProgramRun result = run(Args({"--years", "2", "--seed", "3", "--run", "scene_341ItsOver"}));
-    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 0 turns"))) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 1\n"))) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
+    for (const QStringList& length : {Args({"--years", "2"}), Args({"--turns", "4"})}) {
+        SCOPED_TRACE(length.join(QLatin1Char(' ')).toStdString());
+        const ProgramRun result = run(length + Args({"--seed", "3", "--run", "scene_341ItsOver", "--show"}));
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Years played: 0, in 1 turn (from Late Storm Season of year 0 to Sacred Time of year 0)")))
+            << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Scenes run: 2\n"))) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("The end: Loss in year 0"))) << result.out.toStdString();
+        EXPECT_TRUE(result.out.contains(QStringLiteral("its people scattered among strangers"))) << result.out.toStdString();
+        // The clan's end is the last scene shown.
+        const qsizetype end = result.out.indexOf(QStringLiteral("\n== scene_341ItsOver\n"));
+        ASSERT_GE(end, 0) << result.out.toStdString();
+        EXPECT_EQ(result.out.indexOf(QStringLiteral("\n== "), end + 1), -1) << result.out.toStdString();
+    }
 }
 
 TEST_F(HeadlessPlayer, AContinuedGameEndsAsOnePlayedStraightThrough)
@@ -351,7 +383,9 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
     const ProgramRun first = run(Args({"--years", "16", "--seed", "17", "--slot", "1"}));
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(SummaryLine(first.out, QStringLiteral("History: ")), QStringLiteral("no earlier game: one of the player's first games, with the help they get"));
-    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")), QStringLiteral("varnhol-play --seed 17 --history first --answers random"));
+    // The command names the program as it was started, and the game's length.
+    EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")),
+              m_program + QStringLiteral(" --seed 17 --history first --answers random --years 16"));
 
     const ProgramRun later = run(Args({"--years", "4", "--seed", "17", "--slot", "2"}));
     ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
@@ -360,7 +394,7 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
     ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
     EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
     const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
-    ASSERT_EQ(again, QStringLiteral("varnhol-play --seed 17 --history %1 --answers random").arg(history.captured(1)));
+    ASSERT_EQ(again, m_program + QStringLiteral(" --seed 17 --history %1 --answers random --years 4").arg(history.captured(1)));
 
     // The options the summary names replay each game in a fresh folder, and the first game's
     // history replays it in this one.
@@ -370,7 +404,7 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
         otherEnvironment.insert(QStringLiteral("VARNHOL_HOME"), otherHome.path());
         return RunProgram(m_program, arguments, otherEnvironment);
     };
-    const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1) + Args({"--years", "4"}));
+    const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1));
     const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "17", "--history", "first", "--slot", "3"}));
     const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "17"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
@@ -502,13 +536,56 @@ TEST_F(HeadlessPlayer, TheTranscriptAndTheSummaryTellTheStory)
                              "\nBattle: "})
         EXPECT_TRUE(out.contains(QString::fromUtf8(text))) << text;
     // No codes in place of words.
-    for (const char* code : {"== decision:", "== battle ", "magic 1=", "holy place 1 "}) EXPECT_FALSE(out.contains(QString::fromUtf8(code))) << code;
+    for (const char* code : {"== decision:", "== battle ", "magic 1=", "holy place 1 ", "> kChoose"})
+        EXPECT_FALSE(out.contains(QString::fromUtf8(code))) << code;
+    // One of a thing is not counted as many.
+    const QRegularExpressionMatch plural = QRegularExpression(QStringLiteral("(^|[^0-9])1 (turns|goods|warriors|leaders|sacrifices|chiefs)\\b")).match(out);
+    EXPECT_FALSE(plural.hasMatch()) << plural.captured(0).toStdString();
+    // A yes-or-no prompt is answered in words.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\n> (Yes|No)\n")).match(out).hasMatch());
     const QRegularExpression test(QStringLiteral("\nTest: \\w+( of [^\n]+)? against [^\n]+ \\((easy|standard|combat|hard|heroic)\\): (won|lost), degree \\d+\n"));
     EXPECT_TRUE(test.match(out).hasMatch());
     // The whole saga, year by year.
     const QString saga = out.mid(out.indexOf(QStringLiteral("\nSaga:\n")));
     EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 0: The clan was founded"))) << saga.toStdString();
     EXPECT_TRUE(saga.contains(QStringLiteral("\nYear 11: "))) << saga.toStdString();
+}
+
+// A scene given with --run plays in a founded game, after the opening's questions. One that
+// stops on a script error shows where and why in the transcript; the game plays on, the summary
+// lists it, and the exit code says so unless --allow-script-errors keeps it 0.
+TEST_F(HeadlessPlayer, ASceneThatStopsOnAScriptErrorIsShownAndSetsTheExitCode)
+{
+    const GameTestBundle bundle(QStringLiteral("scene scene_Broken\ntrigger named\n"
+                                               "    Text \"The elders argue.\"\n"
+                                               "    testedSkill = 3\n"
+                                               "    test BestSkill vs \"the crowd\" 2\n"
+                                               "    Text \"Never shown.\"\n"
+                                               "    SceneDone\n"
+                                               "    R\n"));
+    const QStringList arguments = Args({"--turns", "3", "--seed", "2", "--show", "--run", "scene_Broken"});
+    const ProgramRun stopped = RunProgram(m_program, arguments, environment(bundle.path()));
+    EXPECT_EQ(stopped.exitCode, 65) << stopped.err.toStdString();
+    const QString& out = stopped.out;
+    const qsizetype opening = out.indexOf(QStringLiteral("\n== intro_Founding\n"));
+    const qsizetype broken = out.indexOf(QStringLiteral("\n== scene_Broken\nThe elders argue.\nStopped: scene_Broken stopped here on a script "
+                                                        "error (testedSkill is set to a string"));
+    ASSERT_GE(opening, 0) << out.toStdString();
+    EXPECT_GT(broken, opening) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Never shown."))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(", in 3 turns (from Late Storm Season of year 0"))) << "the game played on";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nScript errors: 1 scene stopped on a script error: scene_Broken \\(Year \\d+, [A-Za-z ]+\\): "
+                                                  "testedSkill is set to a string"))
+                    .match(out)
+                    .hasMatch())
+        << out.toStdString();
+    EXPECT_TRUE(stopped.err.contains(QStringLiteral("varnhol-play: 1 scene stopped on a script error (the summary's \"Script errors\"; "
+                                                    "--allow-script-errors keeps the exit code 0)")))
+        << stopped.err.toStdString();
+
+    const ProgramRun allowed = RunProgram(m_program, arguments + Args({"--slot", "2", "--allow-script-errors"}), environment(bundle.path()));
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err.toStdString();
+    EXPECT_TRUE(allowed.out.contains(QStringLiteral("\nScript errors: 1 scene stopped"))) << allowed.out.toStdString();
 }
 
 // A slot without a saved game, as a new game stopped before its first save leaves it (its logs
@@ -580,6 +657,8 @@ TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
     const QString good = dir.filePath(QStringLiteral("good.scene"));
     const QString bad = dir.filePath(QStringLiteral("bad.scene"));
     const QString out = dir.filePath(QStringLiteral("Out"));
+    const QString empty = dir.filePath(QStringLiteral("empty.scene"));
+    WriteFileBytes(empty, "");
     struct Case {
         QStringList arguments;
         int exitCode;
@@ -598,6 +677,10 @@ TEST(SceneCompilerProgram, ExitCodesHelpAndVersion)
         {{QStringLiteral("--list"), out}, 0, "out", QStringLiteral("scene scene_A")},
         {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere")}, 64, "err", QStringLiteral("has no scene \"scene_Nowhere\"")},
         {{QStringLiteral("--list"), out, QStringLiteral("scene_Nowhere"), QStringLiteral("scene_A")}, 64, "out", QStringLiteral("scene scene_A")},
+        // A source that is not there is a wrong command line; an empty one is named.
+        {{QStringLiteral("-o"), out, good, dir.filePath(QStringLiteral("gone.scene"))}, 64, "err",
+         QStringLiteral("no such scene source: ") + dir.filePath(QStringLiteral("gone.scene"))},
+        {{QStringLiteral("-o"), out, good, empty}, 0, "err", empty + QStringLiteral(":1: warning: the file holds no scene")},
     };
     for (const Case& c : cases) {
         const ProgramRun result = RunProgram(scenec, c.arguments, QProcessEnvironment::systemEnvironment());

@@ -346,15 +346,16 @@ TEST_F(ExpressionTest, BestSkillTakesTheSkillFromTheVariable)
     EXPECT_EQ(game.tests.size(), 1);
 }
 
-TEST_F(ExpressionTest, SuspiciousAndUnknownSkillsAreLogged)
+TEST_F(ExpressionTest, SuspiciousSkillsAreLoggedAndAnUnknownOneStopsTheScene)
 {
     run(QList<quint16>() << SkillTest(QStringLiteral("Combat"), {L(9)}, vs_Easy) << R);
     EXPECT_TRUE(log.contains(QStringLiteral("testedSkill: 9 suspicious")));
     run(QList<quint16>() << SkillTest(QStringLiteral("Combat"), {L(0)}, vs_Easy) << R);
     EXPECT_TRUE(log.contains(QStringLiteral("testedSkill: Combat(0)")));
+    // No leader is best at a skill the game lacks: the scene stops, saying which.
     run(QList<quint16>() << SkillTest(QStringLiteral("Whittling"), {}, vs_Easy) << R);
-    EXPECT_TRUE(log.contains(QStringLiteral("invalid tested skill Whittling")));
-    EXPECT_EQ(game.tests.size(), 3);
+    EXPECT_TRUE(log.contains(QStringLiteral("the test names no skill \"Whittling\""))) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(game.tests.size(), 2);
 }
 
 // --- Suspension inside an expression ---------------------------------------------------------

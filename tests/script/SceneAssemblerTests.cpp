@@ -194,6 +194,11 @@ TEST(SceneAssembler, ReportsSourceErrorsWithFileAndLine)
         {"scene s\ntrigger code\nx = 12abc\n", 3, "malformed number"},
         {"scene s\ntrigger code\nx = 1\nscene s\ntrigger code\n", 4, "scene \"s\" is defined already at bad.scene:1"},
         {"scene s\ncondition x = 1\n", 2, "stands only at the start of a line"},
+        // A test names a skill of the engine's table, which the message lists.
+        {"scene s\ntrigger code\ntest Huntin vs \"the woods\" 2\n", 3, "a test names no skill \"Huntin\"; did you mean \"Hunting\"?"},
+        {"scene s\ntrigger code\nIf test combat vs \"the woods\" 2 Then a Else a\na:\nR\n", 3, "did you mean \"Combat\"?"},
+        {"scene s\ntrigger code\ntest Sailing vs \"the sea\" 2\n", 3, "(the skills: Bargaining, Combat, Diplomacy"},
+        {"scene s\ntrigger code\ntest Custom vs \"the elders\" 2\n", 3, "a test names no skill \"Custom\""},
     };
     for (const Case& c : cases) {
         SceneAssembler assembler;
@@ -286,6 +291,15 @@ TEST(SceneAssembler, NamesLikelyMistakesWithTheirFixes)
          "\"trigger KIND\" or \"condition EXPRESSION\" line)"},
         // A short misspelt instruction gets its likely keyword too.
         {"scene s\ntrigger code\nTxt \"a\"\n", "", "a.scene:3: unknown instruction \"Txt\"; did you mean \"Text\"?"},
+        // A skill named as the engine's table has it, "BestSkill", or a word a testee's rating
+        // is read by.
+        {"scene s\ntrigger code\ntest Hunting vs \"a\" 2\ntest BestSkill vs \"a\" 2\ntest custom 4 vs \"a\" 2\n", "", ""},
+        // A label not defined names the scene's likely one.
+        {"scene s\ntrigger code\nG hre\nhere:\nIf 1 Then Back Else here\nback:\nR\n", "",
+         "a.scene:3: label \"hre\" is not defined; did you mean \"here\"?"
+         "|a.scene:5: label \"Back\" is not defined; did you mean \"back\"?"},
+        // A file with nothing in it is named.
+        {"# a scene to come\n\n", "", "a.scene:1: warning: the file holds no scene (a scene begins with a line \"scene NAME\")"},
         // The branch on the last value keeps its short form.
         {"scene s\ntrigger code\nyes:\nIf yes, -\nIf - yes\n", "", ""},
     };

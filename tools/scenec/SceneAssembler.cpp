@@ -1,8 +1,10 @@
 // The scene assembler: scene headers, statements, instructions, and writing the files.
 #include "scenec/SceneAssembler.h"
 
+#include "game/TestedSkillWords.h"
 #include "platform/AtomicFile.h"
 #include "scenec/SceneExpressions.h"
+#include "script/OSL.h"
 #include "script/ScriptVariableNames.h"
 #include "script/QueueKinds.h"
 #include "script/ScriptLimits.h"
@@ -138,6 +140,39 @@ QString LikelyHeaderWord(const QString& word)
     return {};
 }
 
+// The skills a test names: the engine's table of skills, as the game finds the best of the
+// clan's leaders in one.
+QStringList SkillNames()
+{
+    int count = 0;
+    const OSL::SkillName* table = OSL::skillNameTable(&count);
+    QStringList names;
+    for (int i = 0; i < count; ++i) names.append(QLatin1String(table[i].name));
+    return names;
+}
+
+// A test's skill must be one the game knows: without a testee the exact name of a skill of the
+// engine's table (the leader best at it is tested) or "BestSkill" (the skill the variable
+// "testedSkill" names); with one, the person's rating is read, where the case does not matter
+// and "Custom" stands for Lore. Any other name would stop the scene when the test runs.
+void CheckTestedSkill(const QString& skill, bool testeeGiven)
+{
+    if (skill.compare(QLatin1String("BestSkill"), Qt::CaseInsensitive) == 0) return;
+    const QStringList names = SkillNames();
+    if (names.contains(skill) || (testeeGiven && IsTestedSkillWord(skill))) return;
+    QString hint;
+    int closest = 3;
+    for (const QString& candidate : names) {
+        const int distance = candidate.compare(skill, Qt::CaseInsensitive) == 0 ? 0 : EditDistance(skill, candidate);
+        if (distance < closest) {
+            closest = distance;
+            hint = QStringLiteral("; did you mean \"%1\"?").arg(candidate);
+        }
+    }
+    LineReader::fail(QStringLiteral("a test names no skill \"%1\"%2 (the skills: %3; or BestSkill)")
+                         .arg(skill, hint, names.join(QStringLiteral(", "))));
+}
+
 // "; did you mean "x"?" with the name among `names` one edit from `name` (names of four
 // letters or more), or nothing.
 QString NameHint(const QString& name, const QStringList& names)
@@ -157,6 +192,9 @@ public:
 
     void run(const std::vector<SourceLine>& lines)
     {
+        // A file with nothing but blanks and comments is most likely one not yet written, or
+        // saved empty by mistake.
+        if (lines.empty()) warn(1, QStringLiteral("the file holds no scene (a scene begins with a line \"scene NAME\")"));
         for (const SourceLine& line : lines) {
             try {
                 handle(line);
@@ -449,6 +487,7 @@ private:
         std::unique_ptr<SceneExpr> testee;
         if (!(in.peek() && (in.peek()->isWord("vs")))) note(*(testee = ParseUnary(in)), in.line());
         if (!(in.peek() && in.peek()->isWord("vs"))) LineReader::fail(QStringLiteral("a skill test needs \"vs\" and the opposition"));
+        CheckTestedSkill(skill, testee != nullptr);
         in.skip();
         if (in.peek() && in.peek()->isPunct(".") && !in.peek()->spaceBefore) in.skip();  // "vs."
         const QString opposition = in.name("the opposition's name");

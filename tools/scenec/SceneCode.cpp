@@ -1,7 +1,10 @@
 // Layout of a scene's words: targets and text records.
 #include "scenec/SceneCode.h"
 
+#include "scenec/SceneExpressions.h"
 #include "script/ScriptInstructions.h"
+
+#include <algorithm>
 
 std::vector<uint16_t> PackText(const QString& text)
 {
@@ -51,6 +54,25 @@ bool SceneCode::defineLabel(const QString& label)
     return true;
 }
 
+QString SceneCode::labelHint(const QString& label) const
+{
+    // The scene's own label closest to the one named, at most two edits away (labels are
+    // case-sensitive: one that differs only in case is always named).
+    QStringList labels = m_labels.keys();
+    std::sort(labels.begin(), labels.end());
+    QString best;
+    int closest = 3;
+    for (const QString& candidate : std::as_const(labels)) {
+        const int distance = candidate.compare(label, Qt::CaseInsensitive) == 0 ? 0 : EditDistance(label, candidate);
+        if (distance < closest) {
+            closest = distance;
+            best = candidate;
+        }
+    }
+    if (best.isEmpty() || (closest == 2 && label.size() < 4)) return {};
+    return QStringLiteral("; did you mean \"%1\"?").arg(best);
+}
+
 uint32_t SceneCode::finish(std::vector<std::pair<int, QString>>* errors)
 {
     const uint32_t codeLength = position();
@@ -66,7 +88,7 @@ uint32_t SceneCode::finish(std::vector<std::pair<int, QString>>* errors)
     }
     for (const TargetUse& use : m_targets) {
         const auto it = m_labels.constFind(use.label);
-        if (it == m_labels.constEnd()) errors->emplace_back(use.line, QStringLiteral("label \"%1\" is not defined").arg(use.label));
+        if (it == m_labels.constEnd()) errors->emplace_back(use.line, QStringLiteral("label \"%1\" is not defined%2").arg(use.label, labelHint(use.label)));
         else m_words[use.at] = uint16_t(*it);
     }
     return codeLength;

@@ -36,10 +36,13 @@ public:
 
     // Places the text records after the code and fills in every target and reference. Returns
     // the code's length (the words before the first text record); `errors` gets one message
-    // with its line for each label that is not defined.
+    // with its line for each label that is not defined, naming the scene's likely label.
     uint32_t finish(std::vector<std::pair<int, QString>>* errors);
 
 private:
+    // "; did you mean "x"?" with the scene's label closest to `label`, or nothing.
+    QString labelHint(const QString& label) const;
+
     std::vector<uint16_t> m_words;
     uint32_t m_lastInstruction = UINT32_MAX;
     QHash<QString, uint32_t> m_labels;

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -117,6 +118,13 @@ int main(int argc, char** argv)
     }
     if (output.isEmpty()) return Usage(QStringLiteral("-o OUTPUT_BASE is missing"));
     if (sources.isEmpty()) return Usage(QStringLiteral("no scene source given"));
+    // A source that is not there is a wrong command line, as a misspelt option is; one that is
+    // there and cannot be read or compiled is bad data.
+    for (const QString& source : std::as_const(sources)) {
+        const QFileInfo info(source);
+        if (!info.exists()) return Usage(QStringLiteral("no such scene source: %1").arg(source));
+        if (info.isDir()) return Usage(QStringLiteral("%1 is a folder, not a scene source").arg(source));
+    }
 
     QStringList messages;
     bool writeFailed = false;

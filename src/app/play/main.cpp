@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kQueueFirstDelay = -99999;  // ahead of the opening scripts
-
 struct Options {
     QString bundle;
     quint32 seed = 1;
@@ -48,6 +46,10 @@ struct Options {
     bool trace = false;
     bool show = false;
     bool toEnd = false;
+    // --allow-script-errors: a scene that stopped on a script error leaves the exit code 0.
+    bool allowScriptErrors = false;
+    // How the game's length was given, as the summary's command repeats it ("--years 10").
+    QString length;
 };
 
 // Years a game played to its end may last at most: the chapter ends long before.
@@ -124,12 +126,18 @@ Options parse(const QCoreApplication& app)
          QStringLiteral("N")},
         {QStringLiteral("replace"), QStringLiteral("With --slot: delete the game in that slot and start a new one there.")},
         {QStringLiteral("load"), QStringLiteral("Continue the game saved in that slot (default: start a new game)."), QStringLiteral("SLOT")},
-        {QStringLiteral("run"), QStringLiteral("Queue that scene (exact name) ahead of all others (default: none)."), QStringLiteral("SCENE")},
+        {QStringLiteral("run"),
+         QStringLiteral("Play that scene (exact name) ahead of all others as soon as the clan is founded: in a new game right "
+                        "after the opening's questions, in a loaded one at once (default: none)."),
+         QStringLiteral("SCENE")},
         {QStringLiteral("dump-variables"), QStringLiteral("Write the script variables to FILE at the end (default: none)."),
          QStringLiteral("FILE")},
         {QStringLiteral("show"), QStringLiteral("Print the text of every scene played, the responses offered and the answers given "
                                                 "(default: off).")},
         {QStringLiteral("trace"), QStringLiteral("Write the bytecode trace into the slot's debugLog.txt (default: off).")},
+        {QStringLiteral("allow-script-errors"),
+         QStringLiteral("A scene that stopped on a script error does not change the exit code (default: the game plays on, "
+                        "the summary lists each such scene and the exit code is 65).")},
     });
     if (!parser.parse(app.arguments())) fail(parser.errorText() + QStringLiteral(" (see --help)"), kExitUsage);
     if (parser.isSet(help)) {
@@ -157,6 +165,10 @@ Options parse(const QCoreApplication& app)
     if (parser.isSet(QStringLiteral("years"))) options.years = positiveNumber(parser, QStringLiteral("years"));
     else if (parser.isSet(QStringLiteral("turns"))) options.turns = positiveNumber(parser, QStringLiteral("turns"));
     else options.years = options.toEnd ? kYearsToTheEnd : 1;
+    if (options.toEnd)
+        options.length = parser.isSet(QStringLiteral("years")) ? QStringLiteral("--to-end --years %1").arg(options.years) : QStringLiteral("--to-end");
+    else if (parser.isSet(QStringLiteral("turns"))) options.length = QStringLiteral("--turns %1").arg(options.turns);
+    else options.length = QStringLiteral("--years %1").arg(options.years);
     if (parser.isSet(QStringLiteral("answers"))) {
         const QString answers = parser.value(QStringLiteral("answers"));
         const std::optional<AnswerMode> mode = AnswerModeForWord(answers);
@@ -190,7 +202,16 @@ Options parse(const QCoreApplication& app)
     options.dumpVariables = parser.value(QStringLiteral("dump-variables"));
     options.trace = parser.isSet(QStringLiteral("trace"));
     options.show = parser.isSet(QStringLiteral("show"));
+    options.allowScriptErrors = parser.isSet(QStringLiteral("allow-script-errors"));
     return options;
+}
+
+// The program as the command that plays the same game again names it: as it was started (a path
+// that reaches it from where it was started, or its name when it was found on the PATH).
+QString ProgramForCommand()
+{
+    const QString program = QCoreApplication::arguments().value(0, QStringLiteral("varnhol-play"));
+    return program.contains(QLatin1Char(' ')) ? QStringLiteral("'%1'").arg(program) : program;
 }
 
 // The snapshot a slot's game is continued from: the game has been saved once it exists.
@@ -384,12 +405,12 @@ int play(Options options, NewSlot& newSlot)
             fail(QStringLiteral("the chapter has no scene \"%1\"; did you mean \"%2\"? (scene names are case-sensitive)")
                      .arg(options.run, scene->name),
                  kExitUsage);
-        game->queueScript(options.run, kQueueFirstDelay);
     }
 
     const int startYear = game->year();
     const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
+    if (!options.run.isEmpty()) session.runOnceFounded(options.run);
     session.setAnswerMode(options.answers);
     session.keepTranscript(options.show);
     const bool played = options.turns > 0 ? session.playTurns(options.turns) : session.playYears(options.years);
@@ -417,14 +438,24 @@ int play(Options options, NewSlot& newSlot)
     std::printf("Chapter %s, slot %s (%s)\n", qPrintable(chapterID), qPrintable(QFileInfo(game->saveSlot()).fileName()),
                 qPrintable(QDir::toNativeSeparators(game->saveSlot())));
     std::printf("Content: %s\n", qPrintable(QDir::toNativeSeparators(MainBundle().bundlePath())));
-    std::printf("Years played: %d, in %d turns (from %s of year %d to %s of year %d)\n", game->year() - startYear,
-                game->time() - startTime, qPrintable(SeasonNameDetailed(startTime)), startYear,
+    const int turns = game->time() - startTime;
+    std::printf("Years played: %d, in %d %s (from %s of year %d to %s of year %d)\n", game->year() - startYear, turns,
+                turns == 1 ? "turn" : "turns", qPrintable(SeasonNameDetailed(startTime)), startYear,
                 qPrintable(SeasonNameDetailed(game->time())), game->year());
-    std::printf("Saved as: %s\n", qPrintable(game->nameForSave()));
+    // The save's name counts years as the clan does (its rulers' years), not as "Years played".
+    const QString saveName = game->nameForSave();
+    std::printf("Saved as: \"%s\" (the name the saved games list shows%s)\n", qPrintable(saveName),
+                qPrintable(saveName.startsWith(game->yearName() + QLatin1Char(','))
+                               ? QStringLiteral(", where year %1 of the game is called %2").arg(game->year()).arg(game->yearName())
+                               : QString()));
     std::printf("History: %s\n", qPrintable(HeadlessSession::historySummary(*game)));
-    std::printf("The same game again: varnhol-play --seed %u --history %s --answers %s%s\n", options.seed,
-                qPrintable(HeadlessSession::historyOption(*game)), qPrintable(AnswerModeWord(options.answers)),
-                qPrintable(options.run.isEmpty() ? QString() : QStringLiteral(" --run ") + options.run));
+    // A continued game is played again from its slot; a new one from its start, for as long.
+    if (options.load >= 0)
+        std::printf("The same game again: %s --load %d %s\n", qPrintable(ProgramForCommand()), options.load, qPrintable(options.length));
+    else
+        std::printf("The same game again: %s --seed %u --history %s --answers %s %s%s\n", qPrintable(ProgramForCommand()), options.seed,
+                    qPrintable(HeadlessSession::historyOption(*game)), qPrintable(AnswerModeWord(options.answers)),
+                    qPrintable(options.length), qPrintable(options.run.isEmpty() ? QString() : QStringLiteral(" --run ") + options.run));
     std::printf("The end: %s\n", qPrintable(HeadlessSession::endSummary(*game)));
     if (const QString why = session.endStory(); !why.isEmpty()) std::printf("Why it ended: %s\n", qPrintable(why));
     std::printf("The clan at the start: %s\n", qPrintable(session.clanAtStart()));
@@ -436,9 +467,15 @@ int play(Options options, NewSlot& newSlot)
     std::printf("Missions sent: %s\n", qPrintable(session.missionSummary()));
     std::printf("Ventures started: %d\n", session.venturesStarted());
     std::printf("Other decisions: %s\n", qPrintable(session.otherDecisionSummary()));
+    if (const QString faults = session.faultSummary(); !faults.isEmpty()) std::printf("Script errors: %s\n", qPrintable(faults));
     std::printf("Saves: %d snapshots, %d kept\n", session.snapshotsSaved(), session.keptSaves());
     std::printf("Random draws: %u\n", RandomDrawCount());
     std::printf("Saga:\n%s\n", qPrintable(saga.join(QLatin1Char('\n'))));
+    std::fflush(stdout);
+    // The game was played to its end all the same; what stopped says so in the exit code.
+    if (!session.faults().isEmpty() && !options.allowScriptErrors)
+        fail(QStringLiteral("%1 (the summary's \"Script errors\"; --allow-script-errors keeps the exit code 0)").arg(session.faultSummary().section(QLatin1Char(':'), 0, 0)),
+             kExitBadData);
     return kExitDone;
 }
 
