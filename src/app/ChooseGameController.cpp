@@ -225,7 +225,8 @@ void SavedGameCell::layoutContents()
     int actionsLeft = button->x() - 8;
     const bool qa = QAEnabled();
     for (StandardButton* action : {reportButton, renameButton, duplicateButton, deleteButton}) {
-        const bool shown = m_editing && (action == deleteButton || qa);
+        const bool offered = action == deleteButton || (action == reportButton ? ShowReportButton() : qa);
+        const bool shown = m_editing && offered;
         action->setVisible(shown);
         if (!shown) continue;
         actionsLeft -= action->width() + 6;
@@ -471,9 +472,11 @@ void ChooseGameController::keyPressEvent(QKeyEvent* event)
 
 void ChooseGameController::handleHiddenGesture()
 {
-    if (!QAEnabled()) return;
     NotificationCenter::defaultCenter().post(QStringLiteral("Vh:HideDescription"), this);
+    // Report is offered from now on in this run, to every player who knows the gesture.
     EnableReportButton();
+    for (SavedGameCell* cell : m_cells) configureCell(cell);
+    if (!QAEnabled()) return;
     if (SavedGameCell* cell = cellFor(2, 0)) m_list->ensureWidgetVisible(cell, 0, 0);
 }
 
@@ -563,7 +566,7 @@ bool ChooseGameController::renameRow(int section, int index, const QString& newN
 void ChooseGameController::reportRow(int section, int index)
 {
     const SavedGame* save = saveAt(section, index);
-    if (!save || !QAEnabled()) return;
+    if (!save || !ShowReportButton()) return;
     QString error;
     if (SlotGame* loaded = m_saves.loadSnapshotFromDirectory(save->folderURL(), &error, false)) {
         ReportMailer::mailReportFor(static_cast<GameSlot*>(loaded)->game(), false, false, this);

@@ -36,6 +36,8 @@
 #include <QDir>
 #include <QDateTime>
 #include <QTextBrowser>
+#include <QPointer>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -93,6 +95,10 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(500);
     connect(m_longPress, &QTimer::timeout, this, [this] { setPictureUnobstructed(true); });
+    m_playTimer = new QTimer(this);
+    m_playTimer->setObjectName(QStringLiteral("playTimer"));
+    m_playTimer->setSingleShot(true);
+    connect(m_playTimer, &QTimer::timeout, this, &MainMenuController::pulsePlay);
 
     // The announcement placard, hidden until a page comes.
     m_placard = new QWidget(this);
@@ -193,6 +199,7 @@ QRectF MainMenuController::rectForElement(const QString& name) const
     if (name == QLatin1String("Play")) {
         button = m_playButton;
         shift = QPointF(0, -10);
+        m_playFocused = true;
     } else if (name == QLatin1String("Intro")) {
         button = m_introButton;
         shift = QPointF(20, -20);
@@ -213,6 +220,31 @@ void MainMenuController::viewDidAppear()
     CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_MainMenu, 0);
     m_playButton->setFocus(Qt::TabFocusReason);
+    startPlayTimer();
+}
+
+void MainMenuController::startPlayTimer()
+{
+    m_playTimer->start(m_playFocused ? 1000 : 2000);
+}
+
+void MainMenuController::pulsePlay()
+{
+    // Only a menu in sight pulses; the chain goes on underneath a game. The colour is a look,
+    // not a rule: it never draws from the game's seeded dice.
+    if (!isVisible() || m_playButton->isDown()) {
+        startPlayTimer();
+        return;
+    }
+    const QColor resting = m_playButton->titleColor(ControlButton::Normal);
+    const bool blue = QRandomGenerator::global()->bounded(3) == 0;
+    m_playButton->setTitleColor(blue ? QColor(0x02, 0x6C, 0xA0) : QColor(0xDE, 0x5E, 0x19), ControlButton::Normal);
+    QPointer<MainMenuController> self(this);
+    QTimer::singleShot(int(GameUI::standardDuration() * 1000), this, [self, resting] {
+        if (!self) return;
+        self->m_playButton->setTitleColor(resting, ControlButton::Normal);
+        self->startPlayTimer();
+    });
 }
 
 void MainMenuController::keyPressEvent(QKeyEvent* event)

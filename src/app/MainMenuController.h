@@ -76,6 +76,9 @@ public:
     // Where the tips point: "Play" (Play raised by 10 points) and "Intro" (the info card's
     // button, 20 points right and up); nothing else.
     QRectF rectForElement(const QString& name) const override;
+    // Play's title pulses: every two seconds, every second once a tip points at Play.
+    QTimer* playTimer() const { return m_playTimer; }
+    bool playFocused() const { return m_playFocused; }
 
     // --- State --------------------------------------------------------------------------------
     ChooseGameController* chooser() const { return m_chooser; }
@@ -119,6 +122,8 @@ private:
     void performSegue(const QString& identifier);
     void showStartError(const QString& title, const QString& message);
     void setPictureUnobstructed(bool clear);
+    void startPlayTimer();
+    void pulsePlay();
 
     SaveManager& m_saves;
     bool m_qaSwitch = false;
@@ -134,6 +139,8 @@ private:
     QTextBrowser* m_placardView = nullptr;
     QTimer* m_eggTimer = nullptr;
     QTimer* m_longPress = nullptr;
+    QTimer* m_playTimer = nullptr;
+    mutable bool m_playFocused = false;
     bool m_easterEgg = false;
     bool m_unobstructed = false;
     bool m_placardShown = false;

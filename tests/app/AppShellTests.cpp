@@ -450,7 +450,8 @@ TEST_F(AppShellTest, TheSynopsisBalloonOpensClosesAndMoves)
     EXPECT_EQ(chooser->balloon(), nullptr);
 }
 
-// Editing: Delete removes the slot; duplicate, rename and report are QA actions only.
+// Editing: Delete removes the slot; duplicate and rename are QA actions only, and report is
+// offered after the testers' gesture.
 TEST_F(AppShellTest, DeleteRemovesTheSlotAndTheTestersActionsNeedQAMode)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -478,6 +479,21 @@ TEST_F(AppShellTest, DeleteRemovesTheSlotAndTheTestersActionsNeedQAMode)
     EXPECT_TRUE(QFileInfo::exists(keep));
     ASSERT_EQ(chooser->dataSource()->numberOfRows(1), 2);
     EXPECT_EQ(chooser->cellFor(1, 0)->mainText->text(), QStringLiteral("Keep Clan"));
+    // The testers' gesture offers Report from now on, QA mode or not; the QA actions stay hidden.
+    ASSERT_FALSE(QAEnabled());
+    SavedGameCell* kept = chooser->cellFor(1, 0);
+    EXPECT_FALSE(kept->reportButton->isVisible());
+    QTest::keyClick(chooser, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    settleShell();
+    kept = chooser->cellFor(1, 0);
+    EXPECT_TRUE(kept->reportButton->isVisible());
+    EXPECT_FALSE(kept->duplicateButton->isVisible());
+    EXPECT_FALSE(kept->renameButton->isVisible());
+    // The action reports the row's game (this slot holds no snapshot, which the player is told).
+    QTest::mouseClick(kept->reportButton, Qt::LeftButton);
+    settleShell();
+    ASSERT_NE(VarnholDialog::current(), nullptr);
+    EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Could not load saved game"));
 }
 
 TEST_F(AppShellTest, InQAModeASaveCanBeDuplicatedRenamedSafelyAndReported)

@@ -8,6 +8,7 @@
 
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
@@ -113,6 +114,29 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Intro")).isEmpty());
     EXPECT_TRUE(menu->rectForElement(QStringLiteral("Info")).isEmpty());
+}
+
+// Play's title pulses in one of its two colours and comes back to its own: every two seconds,
+// every second once a tip points at Play.
+TEST_F(MainMenuWindowTest, PlaysTitlePulsesFasterWhenATipPointsAtIt)
+{
+    start();
+    MainMenuController* menu = window->mainMenu();
+    StandardButton* play = menu->playButton();
+    const QColor resting = play->titleColor(ControlButton::Normal);
+    ASSERT_TRUE(menu->playTimer()->isActive());
+    EXPECT_EQ(menu->playTimer()->interval(), 2000);
+    EXPECT_FALSE(menu->playFocused());
+    const QList<QColor> pulses{QColor(0x02, 0x6C, 0xA0), QColor(0xDE, 0x5E, 0x19)};
+    QTRY_VERIFY_WITH_TIMEOUT(pulses.contains(play->titleColor(ControlButton::Normal)), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(play->titleColor(ControlButton::Normal), resting, 3000);
+    EXPECT_TRUE(menu->playTimer()->isActive()) << "the next pulse is on its way";
+
+    EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
+    EXPECT_TRUE(menu->playFocused());
+    QTRY_VERIFY_WITH_TIMEOUT(pulses.contains(play->titleColor(ControlButton::Normal)), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(play->titleColor(ControlButton::Normal), resting, 3000);
+    EXPECT_EQ(menu->playTimer()->interval(), 1000);
 }
 
 TEST_F(MainMenuWindowTest, TheManualShowsItsPagesAndEscapeClosesIt)

@@ -29,12 +29,14 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "utilities/AchievementsVh.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -436,6 +438,34 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
     settle();
     EXPECT_EQ(screen->resultsScreen(), nullptr);
     EXPECT_EQ(game.battle(), nullptr);
+}
+
+// The news, a raid's battle and the battle's results each ask the achievements service to sign
+// the player in, as a scene does.
+TEST_F(BattleScreenTest, NewsARaidAndResultsSignThePlayerIn)
+{
+    Game& game = startGame(48);
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"news", [&] { screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews); }},
+        {"raid", [&] { EXPECT_NE(raidOnUs(game), nullptr); }},
+        {"results", [&] { screen->showBattleResults(QStringLiteral("battle_Results"), kQueueBattleResults); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AchievementsVh::resetSharedManager();
+        AchievementsVh::setEnabledUnderTests(true);
+        ASSERT_FALSE(AchievementsVh::sharedManager().triedToAuthenticate());
+        c.show();
+        EXPECT_TRUE(AchievementsVh::sharedManager().triedToAuthenticate());
+        EXPECT_TRUE(AchievementsVh::sharedManager().isAuthenticated());
+        AchievementsVh::setEnabledUnderTests(false);
+        settle();
+    }
 }
 
 // --- The news -----------------------------------------------------------------------------------------

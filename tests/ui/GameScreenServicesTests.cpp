@@ -244,4 +244,35 @@ TEST_F(GameScreenServicesTest, TheHudsHelpButtonOpensHelpAndHelpLeadsOnToTheManu
     }
 }
 
+// With the manual open over a dialog, leaving (Escape, or the manual's own close) closes the
+// manual and nothing else: the dialog the player was in stays.
+TEST_F(GameScreenServicesTest, LeavingWithTheManualOpenClosesOnlyTheManual)
+{
+    startGame(25);
+    open();
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "the manual's close button");
+        screen->showManagementScreen(screen_Emissary, false);
+        settle();
+        ASSERT_EQ(screen->currentScreen(), screen_Emissary);
+        QTest::mouseClick(screen->guidance()->helpButton(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(screen->helpScreen(), nullptr);
+        QTest::mouseClick(screen->helpScreen()->manualButton(), Qt::LeftButton);
+        settle();
+        ManualDialogController* manual = screen->manualController();
+        ASSERT_NE(manual, nullptr);
+        int cancels = 0;
+        const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("kCancelDialogNotification"),
+                                                                           [&](const Notification&) { ++cancels; });
+        if (byEscape) QTest::keyClick(screen.get(), Qt::Key_Escape);
+        else QTest::mouseClick(manual->closeButton(), Qt::LeftButton);
+        settle();
+        NotificationCenter::defaultCenter().removeObserver(token);
+        EXPECT_EQ(screen->manualController(), nullptr) << "the manual closed";
+        EXPECT_EQ(screen->currentScreen(), screen_Emissary) << "the dialog under it stays";
+        EXPECT_EQ(cancels, 1) << "leaving is announced once";
+    }
+}
+
 }  // namespace

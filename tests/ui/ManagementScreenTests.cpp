@@ -27,6 +27,7 @@
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/ShareSheet.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -45,7 +46,8 @@
 #include "utilities/RuntimeHelpers.h"
 
 #include <QApplication>
-#include <QClipboard>
+#include <QMenu>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -439,13 +441,33 @@ TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
         EXPECT_TRUE(controls->showTutorial()->isSelected());
     }
 
-    // Sharing: the message on the clipboard, the saga in the data folder.
-    QFile::remove(ControlsScreenController::sharedSagaPath());
-    QTest::mouseClick(controls->shareButton(), Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), LocalizedGameText(QStringLiteral("GenericShare")));
-    QFile saga(ControlsScreenController::sharedSagaPath());
-    ASSERT_TRUE(saga.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saga.readAll().startsWith(QStringLiteral("The %1 Saga").arg(PlayerClan::playerClan()->name()).toUtf8()));
+    // Sharing: the share sheet opens beside the button; mailing sends the game's message with
+    // the chapter's icon.
+    {
+        QList<QUrl> opened;
+        ShareSheet::setMessageOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        QTest::mouseClick(controls->shareButton(), Qt::LeftButton);
+        ShareSheet* sheet = controls->shareSheet();
+        ASSERT_NE(sheet, nullptr) << "Share shows the share sheet";
+        EXPECT_TRUE(sheet->menu()->isVisible());
+        sheet->perform(ShareSheet::kMailActivity);
+        QCoreApplication::processEvents();
+        ShareSheet::setMessageOpener(nullptr);
+        ASSERT_EQ(opened.size(), 1);
+        QFile mail(opened.first().toLocalFile());
+        ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+        const QByteArray mime = mail.readAll();
+        const QByteArray text = LocalizedGameText(QStringLiteral("GenericShare")).toUtf8().toBase64();
+        EXPECT_TRUE(mime.contains(text.left(60))) << "the game's share message";
+        EXPECT_TRUE(mime.contains("image/png")) << "with the chapter's icon";
+        const QImage icon = ControlsScreenController::sharedIcon();
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "its corners rounded off";
+        EXPECT_EQ(icon.pixelColor(icon.width() / 2, icon.height() / 2).alpha(), 255);
+    }
 
     // The guide: the checkbox chooses the dashboard's summaries, the button opens the manual.
     GameUI::setDashboardView(1, false);

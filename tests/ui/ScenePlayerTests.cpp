@@ -472,6 +472,34 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     EXPECT_TRUE(ReportMailer::bodyFor(QStringLiteral("words"), QString()).startsWith(QStringLiteral("words\n\n")));
 }
 
+// A report that cannot be handed over says so in its own alert, not in the error alert that would
+// offer EMAIL REPORT once more; the failure still reaches the log.
+TEST_F(ScenePlayerTest, AReportThatCannotBeSentSaysSo)
+{
+    startGame(12);
+    open();
+    GameController::saveGame(false);
+    // An outbox that cannot be made: a plain file stands where its folder would be.
+    QDir(MailComposer::outboxFolder()).removeRecursively();
+    QFile blocker(MailComposer::outboxFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Log::resetError();
+    EXPECT_TRUE(ReportMailer::mailReportFor(Game::sharedGame(), true, false, screen.get()).isEmpty());
+    ASSERT_TRUE(VarnholDialog::dialogIsShowing());
+    VarnholDialog* dialog = VarnholDialog::current();
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Can’t Send Report"));
+    EXPECT_TRUE(dialog->bodyLabel()->text().contains(MailComposer::outboxFolder())) << dialog->bodyLabel()->text().toStdString();
+    EXPECT_EQ(dialog->button2(), nullptr) << "no second offer to send the report";
+    Log::flush();
+    QFile log(Log::logFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("The problem report was not sent"));
+    QTest::mouseClick(dialog->button1(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    QFile::remove(MailComposer::outboxFolder());
+}
+
 // The archive is written afresh or not at all: a folder that cannot hold it gives an error and
 // no file; an entry whose file is gone is left out and the rest are written.
 TEST_F(ScenePlayerTest, TheReportArchiveIsWholeOrAbsent)

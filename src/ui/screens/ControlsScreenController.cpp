@@ -3,12 +3,11 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
-#include "platform/AtomicFile.h"
-#include "platform/Paths.h"
 #include "platform/UserDefaults.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ReportMailer.h"
@@ -22,7 +21,6 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/VarnholSound.h"
 
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -31,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
@@ -270,30 +269,27 @@ void ControlsScreenController::resetTutorial()
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("TutorialReset"), 0);
 }
 
-QString ControlsScreenController::sharedSagaPath() { return QDir(DataFolder()).filePath(QStringLiteral("Shared Saga.txt")); }
+QImage ControlsScreenController::sharedIcon()
+{
+    const QImage icon = Game::sharedGameExists() ? BundleImages::imageNamed(QStringLiteral("Icon-%1").arg(Game::sharedGame().dataID())) : QImage();
+    if (icon.isNull()) return icon;
+    QImage masked(icon.size(), QImage::Format_ARGB32_Premultiplied);
+    masked.fill(Qt::transparent);
+    QPainter painter(&masked);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath corners;
+    const double radius = std::min(icon.width(), icon.height()) * 0.18;
+    corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(icon.size())), radius, radius);
+    painter.setClipPath(corners);
+    painter.drawImage(0, 0, icon);
+    painter.end();
+    return masked;
+}
 
-QString ControlsScreenController::share()
+void ControlsScreenController::share()
 {
     PlayClickSound();
-    const QString message = LocalizedGameText(QStringLiteral("GenericShare"));
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(message);
-    if (!Game::sharedGameExists()) return QString();
-    // The saga's shareable file (written to the run's temporary folder) is kept in the data
-    // folder under a fixed name, written whole or not at all.
-    const QStringList items = Game::sharedGame().sharableSagaItems();
-    if (items.size() < 2) return QString();
-    QFile source(items.at(1));
-    if (!source.open(QIODevice::ReadOnly)) {
-        Log::error(QStringLiteral("share: the saga file %1 could not be read").arg(items.at(1)));
-        return QString();
-    }
-    AtomicFileWriter writer;
-    const QString target = sharedSagaPath();
-    if (!writer.open(target) || !writer.write(source.readAll()) || !writer.commit()) {
-        Log::error(QStringLiteral("share: the saga could not be saved as %1: %2").arg(target, writer.errorString()));
-        return QString();
-    }
-    return target;
+    shareMessage(LocalizedGameText(QStringLiteral("GenericShare")), sharedIcon(), m_shareButton);
 }
 
 void ControlsScreenController::showAchievementsMenu()

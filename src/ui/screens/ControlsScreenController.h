@@ -33,16 +33,16 @@ public:
     void showGuide();
     // The buttons' actions.
     void resetTutorial();
-    // Puts the share message on the clipboard and writes the saga's file; answers the saga
-    // file's path (empty when it could not be written).
-    QString share();
+    // Shares the game's message with the chapter's icon through the share sheet, beside the
+    // Share button.
+    void share();
+    // The chapter's icon with its corners rounded off, as shared.
+    static QImage sharedIcon();
     void showAchievementsMenu();
     void mainMenu();
     // Reveals the problem-report button for the rest of the run.
     void revealReportButton();
 
-    // The file the shared saga is saved as, in the data folder.
-    static QString sharedSagaPath();
 
     Checkbox* adventureMusic() const { return m_adventureMusic; }
     Checkbox* backgroundMusic() const { return m_backgroundMusic; }

@@ -15,6 +15,7 @@
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "utilities/AchievementsVh.h"
 #include "utilities/VarnholSound.h"
 
 namespace gamescreenbattles {
@@ -46,6 +47,8 @@ void GameScreenController::showOverlay(BaseController* overlay)
 
 void GameScreenController::showNews(const QString& name, int kind)
 {
+    const Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (!(tutorial && tutorial->isTrainer())) AchievementsVh::sharedManager().authenticateWithCompletion({});
     m_sceneName = name;
     if (m_newsScreen) {
         m_newsScreen->hide();
@@ -59,6 +62,7 @@ void GameScreenController::showNews(const QString& name, int kind)
 
 void GameScreenController::showBattleResults(const QString& name, int kind)
 {
+    AchievementsVh::sharedManager().authenticateWithCompletion({});
     m_sceneName = name;
     if (m_resultsScreen) {
         m_resultsScreen->hide();
@@ -71,6 +75,7 @@ void GameScreenController::showBattleResults(const QString& name, int kind)
 
 void GameScreenController::showRaid(int message)
 {
+    AchievementsVh::sharedManager().authenticateWithCompletion({});
     GameUI::hideAllDescriptions();
     HoldMusicForScene();
     const bool nested = Script::nestedUI();

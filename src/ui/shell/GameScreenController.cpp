@@ -942,6 +942,12 @@ bool GameScreenController::backOut()
 void GameScreenController::cancelDialog()
 {
     NotificationCenter::defaultCenter().post(QStringLiteral("kCancelDialogNotification"), this);
+    // Over a dialog, the manual is what the player leaves: the dialog under it stays.
+    if (m_manualController) {
+        PlayClickSound();
+        showManual(false);
+        return;
+    }
     if (currentScreen() == screen_Manual) gamescreen::playNavigationSound("MenuNav");
     else PlayClickSound();
     GameUI::hideAllDescriptions();

@@ -147,7 +147,7 @@ void GameScreenController::showManual(bool open, const QString& anchor)
         auto* manual = new ManualDialogController();
         manual->setStartingAnchor(anchor);
         manual->viewDidLoad();
-        connect(manual, &ManualDialogController::closeRequested, this, [this] { showManual(false); });
+        connect(manual, &ManualDialogController::closeRequested, this, &GameScreenController::cancelDialog);
         m_manualController = manual;
         gamescreenoverlays::fillParent(manual, this);
         m_manualOverBlackdrop = showBlackdrop(true, 2, true) != 0;

@@ -28,6 +28,7 @@ public:
     QImage image(int state) const { return m_images.value(state); }
     QImage backgroundImage(int state) const { return m_backgrounds.value(state); }
     QString title(int state) const { return m_titles.value(state); }
+    QColor titleColor(int state) const { return m_titleColors.value(state); }
     virtual void setImage(const QImage& image, int state);
     void setBackgroundImage(const QImage& image, int state);
     virtual void setTitle(const QString& title, int state);

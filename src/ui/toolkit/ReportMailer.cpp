@@ -209,8 +209,10 @@ QString ReportMailer::mailReportFor(Game& game, bool isCurrent, bool withScreens
 QString ReportMailer::mailReportWithSubject(const QString& subject, const QString& message, const Sources& sources,
                                              const QString& chapterID, QWidget* presenting)
 {
+    // A failed report is told in its own alert. It is logged as a message, not as an error: an
+    // error would first raise the error alert, which offers to send a report once more.
     const auto fail = [presenting](const QString& why) {
-        Log::error(QStringLiteral("The problem report was not sent: %1").arg(why));
+        Log::message(QStringLiteral("The problem report was not sent: %1").arg(why));
         if (!VarnholDialog::dialogIsShowing())
             VarnholDialog::showIn(presenting, QStringLiteral("Can’t Send Report"), QStringLiteral("The report could not be written: %1").arg(why),
                                   QStringLiteral("OK"), QString(), {});
