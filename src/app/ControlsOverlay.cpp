@@ -124,13 +124,11 @@ void ControlsOverlay::setupUI()
     Tutorial* tutorial = Tutorial::sharedTutorial();
     m_showTutorial->setSelected(tutorial ? tutorial->enabled() : controlsoverlay::setting("enableTutorial"));
     for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) box->setChecked(box->isSelected());
-    // The notice in the label font, its last three characters (the year's end) smaller in the body font.
-    const QString notice = QStringLiteral("Varnhol sample chapter. Words, pictures and sounds made for this project, 2026");
+    // The notice in the label font, as one plain text.
     const QFont labelFont = FontBook::fontWithName(GameUI::bodyFontName(), StandardLabel::standardFontSize());
-    const double small = labelFont.pointSizeF() * 0.7;
     m_copyright->setFont(labelFont);
-    m_copyright->setText(notice.left(notice.size() - 3).toHtmlEscaped() + QStringLiteral("<span style=\"font-size:%1pt\">").arg(small) +
-                         notice.right(3).toHtmlEscaped() + QStringLiteral("</span>"));
+    m_copyright->setTextFormat(Qt::PlainText);
+    m_copyright->setText(QStringLiteral("Varnhol sample chapter. Words, pictures and sounds made for this project, 2026"));
     m_copyright->setWordWrap(true);
     m_version->setFont(labelFont);
     m_version->setText(ShortVersionString());
@@ -150,16 +148,32 @@ void ControlsOverlay::layoutPanel()
     const QRect panel = restingPanelRect();
     if (!m_closing) m_panel->setGeometry(panel);
     const int w = panel.width();
-    m_title->setGeometry(0, 14, w, 44);
-    int y = 74;
-    for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) {
-        box->setGeometry(48, y, w - 96, 40);
-        y += 48;
+    // A short panel (the phone's) sets the sounds beside the other settings, in two columns.
+    const bool twoColumns = panel.height() < 480;
+    const int step = twoColumns ? 44 : 48;
+    const int top = twoColumns ? 58 : 74;
+    m_title->setGeometry(0, twoColumns ? 8 : 14, w, 44);
+    Checkbox* const boxes[] = {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial};
+    // The sounds' longer captions take the wider column.
+    const int wide = twoColumns ? (w - 96 - 16) * 3 / 5 : w - 96;
+    const int narrow = w - 96 - 16 - wide;
+    int rows = 0;
+    for (int i = 0; i < int(std::size(boxes)); ++i) {
+        const bool right = twoColumns && i >= 3;
+        const int row = right ? i - 3 : i;
+        rows = std::max(rows, row + 1);
+        boxes[i]->setGeometry(right ? 48 + wide + 16 : 48, top + row * step, right ? narrow : wide, 40);
     }
-    m_resetButton->move(48, y + 6);
-    m_closeButton->move(w - 48 - m_closeButton->width(), y + 6);
-    m_version->setGeometry(48, panel.height() - 100, w - 96, 24);
-    m_copyright->setGeometry(48, panel.height() - 72, w - 96, 60);
+    const int buttons = top + rows * step + 6;
+    m_resetButton->move(48, buttons);
+    m_closeButton->move(w - 48 - m_closeButton->width(), buttons);
+    // The version and the notice below the buttons, at the panel's foot when there is room.
+    const int text = w - 96;
+    const int noticeHeight = std::max(m_copyright->fontMetrics().height(), m_copyright->heightForWidth(text));
+    const int below = buttons + std::max(m_resetButton->height(), m_closeButton->height()) + 10;
+    const int versionTop = std::max(below, panel.height() - 14 - noticeHeight - 26);
+    m_version->setGeometry(48, versionTop, text, 24);
+    m_copyright->setGeometry(48, versionTop + 26, text, noticeHeight);
 }
 
 void ControlsOverlay::resizeEvent(QResizeEvent*) { layoutPanel(); }

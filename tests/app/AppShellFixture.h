@@ -136,11 +136,13 @@ protected:
             QDir(saves.chapterDirectory(chapter)).removeRecursively();
     }
 
-    // The program's start as main() does it, on the shared save folders.
-    void launch(bool qaSwitch = false)
+    // The program's start as main() does it, on the shared save folders (with the program's
+    // arguments when given: "--layout phone").
+    void launch(bool qaSwitch = false, const QStringList& arguments = {})
     {
         SaveManager::sharedManager().setGameLoader(&loader);
         delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+        if (!arguments.isEmpty()) delegate->setArguments(arguments);
         delegate->setQASwitch(qaSwitch);
         delegate->willFinishLaunching();
         window = std::make_unique<AppWindow>(SaveManager::sharedManager(), qaSwitch);

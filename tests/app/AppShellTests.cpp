@@ -4,6 +4,7 @@
 // chooser's rows, buttons, balloon and delete, the settings overlay, and other chapters'
 // programs. Real widgets offscreen, real games in save slots.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "SampleBundle.h"
 #include "platform/Bundle.h"
 
@@ -761,6 +762,44 @@ TEST_F(AppShellTest, TheSettingsOverlayTogglesEachSettingAndClosesToTheMenu)
     NotificationCenter::defaultCenter().removeObserversOf(this);
     EXPECT_TRUE(closed);
     EXPECT_EQ(window->mainMenu()->controls(), nullptr);
+}
+
+// On every profile the settings overlay shows all its settings, buttons, version and notice
+// whole and apart (the phone's panel is 335 points high), and the notice's year reads whole.
+TEST_F(AppShellTest, TheSettingsOverlayFitsOnEveryProfile)
+{
+    for (const char* name : {"tablet", "phone"}) {
+        const QString profile = QLatin1String(name);
+        SCOPED_TRACE(name);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), profile});
+        ASSERT_EQ(DeviceProfile::current().name, profile);
+        QTest::mouseClick(window->mainMenu()->settingsButton(), Qt::LeftButton);
+        settleShell();
+        ControlsOverlay* overlay = window->mainMenu()->controls();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(CutTexts(window->root()), QStringList());
+        EXPECT_EQ(CoveredControls(window->root()), QStringList());
+        QList<QWidget*> parts = {overlay->adventureMusic(), overlay->backgroundMusic(), overlay->soundEffects(), overlay->largeFont(),
+                                 overlay->showTutorial(),   overlay->resetButton(),     overlay->version(),      overlay->copyrightLabel()};
+        parts.append(overlay->findChild<QWidget*>(QStringLiteral("closeButton")));
+        ASSERT_FALSE(parts.contains(nullptr));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const QRect a(parts[i]->mapTo(window->root(), QPoint(0, 0)), parts[i]->size());
+            EXPECT_TRUE(QRect(QPoint(0, 0), overlay->size()).contains(QRect(parts[i]->mapTo(overlay, QPoint(0, 0)), parts[i]->size())))
+                << parts[i]->objectName().toStdString() << " inside the overlay";
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                const QRect b(parts[j]->mapTo(window->root(), QPoint(0, 0)), parts[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << parts[i]->objectName().toStdString() << " on " << parts[j]->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(overlay->copyrightLabel()->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(overlay->copyrightLabel()->text().endsWith(QStringLiteral("2026")));
+        SaveScreenshot(window->root(), QStringLiteral("app-settings-%1").arg(profile));
+        QTest::keyClick(overlay, Qt::Key_Escape);
+        settleShell();
+        window.reset();
+        delegate.reset();
+    }
 }
 
 // --- The window ---------------------------------------------------------------------------------

@@ -14,7 +14,9 @@
 #include "utilities/SavedGame.h"
 #include "utilities/SlotGame.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -72,13 +74,18 @@ protected:
 
 TEST_F(GameTextsTest, ChapterPicturesAreFoundInTheirThreePlaces)
 {
+    // The sample keeps its pictures in its scenes folder: the data set's folder gets one here.
+    QImage probe(30, 20, QImage::Format_RGB32);
+    probe.fill(Qt::darkGreen);
+    ASSERT_TRUE(QDir().mkpath(bundle.path() + QStringLiteral("/GD")));
+    ASSERT_TRUE(probe.save(bundle.path() + QStringLiteral("/GD/Probe.png")));
     const struct {
         const char* name;
         int width;  // 0: none
     } cases[] = {
         {"Icon-GD", 48},    // the bundle's own image
-        {"Founding", 64},   // "GD/Founding"
-        {"Harvest", 64},    // "GD-Scenes/Harvest.jpg"
+        {"Probe", 30},      // "GD/Probe"
+        {"Harvest", 1024},  // "GD-Scenes/Harvest.jpg"
         {"Nowhere", 0},
         {"", 0},
         {"../Info", 0},
@@ -91,7 +98,7 @@ TEST_F(GameTextsTest, ChapterPicturesAreFoundInTheirThreePlaces)
             EXPECT_EQ(image.width(), c.width);
         }
     }
-    EXPECT_TRUE(game->outcomeImageFor(1).isNull()) << "the chapter names no outcome pictures";
+    EXPECT_FALSE(game->outcomeImageFor(1).isNull()) << "the chapter's outcome picture, from its scenes folder";
 }
 
 TEST_F(GameTextsTest, DescriptionsComeFromTheDataSetsTable)
@@ -105,7 +112,7 @@ TEST_F(GameTextsTest, TheEndGamePictureIsTheVariablesOrTheIcon)
 {
     EXPECT_EQ(game->endGameImage().width(), 48) << "the data set's icon";
     Game::setVariableToString(QStringLiteral("endGamePicture"), QStringLiteral("Wolves"));
-    EXPECT_EQ(game->endGameImage().width(), 64);
+    EXPECT_EQ(game->endGameImage().width(), 1024);
     Game::setVariableToString(QStringLiteral("endGamePicture"), QStringLiteral("NoSuchPicture"));
     EXPECT_TRUE(game->endGameImage().isNull());
 }

@@ -429,7 +429,12 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
         EXPECT_TRUE(shown->caption(i)->accessibleName().startsWith(shown->caption(i)->text() + QStringLiteral(": ")));
     }
     if (!sameElite) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
-    else EXPECT_TRUE(shown->caption(0)->text().endsWith(QStringLiteral(" Killed")));
+    else EXPECT_EQ(shown->caption(0)->text(), BattleResultsController::titleFor(player->elitePlural(), QStringLiteral("Killed")));
+    // The titles are in title case throughout: "Elite Warriors Killed", never "Elite warriors Killed".
+    for (int i = 0; i < 4; ++i)
+        for (const QString& word : shown->caption(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(word.front().isUpper()) << shown->caption(i)->text().toStdString();
+    EXPECT_EQ(BattleResultsController::titleFor(QStringLiteral("elite warriors"), QStringLiteral("Killed")), QStringLiteral("Elite Warriors Killed"));
     EXPECT_EQ(shown->caption(0)->accessibleName(),
               QStringLiteral("%1: 3 %2, 1 ours.").arg(shown->caption(0)->text(), raider->plural()));
     SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(DeviceProfile::current().name));

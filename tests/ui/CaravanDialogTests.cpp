@@ -254,6 +254,25 @@ TEST_F(CaravanDialogTest, SellingATreasureChoosesTheFirstAndIsEnough)
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
 }
 
+// The treasures' caption and list show only when the clan has a treasure to sell.
+TEST_F(CaravanDialogTest, TheTreasureCaptionShowsOnlyWithATreasure)
+{
+    Game& game = startGame(493, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (const TreasurePtr& treasure : us.treasures().allTreasuresSorted()) us.treasures().removeTreasure(treasure);
+    auto* dialog = openFor(debutedClan(true));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->treasureCaption()->isVisible()) << "no caption over an empty list";
+    EXPECT_FALSE(dialog->treasures()->isVisible());
+    EXPECT_FALSE(dialog->sellTreasure()->isEnabled());
+    screen.reset();
+    us.treasures().addTreasure(game.treasureTable().treasureForKey(1005));
+    dialog = openFor(debutedClan(true));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->treasureCaption()->isVisible());
+    EXPECT_TRUE(dialog->treasures()->isVisible());
+}
+
 // A caravan sent from the Wealth screen: one trade mission with the chosen goal, clan, leader,
 // escort and size; the leader counts as chosen once; a second tap sends nothing; the turn ends.
 TEST_F(CaravanDialogTest, ACaravanSentFromTheScreenGoesOnceAndEndsTheTurn)

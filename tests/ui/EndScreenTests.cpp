@@ -153,6 +153,13 @@ TEST_F(EndScreenTest, TheGameOverScreenRereadsMailsAndReturnsToTheMainMenu)
     EXPECT_EQ(over->shareCaption()->text(), game.endGameMessageFor(3));
     EXPECT_EQ(over->sagaCaption()->text(), LocalizedGameText(QStringLiteral("RereadNoRestore"))) << "a game that cannot be restored";
     EXPECT_TRUE(over->emailSagaButton()->isEnabled());
+    // Each button reads as a button: a face of its own under its title, not bare lettering.
+    for (QWidget* button : {static_cast<QWidget*>(over->sagaButton()), static_cast<QWidget*>(over->emailSagaButton())}) {
+        QImage face(button->size(), QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::transparent);
+        button->render(&face, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(qAlpha(face.pixel(face.width() / 2, face.height() / 6)), 255) << button->objectName().toStdString();
+    }
     SaveScreenshot(screen.get(), QStringLiteral("GameOver-%1").arg(DeviceProfile::current().name));
 
     QTest::mouseClick(over->sagaButton(), Qt::LeftButton);

@@ -274,7 +274,7 @@ TEST_F(LoreScreenTest, LinksSwitchTopicAtTheirAnchorOrGoToTheDesktop)
 
 // A myth with a picture shows it behind a parchment that keeps only its text's height on the
 // short page; a click on the picture hides the text and another brings it back; the detailed page
-// takes the full height again. A myth whose picture the chapter lacks shows none.
+// takes the full height again. A page without a picture (a history topic) shows none.
 TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
 {
     startGame(97);
@@ -308,7 +308,7 @@ TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
     EXPECT_TRUE(dialog->textKeepsFullHeight());
     EXPECT_GT(dialog->textHolder()->height(), dialog->height() * 3 / 4);
 
-    MythDialogController::showDialogWithTopic(QStringLiteral("MythIce"));
+    MythDialogController::showDialogWithTopic(QStringLiteral("LoreHerbs"));
     settle();
     EXPECT_FALSE(dialog->hasPicture());
     EXPECT_FALSE(dialog->background()->isVisible());

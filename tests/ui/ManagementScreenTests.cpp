@@ -39,6 +39,7 @@
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/StandardButton.h"
@@ -50,6 +51,8 @@
 #include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -352,6 +355,8 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     ASSERT_NE(sacred, nullptr);
     settle();
     EXPECT_EQ(sacred->originalMagic(), 2);
+    EXPECT_LE(sacred->scroller()->verticalScrollBar()->sizeHint().width(), ScrollBarStyle::thickness() + 2)
+        << "the page scrolls on the game's thin bar, not the stock one";
     EXPECT_EQ(sacred->year()->text(), game.yearName());
     EXPECT_EQ(sacred->year()->accessibleName(), QStringLiteral("Sacred Time, %1").arg(game.yearName()));
     // Each area shows as many checkboxes as its cap.
@@ -681,6 +686,21 @@ TEST_F(ManagementScreenTest, TheDashboardSummarisesTheConcernsOfEachScreen)
     if (war->concernTextWithMaxLines(0, nullptr).isEmpty()) {
         EXPECT_TRUE(war->concernsLabel()->text().isEmpty());
         EXPECT_TRUE(war->concernsLabel()->testAttribute(Qt::WA_TransparentForMouseEvents)) << "nothing to open";
+    }
+    // An entry with nothing to sum up shows no empty red block; one with concerns shows it.
+    const auto blockShows = [](DashboardMenuItem* item) {
+        QImage drawn(item->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        item->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        const QPoint inside = item->info()->geometry().center();
+        return qAlpha(drawn.pixel(inside)) > 0;
+    };
+    EXPECT_TRUE(blockShows(clan));
+    for (int number : {int(screen_Magic), int(screen_Map), int(screen_Relations), int(screen_War)}) {
+        DashboardMenuItem* item = menu->itemForScreen(number);
+        if (item->concernTextWithMaxLines(0, nullptr).isEmpty()) {
+            EXPECT_FALSE(blockShows(item)) << number;
+        }
     }
     for (int number : {int(screen_Lore), int(screen_Saga), int(screen_Controls)}) EXPECT_EQ(menu->itemForScreen(number)->info(), nullptr);
 

@@ -391,4 +391,47 @@ TEST_F(MapForayMotionTest, TheShowClansBoxIsCaptioned)
     }
 }
 
+// With the clans named, no two of the map's labels (the clans' names, the special areas', the
+// zones') share a place, none stands under the scale or the show-clans box over the map, each
+// clan the player knows keeps its name on the map, and each halo stands apart from its letters.
+TEST_F(MapForayMotionTest, TheMapsLabelsStandApart)
+{
+    const auto light = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        SCOPED_TRACE(profile.toStdString());
+        MapScreenController* map = openMap(425);
+        ASSERT_NE(map, nullptr);
+        Checkbox* box = screen->guidance()->showClans();
+        ASSERT_NE(box, nullptr);
+        if (!box->isSelected()) QTest::mouseClick(box, Qt::LeftButton);
+        settle();
+        MapView* view = map->mapAnnotations();
+        ASSERT_TRUE(view->showClanNames());
+        const QList<QRectF> clear = view->keepClearAreas();
+        EXPECT_EQ(clear.size(), 3) << "the scale's two texts and the box stand over the map";
+        const QList<MapView::PlacedLabel> labels = view->labelLayout(clear);
+        QStringList texts;
+        for (const MapView::PlacedLabel& label : labels) texts.append(label.text);
+        const PlayerClan* us = PlayerClan::playerClan();
+        EXPECT_TRUE(texts.contains(us->name())) << texts.join(QLatin1String(", ")).toStdString();
+        for (const Clan* clan : us->clansKnown()) EXPECT_TRUE(texts.contains(clan->name())) << clan->name().toStdString();
+        for (const char* zone : {"Greyford", "Black Tarn", "The Skyfell"}) EXPECT_TRUE(texts.contains(QLatin1String(zone))) << zone;
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            for (qsizetype j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i].box.intersects(labels[j].box))
+                    << labels[i].text.toStdString() << " over " << labels[j].text.toStdString();
+            for (const QRectF& area : clear) EXPECT_FALSE(labels[i].box.intersects(area)) << labels[i].text.toStdString();
+            if (labels[i].halo.isValid()) {
+                EXPECT_GE(std::abs(light(labels[i].color) - light(labels[i].halo)), 0.35) << labels[i].text.toStdString();
+            }
+        }
+        SaveScreenshot(screen.get(), QStringLiteral("Map-Labels-%1").arg(profile));
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+}
+
 }  // namespace mapforaymotiontests

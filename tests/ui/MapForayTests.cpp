@@ -360,7 +360,8 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
 }
 
 // The special areas the story marks (a clan in "chaosNest", one in "duneLand") are labelled on
-// the map at their clans' centres, the nest in the chaos colour with a halo, the dunes without;
+// the map by their clans' centres (clear of the clans' own names), the nest in the chaos colour
+// with a halo, the dunes without;
 // asking for them makes no variable. A screen reader finds each as an element named by its
 // label, whose activation taps the map there; while a goal is set, the destinations come first
 // (the player clan, then the spots around it), and another goal makes them afresh.
@@ -380,7 +381,9 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
 
     // The nest's surroundings drawn before and after the story marks it.
     view->setShowClanNames(true);
-    const QRectF label = MapView::labelRect(QStringLiteral("Chaos Nest"), nest->center()).adjusted(-2, -2, 2, 2);
+    // Around the nest's centre, as far as a label is moved to stand clear of another.
+    QRectF label = MapView::labelRect(QStringLiteral("Chaos Nest"), nest->center());
+    label.adjust(-label.width(), -3 * label.height(), label.width(), 3 * label.height());
     const auto render = [&] {
         QImage image(label.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -414,6 +417,13 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     EXPECT_EQ(areas.at(1).clan, dunes);
     EXPECT_FALSE(areas.at(1).halo.isValid()) << "the dunes have no halo";
     EXPECT_GT(chaosPixels(render()), before + 20) << "the nest's label is drawn in the chaos colour";
+    QRectF nestLabel, nestName;
+    for (const MapView::PlacedLabel& placed : view->labelLayout(view->keepClearAreas())) {
+        if (placed.text == QLatin1String("Chaos Nest")) nestLabel = placed.box;
+        if (placed.text == nest->name()) nestName = placed.box;
+    }
+    ASSERT_FALSE(nestLabel.isEmpty());
+    EXPECT_FALSE(nestLabel.intersects(nestName)) << "the area's label stands clear of the clan's name";
 
     // Without a goal a screen reader finds the two areas.
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);

@@ -1,6 +1,7 @@
 // Leader portraits of a started sample game (plain, washed out when away, with the deity's rune,
 // in the three sizes), the rune on a leader button, scene thumbnails and where they cut the
 // picture, and the image effects: masks, alpha, the luminosity blend and the Gaussian blur.
+#include "SampleBundle.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -15,6 +16,7 @@
 #include "ui/toolkit/UIImage+Corvel.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
@@ -175,15 +177,25 @@ TEST_F(PortraitTest, ThumbnailsCutTheScenePicture)
         EXPECT_NEAR(r.height(), 90, 1e-9);
     }
 
-    // Found in the data set's folder, in its scenes folder, or the stand-in picture.
+    // Found in the data set's folder (the sample keeps none there: a copy of it gets one), in its
+    // scenes folder, or the stand-in picture.
+    QTemporaryDir copy;
+    CopyBuiltSampleBundle(copy.path());
+    QImage probe(40, 30, QImage::Format_RGB32);
+    probe.fill(Qt::darkRed);
+    ASSERT_TRUE(QDir().mkpath(copy.filePath(QStringLiteral("GD"))));
+    ASSERT_TRUE(probe.save(copy.filePath(QStringLiteral("GD/Probe.png"))));
+    Bundle::setMainBundlePath(copy.path());
+    BundleImages::clearCache();
     const QSize size(100, 60);
-    for (const char* name : {"Founding", "Harvest", "NoSuchPicture"}) {
+    for (const char* name : {"Probe", "Harvest", "NoSuchPicture"}) {
         const QImage thumbnail = thumbnailFor(QString::fromLatin1(name), QStringLiteral("GD"), 2, size);
         ASSERT_EQ(thumbnail.size(), size) << name;
         EXPECT_FALSE(thumbnail.hasAlphaChannel()) << name;
     }
-    EXPECT_NE(thumbnailFor(QStringLiteral("Founding"), QStringLiteral("GD"), 2, size),
-              thumbnailFor(QStringLiteral("NoSuchPicture"), QStringLiteral("GD"), 2, size));
+    const QImage stand = thumbnailFor(QStringLiteral("NoSuchPicture"), QStringLiteral("GD"), 2, size);
+    EXPECT_EQ(thumbnailFor(QStringLiteral("Probe"), QStringLiteral("GD"), 2, size).pixel(50, 30), QColor(Qt::darkRed).rgb());
+    EXPECT_NE(thumbnailFor(QStringLiteral("Harvest"), QStringLiteral("GD"), 2, size), stand);
 
     // A bundle without the stand-in gives no thumbnail for a missing picture.
     QTemporaryDir empty;

@@ -28,6 +28,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 
 namespace {
@@ -103,6 +104,45 @@ TEST_F(SceneScreenTest, TheTextStandsOnTheSideItsSceneGives)
                                                                                 DeviceProfile::current().name));
         GameController::sharedController().endScriptWithWinLose(0);
         settle();
+    }
+}
+
+// The scene's picture fills the screen and keeps its shape on every profile: the phone's wider
+// screen shows the middle of a 4:3 picture, never the picture squashed.
+TEST_F(SceneScreenTest, ThePictureKeepsItsShape)
+{
+    for (const DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(3);
+        open();
+        QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+        ASSERT_TRUE(scene);
+        QLabel* background = scene->background();
+        // A round mark in the middle of a 4:3 picture.
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter p(&picture);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::black);
+            p.drawEllipse(QPointF(200, 150), 100, 100);
+        }
+        background->setPixmap(QPixmap::fromImage(picture));
+        QImage shown(background->size(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        background->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto dark = [&shown](int x, int y) { return qGray(shown.pixel(x, y)) < 128; };
+        int across = 0, down = 0;
+        for (int x = 0; x < shown.width(); ++x) across += dark(x, shown.height() / 2);
+        for (int y = 0; y < shown.height(); ++y) down += dark(shown.width() / 2, y);
+        ASSERT_GT(down, 0);
+        EXPECT_NEAR(double(across) / down, 1.0, 0.05) << across << " by " << down;
+        EXPECT_GE(down, shown.height() * 2 / 3 - 2) << "the picture fills the screen's height";
+        GameController::sharedController().endScriptWithWinLose(0);
+        settle();
+        screen.reset();
+        Game::reset();
     }
 }
 
@@ -253,6 +293,10 @@ TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
                 << name->text().toStdString();
             EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
             EXPECT_EQ(name->accessibleName(), member->name());
+            // A name of a usual length has room under its face: it is never cut.
+            if (member->name().size() <= 8) {
+                EXPECT_EQ(name->text(), member->name());
+            }
         }
     }
     ASSERT_TRUE(council->chiefBadge());

@@ -1,7 +1,8 @@
 // Draws the sample chapter's interface images: checkboxes, radio buttons, the chief and council
 // marks, bead button backgrounds and icons, the list filter's arrow line, the ring slider's
 // thumb, track and steppers, deity runes and their background, leader portraits and the stand-in
-// scene picture. Simple flat shapes in the theme's parchment and ink colours.
+// scene picture (tools/sceneart paints the chapter's pictures). Simple flat shapes in the theme's
+// parchment and ink colours.
 //
 //     varnhol-uiart <content folder>
 #include <QColor>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <iterator>
@@ -610,34 +612,281 @@ void battleIcons()
     });
 }
 
-// The end pictures of a won game: a sunrise over the clan's hills, growing brighter.
-void endPictures()
+}  // namespace
+
+// The clan's mood on the Clan screen: a bronze medallion with a face, bright and smiling at the
+// best moods, grey and scowling at the worst. Drawn at twice the 96 points shown.
+void moodFaces()
 {
-    for (int n = 1; n <= 4; ++n) {
-        write(QStringLiteral("Images/end%1.png").arg(n, 2, 10, QLatin1Char('0')), QSize(480, 360), [n](QPainter& p, QRectF r) {
-            QLinearGradient sky(0, 0, 0, r.height());
-            sky.setColorAt(0, QColor::fromHsv(215 - n * 12, 120, 90 + n * 35));
-            sky.setColorAt(1, QColor::fromHsv(30, 140 - n * 10, 150 + n * 25));
-            p.fillRect(r, sky);
+    const struct {
+        const char* word;
+        double cheer;  // 1 the best mood, -1 the worst
+        double anger;  // drawn brows
+    } moods[] = {
+        {"Jubilant", 1.0, 0},      {"Splendid", 0.8, 0},   {"Happy", 0.6, 0},      {"Contented", 0.4, 0},
+        {"Optimistic", 0.25, 0},   {"Reserved", 0.0, 0},   {"Worried", -0.25, 0},  {"Dissatisfied", -0.45, 0.4},
+        {"Gloomy", -0.6, 0},       {"Ugly", -0.8, 1.0},    {"Grim", -1.0, 0.6},
+    };
+    for (const auto& mood : moods) {
+        write(QStringLiteral("Images/Mood%1_.png").arg(QLatin1String(mood.word)), QSize(192, 192), [&](QPainter& p, QRectF r) {
+            const QPointF c = r.center();
+            const double t = (mood.cheer + 1) / 2;  // 0 worst, 1 best
+            const auto mixed = [t](const QColor& bad, const QColor& good) {
+                return QColor::fromRgbF(bad.redF() + (good.redF() - bad.redF()) * t, bad.greenF() + (good.greenF() - bad.greenF()) * t,
+                                        bad.blueF() + (good.blueF() - bad.blueF()) * t);
+            };
+            // The bronze rim with its studs.
+            QRadialGradient rim(c - QPointF(20, 24), 110);
+            rim.setColorAt(0, QColor(0xD8, 0xA8, 0x58));
+            rim.setColorAt(1, QColor(0x6A, 0x44, 0x1C));
+            p.setPen(QPen(QColor(0x3E, 0x26, 0x10), 3));
+            p.setBrush(rim);
+            p.drawEllipse(c, 92, 92);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0xF0, 0xC0, 0x60, 200));
-            p.drawEllipse(QPointF(r.width() * 0.65, r.height() * (0.75 - n * 0.1)), 36, 36);
-            const QColor hills[] = {QColor(0x3E, 0x4E, 0x2E), QColor(0x2E, 0x3A, 0x24)};
-            for (int h = 0; h < 2; ++h) {
-                QPainterPath path;
-                path.moveTo(0, r.height());
-                path.lineTo(0, r.height() * (0.62 + h * 0.1));
-                path.cubicTo(r.width() * 0.3, r.height() * (0.5 + h * 0.12), r.width() * 0.6, r.height() * (0.75 + h * 0.05),
-                             r.width(), r.height() * (0.58 + h * 0.12));
-                path.lineTo(r.width(), r.height());
-                path.closeSubpath();
-                p.setBrush(hills[h]);
-                p.drawPath(path);
+            p.setBrush(QColor(0xF0, 0xD0, 0x88));
+            for (int i = 0; i < 12; ++i) {
+                const double a = i * 3.14159 / 6;
+                p.drawEllipse(c + QPointF(std::cos(a) * 83, std::sin(a) * 83), 3.2, 3.2);
             }
+            // The face's field: warm gold when the clan is glad, cold slate when it is sullen.
+            QRadialGradient field(c - QPointF(16, 20), 90);
+            field.setColorAt(0, mixed(QColor(0xA8, 0xA8, 0xA0), QColor(0xFA, 0xE0, 0x98)));
+            field.setColorAt(1, mixed(QColor(0x5A, 0x62, 0x6A), QColor(0xC8, 0x8A, 0x30)));
+            p.setPen(QPen(QColor(0x3E, 0x26, 0x10), 2));
+            p.setBrush(field);
+            p.drawEllipse(c, 74, 74);
+            const QColor ink(0x3A, 0x22, 0x10);
+            // Cheeks flush at the best moods.
+            if (mood.cheer > 0.3) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xE0, 0x70, 0x50, int(90 * mood.cheer)));
+                p.drawEllipse(c + QPointF(-42, 16), 14, 10);
+                p.drawEllipse(c + QPointF(42, 16), 14, 10);
+            }
+            // Eyes: wide and bright, narrowing as the mood sours.
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            const double eye = 6 + 3 * t;
+            for (const int side : {-1, 1}) {
+                if (mood.cheer >= 0.9) {
+                    p.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawArc(QRectF(c.x() + side * 28 - 12, c.y() - 26, 24, 20), 20 * 16, 140 * 16);
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(ink);
+                } else {
+                    p.drawEllipse(c + QPointF(side * 28, -14), eye * 0.9, eye);
+                }
+                // Brows: level when calm, slanting down to the nose in anger, up in worry.
+                const double slant = mood.anger > 0 ? -mood.anger * 12 : (mood.cheer < 0 ? -mood.cheer * 9 : 0);
+                p.setPen(QPen(ink, 5, Qt::SolidLine, Qt::RoundCap));
+                const double inner = mood.anger > 0 ? slant : -slant;
+                p.drawLine(c + QPointF(side * 14, -34 - inner * 0.5 + (mood.anger > 0 ? 10 : 0)), c + QPointF(side * 42, -36 + inner * 0.3));
+                p.setPen(Qt::NoPen);
+            }
+            // The mouth: a wide smile, a straight line, a downturned scowl.
+            QPainterPath mouth;
+            const double y = c.y() + 30;
+            const double half = 30 + 8 * std::fabs(mood.cheer);
+            mouth.moveTo(c.x() - half, y - mood.cheer * 6);
+            mouth.quadTo(QPointF(c.x(), y + mood.cheer * 34), QPointF(c.x() + half, y - mood.cheer * 6));
+            if (mood.cheer >= 0.75) {
+                mouth.quadTo(QPointF(c.x(), y + mood.cheer * 14), QPointF(c.x() - half, y - mood.cheer * 6));
+                p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setBrush(QColor(0x7A, 0x2A, 0x1A));
+            } else {
+                p.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap));
+                p.setBrush(Qt::NoBrush);
+            }
+            p.drawPath(mouth);
         });
     }
 }
-}  // namespace
+
+// The season on the phone's menu screen: a roundel of the season's sign on its colours, drawn at
+// twice the 40 points shown.
+void seasonDiscs()
+{
+    const auto roundel = [](QPainter& p, QRectF r, const QColor& dark, const QColor& light) {
+        QRadialGradient g(r.center() - QPointF(r.width() * 0.15, r.height() * 0.18), r.width() * 0.6);
+        g.setColorAt(0, light);
+        g.setColorAt(1, dark);
+        p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 4));
+        p.setBrush(g);
+        p.drawEllipse(r.adjusted(3, 3, -3, -3));
+    };
+    const QSize s(80, 80);
+    const QPen sign(kParchment, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    write("Images/Season_Sea_.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r, QColor(0x1E, 0x46, 0x70), QColor(0x8C, 0xBC, 0xE0));
+        p.setPen(sign);
+        p.setBrush(Qt::NoBrush);
+        // Rain over rolling waves: the season of the spring rains.
+        for (int row = 0; row < 2; ++row) {
+            QPainterPath wave;
+            const double y = 44 + row * 12;
+            wave.moveTo(16, y);
+            for (double x = 18; x <= 64; x += 2) wave.lineTo(x, y + std::sin((x - 16) / 16 * 3.14159) * 4);
+            p.drawPath(wave);
+        }
+        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(24 + i * 11, 18 + (i % 2) * 4), QPointF(21 + i * 11, 30 + (i % 2) * 4));
+    });
+    write("Images/Season_Fire_.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r, QColor(0x8A, 0x26, 0x0E), QColor(0xF4, 0xB4, 0x4A));
+        p.setPen(sign);
+        p.setBrush(QColor(0xF8, 0xD8, 0x70));
+        p.drawEllipse(QPointF(40, 40), 11, 11);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * 3.14159 / 4;
+            p.drawLine(QPointF(40 + std::cos(a) * 17, 40 + std::sin(a) * 17), QPointF(40 + std::cos(a) * 25, 40 + std::sin(a) * 25));
+        }
+    });
+    write("Images/Season_Earth_.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r, QColor(0x4A, 0x4E, 0x1A), QColor(0xD8, 0xC0, 0x6A));
+        p.setPen(sign);
+        p.setBrush(Qt::NoBrush);
+        // Green shoots out of the ploughed ground: the growing season.
+        p.drawArc(QRectF(14, 52, 52, 24), 20 * 16, 140 * 16);
+        p.drawLine(QPointF(40, 53), QPointF(40, 26));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kParchment);
+        for (const int side : {-1, 1}) {
+            p.save();
+            p.translate(40, 44 - (side > 0 ? 8 : 0));
+            p.rotate(side * 50);
+            p.drawEllipse(QRectF(-4, -16, 8, 16));
+            p.restore();
+        }
+    });
+    write("Images/Season_Dark_.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r, QColor(0x16, 0x12, 0x26), QColor(0x5A, 0x4E, 0x80));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF0, 0xE6, 0xC0));
+        QPainterPath moon;
+        moon.addEllipse(QPointF(38, 40), 17, 17);
+        QPainterPath bite;
+        bite.addEllipse(QPointF(46, 34), 15, 15);
+        p.drawPath(moon.subtracted(bite));
+        for (const QPointF& star : {QPointF(54, 50), QPointF(58, 30), QPointF(26, 22)}) p.drawEllipse(star, 2.4, 2.4);
+    });
+    write("Images/Season_Storm_.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r, QColor(0x2A, 0x30, 0x3A), QColor(0xA8, 0xB4, 0xC0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE8, 0xEC, 0xEE));
+        p.drawEllipse(QPointF(32, 32), 11, 9);
+        p.drawEllipse(QPointF(46, 30), 13, 11);
+        p.drawRoundedRect(QRectF(20, 32, 40, 10), 5, 5);
+        p.setBrush(QColor(0xF4, 0xD0, 0x50));
+        p.drawPolygon(QPolygonF({QPointF(42, 42), QPointF(32, 56), QPointF(39, 56), QPointF(34, 68), QPointF(48, 52), QPointF(41, 52), QPointF(46, 42)}));
+    });
+}
+
+// The advisors row: the carved bone frame behind each seat's face (four carvings, shared by the
+// seven seats) and the chief's crown over the first. Drawn at twice the size the scene shows them.
+void advisorBones()
+{
+    const QSize s(104, 162);  // the seats' proportion, 99 by 154
+    for (int carving = 1; carving <= 4; ++carving) {
+        write(QStringLiteral("Images/ClnRngBone_0%1_.png").arg(carving), s, [carving](QPainter& p, QRectF r) {
+            const QRectF frame = r.adjusted(2, 2, -2, -2);
+            QLinearGradient bone(frame.topLeft(), frame.bottomRight());
+            bone.setColorAt(0, QColor(0xF6, 0xEC, 0xD4));
+            bone.setColorAt(0.6, QColor(0xE2, 0xD0, 0xA8));
+            bone.setColorAt(1, QColor(0xBE, 0xA6, 0x78));
+            p.setPen(QPen(QColor(0x5A, 0x42, 0x28), 3));
+            p.setBrush(bone);
+            p.drawRoundedRect(frame, 16, 16);
+            // The recess the face sits in.
+            const QRectF recess = frame.adjusted(8, 8, -8, -34);
+            p.setPen(QPen(QColor(0x9A, 0x82, 0x5A), 2));
+            p.setBrush(QColor(0x5A, 0x44, 0x2C));
+            p.drawRoundedRect(recess, 8, 8);
+            // Carved notches along the sides, a different pattern on each bone.
+            p.setPen(QPen(QColor(0xA8, 0x8E, 0x62), 2, Qt::SolidLine, Qt::RoundCap));
+            for (int i = 0; i < 6; ++i) {
+                const double y = recess.top() + 8 + i * (recess.height() - 16) / 5;
+                switch (carving) {
+                case 1: p.drawLine(QPointF(frame.left() + 2, y), QPointF(frame.left() + 6, y + 3)); p.drawLine(QPointF(frame.right() - 2, y), QPointF(frame.right() - 6, y + 3)); break;
+                case 2: p.drawPoint(QPointF(frame.left() + 4, y)); p.drawPoint(QPointF(frame.right() - 4, y)); break;
+                case 3: p.drawLine(QPointF(frame.left() + 2, y), QPointF(frame.left() + 6, y)); p.drawLine(QPointF(frame.right() - 6, y), QPointF(frame.right() - 2, y)); break;
+                default: p.drawLine(QPointF(frame.left() + 2, y + 3), QPointF(frame.left() + 6, y)); p.drawLine(QPointF(frame.right() - 2, y + 3), QPointF(frame.right() - 6, y)); break;
+                }
+            }
+            // The name plate below: plain bone, so that the name reads on it.
+            p.setPen(QPen(QColor(0xB0, 0x96, 0x6A), 1.5));
+            p.drawLine(QPointF(frame.left() + 10, frame.bottom() - 28), QPointF(frame.right() - 10, frame.bottom() - 28));
+        });
+    }
+    write("Images/ClnRngCrown_.png", QSize(60, 36), [](QPainter& p, QRectF r) {
+        QPainterPath crown;
+        const double w = r.width(), h = r.height();
+        crown.moveTo(w * 0.16, h * 0.92);
+        crown.lineTo(w * 0.1, h * 0.22);
+        crown.lineTo(w * 0.32, h * 0.52);
+        crown.lineTo(w * 0.5, h * 0.06);
+        crown.lineTo(w * 0.68, h * 0.52);
+        crown.lineTo(w * 0.9, h * 0.22);
+        crown.lineTo(w * 0.84, h * 0.92);
+        crown.closeSubpath();
+        QLinearGradient gold(0, 0, 0, h);
+        gold.setColorAt(0, QColor(0xF8, 0xD8, 0x78));
+        gold.setColorAt(1, QColor(0xB0, 0x78, 0x20));
+        p.setPen(QPen(QColor(0x5A, 0x3A, 0x10), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(gold);
+        p.drawPath(crown);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xB8, 0x2A, 0x1E));
+        p.drawEllipse(QPointF(w * 0.5, h * 0.7), 4, 4);
+        p.setBrush(QColor(0x2E, 0x5E, 0x8A));
+        p.drawEllipse(QPointF(w * 0.3, h * 0.74), 3, 3);
+        p.drawEllipse(QPointF(w * 0.7, h * 0.74), 3, 3);
+    });
+}
+
+// The Build dialog's large rune of the temple's god: the deity's rune cut in a gilt roundel,
+// drawn at twice the 96 points the big layout shows.
+void buildRunes()
+{
+    const QSize s(192, 192);
+    const auto roundel = [](QPainter& p, QRectF r) {
+        QRadialGradient g(r.center() - QPointF(22, 26), 120);
+        g.setColorAt(0, QColor(0x4A, 0x34, 0x20));
+        g.setColorAt(1, QColor(0x1E, 0x14, 0x0A));
+        p.setPen(QPen(kGold.darker(130), 6));
+        p.setBrush(g);
+        p.drawEllipse(r.adjusted(6, 6, -6, -6));
+        p.setPen(QPen(kGold, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(16, 16, -16, -16));
+        p.translate(r.center() - QPointF(50, 50));
+        p.scale(5, 5);
+    };
+    const QPen pen(kGold, 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    write("Images/BuildStorm.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r);
+        p.setPen(pen);
+        p.drawPolyline(QPolygonF({{12, 2}, {6, 10}, {13, 10}, {8, 18}}));
+    });
+    write("Images/BuildHearth.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r);
+        p.setPen(pen);
+        p.drawPolygon(QPolygonF({{10, 3}, {17, 16}, {3, 16}}));
+        p.drawLine(QPointF(10, 9), QPointF(10, 16));
+    });
+    write("Images/BuildHill.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r);
+        p.setPen(pen);
+        p.drawArc(QRectF(3, 6, 14, 18), 0, 180 * 16);
+        p.drawLine(QPointF(2, 16), QPointF(18, 16));
+    });
+    write("Images/BuildRoad.png", s, [&](QPainter& p, QRectF r) {
+        roundel(p, r);
+        p.setPen(pen);
+        p.drawLine(QPointF(4, 3), QPointF(16, 17));
+        p.drawLine(QPointF(16, 3), QPointF(4, 17));
+        p.drawLine(QPointF(10, 3), QPointF(10, 17));
+    });
+}
 
 // The person strip's marks: the selected card's frame, the divider between cards, the chief's
 // and a council member's office badges; and the venture list's running man.
@@ -706,8 +955,11 @@ int main(int argc, char** argv)
     faces();
     scenePlaceholder();
     battleIcons();
-    endPictures();
     personStripArt();
+    moodFaces();
+    seasonDiscs();
+    advisorBones();
+    buildRunes();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
     return 0;
 }

@@ -119,7 +119,8 @@ QWidget* CaravanDialogController::buildTradeItems()
     }
     grid->setColumnStretch(3, 1);
     column->addLayout(grid);
-    column->addWidget(makeInk(QStringLiteral("Treasure to sell"), items, true));
+    m_treasureCaption = makeInk(QStringLiteral("Treasure to sell"), items, true);
+    column->addWidget(m_treasureCaption);
     // The list is as high as its treasures: it scrolls with the choices around it.
     m_treasures = PageLists::makeList(items, QStringLiteral("Treasures"));
     m_treasures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -282,6 +283,10 @@ void CaravanDialogController::setupUI()
 
     m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
     m_treasureDataSource->setTreasures(us->treasures().allTreasuresSorted());
+    // A clan with no treasure has nothing to list under the caption.
+    const bool anyTreasure = !m_treasureDataSource->treasures().isEmpty();
+    m_treasureCaption->setVisible(anyTreasure);
+    m_treasures->setVisible(anyTreasure);
     m_sellBuy->setSelected(true);
     applyKindOfCaravan();
     updateGoalsAnimated(false);

@@ -77,6 +77,7 @@ public:
     Checkbox* sellTreasure() const { return m_sellTreasure; }
     Checkbox* buyTreasure() const { return m_buyTreasure; }
     QListView* treasures() const { return m_treasures; }
+    QWidget* treasureCaption() const { return m_treasureCaption; }
     TreasureDataSource* treasureDataSource() const { return m_treasureDataSource; }
     const TreasurePtr& selectedTreasure() const { return m_selectedTreasure; }
     SegmentHolder* caravanSize() const { return m_caravanSize; }
@@ -113,6 +114,7 @@ private:
     Checkbox* m_sellTreasure = nullptr;
     Checkbox* m_buyTreasure = nullptr;
     QListView* m_treasures = nullptr;
+    QWidget* m_treasureCaption = nullptr;
     TreasureDataSource* m_treasureDataSource = nullptr;
     TreasurePtr m_selectedTreasure;
     SegmentHolder* m_caravanSize = nullptr;

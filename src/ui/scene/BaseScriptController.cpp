@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,6 +30,26 @@ constexpr quint64 kDebugPressMs = 500;
 class ScriptColumnContents : public QWidget {
 public:
     explicit ScriptColumnContents(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+};
+
+// The scene's picture: it fills its frame and keeps its shape, showing its middle where the frame
+// is wider or taller than the picture (the phone's screen is wider than a picture's 4:3).
+class PictureLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QPixmap shown = pixmap();
+        if (shown.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF frame(size());
+        const QSizeF picture = QSizeF(shown.size()).scaled(frame, Qt::KeepAspectRatioByExpanding);
+        p.drawPixmap(QRectF(QPointF((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2), picture), shown,
+                     QRectF(shown.rect()));
+    }
 };
 
 }  // namespace basescriptcontroller
@@ -58,10 +79,9 @@ void ResponseButton::mouseReleaseEvent(QMouseEvent* event)
 BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* parent) : BaseController(layoutName, parent)
 {
     using namespace basescriptcontroller;
-    m_background = new QLabel(this);
+    m_background = new PictureLabel(this);
     m_background->setObjectName(QStringLiteral("background"));
     m_background->setAlignment(Qt::AlignCenter);
-    m_background->setScaledContents(true);
     m_background->installEventFilter(this);
     m_textColumn = new QWidget(this);
     m_textColumn->setObjectName(QStringLiteral("textHolder"));

@@ -34,8 +34,6 @@ QLabel* tableLabel(QWidget* parent, const QString& text, bool bold, Qt::Alignmen
     return label;
 }
 
-QString capitalised(const QString& word) { return word.isEmpty() ? word : word.left(1).toUpper() + word.mid(1); }
-
 // The outcome picture masked by the named mask, mirrored for a reflection; the picture as it is
 // when the mask is missing.
 QImage maskedOutcome(const QImage& image, const char* mask, bool mirrored)
@@ -89,6 +87,14 @@ BattleResultsController::BattleResultsController(const QString& sceneName, int t
     m_rightResultMirror = picture("rightResultMirror");
 }
 
+QString BattleResultsController::titleFor(const QString& plural, const QString& fate)
+{
+    QStringList words = plural.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString& word : words) word[0] = word[0].toUpper();
+    words.append(fate);
+    return words.join(QLatin1Char(' '));
+}
+
 QString BattleResultsController::spokenCaption(const QString& text, const QString& theirPlural, const QString& theirVariable,
                                                const QString& ourVariable)
 {
@@ -113,12 +119,12 @@ void BattleResultsController::initializeFromScript()
     const QString theirPlural = them ? them->plural() : QString();
     if (them && us) {
         if (them->elitePlural() == us->elitePlural()) {
-            m_captions[0]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->elitePlural())));
-            m_captions[1]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->elitePlural())));
+            m_captions[0]->setText(titleFor(us->elitePlural(), QStringLiteral("Killed")));
+            m_captions[1]->setText(titleFor(us->elitePlural(), QStringLiteral("Wounded")));
         }
         if (them->regularPlural() == us->regularPlural()) {
-            m_captions[2]->setText(QStringLiteral("%1 Killed").arg(capitalised(us->regularPlural())));
-            m_captions[3]->setText(QStringLiteral("%1 Wounded").arg(capitalised(us->regularPlural())));
+            m_captions[2]->setText(titleFor(us->regularPlural(), QStringLiteral("Killed")));
+            m_captions[3]->setText(titleFor(us->regularPlural(), QStringLiteral("Wounded")));
         }
     }
     for (int i = 0; i < 4; ++i) {
@@ -161,15 +167,18 @@ int BattleResultsController::reservedBottom() const { return GameUI::bigLayout()
 void BattleResultsController::layoutContents(const QRect& area)
 {
     const bool pictures = m_leftResult->isVisible() || m_rightResult->isVisible();
-    const int pictureWidth = pictures ? std::min(110, area.width() / 6) : 0;
-    const int pictureHeight = area.height() / 2;
-    m_leftResult->setGeometry(area.left(), area.top(), pictureWidth, pictureHeight);
-    m_leftResultMirror->setGeometry(area.left(), area.top() + pictureHeight, pictureWidth, pictureHeight);
-    m_rightResult->setGeometry(area.right() - pictureWidth, area.top(), pictureWidth, pictureHeight);
-    m_rightResultMirror->setGeometry(area.right() - pictureWidth, area.top() + pictureHeight, pictureWidth, pictureHeight);
+    // The outcome pictures in their own shape (11 by 7), narrow enough to leave the table's
+    // columns room for their titles; each stands on the middle line, its reflection below it.
+    const int pictureWidth = pictures ? std::min(110, area.width() / 8) : 0;
+    const int pictureHeight = std::min(area.height() / 2, pictureWidth * 7 / 11);
+    const int middle = area.top() + area.height() / 2;
+    m_leftResult->setGeometry(area.left(), middle - pictureHeight, pictureWidth, pictureHeight);
+    m_leftResultMirror->setGeometry(area.left(), middle, pictureWidth, pictureHeight);
+    m_rightResult->setGeometry(area.right() - pictureWidth, middle - pictureHeight, pictureWidth, pictureHeight);
+    m_rightResultMirror->setGeometry(area.right() - pictureWidth, middle, pictureWidth, pictureHeight);
     const QRect table = area.adjusted(pictureWidth + (pictures ? 8 : 0), 0, -(pictureWidth + (pictures ? 8 : 0)), 0);
     m_table->setGeometry(table);
-    const int heading = std::max(110, table.width() / 4);
+    const int heading = std::max(96, table.width() / 4);
     const int cell = (table.width() - heading) / 4;
     const int captionHeight = table.height() / 2;
     const int rowHeight = (table.height() - captionHeight) / 2;

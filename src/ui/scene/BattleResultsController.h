@@ -29,6 +29,9 @@ public:
     void showDeltas() override {}
     double transitionIn(bool comingIn, bool animated, std::function<void()> completion) override;
 
+    // A column's title for a kind of warrior both sides call alike: each word of its plural
+    // capitalised, then the fate ("elite warriors", "Killed": "Elite Warriors Killed").
+    static QString titleFor(const QString& plural, const QString& fate);
     // A column caption's spoken text: its text, then ": <theirs> <their plural>, <ours> ours.".
     static QString spokenCaption(const QString& text, const QString& theirPlural, const QString& theirVariable,
                                  const QString& ourVariable);

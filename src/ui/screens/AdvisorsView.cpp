@@ -126,8 +126,18 @@ void fitName(QLabel* label, const QString& name)
         label->setText(name);
         return;
     }
-    const double floor = std::max(6.0, font.pointSizeF() * 0.6);
-    while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
+    // Small capitals made a little smaller; then the name in its own letters, which take less
+    // room, made smaller down to four tenths (never below eight points); only then cut short.
+    const double full = font.pointSizeF();
+    const auto shrink = [&](double floor) {
+        while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
+    };
+    shrink(full * 0.8);
+    if (QFontMetrics(font).horizontalAdvance(name) > room) {
+        font.setCapitalization(QFont::MixedCase);
+        font.setPointSizeF(full);
+        shrink(std::max(8.0, full * 0.4));
+    }
     label->setFont(font);
     label->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
     label->setAccessibleName(name);

@@ -455,6 +455,8 @@ void DashboardMenuItem::layoutEntry()
 void DashboardMenuItem::paintEvent(QPaintEvent*)
 {
     if (!m_info) return;
+    // An entry with nothing to sum up shows no block.
+    if ((!m_concerns || m_concerns->text().isEmpty()) && runes().isEmpty()) return;
     // The red block behind the summary, its far end fading out.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

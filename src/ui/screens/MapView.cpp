@@ -11,6 +11,8 @@
 #include "script/MissionTypes.h"
 #include "script/OSL.h"
 #include "ui/screens/MapScroller.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
 #include "utilities/Log.h"
@@ -18,8 +20,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace mapview {
@@ -339,23 +343,6 @@ void MapView::drawAnnotations(QPainter& p) const
         drawZones(p, m_selectedClan->mapZones(), tint);
     }
 
-    // Places that drift (the glacier) may come to lie under another's name: a label that would
-    // cover one already drawn moves down below it.
-    QList<QRectF> labelled;
-    const auto clearPlaceFor = [&labelled](const QString& label, QPointF at) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            const QRectF box = labelRect(label, at);
-            for (const QRectF& taken : labelled)
-                if (box.intersects(taken)) {
-                    at.ry() = taken.bottom() + box.height() / 2 + 1;
-                    moved = true;
-                    break;
-                }
-        }
-        labelled.append(labelRect(label, at));
-        return at;
-    };
     for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
         if (mapview::gShowZoneNames) {
             bool unnamed = false;
@@ -363,24 +350,12 @@ void MapView::drawAnnotations(QPainter& p) const
             if (!unnamed) drawNameForZone(p, *zone);
         } else if (symbolVisible(*zone)) {
             drawSymbolForZone(p, *zone);
-        } else if (labelVisible(*zone)) {
-            drawLabelForZone(p, *zone, clearPlaceFor(zone->label(), zone->bounds().center() + zone->labelOffset()));
         }
     }
-
-    if (m_showClanNames) {
-        const QColor background = GameUI::mapBackgroundColor();
-        MapText::drawString(p, us->name(), us->center(), GameUI::colorForAttitude(6), background, m_showTribeNames);
-        for (const Clan* clan : us->clansKnown()) {
-            const QPointF at = clan->center();
-            const HexPosition hex = MapHex::hexAtPoint(at);
-            const QColor halo = MapHex::isExploredRow(hex.row, hex.column) ? background : GameUI::mapUnexploredColor();
-            MapText::drawString(p, clan->name(), at, GameUI::colorForAttitude(clan->attitudeColor()), halo,
-                                m_showTribeNames && clan->inOurTribe());
-        }
-        for (const SpecialArea& area : specialAreas())
-            MapText::drawString(p, area.label, area.clan->center(), area.color, area.halo, false);
-    }
+    const QList<PlacedLabel> labels = labelLayout(keepClearAreas());
+    // The zones' labels under the clans' names.
+    for (qsizetype i = labels.size() - 1; i >= 0; --i)
+        MapText::drawString(p, labels[i].text, labels[i].box.center(), labels[i].color, labels[i].halo, labels[i].underline);
 
     if (mapview::gDebugZones && m_currentZone) drawDebugZone(p);
 }
@@ -409,11 +384,90 @@ void MapView::drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor&
     p.restore();
 }
 
-void MapView::drawLabelForZone(QPainter& p, const MapZone& zone, const QPointF& center) const
+QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear) const
 {
-    const bool wild = !zone.wild().isEmpty() && Game::booleanVariable(zone.wild());
-    MapText::drawString(p, zone.label(), center, GameUI::labelColor(),
-                        wild ? GameUI::wildBackgroundColor() : GameUI::mapUnexploredColor(), false);
+    QList<PlacedLabel> placed;
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !Game::sharedGameExists()) return placed;
+    // The room kept between two labels' boxes: the halos and a hair between them.
+    constexpr double kGap = 3;
+    QList<QRectF> taken = keepClear;
+    const QList<MapZone*> zones = WorldMap::sharedMap()->allZones();
+    if (!mapview::gShowZoneNames)
+        for (const MapZone* zone : zones)
+            if (symbolVisible(*zone)) taken.append(symbolRect(*zone));
+    const auto free = [&taken](const QRectF& box) {
+        const QRectF room = box.adjusted(-kGap, -kGap, kGap, kGap);
+        return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); });
+    };
+    const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
+        if (text.isEmpty()) return;
+        const QRectF home = labelRect(text, at);
+        // Half a line up or down at a time, then half a label aside, nearest first.
+        const double stepY = (home.height() + 2 * kGap) / 2;
+        const double stepX = (home.width() + 2 * kGap) / 2;
+        static const QPointF kSteps[] = {{0, 0},  {0, 1},  {0, -1}, {0, 2},  {0, -2}, {1, 0},   {-1, 0},  {1, 1},
+                                         {-1, 1}, {1, -1}, {-1, -1}, {0, 3}, {0, -3}, {1, 2},   {-1, 2},  {1, -2},
+                                         {-1, -2}, {2, 0}, {-2, 0},  {0, 4}, {0, -4}};
+        for (const QPointF& step : kSteps) {
+            const QRectF box = home.translated(step.x() * stepX, step.y() * stepY);
+            if (!free(box)) continue;
+            taken.append(box);
+            placed.append({text, box, color, ground.isValid() ? MapText::haloFor(color, ground) : QColor(), underline});
+            return;
+        }
+    };
+    if (m_showClanNames) {
+        const QColor background = GameUI::mapBackgroundColor();
+        place(us->name(), us->center(), GameUI::colorForAttitude(6), background, m_showTribeNames);
+        for (const Clan* clan : us->clansKnown()) {
+            const QPointF at = clan->center();
+            const HexPosition hex = MapHex::hexAtPoint(at);
+            const QColor ground = MapHex::isExploredRow(hex.row, hex.column) ? background : GameUI::mapUnexploredColor();
+            place(clan->name(), at, GameUI::colorForAttitude(clan->attitudeColor()), ground, m_showTribeNames && clan->inOurTribe());
+        }
+        for (const SpecialArea& area : specialAreas()) place(area.label, area.clan->center(), area.color, area.halo, false);
+    }
+    if (!mapview::gShowZoneNames) {
+        for (const MapZone* zone : zones) {
+            if (symbolVisible(*zone) || !labelVisible(*zone)) continue;
+            const bool wild = !zone->wild().isEmpty() && Game::booleanVariable(zone->wild());
+            place(zone->label(), zone->bounds().center() + zone->labelOffset(), GameUI::labelColor(),
+                  wild ? GameUI::wildBackgroundColor() : GameUI::mapUnexploredColor(), false);
+        }
+    }
+    return placed;
+}
+
+QList<QRectF> MapView::keepClearAreas() const
+{
+    QList<QRectF> areas;
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    const GuidanceController* hud = shell ? shell->guidance() : nullptr;
+    const double zoom = m_scroller->zoomScale();
+    if (!hud || zoom <= 0) return areas;
+    const QWidget* info = hud->mapInfo();
+    if (!info || !info->isVisible() || info->window() != window()) return areas;
+    // The scale's texts (as wide as their words) and the show-clans box.
+    for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isVisible()) continue;
+        QSize size = control->size();
+        if (const auto* text = qobject_cast<const QLabel*>(control))
+            size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
+        const QRect inView(control->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), size);
+        if (!inView.intersects(rect())) continue;
+        areas.append(QRectF((QPointF(inView.topLeft()) + m_scroller->contentOffset()) / zoom, QSizeF(inView.size()) / zoom));
+    }
+    return areas;
+}
+
+QRectF MapView::symbolRect(const MapZone& zone)
+{
+    const QImage symbol = BundleImages::imageNamed(zone.symbol());
+    if (symbol.isNull()) return {};
+    const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
+    const QPointF c = zone.center();
+    return QRectF(QPointF(c.x() - std::rint(size.width() * 0.5), c.y() - std::rint(size.height() * 0.5)), size);
 }
 
 void MapView::drawNameForZone(QPainter& p, const MapZone& zone) const
@@ -425,9 +479,7 @@ void MapView::drawSymbolForZone(QPainter& p, const MapZone& zone) const
 {
     const QImage symbol = BundleImages::imageNamed(zone.symbol());
     if (symbol.isNull()) return;
-    const QSizeF size = QSizeF(symbol.size()) / symbol.devicePixelRatio();
-    const QPointF c = zone.center();
-    p.drawImage(QRectF(QPointF(c.x() - std::rint(size.width() * 0.5), c.y() - std::rint(size.height() * 0.5)), size), symbol);
+    p.drawImage(symbolRect(zone), symbol);
 }
 
 void MapView::drawDebugZone(QPainter& p) const
@@ -455,21 +507,30 @@ void MapView::drawDebugZone(QPainter& p) const
 void MapText::drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline)
 {
     if (text.isEmpty()) return;
-    QFont font = GameUI::mapFont();
-    font.setUnderline(underline);
-    p.save();
-    p.setFont(font);
+    const QFont font = GameUI::mapFont();
+    const QFontMetricsF metrics(font);
     const QRectF box = MapView::labelRect(text, center);
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    if (halo.isValid()) {
-        p.setPen(halo);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (dx != 0 || dy != 0) p.drawText(box.translated(dx, dy), flags, text);
+    // The letters as outlines, each line centred, so that the halo follows them exactly.
+    QPainterPath letters;
+    double baseline = box.top() + metrics.ascent();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const double width = metrics.horizontalAdvance(line);
+        const double left = center.x() - width / 2;
+        letters.addText(QPointF(left, baseline), font, line);
+        if (underline) letters.addRect(QRectF(left, baseline + metrics.underlinePos(), width, std::max(1.0, metrics.lineWidth())));
+        baseline += metrics.lineSpacing();
     }
-    p.setPen(color);
-    p.drawText(box, flags, text);
+    p.save();
+    if (halo.isValid()) p.strokePath(letters, QPen(halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(letters, color);
     p.restore();
+}
+
+QColor MapText::haloFor(const QColor& color, const QColor& ground)
+{
+    const auto light = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
+    if (std::abs(light(color) - light(ground)) >= 0.35) return QColor(ground.red(), ground.green(), ground.blue(), 230);
+    return light(color) > 0.5 ? QColor(0x2A, 0x1C, 0x10, 230) : QColor(0xF4, 0xE9, 0xD0, 230);
 }
 
 // --- Special areas ------------------------------------------------------------------------------------

@@ -68,6 +68,29 @@ public:
     // Draws the layer in map points (the view's paint and the tests).
     void drawAnnotations(QPainter& p) const;
 
+    // --- Labels ------------------------------------------------------------------------------------
+    // One label of the layer as it is drawn: its text, its box in map points, its colour and the
+    // halo around its letters (chosen to stand apart from the letters on any ground).
+    struct PlacedLabel {
+        QString text;
+        QRectF box;
+        QColor color;
+        QColor halo;  // invalid: none
+        bool underline = false;
+    };
+    // Where the layer's labels go, in the order they are placed: the player clan's name, the known
+    // clans' names and the special areas' labels while clan names show, then the zones' labels.
+    // Each stands at its own place or, where a label placed before it, a zone's symbol or a
+    // rectangle of `keepClear` (map points) would be under it, at the nearest free place around
+    // it; a label with no free place within two lines of its own is left out. The one place
+    // where the layer's labels are laid out.
+    QList<PlacedLabel> labelLayout(const QList<QRectF>& keepClear) const;
+    // What the labels keep clear of: the controls of the game screen that stand over this map
+    // (the scale and the show-clans box), in map points.
+    QList<QRectF> keepClearAreas() const;
+    // The rectangle a zone's symbol is drawn in, in map points.
+    static QRectF symbolRect(const MapZone& zone);
+
     // --- Special areas -------------------------------------------------------------------------------
     // A place the story has marked on the map: a label at the centre of each clan held in one of
     // the script variables "chaosNest", "oozedTerritory", "duneLand" and "uninhabited".
@@ -107,8 +130,6 @@ protected:
 
 private:
     void drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor& tint) const;
-    // The zone's label at `center` (its place, or lower where an earlier label stands).
-    void drawLabelForZone(QPainter& p, const MapZone& zone, const QPointF& center) const;
     void drawNameForZone(QPainter& p, const MapZone& zone) const;
     void drawSymbolForZone(QPainter& p, const MapZone& zone) const;
     void drawDebugZone(QPainter& p) const;
@@ -127,7 +148,10 @@ private:
 };
 
 namespace MapText {
-// A text centred on a point in the map font, with a halo of `halo` one point around it (none
-// when invalid), underlined when asked.
+// A text centred on a point in the map font, with a halo of `halo` one and a half points around
+// its letters (none when invalid), underlined when asked.
 void drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline);
+// The halo for letters of `color` on ground of `ground`: the ground's colour where it stands
+// apart from the letters, else dark ink for light letters and parchment for dark ones.
+QColor haloFor(const QColor& color, const QColor& ground);
 }  // namespace MapText

@@ -13,6 +13,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -110,7 +111,7 @@ void SacredTimeScreenController::buildControls()
     m_scroller->setWidget(content);
     m_scroller->setWidgetResizable(true);
     m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarStyle::apply(m_scroller);
     m_scroller->setAutoFillBackground(false);
     m_scroller->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

@@ -10,6 +10,7 @@
 #include "script/Chapter.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
+#include "ui/screens/PageButton.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -83,10 +84,11 @@ private:
 
 StandardButton* endButton(QWidget* parent, const QString& title, const char* name)
 {
-    auto* button = new StandardButton(title, parent);
+    // A leather pill with light lettering, as the pages' buttons: plain lettering on the dark
+    // screen would not read as a button.
+    auto* button = new PageButton(title, parent);
     button->setObjectName(QLatin1String(name));
     button->setTitleFont(GameUI::proceedFont());
-    button->setTitleColor(GameUI::introButtonColor(), 0);
     button->setAccessibleName(title);
     return button;
 }
@@ -121,7 +123,6 @@ GameOverController::GameOverController(QWidget* parent) : BaseController(QString
     m_emailSagaButton = endButton(this, QStringLiteral("Email the Saga"), "emailSagaButton");
     m_mainMenuButton = endButton(this, QStringLiteral("Main Menu"), "mainMenuButton");
     m_debugMailButton = endButton(this, QStringLiteral("Email Report"), "debugMailButton");
-    m_debugMailButton->setTitleColor(GameUI::introButtonColor(), 0);
     m_sagaCaption = caption(this, "sagaCaption");
     m_shareCaption = caption(this, "shareCaption");
     connect(m_sagaButton, &QAbstractButton::clicked, this, [this] { reviewSaga(); });
