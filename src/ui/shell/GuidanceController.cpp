@@ -337,8 +337,11 @@ void GuidanceController::layoutViews()
     }
     // The season buttons sit at the strip's left end (small layout: the menu screen).
     if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
-        const double groupWidth = b * 2 + 110;
-        m_seasonButtons->setGeometry(QRectF(textLeft + 220, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
+        // Right of the season's name, clear of the counters: the confirmation comes out beside
+        // the button within the group.
+        const double groupWidth = b * 3.2 + 10;
+        const double groupLeft = std::min(textLeft + 220, m_statistics->x() - 8 - groupWidth);
+        m_seasonButtons->setGeometry(QRectF(groupLeft, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
         m_advanceSeasonButton->setGeometry(QRectF(0, 0, b * 1.6, b * 0.8).toRect());
         m_advanceConfirmButton->setGeometry(QRectF(b * 1.6 + 10, 0, b * 1.6, b * 0.8).toRect());
     }
