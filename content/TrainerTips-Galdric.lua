@@ -5,7 +5,7 @@ return {
     id = "t.clan",
     trigger = 4,
     name = "TrainerClan",
-    text = "Your clan's people, herds and warriors are all on this screen. Tap *Continue* when you have looked around.",
+    text = "Your clan's people, herds and warriors are all on this screen. When you have looked around, open *Magic* from the menu.",
     position = 0x42,
   },
   {
@@ -15,6 +15,13 @@ return {
     text = "Pick *Eldra*: her magic is the strongest in the clan.",
     position = 0x12,
     callout = "SkillFilter",
+  },
+  {
+    id = "t.magic",
+    trigger = 4,
+    name = "TrainerMagic",
+    text = "These are the gods your clan knows. Choose one in the list to read what it gives.",
+    position = 0x44,
   },
   {
     id = "t.menu",

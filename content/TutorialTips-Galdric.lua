@@ -152,6 +152,13 @@ return {
     position = 0x42,
   },
   {
+    id = "skip",
+    name = "Skippable",
+    trigger = 4,
+    text = "Know this part of the story already? *Skip* moves on to the tale of your clan so far.",
+    position = 0x42,
+  },
+  {
     id = "saga",
     name = "ShowSaga",
     trigger = 2,

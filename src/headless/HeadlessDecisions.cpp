@@ -84,6 +84,27 @@ constexpr int kCarefulFewestRecruits = 5;
 // It builds the chapter's fortifications in their order while this many goods stay after the
 // cost.
 constexpr int kCarefulGoodsAfterWorks = 10;
+// Its emissaries carry this share of the clan's goods as gifts (up to the dialog's most), and
+// cattle only while the herds are plentiful: this share of them.
+constexpr int kCarefulGiftGoodsShare = 3;  // a third
+constexpr int kCarefulGiftHerdsShare = 20;
+
+// It sends one emissary at a time, only with gifts of at least this many goods (empty hands win
+// nothing), to a clan that it has never visited, that feuds with it or that raided it within
+// this many turns.
+constexpr int kCarefulFewestGiftGoods = 10;
+// When nothing presses it weighs this many of the other decisions, drawn, and takes the first it
+// can; none of them, and it lets the season pass.
+constexpr int kCarefulChoicesWeighed = 3;
+constexpr int kCarefulGrudgeTurns = 11;
+
+// Whom a careful player sends an emissary to when nothing presses: a clan near enough to raid
+// it that is neither its ally nor yet its friend. Goodwill elsewhere buys it nothing.
+bool WantsGoodwill(const Clan& clan) { return (clan.isClose() || clan.isNeighbor()) && !clan.haveAlliance() && !clan.doesLikeUs(); }
+
+// Where a careful player sends a caravan when nothing presses: to open a trading road with a
+// clan near enough to matter that has none with it yet (while its traders can keep one more).
+bool WantsTradingRoad(const Clan& clan) { return (clan.isClose() || clan.isNeighbor()) && !clan.haveTrade() && !clan.haveFeud(); }
 
 // Two warrior counts that share the mounts: together they never pass `joint` (a negative
 // joint maximum counts as 0); the regulars give way first.
@@ -244,17 +265,36 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         because(QStringLiteral("%1 of our people are sick").arg(us.sick()), [this] { return buildHolyPlace(); }))
         return true;
 
-    // Nothing presses: the other decisions in a drawn order, the first that can be taken.
+    // An emissary goes where goodwill is wanting and there is a reason to go now, one at a time;
+    // an exploring party too goes only while no other is out.
+    const auto away = [this](int kind) {
+        const QList<QueueItemPtr>& items = m_game.queue().items();
+        return std::any_of(items.cbegin(), items.cend(), [kind](const QueueItemPtr& item) { return item->type() == kind; });
+    };
+    const auto wantsEmissary = [&us, this](const Clan& clan) {
+        if (!WantsGoodwill(clan)) return false;
+        if (clan.visitsByEmissary() == 0 || clan.haveFeud()) return true;
+        const Raid* raid = us.mostRecentRaidBy(clan);
+        return raid && m_game.time() - raid->when <= kCarefulGrudgeTurns;
+    };
+
+    // Nothing presses: the other decisions in a drawn order, the first that can be taken of the
+    // few the season's thoughts turn to; none of them, and the season passes.
     QList<Kind> others{Kind::Emissary, Kind::Venture, Kind::HolyPlace, Kind::Exploration, Kind::Caravan, Kind::Sacrifice, Kind::Ritual};
     for (qsizetype i = others.size() - 1; i > 0; --i) others.swapItemsAt(i, pick(0, int(i)));
+    others.resize(kCarefulChoicesWeighed);
     for (const Kind other : others) {
         bool taken = false;
         switch (other) {
-        case Kind::Emissary: taken = sendEmissary(); break;
+        case Kind::Emissary:
+            taken = us.goods() / kCarefulGiftGoodsShare >= kCarefulFewestGiftGoods && !away(type_DiplomaticMission) && sendEmissary(wantsEmissary);
+            break;
         case Kind::Venture: taken = startVenture(); break;
         case Kind::HolyPlace: taken = buildHolyPlace(); break;
-        case Kind::Exploration: taken = sendExplorers(); break;
-        case Kind::Caravan: taken = sendCaravan(); break;
+        case Kind::Exploration: taken = !away(type_ExplorationMission) && sendExplorers(); break;
+        case Kind::Caravan:
+            taken = us.tradingPartners() < us.maxTradingPartners() && sendCaravan(WantsTradingRoad, goal_EstablishRoute);
+            break;
         case Kind::Sacrifice: taken = sacrifice(); break;
         case Kind::Ritual: taken = performRitual(); break;
         default: break;
@@ -262,7 +302,7 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         if (taken) return true;
     }
     HeadlessDecision pass{Kind::Pass};
-    pass.story = QStringLiteral("We let the season pass: nothing could be done.");
+    pass.story = QStringLiteral("We let the season pass: nothing we weighed could be done.");
     record(pass);
     return false;
 }
@@ -549,19 +589,23 @@ HeadlessTurnDriver::Escort HeadlessTurnDriver::missionEscort(int eliteWanted, in
     return escort;
 }
 
-bool HeadlessTurnDriver::sendEmissary()
+bool HeadlessTurnDriver::sendEmissary(const std::function<bool(const Clan&)>& to)
 {
     PlayerClan& us = *PlayerClan::playerClan();
-    const auto [to, leader] = visitorFor(skill_Diplomacy);
-    if (!to) return false;
-    Clan& target = *to;
+    const auto [chosen, leader] = visitorFor(skill_Diplomacy, to);
+    if (!chosen) return false;
+    Clan& target = *chosen;
     const Escort escort = missionEscort(us.recommendedEliteFor(type_DiplomaticMission), us.recommendedRegularFor(type_DiplomaticMission),
                                         MissionDecisions::kMaximumEmissaryRegulars);
     if (escort.elite + escort.regular < MissionDecisions::kMinimumEmissaryEscort) return false;
-    // Gifts: some of what the sliders allow.
+    // Gifts: some of what the sliders allow; a careful player's are enough to be remembered and
+    // never more than the clan can spare.
     const int cap = Game::integerVariable(kDecisionWealthMax);
-    const int goods = pick(0, std::max(0, std::min(cap, us.goods())) / 2);
-    const int herds = keepsHerds() ? 0 : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
+    const bool careful = m_mode == kAnswersCareful;
+    const int goods = careful ? std::clamp(us.goods() / kCarefulGiftGoodsShare, 0, cap) : pick(0, std::max(0, std::min(cap, us.goods())) / 2);
+    const int herds = keepsHerds() ? 0
+                      : careful ? std::clamp(us.herds() / kCarefulGiftHerdsShare, 0, cap)
+                                : pick(0, std::max(0, std::min(cap, us.herds() / 5)) / 2);
     Game::setVariableToClan(var_otherClan, &target);
     Game::setVariableToInteger(var_chosenElite, escort.elite);
     Game::setVariableToInteger(var_chosenRegular, escort.regular);
@@ -578,7 +622,7 @@ bool HeadlessTurnDriver::sendEmissary()
     return true;
 }
 
-bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
+bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to, int goalWanted)
 {
     PlayerClan& us = *PlayerClan::playerClan();
     const auto [chosen, leader] = visitorFor(skill_Bargaining, to);
@@ -588,7 +632,9 @@ bool HeadlessTurnDriver::sendCaravan(const std::function<bool(const Clan&)>& to)
     // target keeps some, else goods for herds, herds for goods, or a trade route.
     int goal = goal_EstablishRoute;
     const bool shortOfHorses = us.horses() < kRaidHorsesMargin * Game::integerVariable(kMinimumViableHorses);
-    if (keepsHerds()) {
+    if (goalWanted != 0) {
+        goal = goalWanted;
+    } else if (keepsHerds()) {
         // The careful player sells no cattle while the herds are short, and buys them with goods;
         // short of horses, it sends no caravan that could not bring some back, since the
         // caravan's own horses would only leave the clan shorter.

@@ -1,6 +1,8 @@
 // The headless turn loop and scene player.
 #include "headless/HeadlessTurnDriver.h"
 
+#include "chapters/remarks/RemarkRows.h"
+#include "headless/HeadlessRemarks.h"
 #include "script/Chapter.h"
 #include "combat/Combat.h"
 #include "game/Game.h"
@@ -106,6 +108,8 @@ void HeadlessTurnDriver::playTurns(int count)
 
 void HeadlessTurnDriver::playTurn()
 {
+    // A reading of the council's remarks hears every screen's before each decision.
+    if (m_takesDecisions && remarkrows::isCounting()) ComposeEveryScreensRemarks(m_game);
     if (m_game.season() == kSacredTime) {
         // The magic of the coming year, then the Sacred Time screen's way out.
         if (m_takesDecisions) allotSacredTimeMagic();

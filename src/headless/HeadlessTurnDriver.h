@@ -122,8 +122,9 @@ public:
     // now: an empty chief's seat filled, a raid answered, horses bought, warriors raised (a
     // muster worth the season), a fortification built, herds restored, a sacrifice against a bad
     // omen, the healer's shrine for the sick, a party sent out while the clan knows few clans;
-    // else one of the other decisions, drawn. The season passes only when nothing at all can be
-    // done.
+    // else one of the other decisions, drawn, of which an emissary goes only to a neighbour that
+    // is not yet a friend or ally and a caravan only to open a trading road with a neighbour. The
+    // season passes only when nothing worth doing can be done.
     bool takeCarefulDecision();
     // The careful player keeps its cattle (gives, sacrifices and sells none) while its herds
     // are short.
@@ -144,9 +145,10 @@ private:
     bool raid(int kind);
     // A raid of that kind on that clan, for that reason (the story's words: "who feud with us").
     bool raidClan(int kind, Clan& target, const QString& reason);
-    bool sendEmissary();
     // To a clan drawn among those the clan has met (that pass `to`, when given).
-    bool sendCaravan(const std::function<bool(const Clan&)>& to = {});
+    bool sendEmissary(const std::function<bool(const Clan&)>& to = {});
+    // The same; with the goal given (not 0), the caravan goes for that and nothing else.
+    bool sendCaravan(const std::function<bool(const Clan&)>& to = {}, int goalWanted = 0);
     bool sendExplorers();
     bool buildHolyPlace();
     // Raises warriors towards the median clan's number as the goods pay for them; false when

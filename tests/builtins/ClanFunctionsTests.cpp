@@ -10,14 +10,6 @@
 
 namespace {
 
-// Scenes the calls need beside the sample's.
-const char kClanSupportScenes[] = R"(
-scene fragment_ObliterateClan
-trigger code
-    obliterated += 1
-    R
-)";
-
 using Call = BuiltinCall;
 
 const std::vector<Call>& clanCalls()
@@ -187,7 +179,7 @@ int arity(const Call& call)
 // variables arg1, arg2 and arg3 so a test can pass any value.
 QString clanScenes()
 {
-    QString text = QString::fromLatin1(kClanSupportScenes) + builtinCallScenes(clanCalls());
+    QString text = builtinCallScenes(clanCalls());
     for (const Call& call : clanCalls()) text += builtinWithSceneText(call.name, arity(call));
     return text;
 }
@@ -526,7 +518,7 @@ TEST_F(ClanFunctionsTest, CraterClanCutsTheOtherClans)
     g.call("CraterClan", {clanValue(g.a())});
     EXPECT_FALSE(g.a()->isActive());
     EXPECT_EQ(FunctionsGame::integer("showCrater"), 1);
-    EXPECT_EQ(FunctionsGame::integer("obliterated"), 1);
+    EXPECT_EQ(FunctionsGame::integer("clansLost"), 1) << "the sample's fragment for a clan wiped out ran";
     EXPECT_EQ(Game::clanVariable(QStringLiteral("triggerClan")), g.a());
     EXPECT_EQ(other->commoners(), 82);
     EXPECT_EQ(other->warriors(), 14);

@@ -8,8 +8,10 @@
 #include "model/Clan.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
 #include "script/SceneQueue.h"
 #include "script/SceneTriggers.h"
+#include "script/Script.h"
 #include "script/ScriptManager.h"
 #include "utilities/Dice.h"
 #include "GameTestSupport.h"
@@ -232,13 +234,34 @@ TEST_F(GaldricMissionsTest, BanditsOnThePartysWayAreASceneOfTheirOwn)
 
 TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
 {
-    // The reports count the visit, which the chapter's news of a people visited hears.
-    target->setLikesUs(0);
-    const QueueItemPtr gifts = comeDue(emissary(goal_GiveGifts));
-    ASSERT_NE(gifts, nullptr);
-    game->runScript(gifts->name());
-    EXPECT_EQ(target->visitsByEmissary(), 1);
-    EXPECT_EQ(target->likesUs(), 1);
+    // The reports count the visit, which the chapter's news of a people visited hears. An
+    // emissary's gifts win a tenth of their worth in goodwill, and one more, at most nine; empty
+    // hands win a hearing and nothing more.
+    struct Gifts {
+        int goods;
+        int likesGained;
+        const char* said;
+    };
+    const Gifts cases[] = {
+        {0, 0, "came with empty hands"},
+        {25, 3, "taken with courtesy"},
+        {35, 4, "the whole hall came to look"},
+        {200, 9, "the whole hall came to look"},
+    };
+    int visits = 0;
+    for (const Gifts& c : cases) {
+        SCOPED_TRACE(c.goods);
+        game->queue().clear();
+        target->setLikesUs(0);
+        auto mission = emissary(goal_GiveGifts);
+        mission->setGoods(c.goods);
+        const QueueItemPtr gifts = comeDue(mission);
+        ASSERT_NE(gifts, nullptr);
+        const QString text = game->textFromRunningScript(gifts->name());
+        EXPECT_EQ(target->visitsByEmissary(), ++visits);
+        EXPECT_EQ(target->likesUs(), c.likesGained);
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.said))) << text.toStdString();
+    }
 
     game->queue().clear();
     const QueueItemPtr trade = comeDue(caravan(goal_SellGoods | goal_BuyGoods));
@@ -246,6 +269,90 @@ TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
     const QString text = game->textFromRunningScript(trade->name());
     EXPECT_EQ(target->visitsByCaravan(), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("We traded 5 cows worth of goods for "))) << text.toStdString();
+}
+
+// A clan that counts us friends after an emissary's visit offers an alliance a season later, while
+// the clan has room for one more ally; sworn, the alliance holds, and refused, it costs goodwill.
+TEST_F(GaldricMissionsTest, AFriendOffersAnAllianceThatTheClanMaySwearOrRefuse)
+{
+    const auto visit = [&] {
+        game->queue().clear();
+        const QueueItemPtr report = comeDue(emissary(goal_GiveGifts));
+        EXPECT_NE(report, nullptr);
+        if (report) game->runScript(report->name());
+        return game->queue().earliestOccurrenceOf(QStringLiteral("scene_AllianceOffered"));
+    };
+    target->setLikesUs(20);
+    EXPECT_EQ(visit(), nullptr) << "no offer from a clan that is not yet a friend";
+
+    struct Answer {
+        int response;
+        bool allied;
+        int likesAfter;
+    };
+    for (const Answer& answer : {Answer{1, true, 59}, Answer{2, false, 49}}) {
+        SCOPED_TRACE(answer.response);
+        target->setHaveAlliance(false);
+        target->setLikesUs(59);
+        const QueueItemPtr offer = visit();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->clan(), target->index());
+        EXPECT_GT(offer->turnsLeft(), 0) << "the offer comes later, not with the report";
+        game->setVariablesForQueueItem(*offer);
+        const std::unique_ptr<Script> scene = Script::scriptWithName(game->scripts(), offer->name());
+        OSL runner(&game->osl());
+        scene->runWithOSL(runner);
+        ASSERT_EQ(scene->responseCount(), 2);
+        scene->doResponse(answer.response);
+        EXPECT_EQ(target->haveAlliance(), answer.allied);
+        EXPECT_EQ(target->likesUs(), answer.likesAfter);
+        scene->completed();
+    }
+
+    // An ally of long standing is feasted, and offers nothing more.
+    target->setHaveAlliance(true);
+    target->setLikesUs(59);
+    EXPECT_EQ(visit(), nullptr);
+    target->setHaveAlliance(false);
+    // No room for another ally: no offer.
+    QList<Clan*> others;
+    for (Clan* clan : Clan::allClans())
+        if (clan != target && !clan->isPlayerClan() && !clan->isGroup() && clan->isActive()) others.append(clan);
+    ASSERT_GE(others.size(), game->maxAllies());
+    for (int i = 0; i < game->maxAllies(); ++i) others.at(i)->setHaveAlliance(true);
+    target->setLikesUs(59);
+    EXPECT_EQ(visit(), nullptr);
+}
+
+// A caravan sent to open a trading road opens one: the clan trades with the other from then on
+// (the season's market counts it), which is glad of it; a caravan on a road already open brings
+// home small goods.
+TEST_F(GaldricMissionsTest, ACaravanOpensATradingRoadAndTravelsIt)
+{
+    target->setLikesUs(0);
+    target->setHaveTrade(false);
+    const int partners = us->tradingPartners();
+    // A road's caravan carries nothing to sell.
+    const auto road = [&] {
+        auto m = caravan(goal_EstablishRoute);
+        m->setGoods(0);
+        return m;
+    };
+    const QueueItemPtr opened = comeDue(road());
+    ASSERT_NE(opened, nullptr);
+    const QString first = game->textFromRunningScript(opened->name());
+    EXPECT_TRUE(target->haveTrade());
+    EXPECT_EQ(us->tradingPartners(), partners + 1);
+    EXPECT_EQ(target->likesUs(), 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("agreed to a trading road"))) << first.toStdString();
+
+    game->queue().clear();
+    const int goods = us->goods();
+    const QueueItemPtr travelled = comeDue(road());
+    ASSERT_NE(travelled, nullptr);
+    const QString second = game->textFromRunningScript(travelled->name());
+    EXPECT_EQ(us->goods(), goods + 5);
+    EXPECT_TRUE(second.contains(QStringLiteral("well worn"))) << second.toStdString();
 }
 
 TEST_F(GaldricMissionsTest, MissionsToTheDestroyedClanBringTheirLoadHome)

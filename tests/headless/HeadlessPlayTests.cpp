@@ -1,10 +1,12 @@
 // A game played headless turn by turn: the opening scene, the clan's end, every kind of
 // decision taken through the rules, one seed playing the same game, and the careful player.
 #include "GameTestSupport.h"
+#include "chapters/remarks/RemarkRows.h"
 #include "headless/HeadlessSession.h"
 #include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "game/GameTypes.h"
+#include "game/Mission.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RingDecisions.h"
 #include "playerclan/WarDecisions.h"
@@ -14,6 +16,7 @@
 #include "utilities/RandomSource.h"
 #include "script/ScriptVariableNames.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -371,6 +374,126 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerBuildsTheWorksItsGoodsPayFor)
                                           .arg(cost));
         }
     }
+}
+
+// When nothing presses, the careful player sends an emissary only to a clan near enough to raid
+// it that is neither its ally nor yet its friend and that it has never visited (or that feuds
+// with it or raided it lately), with a third of the clan's goods as gifts, and a caravan only to
+// open a trading road that it lacks with such a clan, while its traders can keep one more; with
+// the cold neighbour visited before and every neighbour trading with it, it sends neither.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerSendsEmissariesAndCaravansOnlyWhereTheyAreWanted)
+{
+    Game& game = start(4);
+    for (int turn = 0; turn < 3; ++turn) HeadlessTurnDriver(game, 1).playTurn();
+    ASSERT_NE(game.season(), kSacredTime);
+    PlayerClan& us = *PlayerClan::playerClan();
+    // Nothing presses: horses, herds and warriors to spare, every work built.
+    const auto nothingPresses = [&us] {
+        us.setHorses(10 * Game::integerVariable(QStringLiteral("minimumViableHorses")));
+        us.setHerds(10 * Game::integerVariable(QStringLiteral("minimumViableHerds")));
+        us.setWarriors(2 * Game::integerVariable(QStringLiteral("medianWarriorsPerClan")));
+        us.setFortifications(1 | 2);
+        us.setGoods(90);
+    };
+    QList<Clan*> near;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !clan->isGroup() && clan->isActive() && (clan->isClose() || clan->isNeighbor())) near.append(clan);
+    ASSERT_GE(near.size(), 2);
+    Clan* cold = near.first();
+
+    // Sends whatever the careful player decides, one decision a driver, and answers the emissaries
+    // and caravans it sent.
+    const auto decide = [&](quint32 firstSeed) {
+        QList<HeadlessDecision> sent;
+        for (quint32 seed = firstSeed; seed < firstSeed + 40; ++seed) {
+            nothingPresses();
+            HeadlessTurnDriver driver(game, seed);
+            driver.setAnswerMode(kAnswersCareful);
+            driver.takeDecision();
+            for (const HeadlessDecision& d : driver.decisionRecords())
+                if (d.kind == HeadlessDecision::Kind::Emissary || d.kind == HeadlessDecision::Kind::Caravan) sent.append(d);
+            game.queue().clear();  // the parties never leave: their leaders stay free
+            for (Person* leader : us.leaders()) leader->setLocation(kMissionLocationHome);
+        }
+        return sent;
+    };
+
+    // Two neighbours: one cold to us that we trade with, one friendly that we do not; the rest of
+    // the valley far away.
+    for (Clan* clan : Clan::allClans()) {
+        if (clan->isPlayerClan() || near.indexOf(clan) == 0 || near.indexOf(clan) == 1) continue;
+        clan->setIsClose(false);
+        clan->setIsNeighbor(false);
+        clan->setHaveTrade(false);
+    }
+    for (Clan* clan : {near.at(0), near.at(1)}) {
+        clan->setHaveAlliance(false);
+        clan->setHaveFeud(false);
+    }
+    cold->setLikesUs(-30);
+    cold->setVisitsByEmissary(0);
+    cold->setHaveTrade(true);
+    near.at(1)->setLikesUs(60);
+    near.at(1)->setHaveTrade(false);
+    ASSERT_LT(us.tradingPartners(), us.maxTradingPartners());
+    const QList<HeadlessDecision> wanted = decide(100);
+    int emissaries = 0;
+    int caravans = 0;
+    for (const HeadlessDecision& d : wanted) {
+        SCOPED_TRACE(d.story.toStdString());
+        if (d.kind == HeadlessDecision::Kind::Emissary) {
+            ++emissaries;
+            EXPECT_EQ(d.subject.toInt(), cold->index());
+            EXPECT_TRUE(d.story.contains(QStringLiteral("with 30 goods")));
+        } else {
+            ++caravans;
+            EXPECT_EQ(d.subject.toInt(), near.at(1)->index());
+            EXPECT_TRUE(d.story.contains(QStringLiteral("to establish route")));
+        }
+    }
+    EXPECT_GE(emissaries, 1);
+    EXPECT_GE(caravans, 1);
+
+    cold->setVisitsByEmissary(1);
+    near.at(1)->setHaveTrade(true);
+    EXPECT_TRUE(decide(200).isEmpty()) << "nothing sent where nothing is wanted";
+}
+
+// While the council's remark rows are counted, the driver hears every screen's remarks before
+// each decision: the rows that applied are counted, each named by the line of its table it is
+// written on; while they are not counted, nothing is composed or counted.
+TEST_F(HeadlessPlayTest, CountedRemarkRowsNameTheirLinesInTheRemarksTables)
+{
+    Game& game = start(5);
+    struct StopCounting {
+        ~StopCounting() { remarkrows::setCounting(false); }
+    } stop;
+    remarkrows::setCounting(true);
+    HeadlessSession session(game, 5, nullptr);
+    ASSERT_TRUE(session.playYears(3));
+    const QMap<QString, int> held = remarkrows::heldRows();
+    ASSERT_GE(held.size(), 20) << "three years of play give occasion to many rows";
+    QSet<QString> files;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_GE(it.value(), 1);
+        const QStringList parts = it.key().split(QLatin1Char(':'));
+        ASSERT_EQ(parts.size(), 2);
+        files.insert(parts.first());
+        QFile table(QStringLiteral(VARNHOL_CONTENT_DIR "/../src/chapters/remarks/") + parts.first());
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(table.readAll()).split(QLatin1Char('\n'));
+        const int line = parts.last().toInt();
+        ASSERT_TRUE(line >= 1 && line <= lines.size());
+        EXPECT_TRUE(lines.at(line - 1).contains(QStringLiteral("say("))) << lines.at(line - 1).toStdString();
+    }
+    // The season's screens and the Sacred Time screen all spoke.
+    for (const char* file : {"ClanRemarks.cpp", "WealthRemarks.cpp", "RelationsRemarks.cpp", "WarRemarks.cpp", "SacredTimeRemarks.cpp"})
+        EXPECT_TRUE(files.contains(QLatin1String(file))) << file;
+
+    remarkrows::setCounting(false);
+    HeadlessTurnDriver(game, 6).playTurns(11);
+    EXPECT_TRUE(remarkrows::heldRows() == held) << "nothing is counted while the rows are not";
 }
 
 // Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,

@@ -17,6 +17,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
+#include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/VellumController.h"
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QAbstractAnimation>
 #include <QTest>
@@ -452,13 +454,21 @@ TEST_F(GameScreenTest, TheTrainerAdvancesOnItsScreenAndEndsOnItsNote)
     Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TrainerTips")), true, 1,
                                                  Tutorial::urlFor(QStringLiteral("TrainerTopics"))));
     ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
-    Tutorial::sharedTutorial()->advanceTrainer();  // the topic that waits for the Magic screen
-    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->allow(), screen_Magic);
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->allow(), screen_Magic) << "the topic that waits for the Magic screen";
     open();
-    EXPECT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 2) << "the Clan screen is not the one the topic waits for";
+    EXPECT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 1) << "the Clan screen is not the one the topic waits for";
     QTest::mouseClick(screen->sideMenu()->buttonForScreen(screen_Magic), Qt::LeftButton);
     settle();
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Magic);
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 2);
+    // The next topic waits for a god of the list.
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->availableUI(), QStringLiteral("List"));
+    auto* magic = installed<MagicScreenController>();
+    ASSERT_NE(magic, nullptr);
+    QListView* gods = magic->deityList();
+    ASSERT_GT(gods->model()->rowCount(), 0);
+    QTest::mouseClick(gods->viewport(), Qt::LeftButton, {}, gods->visualRect(gods->model()->index(0, 0)).center());
+    settle();
     ASSERT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 3);
     EXPECT_TRUE(Tutorial::sharedTutorial()->trainerTopic()->isFinal());
     ASSERT_NE(screen->tutorialController(), nullptr) << "the final topic's card";

@@ -19,6 +19,8 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "utilities/RuntimeHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,33 @@ TEST_F(IntroScreenTest, ANewGamesIntroQuestionnaireAndFirstScenesPlayOnScreen)
     EXPECT_EQ(screen->installedScreen()->screenIndex(), screen_SacredTime) << "the questionnaire leaves the game in Sacred Time";
     EXPECT_FALSE(screen->newsScreen());
     EXPECT_FALSE(game.queue().isInQueue(QStringLiteral("intro_ClanName")));
+}
+
+// With the testers' switch the skip button shows on every page: it slides out with the text when
+// Space hides it and back in when the text returns.
+TEST_F(IntroScreenTest, TheSkipButtonSlidesOutAndInWithTheText)
+{
+    startNewGame(11);
+    SetQAEnabled(true);
+    open();
+    QPointer<IntroController> page = intro();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->skipButton()->isVisible());
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_TRUE(page->skipButton()->isVisible()) << "it slides away rather than vanish";
+    settle();
+    EXPECT_TRUE(page->backgroundRevealed());
+    EXPECT_FALSE(page->skipButton()->isVisible()) << "slid out with the text";
+    EXPECT_FALSE(page->textHolder()->isVisible());
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_FALSE(UIViewCorvel::transform(page->skipButton()).isIdentity()) << "it starts beside its place";
+    settle();
+    EXPECT_FALSE(page->backgroundRevealed());
+    EXPECT_TRUE(page->skipButton()->isVisible()) << "slid back in";
+    EXPECT_TRUE(UIViewCorvel::transform(page->skipButton()).isIdentity()) << "at its place";
+    EXPECT_TRUE(page->textHolder()->isVisible());
+    SetQAEnabled(false);
 }
 
 // The naming page's rules: an empty name takes the chapter's default, one letter or more than 16

@@ -32,6 +32,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/MythDataSource.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/BlessingRecord.h"
@@ -164,7 +165,9 @@ TEST_F(MagicScreenTest, TheSpiritsBoxesOnlyExplainTheBargain)
     ASSERT_NE(magic, nullptr);
     EXPECT_EQ(magic->filter()->value(), MagicScreenController::Spirits);
     EXPECT_EQ(magic->deityName()->text(), QStringLiteral("Old Stag"));
-    EXPECT_EQ(magic->bargainSacrificeButton()->title(ControlButton::Normal), QStringLiteral("BARGAIN"));
+    // Titled in the same small capitals as Build and Ritual, not in full-size capitals.
+    EXPECT_EQ(magic->bargainSacrificeButton()->title(ControlButton::Normal), QStringLiteral("Bargain"));
+    EXPECT_EQ(magic->bargainSacrificeButton()->titleFont(), magic->buildButton()->titleFont());
     EXPECT_TRUE(magic->bargainSacrificeButton()->isEnabled()) << "a sworn spirit not bargained with lately";
     EXPECT_FALSE(magic->buildButton()->isEnabled());
     int tapped = 0;
@@ -402,6 +405,7 @@ TEST_F(MagicScreenTest, AShrineCanBeReducedWithoutFame)
     ASSERT_NE(build, nullptr);
     EXPECT_EQ(build->deityName()->text(), QStringLiteral("Shrine to %1").arg(game.nameOfDeity(deity, false)));
     EXPECT_EQ(build->buildShrine()->title(ControlButton::Normal), QStringLiteral("REDUCE"));
+    EXPECT_FALSE(build->buildShrine()->image(ControlButton::Normal).isNull()) << "REDUCE carries its icon";
     EXPECT_EQ(BuildDialogController::sizeOf(build->buildShrine()), 0);
     EXPECT_EQ(build->buildShrine()->accessibleDescription(), QStringLiteral("dismantle the shrine"));
     EXPECT_TRUE(build->buildTemple()->isHidden()) << "no goods for a temple";
@@ -797,7 +801,9 @@ TEST_F(SpiritDialogTest, ABargainTakesEffectOnceAndIsReported)
     auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView());
     ASSERT_NE(overlay, nullptr) << "the shaman reports";
     if (const Person* shaman = us.bestMagicOnRingOfReligion(502)) {
-        EXPECT_EQ(overlay->speakerName()->text(), shaman->name().toUpper());
+        EXPECT_EQ(overlay->speakerName()->text(), shaman->name());
+        EXPECT_EQ(overlay->speakerName()->font().capitalization(), QFont::SmallCaps) << "the name in small capitals";
+        EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
     }
     dialog->switchAdvisor(1);
     EXPECT_EQ(qobject_cast<ResultsOverlay*>(screen->modalView()), overlay) << "no advice opens behind the report";

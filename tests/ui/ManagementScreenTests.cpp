@@ -527,7 +527,9 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
         if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(overlay->animatableContent(), QStringLiteral("transform")))
             a->setCurrentTime(a->totalDuration());
         EXPECT_FALSE(overlay->container()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        EXPECT_EQ(overlay->speakerName()->text(), speaker->name().toUpper());
+        EXPECT_EQ(overlay->speakerName()->text(), speaker->name());
+        EXPECT_EQ(overlay->speakerName()->font().capitalization(), QFont::SmallCaps) << "the name in small capitals";
+        EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
         EXPECT_FALSE(overlay->speakerButton()->image(0).isNull()) << "an unavailable speaker still shows his face";
         const int time = game.time();
         int turns = 0;

@@ -42,7 +42,9 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
@@ -344,6 +346,14 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         ASSERT_NE(map, nullptr);
         SaveScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
         openForay(map);
+        // The panel's title is whole and stands clear of its close button.
+        QWidget* title = map->forayTitle();
+        if (title->isVisible()) {
+            EXPECT_LE(title->sizeHint().width(), title->width()) << profile.toStdString();
+            const QRect titleBox(title->mapTo(map, QPoint(0, 0)), title->size());
+            const QRect closeBox(map->closeButton()->mapTo(map, QPoint(0, 0)), map->closeButton()->size());
+            EXPECT_FALSE(titleBox.adjusted(0, 0, 4, 0).intersects(closeBox)) << profile.toStdString();
+        }
         SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
         const auto far = findHex([](int row, int column, const QPointF&) {
             return !MapHex::isAccessibleRow(row, column) && !MapHex::isDeadRow(row, column);

@@ -511,7 +511,9 @@ TEST_F(PeopleDialogTest, SacrificingWithAQueuedSceneAndWithAReport)
             EXPECT_EQ(game.time(), time);
             const Person* magician = us.bestMagicOnRingOfReligion(deity);
             if (magician) {
-                EXPECT_EQ(overlay->speakerName()->text(), magician->name().toUpper());
+                EXPECT_EQ(overlay->speakerName()->text(), magician->name());
+                EXPECT_EQ(overlay->speakerName()->font().capitalization(), QFont::SmallCaps) << "the name in small capitals";
+                EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
             }
             QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
             settle();

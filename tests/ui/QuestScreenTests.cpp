@@ -12,6 +12,7 @@
 #include "ui/screens/AdvisorsView.h"
 #include "ui/shell/GameController.h"
 #include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include <QLabel>
 
@@ -78,6 +79,29 @@ TEST_F(QuestScreenTest, AResponseResumesTheQuestAndDoneEndsIt)
     QTest::mouseClick(quest->proceedButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(!quest || screen->installedScreen() != quest.data()) << "the turn loop took the quest off the screen";
+}
+
+// Space fades the text and the questers' row away to show the picture, and back; the picture's
+// click does the same.
+TEST_F(QuestScreenTest, SpaceAndThePictureToggleTheText)
+{
+    startGame(4);
+    open();
+    QPointer<QuestController> quest = showQuest(2);
+    ASSERT_TRUE(quest);
+    quest->setFocus();
+    QTest::keyClick(quest, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(quest->backgroundRevealed());
+    EXPECT_EQ(quest->textAlpha(), 0.0);
+    EXPECT_FALSE(quest->textHolder()->isVisible());
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(quest->advisors()), 0.0) << "the questers go with the text";
+    QTest::mouseClick(quest->background(), Qt::LeftButton, {}, QPoint(20, 20));
+    settle();
+    EXPECT_FALSE(quest->backgroundRevealed());
+    EXPECT_EQ(quest->textAlpha(), 1.0);
+    EXPECT_TRUE(quest->textHolder()->isVisible());
+    EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(quest->advisors()), 1.0);
 }
 
 // The quest screen on the phone, for people to look at.

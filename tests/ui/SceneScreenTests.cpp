@@ -186,6 +186,15 @@ TEST_F(SceneScreenTest, ThePictureTogglesTheTextAndAResponseFiresOnce)
     settle();
     EXPECT_FALSE(scene->backgroundRevealed());
     EXPECT_EQ(scene->slide(), 0.0);
+    // Space does the same by keys.
+    scene->setFocus();
+    QTest::keyClick(scene, Qt::Key_Space);
+    settle();
+    EXPECT_TRUE(scene->backgroundRevealed());
+    QTest::keyClick(scene, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(scene->backgroundRevealed());
+    EXPECT_EQ(scene->slide(), 0.0);
 
     auto* response = qobject_cast<ResponseButton*>(responses(scene).first());
     ASSERT_NE(response, nullptr);

@@ -14,6 +14,10 @@ explorations per game and the careful wins.
     tools/reading/read_games.py --from DIR                                    # read kept games again
 
 --keep DIR keeps each game's output (seed-N.out, seed-N.err) for a second reading.
+
+--remarks has each game compose the council's remarks on every screen before each decision
+(`varnhol-play --remarks`) and counts the remark rows of src/chapters/remarks that applied at
+least once, by file, with the rows that never did (kept as seed-N.remarks).
 """
 
 import argparse
@@ -35,18 +39,24 @@ SEASON_OF = {"Sea": "spring", "Fire": "summer", "Earth": "autumn", "Dark": "wint
 # --- Playing -------------------------------------------------------------------------------------
 
 
-def play_one(program, seed, careful, years, keep, extra):
+def play_one(program, seed, careful, years, keep, extra, remarks):
     home = tempfile.mkdtemp(prefix="varnhol-reading-")
+    rows = ""
     try:
         cmd = ["nice", "-n", "10", program, "--seed", str(seed), "--to-end", "--years", str(years), "--show"]
         if careful:
             cmd += ["--answers", "careful"]
+        if remarks:
+            cmd += ["--remarks", os.path.join(home, "remarks.txt")]
         cmd += extra
         env = dict(os.environ, VARNHOL_HOME=home, QT_QPA_PLATFORM="offscreen")
         done = subprocess.run(cmd, env=env, capture_output=True, text=True)
         out, err = done.stdout, done.stderr
         if done.returncode not in (0,):
             err += "\n[exit code %d]\n" % done.returncode
+        if remarks and os.path.exists(os.path.join(home, "remarks.txt")):
+            with open(os.path.join(home, "remarks.txt")) as f:
+                rows = f.read()
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if keep:
@@ -54,15 +64,30 @@ def play_one(program, seed, careful, years, keep, extra):
             f.write(out)
         with open(os.path.join(keep, "seed-%d.err" % seed), "w") as f:
             f.write(err)
-    return seed, careful, out, err
+        if remarks:
+            with open(os.path.join(keep, "seed-%d.remarks" % seed), "w") as f:
+                f.write(rows)
+    return seed, careful, out, err, rows
+
+
+def read_remark_rows(text):
+    """The rows a game's --remarks file lists: "File.cpp:line count" a line."""
+    held = collections.Counter()
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) == 2 and parts[1].isdigit():
+            held[parts[0]] += int(parts[1])
+    return held
 
 
 # --- Reading one game ----------------------------------------------------------------------------
 
 HEADER = re.compile(r"^--- Year (\d+), (?:(Early|Late) (\w+) Season|Sacred Time) ---$")
 SCENE = re.compile(r"^== (\S+)$")
-END_STATE = re.compile(r"^The clan at the (start|end): (\d+) people .*?; (\d+) cattle, (\d+) horses, (\d+) goods, "
-                       r"(\d+) food; magic (-?\d+), mood (-?\d+)")
+# "The clan at the end: 1032 people: 7 leaders, ...; cattle 93, horses 17, goods 2, food 1; magic 5,
+# mood -335" (and the older "...; 93 cattle, 17 horses, 2 goods, 1 food; ..." of earlier builds).
+END_STATE = re.compile(r"^The clan at the (start|end): (\d+) (?:people|person)\b.*?; (?:cattle (\d+), horses (\d+), goods (\d+), "
+                       r"food (\d+)|(\d+) cattle, (\d+) horses, (\d+) goods, (\d+) food); magic (-?\d+), mood (-?\d+)")
 EMISSARY = re.compile(r"^Decision: We sent (.+?) as our emissary to the .*?, with (\d+) goods? and (\d+) cattle")
 
 
@@ -111,9 +136,9 @@ class Game:
                     in_saga = True
                 m = END_STATE.match(line)
                 if m:
-                    state = dict(people=int(m.group(2)), cattle=int(m.group(3)), horses=int(m.group(4)),
-                                 goods=int(m.group(5)), food=int(m.group(6)), magic=int(m.group(7)),
-                                 mood=int(m.group(8)))
+                    held = [int(g) for g in (m.group(3, 4, 5, 6) if m.group(3) is not None else m.group(7, 8, 9, 10))]
+                    state = dict(people=int(m.group(2)), cattle=held[0], horses=held[1], goods=held[2], food=held[3],
+                                 magic=int(m.group(11)), mood=int(m.group(12)))
                     if m.group(1) == "start":
                         self.start_state = state
                     else:
@@ -287,6 +312,40 @@ class Reading:
 
 
 # --- The scene sources ---------------------------------------------------------------------------
+
+
+def remark_rows(root):
+    """Every row of the remarks tables: "File.cpp:line" of each call of say( in src/chapters/remarks,
+    in file order."""
+    rows = []
+    folder = os.path.join(root, "src", "chapters", "remarks")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".cpp"):
+            continue
+        with open(os.path.join(folder, name)) as f:
+            for number, line in enumerate(f, 1):
+                code = line.split("//")[0]
+                if re.search(r"(?<![\w:])say\(", code):
+                    rows.append("%s:%d" % (name, number))
+    return rows
+
+
+def report_remarks(held, games, root, out):
+    rows = remark_rows(root)
+    known = set(rows)
+    fired = {r for r in held if r in known}
+    strays = sorted(r for r in held if r not in known)
+    w = out.write
+    w("\n## Council remark rows that applied: %d of %d, over %d games\n" % (len(fired), len(rows), games))
+    by_file = collections.OrderedDict()
+    for r in rows:
+        by_file.setdefault(r.split(":")[0], []).append(r)
+    for name, file_rows in by_file.items():
+        n = sum(1 for r in file_rows if r in fired)
+        w("  %-24s %4d of %4d\n" % (name, n, len(file_rows)))
+    if strays:
+        w("  rows counted that the sources do not hold (a build of other sources?): %s\n" % " ".join(strays))
+    w("  never applied: %s\n" % " ".join(r for r in rows if r not in fired))
 
 
 def read_sources(root):
@@ -478,11 +537,14 @@ def main():
     parser.add_argument("--years", type=int, default=60)
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--bundle", help="the content folder (default: the program's)")
+    parser.add_argument("--remarks", action="store_true",
+                        help="count the council's remark rows that apply (each game with varnhol-play --remarks)")
     parser.add_argument("--sources", default=ROOT,
                         help="the checkout whose content/ and src/ are read for the choices (default: this one)")
     args = parser.parse_args()
 
     reading = Reading()
+    held = collections.Counter()
     if args.source:
         for f in sorted(os.listdir(args.source), key=lambda n: int(re.sub(r"\D", "", n) or 0)):
             if not f.endswith(".out"):
@@ -492,6 +554,9 @@ def main():
                 out = fh.read()
             with open(os.path.join(args.source, f[:-4] + ".err")) as fh:
                 err = fh.read()
+            if args.remarks and os.path.exists(os.path.join(args.source, f[:-4] + ".remarks")):
+                with open(os.path.join(args.source, f[:-4] + ".remarks")) as fh:
+                    held.update(read_remark_rows(fh.read()))
             reading.add(Game(seed, seed < args.first + args.careful, out, err))
     else:
         if not args.play:
@@ -501,12 +566,15 @@ def main():
         extra = ["--bundle", args.bundle] if args.bundle else []
         plan = [(s, s < args.first + args.careful) for s in range(args.first, args.first + args.careful + args.random)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=min(args.jobs, 3)) as pool:
-            futures = [pool.submit(play_one, os.path.abspath(args.play), s, c, args.years, args.keep, extra)
+            futures = [pool.submit(play_one, os.path.abspath(args.play), s, c, args.years, args.keep, extra, args.remarks)
                        for s, c in plan]
             results = sorted((f.result() for f in futures), key=lambda r: r[0])
-        for seed, careful, out, err in results:
+        for seed, careful, out, err, rows in results:
+            held.update(read_remark_rows(rows))
             reading.add(Game(seed, careful, out, err))
     report(reading, read_sources(args.sources), args.sources, sys.stdout)
+    if args.remarks:
+        report_remarks(held, len(reading.games), args.sources, sys.stdout)
 
 
 if __name__ == "__main__":

@@ -269,6 +269,13 @@ void ringSlider()
         p.drawLine(QPointF(2.5, 7), QPointF(11.5, 7));
         p.drawLine(QPointF(7, 2.5), QPointF(7, 11.5));
     });
+    // The holy place made smaller: a stone course taken down, an arrow pointing below it.
+    write("Images/IconReduce_.png", QSize(18, 18), [&](QPainter& p, QRectF) {
+        p.setPen(QPen(kParchment, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(3, 15.5), QPointF(15, 15.5));
+        p.drawLine(QPointF(9, 2.5), QPointF(9, 11.5));
+        p.drawPolyline(QPolygonF{QPointF(5, 8), QPointF(9, 12), QPointF(13, 8)});
+    });
 }
 
 void runes()

@@ -3,6 +3,7 @@
 // turn's interactions, a kept save at each Sacred Time), so a game stopped after some years and
 // continued with --load plays exactly as one played straight through.
 #include "app/ExitCodes.h"
+#include "chapters/remarks/RemarkRows.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
 #include "game/GameCalendar.h"
@@ -43,6 +44,7 @@ struct Options {
     int load = -1;
     QString run;
     QString dumpVariables;
+    QString remarks;
     bool trace = false;
     bool show = false;
     bool toEnd = false;
@@ -132,6 +134,11 @@ Options parse(const QCoreApplication& app)
          QStringLiteral("SCENE")},
         {QStringLiteral("dump-variables"), QStringLiteral("Write the script variables to FILE at the end (default: none)."),
          QStringLiteral("FILE")},
+        {QStringLiteral("remarks"), QStringLiteral("Before each decision, compose the council's remarks on every screen, as a "
+                                                   "player who opens each would hear them, and write to FILE each remark row "
+                                                   "that applied and how often (\"ClanRemarks.cpp:57 3\"), at the end "
+                                                   "(default: none)."),
+         QStringLiteral("FILE")},
         {QStringLiteral("show"), QStringLiteral("Print the text of every scene played, the responses offered and the answers given "
                                                 "(default: off).")},
         {QStringLiteral("trace"), QStringLiteral("Write the bytecode trace into the slot's debugLog.txt (default: off).")},
@@ -200,6 +207,7 @@ Options parse(const QCoreApplication& app)
         fail(QStringLiteral("--load continues a game as it began; it takes no --history"), kExitUsage);
     options.run = parser.value(QStringLiteral("run"));
     options.dumpVariables = parser.value(QStringLiteral("dump-variables"));
+    options.remarks = parser.value(QStringLiteral("remarks"));
     options.trace = parser.isSet(QStringLiteral("trace"));
     options.show = parser.isSet(QStringLiteral("show"));
     options.allowScriptErrors = parser.isSet(QStringLiteral("allow-script-errors"));
@@ -339,6 +347,8 @@ int play(Options options, NewSlot& newSlot)
 {
     chooseBundle(options);
     if (!options.dumpVariables.isEmpty()) checkWritable(options.dumpVariables, QStringLiteral("the variables"));
+    if (!options.remarks.isEmpty()) checkWritable(options.remarks, QStringLiteral("the remark rows"));
+    remarkrows::setCounting(!options.remarks.isEmpty());
     const QString chapterID = AppChapterID();
     // The debug log keeps messages and errors; the word-by-word trace only when asked for.
     Log::logToFile(true);
@@ -425,6 +435,14 @@ int play(Options options, NewSlot& newSlot)
         QFile::remove(options.dumpVariables);
         if (report.isEmpty() || !QFile::copy(report, options.dumpVariables))
             fail(QStringLiteral("cannot write the variables to %1").arg(options.dumpVariables), kExitOther);
+    }
+
+    if (!options.remarks.isEmpty()) {
+        QFile rows(options.remarks);
+        if (!rows.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            fail(QStringLiteral("cannot write the remark rows to %1").arg(options.remarks), kExitOther);
+        const QMap<QString, int> held = remarkrows::heldRows();
+        for (auto it = held.cbegin(); it != held.cend(); ++it) rows.write(QStringLiteral("%1 %2\n").arg(it.key()).arg(it.value()).toUtf8());
     }
 
     for (const QString& line : session.transcript()) std::printf("%s\n", qPrintable(line));

@@ -95,8 +95,8 @@ public:
     }
 
 private:
-    // One row (RemarkRows.h).
-    bool say(bool condition, const Speaker& who, const QString& text);
+    // One row (RemarkRows.h); `row` is where the row is written.
+    bool say(bool condition, const Speaker& who, const QString& text, std::source_location row = std::source_location::current());
     // Runs the remark for every seat whose member has not spoken yet, in seat order, with the
     // speaker for that seat; a remark given changes what the later seats see.
     void forEachSilentMember(const std::function<void(const Person& member, const Speaker& here)>& remark);

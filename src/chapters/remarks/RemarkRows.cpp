@@ -46,8 +46,34 @@ Speaker firstVersedInMagic()
 
 }  // namespace speaker
 
-bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text)
+namespace remarkrows {
+namespace {
+bool g_counting = false;
+QMap<QString, int>& held()
 {
+    static QMap<QString, int> rows;
+    return rows;
+}
+}  // namespace
+
+void setCounting(bool on)
+{
+    g_counting = on;
+    if (on) held().clear();
+}
+
+bool isCounting() { return g_counting; }
+
+QMap<QString, int> heldRows() { return held(); }
+
+}  // namespace remarkrows
+
+bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text, std::source_location row)
+{
+    if (condition && remarkrows::g_counting) {
+        const QString file = QString::fromUtf8(row.file_name());
+        ++remarkrows::held()[QStringLiteral("%1:%2").arg(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)).arg(row.line())];
+    }
     if (condition) clan.assignAdvice(text, who.seatIn(clan));
     return condition;
 }

@@ -3,8 +3,10 @@
 // nobody drops the remark.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <functional>
+#include <source_location>
 
 class Person;
 class PlayerClan;
@@ -39,5 +41,17 @@ Speaker firstVersedInMagic();
 }  // namespace speaker
 
 // When the condition holds the speaker is picked and given the remark. Answers the condition,
-// so that a chain of rows joined by || offers the first row that applies.
-bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text);
+// so that a chain of rows joined by || offers the first row that applies. `row` names the row
+// for the count below.
+bool Offer(PlayerClan& clan, bool condition, const Speaker& who, const QString& text,
+           std::source_location row = std::source_location::current());
+
+// How many of the rows a game gives occasion to: while counting, every row whose condition holds
+// is counted by where it is written ("ClanRemarks.cpp:57", the line its call begins on), whether
+// or not a speaker is found. Off unless switched on; switching on starts from no counts.
+namespace remarkrows {
+void setCounting(bool on);
+bool isCounting();
+// Each row that held while counting, and how often.
+QMap<QString, int> heldRows();
+}  // namespace remarkrows

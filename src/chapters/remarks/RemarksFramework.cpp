@@ -56,9 +56,9 @@ void AdviceGaldric::determineAdviceForScreen(int screen, int deity)
 
 // --- Rows and what they read ----------------------------------------------------------------------
 
-bool AdviceGaldric::say(bool condition, const Speaker& who, const QString& text)
+bool AdviceGaldric::say(bool condition, const Speaker& who, const QString& text, std::source_location row)
 {
-    return Offer(m_clan, condition, who, text);
+    return Offer(m_clan, condition, who, text, row);
 }
 
 void AdviceGaldric::forEachSilentMember(const std::function<void(const Person& member, const Speaker& here)>& remark)

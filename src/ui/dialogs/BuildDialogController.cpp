@@ -164,6 +164,7 @@ void BuildDialogController::makeReduceButton(PageButton* button, int size, const
 {
     button->setProperty("tag", size);
     button->setTitle(QStringLiteral("REDUCE"), ControlButton::Normal);
+    button->setImage(BundleImages::imageNamed(QStringLiteral("IconReduce_")), ControlButton::Normal);
     button->setAccessibleName(QStringLiteral("REDUCE"));
     button->setAccessibleDescription(hint);
 }

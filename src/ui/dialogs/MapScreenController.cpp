@@ -264,7 +264,8 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     m_forayTitle = new StandardLabel(m_forayGroup);
     m_forayTitle->setText(QStringLiteral("Exploration"));
     QFont titleFont = GameUI::boldTextFont();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.3 : 1.05));
+    // A size that leaves the title room beside the close button in the panel's width.
+    titleFont.setPointSizeF(titleFont.pointSizeF() * (big ? 1.12 : 1.05));
     m_forayTitle->setFont(titleFont);
     m_forayTitle->setTextColor(ManagementController::inkColor());
 
@@ -291,6 +292,7 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     if (big) {
         // One column: title and close, goals, leader, escort, send.
         auto* top = new QHBoxLayout();
+        top->setSpacing(12);
         top->addWidget(m_forayTitle, 1);
         top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
         panel->addLayout(top, 0, 0, 1, 2);

@@ -86,6 +86,7 @@ public:
     RingSlider* eliteSlider() const { return m_eliteSlider; }
     RingSlider* regularSlider() const { return m_regularSlider; }
     QWidget* forayGroup() const { return m_forayGroup; }
+    StandardLabel* forayTitle() const { return m_forayTitle; }
     QWidget* explorationCursor() const { return m_explorationCursor; }
     // The cursor's place in map points.
     QPointF cursorPoint() const { return m_cursorPoint; }

@@ -67,7 +67,7 @@ ResultsOverlay* ResultsOverlay::showResults(const QString& result, bool wide, co
         const QImage face = GameUI::bigLayout() ? UIImageVarnhol::imageForPerson(speaker->index(), true)
                                                 : UIImageVarnhol::mediumImageForPerson(speaker->index(), true, true, true);
         overlay->m_speakerButton->setImage(face, 0);
-        overlay->m_speakerName->setText(speaker->name().toUpper());
+        overlay->m_speakerName->setText(speaker->name());
         overlay->m_speakerButton->showDeityRuneForPerson(speaker);
         overlay->m_speakerButton->setAccessibleName(speaker->name());
     }
@@ -88,11 +88,13 @@ ResultsOverlay::ResultsOverlay(bool wide, QWidget* parent) : QWidget(parent), m_
     m_content = new resultsoverlay::Panel(m_container);
     m_speakerButton = new LeaderButton(m_content);
     m_speakerName = new QLabel(m_content);
+    // The speaker's name in small capitals, in the colour names take in advice.
     QFont nameFont = GameUI::adviceNameFont();
+    nameFont.setCapitalization(QFont::SmallCaps);
     m_speakerName->setFont(nameFont);
     m_speakerName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = m_speakerName->palette();
-    palette.setColor(QPalette::WindowText, ManagementController::fadedInkColor());
+    palette.setColor(QPalette::WindowText, GameUI::adviceNameColor());
     m_speakerName->setPalette(palette);
     auto* result = new StandardLabel(m_content);
     result->setTextColor(ManagementController::inkColor());

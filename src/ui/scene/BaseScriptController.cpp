@@ -7,6 +7,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/Log.h"
 #include "utilities/RuntimeHelpers.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -216,6 +218,37 @@ QColor BaseScriptController::previousResponseColor() const { return GameUI::prev
 void BaseScriptController::toggleTextAll(bool, std::function<void(bool)>)
 {
     VH_ASSERT(false, QStringLiteral("toggleTextAll:withCompletion: for base class"));
+}
+
+void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion)
+{
+    setBackgroundTapsEnabled(false);
+    const bool wasRevealed = backgroundRevealed();
+    setBackgroundRevealed(!wasRevealed);
+    if (wasRevealed) {
+        m_textColumn->show();
+        background->show();
+    }
+    const double from = m_textAlpha;
+    const double to = wasRevealed ? 1 : 0;
+    QPointer<BaseScriptController> self(this);
+    QPointer<QWidget> text(background), other(alongside);
+    UIViewCorvel::animate(background, QStringLiteral("fade"), GameUI::toggleTextDuration(), 0, [self, text, other, from, to](double t) {
+        if (!self) return;
+        self->m_textAlpha = from + (to - from) * t;
+        UIViewCorvel::setAlpha(self->m_textColumn, self->m_textAlpha);
+        if (text) UIViewCorvel::setAlpha(text, self->m_textAlpha);
+        if (other) UIViewCorvel::setAlpha(other, self->m_textAlpha);
+    }, [self, text, wasRevealed, to, completion](bool finished) {
+        if (!self) return;
+        self->m_textAlpha = to;
+        self->setBackgroundTapsEnabled(true);
+        if (!wasRevealed) {
+            self->m_textColumn->hide();
+            if (text) text->hide();
+        }
+        if (completion) completion(finished);
+    });
 }
 
 void BaseScriptController::handleBackgroundTap()

@@ -76,6 +76,8 @@ public:
     void handleBackgroundTap();
     bool backgroundRevealed() const { return m_backgroundRevealed; }
     void setBackgroundRevealed(bool revealed) { m_backgroundRevealed = revealed; }
+    // How much of the text shows while it fades (1 shown, 0 away).
+    double textAlpha() const { return m_textAlpha; }
     // Whether the picture takes clicks now (off while the text moves).
     bool backgroundTapsEnabled() const { return m_backgroundTaps; }
     void setBackgroundTapsEnabled(bool on) { m_backgroundTaps = on; }
@@ -107,6 +109,11 @@ public:
     void didAnimateIn() override;
 
 protected:
+    // The text toggle of the screens whose text fades: the text column, `background` and
+    // `alongside` (when given) fade back in when the text was away, out when it showed;
+    // clicks on the picture wait until the fade is done.
+    void fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QLabel* m_background = nullptr;
@@ -121,6 +128,7 @@ private:
     NotificationCenter::Token m_tutorialToken{};
     int m_position = 0;
     bool m_backgroundRevealed = false;
+    double m_textAlpha = 1;
     bool m_backgroundTaps = true;
     // The right button's press on the picture (event time in ms), while it is held.
     quint64 m_debugPressTime = 0;

@@ -704,6 +704,12 @@ void InteractiveController::keyPressEvent(QKeyEvent* event)
         GameUI::hideAllDescriptions();
         return;
     }
+    // Space hides the text to show the picture whole, and brings it back (a focused button
+    // takes its own Space first).
+    if (event->key() == Qt::Key_Space && shouldToggleText()) {
+        if (backgroundTapsEnabled()) toggleText();
+        return;
+    }
     bool ok = false;
     const int n = text.toInt(&ok);
     if (ok && n >= 1 && n <= m_responseCount) {

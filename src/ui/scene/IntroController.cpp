@@ -346,32 +346,27 @@ void IntroController::skip()
 
 void IntroController::toggleTextAll(bool, std::function<void(bool)> completion)
 {
-    setBackgroundTapsEnabled(false);
-    const bool wasRevealed = backgroundRevealed();
-    setBackgroundRevealed(!wasRevealed);
-    if (m_skipButton && shouldShowSkip() && !nameField()) m_skipButton->setVisible(wasRevealed);
-    if (wasRevealed) {
-        textColumn()->show();
-        m_textBackground->show();
-    }
-    const double from = m_textAlpha;
-    const double to = wasRevealed ? 1 : 0;
-    QPointer<IntroController> self(this);
-    UIViewCorvel::animate(m_textBackground, QStringLiteral("fade"), GameUI::toggleTextDuration(), 0, [self, from, to](double t) {
-        if (!self) return;
-        self->m_textAlpha = from + (to - from) * t;
-        UIViewCorvel::setAlpha(self->textColumn(), self->m_textAlpha);
-        UIViewCorvel::setAlpha(self->m_textBackground, self->m_textAlpha);
-    }, [self, wasRevealed, to, completion](bool finished) {
-        if (!self) return;
-        self->m_textAlpha = to;
-        self->setBackgroundTapsEnabled(true);
-        if (!wasRevealed) {
-            self->textColumn()->hide();
-            self->m_textBackground->hide();
+    // The skip button slides in with the text, from the side away from it, and out with it;
+    // a skippable page tells the player it may be skipped.
+    const bool comingBack = backgroundRevealed();
+    if (m_skipButton && shouldShowSkip()) {
+        const double duration = GameUI::standardDuration();
+        const bool textOnLeft = position() == 1;
+        if (comingBack && !nameField()) {
+            if (textOnLeft) UIViewCorvel::showFromRightWithDuration(m_skipButton, duration, duration);
+            else UIViewCorvel::showFromLeftWithDuration(m_skipButton, duration, duration);
+            if (m_skippable) {
+                UIClock::current().runAfter(duration, [] {
+                    Tutorial* tutorial = Tutorial::sharedTutorial();
+                    if (tutorial && !tutorial->isShowing()) tutorial->showNote(QStringLiteral("Skippable"), 0);
+                });
+            }
+        } else if (!comingBack) {
+            if (textOnLeft) UIViewCorvel::hideToRightWithDuration(m_skipButton, duration, 0);
+            else UIViewCorvel::hideToLeftWithDuration(m_skipButton, duration, 0);
         }
-        if (completion) completion(finished);
-    });
+    }
+    fadeText(m_textBackground, nullptr, std::move(completion));
 }
 
 // --- Responses and leaving ------------------------------------------------------------------------------------------

@@ -77,5 +77,4 @@ private:
     bool m_altColor = false;
     bool m_skippable = false;
     bool m_leaving = false;
-    double m_textAlpha = 1;
 };

@@ -177,36 +177,13 @@ void QuestController::triggerTutorial()
 
 void QuestController::toggleTextAll(bool, std::function<void(bool)> completion)
 {
-    setBackgroundTapsEnabled(false);
-    const bool wasRevealed = backgroundRevealed();
-    setBackgroundRevealed(!wasRevealed);
-    if (!wasRevealed) {
+    // Balloons go with the text; the questers' row fades with it.
+    if (!backgroundRevealed()) {
         NotificationCenter& center = NotificationCenter::defaultCenter();
         center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
         center.post(QString::fromLatin1(kHideDescriptionNotification));
-    } else {
-        textColumn()->show();
-        m_textBackground->show();
     }
-    const double from = m_textAlpha;
-    const double to = wasRevealed ? 1 : 0;
-    QPointer<QuestController> self(this);
-    UIViewCorvel::animate(m_textBackground, QStringLiteral("fade"), GameUI::toggleTextDuration(), 0, [self, from, to](double t) {
-        if (!self) return;
-        self->m_textAlpha = from + (to - from) * t;
-        UIViewCorvel::setAlpha(self->textColumn(), self->m_textAlpha);
-        UIViewCorvel::setAlpha(self->m_textBackground, self->m_textAlpha);
-        if (self->m_advisors) UIViewCorvel::setAlpha(self->m_advisors, self->m_textAlpha);
-    }, [self, wasRevealed, to, completion](bool finished) {
-        if (!self) return;
-        self->m_textAlpha = to;
-        self->setBackgroundTapsEnabled(true);
-        if (!wasRevealed) {
-            self->textColumn()->hide();
-            self->m_textBackground->hide();
-        }
-        if (completion) completion(finished);
-    });
+    fadeText(m_textBackground, m_advisors.data(), std::move(completion));
 }
 
 // --- Leaving ------------------------------------------------------------------------------------------------------

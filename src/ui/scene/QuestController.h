@@ -45,5 +45,4 @@ private:
     QPointer<AdvisorsView> m_advisors;
     QString m_letterboxTop;
     QString m_letterboxBottom;
-    double m_textAlpha = 1;
 };

@@ -113,33 +113,42 @@ bool personListHolds(const QString& name, int index)
     return people.contains(index);
 }
 
-// Fits a seat's name under its face: the name font made smaller, down to a floor, until the
-// name fits the label; a name still too long ends in an ellipsis. The whole name stays the
-// label's accessible name.
-void fitName(QLabel* label, const QString& name)
+// The one font the row's names share, so that they read alike: small capitals, made a little
+// smaller until every name fits its label; else the names in their own letters, which take less
+// room, made smaller down to four tenths (never below eight points).
+QFont namesFont(const QList<QLabel*>& labels)
 {
     QFont font = GameUI::adviceNameFont();
     font.setCapitalization(QFont::SmallCaps);
-    const int room = label->width() - 4;
-    if (room <= 0 || name.isEmpty()) {
-        label->setFont(font);
-        label->setText(name);
-        return;
-    }
-    // Small capitals made a little smaller; then the name in its own letters, which take less
-    // room, made smaller down to four tenths (never below eight points); only then cut short.
     const double full = font.pointSizeF();
+    const auto fits = [&labels, &font] {
+        const QFontMetrics metrics(font);
+        for (const QLabel* label : labels) {
+            const QString name = label->property("fullName").toString();
+            if (label->width() > 4 && !name.isEmpty() && metrics.horizontalAdvance(name) > label->width() - 4) return false;
+        }
+        return true;
+    };
     const auto shrink = [&](double floor) {
-        while (QFontMetrics(font).horizontalAdvance(name) > room && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
+        while (!fits() && font.pointSizeF() - 0.5 >= floor) font.setPointSizeF(font.pointSizeF() - 0.5);
     };
     shrink(full * 0.8);
-    if (QFontMetrics(font).horizontalAdvance(name) > room) {
+    if (!fits()) {
         font.setCapitalization(QFont::MixedCase);
         font.setPointSizeF(full);
         shrink(std::max(8.0, full * 0.4));
     }
+    return font;
+}
+
+// A seat's name in the row's font under its face; a name still too long ends in an ellipsis.
+// The whole name stays the label's accessible name.
+void showName(QLabel* label, const QFont& font)
+{
+    const QString name = label->property("fullName").toString();
+    const int room = label->width() - 4;
     label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(name, Qt::ElideRight, room));
+    label->setText(room > 0 ? QFontMetrics(font).elidedText(name, Qt::ElideRight, room) : name);
     label->setAccessibleName(name);
 }
 
@@ -293,7 +302,6 @@ void AdvisorsView::updateFaces()
         button->setImage(portrait, ControlButton::Normal);
         button->showDeityRuneForPerson(person);
         name->setProperty("fullName", person->name());
-        advisorsview::fitName(name, person->name());
         button->setEnabled(true);
         button->setAccessibleName(accessibleLabelForSeat(seat));
         button->setAccessibleDescription(accessibleHintForSeat(seat));
@@ -356,7 +364,6 @@ void AdvisorsView::layoutSeats()
         m_buttons[seat - 1]->setGeometry(inside.adjusted(inset, inset, -inset, -inset - int(size.height() * 0.16)));
         const int nameHeight = std::max(14, int(size.height() * 0.16));
         m_names[seat - 1]->setGeometry(QRect(1, inside.height() - nameHeight - 2, inside.width() - 2, nameHeight));
-        advisorsview::fitName(m_names[seat - 1], m_names[seat - 1]->property("fullName").toString());
         if (seat == 1 && m_chiefBadge) {
             const int badge = int(size.width() * 0.4);
             m_chiefBadge->setGeometry((inside.width() - badge) / 2, 0, badge, int(badge * 0.6));
@@ -364,6 +371,16 @@ void AdvisorsView::layoutSeats()
         }
         x += size.width() - overlap;
     }
+    fitNames();
+}
+
+void AdvisorsView::fitNames()
+{
+    QList<QLabel*> shown;
+    for (int seat = 1; seat <= m_advisorCount; ++seat)
+        if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden() && m_names[seat - 1]) shown.append(m_names[seat - 1]);
+    const QFont font = advisorsview::namesFont(shown);
+    for (QLabel* name : shown) advisorsview::showName(name, font);
 }
 
 // --- Remarks ------------------------------------------------------------------------------------------------

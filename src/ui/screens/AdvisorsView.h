@@ -64,6 +64,8 @@ public:
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }
     // The size a seat has now (grown or shrunk).
     QSizeF seatSize(int seat) const;
+    // Gives the shown seats' names one font that fits them (AdvisorsView.cpp's namesFont).
+    void fitNames();
     // The image name of a seat's bone.
     static QString backgroundNameForPosition(int seat);
 

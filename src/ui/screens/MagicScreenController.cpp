@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace magicscreen {
@@ -152,7 +153,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     buttons->setSpacing(big ? 12 : 6);
     m_buildButton = new PageButton(QStringLiteral("Build"), this);
     m_ritualButton = new PageButton(QStringLiteral("Ritual"), this);
-    m_bargainSacrificeButton = new PageButton(QStringLiteral("SACRIFICE"), this);
+    m_bargainSacrificeButton = new PageButton(QStringLiteral("Sacrifice"), this);
     for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) {
         button->setMinimumSize(big ? 140 : 100, big ? 40 : 30);
         button->setAccessibleName(button->title(ControlButton::Normal));
@@ -184,7 +185,13 @@ void MagicScreenController::setupUI()
     m_previousDeity = game.currentDeity();
     m_deityDataSource = new DeityDataSource(QStringLiteral("DeityCell"), m_deityList, this);
     m_deityDataSource->cooperateWithTableView(m_deityList);
+    // The player chooses a row by a click, by Return on it, or by moving the list's current row
+    // with the keys; rows the screen selects itself choose nothing.
     connect(m_deityList, &QAbstractItemView::clicked, this, &MagicScreenController::tableViewDidSelectRow);
+    connect(m_deityList, &QAbstractItemView::activated, this, &MagicScreenController::tableViewDidSelectRow);
+    connect(m_deityList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (!m_selectingByCode) tableViewDidSelectRow(current);
+    });
     updateList();
     // The trainer shows the gods only, and no ritual.
     if (magicscreen::inTrainer()) {
@@ -208,6 +215,7 @@ void MagicScreenController::updateUI()
 
 void MagicScreenController::updateList()
 {
+    const QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     PlayerClan* us = PlayerClan::playerClan();
     if (!m_deityDataSource || !us || !Game::sharedGameExists()) return;
     Game& game = Game::sharedGame();
@@ -217,6 +225,9 @@ void MagicScreenController::updateList()
     m_deityDataSource->setRewards(us->allRewards());
     m_deityDataSource->setFilter(game.currentMagicFilter());
     m_deityDataSource->setDeities(us->deities(2));
+    // The rows were made again: the chosen god or spirit stays the list's current row.
+    if (game.currentMagicFilter() == Gods) selectDeityInList(game.currentDeity());
+    else if (game.currentMagicFilter() == Spirits) selectSpiritInList(game.currentSpirit());
     const bool empty = m_deityDataSource->count() == 0;
     m_deityList->setVisible(!empty);
     m_emptyState->setVisible(empty);
@@ -227,6 +238,7 @@ void MagicScreenController::updateList()
 
 void MagicScreenController::filterChanged()
 {
+    const QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     if (!Game::sharedGameExists() || !m_deityDataSource) return;
     Game& game = Game::sharedGame();
     checkForInsufficientEffects();
@@ -272,14 +284,14 @@ void MagicScreenController::filterChanged()
         m_effectDescriptions[0]->clear();
     } else if (filter == Spirits) {
         setSelectedDeity(kSpiritDeity);
-        m_bargainSacrificeButton->setTitle(QStringLiteral("BARGAIN"), ControlButton::Normal);
-        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("BARGAIN"));
+        m_bargainSacrificeButton->setTitle(QStringLiteral("Bargain"), ControlButton::Normal);
+        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("Bargain"));
         m_bargainSacrificeButton->setEnabled(true);
         m_buildButton->setEnabled(false);
     } else {
         setSelectedDeity(game.currentDeity());
-        m_bargainSacrificeButton->setTitle(QStringLiteral("SACRIFICE"), ControlButton::Normal);
-        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("SACRIFICE"));
+        m_bargainSacrificeButton->setTitle(QStringLiteral("Sacrifice"), ControlButton::Normal);
+        m_bargainSacrificeButton->setAccessibleName(QStringLiteral("Sacrifice"));
         m_bargainSacrificeButton->setEnabled(true);
         m_buildButton->setEnabled(true);
     }
@@ -553,6 +565,7 @@ void MagicScreenController::selectDeityInList(int deity)
     const qint64 row = m_deityDataSource ? m_deityDataSource->rowForDeity(deity) : DeityDataSource::kNotFound;
     if (row == DeityDataSource::kNotFound) return;
     const QModelIndex index = m_deityDataSource->index(int(row), 0);
+    const QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     m_deityList->setCurrentIndex(index);
     m_deityList->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
@@ -563,6 +576,7 @@ void MagicScreenController::selectSpiritInList(const QString& spirit)
     const qint64 row = m_deityDataSource->rowForSpirit(spirit);
     if (row == DeityDataSource::kNotFound) return;
     const QModelIndex index = m_deityDataSource->index(int(row), 0);
+    const QScopedValueRollback<bool> byCode(m_selectingByCode, true);
     m_deityList->setCurrentIndex(index);
     m_deityList->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }

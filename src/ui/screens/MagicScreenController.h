@@ -100,4 +100,6 @@ private:
     bool m_currentDeityDead = false;
     bool m_hasDoneLayout = false;
     int m_previousDeity = 0;
+    // The list's current row is being set by the screen, not chosen by the player.
+    bool m_selectingByCode = false;
 };

@@ -45,6 +45,13 @@
 namespace gamescreen {
 
 GameScreenController* g_shared = nullptr;
+
+// A tip card up and open over the screen holds the keys.
+void keysToOpenCard()
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        if (TutorialView* card = tutorial->currentView()) card->reclaimFocus();
+}
 // How many screens back Escape can go.
 constexpr qsizetype kTrailLength = 16;
 std::function<void()>& mainMenuHandler()
@@ -248,6 +255,7 @@ void GameScreenController::endAppearanceTransition()
 {
     if (m_deferredController) {
         m_deferredController->focusDefaultAction();
+        gamescreen::keysToOpenCard();
         m_deferredController->didAnimateIn();
         m_deferredController = nullptr;
     }
@@ -352,8 +360,9 @@ void GameScreenController::endTransitionFor(BaseController* controller)
 {
     if (!controller) return;
     // The keys go to the screen's default action (before its arrival notes: a tip card that
-    // comes up then takes them from there).
+    // comes up then takes them from there); a card already up keeps them.
     controller->focusDefaultAction();
+    gamescreen::keysToOpenCard();
     if (m_initialLoad) {
         m_deferredController = controller;
         m_initialLoad = false;

@@ -14,7 +14,10 @@ bool reachable(const QWidget* scope, const QWidget* w)
 
 bool FocusScope::moveWithin(QWidget* scope, bool next)
 {
-    QWidget* from = QApplication::focusWidget();
+    // Inside the game's scaling view the application's focus is the view itself; the control
+    // that has the keys is the focus of the panel's own window, the one the view shows.
+    QWidget* from = scope->window()->focusWidget();
+    if (!from || !scope->isAncestorOf(from)) from = QApplication::focusWidget();
     if (!from || !scope->isAncestorOf(from)) from = scope;
     QWidget* w = from;
     // The chain is a ring through every widget of the window.

@@ -438,6 +438,11 @@ void TutorialView::showEvent(QShowEvent* event)
     if (!m_hiding && !m_small) takeFocus();
 }
 
+void TutorialView::reclaimFocus()
+{
+    if (!m_hiding && !m_small && isVisible()) takeFocus();
+}
+
 void TutorialView::takeFocus()
 {
     QWidget* focused = QApplication::focusWidget();

@@ -87,6 +87,10 @@ public:
     enum class PanPhase { Began, Changed, Ended };
     void handlePan(PanPhase phase, const QPointF& translation = {});
 
+    // Takes the keys back when the card is up and open: a screen that came in under the card
+    // gave them to its default action, which has them again once the card is folded.
+    void reclaimFocus();
+
     void showCallout();
     void updateButtons();
     void updateLabelWithCurrentText();

@@ -1,0 +1,236 @@
+// The tutorial played to its end in the program's window, as a newcomer plays it, on the phone
+// and the tablet, once by clicks and once by keys alone: TUTORIAL in the chooser, then each topic
+// of the sample's trainer in turn. A topic with text must show its topic card, a topic with a
+// guide its note's card on the screen, placed inside it; the step that ends the topic is the
+// player's own (Continue, the menu's entry of the screen the topic waits for, a god of the list).
+// The last topic's Continue ends the tutorial: the main menu is back and nothing logged an error.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/ManagementMenuController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/tutorial/TrainerTopic.h"
+#include "ui/tutorial/TutorialCard.h"
+#include "ui/tutorial/TutorialController.h"
+#include "ui/tutorial/TutorialView.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QListView>
+
+namespace {
+
+enum class WalkInput { Clicks, Keys };
+
+class TutorialWalkTest : public AppShellFixture, public ::testing::WithParamInterface<std::tuple<DeviceLayout, WalkInput>> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(std::get<0>(GetParam()));
+    }
+    bool byKeys() const { return std::get<1>(GetParam()) == WalkInput::Keys; }
+    static void settle() { SettleEventsAndAnimations(); }
+    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
+    static Tutorial* trainer()
+    {
+        Tutorial* tutorial = Tutorial::sharedTutorial();
+        return tutorial && tutorial->isTrainer() ? tutorial : nullptr;
+    }
+    static int current() { return GameController::sharedController().currentScreen(); }
+
+    // The control that has the keyboard focus inside the game's view.
+    QWidget* focused() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
+        return w;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
+        settle();
+    }
+    // Tab until `target` has the focus, then Return; or a click.
+    void press(QAbstractButton* target)
+    {
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->isVisible() && target->isEnabled()) << target->accessibleName().toStdString();
+        if (!byKeys()) {
+            QTest::mouseClick(target, Qt::LeftButton);
+            settle();
+            return;
+        }
+        reach(target);
+        ASSERT_EQ(focused(), target) << target->accessibleName().toStdString() << " is not reached by Tab";
+        key(Qt::Key_Return);
+    }
+    void reach(QWidget* target)
+    {
+        for (int i = 0; i < 80 && focused() != target; ++i) key(Qt::Key_Tab);
+    }
+
+    // The tip card on screen for the note, placed inside the screen and drawn there; by keys it
+    // has the focus and Return folds it, which gives the keys back to the screen.
+    void expectNoteCard(const QString& note)
+    {
+        Tutorial* tutorial = trainer();
+        ASSERT_NE(tutorial, nullptr);
+        TutorialView* card = tutorial->currentView();
+        ASSERT_TRUE(tutorial->isShowing() && card) << "the card of the note " << note.toStdString() << " does not show";
+        EXPECT_EQ(card->card()->name(), note);
+        EXPECT_TRUE(card->isVisible()) << note.toStdString();
+        EXPECT_FALSE(card->isHiding()) << note.toStdString();
+        ASSERT_NE(card->parentWidget(), nullptr);
+        EXPECT_TRUE(card->parentWidget()->rect().contains(card->geometry())) << note.toStdString() << " lies outside the screen";
+        EXPECT_EQ(card->label()->text().isEmpty(), false);
+        const QStringList faults = DrawingFaults(window.get());
+        for (const QString& fault : faults)
+            EXPECT_FALSE(fault.contains(QStringLiteral("tutorialView"))) << fault.toStdString();
+        if (byKeys()) {
+            EXPECT_EQ(focused(), card) << "the card takes the keys";
+            key(Qt::Key_Return);
+            EXPECT_TRUE(card->isSmall()) << "Return folds the card";
+        }
+    }
+
+    // Opens the screen as the player does: the side menu's tab, or on the phone the menu button,
+    // which shows the menu's own note, and the menu screen's entry.
+    void openByMenu(int number)
+    {
+        if (GameUI::smallLayout()) {
+            if (byKeys()) key(Qt::Key_Escape);
+            else press(shell()->guidance()->menuButton());
+            ASSERT_EQ(current(), screen_Menu) << "the menu screen comes up";
+            expectNoteCard(QStringLiteral("TheMenu"));
+            auto* menu = InstalledScreen<ManagementMenuController>(shell());
+            ASSERT_NE(menu, nullptr);
+            for (int other : {int(screen_Clan), int(screen_Wealth), int(screen_War)})
+                if (ControlButton* b = menu->buttonForScreen(other)) {
+                    EXPECT_FALSE(b->isUserInteractionEnabled()) << "only the topic's screen is open, not " << other;
+                }
+            press(menu->buttonForScreen(number));
+        } else {
+            press(shell()->sideMenu()->buttonForScreen(number));
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(current(), number);
+    }
+
+    // Chooses a god of the Magic screen's list: by keys the current one, by Return.
+    void chooseFirstGod()
+    {
+        auto* magic = InstalledScreen<MagicScreenController>(shell());
+        ASSERT_NE(magic, nullptr) << "the Magic screen shows";
+        QListView* list = magic->deityList();
+        ASSERT_GT(list->model()->rowCount(), 0);
+        if (byKeys()) {
+            reach(list);
+            ASSERT_EQ(focused(), list) << "the list of gods is not reached by Tab";
+            EXPECT_TRUE(list->currentIndex().isValid()) << "the chosen god is the list's current row";
+            key(Qt::Key_Return);
+        } else {
+            const QModelIndex first = list->model()->index(0, 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+            settle();
+        }
+    }
+};
+
+TEST_P(TutorialWalkTest, EveryTopicShowsItsCardAndTheTutorialEnds)
+{
+    LogCapture log;
+    // The program as main() starts it with "--layout".
+    SaveManager::sharedManager().setGameLoader(&loader);
+    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
+    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(std::get<0>(GetParam())).name});
+    delegate->willFinishLaunching();
+    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
+    delegate->setDialogHost([this] { return window->root(); });
+    window->showMainMenu();
+    window->show();
+    delegate->didFinishLaunching();
+    settleShell();
+    ASSERT_EQ(DeviceProfile::current().layout, std::get<0>(GetParam()));
+    // Through the scaling view at a scale other than 1, where a card drawn away from its place shows.
+    window->resize(window->root()->size() * 3 / 4);
+    settleShell();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    settle();
+
+    // TUTORIAL in the chooser.
+    if (byKeys()) {
+        ASSERT_EQ(focused(), window->mainMenu()->playButton());
+        key(Qt::Key_Return);
+    } else {
+        QTest::mouseClick(window->mainMenu()->playButton(), Qt::LeftButton);
+        settle();
+    }
+    ChooseGameController* chooser = window->mainMenu()->chooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("GaldricTrainer"), QStringLiteral("TUTORIAL"));
+    ASSERT_NE(start, nullptr);
+    press(start->button);
+    ASSERT_NE(shell(), nullptr) << "TUTORIAL opens the game";
+    ASSERT_NE(trainer(), nullptr) << "the tutorial plays the guided game";
+    const int topics = int(trainer()->topics().size());
+    ASSERT_GT(topics, 1);
+
+    QDir().mkpath(ScreenshotFolder() + QStringLiteral("/tutorial"));
+    QList<int> walked;
+    for (int step = 0; step < 3 * topics && trainer(); ++step) {
+        const int index = trainer()->trainerIndex();
+        const TrainerTopic* topic = trainer()->trainerTopic();
+        ASSERT_NE(topic, nullptr) << "topic " << index;
+        SCOPED_TRACE(QStringLiteral("topic %1 (%2)").arg(index).arg(topic->title().isEmpty() ? topic->guide() : topic->title()).toStdString());
+        walked.append(index);
+        SaveScreenshot(window->root(), QStringLiteral("tutorial/%1-%2-%3")
+                                            .arg(DeviceProfile::current().name, byKeys() ? QStringLiteral("keys") : QStringLiteral("clicks"))
+                                            .arg(index));
+        const bool final = topic->isFinal();
+        if (!topic->text().isEmpty()) {
+            auto* card = qobject_cast<TutorialController*>(shell()->tutorialController());
+            ASSERT_NE(card, nullptr) << "the topic card does not show";
+            EXPECT_TRUE(card->isVisible());
+            if (byKeys()) {
+                EXPECT_EQ(focused(), card->actionButton()) << "Continue has the focus";
+            }
+            press(card->actionButton());
+        } else {
+            ASSERT_FALSE(topic->guide().isEmpty()) << "a topic shows either a card or a note";
+            expectNoteCard(topic->guide());
+            ASSERT_FALSE(HasFatalFailure());
+            if (topic->allow() != 0) openByMenu(topic->allow());
+            else if (topic->availableUI() == QLatin1String("List") && current() == screen_Magic) chooseFirstGod();
+            else FAIL() << "the walk knows no step that ends this topic";
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        if (final) break;
+        ASSERT_NE(trainer(), nullptr) << "the tutorial ended before its final topic";
+        ASSERT_GT(trainer()->trainerIndex(), index) << "the player's step did not end the topic";
+    }
+    QList<int> all;
+    for (int i = 0; i < topics; ++i) all.append(i);
+    EXPECT_EQ(walked, all) << "every topic in its turn";
+    EXPECT_EQ(trainer(), nullptr) << "the final topic ends the tutorial";
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().boolForKey(QString::fromLatin1(kTrainerCompletedSetting)));
+    EXPECT_EQ(shell(), nullptr) << "the game screen goes";
+    EXPECT_FALSE(Game::sharedGameExists());
+    EXPECT_TRUE(window->mainMenu() && window->mainMenu()->isVisible()) << "the main menu is back";
+    const QStringList errors = log.errors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, TutorialWalkTest,
+                         ::testing::Combine(::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                                            ::testing::Values(WalkInput::Clicks, WalkInput::Keys)),
+                         [](const auto& info) {
+                             return DeviceProfile::profile(std::get<0>(info.param)).name.toStdString() +
+                                    (std::get<1>(info.param) == WalkInput::Keys ? "ByKeys" : "ByClicks");
+                         });
+
+}  // namespace
