@@ -97,7 +97,11 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
             const QImage firstWith = shownAt(first);
             const QImage nextWithout = shownAt(following);
             key(Qt::Key_Tab);
-            ASSERT_EQ(focusedAnswer(), following) << "Tab moves the keys to the next answer";
+            ASSERT_EQ(focusedAnswer(), following) << "Tab moves the keys to the next answer; they are on "
+                                                  << (holdingTheKeys() ? holdingTheKeys()->metaObject()->className() : "nothing") << " "
+                                                  << (holdingTheKeys() ? holdingTheKeys()->accessibleName().toStdString() : "") << " first "
+                                                  << first->accessibleName().toStdString() << " following " << following->accessibleName().toStdString()
+                                                  << " first still " << (focusedAnswer() == first);
             EXPECT_NE(shownAt(first), firstWith) << "the ring leaves the answer in the window";
             EXPECT_NE(shownAt(following), nextWithout) << "the ring shows on the next answer in the window";
             ++tabbed;

@@ -104,6 +104,13 @@ TEST_F(DescriptionBoxTest, TakesClicksOnlyWhereItIsDrawn)
     QWidget page;
     page.resize(1024, 768);
     auto* button = new QPushButton(QStringLiteral("Proceed"), &page);
+    page.show();
+    // What a click at `at` reaches among the page's own children (the balloon, not its text).
+    const auto reached = [&page](QPoint at) {
+        QWidget* hit = page.childAt(at);
+        while (hit && hit->parentWidget() != &page) hit = hit->parentWidget();
+        return hit;
+    };
     for (int side : {0, 1, 2, 3}) {
         SCOPED_TRACE(side);
         auto* box = new DescriptionBox(kShort, 'A', QPointF(500, 300), side, &page);
@@ -111,7 +118,7 @@ TEST_F(DescriptionBoxTest, TakesClicksOnlyWhereItIsDrawn)
         const QRect frame = box->geometry();
         const QPainterPath drawn = box->makePath().translated(frame.topLeft());
         // The middle of the balloon and the tip of its pointer are the balloon's.
-        EXPECT_EQ(page.childAt(frame.center()), box);
+        EXPECT_EQ(reached(frame.center()), box);
         // The corners of its frame on the pointer's side lie outside its outline.
         const QPoint corners[] = {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
                                   frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)};
@@ -121,7 +128,7 @@ TEST_F(DescriptionBoxTest, TakesClicksOnlyWhereItIsDrawn)
             ++outside;
             button->setGeometry(QRect(corner - QPoint(3, 3), QSize(7, 7)));
             button->stackUnder(box);
-            EXPECT_EQ(page.childAt(corner), button) << "a click outside the outline reaches what lies beneath: " << corner.x() << "," << corner.y();
+            EXPECT_EQ(reached(corner), button) << "a click outside the outline reaches what lies beneath: " << corner.x() << "," << corner.y();
         }
         EXPECT_GE(outside, 2) << "beside the pointer, the frame's corners are outside the outline";
         delete box;
