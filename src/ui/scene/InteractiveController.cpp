@@ -524,14 +524,10 @@ void InteractiveController::refocusPageSoon()
     QPointer<InteractiveController> self(this);
     const auto refocus = [self] {
         if (!self || !self->isVisible()) return;
-        // The focus as the game's own window holds it: inside the scaling view the application's
-        // focus is the view itself, whatever control inside the game has the keys.
-        QWidget* focused = self->window()->focusWidget();
+        QWidget* focused = QApplication::focusWidget();
         const GameScreenController* shell = GameScreenController::sharedScreenController();
         const QWidget* hud = shell ? shell->guidance() : nullptr;
-        // The screen itself or what holds it (the game screen, as it opens) counts as nothing.
-        if (!focused || focused == self || focused->isAncestorOf(self) || !focused->isVisible() || (hud && hud->isAncestorOf(focused)))
-            self->focusDefaultAction();
+        if (!focused || focused == self || !focused->isVisible() || (hud && hud->isAncestorOf(focused))) self->focusDefaultAction();
     };
     QTimer::singleShot(0, this, refocus);
     UIClock::current().runAfter(2 * GameUI::standardDuration(), refocus);
