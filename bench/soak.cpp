@@ -6,8 +6,10 @@
 // the memory stay flat. A measurement, not a test: run it by hand (under /usr/bin/time -v for
 // the peak memory).
 //
-//   bench_soak [--years N] [--seed S] [--past-the-end]
+//   bench_soak [--years N] [--seed S] [--past-the-end] [--every N]
 //
+// --every N prints every N years instead of every hundred, its CPU time as a rate per hundred
+// years, so that the first years and the last read side by side.
 // --past-the-end keeps one game going after its end (the scenes and every clan's turn go on),
 // which is how a game reaches the saga's last year.
 #include "game/Game.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -80,12 +83,14 @@ int main(int argc, char** argv)
     int goal = 1000;
     quint32 seed = 1;
     bool pastTheEnd = false;
+    int every = 100;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--years") && i + 1 < argc) goal = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = quint32(std::strtoul(argv[++i], nullptr, 10));
         else if (!std::strcmp(argv[i], "--past-the-end")) pastTheEnd = true;
+        else if (!std::strcmp(argv[i], "--every") && i + 1 < argc) every = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_soak [--years N] [--seed S] [--past-the-end]\n");
+            std::fprintf(stderr, "usage: bench_soak [--years N] [--seed S] [--past-the-end] [--every N]\n");
             return 64;
         }
     }
@@ -128,9 +133,9 @@ int main(int argc, char** argv)
                 return 1;
             }
             if (game.year() == year) continue;
-            if (++years % 100 == 0) {
+            if (++years % every == 0) {
                 const double now = cpuSeconds();
-                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %7d %9d\n", years, games, now - mark, residentMiB(),
+                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %7d %9d\n", years, games, (now - mark) * 100.0 / every, residentMiB(),
                             heapInUseMiB(), static_cast<long long>(otherClansPeople()), errors, g_warnings);
                 std::fflush(stdout);
                 mark = now;
