@@ -1,12 +1,12 @@
 // One game of the sample chapter played as a person plays it, only by clicks and keys on real
-// widgets, in the program's window at a size that scales the game (on the tablet and the phone
-// profiles), looking after every step that each visible control and text is drawn where its
-// widget is: the main menu's NEW GAME, the intro's questionnaire and the clan's name, two years of
-// seasons with a decision taken through its dialog on every management turn (every kind of
-// decision the screens offer, each checked in the engine's state once it is taken), every scene
-// answered by a click on a response, battles fought round by round, Sacred Time allotted, the
-// news read; then back to the main menu, RESUME from the chooser (the resumed game is the saved
-// one) and one more season. Nothing may log an error on the way.
+// widgets, in the program's window at a size that scales the game and resized twice on the way
+// (on the tablet and the phone profiles), looking after every step that each visible control and
+// text is drawn where its widget is: the main menu's NEW GAME, the intro's questionnaire and the
+// clan's name, two years of seasons with a decision taken through its dialog on every management
+// turn (every kind of decision the screens offer, each checked in the engine's state once it is
+// taken), every scene answered by a click on a response, battles fought round by round, Sacred
+// Time allotted, the news read; then back to the main menu, RESUME from the chooser (the resumed
+// game is the saved one) and one more season. Nothing may log an error on the way.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -144,6 +144,17 @@ protected:
         settle();
         ASSERT_LT(window->view()->scale(), 0.8);
         ASSERT_GT(window->view()->scale(), 0.7);
+    }
+
+    // The window resized as a player drags its edge, to `size` (a multiple of the profile's
+    // screen): the game keeps its aspect at the scale the narrower side allows, with bars of the
+    // background beside it or above and below it.
+    void resizeWindow(QSizeF size)
+    {
+        const QSizeF screen = DeviceProfile::current().screenSize;
+        window->resize(QSizeF(screen.width() * size.width(), screen.height() * size.height()).toSize());
+        settle();
+        EXPECT_NEAR(window->view()->scale(), std::min(size.width(), size.height()), 0.02) << "the game scales to the narrower side";
     }
 
     // After every step: what the window shows is drawn where its widgets are. The first few
@@ -748,6 +759,12 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     // A new game opens on the Sacred Time before its first year.
     answerUntilTheTurnIsOurs();
     const int firstYear = game.season() == kSacredTime ? game.year() + 1 : game.year();
+    // The first year in a window taller than the game, the rest in one wider than the game and
+    // larger than it: the game plays on after each resize, drawn where its widgets are.
+    resizeWindow(QSizeF(0.8, 1.0));
+    playUntilYear(firstYear + 1);
+    ASSERT_FALSE(HasFatalFailure());
+    resizeWindow(QSizeF(1.35, 1.15));
     playUntilYear(firstYear + (onPhone() ? 1 : 2));
     ASSERT_FALSE(HasFatalFailure());
     answerUntilTheTurnIsOurs();
