@@ -2,7 +2,7 @@
 // the headless player keeps them (a snapshot every turn, a kept save every Sacred Time), until
 // the years played reach the goal; a game that ends starts the next with the next seed. Every
 // hundred years it prints the CPU time those years took, the resident memory, the heap in use, the people of
-// the other clans and the errors logged so far, so a reader sees whether the cost per year and
+// the other clans, the snapshot's size, the player clan's concerns and the errors logged so far, so a reader sees whether the cost per year and
 // the memory stay flat. A measurement, not a test: run it by hand (under /usr/bin/time -v for
 // the peak memory).
 //
@@ -16,6 +16,7 @@
 #include "game/GameSlot.h"
 #include "headless/HeadlessSession.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "platform/NotificationCenter.h"
 #include "utilities/Log.h"
 #include "utilities/SaveManager.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -112,8 +114,8 @@ int main(int argc, char** argv)
     SaveManager manager(home.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
     manager.setGameLoader(&loader);
 
-    std::printf("%8s %6s %12s %10s %10s %14s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "heap MiB",
-                "others' people", "errors", "warnings");
+    std::printf("%8s %6s %12s %10s %10s %14s %9s %8s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "heap MiB",
+                "others' people", "save KiB", "concerns", "errors", "warnings");
     int years = 0;
     int games = 0;
     int ends[2] = {0, 0};  // victories, losses
@@ -135,8 +137,11 @@ int main(int argc, char** argv)
             if (game.year() == year) continue;
             if (++years % every == 0) {
                 const double now = cpuSeconds();
-                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %7d %9d\n", years, games, (now - mark) * 100.0 / every, residentMiB(),
-                            heapInUseMiB(), static_cast<long long>(otherClansPeople()), errors, g_warnings);
+                const PlayerClan* us = PlayerClan::playerClan();
+                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %9.1f %8zu %7d %9d\n", years, games, (now - mark) * 100.0 / every,
+                            residentMiB(), heapInUseMiB(), static_cast<long long>(otherClansPeople()),
+                            double(QFileInfo(QDir(slot).filePath(QStringLiteral("Snapshot.vh"))).size()) / 1024.0,
+                            us ? us->concerns().size() : size_t(0), errors, g_warnings);
                 std::fflush(stdout);
                 mark = now;
             }
