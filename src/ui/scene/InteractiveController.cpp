@@ -168,8 +168,7 @@ void InteractiveController::didAnimateIn()
 {
     BaseScriptController::didAnimateIn();
     showDeltas();
-    focusDefaultAction();
-    refocusPageSoon();
+    focusDefaultActionUnlessHeld();
 }
 
 QWidget* InteractiveController::defaultFocusWidget() const
@@ -474,7 +473,9 @@ void InteractiveController::emptyScroller()
 {
     // The page's controls go: the screen holds the keys until the next page's default action
     // takes them.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
+    // (The game's own window says where the keys are: inside the scaling view the application's
+    // focus is the view.)
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
     for (QWidget* view : columnViews()) {
         view->hide();
         view->deleteLater();
@@ -519,23 +520,39 @@ void InteractiveController::finishLayoutAndShowScroll()
     addGap(GameUI::constant(QStringLiteral("finalGap")));
     m_scrollContents->adjustSize();
     layoutViews();
-    refocusPageSoon();
+    linkPageInTabOrder();
+    refocusPage();
 }
 
-void InteractiveController::refocusPageSoon()
+void InteractiveController::linkPageInTabOrder()
 {
-    // Once the page's controls are in (they may come in with a fade), its default action takes
-    // the keys from the screen itself, from nothing, or from the HUD; a tip card or a dialog keeps them.
-    QPointer<InteractiveController> self(this);
-    const auto refocus = [self] {
-        if (!self || !self->isVisible()) return;
-        QWidget* focused = QApplication::focusWidget();
-        const GameScreenController* shell = GameScreenController::sharedScreenController();
-        const QWidget* hud = shell ? shell->guidance() : nullptr;
-        if (!focused || focused == self || !focused->isVisible() || (hud && hud->isAncestorOf(focused))) self->focusDefaultAction();
-    };
-    QTimer::singleShot(0, this, refocus);
-    UIClock::current().runAfter(2 * GameUI::standardDuration(), refocus);
+    // Tab goes down the page as it reads, whatever order its controls were made in.
+    QWidget* previous = nullptr;
+    for (QWidget* view : columnViews()) {
+        QList<QWidget*> stops;
+        if (view->focusPolicy() & Qt::TabFocus) stops.append(view);
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if (inner->focusPolicy() & Qt::TabFocus) stops.append(inner);
+        for (QWidget* stop : std::as_const(stops)) {
+            if (previous) QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+void InteractiveController::refocusPage()
+{
+    // The page's controls are in and shown (a fade only paints them fainter): its default action
+    // takes the keys from the screen itself, from nothing, from a control that went, or from the
+    // HUD; a tip card or a dialog keeps them. A screen still on its way in takes them when it
+    // has arrived.
+    if (!isVisible()) return;
+    QWidget* focused = window()->focusWidget();
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    const QWidget* hud = shell ? shell->guidance() : nullptr;
+    // The screen itself or what holds it (the game screen, as it opens) counts as nothing.
+    if (!focused || focused == this || focused->isAncestorOf(this) || !focused->isVisible() || (hud && hud->isAncestorOf(focused)))
+        focusDefaultAction();
 }
 
 void InteractiveController::finishLayoutFixResponsesAndShowScroll() { finishLayoutAndShowScroll(); }

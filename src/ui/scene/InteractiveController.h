@@ -156,7 +156,9 @@ public:
     QWidget* defaultFocusWidget() const override;
     // The page's default action takes the keys once its controls are in, unless the player's
     // focus is on something else that shows.
-    void refocusPageSoon();
+    void refocusPage();
+    // The page's controls in Tab order as they stand down the column.
+    void linkPageInTabOrder();
 
 protected:
     // The subclass puts the text column where its layout wants it.

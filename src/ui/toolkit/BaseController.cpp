@@ -78,6 +78,18 @@ void BaseController::focusDefaultAction()
     });
 }
 
+bool BaseController::keysHeldInside() const
+{
+    // The game's own window: inside the scaling view the application's focus is the view.
+    const QWidget* focused = window()->focusWidget();
+    return focused && focused != this && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
+}
+
+void BaseController::focusDefaultActionUnlessHeld()
+{
+    if (!keysHeldInside()) focusDefaultAction();
+}
+
 void BaseController::adjustLetterboxConstraints()
 {
     if (!GameUI::bigLayout()) return;
