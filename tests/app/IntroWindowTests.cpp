@@ -2,8 +2,10 @@
 // the tablet. Every key goes to the program's window as the keyboard gives it, and the window
 // passes it on through the scaling view to the control with the focus. On every page of the
 // questionnaire an answer holds the keys and shows its ring in the window's pixels, Tab moves the
-// ring to the next answer and Return answers with it, until the keys have led to the clan's name.
+// ring to the next answer (a ring that frames the answer's words and never crosses them) and
+// Return answers with it, until the keys have led to the clan's name.
 #include "AppShellFixture.h"
+#include "WindowLook.h"
 
 #include "ui/scene/IntroController.h"
 #include "ui/toolkit/DeviceProfile.h"
@@ -35,36 +37,15 @@ protected:
         return window && window->gameScreen() ? qobject_cast<IntroController*>(window->gameScreen()->installedScreen()) : nullptr;
     }
 
-    // A key as the keyboard gives it: to the program's window.
-    void key(Qt::Key k)
-    {
-        QTest::keyClick(window->windowHandle(), k);
-        SettleEventsAndAnimations();
-    }
-
-    // The control a key reaches inside the game: none when the scaling view's scene gives the
-    // keys to no item (the game then hears no key at all).
-    QWidget* holdingTheKeys() const
-    {
-        if (QApplication::focusWidget() != window->view() || !window->view()->scene()->focusItem()) return nullptr;
-        return window->root()->focusWidget();
-    }
+    void key(Qt::Key k) { windowlook::pressKey(*window, k); }
+    QWidget* holdingTheKeys() const { return windowlook::holdingTheKeys(*window); }
+    QImage shownAt(QWidget* widget) { return windowlook::shownAt(*window, widget); }
 
     // The answer of the intro's page that holds the keys.
     StandardButton* focusedAnswer() const
     {
         auto* button = qobject_cast<StandardButton*>(holdingTheKeys());
         return button && intro() && intro()->isAncestorOf(button) && button->isVisible() ? button : nullptr;
-    }
-
-    // The window's pixels where `widget` shows, as the window paints them.
-    QImage shownAt(QWidget* widget)
-    {
-        SettleEventsAndAnimations();
-        const QRectF inRoot(widget->mapTo(window->root(), QPoint()), widget->size());
-        QWidget* viewport = window->view()->viewport();
-        const QRect area = window->view()->mapFromScene(inRoot).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
-        return window->grab(area).toImage();
     }
 };
 
@@ -90,20 +71,21 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
         ASSERT_NE(first, nullptr) << "an answer of the page holds the keys";
         // Tab to the next answer: the ring leaves the first and shows on it, in the window.
         const QList<QWidget*> answers = intro()->columnViews();
-        QWidget* following = nullptr;
+        StandardButton* following = nullptr;
         for (qsizetype i = answers.indexOf(first) + 1; i < answers.size() && !following; ++i)
             if (auto* b = qobject_cast<StandardButton*>(answers[i]); b && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) following = b;
         if (following) {
             const QImage firstWith = shownAt(first);
             const QImage nextWithout = shownAt(following);
             key(Qt::Key_Tab);
-            ASSERT_EQ(focusedAnswer(), following) << "Tab moves the keys to the next answer; they are on "
-                                                  << (holdingTheKeys() ? holdingTheKeys()->metaObject()->className() : "nothing") << " "
-                                                  << (holdingTheKeys() ? holdingTheKeys()->accessibleName().toStdString() : "") << " first "
-                                                  << first->accessibleName().toStdString() << " following " << following->accessibleName().toStdString()
-                                                  << " first still " << (focusedAnswer() == first);
+            ASSERT_EQ(focusedAnswer(), following) << "Tab moves the keys from \"" << first->accessibleName().toStdString() << "\" to \""
+                                                  << following->accessibleName().toStdString() << "\"; they are on "
+                                                  << (holdingTheKeys() ? holdingTheKeys()->metaObject()->className() : "nothing") << " \""
+                                                  << (holdingTheKeys() ? holdingTheKeys()->accessibleName().toStdString() : "") << "\"";
             EXPECT_NE(shownAt(first), firstWith) << "the ring leaves the answer in the window";
-            EXPECT_NE(shownAt(following), nextWithout) << "the ring shows on the next answer in the window";
+            const QImage nextWith = shownAt(following);
+            EXPECT_NE(nextWith, nextWithout) << "the ring shows on the next answer in the window";
+            EXPECT_GT(windowlook::expectRingClearOfWords(nextWithout, nextWith, following->titleColor(ControlButton::Normal)), 0);
             ++tabbed;
         }
         if (pages == 1) SaveScreenshot(window.get(), QStringLiteral("intro-focus-%1").arg(DeviceProfile::current().name));

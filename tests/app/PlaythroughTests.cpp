@@ -822,10 +822,10 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         for (const Decision& decision : decisions) EXPECT_GT(decision.taken, 0) << decision.name << " was never taken";
         EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
         EXPECT_GT(newsRead, 0);
+        EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
     }
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
-    EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);

@@ -46,6 +46,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace interactivecontroller {
 
@@ -175,8 +176,16 @@ QWidget* InteractiveController::defaultFocusWidget() const
 {
     const auto usable = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents); };
     if (usable(m_proceedButton)) return m_proceedButton;
-    for (QWidget* view : columnViews())
+    const QList<QWidget*> views = columnViews();
+    for (QWidget* view : views)
         if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) return button;
+    // Else the page's first control down the column (a yes or no, a list, a slider): the text
+    // may stand outside the screen's own widgets.
+    for (QWidget* view : views) {
+        if ((view->focusPolicy() & Qt::TabFocus) && usable(view)) return view;
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if ((inner->focusPolicy() & Qt::TabFocus) && usable(inner)) return inner;
+    }
     return BaseScriptController::defaultFocusWidget();
 }
 
@@ -463,7 +472,10 @@ void InteractiveController::addResponses()
         StandardButton* button = responseWithText(text);
         button->setProperty("tag", i);
         button->setProperty("response", true);
-        addFullWidthView(button, i == 1 ? GameUI::firstResponseGap() : GameUI::choiceGap());
+        // The gaps are between the words: the room each answer keeps for its focus ring is
+        // taken from them.
+        const double ring = ResponseButton::ringRoom();
+        addFullWidthView(button, std::max(0.0, i == 1 ? GameUI::firstResponseGap() - ring : GameUI::choiceGap() - 2 * ring));
         updateAvailabilityFor(i);
         ++m_responseCount;
     }
@@ -538,6 +550,13 @@ void InteractiveController::linkPageInTabOrder()
             previous = stop;
         }
     }
+}
+
+bool InteractiveController::keysHeldInside() const
+{
+    if (BaseScriptController::keysHeldInside()) return true;
+    const QWidget* focused = window()->focusWidget();
+    return focused && m_textColumn && m_textColumn->isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
 }
 
 void InteractiveController::refocusPage()

@@ -79,7 +79,7 @@ public:
     void focusDefaultAction();
     // Whether a control inside the screen (not the screen itself) that shows and can be used
     // holds the keys of the game's window: the player's own choice, which nothing takes away.
-    bool keysHeldInside() const;
+    virtual bool keysHeldInside() const;
     // Gives the keys to the default action unless a control inside the screen holds them.
     void focusDefaultActionUnlessHeld();
     virtual void proceed(QObject* sender) {}
