@@ -5,6 +5,8 @@
 #include "AppShellFixture.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
+#include "ScreenPlayer.h"
+#include "WaitUntil.h"
 
 #include "game/GameTypes.h"
 #include "ui/screens/ManagementMenuController.h"
@@ -30,7 +32,7 @@ protected:
         SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
         ASSERT_NE(row, nullptr);
         windowlook::click(*window, row->button);
-        QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+        ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
         SettleEventsAndAnimations();
         ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
     }
@@ -48,7 +50,8 @@ TEST_F(GameWindowTest, EachManagementScreenIsDrawnWhereItIsAndTheHudComesBack)
         ControlButton* button = shell->sideMenu()->buttonForScreen(screen);
         ASSERT_NE(button, nullptr);
         windowlook::click(*window, button);
-        QTRY_COMPARE_WITH_TIMEOUT(GameController::sharedController().currentScreen(), screen, 3000);
+        ASSERT_TRUE(WaitUntil([screen] { return GameController::sharedController().currentScreen() == screen; }, 3000))
+            << "the side menu's button opens its screen, not " << GameController::sharedController().currentScreen();
         SettleEventsAndAnimations();
         BaseController* page = shell->installedScreen();
         ASSERT_NE(page, nullptr);
@@ -75,13 +78,36 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     ASSERT_NE(advance, nullptr);
     ASSERT_NE(confirm, nullptr);
     const QString season = Game::sharedGame().seasonName();
+    // The chief's remark is open; opening the group closes it and, once the confirmation is out,
+    // the season's balloon shows beside it, clear of it.
+    const auto balloons = [this](int style) {
+        QList<DescriptionBox*> shown;
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == style) shown.append(box);
+        return shown;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return balloons('A').size() == 1; })) << "the chief's remark shows";
     windowlook::click(*window, advance);
     ASSERT_TRUE(confirm->isVisible());
+    EXPECT_TRUE(balloons('A').isEmpty()) << "opening the season group closes the remark";
+    ASSERT_TRUE(WaitUntil([&] { return balloons('S').size() == 1; })) << "the season's balloon shows";
+    SettleEventsAndAnimations();
+    const QRect balloon(balloons('S').first()->mapTo(window->root(), QPoint()), balloons('S').first()->size());
+    const QRect confirmArea(confirm->mapTo(window->root(), QPoint()), confirm->size());
+    EXPECT_FALSE(balloon.intersects(confirmArea)) << "the season's balloon leaves the confirmation clear";
+    EXPECT_TRUE(window->root()->rect().contains(balloon));
+    EXPECT_FALSE(balloons('S').first()->descriptionLabel()->text().contains(QStringLiteral("Explanation"))) << "the season's own words";
     EXPECT_EQ(ViewLayer::paintedBy(confirm), nullptr);
     EXPECT_LT(difference(confirm), kSameLook);
     SaveScreenshot(window.get(), QStringLiteral("window-season-confirmation"));
     windowlook::click(*window, confirm);
-    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGame().seasonName() != season, 5000);
+    ASSERT_FALSE(HasFatalFailure());
+    // What the season's turns bring is read first, as a player reads it: the news closed, a scene
+    // answered, each pressed where the window shows it.
+    const auto press = [this](QAbstractButton* button) { windowlook::click(*window, button); };
+    for (int step = 0; step < 50 && Game::sharedGame().seasonName() == season && screenplayer::answerWhatShows(press); ++step)
+        ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WaitUntil([&] { return Game::sharedGame().seasonName() != season; })) << "the confirmation ends the season";
 }
 
 // A click on the advice that opened on the screen, where the window shows it, takes it away.

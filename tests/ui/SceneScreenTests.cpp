@@ -167,6 +167,11 @@ TEST_F(SceneScreenTest, ResponseTwoResumesTheSceneAndDoneEndsIt)
     EXPECT_TRUE(texts(scene).contains(QStringLiteral("The herders drive the cattle down to the river, and the calves drink their fill.")));
     ASSERT_TRUE(scene->proceedButton());
     EXPECT_EQ(scene->proceedButton()->title(0), QStringLiteral("Done"));
+    // Centred under the text.
+    QWidget* column = scene->proceedButton()->parentWidget()->parentWidget();
+    ASSERT_NE(column, nullptr);
+    const int middle = scene->proceedButton()->mapTo(column, scene->proceedButton()->rect().center()).x();
+    EXPECT_NEAR(middle, column->rect().center().x(), 3) << "the Done button stands in the middle of the text's column";
     QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(!scene || screen->installedScreen() != scene.data()) << "the turn loop took the scene off the screen";
@@ -574,6 +579,11 @@ TEST_F(SceneScreenTest, ALongResponseWrapsAndItsRowHugsItsText)
         EXPECT_LT(shortOne->height(), int(2 * metrics.lineSpacing())) << "a short response keeps one line";
         QWidget* column = longOne->parentWidget();
         EXPECT_LE(longOne->geometry().right(), column->rect().right()) << "inside the column";
+        // Nothing of it is cut off: the whole button shows inside the text panel and the screen.
+        QRect shown(longOne->mapTo(screen.get(), QPoint()), longOne->size());
+        for (QWidget* p = longOne->parentWidget(); p && p != screen.get(); p = p->parentWidget())
+            shown &= QRect(p->mapTo(screen.get(), QPoint()), p->size());
+        EXPECT_EQ(shown.size(), longOne->size()) << "the whole response shows";
         EXPECT_TRUE(scene->columnViews().indexOf(longOne) > scene->columnViews().indexOf(shortOne));
         SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-LongResponse-%1").arg(DeviceProfile::current().name));
         screen.reset();
