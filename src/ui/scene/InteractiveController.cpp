@@ -180,11 +180,13 @@ QWidget* InteractiveController::defaultFocusWidget() const
     for (QWidget* view : views)
         if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) return button;
     // Else the page's first control down the column (a yes or no, a list, a slider): the text
-    // may stand outside the screen's own widgets.
+    // may stand outside the screen's own widgets. A field to type in is left to the player's
+    // click, as it was.
+    const auto takes = [&](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && usable(w) && !qobject_cast<QLineEdit*>(w); };
     for (QWidget* view : views) {
-        if ((view->focusPolicy() & Qt::TabFocus) && usable(view)) return view;
+        if (takes(view)) return view;
         for (QWidget* inner : view->findChildren<QWidget*>())
-            if ((inner->focusPolicy() & Qt::TabFocus) && usable(inner)) return inner;
+            if (takes(inner)) return inner;
     }
     return BaseScriptController::defaultFocusWidget();
 }
