@@ -262,7 +262,9 @@ QRect TutorialView::placedGeometry() const
         }
         return (parentExtent - extent) / 2 + a.constant;
     };
-    return QRect(int(std::lround(place(m_x, size.width(), parent->width()))),
+    // Across, within the part of the parent its contents margins leave (the window's frame aside).
+    const QRect across = parent->contentsRect();
+    return QRect(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
                  int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
 }
 
