@@ -15,6 +15,7 @@
 #include <vector>
 
 class ChapterManager;
+class QObject;
 class QThreadPool;
 class SlotGame;
 class SlotGameLoader;
@@ -199,8 +200,10 @@ private:
     mutable QHash<QString, GrowingFile> m_growing;
     // The save the writer has or had in hand, until it is reported.
     mutable std::shared_ptr<PendingSave> m_pending;
+    // The object the writer posts its reports to, on the thread that saves; made with the writer
+    // and kept until the writer has finished (an object, not the application: the shared manager
+    // outlives the application, and a write still under way at its end reports to nothing).
+    std::unique_ptr<QObject> m_reporter;
     // The writer's one thread, made at the first save in the background.
     std::unique_ptr<QThreadPool> m_writer;
-    // Lets a report posted by the writer find out whether this manager still exists.
-    std::shared_ptr<const SaveManager*> m_self;
 };
