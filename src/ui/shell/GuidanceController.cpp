@@ -354,8 +354,11 @@ void GuidanceController::layoutViews()
     }
     // The season buttons sit at the strip's left end (small layout: the menu screen).
     if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
-        const double groupWidth = b * 2 + 110;
-        m_seasonButtons->setGeometry(QRectF(textLeft + 220, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
+        // Right of the season's name, clear of the counters: the confirmation comes out beside
+        // the button within the group.
+        const double groupWidth = b * 3.2 + 10;
+        const double groupLeft = std::min(textLeft + 220, m_statistics->x() - 8 - groupWidth);
+        m_seasonButtons->setGeometry(QRectF(groupLeft, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
         m_advanceSeasonButton->setGeometry(QRectF(0, 0, b * 1.6, b * 0.8).toRect());
         m_advanceConfirmButton->setGeometry(QRectF(b * 1.6 + 10, 0, b * 1.6, b * 0.8).toRect());
     }
@@ -876,16 +879,17 @@ void GuidanceController::toggleSeasonButton()
         advance->setAccessibleDescription(QStringLiteral("Don\u2019t advance"));
         m_seasonGroupActive = true;
         confirm->setFocus();
-        // Once the confirmation is out, the season's balloon beside the advance button; beside
-        // the side menu the confirmation stands right of that button, and the balloon right of it.
+        // Once the confirmation is out, the season's balloon by it, never over it: beside the
+        // side menu the confirmation stands right of the advance button and the balloon right of
+        // it; on the strip the balloon stands above the confirmation.
         QPointer<GuidanceController> self(this);
         const bool besideMenu = confirm->parentWidget() == this && GameUI::bigLayout();
-        QPointer<ControlButton> button(besideMenu ? confirm : advance);
+        QPointer<ControlButton> button(confirm);
         UIClock::current().runAfter(GameUI::standardDuration(), [self, button, besideMenu] {
             if (!self || !button || !self->m_seasonGroupActive || self->m_explanation) return;
             const QPointF centre(button->width() / 2.0, button->height() / 2.0);
-            const QPointF point = besideMenu ? QPointF(button->width() + 4, centre.y()) : centre + QPointF(22, -12);
-            self->showSeasonBalloon(button, point, 0);
+            if (besideMenu) self->showSeasonBalloon(button, QPointF(button->width() + 4, centre.y()), 0);
+            else self->showSeasonBalloon(button, QPointF(centre.x(), 0), DescriptionBox::AbovePoint);
         });
     }
 }
