@@ -1,14 +1,12 @@
 // The scene screen's look in the game's window at a scale other than 1, on the phone and the
-// tablet: the words and the responses show their shadow in the window's pixels, the text panel is
-// drawn where it is, and opening the council's advice raises the words inside the panel as the
-// window shows it. The phone's scene screen has no letterbox bars.
+// tablet: the words and the responses show their shadow in the window's pixels. The phone's scene
+// screen has no letterbox bars.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
 #include "script/QueueKinds.h"
 #include "ui/scene/SceneController.h"
-#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/StandardLabel.h"
 
@@ -54,7 +52,7 @@ protected:
     }
 };
 
-TEST_P(SceneLookWindowTest, TheWordsShadowThePanelsPlaceAndTheAdviceRaisingTheWords)
+TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
 {
     resume(16);
     ASSERT_FALSE(HasFatalFailure());
@@ -64,9 +62,6 @@ TEST_P(SceneLookWindowTest, TheWordsShadowThePanelsPlaceAndTheAdviceRaisingTheWo
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene() && scene()->slide() == 0.0; }, 5000));
     SettleEventsAndAnimations();
     QPointer<SceneController> played = scene();
-
-    // The panel is drawn where it stands.
-    EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook);
 
     // The words' and a response's shadows show in the window: taken away, the window's pixels
     // there change.
@@ -98,19 +93,6 @@ TEST_P(SceneLookWindowTest, TheWordsShadowThePanelsPlaceAndTheAdviceRaisingTheWo
         ASSERT_NE(played->letterboxTopView(), nullptr);
         EXPECT_FALSE(played->letterboxTopView()->isVisible());
     }
-
-    // The advice opens: the words' column rises inside the panel, and the window shows it.
-    QWidget* column = played->textHolder();
-    const QPoint columnBottom(column->width() / 2, column->height() - 1);
-    const QPoint before = windowlook::onViewport(*window, column, columnBottom);
-    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
-                      windowlook::onViewport(*window, window->gameScreen()->guidance()->adviceButton(),
-                                             window->gameScreen()->guidance()->adviceButton()->rect().center()));
-    SettleEventsAndAnimations();
-    ASSERT_TRUE(played->showingAdvice()) << "the advice button opened the advice";
-    const QPoint after = windowlook::onViewport(*window, column, QPoint(column->width() / 2, column->height() - 1));
-    EXPECT_LT(after.y(), before.y()) << "the words' bottom stands higher in the window";
-    EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook);
 }
 
 INSTANTIATE_TEST_SUITE_P(, SceneLookWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

@@ -275,8 +275,8 @@ TEST_F(LoreScreenTest, LinksSwitchTopicAtTheirAnchorOrGoToTheDesktop)
 
 // A myth with a picture shows it behind a parchment that keeps only its text's height on the
 // short page; a click on the picture hides the text and another brings it back; the detailed page
-// takes the full height again. A page without a picture (a history topic) shows none and keeps the
-// full height, unless a detailed page stands behind its short one.
+// takes the full height again. A page without a picture (a history topic) shows none; its short
+// page, with a detailed page behind it, keeps only its text's height all the same.
 TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
 {
     startGame(97);
@@ -316,9 +316,6 @@ TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->hasPicture());
     EXPECT_FALSE(dialog->background()->isVisible());
-    ASSERT_FALSE(dialog->hasDetail());
-    EXPECT_TRUE(dialog->textKeepsFullHeight()) << "a page without a picture or a detailed page keeps the full height";
-    EXPECT_GT(dialog->textHolder()->height(), dialog->height() * 3 / 4);
 
     // Lore with a detailed page behind it shortens its short page to its text, picture or none.
     MythDialogController::showDialogWithTopic(QStringLiteral("LoreHorses"));

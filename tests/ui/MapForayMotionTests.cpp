@@ -129,8 +129,13 @@ TEST_F(MapForayMotionTest, ThePanelSlidesInAndOut)
     EXPECT_GT(panel->geometry().right(), map->width());
     const int halfRoom = map->mapRight();
 
-    // In place, the goal list flashes its bar: there are more goals than it shows.
-    QScrollBar* goalsBar = map->goalList()->verticalScrollBar();
+    // In place, the goal list flashes its bar when there are more goals than it shows (here it
+    // is made to show one and a half).
+    QListView* goals = map->goalList();
+    ASSERT_GE(goals->model()->rowCount(), 2);
+    goals->setFixedHeight(goals->sizeHintForRow(0) * 3 / 2);
+    panel->layout()->activate();
+    QScrollBar* goalsBar = goals->verticalScrollBar();
     ASSERT_GT(goalsBar->maximum(), goalsBar->minimum()) << "more goals than the list shows";
     EXPECT_EQ(UIViewCorvel::runningAnimation(goalsBar, QString::fromLatin1(ScrollBarStyle::kFlashAnimationKey)), nullptr);
     stepTo(panel, "slide", 1.0);

@@ -283,10 +283,17 @@ TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
     StandardButton* button = dialog->actionButton();
     ASSERT_TRUE(button->isVisible());
     const bool toLeft = button->x() < 300;
-    const QTransform out = toLeft ? UIViewCorvel::offscreenLeft(button) : UIViewCorvel::offscreenRight(button);
-    ASSERT_NE(out.dx(), 0.0);
+    QWidget* root = button->window();
+    const QRect place(button->mapTo(root, QPoint()), button->size());
+    // Where the button is drawn now, in the window.
+    const auto drawnAt = [&] { return place.translated(int(std::round(UIViewCorvel::transform(button).dx())), 0); };
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     button->setEnabled(true);
+    // A click as the window gets it, where the button stands.
+    const auto clickItsPlace = [&] {
+        QTest::mouseClick(root->windowHandle(), Qt::LeftButton, {}, place.center());
+        settle();
+    };
 
     setDurationDivisor(10);  // the theme's own durations
     dialog->hideActionButtonAnimated(true);
@@ -294,15 +301,18 @@ TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
     ASSERT_NE(slide, nullptr) << "it slides";
     EXPECT_NEAR(slide->totalDuration(), GameUI::standardDuration() * 1000, 2);
     slide->setCurrentTime(slide->totalDuration() / 2);
-    const double halfway = UIViewCorvel::transform(button).dx();
-    EXPECT_GT(std::abs(halfway), 1) << "on its way";
-    EXPECT_LT(std::abs(halfway), std::abs(out.dx()) - 1);
+    const QRect halfway = drawnAt();
+    EXPECT_NE(halfway, place) << "on its way";
+    EXPECT_TRUE(halfway.intersects(root->rect())) << "still partly on the screen half-way";
     EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no clicks while it moves";
     setDurationDivisor(1e7);
     settle();
-    EXPECT_DOUBLE_EQ(UIViewCorvel::transform(button).dx(), out.dx()) << (toLeft ? "out at the left" : "out at the right");
+    const QRect out = drawnAt();
+    EXPECT_FALSE(out.intersects(root->rect())) << "out past the screen's edge";
+    if (toLeft) EXPECT_LT(out.right(), 0);
+    else EXPECT_GE(out.left(), root->width());
     EXPECT_TRUE(UIViewCorvel::isOffscreen(button));
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickItsPlace();
     EXPECT_EQ(clicks.count(), 0) << "out of sight, it takes no clicks";
 
     dialog->showActionButtonAnimated(true);
@@ -310,10 +320,10 @@ TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
     settle();
     EXPECT_TRUE(UIViewCorvel::transform(button).isIdentity()) << "back in its place";
     EXPECT_FALSE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickItsPlace();
     EXPECT_EQ(clicks.count(), 1) << "back in, it takes clicks again";
     dialog->hideActionButtonAnimated(false);
-    EXPECT_DOUBLE_EQ(UIViewCorvel::transform(button).dx(), out.dx()) << "without animation at once";
+    EXPECT_EQ(drawnAt(), out) << "without animation at once";
 }
 
 // The War screen's honour raid button opens the honour raid's dialog (screen 29): no helper is

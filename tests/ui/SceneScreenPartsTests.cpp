@@ -91,7 +91,7 @@ TEST_F(SceneScreenPartsTest, AFacesBalloonOpensAwayFromTheTextAndASecondClickClo
         open();
         QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseCouncil"));
         ASSERT_TRUE(scene);
-        QWidget* row = scene->findChild<QWidget*>(QStringLiteral("smallFaces"));
+        QWidget* row = scene->scrollContents()->findChild<QWidget*>(QStringLiteral("smallFaces"));
         ASSERT_NE(row, nullptr);
         QList<QLabel*> faces = row->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_GE(faces.size(), 2);
@@ -182,7 +182,8 @@ TEST_F(SceneScreenPartsTest, TheTextPanelTakesItsHeightFromItsWords)
         const SceneController::HolderSize size = scene->holderSize();
         const int words = scene->contentHeight() + 28 + int(GameUI::constant(QStringLiteral("textBottomGap")));
         const QRect panel = scene->panel()->geometry();
-        const QRect inScreen(scene->panel()->mapTo(scene, QPoint()), panel.size());
+        // (On the tablet the panel stands in the game screen, above the HUD.)
+        const QRect inScreen(scene->panel()->mapTo(screen.get(), QPoint()) - scene->mapTo(screen.get(), QPoint()), panel.size());
         EXPECT_EQ(panel.width(), int(GameUI::constant(QStringLiteral("textHolderWidth"))));
         EXPECT_EQ(inScreen.bottom() + 1, size.anchor) << "the panel stands on its line";
         if (words <= vellum) {

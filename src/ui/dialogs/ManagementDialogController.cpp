@@ -281,7 +281,12 @@ void ManagementDialogController::slideActionButton(bool in, bool animated)
     button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     const QTransform from = UIViewCorvel::transform(button);
     // Out past the nearer side of the screen: a button at the left goes left, else right.
-    const QTransform to = in ? QTransform() : button->x() < 300 ? UIViewCorvel::offscreenLeft(button) : UIViewCorvel::offscreenRight(button);
+    QTransform to;
+    if (!in) {
+        const QWidget* screen = button->window();
+        const int x = button->mapTo(screen, QPoint()).x();
+        to = button->x() < 300 ? QTransform::fromTranslate(-(x + button->width() + 1), 0) : QTransform::fromTranslate(screen->width() - x + 1, 0);
+    }
     const double duration = animated ? GameUI::standardDuration() : 0;
     UIViewCorvel::animate(button, QStringLiteral("actionSlide"), duration, 0, [button, from, to](double t) {
         if (!button) return;
