@@ -701,7 +701,7 @@ TEST_F(HeadlessPlayTest, EachYearOfTheSagaTellsItsOwnYearAndItsHerds)
 TEST_F(HeadlessPlayTest, AWonDuelIsToldAfterItsBattleInTheWordsOfTheBattlesOutcome)
 {
     // Careful games in which a won duel comes before a lost battle and before a won one.
-    constexpr quint32 kDuelSeeds[] = {1, 2};
+    constexpr quint32 kDuelSeeds[] = {5, 9, 11};
     constexpr int kDuelYears = 25;
     static const QRegularExpression battleLine(QStringLiteral("^Battle: .*: (won|lost|undecided) (?:in|after) \\d+ rounds?\\.$"));
     static const QRegularExpression heroOfDuel(QStringLiteral("^(.+) strode out alone between the battle lines"), QRegularExpression::MultilineOption);
@@ -710,6 +710,7 @@ TEST_F(HeadlessPlayTest, AWonDuelIsToldAfterItsBattleInTheWordsOfTheBattlesOutco
     int lostAfterDuel = 0;
     int wonAfterDuel = 0;
     for (quint32 seed : kDuelSeeds) {
+        Game::setHistoryForNextGame(0);  // as `varnhol-play --seed` plays in a fresh data folder
         Game& game = start(seed);
         HeadlessSession session(game, seed, nullptr);
         session.setAnswerMode(kAnswersCareful);
