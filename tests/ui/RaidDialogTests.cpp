@@ -309,8 +309,11 @@ TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
     settle();
     const QRect out = drawnAt();
     EXPECT_FALSE(out.intersects(root->rect())) << "out past the screen's edge";
-    if (toLeft) EXPECT_LT(out.right(), 0);
-    else EXPECT_GE(out.left(), root->width());
+    if (toLeft) {
+        EXPECT_LT(out.right(), 0);
+    } else {
+        EXPECT_GE(out.left(), root->width());
+    }
     EXPECT_TRUE(UIViewCorvel::isOffscreen(button));
     clickItsPlace();
     EXPECT_EQ(clicks.count(), 0) << "out of sight, it takes no clicks";

@@ -232,7 +232,9 @@ TEST_F(SceneScreenPartsTest, OpeningTheAdviceMovesTheWordsUp)
         // The end of the words is in sight: scrolled to the end when they do not all fit.
         QScrollBar* bar = scene->scroller()->verticalScrollBar();
         const int hidden = scene->scrollContents()->height() - scene->scroller()->viewport()->height();
-        if (hidden > 0) EXPECT_EQ(bar->value(), std::min(bar->maximum(), int(std::round(std::min(raise, double(hidden))))));
+        if (hidden > 0) {
+            EXPECT_EQ(bar->value(), std::min(bar->maximum(), int(std::round(std::min(raise, double(hidden))))));
+        }
         scene->hideAdviceAnimated(true);
         settle();
         EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
