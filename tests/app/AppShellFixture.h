@@ -6,6 +6,8 @@
 
 #include "TestSupport.h"
 #include "UiHarness.h"
+#include "WaitUntil.h"
+#include "WindowLook.h"
 
 #include "app/ActionSheet.h"
 #include "app/AppDelegate.h"
@@ -216,6 +218,29 @@ protected:
         ASSERT_NE(start, nullptr);
         Game::setSeedForNextGame(seed);
         QTest::mouseClick(start->button, Qt::LeftButton);
+    }
+
+    // The program started on `layout` with a saved game of the sample chapter in its slots, its
+    // window at three quarters of the game's size: the game is shown scaled.
+    void startScaledWithSavedGame(quint32 seed, DeviceLayout layout)
+    {
+        savedGame(seed);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(layout).name});
+        ASSERT_EQ(DeviceProfile::current().layout, layout);
+        window->resize(window->root()->size() * 3 / 4);
+        SettleEventsAndAnimations();
+    }
+    // The saved game resumed from the chooser by a click on its RESUME where the window shows it.
+    void resumeSavedGame()
+    {
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+        ASSERT_NE(row, nullptr);
+        windowlook::click(*window, row->button);
+        ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
+        SettleEventsAndAnimations();
+        ASSERT_LT(window->view()->scale(), 0.9);
     }
 
     GameSlotLoader loader;

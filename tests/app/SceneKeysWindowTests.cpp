@@ -38,22 +38,12 @@ protected:
     // the keys given to it as a player's window has them.
     void resume(quint32 seed)
     {
-        savedGame(seed);
-        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
-        ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-        window->resize(window->root()->size() * 3 / 4);
-        SettleEventsAndAnimations();
+        startScaledWithSavedGame(seed, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ChooseGameController* chooser = openChooser();
-        ASSERT_NE(chooser, nullptr);
-        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
-        ASSERT_NE(row, nullptr);
-        windowlook::click(*window, row->button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->gameScreen() != nullptr; }, 5000));
-        SettleEventsAndAnimations();
-        ASSERT_LT(window->view()->scale(), 0.9);
+        resumeSavedGame();
     }
 
     SceneController* scene() const

@@ -4,10 +4,13 @@
 // emissary dialog opened on one clan and moved to the next, the caravan likewise, the raid and the
 // herd raid with another clan left in "otherClan", the venture list moved off a venture that can
 // start onto one that cannot (and on), the ritual, the fortification and the exploring party's
-// goal.
+// goal; and the Magic screen's decisions, whose god or spirit the arrow keys choose on the Magic
+// screen's list: the holy place built, the sacrifice's blessing and offering, the spirit's
+// blessing and offer.
 #include "GameScreenFixture.h"
 #include "ScreenPlayer.h"
 #include "TutorialTestSupport.h"
+#include "TestSupport.h"
 #include "UiHarness.h"
 
 #include "combat/Combat.h"
@@ -18,13 +21,18 @@
 #include "game/Venture.h"
 #include "model/Clan.h"
 #include "model/Person.h"
+#include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
+#include "playerclan/SacrificeDecisions.h"
+#include "playerclan/SpiritDecisions.h"
 #include "playerclan/VentureDecisions.h"
 #include "playerclan/WarDecisions.h"
 #include "script/LoreRecords.h"
 #include "script/MissionTypes.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
+#include "utilities/BlessingRecord.h"
+#include "ui/dialogs/BuildDialogController.h"
 #include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
@@ -36,11 +44,16 @@
 #include "ui/dialogs/VentureDialogController.h"
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/dialogs/ResultsOverlay.h"
+#include "ui/dialogs/SacrificeDialogController.h"
+#include "ui/dialogs/SpiritDialogController.h"
+#include "ui/screens/MagicScreenController.h"
 #include "ui/screens/MapMaker.h"
+#include "ui/screens/PageButton.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/DeityDataSource.h"
 #include "ui/toolkit/FortificationDataSource.h"
 #include "ui/toolkit/MythDataSource.h"
 #include "ui/toolkit/RingSlider.h"
@@ -109,6 +122,29 @@ protected:
         us.setHorses(100);
         us.setGoods(400);
         return us;
+    }
+    // The Magic screen on a list (gods or spirits) whose current row is `row`: the player's
+    // earlier choice, which the keys then move away from.
+    MagicScreenController* openMagicOnRow(int filter, int row)
+    {
+        Game& game = Game::sharedGame();
+        game.setCurrentMagicFilter(filter);
+        auto* magic = openDialog<MagicScreenController>(screen_Magic);
+        if (!magic) return nullptr;
+        const QVariant entry = magic->deityDataSource()->dataForRow(row);
+        if (filter == MagicScreenController::Gods) game.setCurrentDeity(entry.toInt());
+        else game.setCurrentSpirit(entry.toString());
+        magic->updateUI();
+        settle();
+        return magic;
+    }
+    // The Magic screen's button pressed by the keys, and the dialog it opens.
+    template <typename T>
+    static T* openByKeys(QAbstractButton* button)
+    {
+        if (!tabTo(button)) return nullptr;
+        press(Qt::Key_Return);
+        return InstalledScreen<T>(GameScreenController::sharedScreenController());
     }
     // The mission of a kind sent last, if any.
     static std::shared_ptr<Mission> lastMission(int type)
@@ -405,6 +441,249 @@ TEST_F(DialogKeysTest, WarriorsAreRecruitedAsTheKeysAsked)
     QTest::keyClick(results, Qt::Key_Return);
     screenplayer::finishWhatShows([] { settle(); });
     EXPECT_EQ(game.time(), time + 1) << "one turn";
+}
+
+// The holy place: the arrow keys move the Magic screen's god from the one chosen before to the
+// next, Return on Build opens the build dialog for that god, and Space on the size offered builds
+// it: that god's holy place grows by one size at its price (a shrine 10 goods and 2 herds, a
+// temple 50 and 5), and the god chosen before keeps its own.
+TEST_F(DialogKeysTest, TheHolyPlaceBuiltIsTheOneTheKeysChoseForTheirGod)
+{
+    struct Case {
+        const char* name;
+        int from;  // the god's holy place before
+        int goods, herds;
+    };
+    for (const Case& c : {Case{"shrine", BuildDialogController::NoTemple, 10, 2}, Case{"temple", BuildDialogController::Shrine, 50, 5}}) {
+        SCOPED_TRACE(c.name);
+        Game& game = startGame(c.from == BuildDialogController::NoTemple ? 821 : 822, 2);
+        PlayerClan& us = wellOffClan();
+        us.setHerds(60);
+        openScreen();
+        // The gods as the Magic screen lists them; the first that can grow to the next size from
+        // `from`, past the first row, is the one the keys choose.
+        game.setCurrentMagicFilter(MagicScreenController::Gods);
+        auto* magic = openDialog<MagicScreenController>(screen_Magic);
+        ASSERT_NE(magic, nullptr);
+        DeityDataSource* gods = magic->deityDataSource();
+        int row = -1;
+        for (int r = 1; r < gods->count() && row < 0; ++r) {
+            const int deity = gods->dataForRow(r).toInt();
+            const DeityInfo* info = game.infoForDeity(deity);
+            if (!info || info->maxSize <= c.from || us.templeSizeFor(deity) > c.from || us.deityDead(deity)) continue;
+            for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Magic))
+                if (us.levelOfMagic(blessingID(blessing)) < 0) us.setMagic(blessingID(blessing), 0);
+            us.setTempleSizeFor(deity, c.from);
+            if (us.canImproveTemple(deity) == 1) row = r;
+        }
+        ASSERT_GE(row, 1) << "a god to build for below another";
+        const int before = gods->dataForRow(row - 1).toInt();
+        const int chosen = gods->dataForRow(row).toInt();
+        const int beforeSize = us.templeSizeFor(before);
+        screen->cancelDialog();
+        settle();
+        magic = openMagicOnRow(MagicScreenController::Gods, row - 1);
+        ASSERT_NE(magic, nullptr);
+        ASSERT_EQ(game.currentDeity(), before);
+
+        ASSERT_TRUE(tabTo(magic->deityList()));
+        press(Qt::Key_Down);
+        EXPECT_EQ(game.currentDeity(), chosen) << "Down chose the next god";
+        auto* build = openByKeys<BuildDialogController>(magic->buildButton());
+        ASSERT_NE(build, nullptr) << "Return on Build opens the build dialog";
+        EXPECT_EQ(build->selectedDeity(), chosen);
+        PageButton* larger = c.from == BuildDialogController::NoTemple ? build->buildShrine() : build->buildTemple();
+        ASSERT_TRUE(larger->isVisible());
+        ASSERT_EQ(BuildDialogController::sizeOf(larger), c.from + 1);
+        const int goods = us.goods();
+        const int herds = us.herds();
+        const int time = game.time();
+        // The press ends the turn, which is played at once and brings goods and herds of its
+        // own: the price is read where the screens are first told of the new holy place, before
+        // that turn is played.
+        int goodsTold = -1;
+        int herdsTold = -1;
+        const auto told = NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kUpdateUINotification), [&](const Notification&) {
+            if (goodsTold >= 0) return;
+            goodsTold = us.goods();
+            herdsTold = us.herds();
+        });
+        pressByKeys(larger);
+        NotificationCenter::defaultCenter().removeObserver(told);
+        EXPECT_EQ(us.templeSizeFor(chosen), c.from + 1) << "the god the keys chose has the larger holy place";
+        EXPECT_EQ(us.templeSizeFor(before), beforeSize) << "the god chosen before keeps its own";
+        EXPECT_EQ(goodsTold, goods - c.goods);
+        EXPECT_EQ(herdsTold, herds - c.herds);
+        screenplayer::finishWhatShows([] { settle(); });
+        EXPECT_EQ(game.time(), time + 1) << "one turn";
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The sacrifice: the arrow keys move the Magic screen's god to the next, Return on Sacrifice
+// opens the dialog for it; there Down moves the blessing asked for off the one the dialog chose,
+// the arrow keys set the goods and herds offered, and Space sacrifices: to the god the keys
+// chose, for the blessing they chose, and the offering paid once to the head.
+TEST_F(DialogKeysTest, TheSacrificeIsTheOneTheKeysChose)
+{
+    Game& game = startGame(823, 2);
+    PlayerClan& us = wellOffClan();
+    us.setHerds(60);
+    openScreen();
+    game.setCurrentMagicFilter(MagicScreenController::Gods);
+    auto* magic = openDialog<MagicScreenController>(screen_Magic);
+    ASSERT_NE(magic, nullptr);
+    DeityDataSource* gods = magic->deityDataSource();
+    // A god past the first row with two blessings to ask for; both it and the god above it have
+    // a holy place, and neither had a sacrifice lately.
+    int row = -1;
+    for (int r = 1; r < gods->count() && row < 0; ++r) {
+        const int deity = gods->dataForRow(r).toInt();
+        if (deity == SacrificeDecisions::kHealingDeity || us.deityDead(deity)) continue;
+        for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Sacrifice))
+            if (us.levelOfMagic(blessingID(blessing)) < 0) us.setMagic(blessingID(blessing), 0);
+        int enabled = 0;
+        for (const SacrificeDecisions::EffectRow& effect : SacrificeDecisions::effectRows(us, deity, false)) enabled += effect.enabled;
+        if (enabled >= 2) row = r;
+    }
+    ASSERT_GE(row, 1) << "a god with two blessings to ask for below another";
+    const int before = gods->dataForRow(row - 1).toInt();
+    const int chosen = gods->dataForRow(row).toInt();
+    for (int deity : {before, chosen}) {
+        if (us.templeSizeFor(deity) == 0) us.setTempleSizeFor(deity, 1);
+        us.setSacrifice(deity, 0);
+    }
+    screen->cancelDialog();
+    settle();
+    magic = openMagicOnRow(MagicScreenController::Gods, row - 1);
+    ASSERT_NE(magic, nullptr);
+    ASSERT_TRUE(tabTo(magic->deityList()));
+    press(Qt::Key_Down);
+    EXPECT_EQ(game.currentDeity(), chosen) << "Down chose the next god";
+    auto* dialog = openByKeys<SacrificeDialogController>(magic->bargainSacrificeButton());
+    ASSERT_NE(dialog, nullptr) << "Return on Sacrifice opens the sacrifice dialog";
+    EXPECT_EQ(dialog->deity(), chosen);
+
+    // The blessing: the dialog's own choice, then Down to the next that may be asked for.
+    const int initial = dialog->selectedRow();
+    ASSERT_GE(initial, 0);
+    int next = -1;
+    for (int r = initial + 1; r < dialog->rows().size() && next < 0; ++r)
+        if (dialog->rows()[r].shown && dialog->rows()[r].enabled) next = r;
+    const Qt::Key toNext = next >= 0 ? Qt::Key_Down : Qt::Key_Up;
+    for (int r = initial - 1; r >= 0 && next < 0; --r)
+        if (dialog->rows()[r].shown && dialog->rows()[r].enabled) next = r;
+    ASSERT_GE(next, 0) << "a second blessing to ask for";
+    ASSERT_TRUE(tabTo(dialog->radio(initial)));
+    press(toNext);
+    EXPECT_EQ(dialog->selectedRow(), next) << "the arrow key chose the blessing";
+    EXPECT_TRUE(dialog->radio(next)->hasFocus()) << "and the focus went with it";
+    EXPECT_FALSE(dialog->radio(initial)->isSelected());
+    const QString blessing = blessingID(dialog->rows()[next].effect);
+
+    // The offering, by the arrow keys on each slider.
+    ASSERT_TRUE(tabTo(dialog->goodsSlider()->slider()));
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Right);
+    ASSERT_TRUE(tabTo(dialog->herdsSlider()->slider()));
+    for (int i = 0; i < 2; ++i) press(Qt::Key_Right);
+    const int goodsOffered = dialog->goodsSlider()->value();
+    const int herdsOffered = dialog->herdsSlider()->value();
+    EXPECT_GT(goodsOffered, 0);
+    EXPECT_GT(herdsOffered, 0);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+
+    const int goods = us.goods();
+    const int herds = us.herds();
+    LogCapture log;
+    // Read at the press, before any turn it ends brings its income.
+    ASSERT_TRUE(tabTo(dialog->actionButton()));
+    QTest::keyClick(dialog->actionButton(), Qt::Key_Space);
+    EXPECT_EQ(us.goods(), goods - goodsOffered) << "the goods offered, paid once";
+    EXPECT_EQ(us.herds(), herds - herdsOffered) << "the herds offered, paid once";
+    EXPECT_TRUE(us.haveRecentlySacrificedTo(chosen)) << "to the god the keys chose";
+    EXPECT_FALSE(us.haveRecentlySacrificedTo(before));
+    EXPECT_TRUE(log.contains(QStringLiteral("sacrifice to %1 for %2:").arg(chosen).arg(blessing)))
+        << "for the blessing the keys chose: " << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+// The bargain: the arrow keys move the Magic screen's spirit to the next, Return on Bargain opens
+// the dialog for it; there Down moves the blessing off the first (where the spirit offers two)
+// and the offer off persuasion past the magic the clan has not got to the offers that set the
+// spirit free, and Space bargains. The spirit the keys chose is set free for the blessing they
+// chose, on the offer they chose (doubled: the Old Stag's healing at once, three times over;
+// lengthened: seven years of the blessing), and the other spirit stays sworn.
+TEST_F(DialogKeysTest, TheBargainIsTheOneTheKeysChose)
+{
+    struct Case {
+        const char* spirit;
+        int downsOnBlessings;
+        int downsOnOffers;
+        int offer;
+        const char* blessing;
+        int turns;  // the bargain's turns: none for a blessing that acts at once, seven years lengthened
+        int woundedAfter;
+    };
+    const Case cases[] = {
+        {"Old Stag", 1, 1, SpiritDecisions::Double, "SpiritHealing", 0, 0},
+        {"Bramblewife", 0, 2, SpiritDecisions::Lengthen, "FoxCunning", 77, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spirit);
+        Game& game = startGame(824, 2);
+        PlayerClan& us = wellOffClan();
+        us.setMagic(0);
+        const QString spirit = QString::fromLatin1(c.spirit);
+        const QString other = spirit == QLatin1String("Old Stag") ? QStringLiteral("Bramblewife") : QStringLiteral("Old Stag");
+        for (const QString& s : {spirit, other}) us.setSpiritKnown(s, 3);
+        // One wounded for the stag's healing to mend, one sick for its cure.
+        us.setSick(1);
+        us.setWounded(1);
+        openScreen();
+        game.setCurrentMagicFilter(MagicScreenController::Spirits);
+        game.setCurrentSpirit(spirit);
+        auto* magic = openDialog<MagicScreenController>(screen_Magic);
+        ASSERT_NE(magic, nullptr);
+        const qint64 row = magic->deityDataSource()->rowForSpirit(spirit);
+        ASSERT_NE(row, DeityDataSource::kNotFound);
+        ASSERT_NE(magic->deityDataSource()->rowForSpirit(other), DeityDataSource::kNotFound);
+        const int from = row > 0 ? int(row) - 1 : int(row) + 1;
+        ASSERT_EQ(magic->deityDataSource()->dataForRow(from).toString(), other) << "the two spirits are the list's";
+        screen->cancelDialog();
+        settle();
+        magic = openMagicOnRow(MagicScreenController::Spirits, from);
+        ASSERT_NE(magic, nullptr);
+        ASSERT_EQ(game.currentSpirit(), other);
+        ASSERT_TRUE(tabTo(magic->deityList()));
+        press(row > from ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(game.currentSpirit(), spirit) << "the arrow key chose the spirit";
+        auto* dialog = openByKeys<SpiritDialogController>(magic->bargainSacrificeButton());
+        ASSERT_NE(dialog, nullptr) << "Return on Bargain opens the spirit dialog";
+        EXPECT_EQ(dialog->spirit(), spirit);
+
+        ASSERT_EQ(dialog->selectedRow(), 0) << "the dialog opens on the first blessing";
+        ASSERT_TRUE(tabTo(dialog->radio(0)));
+        for (int i = 0; i < c.downsOnBlessings; ++i) press(Qt::Key_Down);
+        ASSERT_EQ(blessingID(dialog->selectedEffect()), QString::fromLatin1(c.blessing)) << "the keys chose the blessing";
+        ASSERT_EQ(dialog->selectedOffer(), SpiritDecisions::Persuade) << "the dialog opens on persuasion";
+        ASSERT_TRUE(tabTo(dialog->persuadeCheckbox()));
+        for (int i = 0; i < c.downsOnOffers; ++i) press(Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedOffer(), c.offer) << "the keys chose the offer";
+        EXPECT_FALSE(dialog->magicCheckbox()->isSelected()) << "no magic to give: passed over";
+        ASSERT_TRUE(dialog->actionButton()->isEnabled());
+
+        pressByKeys(dialog->actionButton());
+        EXPECT_TRUE(dialog->didBargain());
+        EXPECT_EQ(us.spiritKnowledge(spirit), 1) << "the spirit the keys chose is set free: the price of the offer";
+        EXPECT_EQ(us.spiritKnowledge(other), 3) << "the other stays sworn";
+        EXPECT_EQ(us.spiritBargains().value(spirit, -1), c.turns) << "the bargain lasts as the offer the keys chose makes it";
+        EXPECT_FALSE(us.spiritBargains().contains(other));
+        EXPECT_EQ(us.magic(), 0) << "no magic given";
+        EXPECT_EQ(us.wounded(), c.woundedAfter) << "the stag's healing mends the wounded; no other blessing does";
+        EXPECT_EQ(us.sick(), 1) << "the blessing chosen was not the cure";
+        screen.reset();
+        Game::reset();
+    }
 }
 
 }  // namespace

@@ -60,6 +60,28 @@ protected:
         GameScreenFixture::TearDown();
     }
     QStringList warnings;
+
+    // The row's screen opened as a player opens it: the myth and the manual from the Lore screen
+    // (the first myth of its list, its manual button), every other screen by its number.
+    void openAsAPlayerDoes(const ScreenInfo& row)
+    {
+        if (row.screenNumber == screen_Myth || row.screenNumber == screen_Manual) {
+            screen->showManagementScreen(screen_Lore, false);
+            settle();
+            auto* lore = InstalledScreen<LoreScreenController>(screen.get());
+            ASSERT_NE(lore, nullptr);
+            if (row.screenNumber == screen_Manual) {
+                QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
+            } else {
+                QListView* myths = lore->mythList();
+                ASSERT_GT(myths->model()->rowCount(), 0);
+                QTest::mouseClick(myths->viewport(), Qt::LeftButton, {}, myths->visualRect(myths->model()->index(0, 0)).center());
+            }
+        } else {
+            screen->showManagementScreen(row.screenNumber, false);
+        }
+        settle();
+    }
 };
 
 // Every management screen and dialog of the table, on the tablet and the phone.
@@ -77,22 +99,8 @@ TEST_F(TourTest, EveryManagementScreenAndDialogOnBothProfiles)
             if (!row.className || !managementOrDialog) continue;
             const QString name = QString::fromLatin1(row.className).remove(QStringLiteral("Controller"));
             SCOPED_TRACE(name.toStdString());
-            // The myth and the manual open from the Lore screen, as a player opens them.
-            if (row.screenNumber == screen_Myth || row.screenNumber == screen_Manual) {
-                screen->showManagementScreen(screen_Lore, false);
-                settle();
-                auto* lore = qobject_cast<LoreScreenController*>(screen->installedScreen());
-                ASSERT_NE(lore, nullptr);
-                if (row.screenNumber == screen_Manual) {
-                    QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
-                } else {
-                    QListView* myths = lore->mythList();
-                    ASSERT_GT(myths->model()->rowCount(), 0);
-                    QTest::mouseClick(myths->viewport(), Qt::LeftButton, {}, myths->visualRect(myths->model()->index(0, 0)).center());
-                }
-            } else {
-                screen->showManagementScreen(row.screenNumber, false);
-            }
+            openAsAPlayerDoes(row);
+            ASSERT_FALSE(HasFatalFailure());
             warnings.clear();
             settle();
             BaseController* shown = screen->installedScreen();
@@ -226,26 +234,7 @@ protected:
         ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(slotFolder, &error, true), nullptr) << error.toStdString();
         SaveManager::sharedManager().setGameLoader(nullptr);
         open();
-        openRow(row);
-    }
-    void openRow(const ScreenInfo& row)
-    {
-        if (row.screenNumber == screen_Myth || row.screenNumber == screen_Manual) {
-            screen->showManagementScreen(screen_Lore, false);
-            settle();
-            auto* lore = InstalledScreen<LoreScreenController>(screen.get());
-            ASSERT_NE(lore, nullptr);
-            if (row.screenNumber == screen_Manual) {
-                QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
-            } else {
-                QListView* myths = lore->mythList();
-                ASSERT_GT(myths->model()->rowCount(), 0);
-                QTest::mouseClick(myths->viewport(), Qt::LeftButton, {}, myths->visualRect(myths->model()->index(0, 0)).center());
-            }
-        } else {
-            screen->showManagementScreen(row.screenNumber, false);
-        }
-        settle();
+        openAsAPlayerDoes(row);
     }
 
     DesktopRecorder desktop;

@@ -74,6 +74,8 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
         m_descriptions.append(text);
     }
     page->addLayout(rows);
+    // The rows are one choice, taken by the arrow keys as by touches.
+    RadioKeys::group(this, m_radios);
     m_emptyState = new StandardLabel(this);
     m_emptyState->setWordWrap(true);
     m_emptyState->setAlignment(Qt::AlignCenter);

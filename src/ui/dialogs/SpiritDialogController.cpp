@@ -58,6 +58,8 @@ SpiritDialogController::SpiritDialogController(QWidget* parent) : EffectsDialogC
     grid->addWidget(m_lengthen, 3, 0, Qt::AlignLeft | Qt::AlignVCenter);
     grid->addWidget(m_lengthenDescription, 3, 1, 1, 2, Qt::AlignVCenter);
     extraControls()->addLayout(grid);
+    // The offers are one choice, taken by the arrow keys as by touches.
+    RadioKeys::group(this, offers());
     actionButton()->setTitle(QStringLiteral("Bargain"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Bargain"));
     connect(actionButton(), &QAbstractButton::clicked, this, &SpiritDialogController::bargain);

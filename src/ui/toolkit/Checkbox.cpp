@@ -9,6 +9,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -168,6 +169,42 @@ NonAccessibleCheckbox::NonAccessibleCheckbox(QWidget* parent) : Checkbox(parent)
 // --- Radio buttons -----------------------------------------------------------------------------
 
 RadioButton::RadioButton(QWidget* parent) : Checkbox(parent) { initializeCommon(); }
+
+// --- Radio groups for the keys -------------------------------------------------------------------
+
+RadioKeys* RadioKeys::group(QObject* owner, const QList<RadioButton*>& buttons)
+{
+    auto* keys = new RadioKeys(owner);
+    keys->m_buttons = buttons;
+    for (RadioButton* button : buttons) button->installEventFilter(keys);
+    return keys;
+}
+
+bool RadioKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    int step = 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_Right: step = 1; break;
+    default: return false;
+    }
+    const qsizetype from = m_buttons.indexOf(qobject_cast<RadioButton*>(watched));
+    if (from < 0) return false;
+    for (qsizetype at = from + step; at >= 0 && at < m_buttons.size(); at += step) {
+        RadioButton* next = m_buttons[at];
+        if (!next->isVisible() || !next->isEnabled() || !next->isUserInteractionEnabled()) continue;
+        next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        if (!next->isSelected()) next->click();
+        break;
+    }
+    // At either end the focus stays where it is.
+    return true;
+}
 
 void RadioButton::initializeImages()
 {

@@ -104,6 +104,25 @@ private:
     int m_tag = 0;
 };
 
+// One choice among radio buttons, taken by the arrow keys as well as by touches: on a button of
+// the group that has the focus, Up or Left goes to the one before it and Down or Right to the one
+// after it (in the group's order, past those hidden or disabled, stopping at either end), gives it
+// the focus and chooses it as a touch does, so that whatever follows a touch follows the keys. The
+// group belongs to `owner`.
+class RadioKeys : public QObject {
+    Q_OBJECT
+public:
+    static RadioKeys* group(QObject* owner, const QList<RadioButton*>& buttons);
+    const QList<RadioButton*>& buttons() const { return m_buttons; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit RadioKeys(QObject* owner) : QObject(owner) {}
+    QList<RadioButton*> m_buttons;
+};
+
 // The intro's difficulty choice: the radio images tinted in the intro button colour.
 class DifficultyButton : public RadioButton {
     Q_OBJECT
