@@ -68,6 +68,18 @@ protected:
     }
 };
 
+// A season button's icon: the bundle's picture at kSeasonIconSide points, kept at twice that in
+// pixels so that it stays sharp in a larger window; null when the bundle lacks it.
+QImage seasonIcon(const QString& name)
+{
+    const QImage image = BundleImages::imageNamed(name);
+    if (image.isNull()) return image;
+    const int side = int(GuidanceController::kSeasonIconSide) * 2;
+    QImage icon = image.size() == QSize(side, side) ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon.setDevicePixelRatio(2);
+    return icon;
+}
+
 // The height of the strip by layout.
 double stripHeight() { return GameUI::bigLayout() ? 56 : 46; }
 double buttonSize() { return GameUI::bigLayout() ? 52 : 42; }
@@ -325,23 +337,35 @@ void GuidanceController::layoutViews()
     m_strip->setGeometry(QRectF(0, h - strip - bottomInset, w, strip + bottomInset).toRect());
     // Season and year on the strip's left; the counters to the right of them.
     const double textLeft = (big ? left + 12 : safe.left() + 12);
-    m_season->setGeometry(QRectF(textLeft, 7, 220, strip / 2 - 2).toRect());
-    m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, 220, strip / 2 - 4).toRect());
     const double counterWidth = w <= 480 ? 40 : (big ? 62 : 50);
     const double statsWidth = counterWidth * 8;
     const double statsRight = big ? w - 16 : w - safe.right() - 12;
-    m_statistics->setGeometry(QRectF(statsRight - statsWidth, h - strip - bottomInset, statsWidth, strip).toRect());
+    const double statsLeft = statsRight - statsWidth;
+    m_statistics->setGeometry(QRectF(statsLeft, h - strip - bottomInset, statsWidth, strip).toRect());
     for (int i = 0; i < 8; ++i) {
         m_captions[i]->setGeometry(QRectF(i * counterWidth, 6, counterWidth, strip * 0.4).toRect());
         m_counters[i]->setGeometry(QRectF(i * counterWidth, strip * 0.38, counterWidth, strip * 0.55).toRect());
     }
-    // The season buttons sit at the strip's left end (small layout: the menu screen).
+    // The season buttons (small layout: on the menu screen) stand just left of the counters,
+    // the confirmation beside the advance button when it comes out; the season and the year
+    // keep the room left of them.
+    double textWidth = 220;
     if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
-        const double groupWidth = b * 2 + 110;
-        m_seasonButtons->setGeometry(QRectF(textLeft + 220, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
-        m_advanceSeasonButton->setGeometry(QRectF(0, 0, b * 1.6, b * 0.8).toRect());
-        m_advanceConfirmButton->setGeometry(QRectF(b * 1.6 + 10, 0, b * 1.6, b * 0.8).toRect());
+        // Each as wide as its icon and title need, and no narrower than the other.
+        double buttonWidth = b * 1.6;
+        for (ControlButton* button : {m_advanceSeasonButton.data(), m_advanceConfirmButton.data()}) {
+            const double icon = button->image(ControlButton::Normal).isNull() ? 0 : kSeasonIconSide + 4;
+            buttonWidth = std::max(buttonWidth, std::ceil(icon + button->titleTextSize().width() + 18));
+        }
+        const double groupWidth = buttonWidth * 2 + 10;
+        const double groupLeft = std::max(textLeft + 80, statsLeft - 8 - groupWidth);
+        m_seasonButtons->setGeometry(QRectF(groupLeft, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
+        m_advanceSeasonButton->setGeometry(QRectF(0, 0, buttonWidth, b * 0.8).toRect());
+        m_advanceConfirmButton->setGeometry(QRectF(buttonWidth + 10, 0, buttonWidth, b * 0.8).toRect());
+        textWidth = std::min(textWidth, groupLeft - 6 - textLeft);
     }
+    m_season->setGeometry(QRectF(textLeft, 7, textWidth, strip / 2 - 2).toRect());
+    m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, textWidth, strip / 2 - 4).toRect());
     // The side menu's confirmation: just right of the menu, level with its season button.
     if (m_advanceConfirmButton && m_advanceConfirmButton->parentWidget() == this && m_advanceSeasonButton && parentWidget()
         && parentWidget()->isAncestorOf(m_advanceSeasonButton)) {
@@ -719,12 +743,12 @@ void GuidanceController::updateUIAnimated(bool animated)
         const QString next = QString::fromLatin1(keys[s % 6]);
         const QString hint = QStringLiteral("Advance to %1").arg(game.nextSeasonName());
         if (m_advanceSeasonButton) {
-            const QImage image = BundleImages::imageNamed(QStringLiteral("IconSeason%1_").arg(current));
+            const QImage image = guidance::seasonIcon(QStringLiteral("IconSeason%1_").arg(current));
             if (!image.isNull()) m_advanceSeasonButton->setImage(image, ControlButton::Normal);
             m_advanceSeasonButton->setAccessibleDescription(hint);
         }
         if (m_advanceConfirmButton) {
-            const QImage image = BundleImages::imageNamed(QStringLiteral("IconConfirm%1_").arg(next));
+            const QImage image = guidance::seasonIcon(QStringLiteral("IconConfirm%1_").arg(next));
             if (!image.isNull()) m_advanceConfirmButton->setImage(image, ControlButton::Normal);
             m_advanceConfirmButton->setAccessibleDescription(hint);
         }
@@ -847,6 +871,9 @@ void GuidanceController::removeExplanation()
 
 bool GuidanceController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The labels take the press, so that the release of the same click comes back to them
+    // (a label leaves a press to its parents, and the release then goes where the press went).
+    if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonPress) return true;
     if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonRelease) {
         tappedSeason();
         return true;

@@ -46,6 +46,9 @@ public:
     explicit GuidanceController(QWidget* parent = nullptr);
     ~GuidanceController() override;
 
+    // The side, in points, of the season buttons' icons ("IconSeason…_", "IconConfirm…_").
+    static constexpr double kSeasonIconSide = 22;
+
     // --- Element sets ------------------------------------------------------------------------
     void adaptToElements(int elements, int textPosition, bool animated);
     int elements() const { return m_elements; }

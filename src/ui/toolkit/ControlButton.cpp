@@ -165,7 +165,8 @@ QSizeF ControlButton::titleTextSize() const
 void ControlButton::layoutContent(QRectF* imageFrame, QRectF* titleFrame) const
 {
     const QRectF content = QRectF(rect()) - m_contentInsets;
-    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : QSizeF(currentImage().size());
+    // An image kept at twice its size in pixels takes half as many points.
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     QSizeF titleSize = titleTextSize();
     // The title gets what the image leaves of the content's width.
     titleSize.setWidth(std::min(titleSize.width(), std::max(0.0, content.width() - imageSize.width())));
@@ -201,7 +202,7 @@ QSize ControlButton::platformSizeHint() const
 {
     const QImage image = currentImage();
     const QSizeF title = titleTextSize();
-    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : QSizeF(image.size());
+    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
     QSizeF size(imageSize.width() + title.width() + m_contentInsets.left() + m_contentInsets.right(),
                 std::max(imageSize.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom());
     const QImage background = currentBackgroundImage();
