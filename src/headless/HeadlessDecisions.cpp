@@ -14,6 +14,9 @@
 #include "script/MissionTypes.h"
 #include "script/ScriptVariableNames.h"
 #include "game/Venture.h"
+#include "map/MapHex.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "playerclan/MissionDecisions.h"
@@ -28,8 +31,11 @@
 #include "script/ScriptTypes.h"
 #include "utilities/Log.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -78,12 +84,15 @@ constexpr int kCarefulAnswerTurns = 11;
 constexpr int kCarefulSacrificeTurns = 11;
 // It keeps this many halves of the median clan's warriors, so that a raid on it is mostly beaten.
 constexpr int kCarefulWarriorsShare = 3;
-// It spends a season on a muster only when it raises at least this many warriors (or the whole
-// shortfall, when that is less).
+// It spends a season on a muster only when it raises at least this many warriors: a clan a few
+// short of what it keeps (warriors die and grow old every season) is not worth a season.
 constexpr int kCarefulFewestRecruits = 5;
 // It builds the chapter's fortifications in their order while this many goods stay after the
 // cost.
 constexpr int kCarefulGoodsAfterWorks = 10;
+// It sends a party to explore beyond its lands when it has sent none for this many turns (two
+// years): the land around holds clans to meet and places the scenes speak of.
+constexpr int kCarefulTurnsBetweenDistantParties = 2 * 11;
 // Its emissaries carry this share of the clan's goods as gifts (up to the dialog's most), and
 // cattle only while the herds are plentiful: this share of them.
 constexpr int kCarefulGiftGoodsShare = 3;  // a third
@@ -246,7 +255,7 @@ bool HeadlessTurnDriver::takeCarefulDecision()
         return true;
     if (us.warriors() < warriorsWanted &&
         because(QStringLiteral("we have %1 warriors; a clan keeps %2").arg(us.warriors()).arg(warriorsWanted),
-                [this] { return raiseWarriors(kCarefulFewestRecruits); }))
+                [this, warriorsWanted] { return raiseWarriors(warriorsWanted, kCarefulFewestRecruits); }))
         return true;
     // Walls make the clan a harder target: the neighbours raid a fortified clan less often.
     if (buildFortification(kCarefulGoodsAfterWorks)) return true;
@@ -263,6 +272,12 @@ bool HeadlessTurnDriver::takeCarefulDecision()
     }
     if (us.sick() > 0 && us.templeSizeFor(kDecisionHealingDeity) == 0 && us.canImproveTemple(kDecisionHealingDeity) == 1 &&
         because(QStringLiteral("%1 of our people are sick").arg(us.sick()), [this] { return buildHolyPlace(); }))
+        return true;
+    if (m_game.time() - us.lastDistantExploration() >= kCarefulTurnsBetweenDistantParties &&
+        because(us.lastDistantExploration() > 0 ? QStringLiteral("we have sent nobody beyond our lands for %1 years")
+                                                      .arg((m_game.time() - us.lastDistantExploration()) / kTurnsPerYear)
+                                                : QStringLiteral("we have never sent anybody beyond our lands"),
+                [this] { return sendExplorersAfar(); }))
         return true;
 
     // An emissary goes where goodwill is wanting and there is a reason to go now, one at a time;
@@ -351,15 +366,15 @@ void HeadlessTurnDriver::allotSacredTimeMagic()
     record(magic);
 }
 
-bool HeadlessTurnDriver::raiseWarriors(int fewest)
+bool HeadlessTurnDriver::raiseWarriors(int goal, int fewest)
 {
     PlayerClan& us = *PlayerClan::playerClan();
     const int present = us.warriors();
     // The dialog's slider: room for more as the clan can keep and its goods pay, recruited from
     // the clan.
     const int room = WarDecisions::mostWarriors(us, false) - present;
-    const int wanted = Game::integerVariable(kMedianWarriors) - present;
-    if (room < 1 || wanted < 1 || std::min(room, wanted) < std::min(fewest, wanted)) return false;
+    const int wanted = (goal > 0 ? goal : Game::integerVariable(kMedianWarriors)) - present;
+    if (room < 1 || wanted < 1 || std::min(room, wanted) < fewest) return false;
     const int target = present + std::min(room, wanted);
     const QString result = us.changeWarriorsTo(target, true, false, false, false);
     Log::message(QStringLiteral("headless turn: warriors %1 -> %2: %3").arg(present).arg(target).arg(result));
@@ -679,6 +694,48 @@ bool HeadlessTurnDriver::sendExplorers()
     sent.story = QStringLiteral("We sent an exploring party to %1 around our lands, led by %2.").arg(StoryGoal(goal - goal_ForayAtHome), StoryPerson(leader));
     MissionDecisions::sendExploringParty(goal, leader, escort.elite, escort.regular,
                                          QPoint(int(home.x()), int(home.y())));
+    record(sent);
+    return true;
+}
+
+bool HeadlessTurnDriver::sendExplorersAfar()
+{
+    PlayerClan& us = *PlayerClan::playerClan();
+    if (!m_game.forayGoals().contains(QVariant(int(goal_Explore)))) return false;
+    // The nearest hex a party may explore that is not explored yet and lies outside the clan's
+    // lands (first in row order among equals).
+    const QPointF home = us.center();
+    const WorldMap& map = *WorldMap::sharedMap();
+    std::optional<QPointF> nearest;
+    qreal nearestDistance = 0;
+    for (qint32 row = 0; row < MapHex::rows(); ++row) {
+        for (qint32 column = 0; column < MapHex::columns(); ++column) {
+            if (!MapHex::isAccessibleRow(row, column) || MapHex::isExploredRow(row, column) || MapHex::isDeadRow(row, column)) continue;
+            const QPointF point = MapHex::centerOfHex({row, column});
+            if (MissionDecisions::missionGoalFor(goal_Explore, true, map.clanAtPoint(point), point) != goal_Explore) continue;
+            const qreal distance = QLineF(home, point).length();
+            if (!nearest || distance < nearestDistance) {
+                nearest = point;
+                nearestDistance = distance;
+            }
+        }
+    }
+    if (!nearest) return false;
+    // The leader the exploration map offers first, and the escort of the at-home parties.
+    const int leader = defaultLeader(MissionDecisions::preselectionSkillForGoal(goal_Explore));
+    if (leader < 1) return false;
+    const Escort escort = missionEscort(kExplorersElite, kExplorersRegular, std::numeric_limits<int>::max());
+    const QPoint destination(int(nearest->x()), int(nearest->y()));
+    if (!MissionDecisions::canSendExploringParty(goal_Explore, leader, destination, escort.elite, escort.regular)) return false;
+
+    const MapZone* zone = map.zoneAtPoint(destination);
+    const QString direction = WorldMap::directionFrom(home, destination);
+    HeadlessDecision sent{Kind::Exploration, QString::number(goal_Explore)};
+    sent.story = QStringLiteral("We sent an exploring party beyond our lands, to the %1%2, led by %3.")
+                     .arg(direction, zone && !zone->hasFlag(kZoneImageOptional) ? QStringLiteral(" (%1)").arg(zone->name()) : QString(),
+                          StoryPerson(leader));
+    MissionDecisions::answerForayConcerns(goal_Explore, goal_Explore);
+    MissionDecisions::sendExploringParty(goal_Explore, leader, escort.elite, escort.regular, destination);
     record(sent);
     return true;
 }

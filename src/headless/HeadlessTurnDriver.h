@@ -121,7 +121,8 @@ public:
     // The careful player's decision (kAnswersCareful): the first of these that can be taken
     // now: an empty chief's seat filled, a raid answered, horses bought, warriors raised (a
     // muster worth the season), a fortification built, herds restored, a sacrifice against a bad
-    // omen, the healer's shrine for the sick, a party sent out while the clan knows few clans;
+    // omen, the healer's shrine for the sick, a party sent beyond the clan's lands when none has
+    // gone for two years;
     // else one of the other decisions, drawn, of which an emissary goes only to a neighbour that
     // is not yet a friend or ally and a caravan only to open a trading road with a neighbour. The
     // season passes only when nothing worth doing can be done.
@@ -150,10 +151,14 @@ private:
     // The same; with the goal given (not 0), the caravan goes for that and nothing else.
     bool sendCaravan(const std::function<bool(const Clan&)>& to = {}, int goalWanted = 0);
     bool sendExplorers();
+    // The careful player's party to the nearest land beyond the clan's own that nobody of it has
+    // seen, as the exploration map sends one there; false when there is no such land within
+    // reach, or no leader or escort for it.
+    bool sendExplorersAfar();
     bool buildHolyPlace();
-    // Raises warriors towards the median clan's number as the goods pay for them; false when
-    // fewer than `fewest` (or the whole shortfall, when that is less) can be raised.
-    bool raiseWarriors(int fewest = 1);
+    // Raises warriors towards `goal` (0: the median clan's number) as the goods pay for them;
+    // false when fewer than `fewest` can be raised.
+    bool raiseWarriors(int goal = 0, int fewest = 1);
     // Seats the best of the leaders who may be chief in an empty chief's seat (the others that
     // may sit filling any other empty seat), as the reorganize dialog does; false when the seat
     // is held or nobody may take it.

@@ -11,15 +11,23 @@
 #include "playerclan/RingDecisions.h"
 #include "playerclan/WarDecisions.h"
 #include "model/Person.h"
+#include "map/MapHex.h"
+#include "map/WorldMap.h"
 #include "script/Chapter.h"
+#include "script/MissionTypes.h"
+#include "script/QueueItem.h"
+#include "script/SceneQueue.h"
 #include "script/OSL.h"
 #include "utilities/RandomSource.h"
 #include "script/ScriptVariableNames.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +261,21 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerMustersInEarnestAndFillsAnEmptyChiefsSe
         EXPECT_EQ(careful.decisionRecords().first().kind, HeadlessDecision::Kind::Warriors);
         EXPECT_GE(us.warriors(), present + 5);
     }
+    // A muster of fewer than five is not worth the season, however few short the clan is: one
+    // short of the median clan's warriors where the clan can keep only a few more, and two short
+    // of the half as many again that the careful player keeps.
+    const int kept = 3 * median / 2;
+    for (const int before : {median - 1, kept - 2}) {
+        SCOPED_TRACE(before);
+        us.setGoods(goods + 1000);
+        us.changeWarriorsTo(before, true, false, false, false);
+        ASSERT_EQ(us.warriors(), before);
+        ASSERT_LT(std::min(WarDecisions::mostWarriors(us, false), kept) - before, 5);
+        HeadlessTurnDriver careful(game, ++seed);
+        careful.setAnswerMode(kAnswersCareful);
+        careful.takeDecision();
+        for (const HeadlessDecision& decision : careful.decisionRecords()) EXPECT_NE(decision.kind, HeadlessDecision::Kind::Warriors) << decision.story.toStdString();
+    }
 
     // The chief's seat empty: the council seats a chief before anything else is done.
     RingDecisions::WorkingRing ring = RingDecisions::currentRing(us);
@@ -277,6 +300,69 @@ TEST_F(HeadlessPlayTest, TheCarefulPlayerMustersInEarnestAndFillsAnEmptyChiefsSe
     after.setAnswerMode(kAnswersCareful);
     after.takeDecision();
     for (const HeadlessDecision& decision : after.decisionRecords()) EXPECT_NE(decision.kind, HeadlessDecision::Kind::Council);
+}
+
+// With nothing pressing, the careful player sends a party beyond the clan's lands when it has
+// sent none for two years: to land not yet explored, outside its own, the nearest there is.
+TEST_F(HeadlessPlayTest, TheCarefulPlayerSendsAPartyBeyondItsLandsEveryTwoYears)
+{
+    Game& game = start(4);
+    // Two years on, so that the clan may have sent a party two years ago.
+    for (quint32 turn = 0; game.time() < 2 * 11 + 2 || game.season() == kSacredTime; ++turn) HeadlessTurnDriver(game, turn).playTurn();
+    ASSERT_EQ(game.winLose(), 0);
+    PlayerClan& us = *PlayerClan::playerClan();
+    // Nothing presses: horses, herds and warriors enough, no goods for works, no omen, nobody sick.
+    us.setHorses(10 * Game::integerVariable(QStringLiteral("minimumViableHorses")));
+    us.setHerds(10 * Game::integerVariable(QStringLiteral("minimumViableHerds")));
+    us.changeWarriorsTo(3 * Game::integerVariable(QStringLiteral("medianWarriorsPerClan")) / 2, true, false, false, false);
+    us.setGoods(0);
+    us.setCurrentOmen(0);
+    us.setSick(0);
+    // The parties away beyond the clan's lands, by their tags, with where they go (a party is
+    // queued twice: half-way and back).
+    const auto partiesAway = [&game] {
+        QMap<int, QPointF> away;
+        for (const QueueItemPtr& item : game.queue().items())
+            if (const auto party = item ? std::dynamic_pointer_cast<ExplorationMission>(item->mission()) : nullptr; party && party->goal() == goal_Explore)
+                away.insert(party->tag(), party->center());
+        return away;
+    };
+    struct Case {
+        int lastSent;  // turns before now, or -1 for never
+        const char* why;
+    };
+    const Case cases[] = {
+        {2 * 11 - 1, nullptr},
+        {2 * 11, "Why: we have sent nobody beyond our lands for 2 years."},
+        {-1, "Why: we have never sent anybody beyond our lands."},
+    };
+    quint32 seed = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastSent);
+        us.setLastDistantExploration(c.lastSent < 0 ? 0 : game.time() - c.lastSent);
+        const QList<int> before = partiesAway().keys();
+        HeadlessTurnDriver careful(game, ++seed);
+        careful.setAnswerMode(kAnswersCareful);
+        careful.takeDecision();
+        QMap<int, QPointF> left = partiesAway();
+        for (const int tag : before) left.remove(tag);
+        if (!c.why) {
+            EXPECT_TRUE(left.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(careful.decisionRecords().size(), 1);
+        const HeadlessDecision& sent = careful.decisionRecords().first();
+        EXPECT_EQ(sent.kind, HeadlessDecision::Kind::Exploration);
+        EXPECT_TRUE(sent.story.startsWith(QStringLiteral("We sent an exploring party beyond our lands, to the "))) << sent.story.toStdString();
+        EXPECT_TRUE(sent.story.endsWith(QString::fromLatin1(c.why))) << sent.story.toStdString();
+        ASSERT_EQ(left.size(), 1);
+        const QPointF destination = left.first();
+        const HexPosition hex = MapHex::hexAtPoint(destination);
+        EXPECT_TRUE(MapHex::isAccessibleRow(hex.row, hex.column));
+        EXPECT_FALSE(MapHex::isExploredRow(hex.row, hex.column));
+        EXPECT_NE(WorldMap::sharedMap()->clanAtPoint(destination), &us);
+        EXPECT_EQ(us.lastDistantExploration(), game.time()) << "the party has left";
+    }
 }
 
 // The clan's own herd raids that end without a battle are told as they went: the herds driven

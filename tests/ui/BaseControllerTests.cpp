@@ -329,7 +329,7 @@ TEST_F(AdvisorHelperTest, AdviceNeedsAPersonAtHand)
     ASSERT_NE(advice, nullptr);
     EXPECT_EQ(advice->style(), 'A');
     EXPECT_EQ(advice->side(), DescriptionBox::AbovePoint);
-    EXPECT_EQ(advice->geometry().bottom() + 1, 600 + 1) << "above the top of the view";
+    EXPECT_EQ(advice->geometry().bottom() + 1, 600) << "above the top edge of the view";
     EXPECT_EQ(helper.showing(), AdvisorHelper::ShowingAdvice);
     EXPECT_EQ(closings, 1);
 

@@ -562,21 +562,28 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfTheControls)
     }
 }
 
-// On the phone the arrival advice's balloon covers none of the page's controls: the Sacred
-// Time screen's checkboxes, the emissary dialog's clan list and sliders.
-TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
+// On the phone a screen's arrival opens no remark over the page's controls (the Sacred Time
+// screen's checkboxes, the emissary dialog's clan list and sliders): the advice button brings the
+// council's row up beside it, and the chief's remark shows above his face.
+TEST_F(MapForayTest, ThePhonesArrivalLeavesThePageClearUntilTheAdviceButton)
 {
     useLayout(DeviceLayout::Phone);
-    const auto checkAdvice = [this](const char* what) {
+    const auto checkAdvice = [this](const char* what, ManagementController* page) {
         SCOPED_TRACE(what);
-        DescriptionBox* advice = nullptr;
-        for (DescriptionBox* box : balloons())
-            if (box->style() == 'A') advice = box;
-        ASSERT_NE(advice, nullptr) << "the arrival advice shows";
-        QWidget* root = advice->parentWidget();
-        const QList<QRect> controls = ManagementController::controlRects(root, advice);
-        EXPECT_FALSE(controls.isEmpty());
-        for (const QRect& control : controls) EXPECT_FALSE(control.intersects(advice->geometry())) << "covers a control";
+        const auto remark = [this]() -> DescriptionBox* {
+            for (DescriptionBox* box : balloons())
+                if (box->style() == 'A') return box;
+            return nullptr;
+        };
+        EXPECT_EQ(remark(), nullptr) << "the arrival opens no remark";
+        ASSERT_NE(page, nullptr);
+        QTest::mouseClick(screen->guidance()->adviceButton(), Qt::LeftButton);
+        settle();
+        ASSERT_NE(page->adviceRow(), nullptr) << "the advice button brings up the council";
+        ASSERT_NE(remark(), nullptr) << "the chief speaks";
+        EXPECT_EQ(page->adviceRow()->currentPosition(), 1);
+        EXPECT_FALSE(remark()->geometry().intersects(QRect(page->adviceRow()->buttonAtPosition(1)->mapTo(remark()->parentWidget(), QPoint()),
+                                                         page->adviceRow()->buttonAtPosition(1)->size())));
     };
 
     // The Sacred Time screen.
@@ -588,7 +595,7 @@ TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
     open();
     settle();
     ASSERT_NE(installed<SacredTimeScreenController>(), nullptr);
-    checkAdvice("Sacred Time");
+    checkAdvice("Sacred Time", installed<SacredTimeScreenController>());
     SaveScreenshot(screen.get(), QStringLiteral("Management-SacredTime-advice-phone"));
     screen.reset();
     Game::reset();
@@ -601,7 +608,7 @@ TEST_F(MapForayTest, ThePhonesArrivalAdviceCoversNoControls)
     screen->showManagementScreen(screen_Emissary, false);
     settle();
     ASSERT_NE(installed<EmissaryDialogController>(), nullptr);
-    checkAdvice("emissary dialog");
+    checkAdvice("emissary dialog", installed<EmissaryDialogController>());
     SaveScreenshot(screen.get(), QStringLiteral("Map-Emissary-advice-phone"));
 }
 

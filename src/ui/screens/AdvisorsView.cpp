@@ -212,6 +212,8 @@ AdvisorsView* AdvisorsView::questersWithDelegate(Delegate delegate, QWidget* par
     return row;
 }
 
+QSizeF AdvisorsView::fullSeatSize() { return GameUI::bigLayout() ? QSizeF(99, 154) : QSizeF(75, 117); }
+
 QString AdvisorsView::backgroundNameForPosition(int seat)
 {
     static const int bones[kSeats] = {1, 2, 3, 4, 2, 4, 3};
@@ -430,7 +432,8 @@ void AdvisorsView::showAdviceText()
     postHideDescriptions();
     const Person* person = leaderAtPosition(int(m_currentPosition));
     if (person && person->isAvailableOrOnScreen() && !silent(person) && !m_advice.isNull() && !isMythic()) {
-        m_advisorHelper->showAdviceForView(m_advice, person, buttonAtPosition(int(m_currentPosition)));
+        // The balloon points at the top of the seat, above the face and the chief's crown.
+        m_advisorHelper->showAdviceForView(m_advice, person, m_containers[size_t(m_currentPosition - 1)].data());
         return;
     }
     if (before != AdvisorHelper::ShowingInfo) showSpeakerInfoDebug(false);

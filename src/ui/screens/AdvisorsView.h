@@ -66,6 +66,8 @@ public:
     QSizeF seatSize(int seat) const;
     // Gives the shown seats' names one font that fits them (AdvisorsView.cpp's namesFont).
     void fitNames();
+    // A full seat's size on this layout: 99 by 154 points on the big layout, 75 by 117 on the small.
+    static QSizeF fullSeatSize();
     // The image name of a seat's bone.
     static QString backgroundNameForPosition(int seat);
 

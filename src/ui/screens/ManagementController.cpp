@@ -10,11 +10,10 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/shell/GuidanceController.h"
-#include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
-#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/UIClock.h"
@@ -68,7 +67,12 @@ void setControlAvailable(QWidget* control, bool available)
 
 ManagementController::ManagementController(const QString& layoutName, QWidget* parent) : BaseController(layoutName, parent) {}
 
-ManagementController::~ManagementController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+ManagementController::~ManagementController()
+{
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    // The small layout's row stands in the HUD, not in this screen: it goes with the screen.
+    delete m_adviceRow.data();
+}
 
 void ManagementController::showEvent(QShowEvent* event)
 {
@@ -89,9 +93,16 @@ double ManagementController::hudOverlap() const
     if (!shell || !shell->isAncestorOf(this)) return 0;
     const QWidget* strip = shell->guidance()->strip();
     if (!strip || !strip->isVisible()) return 0;
-    const int stripTop = strip->mapTo(shell, QPoint(0, 0)).y();
+    int top = strip->mapTo(shell, QPoint(0, 0)).y();
+    // The big layout's council row stands on the strip and a little above it.
+    const QWidget* row = shell->guidance()->advisors();
+    if (GameUI::bigLayout() && row && row->isVisible()) {
+        const QRect rowArea(row->mapTo(shell, QPoint(0, 0)), row->size());
+        const QRect mine(mapTo(shell, QPoint(0, 0)), size());
+        if (rowArea.left() < mine.right() && rowArea.right() > mine.left()) top = std::min(top, rowArea.top());
+    }
     const int bottom = mapTo(shell, QPoint(0, height())).y();
-    return std::max(0, bottom - stripTop);
+    return std::max(0, bottom - top);
 }
 
 QRectF ManagementController::pageRect() const { return QRectF(rect()).adjusted(16, 10, -16, -10 - hudOverlap()); }
@@ -255,47 +266,19 @@ void ManagementController::showArrivalNotes()
 
 // --- Advice -------------------------------------------------------------------------------------------
 
-QPointF ManagementController::advicePoint() const
-{
-    GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (shell && GameUI::smallLayout()) {
-        QWidget* button = m_adviceButton ? m_adviceButton.data() : shell->guidance()->adviceButton();
-        if (button && button->isVisible() && shell->isAncestorOf(button)) return QPointF(button->mapTo(shell, QPoint(button->width() / 2, 0)));
-    }
-    // A screen the game screen holds points in the game screen; one on its own in its window.
-    QWidget* root = shell && shell->isAncestorOf(this) ? static_cast<QWidget*>(shell) : window();
-    // Beside the page's lower right corner, where it covers least of the page.
-    const QPoint corner = root == this ? QPoint(width(), height()) : mapTo(root, QPoint(width(), height()));
-    return QPointF(corner.x() - 170, corner.y() - 30 - hudOverlap());
-}
-
 void ManagementController::switchAdvisor(qint64 seat)
 {
     PlayerClan* us = PlayerClan::playerClan();
     if (!us || seat < 1 || seat > 7) return;
+    // The remark is read beside its speaker's face in a row of the council: the HUD's on the big
+    // layout, the one the advice button brings up on the small layout. Without a row up nobody
+    // speaks (the small layout's arrival waits for the advice button).
+    auto* row = qobject_cast<AdvisorsView*>(m_advisors.data());
+    if (!row || !row->isVisible()) return;
     const QString text = adviceForAdvisor(seat);
     m_adviceSeat = seat;
     m_adviceText = text;
-    // A row of advisor faces shows the remark beside the seat's face; without one, the remark
-    // opens in a balloon above the advice button (or the screen's corner).
-    QWidget* row = m_advisors;
-    if (row && row->isVisible() && row->metaObject()->indexOfMethod("setAdvisor(qint64,QString)") >= 0) {
-        QMetaObject::invokeMethod(row, "setAdvisor", Q_ARG(qint64, seat), Q_ARG(QString, text));
-        return;
-    }
-    if (!m_adviceHelper) m_adviceHelper = new AdvisorHelper(this, this);
-    m_adviceHelper->showAdvice(text, us->ringMember(int(seat)), advicePoint());
-    // The small layout's page fills the screen: the balloon above the advice button would cover
-    // its controls until dismissed, so it moves to the nearest place clear of them and, away
-    // from the button, draws no pointer.
-    DescriptionBox* box = m_adviceHelper->adviceBox();
-    QWidget* root = box ? box->parentWidget() : nullptr;
-    if (!GameUI::smallLayout() || !root) return;
-    const QRect was = box->geometry();
-    const QRect placed = placeClearOf(was, controlRects(root, box), root->rect().adjusted(2, 2, -2, -2));
-    if (placed == was) return;
-    box->setGeometry(placed);
-    box->setPointerHidden(true);
+    row->setAdvisor(seat, text);
 }
 
 QList<QRect> ManagementController::controlRects(QWidget* root, const QWidget* except)
@@ -360,6 +343,24 @@ void ManagementController::tappedAdvice(QObject* sender)
     showAdvice();
 }
 
+AdvisorsView* ManagementController::makeAdviceRow()
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    QWidget* button = m_adviceButton ? m_adviceButton.data() : (shell ? shell->guidance()->adviceButton() : nullptr);
+    QWidget* host = button ? button->parentWidget() : nullptr;
+    if (!host) return nullptr;
+    QPointer<ManagementController> self(this);
+    AdvisorsView* row = AdvisorsView::advisorsWithDelegate([self](qint64 seat) {
+        if (self) self->switchAdvisor(seat);
+    }, host);
+    row->setObjectName(QStringLiteral("adviceRow"));
+    // Beside the advice button, standing on the bottom edge, a seat as high as the layout's.
+    const int left = button->geometry().right() + 1;
+    const int height = int(AdvisorsView::fullSeatSize().height());
+    row->placeInBand(QRect(left, host->height() - height, std::max(1, host->width() - left), height));
+    return row;
+}
+
 void ManagementController::showAdvice()
 {
     m_showingAdvice = true;
@@ -368,12 +369,33 @@ void ManagementController::showAdvice()
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (shell) shell->guidance()->showManagementHideAdviceButton();
     QPointer<ManagementController> self(this);
-    UIClock::current().runAfter(GameUI::standardDuration(), [self] {
-        if (!self) return;
-        self->switchAdvisor(1);
-        if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        self->m_stillAnimatingAdvice = false;
-    });
+    const auto arrived = [self] {
+        // On the next turn of the main queue the chief speaks.
+        UIClock::current().runAfter(0, [self] {
+            if (!self) return;
+            self->switchAdvisor(1);
+            if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+            self->m_stillAnimatingAdvice = false;
+        });
+    };
+    const double d = GameUI::standardDuration();
+    if (GameUI::smallLayout()) {
+        if (m_adviceRow) m_adviceRow->deleteLater();
+        m_adviceRow = makeAdviceRow();
+        if (m_adviceRow) {
+            m_advisors = m_adviceRow.data();
+            QPointer<AdvisorsView> row(m_adviceRow);
+            const double drop = m_adviceRow->parentWidget()->height() - m_adviceRow->y();
+            UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop));
+            row->show();
+            row->raise();
+            UIViewCorvel::animate(row, QStringLiteral("transform"), d, 0, [row, drop](double t) {
+                if (row) UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop * (1 - t)));
+            }, [arrived](bool) { arrived(); });
+            return;
+        }
+    }
+    UIClock::current().runAfter(d, arrived);
 }
 
 void ManagementController::hideAdviceAnimated(bool)
@@ -388,11 +410,23 @@ void ManagementController::hideAdviceAnimated(bool)
     if (m_adviceButton) m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->guidance()->showManagementAdviceButton();
     QPointer<ManagementController> self(this);
-    UIClock::current().runAfter(GameUI::standardDuration(), [self] {
+    const auto gone = [self] {
         if (!self) return;
+        // Out of its own animation's completion first.
+        if (self->m_adviceRow) self->m_adviceRow->deleteLater();
+        self->m_adviceRow = nullptr;
         if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         self->m_stillAnimatingAdvice = false;
-    });
+    };
+    QPointer<AdvisorsView> row(m_adviceRow);
+    if (!row) {
+        UIClock::current().runAfter(GameUI::standardDuration(), gone);
+        return;
+    }
+    const double drop = row->parentWidget()->height() - row->y();
+    UIViewCorvel::animate(row, QStringLiteral("transform"), GameUI::standardDuration(), 0, [row, drop](double t) {
+        if (row) UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop * t));
+    }, [gone](bool) { gone(); });
 }
 
 // --- The trainer and the results ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // which ends the player's turn.
 #pragma once
 
+#include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/BaseController.h"
 
 #include <QHash>
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QRect>
 
-class AdvisorHelper;
 class QPainter;
 
 class ManagementController : public BaseController {
@@ -57,6 +57,9 @@ public:
     // --- State -------------------------------------------------------------------------------------
     QWidget* advisors() const { return m_advisors; }
     void setAdvisors(QWidget* row) { m_advisors = row; }
+    // The council row the small layout's advice toggle brings up beside the advice button (null
+    // while it is down).
+    AdvisorsView* adviceRow() const { return m_adviceRow; }
     bool showingAdvice() const { return m_showingAdvice; }
     bool stillAnimatingAdvice() const { return m_stillAnimatingAdvice; }
     bool deselectImmunity() const { return m_deselectImmunity; }
@@ -101,14 +104,13 @@ private:
     void updatedUI();
     // The tutorial notes the clan's concerns call for on arrival (steps 2 to 7 of the arrival).
     void showArrivalNotes();
-    // Where the advice balloon points when no advisors row shows it: above the advice button on
-    // the small layout, else above the bottom left of the screen.
-    QPointF advicePoint() const;
+    // The small layout's council row: made beside the advice button, standing on the bottom edge.
+    AdvisorsView* makeAdviceRow();
 
     bool m_loaded = false;
     QPointer<QWidget> m_adviceButton;
     QPointer<QWidget> m_advisors;
-    AdvisorHelper* m_adviceHelper = nullptr;
+    QPointer<AdvisorsView> m_adviceRow;
     bool m_showingAdvice = false;
     bool m_stillAnimatingAdvice = false;
     bool m_deselectImmunity = false;

@@ -337,7 +337,7 @@ void GuidanceController::layoutViews()
     m_strip->setGeometry(QRectF(0, h - strip - bottomInset, w, strip + bottomInset).toRect());
     // Season and year on the strip's left; the counters to the right of them.
     const double textLeft = (big ? left + 12 : safe.left() + 12);
-    const double counterWidth = w <= 480 ? 40 : (big ? 62 : 50);
+    const double counterWidth = w <= 480 ? 40 : (big ? 52 : 50);
     const double statsWidth = counterWidth * 8;
     const double statsRight = big ? w - 16 : w - safe.right() - 12;
     const double statsLeft = statsRight - statsWidth;
@@ -349,7 +349,9 @@ void GuidanceController::layoutViews()
     // The season buttons (small layout: on the menu screen) stand just left of the counters,
     // the confirmation beside the advance button when it comes out; the season and the year
     // keep the room left of them.
-    double textWidth = 220;
+    // On the big layout the council's row stands on the strip after the season: the season's
+    // words take what they need, the counters a little less room.
+    double textWidth = big ? 120 : 220;
     if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
         // Each as wide as its icon and title need, and no narrower than the other.
         double buttonWidth = b * 1.6;
@@ -401,7 +403,29 @@ void GuidanceController::layoutViews()
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, 120, 32);
     }
-    m_advisors->placeInBand(QRectF(0, above - GameUI::constant(QStringLiteral("advisorsHeight")), w, GameUI::constant(QStringLiteral("advisorsHeight"))).toRect());
+    placeAdvisors();
+}
+
+void GuidanceController::placeAdvisors()
+{
+    const double w = width();
+    const double strip = guidance::stripHeight();
+    const double bottomInset = GameUI::safeAreaBottom();
+    const double above = height() - strip - bottomInset - 8;
+    if (GameUI::bigLayout() && !(m_elements & element_AdviceLayout)) {
+        // Management screens and dialogs: the row stands on the strip between the season and the
+        // counters, its seats as high as that room allows (a little above the strip).
+        const int left = m_season->geometry().right() + 8;
+        const int right = m_statistics->geometry().left() - 8;
+        const double gap = GameUI::constant(QStringLiteral("adviceGap"));
+        const double seatWidth = (right - left - gap) / 7.0;
+        const double h = std::min(AdvisorsView::fullSeatSize().height(), std::floor(seatWidth * 154.0 / 99.0));
+        const int bottom = int(height() - bottomInset - 2);
+        m_advisors->placeInBand(QRect(left, int(bottom - h), std::max(1, right - left), int(h)));
+        return;
+    }
+    const double band = GameUI::constant(QStringLiteral("advisorsHeight"));
+    m_advisors->placeInBand(QRectF(0, above - band, w, band).toRect());
 }
 
 void GuidanceController::observe()
@@ -629,6 +653,8 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
+    // Scenes and management screens give the row different places on the big layout.
+    if ((o ^ n) & element_AdviceLayout) placeAdvisors();
 }
 
 // --- Scenes ------------------------------------------------------------------------------------------

@@ -141,6 +141,9 @@ protected:
 private:
     void buildViews();
     void layoutViews();
+    // The council row's place: on the big layout's strip for management screens and dialogs,
+    // else in the band above the strip.
+    void placeAdvisors();
     void observe();
     ControlButton* makeButton(const QString& title, const QString& accessibleName, QWidget* parent);
     // One element leaving or coming in, as its row of the element table says.

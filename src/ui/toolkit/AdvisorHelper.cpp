@@ -97,8 +97,8 @@ void AdvisorHelper::showAdviceForView(const QString& advice, const Person* perso
 {
     if (person && view && person->isAvailableOrOnScreen()) {
         QWidget* root = ScreenHost::current().rootView(view);
-        // The frame's middle, taken in the view's own coordinates.
-        const QPoint anchor(view->geometry().center().x(), 1);
+        // The middle of the view's top edge.
+        const QPoint anchor(view->rect().center().x(), 0);
         showAdvice(advice, person, root ? QPointF(view->mapTo(root, anchor)) : QPointF(anchor));
         return;
     }

@@ -1,0 +1,188 @@
+// The council's remarks in the game's window, through the scaling view at a scale other than 1,
+// on the phone and the tablet: whoever speaks is there to see, a face and a name in the council's
+// row, on screen and under nothing (the remark's balloon, the HUD's buttons), drawn where the row
+// is. On the tablet the HUD's row stands on the strip and the Clan screen's chief speaks when the
+// screen comes in; on the phone the advice button brings the seven seats up beside it, the chief
+// speaking first, a click on another face gives that seat's remark, and the hide button takes
+// the row away again.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+#include "WindowLook.h"
+
+#include "game/GameTypes.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/screens/ManagementController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LeaderButton.h"
+
+#include <QLabel>
+
+namespace {
+
+class CouncilWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(GetParam());
+    }
+
+    // A saved game resumed from the chooser, on its Clan screen, the window at three quarters of
+    // the game's size.
+    void resume(quint32 seed)
+    {
+        savedGame(seed);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
+        ASSERT_EQ(DeviceProfile::current().layout, GetParam());
+        window->resize(window->root()->size() * 3 / 4);
+        SettleEventsAndAnimations();
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+        ASSERT_NE(row, nullptr);
+        windowlook::click(*window, row->button);
+        QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+        SettleEventsAndAnimations();
+        ASSERT_LT(window->view()->scale(), 0.9);
+        ASSERT_EQ(GameController::sharedController().currentScreen(), int(screen_Clan));
+    }
+
+    GameScreenController* shell() const { return window->gameScreen(); }
+    QRect inRoot(const QWidget* w) const { return QRect(w->mapTo(window->root(), QPoint()), w->size()); }
+
+    QList<DescriptionBox*> remarks() const
+    {
+        QList<DescriptionBox*> shown;
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') shown.append(box);
+        return shown;
+    }
+
+    // The remark of `seat` shows beside its speaker: the seat's face (the person's portrait) and
+    // name in the row, inside the screen, clear of the balloon and of the HUD's buttons, not
+    // painted over, drawn where they are and the name whole.
+    void expectSpeakerShown(AdvisorsView* row, int seat)
+    {
+        SCOPED_TRACE(QStringLiteral("seat %1").arg(seat).toStdString());
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->isVisible()) << "the council's row is up";
+        const Person* person = row->leaderAtPosition(seat);
+        ASSERT_NE(person, nullptr) << "the seat is taken";
+        EXPECT_EQ(row->currentPosition(), seat);
+        const QString remark = PlayerClan::playerClan()->adviceForAdvisor(seat);
+        ASSERT_FALSE(remark.isEmpty());
+        const QList<DescriptionBox*> balloons = remarks();
+        ASSERT_EQ(balloons.size(), 1) << "one remark shows";
+        EXPECT_TRUE(balloons.first()->descriptionLabel()->text().contains(remark.left(20)));
+
+        LeaderButton* face = row->buttonAtPosition(seat);
+        QLabel* name = row->nameAtPosition(seat);
+        ASSERT_TRUE(face && name);
+        EXPECT_TRUE(face->isVisible());
+        EXPECT_FALSE(face->image(ControlButton::Normal).isNull()) << "the seat shows its person's face";
+        EXPECT_TRUE(name->isVisible()) << "the speaker's name shows";
+        EXPECT_EQ(name->accessibleName(), person->name());
+        EXPECT_EQ(name->text(), person->name()) << "the name is whole";
+        const QRect screen = window->root()->rect();
+        const QRect faceArea = inRoot(face), nameArea = inRoot(name);
+        EXPECT_TRUE(screen.contains(faceArea)) << "the face lies inside the screen";
+        EXPECT_TRUE(screen.contains(nameArea)) << "the name lies inside the screen";
+        EXPECT_GE(faceArea.height(), 40) << "a face one can see";
+        for (DescriptionBox* box : balloons) {
+            EXPECT_FALSE(inRoot(box).intersects(faceArea)) << "the remark covers its speaker's face";
+            EXPECT_FALSE(inRoot(box).intersects(nameArea)) << "the remark covers its speaker's name";
+        }
+        for (ControlButton* button : shell()->guidance()->findChildren<ControlButton*>()) {
+            if (!button->isVisible() || row->isAncestorOf(button)) continue;
+            EXPECT_FALSE(inRoot(button).intersects(faceArea)) << button->accessibleName().toStdString() << " lies over the face";
+            EXPECT_FALSE(inRoot(button).intersects(nameArea)) << button->accessibleName().toStdString() << " lies over the name";
+        }
+        // As the window draws them: the row's faces where they are, not painted over, names whole.
+        const auto rowFaults = [](const QStringList& faults) {
+            QStringList mine;
+            for (const QString& fault : faults)
+                if (fault.contains(QStringLiteral("LeaderButton advisor")) || fault.contains(QStringLiteral("QLabel name"))) mine << fault;
+            return mine.join(QLatin1Char('\n')).toStdString();
+        };
+        EXPECT_EQ(rowFaults(MisdrawnWidgets(window.get())), "");
+        EXPECT_EQ(rowFaults(CoveredControls(window.get())), "");
+        EXPECT_EQ(rowFaults(CutTexts(window.get())), "");
+    }
+};
+
+TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    auto* clan = qobject_cast<ManagementController*>(screen->installedScreen());
+    ASSERT_NE(clan, nullptr);
+    const QString profile = DeviceProfile::current().name;
+
+    if (GameUI::bigLayout()) {
+        // The HUD's row stands on the strip; the chief (or the fallback seat) speaks on arrival.
+        AdvisorsView* row = screen->guidance()->advisorsRow();
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->isVisible()) << "the council sits on the tablet's strip";
+        const int seat = clan->arrivalAdvisor();
+        ASSERT_GT(seat, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(remarks().size(), 1, 3000);
+        SettleEventsAndAnimations();
+        expectSpeakerShown(row, seat);
+        EXPECT_GE(inRoot(clan).bottom() - int(clan->hudOverlap()), inRoot(clan).top());
+        EXPECT_LE(inRoot(clan).bottom() + 1 - int(clan->hudOverlap()), inRoot(row).top()) << "the page ends above the row";
+        SaveScreenshot(window.get(), QStringLiteral("window-council-%1-arrival").arg(profile));
+    } else {
+        // The phone opens no remark by itself: the advice button brings the council up.
+        EXPECT_TRUE(remarks().isEmpty());
+        EXPECT_EQ(clan->adviceRow(), nullptr);
+        windowlook::click(*window, screen->guidance()->adviceButton());
+        ASSERT_FALSE(HasFatalFailure());
+        QTRY_VERIFY_WITH_TIMEOUT(!remarks().isEmpty(), 3000);
+        SettleEventsAndAnimations();
+        AdvisorsView* row = clan->adviceRow();
+        ASSERT_NE(row, nullptr) << "the advice button brings up the council's row";
+        EXPECT_EQ(row->advisorCount(), 7);
+        expectSpeakerShown(row, 1);
+        SaveScreenshot(window.get(), QStringLiteral("window-council-%1-chief").arg(profile));
+    }
+
+    // A click on another face: that seat's remark, beside its own face and name.
+    AdvisorsView* row = GameUI::bigLayout() ? screen->guidance()->advisorsRow() : clan->adviceRow();
+    int other = 0;
+    for (int seat = 7; seat >= 2 && !other; --seat)
+        if (seat != row->currentPosition() && row->leaderAtPosition(seat) && row->leaderAtPosition(seat)->isAvailable()) other = seat;
+    ASSERT_GT(other, 0) << "the council has another member at home";
+    windowlook::click(*window, row->buttonAtPosition(other));
+    ASSERT_FALSE(HasFatalFailure());
+    QTRY_COMPARE_WITH_TIMEOUT(row->currentPosition(), qint64(other), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!remarks().isEmpty(), 3000);
+    SettleEventsAndAnimations();
+    expectSpeakerShown(row, other);
+    SaveScreenshot(window.get(), QStringLiteral("window-council-%1-seat%2").arg(profile).arg(other));
+    if (!GameUI::smallLayout()) return;
+    // On the phone the speaker grows and the chief, silent now, shrinks and loses his name.
+    EXPECT_FALSE(row->nameAtPosition(1)->isVisible());
+    EXPECT_LT(row->seatSize(1).height(), row->seatSize(other).height());
+
+    // The hide button takes the row and its remark away; the advice button is back.
+    QPointer<AdvisorsView> shown(row);
+    ControlButton* hide = nullptr;
+    for (ControlButton* button : screen->guidance()->findChildren<ControlButton*>())
+        if (button->isVisible() && button->accessibleName() == QLatin1String("Hide Advisors")) hide = button;
+    ASSERT_NE(hide, nullptr);
+    windowlook::click(*window, hide);
+    ASSERT_FALSE(HasFatalFailure());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 3000);
+    EXPECT_TRUE(remarks().isEmpty());
+    EXPECT_FALSE(clan->showingAdvice());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->guidance()->adviceButton()->isVisible(), 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace
