@@ -10,10 +10,8 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
-#include "ui/dialogs/EffectsDialogController.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/ResultsOverlay.h"
-#include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
@@ -86,12 +84,7 @@ protected:
     // Moves the focus by Backtab (Tab calls the next advisor on a scene) until `target` has it.
     bool reach(QWidget* target)
     {
-        QStringList seen;
-        for (int i = 0; i < 90 && focused() != target; ++i) {
-            key(Qt::Key_Backtab, Qt::ShiftModifier);
-            if (qEnvironmentVariableIsSet("DEBUG_TAB") && i < 30) seen << (focused() ? QString::fromLatin1(focused()->metaObject()->className()) + QLatin1Char(':') + focused()->accessibleName() : QStringLiteral("none"));
-        }
-        if (!seen.isEmpty() && focused() != target) qWarning("%s", qPrintable(seen.join(QStringLiteral(" > "))));
+        for (int i = 0; i < 90 && focused() != target; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
         return focused() == target;
     }
     // Presses `target` by keys: a scene's response by its number, else Return once it has the
@@ -106,6 +99,9 @@ protected:
             return;
         }
         ASSERT_TRUE(reach(target)) << target->accessibleName().toStdString() << " is not reached by Tab (" << where().toStdString()
+                                   << "; the focus stays on "
+                                   << (focused() ? focused()->metaObject()->className() + std::string(" ") + focused()->accessibleName().toStdString()
+                                                 : std::string("nothing"))
                                    << ")";
         EXPECT_TRUE(drawsFocus(target)) << target->accessibleName().toStdString() << " shows no focus";
         key(Qt::Key_Return);

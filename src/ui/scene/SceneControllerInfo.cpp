@@ -198,7 +198,10 @@ void SceneController::layoutInfoView()
     if (GuidanceController* hud = shell ? shell->guidance() : nullptr; hud && shell->isAncestorOf(this)) {
         const int restX = infoSide() == 1 ? width() - (w + margin) : margin;
         const QRect panelSpan(restX, top, w, height());
-        for (QWidget* button : {static_cast<QWidget*>(hud->leftSceneButton()), static_cast<QWidget*>(hud->rightSceneButton())}) {
+        // The scene buttons the HUD's set shows (they may still be sliding in).
+        for (const int element : {int(element_SceneButtonA), int(element_SceneButtonB)}) {
+            const QWidget* button = hud->sceneButton(element, hud->textPosition());
+            if (!(hud->elements() & element) || !button) continue;
             const QRect at(mapFrom(shell, button->mapTo(shell, QPoint(0, 0))), button->size());
             if (at.intersects(panelSpan)) foot = std::min(foot, at.top() - 6);
         }

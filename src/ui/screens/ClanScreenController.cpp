@@ -143,7 +143,7 @@ void ClanScreenController::buildControls()
     using namespace clanscreen;
     auto* page = new QVBoxLayout(this);
     const double gap = GameUI::constant(QStringLiteral("verticalEstateGap"));
-    m_baseMargins = GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 8, 32, 6);
+    m_baseMargins = GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 16, 32, 6);
     setPageMargins(m_baseMargins);
     page->setSpacing(int(gap > 0 ? gap : 10) / (GameUI::bigLayout() ? 1 : 2));
 
@@ -353,7 +353,9 @@ QRectF ClanScreenController::pageArea() const { return pageRect().adjusted(m_adv
 void ClanScreenController::keepPageClearOfAdviceFace()
 {
     const int shift = clanscreen::adviceFaceShift(this, pageRect().left());
-    if (shift == m_adviceFaceShift && layout() && layout()->contentsMargins().left() == m_baseMargins.left() + shift) return;
+    if (shift == m_adviceFaceShift && layout()
+        && layout()->contentsMargins().left() == m_baseMargins.left() + shift + int(std::ceil(hudCorners().left())))
+        return;
     m_adviceFaceShift = shift;
     setPageMargins(m_baseMargins + QMargins(shift, 0, 0, 0));
     update();

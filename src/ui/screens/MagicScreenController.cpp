@@ -81,8 +81,9 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     setScreenIndex(screen_Magic);
     const bool big = GameUI::bigLayout();
     auto* outer = new QVBoxLayout(this);
-    // The small layout keeps clear of the help and menu buttons at the page's top corners.
-    setPageMargins(big ? QMargins(28, 20, 28, 18) : QMargins(38, 10, 20, 4));
+    // On the small layout the page itself stands clear of the HUD's buttons at the top corners;
+    // the filter's titles keep below the page's top border.
+    setPageMargins(big ? QMargins(28, 20, 28, 18) : QMargins(16, 16, 16, 4));
     outer->setSpacing(big ? 10 : 2);
     // The filter heads the list on the big layouts; on the phone it runs across the page's top,
     // where its four titles have room.

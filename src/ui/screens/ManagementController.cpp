@@ -105,13 +105,42 @@ double ManagementController::hudOverlap() const
     return std::max(0, bottom - top);
 }
 
-QRectF ManagementController::pageRect() const { return QRectF(rect()).adjusted(16, 10, -16, -10 - hudOverlap()); }
+QMarginsF ManagementController::hudCorners() const
+{
+    if (!GameUI::smallLayout()) return {};
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this)) return {};
+    const GuidanceController* hud = shell->guidance();
+    const QRectF page = QRectF(rect()).adjusted(16, 10, -16, 0).translated(QPointF(mapTo(shell, QPoint(0, 0))));
+    const auto inShell = [shell](const QWidget* w) { return QRectF(QPointF(w->mapTo(shell, QPoint(0, 0))), QSizeF(w->size())); };
+    double left = 0;
+    double right = 0;
+    // The help button at the top left, the menu button at the top right, where the set shows them.
+    if (hud->elements() & element_Help) {
+        const QRectF help = inShell(hud->helpButton());
+        if (help.bottom() > page.top() && help.left() < page.left() + page.width() / 2) left = std::max(0.0, help.right() + 4 - page.left());
+    }
+    if (hud->elements() & element_MenuButton) {
+        const QRectF menu = inShell(hud->menuButton());
+        if (menu.bottom() > page.top() && menu.right() > page.right() - page.width() / 2) right = std::max(0.0, page.right() - (menu.left() - 4));
+    }
+    return QMarginsF(left, 0, right, 0);
+}
+
+QRectF ManagementController::pageRect() const
+{
+    const QMarginsF corners = hudCorners();
+    return QRectF(rect()).adjusted(16 + corners.left(), 10, -16 - corners.right(), -10 - hudOverlap());
+}
 
 void ManagementController::setPageMargins(const QMargins& margins)
 {
     m_pageMargins = margins;
     m_hasPageMargins = true;
-    if (layout()) layout()->setContentsMargins(margins.left(), margins.top(), margins.right(), margins.bottom() + int(hudOverlap()));
+    const QMarginsF corners = hudCorners();
+    if (layout())
+        layout()->setContentsMargins(margins.left() + int(std::ceil(corners.left())), margins.top(), margins.right() + int(std::ceil(corners.right())),
+                                     margins.bottom() + int(hudOverlap()));
 }
 
 void ManagementController::willAnimateIn()
