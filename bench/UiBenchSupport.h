@@ -9,6 +9,7 @@
 #include "game/GameTypes.h"
 #include "headless/HeadlessTurnDriver.h"
 #include "platform/Bundle.h"
+#include "platform/UserDefaults.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -38,9 +39,15 @@ inline void SettleUi()
 }
 
 // Plays what the screen shows (scenes, news, battles and their results) on their screens as a
-// player would; the panels' openings and closings run on the real clock.
+// player would. Their panels open and close at once (the durations divided as the tests divide
+// them): that play is not what is measured, and on the real clock a busy machine took minutes
+// over it. The setting is as it was for the timed steps that follow.
 inline void FinishWhatShowsOnScreen()
 {
+    UserDefaults& settings = UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("durationDivisor");
+    const double divisor = settings.doubleForKey(key);
+    settings.setDouble(1e7, key);
     screenplayer::finishWhatShows([] {
         SettleUi();
         for (int i = 0; i < 400; ++i) {
@@ -52,6 +59,7 @@ inline void FinishWhatShowsOnScreen()
             SettleUi();
         }
     });
+    settings.setDouble(divisor, key);
 }
 
 // Milliseconds of wall time since `start`.

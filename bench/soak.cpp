@@ -2,18 +2,21 @@
 // the headless player keeps them (a snapshot every turn, a kept save every Sacred Time), until
 // the years played reach the goal; a game that ends starts the next with the next seed. Every
 // hundred years it prints the CPU time those years took, the resident memory, the heap in use, the people of
-// the other clans and the errors logged so far, so a reader sees whether the cost per year and
+// the other clans, the snapshot's size, the player clan's concerns and the errors logged so far, so a reader sees whether the cost per year and
 // the memory stay flat. A measurement, not a test: run it by hand (under /usr/bin/time -v for
 // the peak memory).
 //
-//   bench_soak [--years N] [--seed S] [--past-the-end]
+//   bench_soak [--years N] [--seed S] [--past-the-end] [--every N]
 //
+// --every N prints every N years instead of every hundred, its CPU time as a rate per hundred
+// years, so that the first years and the last read side by side.
 // --past-the-end keeps one game going after its end (the scenes and every clan's turn go on),
 // which is how a game reaches the saga's last year.
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "headless/HeadlessSession.h"
 #include "model/Clan.h"
+#include "playerclan/PlayerClan.h"
 #include "platform/NotificationCenter.h"
 #include "utilities/Log.h"
 #include "utilities/SaveManager.h"
@@ -21,8 +24,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -80,12 +85,14 @@ int main(int argc, char** argv)
     int goal = 1000;
     quint32 seed = 1;
     bool pastTheEnd = false;
+    int every = 100;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--years") && i + 1 < argc) goal = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) seed = quint32(std::strtoul(argv[++i], nullptr, 10));
         else if (!std::strcmp(argv[i], "--past-the-end")) pastTheEnd = true;
+        else if (!std::strcmp(argv[i], "--every") && i + 1 < argc) every = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: bench_soak [--years N] [--seed S] [--past-the-end]\n");
+            std::fprintf(stderr, "usage: bench_soak [--years N] [--seed S] [--past-the-end] [--every N]\n");
             return 64;
         }
     }
@@ -107,8 +114,8 @@ int main(int argc, char** argv)
     SaveManager manager(home.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
     manager.setGameLoader(&loader);
 
-    std::printf("%8s %6s %12s %10s %10s %14s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "heap MiB",
-                "others' people", "errors", "warnings");
+    std::printf("%8s %6s %12s %10s %10s %14s %9s %8s %7s %9s\n", "years", "games", "cpu s/100y", "rss MiB", "heap MiB",
+                "others' people", "save KiB", "concerns", "errors", "warnings");
     int years = 0;
     int games = 0;
     int ends[2] = {0, 0};  // victories, losses
@@ -128,10 +135,13 @@ int main(int argc, char** argv)
                 return 1;
             }
             if (game.year() == year) continue;
-            if (++years % 100 == 0) {
+            if (++years % every == 0) {
                 const double now = cpuSeconds();
-                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %7d %9d\n", years, games, now - mark, residentMiB(),
-                            heapInUseMiB(), static_cast<long long>(otherClansPeople()), errors, g_warnings);
+                const PlayerClan* us = PlayerClan::playerClan();
+                std::printf("%8d %6d %12.2f %10.1f %10.2f %14lld %9.1f %8zu %7d %9d\n", years, games, (now - mark) * 100.0 / every,
+                            residentMiB(), heapInUseMiB(), static_cast<long long>(otherClansPeople()),
+                            double(QFileInfo(QDir(slot).filePath(QStringLiteral("Snapshot.vh"))).size()) / 1024.0,
+                            us ? us->concerns().size() : size_t(0), errors, g_warnings);
                 std::fflush(stdout);
                 mark = now;
             }

@@ -2,7 +2,7 @@
 // the snapshot after every turn and the kept save at every Sacred Time written as the headless
 // player writes them; beside it, in the same run, the very same game (its logs and statistics
 // file included) without any save. The difference is the share of the time spent saving. Counters: the years the game lasted, the
-// CPU time per game year, and the saves written.
+// CPU time per game year, and the saves written. The CPU time is the process's, every thread's.
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -65,8 +65,9 @@ void BM_WholeChapterNotSaving(benchmark::State& state) { playWholeChapter(state,
 
 }  // namespace
 
-BENCHMARK(BM_WholeChapterSaving)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WholeChapterNotSaving)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The CPU time of the whole process: work a save hands to another thread counts too.
+BENCHMARK(BM_WholeChapterSaving)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_WholeChapterNotSaving)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

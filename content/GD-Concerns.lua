@@ -76,8 +76,8 @@ return {
     omenSaga = "Lights danced over the marsh, and the spirit-talkers listened." },
 
   -- Map ---------------------------------------------------------------------------------------
-  { concernID = 301, type = ONGOING, screen = MAP, name = "Bandits on the roads" },
-  { concernID = 302, type = ONGOING, screen = MAP, secondScreen = WAR, name = "Chaos stirs nearby" },
+  { concernID = 301, type = WARNING, screen = MAP, name = "Bandits on the roads" },
+  { concernID = 302, type = WARNING, screen = MAP, secondScreen = WAR, name = "Chaos stirs nearby" },
   { concernID = 304, type = ONGOING, screen = MAP, secondScreen = MAGIC, name = "No magic for the roads" },
   { concernID = 305, type = PERMANENT, screen = MAP, name = "Exploring benefit", favorable = 1, justWhy = 1 },
   { concernID = 306, type = ONGOING, screen = MAP, name = "Blank places on our maps" },

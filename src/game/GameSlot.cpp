@@ -35,17 +35,19 @@ bool GameSlot::saveStreamBytes(QByteArray& out, QString* error)
     }
 }
 
-bool GameSlot::sagaBytes(QByteArray& out, QString*)
+bool GameSlot::sagaBytesFrom(qint64 offset, QByteArray& out, QString*)
 {
-    out = m_game.saga().finishedContents();
+    out = m_game.saga().finishedContentsFrom(offset);
     return true;
 }
+
+quint64 GameSlot::sagaLineage() const { return m_game.saga().lineage(); }
 
 QList<SlotGame::KeptFile> GameSlot::filesKeptWithSave() const
 {
     const PlayerClanTracker* statistics = m_game.pcTracker();
     if (!statistics || !statistics->isOpen()) return {};
-    return {{statistics->fileName(), statistics->contents()}};
+    return {{statistics->fileName(), statistics->contents(), statistics->lineage()}};
 }
 
 bool GameSlot::loadSaga(const QString& path, QString* error)

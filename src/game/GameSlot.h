@@ -24,7 +24,8 @@ public:
     int year() const override;
     bool doNotSave() const override;
     bool saveStreamBytes(QByteArray& out, QString* error) override;
-    bool sagaBytes(QByteArray& out, QString* error) override;
+    bool sagaBytesFrom(qint64 offset, QByteArray& out, QString* error) override;
+    quint64 sagaLineage() const override;
     // The player clan's statistics file, when the game keeps one.
     QList<KeptFile> filesKeptWithSave() const override;
     bool loadSaga(const QString& path, QString* error) override;

@@ -28,6 +28,12 @@ QString nextWorkingFilePath(const QString& chapterID)
     return QDir(PrivateTemporaryFolder()).filePath(name);
 }
 
+quint64 nextLineage()
+{
+    static std::atomic<quint64> lineage{0};
+    return ++lineage;
+}
+
 QByteArray yearHeader(int year)
 {
     return QByteArray::number(year).rightJustified(4, '0') + '\n';
@@ -66,6 +72,7 @@ Saga::~Saga()
 
 void Saga::openWorkingFile()
 {
+    m_lineage = nextLineage();
     m_file.close();
     m_file.setFileName(m_url);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
@@ -200,6 +207,21 @@ QByteArray Saga::finishedContents()
     return fileContents();
 }
 
+QByteArray Saga::finishedContentsFrom(qint64 offset)
+{
+    finishEntry();
+    if (!m_file.isOpen()) return {};
+    m_file.flush();
+    const qint64 size = m_file.size();
+    if (offset <= 0) return fileContents();
+    if (offset >= size) return {};
+    const qint64 position = m_file.pos();
+    m_file.seek(offset);
+    QByteArray bytes = m_file.read(size - offset);
+    m_file.seek(position);
+    return bytes;
+}
+
 bool Saga::writeTo(AtomicFileWriter& out, QString* error)
 {
     if (out.write(finishedContents())) return true;
@@ -223,6 +245,9 @@ bool Saga::loadFromURL(const QString& path, QString* why, qint64 savedBytes)
     // CRLF: the text is the same.
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     bytes.replace("\r\n", "\n");
+    // A file longer than the save recorded was added to by a save that a stop kept from being
+    // written: the text beyond is not this save's.
+    if (savedBytes >= 0 && bytes.size() > savedBytes) bytes.truncate(savedBytes);
     if (bytes.isEmpty() && savedBytes == 0) {
         // The game had written nothing yet (a new saga, after an unreadable one was set aside).
         openWorkingFile();

@@ -80,11 +80,17 @@ public:
     bool writeTo(AtomicFileWriter& out, QString* error = nullptr);
     // finishEntry, then the whole file as a save writes it.
     QByteArray finishedContents();
+    // finishEntry, then the file from byte `offset` on (empty past its end).
+    QByteArray finishedContentsFrom(qint64 offset);
+    // Names this saga's text: a number of this run that changes whenever the text is replaced
+    // (a new saga, a load) rather than added to. Two equal lineages and sizes mean equal texts.
+    quint64 lineage() const { return m_lineage; }
     // Replaces the working file by the saga at `path` and rebuilds the index. A byte-order mark
     // and CRLF line ends are read as the plain file. A missing or foreign file, and one shorter
     // than `savedBytes` (the size a save recorded beside it; -1 when unknown), is refused and
-    // leaves the saga as it was: why in `why`, else logged. Raises SagaLoadException when the
-    // working file cannot be recreated.
+    // leaves the saga as it was: why in `why`, else logged. A file longer than `savedBytes` (a
+    // stop between the saga's end and the save that records it) is read up to that size. Raises
+    // SagaLoadException when the working file cannot be recreated.
     bool loadFromURL(const QString& path, QString* why = nullptr, qint64 savedBytes = -1);
     // The size of the file as written so far (pending text not included).
     qint64 byteSize() const;
@@ -151,4 +157,5 @@ private:
     int m_nominalFirstYear = 0;
     int m_yearStyle = 0;
     const SagaCalendar* m_calendar = nullptr;
+    quint64 m_lineage = 0;
 };

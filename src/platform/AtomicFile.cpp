@@ -24,9 +24,14 @@ bool AtomicFileWriter::open(const QString& path)
     m_error.clear();
     m_written = 0;
     m_failed = false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
     m_file = std::make_unique<QSaveFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    // The folder is made only when it is missing: most writes go to a folder that exists.
+    bool opened = m_file->open(QIODevice::WriteOnly);
+    if (!opened && !QFileInfo(QFileInfo(path).absolutePath()).isDir() && QDir().mkpath(QFileInfo(path).absolutePath())) {
+        m_file = std::make_unique<QSaveFile>(path);
+        opened = m_file->open(QIODevice::WriteOnly);
+    }
+    if (!opened) {
         m_error = QStringLiteral("cannot open %1 for writing: %2").arg(path, m_file->errorString());
         m_file.reset();
         m_failed = true;

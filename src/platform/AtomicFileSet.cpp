@@ -2,12 +2,14 @@
 // and the completion of a set that a stop interrupted.
 //
 // The files of a set are not synced one by one: the journal is, and it goes only after every
-// rename, which file systems that order a rename over an old file after its data (ext4's
-// default) keep in that order through a power loss.
+// file is in place. A kill or a crash at any point leaves either no journal and the previous
+// set, or the journal, from which recover() completes the set.
 //
-// The journal: the 8 bytes "VhSaveSt"; a little-endian uint32 count of files; per file a uint32
-// name length, the name in UTF-8, a uint64 byte count and the bytes; then the zlib CRC-32 of
-// everything before it as a uint32.
+// The journal: the 8 bytes "VhSaveS2"; a little-endian uint32 count of files; per file a uint32
+// name length, the name in UTF-8, a uint64 count of the bytes the file keeps (all ones: none, the
+// bytes are the whole file), a uint64 byte count and the bytes; then the zlib CRC-32 of
+// everything before it as a uint32. A journal of an older release begins "VhSaveSt" and has no
+// count of kept bytes: its files are whole.
 #include "platform/AtomicFileSet.h"
 
 #include "platform/AtomicFile.h"
@@ -19,13 +21,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 namespace AtomicFileSetDetail {
 
-constexpr char kMagic[] = "VhSaveSt";
+constexpr char kMagic[] = "VhSaveS2";
+constexpr char kWholeFilesMagic[] = "VhSaveSt";
 constexpr qsizetype kMagicLength = 8;
+constexpr quint64 kWholeFile = ~quint64(0);
 // A set holds a game's few files; a journal that claims more is not one of ours.
 constexpr quint32 kMaxFiles = 256;
 constexpr qsizetype kMaxNameBytes = 255;
@@ -41,17 +46,32 @@ QByteArray nativePath(const QString& folder, const QString& name)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Writes `bytes` to a new file at `path`, synced to the disk when `sync`. Whatever is at `path`
-// (left by a stop) goes first, so that a link left there is replaced and never followed. A
-// failure removes the new file and says why. A `failAfter` of 0 or more fails the write as a
-// full disk would once that many bytes are written.
-bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
+// Writes `bytes` into the file at `path`, synced to the disk when `sync`. A plain file already
+// there (the spare a set keeps for its next commit) is written over, so that a save makes no new
+// file; anything else there (a link, a file linked from elsewhere, left by a stop or put there)
+// goes first and a new file is made, so that a link is replaced and never followed. A failure
+// removes the file and says why. A `failAfter` of 0 or more fails the write as a full disk would
+// once that many bytes are written.
+bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
 {
-    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(path.constData(), kFlags, 0666);
-    if (fd < 0 && errno == EEXIST) {
+    int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(path.constData());
+        }
+    } else if (errno != ENOENT) {
         ::unlink(path.constData());
+    }
+    if (fd < 0) {
+        constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
         fd = ::open(path.constData(), kFlags, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            ::unlink(path.constData());
+            fd = ::open(path.constData(), kFlags, 0666);
+        }
     }
     if (fd < 0) {
         *code = errno;
@@ -60,19 +80,22 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qi
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     qint64 allowed = failAfter >= 0 ? qMin(left, failAfter) : left;
+    off_t at = 0;
     *code = 0;
     while (allowed > 0) {
-        const ssize_t written = ::write(fd, data, size_t(allowed));
+        const ssize_t written = ::pwrite(fd, data, size_t(allowed), at);
         if (written < 0) {
             if (errno == EINTR) continue;
             *code = errno;
             break;
         }
         data += written;
+        at += written;
         allowed -= written;
         left -= written;
     }
     if (*code == 0 && left > 0) *code = ENOSPC;
+    if (*code == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0) *code = errno;
     if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
     if (::close(fd) != 0 && *code == 0) *code = errno;
     if (*code != 0) {
@@ -80,6 +103,67 @@ bool writeNewFile(const QByteArray& path, const QByteArray& bytes, bool sync, qi
         return false;
     }
     return true;
+}
+
+// Puts the file at `from` in the place of `to`. The file `to` was goes to `from`, so that the next
+// commit writes into it rather than making a new file; where the two cannot be exchanged (no file
+// at `to` yet, or a file system that cannot) `from` is renamed over `to`. False with the cause.
+bool putInPlace(const QByteArray& from, const QByteArray& to, int* code)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        *code = errno;
+        return false;
+    }
+    if (::rename(from.constData(), to.constData()) == 0) return true;
+    *code = errno;
+    return false;
+}
+
+// The size of the plain file at `path` (links are not followed); -1 with the cause in `code`
+// when there is none.
+qint64 plainFileSize(const QByteArray& path, int* code)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0) {
+        *code = errno;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *code = EINVAL;
+        return -1;
+    }
+    return qint64(info.st_size);
+}
+
+// Writes `bytes` after the first `keeps` bytes of the file at `path`, cuts it there and syncs
+// it: the journal that holds the bytes may go once this returns true.
+bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, int* code)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return false;
+    }
+    *code = 0;
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    off_t at = off_t(keeps);
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd, data, size_t(left), at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *code = errno;
+            break;
+        }
+        data += written;
+        left -= written;
+        at += written;
+    }
+    if (*code == 0 && ::ftruncate(fd, off_t(keeps + bytes.size())) != 0) *code = errno;
+    if (*code == 0 && ::fdatasync(fd) != 0) *code = errno;
+    if (::close(fd) != 0 && *code == 0) *code = errno;
+    return *code == 0;
 }
 
 void appendUInt32(QByteArray& out, quint32 value)
@@ -109,7 +193,7 @@ quint32 checksum(const char* data, qsizetype size)
 QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
 {
     qsizetype size = kMagicLength + 4 + 4;
-    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 8 + file.bytes.size();
+    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 16 + file.bytes.size();
     QByteArray out;
     out.reserve(size);
     out.append(kMagic, kMagicLength);
@@ -118,6 +202,7 @@ QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
         const QByteArray name = file.name.toUtf8();
         appendUInt32(out, quint32(name.size()));
         out.append(name);
+        appendUInt64(out, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
         appendUInt64(out, quint64(file.bytes.size()));
         out.append(file.bytes);
     }
@@ -130,7 +215,8 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
 {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
-    if (size < kMagicLength + 8 || std::memcmp(data, kMagic, kMagicLength) != 0) {
+    const bool withKeptBytes = size >= kMagicLength && std::memcmp(data, kMagic, kMagicLength) == 0;
+    if (size < kMagicLength + 8 || (!withKeptBytes && std::memcmp(data, kWholeFilesMagic, kMagicLength) != 0)) {
         *why = QStringLiteral("not a journal of saved files");
         return false;
     }
@@ -161,11 +247,23 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
             *why = QStringLiteral("it names a file \"%1\" that is no plain name").arg(name);
             return false;
         }
+        qint64 keeps = -1;
+        if (withKeptBytes) {
+            if (!take(8)) break;
+            const quint64 kept = qFromLittleEndian<quint64>(data + at - 8);
+            if (kept != kWholeFile) {
+                if (kept > quint64(kMaxJournalBytes) * 64) {
+                    *why = QStringLiteral("it adds to %1 after %2 bytes").arg(name).arg(kept);
+                    return false;
+                }
+                keeps = qint64(kept);
+            }
+        }
         if (!take(8)) break;
         const quint64 fileBytes = qFromLittleEndian<quint64>(data + at - 8);
         if (fileBytes > quint64(end - at)) break;
         take(qsizetype(fileBytes));
-        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes))});
+        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps});
     }
     if (files->size() != qsizetype(count) || at != end) {
         files->clear();
@@ -213,13 +311,19 @@ bool AtomicFileSet::isPlainName(const QString& name)
 
 void AtomicFileSet::add(const QString& fileName, QByteArray bytes)
 {
+    addToEnd(fileName, -1, std::move(bytes));
+}
+
+void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes)
+{
     for (File& file : m_files) {
         if (file.name == fileName) {
             file.bytes = std::move(bytes);
+            file.keeps = keeps;
             return;
         }
     }
-    m_files.append({fileName, std::move(bytes)});
+    m_files.append({fileName, std::move(bytes), keeps});
 }
 
 bool AtomicFileSet::commit(QString* error)
@@ -231,14 +335,28 @@ bool AtomicFileSet::commit(QString* error)
     for (const File& file : m_files)
         if (!isPlainName(file.name)) return fail(QStringLiteral("\"%1\" is not a plain file name").arg(file.name));
     if (m_files.isEmpty()) return true;
+    int code = 0;
+    // A file to add to must hold what it keeps: else the set is refused before it is written. One
+    // that holds just that and has nothing added is left as it is.
+    QList<bool> asItIs(m_files.size(), false);
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        const File& file = m_files[i];
+        if (file.keeps < 0) continue;
+        const qint64 size = AtomicFileSetDetail::plainFileSize(AtomicFileSetDetail::nativePath(m_folder, file.name), &code);
+        if (size < 0)
+            return fail(QStringLiteral("cannot add to %1: %2").arg(QDir(m_folder).filePath(file.name), AtomicFileSetDetail::systemError(code)));
+        if (size < file.keeps)
+            return fail(QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it was written with")
+                            .arg(QDir(m_folder).filePath(file.name)).arg(size).arg(file.keeps));
+        asItIs[i] = file.bytes.isEmpty() && size == file.keeps;
+    }
 
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
     const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
-    int code = 0;
-    if (!AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code)) {
+    if (!AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
-        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeNewFile(temporary, journal, true, failAfter, &code))
+        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
     if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
@@ -252,18 +370,27 @@ bool AtomicFileSet::commit(QString* error)
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         const File& file = m_files[i];
         const QByteArray target = AtomicFileSetDetail::nativePath(m_folder, file.name);
+        if (file.keeps >= 0) {
+            if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before adding to %1").arg(file.name));
+            if (asItIs[i]) continue;
+            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+                return fail(QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+            continue;
+        }
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
-        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
-        if (::rename(fileTemporary.constData(), target.constData()) != 0) {
-            code = errno;
+        if (!AtomicFileSetDetail::putInPlace(fileTemporary, target, &code)) {
             ::unlink(fileTemporary.constData());
             return fail(QStringLiteral("cannot replace %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
         }
     }
     if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 1)) return fail(QStringLiteral("stopped for a test after the last file"));
-    ::unlink(AtomicFileSetDetail::nativePath(m_folder, journalFileName()).constData());
+    // The set is done: its journal goes back to the temporary name, where the next set's journal
+    // is written over it.
+    const QByteArray done = AtomicFileSetDetail::nativePath(m_folder, journalFileName());
+    if (::rename(done.constData(), temporary.constData()) != 0) ::unlink(done.constData());
     return true;
 }
 
@@ -275,6 +402,11 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         return outcome;
     };
     ::unlink(AtomicFileSetDetail::nativePath(folder, journalTemporaryFileName()).constData());
+    const QString suffix = temporaryFileName(QString());
+    for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString of = name.chopped(suffix.size());
+        if (isPlainName(of) && mayWrite(of)) ::unlink(AtomicFileSetDetail::nativePath(folder, name).constData());
+    }
     QList<File> files;
     QString why;
     if (!AtomicFileSetDetail::readJournal(folder, &files, &why)) return why.isEmpty() ? Recovery::Whole : give(Recovery::Unreadable, why);
@@ -289,6 +421,22 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
     }
     bool completed = false;
     for (const File& file : files) {
+        if (file.keeps >= 0) {
+            const QByteArray target = AtomicFileSetDetail::nativePath(folder, file.name);
+            int code = 0;
+            const qint64 size = AtomicFileSetDetail::plainFileSize(target, &code);
+            if (size < file.keeps)
+                return give(Recovery::Failed, QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it keeps")
+                                                  .arg(QFile::decodeName(target)).arg(qMax<qint64>(size, 0)).arg(file.keeps));
+            if (size == file.keeps + file.bytes.size()) {
+                QFile current(QFile::decodeName(target));
+                if (current.open(QIODevice::ReadOnly) && current.seek(file.keeps) && current.read(file.bytes.size()) == file.bytes) continue;
+            }
+            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+                return give(Recovery::Failed, QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+            completed = true;
+            continue;
+        }
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(folder, temporaryFileName(file.name));
         ::unlink(fileTemporary.constData());
         QFile current(QDir(folder).filePath(file.name));
@@ -296,7 +444,7 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
             continue;
         current.close();
         int code = 0;
-        if (!AtomicFileSetDetail::writeNewFile(fileTemporary, file.bytes, false, -1, &code))
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
             return give(Recovery::Failed,
                         QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (::rename(fileTemporary.constData(), AtomicFileSetDetail::nativePath(folder, file.name).constData()) != 0) {

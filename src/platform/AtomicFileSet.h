@@ -2,9 +2,17 @@
 // go first into one journal file, which is synced to the disk once and renamed into place: that
 // rename is the moment the set is written. Then each file is replaced by a rename of its own
 // (no sync of its own: the journal holds its bytes until the rename is done), and the journal
-// is removed. A journal in the folder therefore always means a set whose renames were
-// interrupted (a kill, a crash): recover() completes it. A stop before the journal's rename
-// leaves every file as the previous set wrote it.
+// goes. A journal in the folder therefore always means a set whose renames were interrupted (a
+// kill, a crash): recover() completes it. A stop before the journal's rename leaves every file
+// as the previous set wrote it.
+//
+// A save makes no new file: the journal and each file are written into the temporary file the
+// previous set left (the retired journal; a file's previous bytes, exchanged with it when it was
+// replaced), since making a file costs a file system more than writing one.
+//
+// A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
+// part that follows the bytes the file keeps, and the part is written in place after the
+// journal's rename and synced before the journal goes.
 #pragma once
 
 #include <QByteArray>
@@ -18,6 +26,9 @@ public:
     struct File {
         QString name;  // a plain file name in the folder
         QByteArray bytes;
+        // -1: `bytes` are the whole file. Else the file keeps its first `keeps` bytes as they are
+        // and `bytes` follow them (whatever was beyond goes).
+        qint64 keeps = -1;
     };
 
     explicit AtomicFileSet(QString folder) : m_folder(std::move(folder)) {}
@@ -25,17 +36,23 @@ public:
     const QString& folder() const { return m_folder; }
     // Adds a file to the set; a name added again replaces its earlier bytes.
     void add(const QString& fileName, QByteArray bytes);
+    // Adds to the set a file that keeps its first `keeps` bytes and goes on with `bytes`. The
+    // commit refuses it, before it writes anything, when the file is not there or is shorter.
+    void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes);
     const QList<File>& files() const { return m_files; }
 
-    // Writes the set. False, with why in `error`, when the journal could not be written (then
-    // every file is as it was, and no temporary file stays behind) or when a file could not be
-    // replaced after it (then the journal stays and recover() completes the set).
+    // Writes the set. False, with why in `error`, when the journal could not be written or a file
+    // to add to is not as the set expects (then every file is as it was, and no temporary file
+    // stays behind) or when a file could not be replaced after it (then the journal stays and
+    // recover() completes the set).
     bool commit(QString* error = nullptr);
 
-    // The folder's journal, and the temporary file it is written to before its rename.
+    // The folder's journal, and the temporary file it is written to before its rename (where the
+    // last set's journal stays once that set is done).
     static QString journalFileName() { return QStringLiteral(".SaveSet"); }
     static QString journalTemporaryFileName() { return QStringLiteral(".SaveSet.new"); }
-    // The temporary file a file of the set is written to before its rename.
+    // The temporary file a file of the set is written to before its rename (which then holds the
+    // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
 
     enum class Recovery {
@@ -52,7 +69,8 @@ public:
     // `isWhole`, when given, checks every file of the journal before any is written, so that a
     // journal whose checksum holds over damaged contents never replaces a good file. Why in
     // `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
-    // temporary files of this class first.
+    // temporary files of this class first (the journal's, and each "<name>.new" of a name
+    // `mayWrite` allows).
     static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
                             QString* error = nullptr, const WholeFileCheck& isWhole = {});
     // The names the folder's journal holds, in their order; empty when there is none or it
@@ -65,9 +83,9 @@ public:
 
     // Tests: the next commits stop as a kill would at `step` and return false: step 0 when the
     // journal's temporary file is written but not renamed; step k (1 or more) when the journal is
-    // in place, k - 1 files are replaced and the k-th file's temporary file is written (or, past
-    // the last file, when all are replaced and the journal is not yet removed). -1, the default:
-    // never.
+    // in place, k - 1 files are replaced and the k-th file's temporary file is written (a file
+    // added to: not yet written; or, past the last file, when all are replaced and the journal is
+    // not yet removed). -1, the default: never.
     static void setStopAtStepForTesting(int step);
 
 private:

@@ -1,13 +1,15 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
+// The folder, made when it is missing (most calls find it there: a look, not a make).
 QString ensured(const QString& path)
 {
-    QDir().mkpath(path);
+    if (!QFileInfo(path).isDir()) QDir().mkpath(path);
     return path;
 }
 

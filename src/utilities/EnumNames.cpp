@@ -92,10 +92,14 @@ QMap<qint32, QString> EnumNamesByValue(const QString& declaration)
     return names;
 }
 
-QString DescribeEnumValue(const QString& declaration, const QString& enumName, qint32 value)
+EnumNameTable::EnumNameTable(const char* enumName, const char* declaration)
+    : m_enumName(QString::fromLatin1(enumName)), m_names(EnumNamesByValue(QString::fromLatin1(declaration)))
 {
-    const QMap<qint32, QString> names = EnumNamesByValue(declaration);
-    const auto found = names.constFind(value);
-    if (found != names.constEnd()) return *found;
-    return QStringLiteral("<unknown %1: %2>").arg(enumName).arg(value);
+}
+
+QString EnumNameTable::describe(qint32 value) const
+{
+    const auto found = m_names.constFind(value);
+    if (found != m_names.constEnd()) return *found;
+    return QStringLiteral("<unknown %1: %2>").arg(m_enumName).arg(value);
 }

@@ -13,12 +13,16 @@
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QWaitCondition>
 #include <algorithm>
 
 namespace {
@@ -69,11 +73,11 @@ SaveManager::SaveManager(const QString& documentsDirectory, const QString& appCh
                          const QString& tutorialChapterID)
     : m_root(QDir(documentsDirectory).absolutePath()),
       m_appChapterID(appChapterID),
-      m_tutorialChapterID(tutorialChapterID)
+      m_tutorialChapterID(tutorialChapterID),
+      m_self(std::make_shared<const SaveManager*>(this))
 {
 }
 
-SaveManager::~SaveManager() = default;
 
 const ChapterManager& SaveManager::catalogue() const
 {
@@ -99,6 +103,7 @@ QString SaveManager::nextFreeSlotPath(const QString& chapterFolder) const
 
 QString SaveManager::makeDirectoryForNewGameWithChapterID(const QString& chapterID)
 {
+    waitForWrites();
     const QString chapterFolder = chapterDirectory(chapterID);
     if (chapterFolder.isEmpty() || !QDir().mkpath(chapterFolder)) {
         Log::error(QStringLiteral("Cannot make a save folder for chapter %1").arg(chapterID));
@@ -119,6 +124,7 @@ QString SaveManager::makeDirectoryForNewGameWithChapterID(const QString& chapter
 
 QString SaveManager::makeDirectoryForQuickstart()
 {
+    waitForWrites();
     const QString chapterFolder = chapterDirectory(m_appChapterID);
     if (chapterFolder.isEmpty()) {
         Log::error(QStringLiteral("Cannot make the quick-start folder: no chapter"));
@@ -155,30 +161,115 @@ bool SaveManager::saveGame(SlotGame& game, SaveKind kind, QString* error)
     return saveGame(game, request, error);
 }
 
+// One save between its making and its report: the files, what the messages call it, and how
+// the writer left it.
+struct SaveManager::PendingSave {
+    explicit PendingSave(const QString& folder) : files(folder) {}
+    AtomicFileSet files;
+    QString what;
+    QString slot;
+    // The files that only grow, by path, once this save is written.
+    QHash<QString, GrowingFile> growingAfter;
+    std::function<void(const QString&)> failed;
+
+    QMutex lock;
+    QWaitCondition written;
+    bool done = false;  // under `lock`
+    bool ok = false;
+    QString why;
+    bool reported = false;  // on the manager's thread
+};
+
+SaveManager::~SaveManager()
+{
+    // A save in hand is written before the manager goes. It is not reported: the shared
+    // manager goes at the program's end, after the settings and the log.
+    if (const std::shared_ptr<PendingSave> save = m_pending) {
+        QMutexLocker lock(&save->lock);
+        while (!save->done) save->written.wait(&save->lock);
+    }
+    m_self.reset();
+}
+
 bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
+{
+    waitForWrites();
+    const std::shared_ptr<PendingSave> save = makeSave(game, request, error);
+    if (!save) return false;
+    writeSave(*save);
+    finishSave(save);
+    if (!save->ok && error) *error = save->why;
+    return save->ok;
+}
+
+bool SaveManager::saveGameInBackground(SlotGame& game, const SaveRequest& request,
+                                       std::function<void(const QString&)> failed, QString* error)
+{
+    waitForWrites();
+    const std::shared_ptr<PendingSave> save = makeSave(game, request, error);
+    if (!save) return false;
+    save->failed = std::move(failed);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        // No event loop to report on: the save is written here.
+        writeSave(*save);
+        finishSave(save);
+        return true;
+    }
+    if (!m_writer) {
+        m_writer = std::make_unique<QThreadPool>();
+        m_writer->setObjectName(QStringLiteral("SaveWriter"));
+        m_writer->setMaxThreadCount(1);
+        m_writer->setExpiryTimeout(-1);
+    }
+    m_pending = save;
+    const std::weak_ptr<const SaveManager*> self = m_self;
+    m_writer->start([save, self, app] {
+        writeSave(*save);
+        QMetaObject::invokeMethod(app, [save, self] {
+            if (const std::shared_ptr<const SaveManager*> manager = self.lock()) (*manager)->finishSave(save);
+        }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void SaveManager::waitForWrites() const
+{
+    const std::shared_ptr<PendingSave> save = m_pending;
+    if (!save) return;
+    {
+        QMutexLocker lock(&save->lock);
+        while (!save->done) save->written.wait(&save->lock);
+    }
+    finishSave(save);
+}
+
+std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, const SaveRequest& request, QString* error)
 {
     const QString slot = slotOf(game);
     VH_ASSERT(!slot.isEmpty(), QStringLiteral("Game has known save slot"));
     VH_PARAMETER_ASSERT(request.snapshot || request.kept);
     const QString kept = keptSaveName(game.year());
     m_lastSaveName = request.kept ? kept : kSnapshotName;
-    const QString what = request.snapshot && request.kept ? QStringLiteral("%1 and %2").arg(kSnapshotName, kept)
-                                                          : m_lastSaveName;
+    auto save = std::make_shared<PendingSave>(slot);
+    save->slot = slot;
+    save->what = request.snapshot && request.kept ? QStringLiteral("%1 and %2").arg(kSnapshotName, kept) : m_lastSaveName;
     const auto fail = [&](const QString& why) {
-        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(what, slot, why));
+        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(save->what, slot, why));
         if (error) *error = why;
-        return false;
+        return nullptr;
     };
     // A slot is put in order once, before its first save here: later saves leave nothing to.
     // (What cannot be put in order is logged; this save then replaces it.)
     if (m_slotInOrder != slot) {
         completeInterruptedSave(slot);
         m_slotInOrder = slot;
+        m_growing.clear();
     }
 
     // The files of the save go to the disk together: each one is written whole with all the
     // others or not at all (AtomicFileSet).
-    AtomicFileSet files(slot);
+    AtomicFileSet& files = save->files;
     QString why;
     if (!game.doNotSave()) {
         QByteArray stream;
@@ -186,15 +277,37 @@ bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* 
         if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream);
         if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream);
     }
+    // The snapshot's saga and the statistics only grow: what this manager wrote of the same text
+    // stays, and only what followed is added. (The save stream records the saga's whole size, so
+    // a stop before the set is written leaves a saga that a load reads as the previous save's.)
+    // The bytes a file keeps, or -1 when it is written whole: a new text, or a file changed by
+    // anything else since.
+    const auto keptBytes = [&](const QString& name, quint64 lineage) -> qint64 {
+        const QString path = QDir(slot).filePath(name);
+        const auto found = m_growing.constFind(path);
+        if (lineage == 0 || found == m_growing.constEnd() || found->lineage != lineage || found->size < 0) return -1;
+        return QFileInfo(path).size() == found->size ? found->size : -1;
+    };
+    const auto addGrowing = [&](const QString& name, quint64 lineage, qint64 keeps, const QByteArray& bytes, qint64 bytesFrom) {
+        if (lineage != 0) save->growingAfter.insert(QDir(slot).filePath(name), {lineage, bytesFrom + bytes.size()});
+        if (keeps >= 0) files.addToEnd(name, keeps, bytes.mid(keeps - bytesFrom));
+        else files.add(name, bytes);
+    };
+    const QString sagaName = kSnapshotName + QLatin1Char('.') + kSagaExtension;
+    const quint64 lineage = game.sagaLineage();
+    const qint64 sagaKeeps = request.snapshot ? keptBytes(sagaName, lineage) : -1;
+    // The kept save's saga is a file of its own, written whole.
+    const qint64 sagaFrom = request.kept ? 0 : std::max<qint64>(sagaKeeps, 0);
     QByteArray saga;
-    if (!game.sagaBytes(saga, &why)) return fail(why);
-    if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + kSagaExtension, saga);
+    if (!game.sagaBytesFrom(sagaFrom, saga, &why)) return fail(why);
+    if (request.snapshot) addGrowing(sagaName, lineage, sagaKeeps, saga, sagaFrom);
     if (request.kept) files.add(kept + QLatin1Char('.') + kSagaExtension, saga);
     files.add(saveInfoFileName(), PropertyList::toXml(SavedGame::saveInfoForGame(game)));
     for (const SlotGame::KeptFile& file : game.filesKeptWithSave()) {
         VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
                   QStringLiteral("a file kept with the game is named as the slot's save files are"));
-        files.add(file.name, file.bytes);
+        const qint64 keeps = keptBytes(file.name, file.lineage);
+        addGrowing(file.name, file.lineage, keeps <= file.bytes.size() ? keeps : -1, file.bytes, 0);
     }
     for (const SlotFile& file : request.alsoWrite) {
         VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
@@ -211,11 +324,39 @@ bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* 
             else Log::error(QStringLiteral("Unable to draw the thumbnail for %1").arg(slot));
         }
     }
-    if (!files.commit(&why)) return fail(why);
-
-    if (!RunningUnitTests()) UserDefaults::standardUserDefaults().setObject(slot, kLastSaveKey);
+    // Until the writer is done the growing files are not known: a save made meanwhile writes them
+    // whole.
+    m_growing.clear();
     if (request.kept) game.flush();
-    return true;
+    return save;
+}
+
+void SaveManager::writeSave(PendingSave& save)
+{
+    QString why;
+    const bool ok = save.files.commit(&why);
+    QMutexLocker lock(&save.lock);
+    save.ok = ok;
+    save.why = why;
+    save.done = true;
+    save.written.wakeAll();
+}
+
+void SaveManager::finishSave(const std::shared_ptr<PendingSave>& save) const
+{
+    if (save->reported) return;
+    save->reported = true;
+    if (m_pending == save) m_pending.reset();
+    if (!save->ok) {
+        m_growing.clear();
+        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(save->what, save->slot, save->why));
+        if (save->failed) save->failed(save->why);
+        return;
+    }
+    m_growing = save->growingAfter;
+    // The setting is written only when it changes: a game saves into one slot.
+    if (!RunningUnitTests() && UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey) != save->slot)
+        UserDefaults::standardUserDefaults().setObject(save->slot, kLastSaveKey);
 }
 
 bool SaveManager::isSaveFileName(const QString& name)
@@ -227,14 +368,16 @@ bool SaveManager::isSaveFileName(const QString& name)
 
 bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
 {
-    // What a stop leaves beside the files: this program's temporary files ("<name>.new") and
-    // those of older releases, which wrote each file through its own ("<name>.XXXXXX").
+    waitForWrites();
+    // The temporary files beside the files: this program's ("<name>.new", which a whole save
+    // leaves too, holding the previous bytes for the next save to write into) and those a stop
+    // left in older releases, which wrote each file through its own ("<name>.XXXXXX").
     static const QRegularExpression leftover(QStringLiteral("^(.+)\\.(new|[A-Za-z0-9]{6})$"));
     const QDir slot(folder);
     for (const QString& name : slot.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort)) {
         const QRegularExpressionMatch match = leftover.match(name);
         if (!match.hasMatch() || !isSaveFileName(match.captured(1))) continue;
-        if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, left by an interrupted save").arg(slot.filePath(name)));
+        if (QFile::remove(slot.filePath(name))) Log::message(QStringLiteral("Removed %1, a temporary file of the slot's saves").arg(slot.filePath(name)));
     }
     QString why;
     // A journal's saves must read as saves before they replace the slot's: its checksum only
@@ -273,6 +416,7 @@ bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
 
 bool SaveManager::holdsSavedGame(const QString& folder)
 {
+    waitForWrites();
     if (!QFileInfo(folder).isDir()) return false;
     completeInterruptedSave(folder);
     return QFileInfo::exists(QDir(folder).filePath(kSnapshotName + QLatin1Char('.') + extension()));
@@ -283,6 +427,7 @@ bool SaveManager::holdsSavedGame(const QString& folder)
 SlotGame* SaveManager::loadGameNamed(const QString& name, const QString& folder, QString* error,
                                      bool rebuildMap, bool log)
 {
+    waitForWrites();
     // An import's flag lasts for its one load, however that load ends.
     struct ClearWhenDone {
         bool& flag;
@@ -361,6 +506,7 @@ SlotGame* SaveManager::loadSnapshotFromDirectory(const QString& folder, QString*
 
 SlotGame* SaveManager::loadPreviousFromDirectory(const QString& folder, QString* error)
 {
+    waitForWrites();
     m_fromPrevious = true;
     return loadGameNamed(kSnapshotName, folder, error, false, false);
 }
@@ -369,24 +515,28 @@ SlotGame* SaveManager::loadPreviousFromDirectory(const QString& folder, QString*
 
 QString SaveManager::snapshotSaveURLForGame(const SlotGame& game) const
 {
+    waitForWrites();  // a file read by its path is the one the last save wrote
     const QString slot = slotOf(game);
     return slot.isEmpty() ? QString() : QDir(slot).filePath(kSnapshotName + QLatin1Char('.') + extension());
 }
 
 QString SaveManager::snapshotSagaURLForGame(const SlotGame& game) const
 {
+    waitForWrites();  // a file read by its path is the one the last save wrote
     const QString slot = slotOf(game);
     return slot.isEmpty() ? QString() : QDir(slot).filePath(kSnapshotName + QLatin1Char('.') + kSagaExtension);
 }
 
 QString SaveManager::snapshotSaveInfoURLForGame(const SlotGame& game) const
 {
+    waitForWrites();  // a file read by its path is the one the last save wrote
     const QString slot = slotOf(game);
     return slot.isEmpty() ? QString() : QDir(slot).filePath(saveInfoFileName());
 }
 
 QString SaveManager::recentSaveURLForGame(const SlotGame& game) const
 {
+    waitForWrites();  // a file read by its path is the one the last save wrote
     const QString slot = slotOf(game);
     if (slot.isEmpty() || game.year() < 1) return {};
     return QDir(slot).filePath(keptSaveName(game.year() - 1) + QLatin1Char('.') + extension());
@@ -394,6 +544,7 @@ QString SaveManager::recentSaveURLForGame(const SlotGame& game) const
 
 QString SaveManager::recentSagaURLForGame(const SlotGame& game) const
 {
+    waitForWrites();  // a file read by its path is the one the last save wrote
     const QString slot = slotOf(game);
     if (slot.isEmpty() || game.year() < 1) return {};
     return QDir(slot).filePath(keptSaveName(game.year() - 1) + QLatin1Char('.') + kSagaExtension);
@@ -401,6 +552,7 @@ QString SaveManager::recentSagaURLForGame(const SlotGame& game) const
 
 QString SaveManager::directoryOfLastSave() const
 {
+    waitForWrites();
     return UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey);
 }
 
@@ -428,6 +580,7 @@ std::vector<ChapterInfo> SaveManager::allChapters() const
 
 std::vector<SavedGame> SaveManager::allSavedGamesForChapterID(const QString& chapterID) const
 {
+    waitForWrites();
     std::vector<SavedGame> games;
     const QString chapterFolder = chapterDirectory(chapterID);
     if (chapterFolder.isEmpty()) return games;
@@ -491,6 +644,7 @@ std::vector<std::unique_ptr<BaseSavedGame>> SaveManager::savedGamesForSection(in
 
 bool SaveManager::deleteSavedGame(const SavedGame& game)
 {
+    waitForWrites();
     if (!isSlotFolder(game.folderURL())) {
         Log::error(QStringLiteral("Not deleting %1: not a save slot").arg(game.folderURL()));
         return false;
@@ -500,6 +654,7 @@ bool SaveManager::deleteSavedGame(const SavedGame& game)
 
 bool SaveManager::deleteAllSavedGamesForChapterID(const QString& chapterID)
 {
+    waitForWrites();
     const QString chapterFolder = chapterDirectory(chapterID);
     if (chapterFolder.isEmpty()) return false;
     bool removed = true;
@@ -515,6 +670,7 @@ bool SaveManager::deleteAllSavedGamesForChapterID(const QString& chapterID)
 
 bool SaveManager::duplicateSavedGame(const SavedGame& game)
 {
+    waitForWrites();
     const QString from = game.folderURL();
     if (!isSlotFolder(from)) {
         Log::error(QStringLiteral("Not duplicating %1: not a save slot").arg(from));
@@ -550,6 +706,7 @@ bool SaveManager::isValidSlotName(const QString& name)
 
 bool SaveManager::renameSavedGame(const SavedGame& game, const QString& newName, QString* error)
 {
+    waitForWrites();
     const auto refuse = [&](const QString& why) {
         if (error) *error = why;
         return false;

@@ -7,12 +7,15 @@
 #include "utilities/SavedGame.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class ChapterManager;
+class QThreadPool;
 class SlotGame;
 class SlotGameLoader;
 
@@ -75,9 +78,25 @@ public:
     // any point leaves the slot with every file of this save or every file of the previous one
     // (a stop after the unit was written is completed by the slot's next load or save, see
     // completeInterruptedSave). On a failure the failure is logged and false returned with the
-    // cause in `error`.
+    // cause in `error`. A save still being written in the background is waited for first.
+    //
+    // The snapshot's saga and the statistics grow with the game: while the slot's file is the one
+    // this manager wrote last for the same text, a save adds to it only what followed.
     bool saveGame(SlotGame& game, SaveKind kind, QString* error = nullptr);
     bool saveGame(SlotGame& game, const SaveRequest& request, QString* error = nullptr);
+
+    // The same save with its file work on the save writer's thread: the bytes are made here (the
+    // game is read on its own thread), the files written there, one save after another in the
+    // order they were asked for. The save before is waited for first, so that at most one is
+    // being written and its outcome is known before the next is made. Once the writer is done,
+    // on this manager's thread, a failure is logged as saveGame logs it and `failed` is called
+    // with why. False (why in `error`, logged) only when the save could not be made; nothing is
+    // written then and `failed` is not called.
+    bool saveGameInBackground(SlotGame& game, const SaveRequest& request,
+                              std::function<void(const QString& why)> failed = {}, QString* error = nullptr);
+    // Waits for the save being written in the background, if any, and reports how it ended.
+    // Every call that reads, lists or changes the slots waits first.
+    void waitForWrites() const;
 
     // Puts a slot in order after a stop in the middle of a save: completes a save whose files
     // were written but not all put in place, and removes the temporary files a stop leaves. The
@@ -97,6 +116,7 @@ public:
     // Loads an earlier chapter's finished game to take over its clan: no saga, no map, no log.
     SlotGame* loadPreviousFromDirectory(const QString& folder, QString* error);
 
+    // The paths of a slot's files (a save still being written is waited for first).
     QString snapshotSaveURLForGame(const SlotGame& game) const;
     QString snapshotSagaURLForGame(const SlotGame& game) const;
     QString snapshotSaveInfoURLForGame(const SlotGame& game) const;
@@ -140,6 +160,19 @@ public:
     static bool isValidSlotName(const QString& name);
 
 private:
+    struct PendingSave;
+    // A file that only grows (the snapshot's saga, the statistics) as this manager's last save
+    // left it: the text it holds, named by its lineage, and its size.
+    struct GrowingFile {
+        quint64 lineage = 0;
+        qint64 size = -1;
+    };
+    // The files of a save, or nullptr when they could not be made (logged; why in `error`).
+    std::shared_ptr<PendingSave> makeSave(SlotGame& game, const SaveRequest& request, QString* error);
+    static void writeSave(PendingSave& save);
+    // On this manager's thread, once a save is written: logs a failure, keeps what the files are.
+    void finishSave(const std::shared_ptr<PendingSave>& save) const;
+
     // Moves a file that cannot be read out of the way of the next save ("Snapshot.txt" to
     // "Snapshot-unreadable.txt", then "-2" ...); its new path, or empty when it could not move.
     static QString setAsideUnreadable(const QString& path);
@@ -162,4 +195,12 @@ private:
     QString m_lastSaveName;
     // The slot put in order for its saves (completeInterruptedSave) since it was last chosen.
     QString m_slotInOrder;
+    // By path, as the last save written left them.
+    mutable QHash<QString, GrowingFile> m_growing;
+    // The save the writer has or had in hand, until it is reported.
+    mutable std::shared_ptr<PendingSave> m_pending;
+    // The writer's one thread, made at the first save in the background.
+    std::unique_ptr<QThreadPool> m_writer;
+    // Lets a report posted by the writer find out whether this manager still exists.
+    std::shared_ptr<const SaveManager*> m_self;
 };

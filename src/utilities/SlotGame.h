@@ -36,12 +36,18 @@ public:
     // The whole save stream / saga text as the slot's files keep them; the save folders write
     // them with the slot's other files as one unit. False (and why in `error`) on failure.
     virtual bool saveStreamBytes(QByteArray& out, QString* error) = 0;
-    virtual bool sagaBytes(QByteArray& out, QString* error) = 0;
+    // The saga from byte `offset` on (0: the whole text).
+    virtual bool sagaBytesFrom(qint64 offset, QByteArray& out, QString* error) = 0;
+    // Names the saga's text: it changes whenever the text is replaced rather than added to, so
+    // that a save may add to the slot's saga file only what followed the text it wrote before.
+    virtual quint64 sagaLineage() const = 0;
     // Further files of the slot that the game keeps with every save (its statistics), each a
     // plain name and its whole bytes; written with the save as one unit.
     struct KeptFile {
         QString name;
         QByteArray bytes;
+        // Not 0: the file only grows while this stays the same (see sagaLineage).
+        quint64 lineage = 0;
     };
     virtual QList<KeptFile> filesKeptWithSave() const = 0;
     // Replaces the game's saga by the text file at `path`.

@@ -6,9 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
+
+namespace {
+
+quint64 nextLineage()
+{
+    static std::atomic<quint64> lineage{0};
+    return ++lineage;
+}
+
+}  // namespace
 
 Tracker::Tracker(const QString& slotFolder, const QString& className)
-    : m_url(QDir(slotFolder).filePath(fileNameFor(className)))
+    : m_url(QDir(slotFolder).filePath(fileNameFor(className))), m_lineage(nextLineage())
 {
     QFile file(m_url);
     if (!QFileInfo::exists(m_url) && !QFileInfo(m_url).isSymLink()) {

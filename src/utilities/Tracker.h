@@ -28,6 +28,9 @@ public:
     bool isOpen() const { return m_open; }
     // The file's bytes as the next save writes them: what it held, and every row added since.
     const QByteArray& contents() const { return m_contents; }
+    // Names this tracker's rows among the run's trackers: they only grow, so a save may add to the
+    // slot's file only the rows that followed those it wrote before.
+    quint64 lineage() const { return m_lineage; }
     // A saved game was restored; nothing is written here.
     virtual void restored() {}
 
@@ -41,4 +44,5 @@ private:
     QString m_url;
     QByteArray m_contents;
     bool m_open = false;
+    quint64 m_lineage = 0;
 };

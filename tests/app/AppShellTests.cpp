@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "SampleBundle.h"
+#include "utilities/SaveManager.h"
 #include "platform/Bundle.h"
 
 namespace {
@@ -378,6 +379,7 @@ TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
     settleShell();
     ASSERT_NE(window->gameScreen(), nullptr);
     const QString snapshot = QDir(folder).filePath(QStringLiteral("Snapshot.vh"));
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     ASSERT_TRUE(QFile::remove(snapshot));
     delegate->applicationWillResignActive();
     EXPECT_TRUE(QFile::exists(snapshot)) << "the snapshot is written when the window goes inactive";

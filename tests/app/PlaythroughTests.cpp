@@ -12,6 +12,7 @@
 #include "TutorialTestSupport.h"
 #include "SaveTestSupport.h"
 
+#include "utilities/SaveManager.h"
 #include "game/Mission.h"
 #include "game/Saga.h"
 #include "model/Clan.h"
@@ -703,6 +704,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     ASSERT_EQ(shell(), nullptr) << "the game screen went";
     ASSERT_TRUE(window->mainMenu()->isVisible());
     firstSight(QStringLiteral("MainMenu"));
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     const QByteArray saved = ReadFileBytes(QDir(slot).filePath(QStringLiteral("Snapshot.vh")));
     ASSERT_FALSE(saved.isEmpty());
 

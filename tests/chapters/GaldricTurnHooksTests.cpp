@@ -2,6 +2,7 @@
 // struggling clan, the warnings, the end of a clan that cannot go on, the Sacred Time rumour,
 // the omen in the saga and the scenes dropped once their subject has died.
 #include "chapters/GaldricGame.h"
+#include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/Saga.h"
 #include "map/MapHex.h"
@@ -289,6 +290,34 @@ TEST_F(GaldricTurnHooksTest, BanditsAndChaosWarnEarlierWhenTheCouncilKnowsItsMyt
         EXPECT_EQ(!us->concernsWithID(concern_BanditryThreat).isEmpty(), c.warned);
         EXPECT_EQ(!us->concernsWithID(concern_ChaosThreat).isEmpty(), c.warned);
     }
+}
+
+// The bandits' and the Chaos warnings are warnings: each turn of the clan takes them away and
+// makes them again while the threat lasts, so the clan holds one of each, never one more a turn;
+// the rules that ask whether the clan has them hear yes; and they go with the threat.
+TEST_F(GaldricTurnHooksTest, BanditsAndChaosWarningsAreMadeAnewEachTurnAndGoWithTheThreat)
+{
+    for (const int id : {int(concern_BanditryThreat), int(concern_ChaosThreat)}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(Concern::concernWithID(id)->type(), kWarningConcern);
+    }
+    Game::setVariableToInteger(QStringLiteral("banditThreat"), 5);
+    Game::setVariableToInteger(QStringLiteral("chaosThreat"), 5);
+    for (int turn = 0; turn < 6; ++turn) {
+        game->advanceTurn();
+        Game::setVariableToInteger(QStringLiteral("banditThreat"), 5);
+        Game::setVariableToInteger(QStringLiteral("chaosThreat"), 5);
+        EXPECT_EQ(us->concernsWithID(concern_BanditryThreat).size(), 1) << turn;
+        EXPECT_EQ(us->concernsWithID(concern_ChaosThreat).size(), 1) << turn;
+    }
+    EXPECT_TRUE(us->haveConcern(concern_BanditryThreat));
+    EXPECT_TRUE(us->haveConcern(concern_ChaosThreat));
+
+    Game::setVariableToInteger(QStringLiteral("banditThreat"), 0);
+    Game::setVariableToInteger(QStringLiteral("chaosThreat"), 0);
+    game->advanceTurn();
+    EXPECT_TRUE(us->concernsWithID(concern_BanditryThreat).isEmpty());
+    EXPECT_TRUE(us->concernsWithID(concern_ChaosThreat).isEmpty());
 }
 
 TEST_F(GaldricTurnHooksTest, ExpectedFoodOf219WarnsAnd220TellsOfAGoodYear)

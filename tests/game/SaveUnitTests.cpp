@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace SaveUnitTesting {
 
@@ -80,6 +81,143 @@ protected:
     SaveManager m_manager{m_slots.path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer")};
 };
 
+// The snapshot's saga is added to, not rewritten: the file stays the one written at the game's
+// first save and grows with the game. A saga longer than its save recorded (text added by a save
+// that a stop kept from being written) loads as the save's, and the next save goes on from there.
+TEST_F(SaveUnitTest, TheSnapshotsSagaGrowsInPlaceAndALongerOneLoadsAsItsSave)
+{
+    Game& game = playTurns(3);
+    const QString sagaPath = QDir(slot()).filePath(QStringLiteral("Snapshot.txt"));
+    const auto identity = [&sagaPath] {
+        struct stat info {};
+        EXPECT_EQ(::stat(QFile::encodeName(sagaPath).constData(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = identity();
+    {
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        // Across a year's end, with its kept save and the kept save's own saga.
+        for (int turn = 0; turn < 12; ++turn) {
+            const QByteArray before = ReadFileBytes(sagaPath);
+            ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+            const QByteArray after = ReadFileBytes(sagaPath);
+            EXPECT_EQ(after, game.saga().finishedContents());
+            EXPECT_TRUE(after.startsWith(before));
+            EXPECT_EQ(identity(), first) << "added to in place, turn " << turn;
+        }
+        ASSERT_GE(session.keptSaves(), 1);
+    }
+    const SlotState saved = StateOf(game);
+    EXPECT_GT(saved.saga.size(), 5);
+
+    {
+        QFile saga(sagaPath);
+        ASSERT_TRUE(saga.open(QIODevice::Append));
+        saga.write("\n\n0099\nText of a save that never was.");
+    }
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), saved) << "the saga is the save's";
+    EXPECT_FALSE(loaded->saga().hasYear(99));
+    HeadlessSession session(*loaded, kChooserSeed, &m_manager);
+    ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+    EXPECT_EQ(ReadFileBytes(sagaPath), loaded->saga().finishedContents()) << "the next save leaves no trace of the text beyond";
+}
+
+
+// Slots as the release before this one wrote them (tests/fixtures/saves/previous-release, made by
+// that release's own code, the game seeded 41 and the chooser 5): one as its save after eleven
+// turns left it, and one whose twelfth save (the year's, with its kept save) that code stopped
+// once the journal, of its older layout, was in place and the snapshot renamed. Each loads as the
+// game that release had in hand (its time, its count of draws and its saga, as it reported them),
+// the stopped save completed; each then plays on, its saga now added to.
+TEST_F(SaveUnitTest, SlotsOfThePreviousReleaseLoadAsItsGameAndPlayOn)
+{
+    const QByteArray firstSaga = ReadFileBytes(FixturePath(QStringLiteral("saves/previous-release/whole/Snapshot.txt")));
+    ASSERT_EQ(firstSaga.size(), 309);
+    const struct {
+        const char* folder;
+        int time;
+        quint32 draws;
+        qsizetype sagaBytes;
+    } cases[] = {{"whole", 20, 6414, 309}, {"stopped", 21, 7087, 511}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        QDir(slot()).removeRecursively();
+        QDir().mkpath(slot());
+        const QDir fixture(FixturePath(QStringLiteral("saves/previous-release/%1").arg(QLatin1String(c.folder))));
+        const QStringList names = fixture.entryList(QDir::Files | QDir::Hidden);
+        ASSERT_FALSE(names.isEmpty());
+        for (const QString& name : names) ASSERT_TRUE(QFile::copy(fixture.filePath(name), QDir(slot()).filePath(name)));
+        const bool stopped = c.time == 21;
+        ASSERT_EQ(names.contains(AtomicFileSet::journalFileName()), stopped);
+
+        QString error;
+        Game* loaded = loadSnapshot(&error);
+        ASSERT_NE(loaded, nullptr) << error.toStdString();
+        const SlotState found = StateOf(*loaded);
+        EXPECT_EQ(found.time, c.time);
+        EXPECT_EQ(found.draws, c.draws);
+        EXPECT_EQ(found.saga.size(), c.sagaBytes);
+        EXPECT_TRUE(found.saga.startsWith(firstSaga));
+        const QString sagaPath = QDir(slot()).filePath(QStringLiteral("Snapshot.txt"));
+        EXPECT_EQ(ReadFileBytes(sagaPath), found.saga);
+        for (const QString& name : EntriesOf(slot()))
+            EXPECT_FALSE(name.endsWith(QStringLiteral(".new")) || name.startsWith(QLatin1Char('.'))) << name.toStdString();
+        if (stopped) {
+            // The year's kept save, which the stop kept from its place, is there with its saga.
+            EXPECT_EQ(ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Save-1.vh"))),
+                      ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Snapshot.vh"))));
+            EXPECT_EQ(ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Save-1.txt"))), found.saga);
+        }
+
+        HeadlessSession session(*loaded, kChooserSeed, &m_manager);
+        for (int turn = 0; turn < 3; ++turn) {
+            ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+            EXPECT_EQ(ReadFileBytes(sagaPath), loaded->saga().finishedContents()) << turn;
+        }
+        const SlotState played = StateOf(*loaded);
+        EXPECT_GT(played.time, c.time);
+        ASSERT_NE(m_manager.loadSnapshotFromDirectory(slot(), &error, false), nullptr) << error.toStdString();
+        EXPECT_EQ(StateOf(Game::sharedGame()), played);
+    }
+}
+
+// A snapshot damaged after it was written is refused with why; the load changes no file of the
+// slot, and the year's kept save still loads as the game it kept.
+TEST_F(SaveUnitTest, ADamagedSnapshotIsRefusedAndTheKeptSaveStillLoads)
+{
+    Game& game = playTurns(12);
+    // The kept save of the year before the snapshot's: an earlier save.
+    const int keptYear = game.year() - 1;
+    const int snapshotTime = game.time();
+    const QString keptName = QStringLiteral("Save-%1").arg(keptYear);
+    ASSERT_TRUE(QFileInfo::exists(QDir(slot()).filePath(keptName + QStringLiteral(".vh"))));
+    const QString snapshot = QDir(slot()).filePath(QStringLiteral("Snapshot.vh"));
+    QByteArray damaged = ReadFileBytes(snapshot);
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
+    WriteFileBytes(snapshot, damaged);
+    Game::reset();
+    // The slot as the damage left it, the temporary files a load removes aside.
+    QMap<QString, QByteArray> files;
+    for (const QString& name : EntriesOf(slot()))
+        if (!name.endsWith(QStringLiteral(".new")) && !name.endsWith(QStringLiteral("Log.txt"))) files.insert(name, ReadFileBytes(QDir(slot()).filePath(name)));
+
+    QString error;
+    EXPECT_EQ(loadSnapshot(&error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("does not match its checksum: the file is damaged"))) << error.toStdString();
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        EXPECT_EQ(ReadFileBytes(QDir(slot()).filePath(it.key())), it.value()) << it.key().toStdString();
+
+    SlotGame* kept = m_manager.loadGameNamed(keptName, slot(), &error, false, false);
+    ASSERT_NE(kept, nullptr) << error.toStdString();
+    Game& keptGame = static_cast<GameSlot*>(kept)->game();
+    EXPECT_EQ(keptGame.year(), keptYear);
+    EXPECT_EQ(keptGame.season(), kSacredTime);
+    EXPECT_LT(keptGame.time(), snapshotTime);
+    EXPECT_EQ(keptGame.saga().finishedContents(), ReadFileBytes(QDir(slot()).filePath(keptName + QStringLiteral(".txt"))));
+}
 
 TEST_F(SaveUnitTest, AStopBetweenAnyTwoFilesOfASaveLoadsOneWholeSave)
 {
@@ -172,9 +310,12 @@ TEST_F(SaveUnitTest, TheLeftoversOfAStoppedSaveGoAtTheSlotsNextLoadOrSave)
     const auto plant = [&] {
         for (const QString& name : leftovers + kept) WriteFileBytes(QDir(slot()).filePath(name), "left");
     };
+    // A save leaves temporary files of its own under this program's names ("<name>.new"),
+    // holding a save's bytes; what was planted there is gone all the same.
     const auto check = [&](const char* when) {
         const QStringList entries = EntriesOf(slot());
-        for (const QString& name : leftovers) EXPECT_FALSE(entries.contains(name)) << when << ": " << name.toStdString();
+        for (const QString& name : leftovers)
+            EXPECT_FALSE(entries.contains(name) && ReadFileBytes(QDir(slot()).filePath(name)) == "left") << when << ": " << name.toStdString();
         for (const QString& name : kept) EXPECT_TRUE(entries.contains(name)) << when << ": " << name.toStdString();
     };
 

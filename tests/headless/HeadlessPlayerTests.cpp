@@ -518,7 +518,7 @@ TEST_F(HeadlessPlayer, PuttingASlotInOrderIsLoggedInItsLog)
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_FALSE(result.err.contains(QStringLiteral("no log file"))) << result.err.toStdString();
     const QString debugLog = QString::fromUtf8(ReadFileBytes(folder.filePath(QStringLiteral("debugLog.txt"))));
-    EXPECT_TRUE(debugLog.contains(QStringLiteral("Removed %1, left by an interrupted save").arg(folder.filePath(QStringLiteral("saveInfo.plist.new")))))
+    EXPECT_TRUE(debugLog.contains(QStringLiteral("Removed %1, a temporary file of the slot's saves").arg(folder.filePath(QStringLiteral("saveInfo.plist.new")))))
         << debugLog.right(2000).toStdString();
     EXPECT_TRUE(debugLog.contains(QStringLiteral("Completed the interrupted save in %1").arg(slot(1)))) << debugLog.right(2000).toStdString();
 }

@@ -1,6 +1,7 @@
 // Sets of files replaced as one unit: a stop at every step of a commit leaves a folder that
-// recover() turns into the old set or the new one, whole; a full disk changes nothing; a damaged
-// or hostile journal writes nothing; a link where a temporary file goes is never followed.
+// recover() turns into the old set or the new one, whole; a commit after the first makes no new
+// file; a full disk changes nothing; a damaged or hostile journal writes nothing; a link where a
+// temporary file goes is never followed.
 #include "platform/AtomicFile.h"
 #include "platform/AtomicFileSet.h"
 #include "TestSupport.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace AtomicFileSetTesting {
 
@@ -45,6 +49,20 @@ QMap<QString, QByteArray> Contents(const QString& folder)
     return files;
 }
 
+// zlib's CRC-32, as a journal ends with it.
+quint32 zlibCrc32(const QByteArray& bytes)
+{
+    quint32 table[256];
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    quint32 sum = 0xFFFFFFFFu;
+    for (char byte : bytes) sum = table[(sum ^ quint8(byte)) & 0xFF] ^ (sum >> 8);
+    return sum ^ 0xFFFFFFFFu;
+}
+
 class AtomicFileSetTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -57,14 +75,43 @@ protected:
 };
 
 
-TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndLeavesNothingElse)
+// What stays beside the files once a commit is done is the previous set's bytes under the
+// temporary names, which the next commit writes over: no commit after the first makes a file.
+TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndMakesNoNewFileAfterTheFirst)
 {
     ASSERT_TRUE(Commit(folder(), Generation("one")));
     ASSERT_TRUE(Commit(folder(), Generation("two")));
     EXPECT_EQ(Contents(folder()), Generation("two"));
     QStringList expected = kSetNames;
+    for (const QString& name : kSetNames) {
+        expected.append(AtomicFileSet::temporaryFileName(name));
+        EXPECT_EQ(ReadFileBytes(QDir(folder()).filePath(AtomicFileSet::temporaryFileName(name))), Generation("one")[name]);
+    }
+    expected.append(AtomicFileSet::journalTemporaryFileName());
     expected.sort();
-    EXPECT_EQ(FilesIn(folder()), expected) << "neither the journal nor a temporary file stays";
+    EXPECT_EQ(FilesIn(folder()), expected) << "no journal stays";
+
+    const auto inodes = [this] {
+        QList<quint64> numbers;
+        for (const QString& name : FilesIn(folder())) {
+            struct stat info {};
+            EXPECT_EQ(::lstat(QFile::encodeName(QDir(folder()).filePath(name)).constData(), &info), 0) << name.toStdString();
+            numbers.append(quint64(info.st_ino));
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    const QList<quint64> before = inodes();
+    ASSERT_TRUE(Commit(folder(), Generation("three")));
+    EXPECT_EQ(Contents(folder()), Generation("three"));
+    EXPECT_EQ(inodes(), before) << "the commit wrote into the files it found";
+
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+    expected = kSetNames;
+    expected.sort();
+    EXPECT_EQ(FilesIn(folder()), expected) << "recover() removes the temporary files";
+    EXPECT_EQ(Contents(folder()), Generation("three"));
 }
 
 TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
@@ -98,10 +145,13 @@ TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
     }
 }
 
-TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoTemporaryFile)
+TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoHalfWrittenOne)
 {
+    ASSERT_TRUE(Commit(folder(), Generation("older")));
     ASSERT_TRUE(Commit(folder(), Generation("old")));
-    const QStringList before = FilesIn(folder());
+    // The half-written journal goes; every other file stays as it was.
+    QStringList before = FilesIn(folder());
+    before.removeOne(AtomicFileSet::journalTemporaryFileName());
     for (qint64 room : {qint64(0), qint64(10), qint64(3000)}) {
         SCOPED_TRACE(room);
         AtomicFileWriter::setFailAfterBytesForTesting(room);
@@ -209,9 +259,19 @@ TEST_F(AtomicFileSetTest, ALinkWhereATemporaryFileGoesIsNeverFollowed)
     WriteFileBytes(victim, "keep me");
     for (const QString& name : {AtomicFileSet::journalTemporaryFileName(), AtomicFileSet::temporaryFileName(kSetNames[0])})
         ASSERT_TRUE(QFile::link(victim, QDir(folder()).filePath(name)));
+    // A file linked from elsewhere under a temporary name is not written into either.
+    const QString linked = outside.filePath(QStringLiteral("linked"));
+    WriteFileBytes(linked, "keep me too");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(),
+                     QFile::encodeName(QDir(folder()).filePath(AtomicFileSet::temporaryFileName(kSetNames[1]))).constData()), 0);
     ASSERT_TRUE(Commit(folder(), Generation("one")));
     EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(linked), QByteArray("keep me too"));
     EXPECT_EQ(Contents(folder()), Generation("one"));
+    ASSERT_TRUE(Commit(folder(), Generation("two")));
+    EXPECT_EQ(ReadFileBytes(victim), QByteArray("keep me"));
+    EXPECT_EQ(ReadFileBytes(linked), QByteArray("keep me too"));
+    EXPECT_EQ(Contents(folder()), Generation("two"));
 }
 
 TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)
@@ -225,6 +285,104 @@ TEST_F(AtomicFileSetTest, OnlyPlainNamesBelongToASet)
         EXPECT_TRUE(error.contains(QStringLiteral("is not a plain file name"))) << error.toStdString();
     }
     EXPECT_TRUE(FilesIn(folder()).isEmpty());
+}
+
+// A file that only grows is added to: the journal holds the part that follows, a stop at any
+// step recovers the old file or the new one whole, and what the file kept is never rewritten.
+TEST_F(AtomicFileSetTest, AFileAddedToRecoversWholeAfterAStopAtAnyStep)
+{
+    const QByteArray kept = "saga of the first years\n";
+    const QByteArray added = "and of the next one\n";
+    for (int step = 0; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        QMap<QString, QByteArray> old = Generation("old");
+        old[kSetNames[1]] = kept;
+        ASSERT_TRUE(Commit(dir.path(), old));
+        // Something beyond what the set keeps (a stop before an earlier set's journal) goes.
+        QFile saga(QDir(dir.path()).filePath(kSetNames[1]));
+        ASSERT_TRUE(saga.open(QIODevice::Append));
+        saga.write("left over");
+        saga.close();
+        old[kSetNames[1]] = kept + "left over";
+
+        AtomicFileSet set(dir.path());
+        const QMap<QString, QByteArray> next = Generation("new");
+        set.add(kSetNames[0], next[kSetNames[0]]);
+        set.addToEnd(kSetNames[1], kept.size(), added);
+        set.add(kSetNames[2], next[kSetNames[2]]);
+        AtomicFileSet::setStopAtStepForTesting(step);
+        QString error;
+        EXPECT_FALSE(set.commit(&error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+
+        EXPECT_NE(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Failed) << error.toStdString();
+        QMap<QString, QByteArray> expected = next;
+        expected[kSetNames[1]] = kept + added;
+        EXPECT_EQ(Contents(dir.path()), step == 0 ? old : expected);
+        QStringList names = kSetNames;
+        names.sort();
+        EXPECT_EQ(FilesIn(dir.path()), names) << "the journal and every temporary file are gone";
+        // Recovering again finds everything in place.
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Whole);
+    }
+}
+
+// A file to add to that is missing or shorter than what the set keeps refuses the whole set
+// before anything is written.
+TEST_F(AtomicFileSetTest, AFileToAddToThatIsMissingOrShortRefusesTheSet)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    const QStringList before = FilesIn(folder());
+    const qint64 size = Generation("old")[kSetNames[1]].size();
+    const struct {
+        const char* name;
+        qint64 keeps;
+        const char* why;
+    } cases[] = {
+        {"game.txt", size + 1, "holds 8 bytes, not the 9"},
+        {"info.plist", 1000, "not the 1000 it was written with"},
+        {"missing.txt", 0, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtomicFileSet set(folder());
+        set.add(kSetNames[0], "stream new");
+        set.addToEnd(QString::fromLatin1(c.name), c.keeps, "more");
+        QString error;
+        EXPECT_FALSE(set.commit(&error));
+        EXPECT_TRUE(error.contains(QString::fromLatin1(c.why))) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), Generation("old"));
+        EXPECT_EQ(FilesIn(folder()), before);
+    }
+}
+
+// A journal that an older release left (its files all whole, without the count of kept bytes)
+// is completed as before.
+TEST_F(AtomicFileSetTest, AJournalOfTheOlderLayoutIsCompleted)
+{
+    ASSERT_TRUE(Commit(folder(), Generation("old")));
+    QByteArray journal("VhSaveSt");
+    const auto number = [&journal](quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) journal.append(char((value >> (8 * i)) & 0xFF));
+    };
+    const QMap<QString, QByteArray> next = Generation("new");
+    number(2, 4);
+    for (const QString& name : {kSetNames[0], kSetNames[1]}) {
+        number(quint64(name.size()), 4);
+        journal.append(name.toUtf8());
+        number(quint64(next[name].size()), 8);
+        journal.append(next[name]);
+    }
+    number(zlibCrc32(journal), 4);
+    WriteFileBytes(QDir(folder()).filePath(AtomicFileSet::journalFileName()), journal);
+    EXPECT_EQ(AtomicFileSet::filesOfLastSet(folder()), QStringList({kSetNames[0], kSetNames[1]}));
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    QMap<QString, QByteArray> expected = next;
+    expected[kSetNames[2]] = Generation("old")[kSetNames[2]];
+    EXPECT_EQ(Contents(folder()), expected);
 }
 
 }  // namespace AtomicFileSetTesting

@@ -9,6 +9,7 @@
 #include "UiHarness.h"
 
 #include "combat/Combat.h"
+#include "utilities/SaveManager.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Treasure.h"
@@ -491,6 +492,7 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
     };
     for (const Case c : {Case{kQueueNews, true}, Case{type_CattleRaid, false}}) {
         SCOPED_TRACE(c.type);
+        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         QFile::remove(snapshot);
         screen->showNews(QStringLiteral("news_HerdRaidWin"), c.type);
         auto* news = qobject_cast<NewsController*>(screen->newsScreen());
@@ -509,6 +511,7 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
         if (alive) {
             EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
         }
+        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         EXPECT_EQ(QFileInfo::exists(snapshot), c.saves);
         if (c.type == kQueueNews) {
             EXPECT_EQ(screen->newsScreen(), nullptr);

@@ -8,6 +8,7 @@
 #include "UiHarness.h"
 #include "ScreenPlayer.h"
 
+#include "utilities/SaveManager.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "headless/HeadlessTurnDriver.h"
@@ -373,6 +374,7 @@ TEST_F(GameScreenTest, TheSeasonButtonAndItsConfirmationAdvanceTheSeasonOnce)
         EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
         EXPECT_EQ(hud->seasonLabel()->text(), game.seasonName());
         EXPECT_EQ(hud->counter(0)->currentValue(), PlayerClan::playerClan()->goods()) << "the goods counter follows the clan";
+        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         EXPECT_TRUE(QFileInfo::exists(QDir(Game::sharedGame().saveSlot()).filePath(QStringLiteral("Snapshot.vh"))));
         screen.reset();
         Game::reset();
@@ -395,6 +397,7 @@ TEST_F(GameScreenTest, TheScreenLoopDropsCalledOffRaidsAndShowsWhatIsDue)
     const QueueItemPtr cancelled = game.queue().queueRaid(type_Raid, 0, raiders[1]->index(), 1);
     game.queue().queueScript(QStringLiteral("news_NoRaid"), 0);
     const int time = game.time();
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     QFile::remove(QDir(game.saveSlot()).filePath(QStringLiteral("Snapshot.vh")));
     GameController::sharedController().advanceTurn();
     settle();
@@ -404,6 +407,7 @@ TEST_F(GameScreenTest, TheScreenLoopDropsCalledOffRaidsAndShowsWhatIsDue)
     EXPECT_EQ(game.time(), time + 1);
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
     EXPECT_TRUE(game.isInSavableState());
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     EXPECT_TRUE(QFileInfo::exists(QDir(Game::sharedGame().saveSlot()).filePath(QStringLiteral("Snapshot.vh"))));
 }
 
@@ -423,6 +427,7 @@ TEST_F(GameScreenTest, SacredTimeWritesTheSnapshotAndTheKeptSave)
     // Under the test runner a game keeps its saves in its quick-start slot.
     const QDir folder(game.saveSlot());
     const QString kept = QStringLiteral("Save-%1.vh").arg(game.year());
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     QFile::remove(folder.filePath(kept));
     GameController::sharedController().advanceTurn();
     settle();
@@ -433,6 +438,7 @@ TEST_F(GameScreenTest, SacredTimeWritesTheSnapshotAndTheKeptSave)
     ASSERT_NE(vellum, nullptr);
     EXPECT_NE(qobject_cast<SacredTimeScreenController*>(vellum->interior()), nullptr);
     EXPECT_TRUE(screen->isShowingBlackdrop());
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("Snapshot.vh"))));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(kept))) << folder.entryList().join(QLatin1Char(' ')).toStdString();
 }

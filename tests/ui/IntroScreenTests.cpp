@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 
+#include "utilities/SaveManager.h"
 #include "game/Saga.h"
 #include "script/QueueItem.h"
 #include "script/SceneQueue.h"
@@ -93,6 +94,7 @@ TEST_F(IntroScreenTest, ANewGamesIntroQuestionnaireAndFirstScenesPlayOnScreen)
     settle();
 
     EXPECT_EQ(PlayerClan::playerClan()->name(), QStringLiteral("Ashmere")) << "stored trimmed";
+    SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
     const QStringList saved = QDir(game.saveSlot()).entryList(QDir::Files);
     EXPECT_TRUE(saved.contains(QStringLiteral("Save-%1.vh").arg(game.year()))) << "the year's kept save: " << saved.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(saved.contains(QStringLiteral("Snapshot.vh"))) << "the snapshot";
@@ -242,9 +244,11 @@ TEST_F(IntroScreenTest, ClosingAnIntroPageSavesAndStepsTheTrainerAtOnce)
         StandardButton* close = intro()->proceedButton();
         ASSERT_NE(close, nullptr);
         const QString snapshot = QDir(Game::sharedGame().saveSlot()).filePath(QStringLiteral("Snapshot.vh"));
+        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         QFile::remove(snapshot);
         const int index = trainer ? Tutorial::sharedTutorial()->trainerIndex() : 0;
         QTest::mouseClick(close, Qt::LeftButton);
+        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         EXPECT_TRUE(QFileInfo::exists(snapshot)) << "saved at the click";
         EXPECT_FALSE(Game::sharedGame().currentlyInteracting());
         if (trainer) {

@@ -185,6 +185,26 @@ TEST_F(MapMakerTest, RequestsTogetherMakeOneBuild)
     EXPECT_EQ(rebuilt, 3);
 }
 
+// The chart is read from its file at the map's first build only; a new map reads its own.
+TEST_F(MapMakerTest, TheChartIsReadOncePerMap)
+{
+    MapMaker::initializeWithChapter(QStringLiteral("GD"));
+    ASSERT_TRUE(waitForBuild());
+    const int firstMap = MapMaker::picturesDecoded();
+    EXPECT_GE(firstMap, 1);
+    for (int build = 0; build < 3; ++build) {
+        MapMaker::setNeedsRebuild();
+        ASSERT_TRUE(waitForBuild());
+    }
+    EXPECT_EQ(rebuilt, 4);
+    EXPECT_EQ(MapMaker::picturesDecoded(), firstMap) << "later builds draw the kept pictures";
+    EXPECT_FALSE(MapMaker::mapImage().isNull());
+
+    MapMaker::initializeWithChapter(QStringLiteral("GD"));
+    ASSERT_TRUE(waitForBuild());
+    EXPECT_EQ(MapMaker::picturesDecoded(), 2 * firstMap) << "a new map reads its chart again";
+}
+
 // A build that cannot draw leaves its request pending, announces nothing, logs why and tries
 // again later.
 TEST_F(MapMakerTest, ABuildThatCannotDrawStaysPendingAndTriesAgain)

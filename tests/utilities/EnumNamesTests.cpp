@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QStringList>
+#include <array>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -318,16 +323,47 @@ TEST(EnumNames, DescribingFunctionsNameValuesOrSayUnknown)
     }
 }
 
-TEST(EnumNames, EveryCallBuildsItsOwnTable)
+// Declared here so that its first use is the threaded test's, whichever tests ran before.
+VH_NAMED_ENUM(FirstUsedOnThreads, threads_None = 0, threads_One, threads_Many = 0x40, threads_All = 1 << 10)
+
+TEST(EnumNames, TheTableIsParsedOnceAndACallerCannotChangeIt)
 {
     QMap<qint32, QString> first = SeasonNamesByValue();
     ASSERT_EQ(first.size(), 7);
+    // Kept, not parsed again: two calls hand out the same table.
+    EXPECT_TRUE(first.isSharedWith(SeasonNamesByValue()));
     first[kSeaSeason] = QStringLiteral("changed");
     first.remove(kFireSeason);
     const QMap<qint32, QString> second = SeasonNamesByValue();
     EXPECT_EQ(second.size(), 7);
     EXPECT_EQ(second.value(kSeaSeason), QStringLiteral("kSeaSeason"));
     EXPECT_EQ(SeasonDescription(kFireSeason), QStringLiteral("kFireSeason"));
+}
+
+TEST(EnumNames, ThreadsThatMeetAtTheFirstUseAllReadTheWholeTable)
+{
+    constexpr int kThreads = 8;
+    std::atomic<int> waiting{kThreads};
+    std::array<QStringList, kThreads> seen;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            // Start together, so that the first uses race.
+            --waiting;
+            while (waiting.load() > 0) std::this_thread::yield();
+            for (int round = 0; round < 200; ++round) {
+                seen[t] = {FirstUsedOnThreadsDescription(threads_Many), FirstUsedOnThreadsDescription(threads_All),
+                           FirstUsedOnThreadsDescription(2)};
+                QMap<qint32, QString> mine = FirstUsedOnThreadsNamesByValue();
+                mine.insert(round, QStringLiteral("mine")); // a thread's own copy
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const QStringList& names : seen)
+        EXPECT_EQ(names, QStringList({QStringLiteral("threads_Many"), QStringLiteral("threads_All"),
+                                      QStringLiteral("<unknown FirstUsedOnThreads: 2>")}));
+    EXPECT_EQ(FirstUsedOnThreadsNamesByValue().size(), 4);
 }
 
 TEST(EnumNames, NamesServeAsData)

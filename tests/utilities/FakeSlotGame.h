@@ -55,11 +55,13 @@ public:
         out = stream;
         return true;
     }
-    bool sagaBytes(QByteArray& out, QString*) override
+    bool sagaBytesFrom(qint64 offset, QByteArray& out, QString*) override
     {
-        out = saga;
+        out = saga.mid(offset);
         return true;
     }
+    // Any change of the text is a new one: every save writes it whole.
+    quint64 sagaLineage() const override { return qHashBits(saga.constData(), size_t(saga.size())); }
     QList<KeptFile> filesKeptWithSave() const override { return keptFiles; }
     bool loadSaga(const QString& path, QString* error) override
     {

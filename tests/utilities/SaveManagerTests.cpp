@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "utilities/ChapterManager.h"
 #include "FakeSlotGame.h"
 #include "utilities/Log.h"
@@ -7,7 +8,9 @@
 #include "TestSupport.h"
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -132,8 +135,8 @@ TEST_F(SaveManagerTest, ASnapshotWritesTheStreamTheSagaAndTheDescription)
     EXPECT_EQ(PropertyList::readFile(m_manager.snapshotSaveInfoURLForGame(game)).toMap(),
               SavedGame::saveInfoForGame(game));
     EXPECT_EQ(game.flushes, 0) << "only a kept save flushes";
-    EXPECT_EQ(entries(game.slot), (QStringList{"Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
-        << "no thumbnail for a game not won, no temporary file left";
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
+        << "no thumbnail for a game not won; the journal kept only under its temporary name, for the next save to write into";
 }
 
 TEST_F(SaveManagerTest, AKeptSaveIsNamedByTheYear)
@@ -161,7 +164,7 @@ TEST_F(SaveManagerTest, AGameThatMustNotBeSavedWritesNoStream)
     game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
     game.skipStream = true;
     ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
-    EXPECT_EQ(entries(game.slot), (QStringList{"Snapshot.txt", "saveInfo.plist"}));
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "saveInfo.plist"}));
 }
 
 TEST_F(SaveManagerTest, AWonGameLeavesAThumbnailWhenTheScreenDrawsOne)
@@ -206,7 +209,9 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
         game.slot = path("Galdric/Slot1");
         QDir(game.slot).removeRecursively();
         ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot)) << c.what;
-        const QStringList before = entries(game.slot);
+        // The journal's temporary file, which the failed write was to go into, goes with it.
+        QStringList before = entries(game.slot);
+        before.removeOne(QStringLiteral(".SaveSet.new"));
         const QByteArray oldStream = ReadFileBytes(m_manager.snapshotSaveURLForGame(game));
         const QByteArray oldSaga = ReadFileBytes(m_manager.snapshotSagaURLForGame(game));
         const QByteArray oldInfo = ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game));
@@ -227,8 +232,51 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveURLForGame(game)), oldStream) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSagaURLForGame(game)), oldSaga) << c.what;
         EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game)), oldInfo) << c.what;
-        EXPECT_EQ(entries(game.slot), before) << c.what << ": no temporary file is left";
+        EXPECT_EQ(entries(game.slot), before) << c.what << ": no half-written file is left";
     }
+}
+
+// Saves written on the writer's thread: each save waits for the one before, so a failure is told
+// (logged and handed to its caller) once, before the next save is made; the files are those of
+// the last save asked for; a failure known only to the event loop is told there.
+TEST_F(SaveManagerTest, BackgroundSavesGoInOrderAndAFailureIsToldOnce)
+{
+    WriteFileBytes(path("Galdric/NotAFolder"), "a file where a slot's folder would go");
+    FakeSlotGame refused;
+    refused.slot = path("Galdric/NotAFolder/Slot1");
+    FakeSlotGame game;
+    game.slot = path("Galdric/Slot2");
+    QStringList failures;
+    const auto failed = [&failures](const QString& why) { failures.append(why); };
+    const LogCapture log;
+
+    ASSERT_TRUE(m_manager.saveGameInBackground(refused, {}, failed));
+    game.stream = "second";
+    ASSERT_TRUE(m_manager.saveGameInBackground(game, {}, failed));
+    ASSERT_EQ(failures.size(), 1) << "told before the next save was made";
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("cannot write"))) << failures[0].toStdString();
+    EXPECT_TRUE(log.contains("Unable to save Snapshot in " + refused.slot)) << log.lines().join('\n').toStdString();
+
+    game.stream = "third";
+    ASSERT_TRUE(m_manager.saveGameInBackground(game, {}, failed));
+    game.stream = "fourth";
+    SaveManager::SaveRequest both;
+    both.kept = true;
+    ASSERT_TRUE(m_manager.saveGameInBackground(game, both, failed));
+    m_manager.waitForWrites();
+    EXPECT_EQ(ReadFileBytes(m_manager.snapshotSaveURLForGame(game)), QByteArray("fourth"));
+    EXPECT_EQ(ReadFileBytes(QDir(game.slot).filePath(QStringLiteral("Save-3.vh"))), QByteArray("fourth"));
+    EXPECT_EQ(failures.size(), 1);
+
+    // Nobody waits: the event loop tells it.
+    ASSERT_TRUE(m_manager.saveGameInBackground(refused, {}, failed));
+    for (int i = 0; i < 500 && failures.size() < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(failures.size(), 2);
+    m_manager.waitForWrites();
+    EXPECT_EQ(failures.size(), 2) << "told once";
 }
 
 // --- loading -------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "ui/toolkit/UIImage+Varnhol.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -116,7 +117,7 @@ bool personListHolds(const QString& name, int index)
 // The one font the row's names share, so that they read alike: small capitals, made a little
 // smaller until every name fits its label; else the names in their own letters, which take less
 // room, made smaller down to four tenths (never below eight points).
-QFont namesFont(const QList<QLabel*>& labels)
+QFont measureNamesFont(const QList<QLabel*>& labels)
 {
     QFont font = GameUI::adviceNameFont();
     font.setCapitalization(QFont::SmallCaps);
@@ -141,15 +142,49 @@ QFont namesFont(const QList<QLabel*>& labels)
     return font;
 }
 
-// A seat's name in the row's font under its face; a name still too long ends in an ellipsis.
-// The whole name stays the label's accessible name.
-void showName(QLabel* label, const QFont& font)
+// A row as fitted: the font its names share and the text each label shows.
+struct FittedRow {
+    QFont font;
+    QStringList texts;
+};
+
+// The rows fitted so far, by the name font and each shown seat's room and name: the row shows the
+// same names turn after turn, and measuring every name at each size step is the costly part.
+// Emptied when it holds many times more rows than a game shows.
+QHash<QString, FittedRow>& fittedRows()
+{
+    static QHash<QString, FittedRow> fitted;
+    return fitted;
+}
+
+FittedRow fitRow(const QList<QLabel*>& labels)
+{
+    QString key = GameUI::adviceNameFont().key();
+    for (const QLabel* label : labels)
+        key += QChar(0x1f) + QString::number(label->width()) + QChar(0x1e) + label->property("fullName").toString();
+    QHash<QString, FittedRow>& fitted = fittedRows();
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    // A name still too long for the row's font ends in an ellipsis.
+    FittedRow row{measureNamesFont(labels), {}};
+    const QFontMetrics metrics(row.font);
+    for (const QLabel* label : labels) {
+        const QString name = label->property("fullName").toString();
+        const int room = label->width() - 4;
+        row.texts.append(room > 0 ? metrics.elidedText(name, Qt::ElideRight, room) : name);
+    }
+    if (fitted.size() >= 1024) fitted.clear();
+    fitted.insert(key, row);
+    return row;
+}
+
+// A seat's name in the row's font under its face; the whole name stays the label's accessible
+// name. A label already showing it is left as it is.
+void showName(QLabel* label, const QFont& font, const QString& text)
 {
     const QString name = label->property("fullName").toString();
-    const int room = label->width() - 4;
-    label->setFont(font);
-    label->setText(room > 0 ? QFontMetrics(font).elidedText(name, Qt::ElideRight, room) : name);
-    label->setAccessibleName(name);
+    if (label->font() != font) label->setFont(font);
+    if (label->text() != text) label->setText(text);
+    if (label->accessibleName() != name) label->setAccessibleName(name);
 }
 
 }  // namespace advisorsview
@@ -381,8 +416,8 @@ void AdvisorsView::fitNames()
     QList<QLabel*> shown;
     for (int seat = 1; seat <= m_advisorCount; ++seat)
         if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden() && m_names[seat - 1]) shown.append(m_names[seat - 1]);
-    const QFont font = advisorsview::namesFont(shown);
-    for (QLabel* name : shown) advisorsview::showName(name, font);
+    const advisorsview::FittedRow row = advisorsview::fitRow(shown);
+    for (qsizetype i = 0; i < shown.size(); ++i) advisorsview::showName(shown[i], row.font, row.texts[i]);
 }
 
 // --- Remarks ------------------------------------------------------------------------------------------------

@@ -64,7 +64,7 @@ public:
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }
     // The size a seat has now (grown or shrunk).
     QSizeF seatSize(int seat) const;
-    // Gives the shown seats' names one font that fits them (AdvisorsView.cpp's namesFont).
+    // Gives the shown seats' names one font that fits them (AdvisorsView.cpp's fitRow), kept for the same names and rooms.
     void fitNames();
     // A full seat's size on this layout: 99 by 154 points on the big layout, 75 by 117 on the small.
     static QSizeF fullSeatSize();

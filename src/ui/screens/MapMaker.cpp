@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QScreen>
@@ -46,6 +47,10 @@ struct MakerState {
     int finished = 0;
     double screenScale = 0;
     QThreadPool* queue = nullptr;
+    // The chart's pictures as decoded, by file: read once for a map, however often it is built.
+    QMutex pictureLock;
+    QHash<QString, QImage> pictures;
+    std::atomic<int> decoded{0};
 };
 
 MakerState& maker()
@@ -94,6 +99,32 @@ QImage scaledPicture(const QString& name, int scale)
         if (!image.isNull()) return image;
     }
     return {};
+}
+
+// The picture at `path` (empty: none), decoded at its first use for this map and then kept; a
+// picture that cannot be read is not kept, so a later build reads it again.
+QImage chartPicture(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    MakerState& s = maker();
+    {
+        QMutexLocker lock(&s.pictureLock);
+        const auto found = s.pictures.constFind(path);
+        if (found != s.pictures.constEnd()) return *found;
+    }
+    QImage image(path);
+    ++s.decoded;
+    if (image.isNull()) return image;
+    QMutexLocker lock(&s.pictureLock);
+    s.pictures.insert(path, image);
+    return image;
+}
+
+void forgetChartPictures()
+{
+    MakerState& s = maker();
+    QMutexLocker lock(&s.pictureLock);
+    s.pictures.clear();
 }
 
 QPointF zoneCenter(const QString& name)
@@ -190,6 +221,13 @@ bool MapComposer::deadHex(quint8 state, const MapLayers& layers)
     return state == kHexDeadInaccessible && layers.chapterCode == 2 && layers.finalDoom;
 }
 
+bool MapComposer::anyExplored(const MapLayers& layers)
+{
+    for (char state : layers.states)
+        if (HexGrid::isExploredState(quint8(state))) return true;
+    return false;
+}
+
 QImage MapComposer::compose(const MapLayers& layers, const std::function<bool()>& cancelled, QString* error)
 {
     using namespace mapmaker;
@@ -217,9 +255,7 @@ QImage MapComposer::compose(const MapLayers& layers, const std::function<bool()>
     }
     if (cancelled()) return {};
 
-    bool anyExplored = false;
-    for (char state : layers.states) anyExplored = anyExplored || HexGrid::isExploredState(quint8(state));
-    if (anyExplored) {
+    if (anyExplored(layers)) {
         QImage explored = !layers.explored.isNull() || layers.exploredPath.isEmpty() ? layers.explored : QImage(layers.exploredPath);
         if (explored.isNull())
             return fail(QStringLiteral("the map picture \"%1\" cannot be read")
@@ -253,6 +289,7 @@ void MapMaker::initializeWithChapter(const QString& dataSetID)
     s.unexplored = QStringLiteral("%1-UnexploredMap").arg(dataSetID);
     s.explored = QStringLiteral("%1-ExploredMap").arg(dataSetID);
     // Another game's picture is not this game's map: nothing shows until the new one is built.
+    forgetChartPictures();
     {
         QMutexLocker lock(&s.imageLock);
         s.image = QImage();
@@ -334,9 +371,11 @@ void MapMaker::rebuildImage()
     s.inFlight = true;
     ++s.started;
     MapLayers layers = layersForCurrentGame();
-    buildQueue()->start([layers = std::move(layers), generation] {
+    buildQueue()->start([layers = std::move(layers), generation]() mutable {
         MakerState& m = maker();
         const auto cancelled = [&m, generation] { return m.generation.load() != generation; };
+        if (layers.base.isNull()) layers.base = chartPicture(layers.basePath);
+        if (layers.explored.isNull() && MapComposer::anyExplored(layers)) layers.explored = chartPicture(layers.exploredPath);
         QString error;
         QImage image = MapComposer::compose(layers, cancelled, &error);
         if (cancelled()) return;
@@ -410,6 +449,7 @@ bool MapMaker::isPending() { return mapmaker::maker().pending; }
 bool MapMaker::buildUnderWay() { return mapmaker::maker().inFlight || mapmaker::maker().scheduled; }
 int MapMaker::buildsStarted() { return mapmaker::maker().started; }
 int MapMaker::buildsFinished() { return mapmaker::maker().finished; }
+int MapMaker::picturesDecoded() { return mapmaker::maker().decoded.load(); }
 
 void MapMaker::resetForTesting()
 {
@@ -426,6 +466,8 @@ void MapMaker::resetForTesting()
     s.started = 0;
     s.finished = 0;
     s.screenScale = 0;
+    s.decoded = 0;
+    forgetChartPictures();
     QMutexLocker lock(&s.imageLock);
     s.image = QImage();
 }

@@ -23,8 +23,8 @@ inline constexpr char kMapRebuiltNotification[] = "kMapRebuiltNotification";
 
 // What one build draws, taken on the main thread.
 struct MapLayers {
-    // The base chart and the explored land: given as pictures (tests) or as files to read on the
-    // worker. Both are `scale` pixels a point.
+    // The base chart and the explored land: given as pictures (tests) or as files, which the worker
+    // reads at the map's first build and keeps for the next. Both are `scale` pixels a point.
     QImage base;
     QString basePath;
     QImage explored;
@@ -61,6 +61,9 @@ namespace MapComposer {
 // The composite at the layers' scale (its device pixel ratio is the scale), or a null image when
 // `cancelled` answered true at a check or the build could not draw (then `error` says why).
 QImage compose(const MapLayers& layers, const std::function<bool()>& cancelled, QString* error);
+
+// Whether any hex shows the explored land.
+bool anyExplored(const MapLayers& layers);
 
 // Which hexes each layer paints, by state byte.
 bool inaccessibleHex(quint8 state, const MapLayers& layers);
@@ -109,6 +112,8 @@ public:
     static bool buildUnderWay();
     static int buildsStarted();
     static int buildsFinished();
+    // How often a chart picture was read from its file (once per picture and map).
+    static int picturesDecoded();
     // Forgets the maker, its picture and its counts (tests).
     static void resetForTesting();
 };

@@ -47,9 +47,14 @@ bool GameController::trainerIsRunning() const
 void GameController::saveGame(bool kept)
 {
     Game& game = Game::sharedGame();
+    // The files are written on the save writer's thread; the player hears of a failure when it
+    // is known.
+    SaveManager::SaveRequest request;
+    request.snapshot = !kept;
+    request.kept = kept;
+    const auto failed = [](const QString& why) { Log::error(QStringLiteral("GameController: the game was not saved: %1").arg(why)); };
     QString why;
-    if (!SaveManager::sharedManager().saveGame(game.slotGame(), kept ? SaveManager::SaveKind::Kept : SaveManager::SaveKind::Snapshot, &why))
-        Log::error(QStringLiteral("GameController: the game was not saved: %1").arg(why));
+    if (!SaveManager::sharedManager().saveGameInBackground(game.slotGame(), request, failed, &why)) failed(why);
 }
 
 void GameController::advanceTurn()
@@ -128,7 +133,13 @@ void GameController::showScreen(int screen, bool animated)
     if (GameScreenController* shell = screenController()) shell->showManagementScreen(screen, animated);
 }
 
-void GameController::saveGame(TurnSavePoint point) { saveGame(point == TurnSavePoint::YearKept); }
+void GameController::saveGame(TurnSavePoint point)
+{
+    saveGame(point == TurnSavePoint::YearKept);
+    // The window going inactive may be the program's end: that save is on the disk before
+    // the call returns.
+    if (point == TurnSavePoint::Deactivating) SaveManager::sharedManager().waitForWrites();
+}
 
 // --- The trainer ----------------------------------------------------------------------------------
 
