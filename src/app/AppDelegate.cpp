@@ -14,6 +14,7 @@
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ReportMailer.h"
+#include "ui/toolkit/UIImage+Varnhol.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "utilities/AnnouncementChecker.h"
 #include "platform/MemoryWarning.h"
@@ -23,6 +24,7 @@
 #include "utilities/MetricsVh.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
 #include "utilities/VarnholSound.h"
 #include "utilities/WwiseHelper.h"
 
@@ -98,6 +100,10 @@ bool AppDelegate::willFinishLaunching()
     // 7. The theme.
     FontBook::loadFromBundle();
     GameUI::loadFromLua();
+    // 8. The pictures of saved games: the scene pictures of the chooser's rows, and the
+    // thumbnail a won game's save writes at the theme's size.
+    BaseSavedGame::setSceneThumbnailProvider(&UIImageVarnhol::thumbnailFor);
+    m_saves.setThumbnailSide(int(GameUI::constant(QStringLiteral("chooseGameThumbnail"))));
     return true;
 }
 

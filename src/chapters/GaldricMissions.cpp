@@ -113,6 +113,8 @@ QueueItemPtr GaldricGame::returnedMission(const QueueItemPtr& item)
     case type_DiplomaticMission:
         if (mission->goal() == goal_ResolveFeud) scene = QStringLiteral("mission_DiplomacyFeud");
         else if (chapter().isTrainer()) scene = QStringLiteral("mission_Favor");
+        // The first of the clan to sit at a clan's fire tells of a first meeting.
+        else if (target && target->visitsByEmissary() == 0 && !target->haveFeud()) scene = QStringLiteral("mission_DiplomacyFirstVisit");
         else scene = QStringLiteral("mission_Diplomacy");
         if (toDestroyedClan) {
             mission->returnLoot();

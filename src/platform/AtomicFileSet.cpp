@@ -377,8 +377,11 @@ bool AtomicFileSet::commit(QString* error)
                 return fail(QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
             continue;
         }
+        // The bytes reach the disk before the file takes its place: an exchange of names, unlike a
+        // rename over a file, does not make the file system flush them first, and the journal that
+        // could write them again goes once the set is done.
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
-        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
         if (!AtomicFileSetDetail::putInPlace(fileTemporary, target, &code)) {

@@ -8,6 +8,7 @@
 #include "SampleBundle.h"
 #include "utilities/SaveManager.h"
 #include "platform/Bundle.h"
+#include "ui/toolkit/GameUI.h"
 
 namespace {
 
@@ -393,6 +394,56 @@ TEST_F(AppShellTest, GoingInactiveSavesTheGameButNeverOnceACrashStarted)
     delegate->applicationWillResignActive();
     delegate->applicationWillTerminate();
     EXPECT_FALSE(QFile::exists(snapshot)) << "nothing saves after a crash started";
+}
+
+// The saved games' pictures: a won game's save writes "Thumbnail.png" at the theme's size, and
+// the chooser shows it; a game under way shows its last scene's picture, not an emblem.
+TEST_F(AppShellTest, SavedGamesShowTheirPicturesAndAWonGameWritesItsThumbnail)
+{
+    launch();
+    // A game under test starts in the quick-start slot: the first moves to a slot of its own
+    // before the second starts.
+    const QString first = savedGame(31);
+    const QString playing = SaveManager::sharedManager().makeDirectoryForNewGameWithChapterID(QStringLiteral("Galdric"));
+    ASSERT_NE(playing, first);
+    ASSERT_TRUE(QDir(playing).removeRecursively());
+    ASSERT_TRUE(QDir().rename(first, playing));
+    const QString won = savedGame(32);
+    ASSERT_NE(won, playing);
+    {
+        QString error;
+        ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(won, &error, false), nullptr) << error.toStdString();
+        Game& game = Game::sharedGame();
+        ASSERT_FALSE(game.lastPicture().isEmpty()) << "the game showed a picture";
+        game.setWinLose(kGameWon);
+        GameController::saveGame(false);
+        // The save is written in the background: its files are there once the writer is done.
+        SaveManager::sharedManager().waitForWrites();
+        Game::reset();
+    }
+    const QImage thumbnail(QDir(won).filePath(SavedGame::thumbnailFileName()));
+    ASSERT_FALSE(thumbnail.isNull()) << "the won game's thumbnail";
+    const int side = int(GameUI::constant(QStringLiteral("chooseGameThumbnail")));
+    EXPECT_EQ(thumbnail.size(), QSize(side, side));
+    EXPECT_FALSE(QFileInfo::exists(QDir(playing).filePath(SavedGame::thumbnailFileName()))) << "only a won game writes one";
+
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    int pictures = 0;
+    for (SavedGameCell* cell : chooser->cells()) {
+        if (!cell->save()) continue;
+        SCOPED_TRACE(cell->mainText->text().toStdString());
+        const QImage shown = cell->icon->pixmap().toImage();
+        EXPECT_FALSE(shown.isNull());
+        const QImage own = cell->save()->thumbnailOfSize(shown.size());
+        ASSERT_FALSE(own.isNull()) << "the save has a picture of its own";
+        // The row shows it at the row's size.
+        const QImage fitted = own.scaled(shown.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), fitted.convertToFormat(QImage::Format_ARGB32)) << "the row shows it";
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2);
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser-pictures"));
 }
 
 // A snapshot that does not load: the alert names the error, the chooser stays, no game starts.

@@ -3,6 +3,7 @@
 // each and no scene; the forcing buttons and commands; queueing keeps one item; the commands
 // through the same calls the console makes; with screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "UiHarness.h"
 
 #include "app/DebugCommands.h"
@@ -306,10 +307,10 @@ TEST_F(DebugConsoleTest, ScreenshotsOfTheConsole)
         ASSERT_NE(console, nullptr);
         chooseRow(console, QStringLiteral("scene_"), QStringLiteral("scene_ThinHarvest"));
         QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("forceWin")), Qt::LeftButton);
-        SaveScreenshot(screen.get(), QStringLiteral("DebugConsole-Scripts-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("DebugConsole-Scripts-%1").arg(profile));
         QTest::mouseClick(console->modeButton(DebugDialogController::Commands), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("DebugConsole-Commands-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("DebugConsole-Commands-%1").arg(profile));
         SkillTests::resetDebuggingForTesting();
         screen.reset();
         Game::reset();

@@ -3,11 +3,15 @@
 // beside its place), the HUD strip comes back after the screens without it, and the season's
 // Advance button brings out its confirmation, drawn where it is, which ends the season.
 #include "AppShellFixture.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/DescriptionBox.h"
+
+#include <QPointer>
 
 namespace {
 using windowlook::kSameLook;
@@ -78,6 +82,24 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     SaveScreenshot(window.get(), QStringLiteral("window-season-confirmation"));
     windowlook::click(*window, confirm);
     QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGame().seasonName() != season, 5000);
+}
+
+// A click on the advice that opened on the screen, where the window shows it, takes it away.
+TEST_F(GameWindowTest, AClickOnTheAdviceTakesItAway)
+{
+    resume(6);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    const auto advice = [shell]() -> DescriptionBox* {
+        for (DescriptionBox* box : shell->findChildren<DescriptionBox*>())
+            if (box->style() == 'A' && box->isVisible()) return box;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return advice() != nullptr; })) << "the arrival advice shows";
+    QPointer<DescriptionBox> balloon = advice();
+    windowlook::click(*window, balloon->descriptionLabel());
+    EXPECT_TRUE(balloon.isNull() || !balloon->isVisible()) << "the click took it away";
+    EXPECT_EQ(advice(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One game of the sample chapter played as a person plays it, only by clicks and keys on real
 // widgets: the main menu's NEW GAME, the intro's questionnaire and the clan's name, two years of
 // seasons with a decision taken through its dialog on every management turn (every kind of
-// decision the screens offer, each checked in the engine's state once it is taken), every scene
+// decision the screens offer, each checked in the engine's state once it is taken; the emissary
+// by keys alone), every scene
 // answered by a click on a response, battles fought round by round, Sacred Time allotted, the
 // news read; then back to the main menu, RESUME from the chooser (the resumed game is the saved
 // one) and one more season. Nothing may log an error on the way.
@@ -260,22 +261,69 @@ protected:
 
     // --- Decisions: each opens its dialog by clicks, takes it, and checks that the engine's
     // state changed once and the turn ended. False when the game offers no such decision now.
+    // The control that has the keyboard focus inside the game's view, and a key given to it.
+    QWidget* keyFocus() const { return window->root() ? window->root()->focusWidget() : nullptr; }
+    void key(Qt::Key k)
+    {
+        QWidget* focused = keyFocus();
+        ASSERT_NE(focused, nullptr) << "something has the focus";
+        QTest::keyClick(focused, k);
+        settle();
+    }
+    // Tab until `target` has the focus, and where the focus goes no further, Shift+Tab back;
+    // false when it never gets there.
+    bool tabTo(QWidget* target)
+    {
+        bool back = false;
+        for (int i = 0; i < 120 && keyFocus() != target; ++i) {
+            QWidget* before = keyFocus();
+            QWidget* focused = before;
+            if (!focused) return false;
+            QTest::keyClick(focused, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            settle();
+            if (keyFocus() == before) back = !back;
+        }
+        return keyFocus() == target;
+    }
+
+    // The emissary, by keys alone once the Relations screen is up: Tab to the screen's button
+    // and Return, in the dialog Tab to the clans and Down to the next one, Tab to the send button
+    // and Return. The emissary goes to the clan the keys chose.
     bool sendEmissary()
     {
         auto* relations = openByTab<RelationsScreenController>(screen_Relations);
         if (!relations || relations->dataSource()->rowCount() == 0) return false;
         QListView* list = relations->list();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(relations->dataSource()->index(0)).center());
+        settle();
+        if (!relations->emissaryButton()->isVisible() || !relations->emissaryButton()->isEnabled()) return false;
+        // The clan the Relations screen shows, taken now: the dialog takes the screen's place and
+        // the screen is gone once the dialog is up.
         Clan* target = relations->dataSource()->clanAtRow(0);
-        auto* dialog = openDialogWith<EmissaryDialogController>(relations->emissaryButton());
+        EXPECT_TRUE(tabTo(relations->emissaryButton())) << "the emissary button is reached by Tab";
+        key(Qt::Key_Return);
+        auto* dialog = installed<EmissaryDialogController>();
+        EXPECT_NE(dialog, nullptr) << "Return on the emissary button opens the dialog";
         if (!dialog) return false;
-        if (!dialog->actionButton()->isEnabled()) return giveUp(dialog);
+        if (!target) return giveUp(dialog);
+        // The keys go to the list's end and back up to the clan the Relations screen showed.
+        // (A clan the emissary cannot visit is not on the dialog's list: nothing goes.)
+        const qsizetype row = dialog->clanDataSource()->clans().indexOf(target);
+        if (row < 0) return giveUp(dialog);
+        EXPECT_TRUE(tabTo(dialog->clanList())) << "the dialog's clans are reached by Tab";
+        key(Qt::Key_End);
+        for (int i = 0; i < 40 && dialog->clanList()->currentIndex().row() > row; ++i) key(Qt::Key_Up);
+        const QModelIndexList chosen = dialog->clanList()->selectionModel()->selectedRows();
+        EXPECT_EQ(chosen.size(), 1) << "the keys chose a clan";
+        if (chosen.size() != 1 || !dialog->actionButton()->isEnabled()) return giveUp(dialog);
+        EXPECT_EQ(dialog->clanDataSource()->clanAtRow(chosen.first().row()), target);
         Game& game = Game::sharedGame();
         const int sentBefore = game.missionsSent();
-        pressWithMouse(dialog->actionButton());
-        settle();
+        EXPECT_TRUE(tabTo(dialog->actionButton())) << "the send button is reached by Tab";
+        key(Qt::Key_Return);
         EXPECT_EQ(game.missionsSent(), sentBefore + 1) << "one emissary";
-        // Unless it is back already, the emissary is on the way to the chosen clan.
+        ++decisionsByKeys;
+        // Unless it is back already, the emissary is on the way to the clan the keys chose.
         for (const auto& mission : game.queue().missionsOfType(type_DiplomaticMission)) {
             if (mission->tag() == game.missionsSent()) {
                 EXPECT_EQ(std::dynamic_pointer_cast<DiplomaticMission>(mission)->clan(), target->index());
@@ -651,6 +699,7 @@ protected:
     int newsRead = 0;
     int sacredTimeAllotted = 0;
     int seasonsPassed = 0;
+    int decisionsByKeys = 0;
 };
 
 TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChooser)
@@ -694,6 +743,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     EXPECT_GT(newsRead, 0);
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
+    EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);

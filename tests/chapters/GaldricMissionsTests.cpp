@@ -117,7 +117,18 @@ TEST_F(GaldricMissionsTest, EachReturningMissionQueuesTheSceneThatReportsIt)
         const char* scene;
     };
     const Case cases[] = {
-        {"emissary with gifts", [&] { return emissary(goal_GiveGifts); }, "mission_Diplomacy"},
+        {"emissary with gifts",
+         [&] {
+             target->setVisitsByEmissary(1);
+             return emissary(goal_GiveGifts);
+         },
+         "mission_Diplomacy"},
+        {"the first emissary to a clan",
+         [&] {
+             target->setVisitsByEmissary(0);
+             return emissary(goal_GiveGifts);
+         },
+         "mission_DiplomacyFirstVisit"},
         {"emissary to end a feud", [&] { return emissary(goal_ResolveFeud); }, "mission_DiplomacyFeud"},
         {"caravan", [&] { return caravan(goal_SellGoods | goal_BuyCattle); }, "news_Trade"},
         {"caravan for a treasure", [&] { return caravan(goal_BuyTreasure); }, "mission_TradeTreasure"},
@@ -167,7 +178,7 @@ TEST_F(GaldricMissionsTest, ASentPartyComesBackThroughTheQueueWithItsReport)
         QStringList reports;
     };
     const Case cases[] = {
-        {"an emissary", [&] { return emissary(goal_GiveGifts); }, {QStringLiteral("mission_Diplomacy")}},
+        {"an emissary", [&] { return emissary(goal_GiveGifts); }, {QStringLiteral("mission_DiplomacyFirstVisit")}},
         {"a caravan opening a route", [&] { return caravan(goal_EstablishRoute); }, {QStringLiteral("news_Trade")}},
         // Half-way the Stormcliff's special scene, then the place's own report.
         {"explorers", [&] { return party(goal_Explore, outcome_Success); },

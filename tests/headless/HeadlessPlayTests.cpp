@@ -582,6 +582,33 @@ TEST_F(HeadlessPlayTest, CountedRemarkRowsNameTheirLinesInTheRemarksTables)
     EXPECT_TRUE(remarkrows::heldRows() == held) << "nothing is counted while the rows are not";
 }
 
+// A spirit search that comes home with a spirit's name teaches the clan that spirit: it is sworn
+// to the clan, and the Spirit dialog's council speaks of it.
+TEST_F(HeadlessPlayTest, ASpiritSearchTeachesTheClanTheSpiritItNames)
+{
+    Game& game = start(9);
+    struct StopCounting {
+        ~StopCounting() { remarkrows::setCounting(false); }
+    } stop;
+    remarkrows::setCounting(true);
+    HeadlessSession session(game, 9, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_TRUE(us.spiritsKnown().isEmpty()) << "a new clan knows no spirit";
+    for (int year = 0; year < 20 && us.spiritsKnown().isEmpty(); ++year) ASSERT_TRUE(session.playYears(1));
+    const QStringList known = us.spiritsKnown();
+    ASSERT_FALSE(known.isEmpty()) << "in twenty years a party came home with a spirit's name";
+    for (const QString& spirit : known) {
+        SCOPED_TRACE(spirit.toStdString());
+        EXPECT_TRUE(game.allSpirits().contains(spirit));
+        EXPECT_GE(game.allSpirits().value(spirit).frequency, 0) << "only the spirits that may be met are named";
+    }
+    EXPECT_TRUE(known.contains(Game::stringVariable(QStringLiteral("lastSpiritGained"))));
+    ASSERT_TRUE(session.playYears(1));
+    const QMap<QString, int> held = remarkrows::heldRows();
+    EXPECT_TRUE(std::any_of(held.keyBegin(), held.keyEnd(), [](const QString& row) { return row.startsWith(QStringLiteral("SpiritRemarks.cpp:")); }))
+        << "the Spirit dialog's council speaks of the spirit the clan knows";
+}
+
 // Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,
 // the random chooser's mostly does not: a game a person can learn and win.
 TEST_F(HeadlessPlayTest, TheCarefulPlayerMostlyWinsWhereTheRandomChooserMostlyLoses)

@@ -380,21 +380,21 @@ QString SummaryLine(const QString& out, const QString& label)
 TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
 {
     // A first game that lasts sixteen years makes the next games in this folder later ones.
-    const ProgramRun first = run(Args({"--years", "16", "--seed", "19", "--slot", "1"}));
+    const ProgramRun first = run(Args({"--years", "16", "--seed", "1", "--slot", "1"}));
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(SummaryLine(first.out, QStringLiteral("History: ")), QStringLiteral("no earlier game: one of the player's first games, with the help they get"));
     // The command names the program as it was started, and the game's length.
     EXPECT_EQ(SummaryLine(first.out, QStringLiteral("The same game again: ")),
-              m_program + QStringLiteral(" --seed 19 --history first --answers random --years 16"));
+              m_program + QStringLiteral(" --seed 1 --history first --answers random --years 16"));
 
-    const ProgramRun later = run(Args({"--years", "4", "--seed", "19", "--slot", "2"}));
+    const ProgramRun later = run(Args({"--years", "4", "--seed", "1", "--slot", "2"}));
     ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
     const QRegularExpressionMatch history = QRegularExpression(QStringLiteral("^earlier games reached year (\\d+): not one of the player's first games"))
                                                 .match(SummaryLine(later.out, QStringLiteral("History: ")));
     ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
     EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
     const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
-    ASSERT_EQ(again, m_program + QStringLiteral(" --seed 19 --history %1 --answers random --years 4").arg(history.captured(1)));
+    ASSERT_EQ(again, m_program + QStringLiteral(" --seed 1 --history %1 --answers random --years 4").arg(history.captured(1)));
 
     // The options the summary names replay each game in a fresh folder, and the first game's
     // history replays it in this one.
@@ -405,8 +405,8 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
         return RunProgram(m_program, arguments, otherEnvironment);
     };
     const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1));
-    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "19", "--history", "first", "--slot", "3"}));
-    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "19"}));
+    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "1", "--history", "first", "--slot", "3"}));
+    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "1"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
     for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
         EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();

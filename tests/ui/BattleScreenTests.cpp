@@ -1,34 +1,43 @@
 // The battle, news and results screens on a started game of the sample chapter: the status
 // track's cells for each state of a combat, the status panel's counts, a raid fought on the
-// battle screen from its preparation to the results (a tactic chosen, a parley refused, the end
-// leading to the results), the results' table, and the news panel's opening, closing, Escape and
-// saving; with screenshots of a round, the results and the news on two profiles.
+// battle screen from its preparation to the results (a tactic chosen, the end leading to the
+// results), an ally's call for a parley accepted and refused, a champions' fight, the results'
+// table, and the news panel's opening, closing, Escape and saving; with screenshots of a round,
+// the results and the news on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "ScreenPlayer.h"
 #include "UiHarness.h"
 
 #include "combat/Combat.h"
-#include "utilities/SaveManager.h"
+#include "combat/CombatOption.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Treasure.h"
 #include "game/TreasureList.h"
+#include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
 #include "script/ScriptTypes.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
 #include "ui/scene/CombatStatusView.h"
 #include "ui/scene/NewsController.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/CombatValue.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/LeaderButton.h"
-#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/AchievementsVh.h"
 
@@ -36,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -61,6 +71,66 @@ protected:
         GameController::sharedController().advanceTurn();
         settle();
         return qobject_cast<BattleController*>(screen->installedScreen());
+    }
+    // Our raid on an ally, sent from the raid dialog as a player sends it, through the
+    // preparation to the first round's tactics: an ally we fall upon only talks in the first
+    // round, so a tactic played now brings their call for a parley. Played in the Fire season,
+    // when no crops keep the warriors at home, on a clan close by that no other can turn the raid
+    // from.
+    BattleController* raidAnAllyToItsCallForAParley(quint32 seed)
+    {
+        Game& game = startGame(seed, 2);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 && !(game.season() == kFireSeason && game.turnInYear() % 2 == 1); ++i) player.playTurn();
+        EXPECT_EQ(game.season(), kFireSeason);
+        PlayerClan& us = *PlayerClan::playerClan();
+        us.setWarriors(60);
+        us.setHorses(80);
+        open();
+        screen->showManagementScreen(screen_Raid, false);
+        settle();
+        auto* dialog = installed<RaidDialogController>();
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog || dialog->dataSource()->clans().isEmpty()) return nullptr;
+        Clan* ally = dialog->dataSource()->clanAtRow(0);
+        ally->setHaveAlliance(true);
+        ally->setIsClose(true);
+        QListView* list = dialog->raidableClans();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        dialog->eliteSlider()->setValue(10);
+        dialog->regularSlider()->setValue(std::min(20, dialog->regularSlider()->maximumValue()));
+        QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
+        settle();
+        auto* battle = installed<BattleController>();
+        EXPECT_NE(battle, nullptr) << "the raid comes to the battle screen";
+        if (!battle || !battle->proceedButton()) return nullptr;
+        EXPECT_FALSE(battle->weAreDefending());
+        EXPECT_EQ(battle->battle()->them().clan(), ally);
+        QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+        settle();
+        StandardButton* hold = tacticButton(battle, "hold");
+        EXPECT_NE(hold, nullptr) << "the lines are apart: holding the line is offered";
+        if (!hold) return nullptr;
+        QTest::mouseClick(hold, Qt::LeftButton);
+        settle();
+        return battle;
+    }
+    // The button of the round's tactic with that key, or null.
+    static StandardButton* tacticButton(BattleController* battle, const char* key)
+    {
+        const QList<StandardButton*> buttons = battle->optionButtons();
+        const CombatOptionList& options = battle->responseOptions();
+        for (int i = 0; i < int(options.size()) && i < int(buttons.size()); ++i)
+            if (options.at(i)->key() == QLatin1String(key)) return buttons.at(i);
+        return nullptr;
+    }
+    // Whether a visible label of the screen says `text`, among others.
+    static bool showsText(QWidget* page, const QString& text)
+    {
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(text)) return true;
+        return false;
     }
     NewsController* results() const { return qobject_cast<NewsController*>(screen->resultsScreen()); }
     // Plays the battle's rounds with the option the computer would choose for our side, until
@@ -208,9 +278,8 @@ TEST_F(BattleScreenTest, ThePanelShowsHelpersReservesAndTheWinner)
 // --- The battle screen ------------------------------------------------------------------------------
 
 // A raid on the clan is fought on the battle screen: the preparation offers the magic the clan
-// can spend and the defender's objectives; a tactic plays a round; a parley they propose and we
-// refuse lists the options again without a round; the end offers the results, whose closing
-// ends the raid and returns to the management screen.
+// can spend and the defender's objectives; a tactic plays a round; the end offers the results,
+// whose closing ends the raid and returns to the management screen.
 TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
 {
     Game& game = startGame(44);
@@ -231,9 +300,26 @@ TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
     Combat* combat = battle->battle();
     ASSERT_NE(combat, nullptr);
     EXPECT_EQ(combat->us().objective(), objective_DriveOff);
+    // Exactly one objective is drawn as chosen (the selected state the drawing reads), after
+    // clicks and after Space on a focused one.
+    const auto drawnChosen = [battle] {
+        QList<int> chosen;
+        for (const auto& button : battle->radioButtons())
+            if (button->isSelected()) chosen << button->tag();
+        return chosen;
+    };
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_DriveOff});
     QTest::mouseClick(battle->radioButtons().last(), Qt::LeftButton);
     EXPECT_EQ(combat->us().objective(), objective_Survival);
     EXPECT_FALSE(battle->radioButtons().first()->isChecked());
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Survival});
+    QTest::mouseClick(battle->radioButtons().at(1), Qt::LeftButton);
+    EXPECT_EQ(combat->us().objective(), objective_Kill);
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Kill});
+    battle->radioButtons().last()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(battle->radioButtons().last(), Qt::Key_Space);
+    EXPECT_EQ(combat->us().objective(), objective_Survival);
+    EXPECT_EQ(drawnChosen(), QList<int>{objective_Survival}) << "by the keys too";
 
     battle->magicSlider()->setValue(3);
     const int warMagic = us.warMagic();
@@ -255,23 +341,6 @@ TEST_F(BattleScreenTest, ARaidIsFoughtFromThePreparationToTheResults)
     settle();
     EXPECT_GT(combat->round(), round);
     EXPECT_EQ(battle->introText()->text(), chosen) << "the chosen tactic stays at the top";
-
-    // A parley they propose, refused.
-    if (combat->state() != state_Final) {
-        combat->setState(state_ParleyProposed);
-        battle->emptyScroller();
-        battle->showRoundOutcome();
-        settle();
-        auto* no = battle->findChild<StandardButton*>(QStringLiteral("parleyNo"));
-        ASSERT_NE(no, nullptr);
-        const int before = combat->round();
-        QTest::mouseClick(no, Qt::LeftButton);
-        settle();
-        EXPECT_EQ(combat->state(), state_Disengaged);
-        EXPECT_EQ(combat->round(), before) << "no round is played";
-        EXPECT_FALSE(battle->optionButtons().isEmpty());
-        EXPECT_EQ(battle->introText()->text(), QStringLiteral("Do you agree to parley? No."));
-    }
 
     fightToTheEnd(battle);
     ASSERT_EQ(combat->state(), state_Final);
@@ -324,61 +393,87 @@ TEST_F(BattleScreenTest, AClickOnThePictureHidesTheTextAndBringsItBack)
     EXPECT_FALSE(battle->optionButtons().isEmpty());
 }
 
-// A parley they propose and we accept plays its scene on the battle screen: taking what they
-// offer ends the battle with its results told.
-TEST_F(BattleScreenTest, AnAcceptedParleyPlaysItsSceneAndCanEndTheBattle)
+// An ally we raid calls for a parley in the first round, and the screen asks whether we
+// agree. Accepted, the parley plays its scene on the battle screen: taking what they offer (10
+// goods) ends the battle with its results told. Refused, the round's tactics come back with no
+// round played, and the fight goes on.
+TEST_F(BattleScreenTest, AnAllysCallForAParleyAcceptedOrRefused)
 {
-    Game& game = startGame(49);
-    open();
-    BattleController* battle = raidOnUs(game);
-    ASSERT_NE(battle, nullptr);
-    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
-    settle();
-    Combat* combat = battle->battle();
-    combat->setState(state_ParleyProposed);
-    battle->emptyScroller();
-    battle->showRoundOutcome();
-    settle();
-    auto* yes = battle->findChild<StandardButton*>(QStringLiteral("parleyYes"));
-    ASSERT_NE(yes, nullptr);
-    QTest::mouseClick(yes, Qt::LeftButton);
-    settle();
-    EXPECT_TRUE(battle->parleying());
-    EXPECT_EQ(combat->state(), state_Parleying);
-    EXPECT_EQ(battle->scriptName(), QStringLiteral("battle_TheyParleyDefense"));
-    ASSERT_NE(battle->buttonNumber(1), nullptr) << "the parley's answers";
-    const int goods = PlayerClan::playerClan()->goods();
-    QTest::mouseClick(battle->buttonNumber(1), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(PlayerClan::playerClan()->goods(), goods - 10);
-    EXPECT_EQ(combat->state(), state_Final) << "the parley ended the battle";
-    EXPECT_TRUE(combat->combatFinished());
-    ASSERT_NE(battle->proceedButton(), nullptr);
-    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
-    settle();
-    ASSERT_NE(results(), nullptr);
-    EXPECT_EQ(results()->scriptName(), QStringLiteral("battle_Results"));
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accepted" : "refused");
+        BattleController* battle = raidAnAllyToItsCallForAParley(49);
+        ASSERT_NE(battle, nullptr);
+        Combat* combat = battle->battle();
+        ASSERT_EQ(combat->state(), state_ParleyProposed) << "their herald calls for a parley";
+        EXPECT_TRUE(showsText(battle, QStringLiteral("They called out an offer to talk."))) << "the round's outcome is told";
+        EXPECT_TRUE(battle->optionButtons().isEmpty()) << "no tactic while the question stands";
+        auto* yes = battle->findChild<StandardButton*>(QStringLiteral("parleyYes"));
+        auto* no = battle->findChild<StandardButton*>(QStringLiteral("parleyNo"));
+        ASSERT_NE(yes, nullptr);
+        ASSERT_NE(no, nullptr);
+        const int round = combat->round();
+        const int goods = PlayerClan::playerClan()->goods();
+        if (accept) {
+            QTest::mouseClick(yes, Qt::LeftButton);
+            settle();
+            EXPECT_TRUE(battle->parleying());
+            EXPECT_EQ(combat->state(), state_Parleying);
+            EXPECT_EQ(battle->scriptName(), QStringLiteral("battle_TheyParleyOffense"));
+            ASSERT_NE(battle->buttonNumber(1), nullptr) << "the parley's answers";
+            QTest::mouseClick(battle->buttonNumber(1), Qt::LeftButton);
+            settle();
+            EXPECT_EQ(PlayerClan::playerClan()->goods(), goods + 10);
+            EXPECT_EQ(combat->state(), state_Final) << "the parley ended the battle";
+            EXPECT_TRUE(combat->combatFinished());
+            ASSERT_NE(battle->proceedButton(), nullptr);
+            QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+            settle();
+            ASSERT_NE(results(), nullptr);
+            EXPECT_EQ(results()->scriptName(), QStringLiteral("battle_Results"));
+        } else {
+            QTest::mouseClick(no, Qt::LeftButton);
+            settle();
+            EXPECT_FALSE(battle->parleying());
+            EXPECT_EQ(combat->state(), state_Disengaged);
+            EXPECT_EQ(combat->round(), round) << "no round is played";
+            EXPECT_EQ(PlayerClan::playerClan()->goods(), goods);
+            EXPECT_FALSE(battle->optionButtons().isEmpty()) << "the round's tactics again";
+            EXPECT_EQ(battle->introText()->text(), QStringLiteral("Do you agree to parley? No."));
+            ASSERT_NE(tacticButton(battle, "hold"), nullptr);
+            QTest::mouseClick(tacticButton(battle, "hold"), Qt::LeftButton);
+            settle();
+            EXPECT_GT(combat->round(), round) << "the fight goes on";
+            EXPECT_NE(combat->state(), state_ParleyProposed) << "an ally talks in the first round only";
+        }
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
 }
 
 // A heroic combat plays the champions' scene, which tells its part and stops without a button
 // of its own: its verdict is taken, the round closed, and "Proceed" goes on with the battle.
+// The champions step out as the rules let them, once the lines are in contact: the more elite
+// warriors on the field, the likelier, and only with a leader fit to fight.
 TEST_F(BattleScreenTest, AHeroicSceneWithoutAButtonOfItsOwnStillGoesOn)
 {
     Game& game = startGame(50);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(200);
+    for (Person* leader : us.leaders()) leader->setCombat(6);
     open();
-    // The testers' switch makes the champions certain once the lines are in contact.
-    Game::setVariableToInteger(QStringLiteral("forceHeroic"), 1);
     BattleController* battle = raidOnUs(game);
     ASSERT_NE(battle, nullptr);
     QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
     settle();
     Combat* combat = battle->battle();
-    // Rounds fought by the first tactic offered until the champions step out.
+    // Rounds fought holding the line until the champions step out.
     int round = combat->round();
     for (int i = 0; i < Combat::kMaxRounds && !battle->takingChance() && combat->state() != state_Final; ++i) {
-        ASSERT_FALSE(battle->optionButtons().isEmpty()) << "a round's tactics";
+        StandardButton* hold = tacticButton(battle, "hold");
+        ASSERT_NE(hold, nullptr) << "holding the line is offered in every state of the fight";
         round = combat->round();
-        QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
+        QTest::mouseClick(hold, Qt::LeftButton);
         settle();
     }
     ASSERT_TRUE(battle->takingChance()) << "the lines came into contact and the champions stepped out";
@@ -492,7 +587,6 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
     };
     for (const Case c : {Case{kQueueNews, true}, Case{type_CattleRaid, false}}) {
         SCOPED_TRACE(c.type);
-        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         QFile::remove(snapshot);
         screen->showNews(QStringLiteral("news_HerdRaidWin"), c.type);
         auto* news = qobject_cast<NewsController*>(screen->newsScreen());
@@ -511,7 +605,6 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
         if (alive) {
             EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
         }
-        SaveManager::sharedManager().waitForWrites();  // the save is written on the writer's thread
         EXPECT_EQ(QFileInfo::exists(snapshot), c.saves);
         if (c.type == kQueueNews) {
             EXPECT_EQ(screen->newsScreen(), nullptr);
@@ -565,25 +658,25 @@ TEST_F(BattleScreenTest, ScreenshotsOfTheBattleScreensOnTwoProfiles)
         open();
         BattleController* battle = raidOnUs(game);
         ASSERT_NE(battle, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Preparation-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Preparation-%1").arg(profile));
         QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
         settle();
         ASSERT_FALSE(battle->optionButtons().isEmpty());
         QTest::mouseClick(battle->optionButtons().first(), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Round-%1").arg(profile));
         fightToTheEnd(battle);
         ASSERT_EQ(battle->battle()->state(), state_Final);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-End-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-End-%1").arg(profile));
         QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
         settle();
         ASSERT_NE(results(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(profile));
         QTest::mouseClick(results()->cancelButton(), Qt::LeftButton);
         settle();
         screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("News-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("News-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

@@ -5,6 +5,7 @@
 // sent from the screen changing the game once and ending the turn; with screenshots on two
 // profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -186,7 +187,7 @@ TEST_F(CaravanDialogTest, TheBoxesTheRouteAndTheSendButton)
 
     // A clan we already trade with: no new route.
     target->setHaveTrade(true);
-    dialog->updateForSelectedClan(target);
+    dialog->clanChosen(target);
     EXPECT_FALSE(dialog->establishRoute()->isEnabled());
     EXPECT_FALSE(dialog->establishRoute()->isSelected());
     EXPECT_TRUE(dialog->sellBuy()->isSelected());
@@ -424,7 +425,7 @@ TEST_F(CaravanDialogTest, ScreenshotsOfTheCaravanDialog)
         tick(dialog->buyHerds());
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Caravan-Dialog-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Caravan-Dialog-%1").arg(DeviceProfile::current().name));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

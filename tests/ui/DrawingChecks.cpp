@@ -1,5 +1,6 @@
 // What a window shows, checked against its widgets.
 #include "DrawingChecks.h"
+#include "UiHarness.h"
 
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/ListCell.h"
@@ -30,6 +31,7 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
 
@@ -605,4 +607,17 @@ QStringList CoveredControls(QWidget* window)
 QStringList DrawingFaults(QWidget* window)
 {
     return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window);
+}
+
+QStringList LayoutFaults(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    return CutTexts(window) + CoveredControls(window);
+}
+
+void SaveCheckedScreenshot(QWidget* widget, const QString& name)
+{
+    SaveScreenshot(widget, name);
+    const QStringList faults = LayoutFaults(widget);
+    EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n" << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -26,6 +26,7 @@
 // is checked on its own.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -38,3 +39,8 @@ QStringList CutTexts(QWidget* window);
 QStringList CoveredControls(QWidget* window);
 // All three.
 QStringList DrawingFaults(QWidget* window);
+// The window `widget` lies in, as a person reads and uses it: no text cut, no control covered.
+QStringList LayoutFaults(QWidget* widget);
+// A screenshot for people to look at (SaveScreenshot), and a failure for each text cut or
+// control covered in the window it shows.
+void SaveCheckedScreenshot(QWidget* widget, const QString& name);

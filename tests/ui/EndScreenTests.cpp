@@ -2,6 +2,7 @@
 // game-over screen; the game-over screen's captions, the saga reread, the saga mailed through the
 // outbox, and the way back to the main menu; with screenshots on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
 
@@ -12,17 +13,20 @@
 #include "utilities/RuntimeHelpers.h"
 #include "script/Chapter.h"
 #include "script/ScriptTypes.h"
+#include "ui/screens/SagaView.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameOverController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/VictoryController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -167,7 +171,8 @@ TEST_F(EndScreenTest, TheGameOverScreenRereadsMailsAndReturnsToTheMainMenu)
     ASSERT_NE(over->saga(), nullptr);
     EXPECT_TRUE(over->saga()->isVisible());
     SaveScreenshot(screen.get(), QStringLiteral("GameOver-Saga-%1").arg(DeviceProfile::current().name));
-    QTest::mouseClick(over->saga()->findChild<StandardButton*>(QStringLiteral("sagaClose")), Qt::LeftButton);
+    EXPECT_FALSE(over->saga()->restoreButton()->isVisible()) << "the last year restores nothing";
+    QTest::mouseClick(over->saga()->closeButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(over->saga(), nullptr);
 
@@ -189,6 +194,61 @@ TEST_F(EndScreenTest, TheGameOverScreenRereadsMailsAndReturnsToTheMainMenu)
     EXPECT_FALSE(Game::sharedGameExists());
 }
 
+// After a lost game the saga's years are there to read, and the restore button takes the game
+// back to the end of an earlier year (its kept save) once the player confirms: the game goes on
+// from Sacred Time of that year.
+TEST_F(EndScreenTest, TheGameOverSagaRestoresAnEarlierYear)
+{
+    Game& game = startGame(58);
+    Game::setVariableToInteger(QStringLiteral("restoreMax"), 0);
+    // The kept save of this year, then on into the next year, where the game is lost.
+    GameController::saveGame(true);
+    const int earlier = game.year();
+    {
+        HeadlessTurnDriver player(game, 58);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 40 && game.year() == earlier; ++i) player.playTurn();
+        player.dispatchRunnableItems();
+    }
+    ASSERT_GT(game.year(), earlier);
+    open();
+    endTheGame(kGameLost);
+    settle();
+    auto* over = installed<GameOverController>();
+    ASSERT_NE(over, nullptr);
+    QTest::mouseClick(over->sagaButton(), Qt::LeftButton);
+    settle();
+    SagaView* saga = over->saga();
+    ASSERT_NE(saga, nullptr);
+    EXPECT_TRUE(saga->closeButton()->isVisible());
+    // The earlier year, chosen on the list of years.
+    int row = -1;
+    for (int r = 0; r < saga->years()->count(); ++r)
+        if (saga->yearForRow(r) == earlier) row = r;
+    ASSERT_GE(row, 0) << "the list holds the earlier year";
+    QListWidget* years = saga->years();
+    QTest::mouseClick(years->viewport(), Qt::LeftButton, {}, years->visualItemRect(years->item(row)).center());
+    settle();
+    EXPECT_EQ(saga->year(), earlier);
+    ASSERT_TRUE(saga->restoreButton()->isVisible());
+    ASSERT_TRUE(saga->restoreButton()->isEnabled());
+    SaveScreenshot(screen.get(), QStringLiteral("GameOver-SagaYears-%1").arg(DeviceProfile::current().name));
+    QTest::mouseClick(saga->restoreButton(), Qt::LeftButton);
+    settle();
+    VarnholDialog* dialog = VarnholDialog::current();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->button2(), nullptr);
+    EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESTORE"));
+    QTest::mouseClick(dialog->button2(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    settle();
+    ASSERT_TRUE(Game::sharedGameExists());
+    Game& restored = Game::sharedGame();
+    EXPECT_EQ(restored.year(), earlier) << "the end of the earlier year";
+    EXPECT_FALSE(restored.didLose()) << "the loss is undone";
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_SacredTime);
+}
+
 // The end screens on the tablet and the phone, for people to look at.
 TEST_F(EndScreenTest, ScreenshotsOfTheEndScreensOnTwoProfiles)
 {
@@ -204,14 +264,14 @@ TEST_F(EndScreenTest, ScreenshotsOfTheEndScreensOnTwoProfiles)
             settle();
             if (end == kGameWon) {
                 ASSERT_NE(installed<VictoryController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("Victory-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("Victory-%1").arg(profile));
                 screen->showManagementScreen(screen_Won, false);
                 settle();
                 ASSERT_NE(installed<GameOverController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("GameOver-Won-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("GameOver-Won-%1").arg(profile));
             } else {
                 ASSERT_NE(installed<GameOverController>(), nullptr);
-                SaveScreenshot(screen.get(), QStringLiteral("GameOver-%1").arg(profile));
+                SaveCheckedScreenshot(screen.get(), QStringLiteral("GameOver-%1").arg(profile));
             }
             screen.reset();
             Game::reset();

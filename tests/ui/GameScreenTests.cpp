@@ -3,6 +3,7 @@
 // the HUD's element sets by profile, the season button, and the turn loop run on the screen.
 // Scenes, news, battles and their results play on their screens, answered as a player would.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
@@ -299,10 +300,9 @@ TEST_F(GameScreenTest, TheHudMovesEachElementTowardsItsOwnEdge)
     EXPECT_NE(runningAnimation(hud->statistics(), QStringLiteral("alpha")), nullptr);
     EXPECT_TRUE(hud->mapInfo()->isHidden()) << "the map information fades in after the statistics' fade delay";
     EXPECT_GT(explore->totalDuration(), help->totalDuration()) << "the explore group waits for the help's slide";
-    // The chain's own length, then until its last animation is over: on a loaded machine the
-    // animation clock's ticks come late.
-    QTest::qWait(int(GameUI::standardDuration() * 2500));
-    settle();
+    // Until the chain's last step has come (the map information's fade, after the statistics'
+    // delay) and no view of the HUD animates: however late a loaded machine runs the clock.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hud->mapInfo()->isVisible() && UIViewCorvel::runningAnimationCount(hud) == 0; }, 10000));
     EXPECT_FALSE(hud->strip()->isVisible());
     EXPECT_FALSE(hud->helpButton()->isVisible());
     EXPECT_FALSE(hud->statistics()->isVisible());
@@ -498,15 +498,15 @@ TEST_F(GameScreenTest, ScreenshotsOfTheGameScreenWithItsHud)
         open();
         settle();
         EXPECT_EQ(screen->size(), QSize(int(GameUI::screenWidth()), int(GameUI::screenHeight())));
-        SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Clan-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Clan-%1").arg(DeviceProfile::current().name));
         screen->showManagementScreen(screen_Emissary, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Dialog-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Dialog-%1").arg(DeviceProfile::current().name));
         if (layout == DeviceLayout::Phone) {
             screen->showManagementScreen(screen_Clan, false);
             QTest::mouseClick(screen->guidance()->menuButton(), Qt::LeftButton);
             settle();
-            SaveScreenshot(screen.get(), QStringLiteral("GameScreen-Menu-%1").arg(DeviceProfile::current().name));
+            SaveCheckedScreenshot(screen.get(), QStringLiteral("GameScreen-Menu-%1").arg(DeviceProfile::current().name));
         }
         screen.reset();
         Game::reset();

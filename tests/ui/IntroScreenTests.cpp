@@ -3,6 +3,7 @@
 // questionnaire as the headless player does (the kept save, the snapshot, the chapter's set-up)
 // and the first scenes that follow playing on screen; screenshots on the tablet and the phone.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
@@ -267,11 +268,11 @@ TEST_F(IntroScreenTest, ScreenshotsOnThePhone)
     startNewGame(11);
     open();
     ASSERT_TRUE(intro());
-    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Founding-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("IntroScreen-Founding-%1").arg(DeviceProfile::current().name));
     answerUntilNaming();
     ASSERT_TRUE(intro());
     ASSERT_TRUE(intro()->nameField());
-    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Naming-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("IntroScreen-Naming-%1").arg(DeviceProfile::current().name));
 }
 
 }  // namespace

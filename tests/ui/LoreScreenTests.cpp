@@ -3,6 +3,7 @@
 // topics (at their anchors), to the web (handed to the desktop) and those refused, and a clan
 // name with markup that a built page shows as text; with screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -326,15 +327,15 @@ TEST_F(LoreScreenTest, ScreenshotsOfTheLoreScreenAndTheMythDialog)
         open();
         PlayerClan::playerClan()->setMythKnown(2, 3);
         ASSERT_NE(openLore(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Lore-Screen-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Lore-Screen-%1").arg(profile));
         MythDialogController::showDialogWithTopic(QStringLiteral("MythHearth"));
         settle();
         ASSERT_NE(installed<MythDialogController>(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Lore-MythStatic-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Lore-MythStatic-%1").arg(profile));
         MythDialogController::showDialogWithTopic(QStringLiteral("LoreHorses"));
         settle();
         ASSERT_NE(installed<MythDialogController>(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Lore-MythBuilt-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Lore-MythBuilt-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

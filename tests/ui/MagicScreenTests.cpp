@@ -3,6 +3,7 @@
 // when the player moves on), the build dialog's size buttons, the ritual dialog's checks and
 // its start; with screenshots on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
 #include "ScreenPlayer.h"
@@ -899,35 +900,35 @@ TEST_F(MagicScreenTest, ScreenshotsOfTheMagicScreenAndItsDialogs)
         us.setMagic(3);
         MagicScreenController* magic = openMagicOn(deity);
         ASSERT_NE(magic, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Magic-Gods-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Magic-Gods-%1").arg(profile));
         us.setSpiritKnown(QStringLiteral("Old Stag"), 3);
         game.setCurrentSpirit(QStringLiteral("Old Stag"));
         magic->updateUI();
         magic->filter()->setValue(MagicScreenController::Spirits);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Magic-Spirits-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Magic-Spirits-%1").arg(profile));
         magic->filter()->setValue(MagicScreenController::Gods);
         settle();
         screen->showManagementScreen(screen_Temple, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Build-Temple-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Build-Temple-%1").arg(profile));
         screen->cancelDialog();
         settle();
         screen->showManagementScreen(screen_Ritual, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Ritual-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Ritual-%1").arg(profile));
         screen->cancelDialog();
         settle();
         screen->showManagementScreen(screen_Spirit, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Spirit-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Spirit-%1").arg(profile));
         screen->cancelDialog();
         settle();
         us.setSpiritKnown(QStringLiteral("Raven"), 3);
         game.setCurrentSpirit(QStringLiteral("Raven"));
         screen->showManagementScreen(screen_Spirit, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Spirit-Empty-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Spirit-Empty-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

@@ -4,6 +4,7 @@
 // year, the Controls screen's switches and buttons, the results overlay that ends the turn, and
 // the vellum frame's timings and insets; with screenshots of each screen on two profiles.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "TutorialTestSupport.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
@@ -26,6 +27,7 @@
 #include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "ui/shell/GameController.h"
@@ -43,6 +45,8 @@
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/RuntimeHelpers.h"
 
@@ -50,6 +54,8 @@
 #include <QMenu>
 #include <QUrl>
 #include <QFile>
+#include <QMenu>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -343,11 +349,11 @@ TEST_F(ManagementScreenTest, SacredTimeAllotsMagicAndProceedsIntoTheNewYear)
     // The pastures (area 2) take three levels with two of their gods' worshippers at home on the
     // council.
     const int area = 2;
-    for (int seat : {1, 2}) {
-        Person* member = us.ringMember(seat);
-        ASSERT_NE(member, nullptr);
-        member->setDeity(seat == 1 ? 2 : 102);
-        member->setLocation(loc_Home);
+    const QList<Person*> seated = us.ringMembers().mid(0, 2);
+    ASSERT_EQ(seated.size(), 2) << "two council seats are held";
+    for (qsizetype i = 0; i < seated.size(); ++i) {
+        seated[i]->setDeity(i == 0 ? 2 : 102);
+        seated[i]->setLocation(loc_Home);
     }
     ASSERT_EQ(SacredTimeMagic::capOf(game, area), 3);
     open();
@@ -506,12 +512,102 @@ TEST_F(ManagementScreenTest, TheControlsSwitchTheirSettings)
     }
 }
 
-// Closing an action's results (the button or Escape) removes the overlay and ends the turn
-// once; the overlay takes no clicks until it has come in.
+// The Controls screen's achievements menu asks before it resets: CANCEL keeps what was earned,
+// RESET clears it.
+TEST_F(ManagementScreenTest, TheControlsResetTheAchievementsOnlyOnReset)
+{
+    AchievementsVh::setEnabledUnderTests(true);
+    struct Off {
+        ~Off() { AchievementsVh::setEnabledUnderTests(false); }
+    } off;
+    startGame(52);
+    AchievementsVh& achievements = AchievementsVh::sharedManager();
+    achievements.authenticateWithCompletion({});
+    ASSERT_TRUE(achievements.isAuthenticated());
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("useGameCenter"));
+    open();
+    screen->showManagementScreen(screen_Controls, false);
+    settle();
+    auto* controls = installed<ControlsScreenController>();
+    ASSERT_NE(controls, nullptr);
+    for (const int answer : {1, 2}) {
+        SCOPED_TRACE(answer == 1 ? "CANCEL" : "RESET");
+        achievements.reportAchievement(QStringLiteral("Quester.Galdric"), 100);
+        achievements.deferredReportAchievements();
+        ASSERT_FALSE(achievements.store().progress().isEmpty());
+        QTest::mouseClick(controls->achievementsButton(), Qt::LeftButton);
+        settle();
+        QMenu* menu = nullptr;
+        for (QMenu* shown : controls->findChildren<QMenu*>())
+            if (shown->isVisible()) menu = shown;
+        ASSERT_NE(menu, nullptr) << "the achievements menu";
+        QAction* reset = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Reset All Achievements")) reset = action;
+        ASSERT_NE(reset, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(reset).center());
+        settle();
+        VarnholDialog* dialog = VarnholDialog::current();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->button1()->title(0), QStringLiteral("CANCEL"));
+        ASSERT_NE(dialog->button2(), nullptr);
+        EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESET"));
+        QTest::mouseClick(answer == 1 ? dialog->button1() : dialog->button2(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+        settle();
+        EXPECT_EQ(achievements.store().progress().isEmpty(), answer == 2);
+    }
+}
+
+// Sacred Time offers the saga: its Saga button slides the reader in over the screen with only its
+// close button (no restoring, no sharing), and the close button slides it out again.
+TEST_F(ManagementScreenTest, SacredTimesSagaButtonShowsTheSagaOverTheScreen)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startAtSacredTime(42);
+        open();
+        auto* sacred = installed<SacredTimeScreenController>();
+        ASSERT_NE(sacred, nullptr);
+        ASSERT_TRUE(sacred->sagaButton()->isVisible()) << "Sacred Time offers the saga";
+        QTest::mouseClick(sacred->sagaButton(), Qt::LeftButton);
+        settle();
+        SagaView* saga = screen->sagaOverlay();
+        ASSERT_NE(saga, nullptr);
+        EXPECT_TRUE(saga->isVisible());
+        EXPECT_EQ(saga->geometry(), screen->rect()) << "over the whole screen";
+        EXPECT_TRUE(saga->closeButton()->isVisible());
+        EXPECT_FALSE(saga->restoreButton()->isVisible());
+        EXPECT_FALSE(saga->shareButton()->isVisible());
+        EXPECT_GT(saga->years()->count(), 0);
+        SaveScreenshot(screen.get(), QStringLiteral("SacredTime-Saga-%1").arg(DeviceProfile::current().name));
+        QPointer<SagaView> weak(saga);
+        QTest::mouseClick(saga->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(screen->sagaOverlay(), nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return weak.isNull(); })) << "it slides out and goes";
+        EXPECT_EQ(installed<SacredTimeScreenController>(), sacred) << "Sacred Time is still there";
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// Closing an action's results (the button, Escape or Return) removes the overlay and ends the
+// turn once, even when the player closes it twice while it slides out; the overlay takes no
+// clicks until it has come in.
 TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
 {
-    for (int closeBy : {0, 1}) {
-        SCOPED_TRACE(closeBy == 0 ? "button" : "escape");
+    enum How { Button, Escape, Return };
+    struct Case {
+        How how;
+        int times;
+    };
+    int closeBy = 0;
+    for (const Case& c : {Case{Button, 1}, Case{Escape, 1}, Case{Button, 2}, Case{Escape, 2}, Case{Return, 2}}) {
+        SCOPED_TRACE(testing::Message() << (c.how == Button ? "button" : c.how == Escape ? "escape" : "return") << " x" << c.times);
+        // Two games, in turn.
+        closeBy = (closeBy + 1) % 2;
         Game& game = startGame(61 + closeBy);
         open();
         auto* clan = installed<ClanScreenController>();
@@ -537,8 +633,10 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
             if (n.object == nullptr) ++turns;
         });
         QPointer<ResultsOverlay> weak(overlay);
-        if (closeBy == 0) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
-        else QTest::keyClick(overlay, Qt::Key_Escape);
+        for (int i = 0; i < c.times && weak; ++i) {
+            if (c.how == Button) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
+            else QTest::keyClick(overlay, c.how == Escape ? Qt::Key_Escape : Qt::Key_Return);
+        }
         NotificationCenter::defaultCenter().removeObserver(token);
         EXPECT_EQ(screen->modalView(), nullptr);
         clock->advance(1);
@@ -622,10 +720,10 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         startGame(81, 2);
         open();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Clan-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Clan-%1").arg(profile));
         screen->showManagementScreen(screen_Controls, false);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Controls-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Controls-%1").arg(profile));
         screen->showManagementScreen(screen_Clan, false);
         settle();
         auto* clan = installed<ClanScreenController>();
@@ -634,7 +732,7 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         ResultsOverlay::showResults(QStringLiteral("Twelve warriors take up their spears; the clan feels safer for it."), false,
                                     us.ringMember(2), clan);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-Results-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-Results-%1").arg(profile));
         screen->removeModalView();
         screen.reset();
         Game::reset();
@@ -642,7 +740,7 @@ TEST_F(ManagementScreenTest, ScreenshotsOfTheManagementScreens)
         startAtSacredTime(82);
         open();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Management-SacredTime-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-SacredTime-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

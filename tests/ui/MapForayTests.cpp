@@ -3,6 +3,7 @@
 // refusals and ranges, cancelling, sending a party through the rule call (once, and the turn
 // ends), and screenshots on two profiles.
 #include "MapScreenFixture.h"
+#include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
@@ -344,7 +345,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         const QString profile = DeviceProfile::current().name;
         MapScreenController* map = openMap(411);
         ASSERT_NE(map, nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Screen-%1").arg(profile));
         openForay(map);
         // The panel's title is whole and stands clear of its close button.
         QWidget* title = map->forayTitle();
@@ -354,7 +355,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
             const QRect closeBox(map->closeButton()->mapTo(map, QPoint(0, 0)), map->closeButton()->size());
             EXPECT_FALSE(titleBox.adjusted(0, 0, 4, 0).intersects(closeBox)) << profile.toStdString();
         }
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-%1").arg(profile));
         const auto far = findHex([](int row, int column, const QPointF&) {
             return !MapHex::isAccessibleRow(row, column) && !MapHex::isDeadRow(row, column);
         });
@@ -362,7 +363,7 @@ TEST_F(MapForayTest, ScreenshotsOfTheMapScreenAndTheForay)
         map->mapAnnotations()->handlePoint(*far);
         settle();
         EXPECT_NE(map->explanation(), nullptr);
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Foray-Refused-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();
@@ -534,32 +535,6 @@ TEST_F(MapForayTest, TheRelationsScreensDebugBalloon)
     settle();
     EXPECT_FALSE(shows(second->explanationWithDetail(4)));
     SetQAEnabled(false);
-}
-
-// The nearest place clear of the controls: the balloon stays where it covers nothing, moves the
-// least where it covers something, and where every place covers something covers the least.
-TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfTheControls)
-{
-    const QRect bounds(0, 0, 400, 200);
-    struct Case {
-        const char* what;
-        QRect balloon;
-        QList<QRect> obstacles;
-        QRect expected;
-    };
-    const Case cases[] = {
-        {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, QRect(10, 10, 100, 50)},
-        {"moves right past a control", QRect(0, 0, 100, 40), {QRect(0, 0, 60, 200)}, QRect(60, 0, 100, 40)},
-        {"moves up above a row of controls", QRect(100, 140, 100, 40), {QRect(0, 150, 400, 50)}, QRect(100, 108, 100, 40)},
-        {"no place is clear: the least covered", QRect(0, 0, 400, 200), {QRect(0, 0, 10, 10)}, QRect(0, 0, 400, 200)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QRect placed = ManagementController::placeClearOf(c.balloon, c.obstacles, bounds);
-        EXPECT_EQ(placed, c.expected);
-        EXPECT_EQ(placed.size(), c.balloon.size());
-        EXPECT_TRUE(bounds.contains(placed));
-    }
 }
 
 // On the phone a screen's arrival opens no remark over the page's controls (the Sacred Time

@@ -4,6 +4,7 @@
 // ending the turn), a click's hex, zone and clan, the map's scale texts and zoom limits; with
 // screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -313,10 +314,10 @@ TEST_F(MapScreenTest, ScreenshotsOfTheRelationsScreenAndTheEmissaryDialog)
         }
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Relations-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Relations-%1").arg(profile));
         QTest::mouseClick(relations->emissaryButton(), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Map-Emissary-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Map-Emissary-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

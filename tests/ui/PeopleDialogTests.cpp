@@ -5,6 +5,7 @@
 // limits, an offering whose scene is queued (no overlay) and one reported in the overlay; with
 // screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
@@ -677,11 +678,11 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
         settle();
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("People-Reorganize-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("People-Reorganize-%1").arg(profile));
         if (PersonCell* card = reorganize->list()->cellForPersonIndex(PlayerClan::playerClan()->ring(4))) {
             tap(card->ringCheckbox());
             settle();
-            SaveScreenshot(screen.get(), QStringLiteral("People-ReorganizeVacancy-%1").arg(profile));
+            SaveCheckedScreenshot(screen.get(), QStringLiteral("People-ReorganizeVacancy-%1").arg(profile));
         }
         screen->cancelDialog();
         settle();
@@ -689,7 +690,7 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
         ASSERT_NE(venture, nullptr);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("People-Venture-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("People-Venture-%1").arg(profile));
         // The chooser of a venture that can start.
         for (int row = 0; row < int(venture->availableVentures().size()); ++row) {
             venture->ventureList()->setCurrentIndex(venture->ventureList()->model()->index(row, 0));
@@ -699,7 +700,7 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
         settle();
         QTest::mouseClick(venture->chooseLeaderButton(), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("People-Chooser-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("People-Chooser-%1").arg(profile));
         if (ChooseLeaderDialog* chooser = venture->chooseLeaderDialog()) delete chooser;
         screen->cancelDialog();
         settle();
@@ -708,7 +709,7 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
         sacrifice->goodsSlider()->setValue(5);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("People-Sacrifice-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("People-Sacrifice-%1").arg(profile));
         screen.reset();
         Game::reset();
     }

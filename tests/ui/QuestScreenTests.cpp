@@ -2,6 +2,7 @@
 // "quester" and "quester2" (a single quester hides the other seats), the text stands on its
 // side, a response resumes the quest and "Done" ends it; screenshots on the tablet and the phone.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "TestSupport.h"
 
@@ -112,7 +113,7 @@ TEST_F(QuestScreenTest, ScreenshotsOnThePhone)
     open();
     QPointer<QuestController> quest = showQuest(2);
     ASSERT_TRUE(quest);
-    SaveScreenshot(screen.get(), QStringLiteral("QuestScreen-2-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("QuestScreen-2-%1").arg(DeviceProfile::current().name));
 }
 
 }  // namespace

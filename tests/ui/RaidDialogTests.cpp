@@ -4,6 +4,7 @@
 // a raid that arrives coming up as a battle on the battle screen and one that is called off
 // showing its scene; with screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -388,7 +389,7 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         if (!dialog->dataSource()->clans().isEmpty()) clickRow(dialog->raidableClans(), 0);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Raid-Dialog-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Raid-Dialog-%1").arg(profile));
         screen->cancelDialog();
         settle();
         auto* herd = openDialog<HerdRaidDialogController>(screen_CattleRaid);
@@ -397,7 +398,7 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         if (!herd->dataSource()->clans().isEmpty()) clickRow(herd->raidableClans(), 0);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Raid-HerdDialog-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Raid-HerdDialog-%1").arg(profile));
         screen->cancelDialog();
         settle();
         auto* honor = openDialog<HonorRaidDialogController>(screen_HonorRaid);
@@ -407,7 +408,7 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         honor->eliteSlider()->setValue(8);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Raid-HonorDialog-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Raid-HonorDialog-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

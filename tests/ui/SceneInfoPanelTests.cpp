@@ -12,7 +12,9 @@
 #include "game/TreasureList.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ClanDataSource.h"
@@ -25,6 +27,7 @@
 #include "ui/toolkit/TreasureDataSource.h"
 
 #include <QAbstractItemView>
+#include <QListWidget>
 #include <QLabel>
 
 namespace {
@@ -245,6 +248,59 @@ TEST_F(SceneInfoPanelTest, OnThePhoneThePanelCoversTheText)
     EXPECT_FALSE(scene->showingInfo());
     EXPECT_FALSE(scene->backgroundRevealed()) << "the text came back";
     EXPECT_EQ(scene->slide(), 0.0);
+}
+
+// The panel leads on to the clan's saga and to the manual: its Saga button slides the saga in
+// over the dimmed scene with only its close button, which takes it away again; its Manual button
+// opens the manual at its start over the scene.
+TEST_F(SceneInfoPanelTest, ThePanelOpensTheSagaAndTheManual)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(43);
+        open();
+        QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+        ASSERT_TRUE(scene);
+        // The panel opens by the HUD's More Info (the phone's scene shows it the way the panel's
+        // other tests open it there).
+        const auto openPanel = [&] {
+            if (GameUI::smallLayout()) scene->toggleMoreInfo(nullptr);
+            else if (ControlButton* more = moreInfoButton()) QTest::mouseClick(more, Qt::LeftButton);
+            settle();
+        };
+        openPanel();
+        ASSERT_TRUE(scene->showingInfo());
+        ASSERT_NE(scene->infoSagaButton(), nullptr);
+        ASSERT_TRUE(scene->infoSagaButton()->isVisible());
+        QTest::mouseClick(scene->infoSagaButton(), Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(scene->showingSaga());
+        SagaView* saga = scene->saga();
+        ASSERT_NE(saga, nullptr);
+        EXPECT_TRUE(saga->closeButton()->isVisible());
+        EXPECT_FALSE(saga->restoreButton()->isVisible()) << "no restoring from a scene";
+        EXPECT_GT(saga->years()->count(), 0) << "the saga's years";
+        SaveScreenshot(screen.get(), QStringLiteral("SceneInfo-Saga-%1").arg(DeviceProfile::current().name));
+        QTest::mouseClick(saga->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(scene->showingSaga());
+
+        if (!scene->showingInfo()) openPanel();
+        ASSERT_TRUE(scene->showingInfo());
+        ASSERT_TRUE(scene->infoManualButton()->isVisible());
+        QTest::mouseClick(scene->infoManualButton(), Qt::LeftButton);
+        settle();
+        ManualDialogController* manual = screen->manualController();
+        ASSERT_NE(manual, nullptr) << "the manual opened";
+        EXPECT_TRUE(manual->isVisible());
+        EXPECT_TRUE(manual->startingAnchor().isEmpty()) << "at its start";
+        QTest::mouseClick(manual->closeButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(screen->manualController(), nullptr);
+        screen.reset();
+        Game::reset();
+    }
 }
 
 }  // namespace

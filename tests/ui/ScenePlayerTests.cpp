@@ -4,6 +4,7 @@
 // change labels and what they say, the overlays (help, the trainer's topic card), the error
 // dialog with its problem report, and a restore that cannot load.
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "UiHarness.h"
 
@@ -590,16 +591,16 @@ TEST_F(ScenePlayerTest, ScreenshotsOnThePhone)
     open();
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseTraders"));
     ASSERT_TRUE(scene);
-    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Scene-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("ScenePlayer-Scene-%1").arg(DeviceProfile::current().name));
     QTest::mouseClick(responses(scene).first(), Qt::LeftButton);
     scenetest::settleEvents();
-    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Deltas-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("ScenePlayer-Deltas-%1").arg(DeviceProfile::current().name));
     QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
     scenetest::settleEvents();
     QPointer<SceneController> offering = showScene(QStringLiteral("scene_ShowcaseOffering"));
     ASSERT_TRUE(offering);
     EXPECT_EQ(offering->sliderCount(), 2);
-    SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Choice-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("ScenePlayer-Choice-%1").arg(DeviceProfile::current().name));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 // recommended response), the advisors row's seats and clicks, the saga panel, the mini raid
 // dialog's rules, and screenshots of each on the tablet and the phone.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "SceneTestSupport.h"
+#include "ScreenPlayer.h"
 #include "TestSupport.h"
 
+#include "combat/Combat.h"
+#include "game/ConcernTypes.h"
 #include "model/Person.h"
 #include "model/PersonTypes.h"
 #include "platform/Assert.h"
@@ -462,6 +466,121 @@ TEST_F(SceneScreenTest, TheMiniRaidDialogsRules)
     EXPECT_THROW(scene->setupMiniRaidDialog(kDoDefensiveBattle), VhException);
 }
 
+// A scene's own herd raid: once it is over the scene goes on where it stopped and reads how well
+// the raid went as "q" (the scene keeps it as "raidDegree" and tells it). A raid nobody saw ends without a
+// fight and is told as news, and the scene goes on when the news closes; a raid fought on the
+// battle screen goes on when its results close, with the degree of success the battle reached.
+TEST_F(SceneScreenTest, AScenesHerdRaidResumesTheSceneWithHowWellItWent)
+{
+    struct Case {
+        const char* what;
+        bool unseen;  // the omen that hides a small herd raid from the herders
+        int elite, regular;
+    };
+    for (const Case& c : {Case{"unseen, told as news", true, 1, 1}, Case{"fought", false, 12, 0}}) {
+        SCOPED_TRACE(c.what);
+        bool reached = false;
+        // The herders see a raid, and stand to fight it, as the dice fall: the first seed on which
+        // the case's path comes.
+        for (quint32 seed = 9; seed < 40 && !reached; ++seed) {
+            Game& game = startGame(seed);
+            PlayerClan& us = *PlayerClan::playerClan();
+            us.setWarriors(std::max(us.warriors(), 20));
+            if (c.unseen) us.setOmenOfConcern(concern_CattleRaidLuckOmen);
+            open();
+            QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseRaid"));
+            ASSERT_TRUE(scene);
+            QTest::mouseClick(responses(scene).first(), Qt::LeftButton);
+            settle();
+            ASSERT_EQ(scene->raidLevel(), kDoCattleRaid);
+            ASSERT_EQ(scene->sliderCount(), 2);
+            scenetest::stepTo(scene->sliders()[0], c.elite);
+            scenetest::stepTo(scene->sliders()[1], c.regular);
+            ASSERT_TRUE(scene->proceedButton() && scene->proceedButton()->isEnabled());
+            Game::setVariableToInteger(QStringLiteral("raidDegree"), -1);
+            QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+            settle();
+            const bool fought = installed<BattleController>() != nullptr;
+            auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+            if (c.unseen) {
+                ASSERT_NE(news, nullptr) << "a raid nobody saw is told as news";
+                EXPECT_EQ(news->scriptName(), QStringLiteral("news_HerdRaidWin"));
+            }
+            if (fought != !c.unseen) {
+                screen.reset();
+                Game::reset();
+                continue;
+            }
+            reached = true;
+            // The degree of success the raid left: the battle's once its results show.
+            int degree = Game::integerVariable(QStringLiteral("battleQ"));
+            const auto raidShows = [this, &scene] {
+                return screen->newsScreen() || screen->resultsScreen() || screen->installedScreen() != scene.data();
+            };
+            // A panel on its way out is left to go (the scene's page behind it is not answered).
+            const auto closing = [this] {
+                for (BaseController* panel : {screen->newsScreen(), screen->resultsScreen()})
+                    if (auto* news = qobject_cast<NewsController*>(panel); news && news->isClosing()) return true;
+                return false;
+            };
+            for (int step = 0; step < 200 && scene && raidShows(); ++step) {
+                if (screen->resultsScreen() && game.battle()) degree = game.battle()->degreeOfSuccess();
+                if (!closing() && !screenplayer::answerWhatShows()) break;
+                settle();
+            }
+            ASSERT_TRUE(scene) << "the scene waited behind the raid";
+            EXPECT_EQ(screen->installedScreen(), scene.data()) << "the scene is back";
+            EXPECT_EQ(screen->newsScreen(), nullptr);
+            EXPECT_EQ(screen->resultsScreen(), nullptr);
+            EXPECT_GE(degree, 1);
+            EXPECT_EQ(Game::integerVariable(QStringLiteral("raidDegree")), degree) << "q is how well the raid went";
+            const QString after = degree > 2 ? QStringLiteral("The riders come home at dawn, driving more cattle than the boys can count.")
+                                             : QStringLiteral("The riders come home at dawn.");
+            EXPECT_TRUE(texts(scene).contains(after)) << texts(scene).join(QLatin1Char('|')).toStdString();
+            // Its last page ends it.
+            ASSERT_TRUE(scene->proceedButton() && scene->proceedButton()->isVisible());
+            QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+            EXPECT_TRUE(WaitUntil([&scene] { return scene.isNull(); })) << "Done ends the scene";
+            screen.reset();
+            Game::reset();
+        }
+        EXPECT_TRUE(reached) << "no seed took the raid this way";
+    }
+}
+
+// A long response wraps onto as many lines as it needs, on the tablet and the phone alike: its
+// button is as tall as its lines and no taller, and stays inside the text column; a short one
+// keeps one line.
+TEST_F(SceneScreenTest, ALongResponseWrapsAndItsRowHugsItsText)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(8);
+        open();
+        QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseMessenger"));
+        ASSERT_TRUE(scene);
+        const QList<StandardButton*> buttons = responses(scene);
+        ASSERT_EQ(buttons.size(), 2);
+        StandardButton* shortOne = buttons.first();
+        StandardButton* longOne = buttons.last();
+        ASSERT_GT(longOne->title(0).size(), 100) << "the scene's long response";
+        const QFontMetricsF metrics(longOne->titleFont());
+        const QRectF title = longOne->titleRect();
+        const QRectF needed = metrics.boundingRect(QRectF(0, 0, title.width() + 0.5, 1e6), Qt::TextWordWrap, longOne->title(0));
+        EXPECT_GT(needed.height(), metrics.height() + 1) << "it takes more than one line at this width";
+        EXPECT_GE(title.height() + 0.5, needed.height()) << "every line shows: nothing is cut short";
+        EXPECT_LE(longOne->height(), int(std::ceil(needed.height())) + 2) << "the row hugs its text";
+        EXPECT_LT(shortOne->height(), int(2 * metrics.lineSpacing())) << "a short response keeps one line";
+        QWidget* column = longOne->parentWidget();
+        EXPECT_LE(longOne->geometry().right(), column->rect().right()) << "inside the column";
+        EXPECT_TRUE(scene->columnViews().indexOf(longOne) > scene->columnViews().indexOf(shortOne));
+        SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-LongResponse-%1").arg(DeviceProfile::current().name));
+        screen.reset();
+        Game::reset();
+    }
+}
+
 // The same screens on the phone, for people to look at.
 TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
 {
@@ -471,7 +590,7 @@ TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
     QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->position(), 1);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
     screen->guidance()->tappedAdvice();
     settle();
     EXPECT_TRUE(scene->showingAdvice());
@@ -480,26 +599,26 @@ TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
     // The panel stands above the faces while the council speaks.
     const int panelBottom = scene->panel()->mapTo(screen.get(), QPoint(0, scene->panel()->height())).y();
     EXPECT_LE(panelBottom, row()->mapTo(screen.get(), QPoint(0, 0)).y() + 2);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
     scene->hideAdviceAnimated(false);
     settle();
     scene->showSaga();
     settle();
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
     scene->hideSaga();
     settle();
     GameController::sharedController().endScriptWithWinLose(0);
     settle();
     QPointer<SceneController> right = showScene(QStringLiteral("scene_ShowcaseTraders"));
     ASSERT_TRUE(right);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Right-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Right-%1").arg(DeviceProfile::current().name));
     GameController::sharedController().endScriptWithWinLose(0);
     settle();
     QPointer<SceneController> raid = showScene(QStringLiteral("scene_ShowcaseRaid"));
     ASSERT_TRUE(raid);
     QTest::mouseClick(responses(raid).first(), Qt::LeftButton);
     settle();
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Raid-%1").arg(DeviceProfile::current().name));
 }
 
 }  // namespace

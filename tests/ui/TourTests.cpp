@@ -5,8 +5,15 @@
 // an accessible name and role.
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
+#include "DrawingChecks.h"
 
+#include "game/GameSlot.h"
+#include "utilities/SaveManager.h"
+#include "ui/help/HelpController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenControllers.h"
@@ -14,8 +21,16 @@
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/VellumController.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QListView>
+#include <QUrl>
 
 namespace {
 
@@ -93,4 +108,198 @@ TEST_F(TourTest, EveryManagementScreenAndDialogOnBothProfiles)
     }
 }
 
+// What a click may change that a player sees: the screen shown and its controller, the layers
+// over it, a dialog, a page handed to the desktop, the game's turn, and the pixels of the game
+// screen and of every other window.
+struct Observed {
+    int screen = 0;
+    const void* installed = nullptr;
+    const void* modal = nullptr;
+    const void* help = nullptr;
+    const void* manual = nullptr;
+    const void* dialog = nullptr;
+    int pagesOpened = 0;
+    int time = 0;
+    int windows = 0;
+    QImage picture;
+    friend bool operator==(const Observed&, const Observed&) = default;
+};
+
+// Records the pages and files a click hands to the desktop, in place of opening them.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    int opened = 0;
+public Q_SLOTS:
+    void open(const QUrl&) { ++opened; }
+};
+
+class ButtonTourTest : public TourTest {
+protected:
+    void SetUp() override
+    {
+        TourTest::SetUp();
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    }
+    void TearDown() override
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        TourTest::TearDown();
+    }
+
+    Observed observe() const
+    {
+        Observed o;
+        o.screen = GameController::sharedController().currentScreen();
+        o.installed = screen->installedScreen();
+        o.modal = screen->modalView();
+        o.help = screen->helpScreen();
+        o.manual = screen->manualController();
+        o.dialog = VarnholDialog::current();
+        o.pagesOpened = desktop.opened;
+        o.time = Game::sharedGameExists() ? Game::sharedGame().time() : -1;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != screen.get()) ++o.windows;
+        o.picture = screen->grab().toImage();
+        return o;
+    }
+
+    // The buttons a player can press on what shows now: visible, enabled, touchable and not
+    // covered by anything, in the screen, its dialog or the HUD and menu around it.
+    QList<QAbstractButton*> pressable(bool withFrame) const
+    {
+        const QStringList covered = CoveredControls(screen.get());
+        QList<QAbstractButton*> found;
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+            // The HUD and the menu around the screens are the same on every screen.
+            if (!withFrame && screen->installedScreen() && !screen->installedScreen()->isAncestorOf(b)) continue;
+            if (!b->isVisibleTo(screen.get()) || !b->isEnabled() || b->isWindow()) continue;
+            if (auto* c = qobject_cast<ControlButton*>(b); c && !c->isUserInteractionEnabled()) continue;
+            // A chosen radio button pressed again stays chosen, as it should.
+            if (auto* r = qobject_cast<RadioButton*>(b); r && r->isSelected()) continue;
+            if (b->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            bool under = false;
+            for (QWidget* p = b; p && p != screen.get(); p = p->parentWidget())
+                if (p->testAttribute(Qt::WA_TransparentForMouseEvents)) under = true;
+            if (under) continue;
+            const QString id = Describe(b);
+            if (std::any_of(covered.begin(), covered.end(), [&](const QString& line) { return line.startsWith(id); })) continue;
+            found.append(b);
+        }
+        return found;
+    }
+    static QString Describe(const QAbstractButton* b)
+    {
+        return QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->accessibleName().isEmpty() ? b->text() : b->accessibleName());
+    }
+
+    // The slot's files as they are now, kept aside; and put back.
+    static void copyFiles(const QString& from, const QString& to)
+    {
+        QDir(to).removeRecursively();
+        QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(file, target);
+        }
+    }
+
+    // The game back as it was saved and the row's screen opened on it, as the tour opens it: the
+    // game saves itself as it goes, so its slot is put back first.
+    void reopen(const ScreenInfo& row)
+    {
+        if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
+        screen.reset();
+        Game::reset();
+        // Whatever the last click saved is written before the slot is put back over it.
+        SaveManager::sharedManager().waitForWrites();
+        copyFiles(kept.path(), slotFolder);
+        QString error;
+        SaveManager::sharedManager().setGameLoader(&loader);
+        ASSERT_NE(SaveManager::sharedManager().loadSnapshotFromDirectory(slotFolder, &error, true), nullptr) << error.toStdString();
+        SaveManager::sharedManager().setGameLoader(nullptr);
+        open();
+        openRow(row);
+    }
+    void openRow(const ScreenInfo& row)
+    {
+        if (row.screenNumber == screen_Myth || row.screenNumber == screen_Manual) {
+            screen->showManagementScreen(screen_Lore, false);
+            settle();
+            auto* lore = InstalledScreen<LoreScreenController>(screen.get());
+            ASSERT_NE(lore, nullptr);
+            if (row.screenNumber == screen_Manual) {
+                QTest::mouseClick(lore->manualButton(), Qt::LeftButton);
+            } else {
+                QListView* myths = lore->mythList();
+                ASSERT_GT(myths->model()->rowCount(), 0);
+                QTest::mouseClick(myths->viewport(), Qt::LeftButton, {}, myths->visualRect(myths->model()->index(0, 0)).center());
+            }
+        } else {
+            screen->showManagementScreen(row.screenNumber, false);
+        }
+        settle();
+    }
+
+    DesktopRecorder desktop;
+    GameSlotLoader loader;
+    QString slotFolder;
+    QTemporaryDir kept;
+};
+
 }  // namespace
+
+// Every visible, enabled button of every management screen and dialog, and of the HUD and the
+// menu around them, does something a player sees when clicked: another screen or dialog, a
+// layer over it, a page handed to the desktop, a turn played, or a change in what the game
+// screen shows. Each button is pressed on the screen opened afresh on the same saved game.
+TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        SCOPED_TRACE(profile.toStdString());
+        Game& game = startGame(61, 3);
+        slotFolder = game.saveSlot();
+        GameController::saveGame(false);
+        // The save is written on its own thread: the slot is whole once it is done.
+        SaveManager::sharedManager().waitForWrites();
+        copyFiles(slotFolder, kept.path());
+        open();
+        int pressed = 0;
+        bool frame = true;
+        for (const ScreenInfo& row : ScreenTable::rows()) {
+            const bool managementOrDialog = row.isManagementScreen || row.transition == transition_Dialog;
+            if (!row.className || !managementOrDialog) continue;
+            const QString name = QString::fromLatin1(row.className).remove(QStringLiteral("Controller"));
+            SCOPED_TRACE(name.toStdString());
+            reopen(row);
+            ASSERT_FALSE(HasFatalFailure());
+            const bool withFrame = frame;
+            frame = false;
+            const int count = int(pressable(withFrame).size());
+            for (int i = 0; i < count; ++i) {
+                if (i > 0) reopen(row);
+                ASSERT_FALSE(HasFatalFailure());
+                const QList<QAbstractButton*> buttons = pressable(withFrame);
+                ASSERT_EQ(buttons.size(), count) << "the screen opens the same way each time";
+                QAbstractButton* button = buttons[i];
+                const QString what = Describe(button);
+                const Observed before = observe();
+                QTest::mouseClick(button, Qt::LeftButton);
+                settle();
+                const Observed after = observe();
+                EXPECT_FALSE(after == before) << what.toStdString() << " does nothing when clicked";
+                ++pressed;
+            }
+        }
+        EXPECT_GT(pressed, 50);
+        screen.reset();
+        Game::reset();
+    }
+}
+
+#include "TourTests.moc"

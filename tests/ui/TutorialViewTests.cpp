@@ -2,6 +2,7 @@
 // its entrance, the bold markup, paging with the pointer that waits for its page, collapsing
 // to " ? ", dragging within the margins, and hiding. Saves a screenshot of cards at the edges.
 #include "TutorialTestSupport.h"
+#include "DrawingChecks.h"
 #include "UiHarness.h"
 
 #include "game/GameTypes.h"
@@ -182,7 +183,7 @@ TEST_F(TutorialViewTest, ScreenshotOfCardsAtTheEdgesWithAPointer)
     const QPointF between = from + (to - from) * 0.75;
     const QColor mid = shot.pixelColor(between.toPoint());
     EXPECT_GT(mid.red(), mid.green() + 40) << mid.name().toStdString();
-    SaveScreenshot(screen.get(), QStringLiteral("tutorial-cards"));
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("tutorial-cards"));
 }
 
 TEST_F(TutorialViewTest, PointersReachElementsNearEveryEdge)

@@ -166,9 +166,12 @@ TEST_F(ViewAnimationTest, ShowingAViewStillFadingOutKeepsItShown)
     // event loop): the view must end up shown.
     setHiddenWithFade(view, true, 0.2);
     ASSERT_FALSE(view->isHidden());
+    const QPointer<QAbstractAnimation> hiding = runningAnimation(view, QStringLiteral("alpha"));
+    ASSERT_FALSE(hiding.isNull());
     setHiddenWithFade(view, false, 0.05);
+    // The hiding fade is over for good: nothing is left to hide the view when its time is up.
+    EXPECT_TRUE(hiding.isNull() || hiding->state() == QAbstractAnimation::Stopped);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !runningAnimation(view, QStringLiteral("alpha")); }, 2000));
-    QTest::qWait(250);  // past the end the hiding fade would have had
     EXPECT_FALSE(view->isHidden());
     EXPECT_EQ(alpha(view), 1.0);
 }
@@ -326,8 +329,10 @@ TEST_F(ViewAnimationTest, RemovingWithAFadeTakesTheViewAway)
     auto* other = new QWidget(&window);
     other->show();
     removeFromSuperviewWithFade(other);
+    const QPointer<QAbstractAnimation> fade = runningAnimation(other, QStringLiteral("alpha"));
+    ASSERT_FALSE(fade.isNull());
     delete other;
-    QTest::qWait(260);
+    EXPECT_TRUE(fade.isNull()) << "the fade goes with its view: nothing runs on for it";
 }
 
 TEST_F(ViewAnimationTest, FadeThroughBlackPausesBetweenTheScreens)

@@ -5,6 +5,7 @@
 // chief when there is none); the fortify dialog's cost with the Builder blessing, its build that
 // ends the turn and the warning it answers; with screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "UiHarness.h"
 
@@ -484,17 +485,17 @@ TEST_F(WarScreenTest, ScreenshotsOfTheWarScreenAndItsDialogs)
         ASSERT_NE(show<WarScreenController>(screen_War), nullptr);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("War-Screen-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("War-Screen-%1").arg(profile));
 
         auto* warriors = show<WarriorsDialogController>(screen_Warriors);
         ASSERT_NE(warriors, nullptr);
         warriors->slider()->setValue(std::min(warriors->slider()->maximumValue(), us.warriors() + 2));
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("War-Warriors-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("War-Warriors-%1").arg(profile));
         QTest::mouseClick(warriors->actionButton(), Qt::LeftButton);
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("War-WarriorsReport-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("War-WarriorsReport-%1").arg(profile));
         closeResultsAndPlayOn();
 
         // The hillfort stands; the palisade is to be built.
@@ -508,7 +509,7 @@ TEST_F(WarScreenTest, ScreenshotsOfTheWarScreenAndItsDialogs)
                               fortify->buildable()->visualRect(fortify->buildDataSource()->index(0)).center());
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("War-Fortify-%1").arg(profile));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("War-Fortify-%1").arg(profile));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

@@ -4,6 +4,7 @@
 // row clearing the treasure's, and the caravan button opening the caravan dialog; with
 // screenshots on two profiles.
 #include "GameScreenFixture.h"
+#include "DrawingChecks.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
 
@@ -159,7 +160,7 @@ TEST_F(WealthScreenTest, ScreenshotsOfTheWealthScreen)
         ASSERT_NE(openWealth(), nullptr);
         GameUI::hideAllDescriptions();
         settle();
-        SaveScreenshot(screen.get(), QStringLiteral("Wealth-%1").arg(DeviceProfile::current().name));
+        SaveCheckedScreenshot(screen.get(), QStringLiteral("Wealth-%1").arg(DeviceProfile::current().name));
         screen.reset();
         MapMaker::resetForTesting();
         Game::reset();

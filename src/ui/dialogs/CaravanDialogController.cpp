@@ -258,8 +258,12 @@ void CaravanDialogController::buildControls()
     m_clanDataSource->cooperateWithTableView(m_clanList);
     m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
     m_treasureDataSource->cooperateWithTableView(m_treasures);
-    connect(m_clanList, &QAbstractItemView::clicked, this, &CaravanDialogController::clanRowTapped);
-    connect(m_treasures, &QAbstractItemView::clicked, this, &CaravanDialogController::treasureRowTapped);
+    followClanChooser(m_clanList, m_clanDataSource);
+    followChooser(m_treasures, [this](int row) { treasureChosen(row); },
+                  [this](int) {
+                      // The chosen treasure clicked again: none is sold.
+                      m_treasures->clearSelection();
+                  });
     connect(actionButton(), &QAbstractButton::clicked, this, &CaravanDialogController::sendCaravan);
 }
 
@@ -331,8 +335,8 @@ void CaravanDialogController::updateUI()
     if (isCancelling()) return;
     // The treasures may have changed under the dialog.
     PageLists::fitHeightToRows(m_treasures);
-    selectClan(caravandialog::otherClan(), m_clanList, m_clanDataSource, false);
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(listedSelection());
+    chooseClanByCode(caravandialog::otherClan());
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(chosenClan());
     validateSendButton();
 }
 
@@ -340,12 +344,6 @@ void CaravanDialogController::leaderPicked()
 {
     ManagementDialogController::leaderPicked();
     validateSendButton();
-}
-
-Clan* CaravanDialogController::listedSelection() const
-{
-    const QModelIndexList rows = m_clanList->selectionModel() ? m_clanList->selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? nullptr : m_clanDataSource->clanAtRow(rows.first().row());
 }
 
 TreasurePtr CaravanDialogController::chosenTreasure() const
@@ -371,28 +369,15 @@ CaravanDecisions::Trade CaravanDialogController::trade() const
     return t;
 }
 
-void CaravanDialogController::clanRowTapped(const QModelIndex& index) { selectedClan(index, m_clanList, m_clanDataSource); }
-
-void CaravanDialogController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
+void CaravanDialogController::clanChosen(Clan* clan)
 {
-    ManagementDialogController::selectedClan(index, list, dataSource);
-    if (Clan* clan = dataSource ? dataSource->clanAtRow(index.row()) : nullptr) updateForSelectedClan(clan);
-}
-
-void CaravanDialogController::mapTapped(const QVariantMap& info)
-{
-    mapTappedChoosingMetClan(info, m_clanList, m_clanDataSource, [this](Clan* clan) { updateForSelectedClan(clan); },
-                             [this] { validateSendButton(); });
-}
-
-void CaravanDialogController::updateForSelectedClan(Clan* clan)
-{
-    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    CrossDissolve::transition(this, GameUI::standardDuration(), [this] {
-        updateGoals();
-        updateCheckboxesExceptTreasure();
-    });
+    ManagementDialogController::clanChosen(clan);
+    if (clan) {
+        CrossDissolve::transition(this, choosingByCode() ? 0 : GameUI::standardDuration(), [this] {
+            updateGoals();
+            updateCheckboxesExceptTreasure();
+        });
+    }
     validateSendButton();
 }
 
@@ -480,34 +465,27 @@ void CaravanDialogController::checkboxTapped(Checkbox* box)
     if (box == m_sellTreasure) {
         if (m_sellTreasure->isSelected() && !chosenTreasure() && !m_treasureDataSource->treasures().isEmpty()) {
             const QModelIndex first = m_treasureDataSource->index(0);
-            m_treasures->setCurrentIndex(first);
+            chooseByCode([&] { m_treasures->setCurrentIndex(first); });
             // The list scrolls with the choices: they show the chosen treasure.
             m_tradeItemsScroller->ensureWidgetVisible(m_treasures);
         } else if (!m_sellTreasure->isSelected()) {
-            m_treasures->clearSelection();
-            m_selectedTreasure = nullptr;
+            chooseByCode([&] { m_treasures->clearSelection(); });
         }
     }
     validateSendButton();
 }
 
-void CaravanDialogController::treasureRowTapped(const QModelIndex& index)
+void CaravanDialogController::treasureChosen(int row)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kHideDescriptionNotification));
     center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
-    const TreasurePtr treasure = m_treasureDataSource->treasureAtRow(index.row());
-    if (!treasure || m_treasures->selectionMode() == QAbstractItemView::NoSelection) return;
-    if (treasure == m_selectedTreasure) {
-        m_selectedTreasure = nullptr;
-        m_sellTreasure->setSelected(false);
-        m_treasures->clearSelection();
-    } else {
-        m_selectedTreasure = treasure;
-        m_sellTreasure->setSelected(true);
-        showInfo(treasure->summaryWithParens(), m_treasures, index);
-    }
-    updateCheckboxesExceptTreasureAnimated(true);
+    const TreasurePtr treasure = row >= 0 ? m_treasureDataSource->treasureAtRow(row) : nullptr;
+    if (treasure == m_selectedTreasure) return;
+    m_selectedTreasure = treasure;
+    m_sellTreasure->setSelected(treasure != nullptr);
+    if (treasure && !choosingByCode()) showInfo(treasure->summaryWithParens(), m_treasures, m_treasureDataSource->index(row));
+    updateCheckboxesExceptTreasureAnimated(!choosingByCode());
     validateSendButton();
 }
 
@@ -528,17 +506,19 @@ void CaravanDialogController::radioButtonTapped(RadioButton* button)
 void CaravanDialogController::validateSendButton()
 {
     if (actionTaken()) return;
-    if (!listedSelection()) {
+    Clan* target = chosenClan();
+    if (!target) {
         actionButton()->setEnabled(false);
         return;
     }
     actionButton()->setEnabled(CaravanDecisions::canSendCaravan(leaderIndex(), m_eliteSlider->value(), m_regularSlider->value(),
-                                                                caravandialog::otherClan(), trade(), chosenTreasure() != nullptr));
+                                                                target, trade(), chosenTreasure() != nullptr));
 }
 
 void CaravanDialogController::sendCaravan()
 {
-    Clan* target = caravandialog::otherClan();
+    // The caravan goes to the clan chosen on the list, whether by a click, the keys or the map.
+    Clan* target = chosenClan();
     PlayerClan* us = PlayerClan::playerClan();
     const int elite = Game::integerVariable(QStringLiteral("chosenElite"));
     const int regular = Game::integerVariable(QStringLiteral("chosenRegular"));

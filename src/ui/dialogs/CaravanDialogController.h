@@ -37,14 +37,13 @@ public:
     // Come in: the clan list and the choices flash their scroll bars when they hold more.
     void didAnimateIn() override;
     void leaderPicked() override;
-    void mapTapped(const QVariantMap& info) override;
-    using MapController::selectedClan;
-    void selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource) override;
+    // The clan chosen on the list or the map: the route option and the boxes as it allows.
+    void clanChosen(Clan* clan) override;
 
     void checkboxTapped(Checkbox* box);
     void radioButtonTapped(RadioButton* button);
-    void treasureRowTapped(const QModelIndex& index);
-    void clanRowTapped(const QModelIndex& index);
+    // The treasure list's selection changed to `row` (-1 for none): the treasure to sell.
+    void treasureChosen(int row);
     void sliderChanged() { validateSendButton(); }
     // The eight commodity boxes enabled as the clan and the target allow; animated, the dialog
     // dissolves into its new state.
@@ -53,7 +52,6 @@ public:
     // The route option as the chosen clan allows; animated, with a dissolve.
     void updateGoals();
     void updateGoalsAnimated(bool animated);
-    void updateForSelectedClan(Clan* clan);
     void validateSendButton();
     // The send button.
     void sendCaravan();
@@ -95,8 +93,6 @@ private:
     // choices as wide as they need.
     void fitListsToContents();
     QWidget* buildTradeItems();
-    // The clan of the clan list's selected row, or none.
-    Clan* listedSelection() const;
     // The treasure boxes and list as the kind of caravan allows.
     void applyKindOfCaravan();
 

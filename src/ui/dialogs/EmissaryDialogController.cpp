@@ -121,7 +121,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_clanDataSource->setShowVisits(emissarydialog::kEmissaryVisits);
     m_clanDataSource->cooperateWithTableView(m_clanList);
-    connect(m_clanList, &QAbstractItemView::clicked, this, &EmissaryDialogController::tableViewDidSelectRow);
+    followClanChooser(m_clanList, m_clanDataSource);
     connect(actionButton(), &QAbstractButton::clicked, this, &EmissaryDialogController::sendEmissary);
 }
 
@@ -161,15 +161,10 @@ void EmissaryDialogController::updateUI()
 {
     ManagementDialogController::updateUI();
     if (isCancelling()) return;
-    if (!emissarydialog::inTrainer()) {
-        m_updatingSelection = true;
-        selectClan(emissarydialog::otherClan(), m_clanList, m_clanDataSource, false);
-        m_updatingSelection = false;
-    }
-    Clan* clan = listedSelection();
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (clan) updateForSelectedClan(clan);
-    else validateSendButton();
+    // Outside the trainer the dialog opens on the clan the Relations screen chose.
+    if (!emissarydialog::inTrainer()) chooseClanByCode(emissarydialog::otherClan());
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(chosenClan());
+    validateSendButton();
 }
 
 void EmissaryDialogController::didAnimateIn()
@@ -183,38 +178,15 @@ void EmissaryDialogController::leaderPicked()
     validateSendButton();
 }
 
-Clan* EmissaryDialogController::listedSelection() const
+void EmissaryDialogController::clanChosen(Clan* clan)
 {
-    const QModelIndexList rows = m_clanList->selectionModel() ? m_clanList->selectionModel()->selectedRows() : QModelIndexList();
-    return rows.isEmpty() ? nullptr : m_clanDataSource->clanAtRow(rows.first().row());
-}
-
-void EmissaryDialogController::tableViewDidSelectRow(const QModelIndex& index)
-{
-    selectedClan(index, m_clanList, m_clanDataSource);
-    if (Clan* clan = m_clanDataSource->clanAtRow(index.row())) checkForAdvanceFromElement(QStringLiteral("List"), clan->name());
-}
-
-void EmissaryDialogController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
-{
-    ManagementDialogController::selectedClan(index, list, dataSource);
-    if (Clan* clan = dataSource ? dataSource->clanAtRow(index.row()) : nullptr) updateForSelectedClan(clan);
-}
-
-void EmissaryDialogController::mapTapped(const QVariantMap& info)
-{
-    mapTappedChoosingMetClan(info, m_clanList, m_clanDataSource, [this](Clan* clan) { updateForSelectedClan(clan); },
-                             [this] { validateSendButton(); });
-}
-
-void EmissaryDialogController::updateForSelectedClan(Clan* clan)
-{
-    if (!clan) return;
-    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
-        if (clan->haveFeud()) tutorial->showNote(QStringLiteral("ResolveFeud"), 0);
-        else if (!clan->hasHorses()) tutorial->showNote(QStringLiteral("NoHorseGift"), 0);
+    ManagementDialogController::clanChosen(clan);
+    if (clan) {
+        if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+            if (clan->haveFeud()) tutorial->showNote(QStringLiteral("ResolveFeud"), 0);
+            else if (!clan->hasHorses()) tutorial->showNote(QStringLiteral("NoHorseGift"), 0);
+        }
+        if (!choosingByCode()) checkForAdvanceFromElement(QStringLiteral("List"), clan->name());
     }
     validateSendButton();
 }
@@ -222,11 +194,11 @@ void EmissaryDialogController::updateForSelectedClan(Clan* clan)
 void EmissaryDialogController::validateSendButton()
 {
     if (actionTaken()) return;
-    if (!listedSelection()) {
+    Clan* target = chosenClan();
+    if (!target) {
         actionButton()->setEnabled(false);
         return;
     }
-    Clan* target = emissarydialog::otherClan();
     actionButton()->setEnabled(MissionDecisions::canSendEmissary(leaderIndex(), m_eliteSlider->value(), m_regularSlider->value(), target));
     m_goodsSlider->setEnabled(m_goodsSlider->maximumValue() > 0);
     m_herdsSlider->setEnabled(m_herdsSlider->maximumValue() > 0);
@@ -235,7 +207,8 @@ void EmissaryDialogController::validateSendButton()
 
 void EmissaryDialogController::sendEmissary()
 {
-    Clan* target = emissarydialog::otherClan();
+    // The emissary goes to the clan chosen on the list, whether by a click, the keys or the map.
+    Clan* target = chosenClan();
     const int elite = Game::integerVariable(QStringLiteral("chosenElite"));
     const int regular = Game::integerVariable(QStringLiteral("chosenRegular"));
     // The button cannot be pressed without a clan, a leader and an escort; a call that comes

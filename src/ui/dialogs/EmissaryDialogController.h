@@ -27,11 +27,8 @@ public:
     void updateUI() override;
     void didAnimateIn() override;
     void leaderPicked() override;
-    void mapTapped(const QVariantMap& info) override;
-    using MapController::selectedClan;
-    void selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource) override;
-    void tableViewDidSelectRow(const QModelIndex& index);
-    void updateForSelectedClan(Clan* clan);
+    // The clan chosen on the list or the map: the tutorial's notes on it, and the send button.
+    void clanChosen(Clan* clan) override;
     void validateSendButton();
     void sendEmissary();
 
@@ -45,9 +42,6 @@ public:
     RingSlider* horsesSlider() const { return m_horsesSlider; }
 
 private:
-    // The clan of the list's selected row, or none.
-    Clan* listedSelection() const;
-
     int m_goal = 2;
     QListView* m_clanList = nullptr;
     ClanDataSource* m_clanDataSource = nullptr;
@@ -57,5 +51,4 @@ private:
     RingSlider* m_herdsSlider = nullptr;
     RingSlider* m_horsesSlider = nullptr;
     StandardLabel* m_title = nullptr;
-    bool m_updatingSelection = false;
 };

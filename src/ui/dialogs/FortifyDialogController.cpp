@@ -67,7 +67,7 @@ FortifyDialogController::FortifyDialogController(QWidget* parent) : ManagementDi
     m_buildDataSource->cooperateWithTableView(m_buildable);
     m_fortDataSource = new FortificationDataSource(QStringLiteral("DeityCell"), this);
     m_fortDataSource->cooperateWithTableView(m_fortifications);
-    connect(m_buildable, &QAbstractItemView::clicked, this, &FortifyDialogController::tableViewDidSelectRow);
+    followChooser(m_buildable, [this](int) { workChosen(); });
     connect(actionButton(), &QAbstractButton::clicked, this, &FortifyDialogController::fortify);
 }
 
@@ -84,9 +84,6 @@ void FortifyDialogController::setupUI()
     m_fortDataSource->setBuildable(false);
     // Seeing the dialog answers the warning that raiders destroyed a work.
     us->clearOmenOrWarning(WarDecisions::kFortDestroyedWarning);
-    if (m_buildable->selectionModel())
-        connect(m_buildable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &FortifyDialogController::validateFortifyButton,
-                Qt::UniqueConnection);
     validateFortifyButton();
 }
 
@@ -106,7 +103,7 @@ int FortifyDialogController::selectedFort() const
     return entry.isValid() ? int32FromProto(entry.toMap(), QStringLiteral("fort")) : 0;
 }
 
-void FortifyDialogController::tableViewDidSelectRow(const QModelIndex&)
+void FortifyDialogController::workChosen()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kHideDescriptionNotification));

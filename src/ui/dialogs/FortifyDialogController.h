@@ -22,8 +22,8 @@ public:
     void setupUI() override;
     // Come in: the lists flash their scroll bars when they hold more than they show.
     void didAnimateIn() override;
-    // A row of the buildable list was tapped: the balloons close and the cost shows.
-    void tableViewDidSelectRow(const QModelIndex& index);
+    // The buildable list's selection changed: the balloons close and the cost shows.
+    void workChosen();
     // The cost line and the action button for the selected work.
     void validateFortifyButton();
     // The action button: builds the selected work and ends the turn.

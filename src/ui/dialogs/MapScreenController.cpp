@@ -278,7 +278,8 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     m_goalList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_goalDataSource = new mapscreen::GoalDataSource(this);
     m_goalDataSource->cooperateWithTableView(m_goalList);
-    connect(m_goalList, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { chooseGoalAtRow(index.row()); });
+    // The goal follows the list's selection; the chosen goal clicked again toggles its explanation.
+    followChooser(m_goalList, [this](int row) { chooseGoalAtRow(row); }, [this](int row) { chooseGoalAtRow(row); });
 
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), m_forayGroup);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), m_forayGroup);
@@ -303,7 +304,10 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         panel->addWidget(m_regularSlider, 3, 1);
         panel->setRowStretch(4, 1);
         panel->addWidget(actionButton(), 5, 0, 1, 2, Qt::AlignHCenter);
-        m_forayGroup->setFixedWidth(300);
+        // Wide enough for the two escort sliders side by side, each with its steppers and the
+        // whole of its caption.
+        m_forayGroup->setFixedWidth(std::max(300, m_eliteSlider->minimumSizeHint().width() + m_regularSlider->minimumSizeHint().width()
+                                                      + panel->horizontalSpacing() + 28));
     } else {
         // Two columns: the goals and the escort beside the leader and the buttons.
         m_forayTitle->hide();
@@ -407,7 +411,7 @@ void MapScreenController::setupUI()
     }
     m_goalDataSource->setNames(m_goalNames);
     const qsizetype exploreRow = m_goals.indexOf(QVariant(int(goal_Explore)));
-    if (exploreRow >= 0) m_goalList->setCurrentIndex(m_goalDataSource->index(int(exploreRow)));
+    if (exploreRow >= 0) chooseByCode([&] { m_goalList->setCurrentIndex(m_goalDataSource->index(int(exploreRow))); });
     setGoal(goal_Explore);
 
     m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
@@ -614,8 +618,10 @@ void MapScreenController::chooseGoalAtRow(int row)
     center.post(QString::fromLatin1(kHideDescriptionNotification));
     center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
 
-    // A goal's explanation shows on the first tap, not on the second, and again on the third.
-    if (chosen != m_lastGoalExplained) {
+    // A goal's explanation shows on the first tap, not on the second, and again on the third;
+    // a goal chosen by the code shows none.
+    if (choosingByCode()) {
+    } else if (chosen != m_lastGoalExplained) {
         if (Tutorial* t = mapscreen::tutorial()) t->hide();
         showInfo(explanationForGoal(chosen), m_goalList, m_goalDataSource->index(row));
         m_lastGoalExplained = chosen;

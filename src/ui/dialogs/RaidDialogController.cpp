@@ -170,8 +170,14 @@ void RaidDialogController::buildControls()
     m_dataSource->cooperateWithTableView(m_raidableClans);
     m_helperDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_helperDataSource->cooperateWithTableView(m_helperClans);
-    connect(m_raidableClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_raidableClans, index); });
-    connect(m_helperClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_helperClans, index); });
+    followClanChooser(m_raidableClans, m_dataSource);
+    followChooser(m_helperClans, [this](int row) { helperChosen(m_helperDataSource->clanAtRow(row)); },
+                  [this](int) { withdrawHelper(); });
+    // A click on a helper who stays chosen is also the player's look at the clan.
+    connect(m_helperClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        Clan* clan = m_helperDataSource->clanAtRow(index.row());
+        if (clan && raiddialog::clanIn(QStringLiteral("helperClan")) == clan) selectedClan(index, m_helperClans, m_helperDataSource);
+    });
     m_filter->addTarget(this, [this] { filterChanged(); });
     connect(actionButton(), &QAbstractButton::clicked, this, &RaidDialogController::raid);
     // On the small layout a tap on the season explains it.
@@ -183,6 +189,8 @@ void RaidDialogController::setupUI()
     ManagementDialogController::setupUI();
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return;
+    // No target and no helper yet: what another screen left in these is not this raid's.
+    Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
     Game::setVariableToInteger(QStringLiteral("helperClan"), 0);
     if (GameUI::bigLayout()) m_season->hide();
     else m_season->setText(Game::sharedGame().seasonName());
@@ -250,28 +258,28 @@ Clan* RaidDialogController::selectedRowClan(QListView* list, ClanDataSource* dat
     return rows.isEmpty() ? nullptr : dataSource->clanAtRow(rows.first().row());
 }
 
-void RaidDialogController::tableViewDidSelectRow(QAbstractItemView* list, const QModelIndex& index)
+void RaidDialogController::clanChosen(Clan* clan)
 {
-    ClanDataSource* dataSource = list == m_helperClans ? m_helperDataSource : m_dataSource;
-    Clan* clan = dataSource->clanAtRow(index.row());
-    if (!clan) return;
-    if (list == m_helperClans) {
-        if (raiddialog::clanIn(QStringLiteral("helperClan")) == clan) {
-            // The same helper again: the request is withdrawn.
-            Game::setVariableToInteger(QStringLiteral("helperClan"), 0);
-            m_helperClans->clearSelection();
-            NotificationCenter& center = NotificationCenter::defaultCenter();
-            center.post(QString::fromLatin1(kHideDescriptionNotification));
-            center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
-            validateRaidButton();
-            return;
-        }
-        Game::setVariableToClan(QStringLiteral("helperClan"), clan);
-    } else {
-        Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    }
-    selectedClan(index, list, dataSource);
+    ManagementDialogController::clanChosen(clan);
     validateRaidButton();
+}
+
+void RaidDialogController::helperChosen(Clan* clan)
+{
+    if (clan) Game::setVariableToClan(QStringLiteral("helperClan"), clan);
+    else Game::setVariableToInteger(QStringLiteral("helperClan"), 0);
+    // The map shows the last clan chosen in either list.
+    if (clan && mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    validateRaidButton();
+}
+
+void RaidDialogController::withdrawHelper()
+{
+    // The same helper again: the request is withdrawn.
+    m_helperClans->clearSelection();
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(QString::fromLatin1(kHideDescriptionNotification));
+    center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
 }
 
 void RaidDialogController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
@@ -287,11 +295,10 @@ void RaidDialogController::mapTapped(const QVariantMap& info)
     if (clan == PlayerClan::playerClan()) clan = nullptr;
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
     if (!clan) return;
-    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    // A clan that is no target leaves the list without a selection.
+    // Any clan may be tapped; one that is no target leaves the list without a selection.
     if (!selectClan(clan, m_raidableClans, m_dataSource, true).isValid()) m_raidableClans->clearSelection();
     setSelectedClan(nullptr);
-    validateRaidButton();
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
 }
 
 void RaidDialogController::validateRaidButton()
@@ -304,13 +311,18 @@ void RaidDialogController::validateRaidButton()
 
 void RaidDialogController::raid()
 {
-    Clan* target = raiddialog::clanIn(QStringLiteral("otherClan"));
+    // The raid goes against the clan chosen on the list, whether by a click, the keys or the map.
+    Clan* target = selectedRowClan(m_raidableClans, m_dataSource);
     const int elite = m_eliteSlider->value();
     const int regular = m_regularSlider->value();
     // The button cannot be pressed without a target and a warrior; a call that comes anyway
     // sends nothing.
     if (!RaidDecisions::canRaid(elite, regular, target, nullptr) || !beginAction()) return;
-    Clan* helper = m_helperGroup->isHidden() ? nullptr : raiddialog::clanIn(QStringLiteral("helperClan"));
+    Clan* helper = m_helperGroup->isHidden() ? nullptr : selectedRowClan(m_helperClans, m_helperDataSource);
+    if (helper == target) helper = nullptr;
+    if (target) Game::setVariableToClan(QStringLiteral("otherClan"), target);
+    if (helper) Game::setVariableToClan(QStringLiteral("helperClan"), helper);
+    else Game::setVariableToInteger(QStringLiteral("helperClan"), 0);
     GameUI::hideAllDescriptions();
     hideAdviceAnimated(true);
     const RaidDecisions::Arrival arrival = RaidDecisions::sendRaid(m_type, *target, elite, regular, helper);

@@ -35,8 +35,12 @@ public:
     // The helper list shows the allied clans (segment 0) or those owing us favours (segment 1).
     void filterChanged();
     void sliderChanged() { validateRaidButton(); }
-    // A row chosen in the target list or the helper list.
-    void tableViewDidSelectRow(QAbstractItemView* list, const QModelIndex& index);
+    // The target chosen on the list or the map (none when cleared).
+    void clanChosen(Clan* clan) override;
+    // The helper list's selection changed: the clan asked to join (none when cleared).
+    void helperChosen(Clan* clan);
+    // The chosen helper clicked again: the request is withdrawn.
+    void withdrawHelper();
     // The season's explanation balloon, on the small layout.
     void tappedSeason();
     void validateRaidButton();

@@ -178,6 +178,10 @@ void ResultsOverlay::showSpeakerInfo()
 
 void ResultsOverlay::close()
 {
+    // One close, one turn: a second click or key while the overlay slides out does nothing.
+    if (m_closed) return;
+    m_closed = true;
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (m_owner) m_owner->closeResults(this);
 }
 

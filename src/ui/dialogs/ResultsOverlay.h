@@ -31,8 +31,9 @@ public:
     QRectF rectForElement(const QString&) const override { return QRectF(); }
     // The speaker's portrait was tapped: the speaker's information balloon.
     void showSpeakerInfo();
-    // The close button, Escape: the owner closes the results and the turn goes on.
+    // The close button, Escape, Return: the owner closes the results and the turn goes on, once.
     void close();
+    bool isClosed() const { return m_closed; }
 
     ManagementController* owner() const { return m_owner; }
     int speakerIndex() const { return m_speaker; }
@@ -55,6 +56,7 @@ private:
     bool m_wide;
     QPointer<ManagementController> m_owner;
     int m_speaker = -1;
+    bool m_closed = false;
     QWidget* m_blackdrop = nullptr;
     QWidget* m_container = nullptr;
     QWidget* m_content = nullptr;

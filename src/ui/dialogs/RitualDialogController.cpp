@@ -109,7 +109,7 @@ RitualDialogController::RitualDialogController(QWidget* parent) : ManagementDial
     m_mythDataSource = new MythDataSource(QStringLiteral("SpiritCell"), this);
     m_mythDataSource->setShowPerformedStatus(true);
     m_mythDataSource->cooperateWithTableView(m_ritualList);
-    connect(m_ritualList, &QAbstractItemView::clicked, this, &RitualDialogController::tableViewDidSelectRow);
+    followChooser(m_ritualList, [this](int row) { tableViewDidSelectRow(m_mythDataSource->index(row, 0)); });
     connect(actionButton(), &QAbstractButton::clicked, this, &RitualDialogController::startRitual);
 }
 
@@ -153,9 +153,7 @@ void RitualDialogController::setupUI()
         setLeaderIndex(-1);
         return;
     }
-    const QModelIndex first = m_mythDataSource->index(0, 0);
-    m_ritualList->setCurrentIndex(first);
-    tableViewDidSelectRow(first);
+    chooseByCode([this] { m_ritualList->setCurrentIndex(m_mythDataSource->index(0, 0)); });
 }
 
 void RitualDialogController::didAnimateIn()
@@ -165,9 +163,16 @@ void RitualDialogController::didAnimateIn()
 
 void RitualDialogController::tableViewDidSelectRow(const QModelIndex& index)
 {
-    const MythInfo* info = m_mythDataSource->mythInfoForRow(index.row());
+    const MythInfo* info = index.isValid() ? m_mythDataSource->mythInfoForRow(index.row()) : nullptr;
     PlayerClan* us = PlayerClan::playerClan();
-    if (!info || !us || actionTaken()) return;
+    if (actionTaken()) return;
+    if (!info || !us) {
+        // No ritual chosen: none can start.
+        m_selectedMyth = 0;
+        actionButton()->setEnabled(false);
+        chooseLeaderButton()->setEnabled(false);
+        return;
+    }
     m_selectedMyth = info->key;
     m_ritualDescription->setText(info->questSummary);
     const PlayerClan::RitualCheck check = us->checkRitualForMyth(m_selectedMyth);

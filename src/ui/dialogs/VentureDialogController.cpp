@@ -121,7 +121,6 @@ VentureDialogController::VentureDialogController(QWidget* parent)
     actionButton()->setAccessibleName(QStringLiteral("Start Venture"));
     page->addWidget(actionButton(), 0, Qt::AlignHCenter);
     connect(actionButton(), &QAbstractButton::clicked, this, &VentureDialogController::startVenture);
-    connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { didSelectRow(index.row()); });
 }
 
 VentureDialogController::~VentureDialogController()
@@ -136,6 +135,7 @@ void VentureDialogController::setupUI()
     venturedialog::registerVentureCell();
     m_source = new VentureListSource(m_ventures, this);
     m_source->cooperateWithTableView(m_list);
+    followChooser(m_list, [this](int row) { didSelectRow(row); });
     ManagementDialogController::setupUI();
     if (m_ventures.empty()) {
         // Nothing to undertake: the list says so and nothing can be started.
@@ -148,8 +148,7 @@ void VentureDialogController::setupUI()
     int row = 0;
     for (size_t i = 0; i < m_ventures.size(); ++i)
         if (m_ventures[i]->ventureID() == venturedialog::kExpandFields) row = int(i);
-    m_list->setCurrentIndex(m_source->index(row));
-    didSelectRow(row);
+    chooseByCode([&] { m_list->setCurrentIndex(m_source->index(row)); });
 }
 
 std::shared_ptr<const Venture> VentureDialogController::selectedVenture() const
@@ -176,7 +175,12 @@ int VentureDialogController::defaultSkill() const { return VentureDecisions::bas
 void VentureDialogController::didSelectRow(int row)
 {
     PlayerClan* us = PlayerClan::playerClan();
-    if (!us || row < 0 || row >= int(m_ventures.size())) return;
+    if (!us || row < 0 || row >= int(m_ventures.size())) {
+        // No venture chosen: nothing can start.
+        m_canStart = false;
+        validateStartButton();
+        return;
+    }
     if (advisorHelper() && advisorHelper()->showing() != 0) GameUI::hideAllDescriptions();
     const Venture& venture = *m_ventures[size_t(row)];
     m_description->setText(venture.explanation());
@@ -187,7 +191,7 @@ void VentureDialogController::didSelectRow(int row)
     m_bestSkill = venture.skill();
     setLeaderIndex(VentureDecisions::proposedLeader(*us, venture));
     leaderPicked();
-    checkForAdvanceFromElement(QStringLiteral("List"), QString());
+    if (!choosingByCode()) checkForAdvanceFromElement(QStringLiteral("List"), QString());
 }
 
 void VentureDialogController::leaderPicked()

@@ -156,6 +156,7 @@ StandardButton* BaseScriptController::addProceedButtonWithTitle(const QString& t
     button->setObjectName(QStringLiteral("proceedButton"));
     button->setTitleFont(GameUI::proceedFont());
     button->setTitleColor(GameUI::responseHilightColor(), 0);
+    button->setTitleWraps(false);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     button->setContentHorizontalAlignment(Qt::AlignHCenter);
     button->setTitleAlignment(Qt::AlignCenter);
@@ -188,6 +189,8 @@ StandardButton* BaseScriptController::buttonWithText(const QString& text)
     button->setContentHorizontalAlignment(Qt::AlignLeft);
     button->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // A long response wraps onto as many lines as it needs; its row hugs its text.
+    button->setTitleWraps(true);
     button->setAccessibleName(spokenTitle(text));
     return button;
 }

@@ -201,8 +201,13 @@ void BattleController::addRadioButtonWithCaptionKey(const QString& caption, int 
 
 void BattleController::selectRadioButtonWithKey(int key)
 {
-    for (const QPointer<RadioButton>& button : std::as_const(m_radioButtons))
-        if (button) button->setChecked(button->tag() == key);
+    // The chosen objective is the one drawn as chosen: the selected state, which the drawing
+    // reads, and the checked state with it.
+    for (const QPointer<RadioButton>& button : std::as_const(m_radioButtons)) {
+        if (!button) continue;
+        button->setSelected(button->tag() == key);
+        button->setChecked(button->tag() == key);
+    }
     if (Combat* combat = battle()) combat->us().playerChoseObjective(key);
 }
 

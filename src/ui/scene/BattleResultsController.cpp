@@ -166,10 +166,20 @@ int BattleResultsController::reservedBottom() const { return GameUI::bigLayout()
 
 void BattleResultsController::layoutContents(const QRect& area)
 {
+    // The clans' names stand on one line beside count columns that keep room for the longest
+    // word of their titles: a name wrapped into a row of one line's height loses its top.
+    int nameWidth = 0;
+    for (const QLabel* name : {m_themLabel, m_usLabel}) nameWidth = std::max(nameWidth, name->fontMetrics().horizontalAdvance(name->text()) + 4);
+    int wordWidth = 0;
+    for (const QLabel* caption : m_captions)
+        for (const QString& word : caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            wordWidth = std::max(wordWidth, caption->fontMetrics().horizontalAdvance(word) + 6);
+    const int tableNeeds = nameWidth + 4 * wordWidth;
     const bool pictures = m_leftResult->isVisible() || m_rightResult->isVisible();
     // The outcome pictures in their own shape (11 by 7), narrow enough to leave the table's
-    // columns room for their titles; each stands on the middle line, its reflection below it.
-    const int pictureWidth = pictures ? std::min(110, area.width() / 8) : 0;
+    // columns room for their titles and names; each stands on the middle line, its reflection
+    // below it.
+    const int pictureWidth = pictures ? std::min({110, area.width() / 8, std::max(40, (area.width() - tableNeeds) / 2 - 8)}) : 0;
     const int pictureHeight = std::min(area.height() / 2, pictureWidth * 7 / 11);
     const int middle = area.top() + area.height() / 2;
     m_leftResult->setGeometry(area.left(), middle - pictureHeight, pictureWidth, pictureHeight);
@@ -178,7 +188,7 @@ void BattleResultsController::layoutContents(const QRect& area)
     m_rightResultMirror->setGeometry(area.right() - pictureWidth, middle, pictureWidth, pictureHeight);
     const QRect table = area.adjusted(pictureWidth + (pictures ? 8 : 0), 0, -(pictureWidth + (pictures ? 8 : 0)), 0);
     m_table->setGeometry(table);
-    const int heading = std::max(96, table.width() / 4);
+    const int heading = std::max(std::max(96, table.width() / 4), std::min(nameWidth, table.width() - 4 * wordWidth));
     const int cell = (table.width() - heading) / 4;
     const int captionHeight = table.height() / 2;
     const int rowHeight = (table.height() - captionHeight) / 2;

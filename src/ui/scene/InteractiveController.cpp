@@ -2,6 +2,7 @@
 // triggered scenes, faces, music and picture, advice colours and the keys.
 #include "ui/scene/InteractiveController.h"
 
+#include "combat/Combat.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Saga.h"
@@ -293,7 +294,11 @@ void InteractiveController::continueScene()
 void InteractiveController::continueSceneFromBattle()
 {
     m_script->setChoiceValue(-1);
-    Game::setVariableToInteger(QStringLiteral("q"), Game::integerVariable(QStringLiteral("degreeOfSuccess")));
+    // The scene reads how well the battle went as "q": the combat's degree of success, or, once
+    // the combat is gone (a herd raid told as news), the value it left in "battleQ". A one-letter
+    // name is a local of the scene's own interpreter, so it is set there, not in the game's.
+    const Combat* battle = Game::sharedGame().battle();
+    m_script->setVariable(QStringLiteral("q"), battle ? battle->degreeOfSuccess() : Game::integerVariable(QStringLiteral("battleQ")));
     continueScene();
 }
 

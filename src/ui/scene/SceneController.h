@@ -95,6 +95,9 @@ public:
     QLabel* infoHorses() const { return m_infoHorses; }
     QLabel* infoFood() const { return m_infoFood; }
     QLabel* infoDate() const { return m_infoDate; }
+    // The panel's way to the clan's saga and to the manual.
+    StandardButton* infoSagaButton() const { return m_infoSagaButton; }
+    StandardButton* infoManualButton() const { return m_infoManualButton; }
     void filterChanged();
     void clanRowSelected(const QModelIndex& index);
     void treasureRowSelected(const QModelIndex& index);
@@ -107,7 +110,10 @@ public:
     void continueSceneWithReturnValue() override;
     QRectF rectForElement(const QString& name) const override;
 
-    // --- The saga panel (SceneControllerPanels.cpp) --------------------------------------------------
+    // --- The saga panel and the manual (SceneControllerPanels.cpp) ------------------------------------
+    // The manual at its start, over the scene: the balloons, the chosen row and the tutorial's
+    // card go first.
+    void showManual();
     void showSaga();
     void hideSaga();
     bool showingSaga() const { return m_showingSaga; }
@@ -146,6 +152,8 @@ private:
     ListFilter* m_infoFilter = nullptr;
     ClanDataSource* m_infoClanSource = nullptr;
     TreasureDataSource* m_infoTreasureSource = nullptr;
+    StandardButton* m_infoSagaButton = nullptr;
+    StandardButton* m_infoManualButton = nullptr;
     QLabel* m_infoHorses = nullptr;
     QLabel* m_infoFood = nullptr;
     QLabel* m_infoDate = nullptr;

@@ -7,6 +7,7 @@
 #include "game/Treasure.h"
 #include "game/TreasureList.h"
 #include "playerclan/PlayerClan.h"
+#include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ClanDataSource.h"
@@ -164,6 +165,22 @@ void SceneController::buildInfoView()
     m_infoTreasureSource->cooperateWithTableView(treasures);
     connect(treasures, &QAbstractItemView::clicked, this, &SceneController::treasureRowSelected);
     refreshInfoTreasures();
+
+    // The clan's saga and the manual, from the scene.
+    auto* more = new QHBoxLayout;
+    more->setSpacing(8);
+    m_infoSagaButton = new PageButton(QStringLiteral("Saga"), panel);
+    m_infoSagaButton->setObjectName(QStringLiteral("sagaButton"));
+    m_infoSagaButton->setAccessibleName(QStringLiteral("Read the Saga"));
+    m_infoManualButton = new PageButton(QStringLiteral("Manual"), panel);
+    m_infoManualButton->setObjectName(QStringLiteral("manualButton"));
+    m_infoManualButton->setAccessibleName(QStringLiteral("Open the Manual"));
+    connect(m_infoSagaButton, &QAbstractButton::clicked, this, [this] { showSaga(); });
+    connect(m_infoManualButton, &QAbstractButton::clicked, this, [this] { showManual(); });
+    more->addWidget(m_infoSagaButton);
+    more->addStretch(1);
+    more->addWidget(m_infoManualButton);
+    column->addLayout(more);
     // Above the text on the big layout (it stands at the other side); under it on the small one,
     // where the text slides away.
     panel->show();

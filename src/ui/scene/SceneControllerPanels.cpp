@@ -22,8 +22,18 @@
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractItemView>
 
 // --- The saga panel ---------------------------------------------------------------------------------------
+
+void SceneController::showManual()
+{
+    GameUI::hideAllDescriptions();
+    if (QAbstractItemView* table = selectedTable()) table->clearSelection();
+    setSelectedRow(0, nullptr);
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showManual(true, QString());
+}
 
 void SceneController::showSaga()
 {
@@ -60,9 +70,14 @@ void SceneController::showSaga()
     QPointer<SceneController> self(this);
     QPointer<SagaView> view(saga);
     QPointer<QWidget> drop(blackdrop);
+    // On the small layout the text stays where it is, under the saga: once covered it is put
+    // away, so that its responses neither show through the page nor take keys or clicks.
+    const bool putTextAway = !GameUI::bigLayout();
     UIViewCorvel::animate(saga, QStringLiteral("sagaIn"), GameUI::standardDuration(), 0, [view, drop, place](double t) {
         if (drop) UIViewCorvel::setAlpha(drop, t);
         if (view) view->setGeometry(place.translated(int(place.width() * (1 - t)), 0));
+    }, [self, putTextAway](bool) {
+        if (self && putTextAway && self->m_showingSaga) self->m_panel->hide();
     });
     NotificationCenter::defaultCenter().addObserver(QStringLiteral("Saga:Hide"), [this](const Notification&) { hideSaga(); }, nullptr, saga);
 }
@@ -83,6 +98,7 @@ void SceneController::hideSaga()
             self->layoutViews();
         });
     }
+    if (!GameUI::bigLayout()) m_panel->show();
     QPointer<SagaView> view(m_saga);
     QPointer<QWidget> drop(m_sagaBlackdrop);
     m_saga = nullptr;

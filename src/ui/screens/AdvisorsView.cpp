@@ -127,6 +127,8 @@ QFont measureNamesFont(const QList<QLabel*>& labels)
         for (const QLabel* label : labels) {
             const QString name = label->property("fullName").toString();
             if (label->width() > 4 && !name.isEmpty() && metrics.horizontalAdvance(name) > label->width() - 4) return false;
+            // A name taller than its label loses the tops and tails of its letters.
+            if (label->height() > 4 && !name.isEmpty() && metrics.height() > label->height()) return false;
         }
         return true;
     };

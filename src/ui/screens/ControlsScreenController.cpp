@@ -305,7 +305,8 @@ void ControlsScreenController::showAchievementsMenu()
             VarnholDialog::showIn(host, QStringLiteral("Really Reset?"),
                                   QStringLiteral("Are you sure you want to reset all Game Center achievements and related progress?"),
                                   QStringLiteral("CANCEL"), QStringLiteral("RESET"), [](int tag) {
-                                      if (tag == 1) AchievementsVh::sharedManager().resetAllAchievements();
+                                      // The second button is RESET; the first, CANCEL, keeps them.
+                                      if (tag == 2) AchievementsVh::sharedManager().resetAllAchievements();
                                   });
         });
         menu->addAction(QStringLiteral("Show Achievements"), this, [host] {

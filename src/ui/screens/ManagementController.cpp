@@ -11,7 +11,10 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -308,56 +311,11 @@ void ManagementController::switchAdvisor(qint64 seat)
     m_adviceSeat = seat;
     m_adviceText = text;
     row->setAdvisor(seat, text);
-}
-
-QList<QRect> ManagementController::controlRects(QWidget* root, const QWidget* except)
-{
-    QList<QRect> rects;
-    if (!root) return rects;
-    for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(root) || (except && (w == except || except->isAncestorOf(w)))) continue;
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractItemView*>(w) ||
-                             w->inherits("RingSlider") || w->inherits("ListFilter");
-        if (!control) continue;
-        // What shows of it: clipped by every parent up to the root (a scrolled list hides rows).
-        QRect shown(w->mapTo(root, QPoint(0, 0)), w->size());
-        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
-            shown &= QRect(p->mapTo(root, QPoint(0, 0)), p->size());
-        if (!shown.isEmpty()) rects.append(shown);
-    }
-    return rects;
-}
-
-QRect ManagementController::placeClearOf(const QRect& balloon, const QList<QRect>& obstacles, const QRect& bounds)
-{
-    const auto covered = [&obstacles](const QRect& r) {
-        qint64 area = 0;
-        for (const QRect& o : obstacles) {
-            const QRect both = r & o;
-            if (!both.isEmpty()) area += qint64(both.width()) * both.height();
-        }
-        return area;
-    };
-    if (covered(balloon) == 0) return balloon;
-    constexpr int kStep = 4;
-    QRect best = balloon;
-    qint64 bestCovered = covered(balloon);
-    double bestDistance = 0;
-    const QPoint from = balloon.center();
-    for (int y = bounds.top(); y + balloon.height() - 1 <= bounds.bottom(); y += kStep) {
-        for (int x = bounds.left(); x + balloon.width() - 1 <= bounds.right(); x += kStep) {
-            const QRect r(QPoint(x, y), balloon.size());
-            const qint64 c = covered(r);
-            const QPoint d = r.center() - from;
-            const double distance = std::hypot(double(d.x()), double(d.y()));
-            if (c < bestCovered || (c == bestCovered && distance < bestDistance)) {
-                best = r;
-                bestCovered = c;
-                bestDistance = distance;
-            }
-        }
-    }
-    return best;
+    // The remark's balloon stands above its speaker's face, over the page: where it would cover
+    // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
+    // place clear of them and, away from the face, draws no pointer.
+    DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
+    if (box && box->parentWidget()) BalloonPlacement::placeClear(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)
@@ -481,8 +439,11 @@ void ManagementController::checkForAdvanceFromElement(const QString& element, co
     updateAvailabilityForTutorial();
 }
 
-void ManagementController::closeResults(QObject*)
+void ManagementController::closeResults(QObject* sender)
 {
+    // The results end one turn: results the shell no longer shows end none.
+    GameScreenController* shown = GameScreenController::sharedScreenController();
+    if (shown && sender && shown->modalView() != sender) return;
     PlayClickSound();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kAdviceHideDescriptionNotification));

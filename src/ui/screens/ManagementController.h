@@ -90,12 +90,6 @@ public:
     QMarginsF hudCorners() const;
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
     void setPageMargins(const QMargins& margins);
-    // Where a balloon of `balloon`'s size covers none of `obstacles` (or, when every place
-    // covers some, the least of them) within `bounds`: the nearest such place to `balloon`.
-    static QRect placeClearOf(const QRect& balloon, const QList<QRect>& obstacles, const QRect& bounds);
-    // The visible controls (buttons, sliders, lists, filters) under `root` in its coordinates,
-    // clipped to what shows of them, leaving out `except` and what it holds.
-    static QList<QRect> controlRects(QWidget* root, const QWidget* except);
     // The page's ink and its faded ink (captions).
     static QColor inkColor();
     static QColor fadedInkColor();

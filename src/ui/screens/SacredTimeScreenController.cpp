@@ -128,9 +128,6 @@ void SacredTimeScreenController::buildControls()
     page->addLayout(buttons);
     connect(m_sagaButton, &QAbstractButton::clicked, this, [this] { showSaga(); });
     connect(m_proceedButton, &QAbstractButton::clicked, this, [this] { proceed(m_proceedButton); });
-    // The saga opens as an overlay when the game screen offers one.
-    GameScreenController* shell = GameScreenController::sharedScreenController();
-    m_sagaButton->setVisible(shell && shell->metaObject()->indexOfMethod("showSagaAsOverlay()") >= 0);
 }
 
 void SacredTimeScreenController::setupUI()
@@ -224,8 +221,7 @@ void SacredTimeScreenController::showSaga()
 {
     PlaySoundEffect(QStringLiteral("MenuNav"));
     GameUI::hideAllDescriptions();
-    if (GameScreenController* shell = GameScreenController::sharedScreenController())
-        QMetaObject::invokeMethod(shell, "showSagaAsOverlay");
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showSagaAsOverlay();
 }
 
 void SacredTimeScreenController::paintEvent(QPaintEvent*)

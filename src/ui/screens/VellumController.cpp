@@ -2,10 +2,13 @@
 #include "ui/screens/VellumController.h"
 
 #include "game/GameTypes.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,7 +106,16 @@ void VellumController::layoutSheet()
     const QRectF area((width() - w) / 2, 16 + m_verticalOffset, w, std::max(0.0, height() - 32.0));
     m_sheet->setGeometry(area.toRect());
     // The interior keeps its open size while the parchment is rolled, centred in the sheet.
-    const QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);
+    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);
+    // The big layout's council row stands on the HUD's strip and a little above it: the interior
+    // ends clear of its faces, so that none lies over the dialog's own buttons.
+    if (const QWidget* row = councilRow()) {
+        QWidget* shell = GameScreenController::sharedScreenController();
+        const QRect rowArea(row->mapTo(shell, QPoint(0, 0)) - mapTo(shell, QPoint(0, 0)), row->size());
+        const double bottom = area.top() + inside.bottom();
+        if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
+            inside.setBottom(std::max(inside.top(), inside.bottom() - (bottom - (rowArea.top() - 6))));
+    }
     m_interiorArea->setGeometry(QRectF(inside.left() - (full - w) / 2, inside.top(), inside.width(), inside.height()).toRect());
     if (m_interior) m_interior->setGeometry(m_interiorArea->rect());
 }
@@ -195,7 +207,30 @@ void VellumController::switchAdvisor(qint64 seat)
 
 void VellumController::willAnimateIn()
 {
+    // The council row comes and moves with the HUD's elements: the interior follows it.
+    if (QWidget* row = councilRow(true)) row->installEventFilter(this);
+    layoutSheet();
     if (m_interior) m_interior->willAnimateIn();
+}
+
+QWidget* VellumController::councilRow(bool hidden) const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!GameUI::bigLayout() || !shell || !parentWidget() || !shell->isAncestorOf(this) || !shell->guidance()) return nullptr;
+    QWidget* row = shell->guidance()->advisors();
+    return row && (hidden || row->isVisible()) && shell->isAncestorOf(row) ? row : nullptr;
+}
+
+bool VellumController::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize: layoutSheet(); break;
+    default: break;
+    }
+    return BaseController::eventFilter(watched, event);
 }
 
 QWidget* VellumController::defaultFocusWidget() const

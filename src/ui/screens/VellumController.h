@@ -51,10 +51,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyScreenInsets();
     void layoutSheet();
+    // The HUD's council row while it shows on the big layout (or also hidden), else null.
+    QWidget* councilRow(bool hidden = false) const;
     void setClipperWidth(double width);
 
     QWidget* m_sheet;

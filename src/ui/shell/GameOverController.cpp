@@ -5,6 +5,7 @@
 #include "game/Saga.h"
 #include "platform/MailMessage.h"
 #include "platform/NotificationCenter.h"
+#include "ui/screens/SagaView.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/VictoryController.h"
 #include "script/Chapter.h"
@@ -26,61 +27,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace gameover {
-
-// The saga to reread: its text on a parchment sheet with a close button.
-class SagaSheet : public QWidget {
-public:
-    explicit SagaSheet(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("saga"));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(24, 16, 24, 20);
-        auto* close = new StandardButton(QStringLiteral("Close"), this);
-        close->setObjectName(QStringLiteral("sagaClose"));
-        close->setTitleFont(GameUI::smallButtonFont());
-        close->setTitleColor(GameUI::responseHilightColor(), 0);
-        close->setAccessibleName(QStringLiteral("Close"));
-        connect(close, &QAbstractButton::clicked, this, [] { NotificationCenter::defaultCenter().post(QStringLiteral("Saga:Hide")); });
-        auto* row = new QHBoxLayout();
-        row->addStretch(1);
-        row->addWidget(close);
-        layout->addLayout(row);
-        m_text = new QPlainTextEdit(this);
-        m_text->setObjectName(QStringLiteral("sagaText"));
-        m_text->setReadOnly(true);
-        m_text->setFrameShape(QFrame::NoFrame);
-        m_text->setFont(GameUI::textFont());
-        m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; }").arg(GameUI::textColor().name()));
-        layout->addWidget(m_text, 1);
-        Saga& saga = Game::sharedGame().saga();
-        saga.finishEntry();
-        QStringList years;
-        for (int year = 0; year <= saga.lastYear(); ++year)
-            if (saga.hasYear(year)) years << saga.sagaForYear(year).trimmed();
-        m_text->setPlainText(years.join(QStringLiteral("\n\n")));
-    }
-    QPlainTextEdit* text() const { return m_text; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-        p.fillPath(path, QColor(0xF4, 0xEA, 0xD2));
-        p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
-        p.drawPath(path);
-    }
-
-private:
-    QPlainTextEdit* m_text = nullptr;
-};
 
 StandardButton* endButton(QWidget* parent, const QString& title, const char* name)
 {
@@ -161,9 +111,14 @@ void GameOverController::reviewSaga()
     m_sagaBlackdrop->setGeometry(rect());
     UIViewCorvel::setAlpha(m_sagaBlackdrop, 0);
     m_sagaBlackdrop->show();
-    auto* sheet = new gameover::SagaSheet(this);
+    // The saga reader with its years, its close button and the restore to the end of a year
+    // (as often as the game allows), and sharing.
+    auto* sheet = new SagaView(this);
+    sheet->setObjectName(QStringLiteral("saga"));
+    sheet->setShowCloseButton(true);
+    sheet->setShowRestoreButton(true);
     m_saga = sheet;
-    const QRect place = rect().adjusted(width() / 8, 24, -width() / 8, -24);
+    const QRect place = GameUI::bigLayout() ? rect().adjusted(width() / 8, 24, -width() / 8, -24) : rect().adjusted(6, 6, -6, -6);
     sheet->setGeometry(place.translated(width(), 0));
     sheet->show();
     sheet->raise();
@@ -183,7 +138,7 @@ void GameOverController::hideSaga()
 {
     if (!m_saga) return;
     PlaySoundEffect(QStringLiteral("MenuNav"));
-    QPointer<QWidget> sheet = m_saga;
+    QPointer<SagaView> sheet = m_saga;
     QPointer<Blackdrop> backdrop = m_sagaBlackdrop;
     m_saga = nullptr;
     m_sagaBlackdrop = nullptr;
@@ -270,8 +225,11 @@ void GameOverController::resizeEvent(QResizeEvent* event)
         button->setGeometry(left + column / 4, y, column / 2, buttonHeight);
         y += buttonHeight + 2;
         if (label) {
-            label->setGeometry(left, y, column, captionHeight);
-            y += label->text().isEmpty() ? 4 : captionHeight + 4;
+            // A caption without words takes no room: it would lie over the next button.
+            const bool empty = label->text().isEmpty();
+            label->setGeometry(left, y, column, empty ? 0 : captionHeight);
+            label->setVisible(!empty);
+            y += empty ? 4 : captionHeight + 4;
         }
     };
     place(m_sagaButton, m_sagaCaption);

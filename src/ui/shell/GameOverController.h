@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class Blackdrop;
+class SagaView;
 class QLabel;
 class StandardButton;
 
@@ -25,7 +26,7 @@ public:
     StandardButton* mainMenuButton() const { return m_mainMenuButton; }
     QLabel* sagaCaption() const { return m_sagaCaption; }
     QLabel* shareCaption() const { return m_shareCaption; }
-    QWidget* saga() const { return m_saga; }
+    SagaView* saga() const { return m_saga; }
     // The path of the last mail written (empty when none was).
     const QString& lastMail() const { return m_lastMail; }
 
@@ -52,7 +53,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_sagaCaption = nullptr;
     QLabel* m_shareCaption = nullptr;
-    QPointer<QWidget> m_saga;
+    QPointer<SagaView> m_saga;
     QPointer<Blackdrop> m_sagaBlackdrop;
     quint64 m_hideToken = 0;
     QString m_lastMail;

@@ -151,6 +151,8 @@ void GameScreenController::endCattleRaid()
 {
     auto* scene = qobject_cast<InteractiveController*>(m_screen.data());
     if (!scene) return;
+    // The raid's news has closed: it goes, and the scene behind it takes the keys and clicks again.
+    closeOverlay();
     showBlackdrop(false, 0, true);
     scene->continueSceneFromBattle();
 }

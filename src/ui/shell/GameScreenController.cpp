@@ -22,6 +22,7 @@
 #include "ui/toolkit/AnimatableOverlay.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/SmallViews.h"
@@ -853,6 +854,9 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
     if (placard && placard->parentWidget() == self && placard->isVisible()) balloon->stackUnder(placard);
     else if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
     else balloon->raise();
+    // On a management screen or dialog the advice keeps clear of what the player uses and reads
+    // (a scene's advice stands pinned beside its advisors row).
+    if (GameController::sharedController().currentScreen() <= screen_Menu) BalloonPlacement::placeClear(balloon);
 }
 
 QWidget* GameScreenController::addTutorialView(QWidget* card) const

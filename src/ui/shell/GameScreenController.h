@@ -26,6 +26,7 @@ class Blackdrop;
 class DescriptionBox;
 class GuidanceController;
 class HelpController;
+class SagaView;
 class ManualDialogController;
 struct Notification;
 class ManagementMenuController;
@@ -142,6 +143,12 @@ public:
     BaseController* tutorialController() const { return m_tutorialController; }
     // Opens (with its starting anchor) or closes the manual over the game screen.
     void showManual(bool open, const QString& anchor = QString());
+    // The saga reader over the whole screen with only its close button (no restore, no share),
+    // sliding in from the right over the news blackdrop; its close button ("Saga:Hide") slides
+    // it out again. At most one at a time.
+    void showSagaAsOverlay();
+    void hideSaga();
+    SagaView* sagaOverlay() const;
     ManualDialogController* manualController() const;
     // "kLogErrorNotification": the error dialog with "EMAIL REPORT", unless one shows already.
     void logError(const Notification& note);
@@ -245,6 +252,8 @@ private:
     bool m_initialLoad = true;
     QPointer<BaseController> m_deferredController;
     QPointer<QWidget> m_helpScreen;
+    QPointer<QWidget> m_sagaOverlay;
+    bool m_sagaOverDialogBlackdrop = false;
     QPointer<BaseController> m_tutorialController;
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;

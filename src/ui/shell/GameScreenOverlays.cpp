@@ -15,6 +15,7 @@
 #include "ui/help/ManualDialogController.h"
 #include "ui/shell/GameController.h"
 #include "ui/screens/MapMaker.h"
+#include "ui/screens/SagaView.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacardDialog.h"
@@ -35,9 +36,11 @@
 #include "utilities/SlotGame.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
 #include <QPainter>
+#include <cmath>
 
 namespace gamescreenoverlays {
 
@@ -134,6 +137,57 @@ void GameScreenController::closeHelp()
     QPointer<QWidget> help = m_helpScreen;
     m_helpScreen = nullptr;
     UIViewCorvel::removeFromSuperviewWithFade(help);
+}
+
+// --- The saga over the game screen ---------------------------------------------------------------------
+
+SagaView* GameScreenController::sagaOverlay() const { return qobject_cast<SagaView*>(m_sagaOverlay.data()); }
+
+void GameScreenController::showSagaAsOverlay()
+{
+    if (m_sagaOverlay) return;
+    m_sagaOverDialogBlackdrop = showBlackdrop(true, 2, true) == 1;
+    auto* saga = new SagaView(this);
+    saga->setObjectName(QStringLiteral("sagaOverlay"));
+    saga->setShowCloseButton(true);
+    saga->setShowRestoreButton(false);
+    saga->setShowShareButton(false);
+    const QRect place = rect();
+    saga->setGeometry(place.translated(place.width(), 0));
+    saga->show();
+    saga->raise();
+    if (m_tutorialView) m_tutorialView->raise();
+    m_sagaOverlay = saga;
+    QPointer<SagaView> view(saga);
+    UIViewCorvel::animate(saga, QStringLiteral("sagaIn"), GameUI::standardDuration(), 0, [view, place](double t) {
+        if (view) view->setGeometry(place.translated(int(std::round(place.width() * (1 - t))), 0));
+    });
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(saga, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+    NotificationCenter::defaultCenter().addObserver(QStringLiteral("Saga:Hide"), [this](const Notification&) { hideSaga(); }, nullptr, saga);
+    connect(saga, &QObject::destroyed, this, [saga] { NotificationCenter::defaultCenter().removeObserversOf(saga); });
+}
+
+void GameScreenController::hideSaga()
+{
+    if (!m_sagaOverlay) return;
+    PlaySoundEffect(QStringLiteral("MenuNav"));
+    QPointer<QWidget> view = m_sagaOverlay;
+    m_sagaOverlay = nullptr;
+    NotificationCenter::defaultCenter().removeObserversOf(view.data());
+    // The dimming the saga found goes back as it was.
+    if (m_sagaOverDialogBlackdrop) showBlackdrop(true, 1, true);
+    else showBlackdrop(false, 0, true);
+    const QRect from = view->geometry();
+    UIViewCorvel::animate(view, QStringLiteral("sagaOut"), GameUI::standardDuration(), 0, [view, from](double t) {
+        if (view) view->setGeometry(from.translated(int(std::round(from.width() * t)), 0));
+    }, [view](bool) {
+        if (!view) return;
+        view->hide();
+        view->deleteLater();
+    });
 }
 
 // --- The manual over the game screen -------------------------------------------------------------------

@@ -424,8 +424,13 @@ void GuidanceController::placeAdvisors()
         m_advisors->placeInBand(QRect(left, int(bottom - h), std::max(1, right - left), int(h)));
         return;
     }
+    // On the small layout the row stands between the two scene buttons: the one on its side
+    // hides the advisors, and a face over it would take its clicks.
     const double band = GameUI::constant(QStringLiteral("advisorsHeight"));
-    m_advisors->placeInBand(QRectF(0, above - band, w, band).toRect());
+    const bool big = GameUI::bigLayout();
+    const double bandLeft = big ? 0 : m_leftSceneButton->geometry().right() + 1;
+    const double bandRight = big ? w : m_rightSceneButton->geometry().left();
+    m_advisors->placeInBand(QRectF(bandLeft, above - band, bandRight - bandLeft, band).toRect());
 }
 
 void GuidanceController::observe()

@@ -169,7 +169,8 @@ QModelIndex BaseController::selectClan(Clan* clan, QAbstractItemView* list, Clan
     }
     const QModelIndex index = dataSource->index(int(row), 0);
     if (list && list->selectionModel()) {
-        list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        // The chosen row is also the current one, so that the arrow keys go on from it.
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         list->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
     m_selectedClan = clan;

@@ -162,14 +162,59 @@ QSizeF ControlButton::titleTextSize() const
     return QSizeF(metrics.horizontalAdvance(title), metrics.height());
 }
 
+void ControlButton::setTitleWraps(bool wraps)
+{
+    if (m_titleWraps == wraps) return;
+    m_titleWraps = wraps;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wraps);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+namespace controlbutton {
+
+// The size of `title` wrapped to `width` in `font`.
+QSizeF wrappedSize(const QString& title, const QFont& font, double width)
+{
+    if (title.isEmpty()) return QSizeF(0, 0);
+    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), Qt::TextWordWrap, title);
+    return QSizeF(std::min(bounds.width(), std::max(1.0, width)), bounds.height());
+}
+
+}  // namespace controlbutton
+
+int ControlButton::heightForWidth(int width) const
+{
+    if (!m_titleWraps) return QAbstractButton::heightForWidth(width);
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
+    const double titleWidth = width - m_contentInsets.left() - m_contentInsets.right() - imageSize.width();
+    const QSizeF title = controlbutton::wrappedSize(currentTitle(), m_titleFont, titleWidth);
+    double height = std::max(imageSize.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom();
+    const QImage background = currentBackgroundImage();
+    if (!background.isNull()) height = std::max(height, double(background.height()));
+    return int(std::ceil(height));
+}
+
+QSize ControlButton::minimumSizeHint() const
+{
+    if (!m_titleWraps) return sizeHint();
+    // A wrapping title gives way to the width it is given: a line of a few letters at least.
+    const QSize full = sizeHint();
+    const int least = int(std::ceil(QFontMetricsF(m_titleFont).averageCharWidth() * 8 + m_contentInsets.left() + m_contentInsets.right()));
+    return QSize(std::min(full.width(), least), full.height());
+}
+
 void ControlButton::layoutContent(QRectF* imageFrame, QRectF* titleFrame) const
 {
     const QRectF content = QRectF(rect()) - m_contentInsets;
     // An image kept at twice its size in pixels takes half as many points.
     const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
-    QSizeF titleSize = titleTextSize();
     // The title gets what the image leaves of the content's width.
-    titleSize.setWidth(std::min(titleSize.width(), std::max(0.0, content.width() - imageSize.width())));
+    const double titleWidth = std::max(0.0, content.width() - imageSize.width());
+    QSizeF titleSize = m_titleWraps ? controlbutton::wrappedSize(currentTitle(), m_titleFont, titleWidth) : titleTextSize();
+    titleSize.setWidth(std::min(titleSize.width(), titleWidth));
     const double total = imageSize.width() + titleSize.width();
     double x = content.left();
     if (m_horizontalAlignment & Qt::AlignHCenter) x += (content.width() - total) / 2;
@@ -230,8 +275,12 @@ void ControlButton::paintEvent(QPaintEvent*)
         painter.setOpacity(m_titleAlpha);
         painter.setFont(m_titleFont);
         painter.setPen(currentTitleColor());
-        const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
-        painter.drawText(titleFrame, int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        if (m_titleWraps) {
+            painter.drawText(titleFrame.adjusted(0, 0, 0.5, 0), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap, title);
+        } else {
+            const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
+            painter.drawText(titleFrame, int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        }
     }
     if (FocusRing::shows(this)) FocusRing::paint(painter, QRectF(rect()));
 }

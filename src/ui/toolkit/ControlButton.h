@@ -73,14 +73,22 @@ public:
     // half alpha. The images do not change.
     void setAvailable(bool available);
 
-    // The title's size in the title font, and the frames of the image and the title as laid out.
+    // A title that wraps onto as many lines as the button's width needs, in place of one line
+    // cut short: the button then asks for the height its lines take at a given width.
+    void setTitleWraps(bool wraps);
+    bool titleWraps() const { return m_titleWraps; }
+    bool hasHeightForWidth() const override { return m_titleWraps; }
+    int heightForWidth(int width) const override;
+
+    // The title's size in the title font (on one line), and the frames of the image and the
+    // title as laid out.
     QSizeF titleTextSize() const;
     QRectF imageRect() const;
     QRectF titleRect() const;
     // The size the platform's button takes: content and insets, or the background's size.
     QSize platformSizeHint() const;
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     // Draws the theme's focus ring over the content while the button has the focus.
@@ -110,4 +118,5 @@ private:
     bool m_selected = false;
     bool m_adjustsImageWhenDisabled = true;
     bool m_backgroundMirrored = false;
+    bool m_titleWraps = false;
 };

@@ -273,6 +273,13 @@ void DescriptionBox::paintEvent(QPaintEvent*)
     painter.drawPath(makePath());
 }
 
+void DescriptionBox::mousePressEvent(QMouseEvent* event)
+{
+    // The balloon takes the press, so that the release comes back to it wherever the window
+    // sends its clicks (the scaling view passes a release only to what took the press).
+    event->accept();
+}
+
 void DescriptionBox::mouseReleaseEvent(QMouseEvent* event)
 {
     // In QA mode a click with Alt held stands for the two-finger touch: the debugging detail.

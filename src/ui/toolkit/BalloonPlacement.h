@@ -1,0 +1,37 @@
+// Where an advice balloon stands on a management screen or dialog: beside what it speaks of when
+// that covers nothing the player uses or reads, else at the nearest place clear of the screen's
+// controls (buttons, sliders, the rows of lists, filters) and its figures (the texts and numbers of its
+// labels), where it draws no pointer. Only what the player can see counts: a control or a
+// label under a dialog, a backdrop or a card stacked above it is out of play.
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+
+namespace BalloonPlacement {
+
+// What a balloon must keep clear of, in `root`'s coordinates, each clipped to what shows of it.
+struct Obstacles {
+    QList<QRect> controls;
+    QList<QRect> figures;
+};
+
+// The visible controls and figures under `root` that the player sees at their middle, leaving
+// out `except` (the balloon) and what it holds. A label inside a control is the control's.
+Obstacles obstaclesIn(QWidget* root, const QWidget* except);
+
+// The visible controls under `root` (as in obstaclesIn, the figures left aside).
+QList<QRect> controlRects(QWidget* root, const QWidget* except);
+
+// Where a balloon of `balloon`'s size covers none of `controls` and `figures` within `bounds`,
+// the nearest such place to `balloon`; when every place covers some, the one that covers the
+// least, a control counting four times a figure.
+QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds);
+
+// Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
+// figures; moved, it draws no pointer. True when it moved.
+bool placeClear(QWidget* balloon);
+
+}  // namespace BalloonPlacement

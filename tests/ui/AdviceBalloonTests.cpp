@@ -1,0 +1,179 @@
+// Where the advice that opens on a management screen or dialog stands, on the tablet and the
+// phone: clear of the screen's controls (nothing the player would press lies under it) and of its
+// figures (no text or number of the page, the dialog or the HUD is hidden by it). (A click on it
+// through the window takes it away: GameWindowTests.)
+#include "DrawingChecks.h"
+#include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
+
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BalloonPlacement.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class AdviceBalloonTest : public GameScreenFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        MapMaker::resetForTesting();
+        GameScreenFixture::TearDown();
+    }
+    // The advice balloon showing on the game screen, if any.
+    DescriptionBox* advice() const
+    {
+        for (DescriptionBox* box : screen->findChildren<DescriptionBox*>())
+            if (box->style() == 'A' && box->isVisible()) return box;
+        return nullptr;
+    }
+    // What lies in front on the game screen: the installed screen or dialog, and the HUD.
+    QList<QWidget*> front() const { return {screen->installedScreen(), screen->guidance()}; }
+    // The figures in front (the texts of the page's, the dialog's and the HUD's labels) that the
+    // balloon hides, each described.
+    QStringList hiddenFigures(const DescriptionBox* balloon) const
+    {
+        QStringList hidden;
+        for (QWidget* layer : front()) {
+            if (!layer) continue;
+            for (QLabel* label : layer->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(screen.get()) || label->text().trimmed().isEmpty()) continue;
+                // Its text, where the label draws it.
+                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect text = QFontMetrics(label->font()).boundingRect(label->contentsRect(), flags, label->text()) & label->contentsRect();
+                // What shows of it: a label scrolled out of its list is not there to hide.
+                QRect shown = text.translated(label->mapTo(screen.get(), QPoint()));
+                for (QWidget* p = label->parentWidget(); p && p != screen.get(); p = p->parentWidget())
+                    shown &= QRect(p->mapTo(screen.get(), QPoint()), p->size());
+                if (shown.intersects(balloon->geometry())) hidden << QStringLiteral("\"%1\" at (%2,%3)").arg(label->text().simplified().left(30)).arg(shown.x()).arg(shown.y());
+            }
+        }
+        return hidden;
+    }
+    // The controls that the balloon covers, as the drawing checks see the window; a list is
+    // used on its rows, so a list counts where its rows show (the empty parchment below them
+    // holds nothing to press or read).
+    QStringList coveredControls(const DescriptionBox* balloon) const
+    {
+        QStringList covered;
+        const QString name = QString::fromLatin1(balloon->metaObject()->className());
+        for (const QString& fault : CoveredControls(screen.get()))
+            if (fault.contains(name) && !fault.startsWith(QLatin1String("QListView"))) covered << fault;
+        for (QWidget* layer : front()) {
+            if (!layer) continue;
+            for (QAbstractItemView* list : layer->findChildren<QAbstractItemView*>()) {
+                if (!list->isVisibleTo(screen.get()) || !list->model()) continue;
+                const QRect viewport(list->viewport()->mapTo(screen.get(), QPoint()), list->viewport()->size());
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    const QRect at = list->visualRect(list->model()->index(row, 0)).translated(viewport.topLeft()) & viewport;
+                    if (at.intersects(balloon->geometry()))
+                        covered << QStringLiteral("row %1 of %2 \"%3\"").arg(row).arg(list->accessibleName(), list->model()->index(row, 0).data().toString());
+                }
+            }
+        }
+        return covered;
+    }
+};
+
+// Every screen and dialog's advice, on both profiles (the tablet's on arrival, the phone's from
+// the advice button): shown, inside the screen, clear of the controls and the figures in front.
+TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
+{
+    struct Placement {
+        const char* what;
+        int screenNumber;
+    };
+    const Placement placements[] = {
+        {"Clan", screen_Clan},         {"Magic", screen_Magic},         {"War", screen_War},
+        {"Wealth", screen_Wealth},     {"Relations", screen_Relations}, {"Emissary", screen_Emissary},
+        {"Caravan", screen_Caravan},   {"Fortify", screen_Fortify},     {"Raid", screen_Raid},
+        {"Herd raid", screen_CattleRaid}, {"Warriors", screen_Warriors}, {"Venture", screen_Venture},
+    };
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        const QString profile = DeviceProfile::current().name;
+        startGame(61, 2);
+        PlayerClan& us = *PlayerClan::playerClan();
+        us.setWarriors(40);
+        us.setGoods(400);
+        open();
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(testing::Message() << p.what << " on the " << profile.toStdString());
+            if (GameController::sharedController().currentScreen() != p.screenNumber) {
+                GameUI::hideAllDescriptions();
+                screen->showManagementScreen(p.screenNumber, false);
+                settle();
+            }
+            // On the phone the council speaks once the advice button brings its row up.
+            if (GameUI::smallLayout()) {
+                QAbstractButton* button = screen->guidance()->adviceButton();
+                ASSERT_TRUE(button && button->isVisible()) << "the advice button";
+                QTest::mouseClick(button, Qt::LeftButton);
+                settle();
+            }
+            ASSERT_TRUE(WaitUntil([this] { return advice() != nullptr; })) << "the advice shows";
+            settle();
+            DescriptionBox* balloon = advice();
+            ASSERT_NE(balloon, nullptr);
+            EXPECT_TRUE(screen->rect().contains(balloon->geometry())) << "inside the screen";
+            const QStringList controls = coveredControls(balloon);
+            EXPECT_TRUE(controls.isEmpty()) << controls.join(QLatin1Char('\n')).toStdString();
+            const QStringList figures = hiddenFigures(balloon);
+            EXPECT_TRUE(figures.isEmpty()) << "hides " << figures.join(QStringLiteral(", ")).toStdString();
+            SaveScreenshot(screen.get(), QStringLiteral("Advice-%1-%2").arg(QString::fromLatin1(p.what).remove(QLatin1Char(' ')), profile));
+            // Back to the clan screen before the next dialog, as the player would go.
+            if (p.screenNumber >= screen_Reorganize) {
+                screen->cancelDialog();
+                settle();
+            }
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The nearest place clear of the controls and the figures: the balloon stays where it covers
+// nothing, moves the least where it covers something, covers a figure rather than a control when
+// it must cover one, and where every place covers something covers the least.
+TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
+{
+    const QRect bounds(0, 0, 400, 200);
+    struct Case {
+        const char* what;
+        QRect balloon;
+        QList<QRect> controls;
+        QList<QRect> figures;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, {QRect(10, 70, 50, 20)}, QRect(10, 10, 100, 50)},
+        {"moves right past a control", QRect(0, 0, 100, 40), {QRect(0, 0, 60, 200)}, {}, QRect(60, 0, 100, 40)},
+        {"moves up above a row of controls", QRect(100, 140, 100, 40), {QRect(0, 150, 400, 50)}, {}, QRect(100, 108, 100, 40)},
+        {"moves down past a figure", QRect(100, 0, 100, 40), {}, {QRect(0, 0, 400, 30)}, QRect(100, 32, 100, 40)},
+        {"covers a figure rather than a control", QRect(0, 0, 400, 100), {QRect(0, 0, 400, 60)}, {QRect(0, 140, 400, 60)},
+         QRect(0, 60, 400, 100)},
+        {"no place is clear: the least covered", QRect(0, 0, 400, 200), {QRect(0, 0, 10, 10)}, {}, QRect(0, 0, 400, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = BalloonPlacement::placeClearOf(c.balloon, c.controls, c.figures, bounds);
+        EXPECT_EQ(placed, c.expected);
+        EXPECT_EQ(placed.size(), c.balloon.size());
+        EXPECT_TRUE(bounds.contains(placed));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// Every decision dialog with a chooser, taken by the keys alone: Tab brings the focus to the list,
+// the arrow keys choose on it, Tab brings it to the action button and Space presses it. What the
+// dialog sends is what the keys chose, never what a click or another screen left behind: the
+// emissary dialog opened on one clan and moved to the next, the caravan likewise, the raid and the
+// herd raid with another clan left in "otherClan", the venture list moved off a venture that can
+// start onto one that cannot (and on), the ritual, the fortification and the exploring party's
+// goal.
+#include "GameScreenFixture.h"
+#include "ScreenPlayer.h"
+#include "TutorialTestSupport.h"
+#include "UiHarness.h"
+
+#include "combat/Combat.h"
+#include "combat/Combatant.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "game/Mission.h"
+#include "game/Venture.h"
+#include "model/Clan.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/VentureDecisions.h"
+#include "playerclan/WarDecisions.h"
+#include "script/LoreRecords.h"
+#include "script/MissionTypes.h"
+#include "script/QueueKinds.h"
+#include "script/SceneQueue.h"
+#include "ui/dialogs/CaravanDialogController.h"
+#include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/HerdRaidDialogController.h"
+#include "ui/dialogs/MapScreenController.h"
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/VentureDialogController.h"
+#include "ui/dialogs/WarriorsDialogController.h"
+#include "ui/dialogs/ResultsOverlay.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/FortificationDataSource.h"
+#include "ui/toolkit/MythDataSource.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class DialogKeysTest : public GameScreenFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        MapMaker::resetForTesting();
+        GameScreenFixture::TearDown();
+    }
+    void openScreen()
+    {
+        open();
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    }
+    template <typename T>
+    T* openDialog(int screenNumber)
+    {
+        screen->showManagementScreen(screenNumber, false);
+        settle();
+        return installed<T>();
+    }
+    // Tab, on whatever holds the focus, until `target` holds it; false when it never does.
+    static bool tabTo(QWidget* target)
+    {
+        for (int i = 0; i < 200 && !target->hasFocus(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : target->window(), Qt::Key_Tab);
+        }
+        return target->hasFocus();
+    }
+    // A key on whatever holds the focus.
+    static void press(Qt::Key key)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "something holds the focus";
+        QTest::keyClick(focused, key);
+        settle();
+    }
+    // Tab to the button and press it with Space.
+    static void pressByKeys(QAbstractButton* button)
+    {
+        ASSERT_TRUE(tabTo(button)) << button->accessibleName().toStdString();
+        press(Qt::Key_Space);
+    }
+    static int selectedRow(QAbstractItemView* list)
+    {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    static PlayerClan& wellOffClan()
+    {
+        PlayerClan& us = *PlayerClan::playerClan();
+        us.setWarriors(40);
+        us.setHorses(100);
+        us.setGoods(400);
+        return us;
+    }
+    // The mission of a kind sent last, if any.
+    static std::shared_ptr<Mission> lastMission(int type)
+    {
+        const auto missions = Game::sharedGame().queue().missionsOfType(type);
+        return missions.isEmpty() ? nullptr : std::dynamic_pointer_cast<Mission>(missions.last());
+    }
+};
+
+// The emissary and the caravan dialogs open on the clan another screen chose; Down moves the
+// choice to the next clan, and the mission goes there.
+TEST_F(DialogKeysTest, TheEmissaryAndTheCaravanGoToTheClanTheKeysChose)
+{
+    struct Case {
+        const char* name;
+        int screenNumber;
+        int missionType;
+    };
+    for (const Case& c : {Case{"emissary", screen_Emissary, type_DiplomaticMission}, Case{"caravan", screen_Caravan, type_TradeMission}}) {
+        SCOPED_TRACE(c.name);
+        startGame(c.screenNumber == screen_Emissary ? 811 : 812, 2);
+        PlayerClan& us = wellOffClan();
+        openScreen();
+        ManagementDialogController* dialog = nullptr;
+        QListView* list = nullptr;
+        ClanDataSource* clans = nullptr;
+        if (c.screenNumber == screen_Emissary) {
+            auto* emissary = openDialog<EmissaryDialogController>(c.screenNumber);
+            ASSERT_NE(emissary, nullptr);
+            dialog = emissary;
+            list = emissary->clanList();
+            clans = emissary->clanDataSource();
+        } else {
+            auto* caravan = openDialog<CaravanDialogController>(c.screenNumber);
+            ASSERT_NE(caravan, nullptr);
+            dialog = caravan;
+            list = caravan->clanList();
+            clans = caravan->clanDataSource();
+        }
+        ASSERT_GE(clans->count(), 2) << "two clans to choose between";
+        // Another screen chose the first clan: the dialog opens on it.
+        Clan* first = clans->clanAtRow(0);
+        Game::setVariableToClan(QStringLiteral("otherClan"), first);
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+        settle();
+        ASSERT_EQ(selectedRow(list), 0) << "the dialog opens on the clan chosen before";
+
+        ASSERT_TRUE(tabTo(list));
+        press(Qt::Key_Down);
+        Clan* second = clans->clanAtRow(1);
+        EXPECT_EQ(selectedRow(list), 1) << "Down chose the next clan";
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), second);
+        if (auto* caravan = qobject_cast<CaravanDialogController*>(dialog)) {
+            // A trade the clan can make, ticked by the keys.
+            for (Checkbox* goal : {caravan->sellGoods(), caravan->buyHerds(), caravan->sellHerds(), caravan->buyGoods()}) {
+                if (caravan->actionButton()->isEnabled()) break;
+                if (!goal->isVisible() || !goal->isEnabled() || goal->isSelected()) continue;
+                ASSERT_TRUE(tabTo(goal));
+                press(Qt::Key_Space);
+                EXPECT_TRUE(goal->isSelected()) << "Space ticks the box";
+            }
+        }
+        ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "the mission can go";
+        const int sent = Game::sharedGame().missionsSent();
+        pressByKeys(dialog->actionButton());
+        EXPECT_EQ(Game::sharedGame().missionsSent(), sent + 1) << "one mission";
+        const std::shared_ptr<Mission> mission = lastMission(c.missionType);
+        ASSERT_NE(mission, nullptr);
+        EXPECT_EQ(mission->clan(), second->index()) << "to the clan the keys chose";
+        Q_UNUSED(us);
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The raid and the herd raid: another clan left in "otherClan" by an earlier screen is not the
+// target; the clan the keys chose on the list is.
+TEST_F(DialogKeysTest, ARaidGoesAgainstTheClanTheKeysChose)
+{
+    for (const bool herd : {false, true}) {
+        SCOPED_TRACE(herd ? "herd raid" : "raid");
+        startGame(herd ? 814 : 813, 2);
+        wellOffClan();
+        openScreen();
+        RaidDialogController* dialog = herd ? openDialog<HerdRaidDialogController>(screen_CattleRaid)
+                                            : openDialog<RaidDialogController>(screen_Raid);
+        ASSERT_NE(dialog, nullptr);
+        ClanDataSource* targets = dialog->dataSource();
+        ASSERT_GE(targets->count(), 1);
+        // What another screen left behind: a clan that is not the one the keys will choose.
+        Clan* leftBehind = nullptr;
+        for (Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan() && clan != targets->clanAtRow(std::min<int>(1, targets->count() - 1))) leftBehind = clan;
+        ASSERT_NE(leftBehind, nullptr);
+        Game::setVariableToClan(QStringLiteral("otherClan"), leftBehind);
+        EXPECT_EQ(selectedRow(dialog->raidableClans()), -1) << "no target chosen yet";
+
+        ASSERT_TRUE(tabTo(dialog->raidableClans()));
+        press(Qt::Key_Down);
+        if (selectedRow(dialog->raidableClans()) < 0) press(Qt::Key_Space);
+        const int row = selectedRow(dialog->raidableClans());
+        ASSERT_GE(row, 0) << "the keys chose a target";
+        Clan* chosen = targets->clanAtRow(row);
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), chosen);
+        ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target and warriors: the raid may go";
+        QPointer<RaidDialogController> weak(dialog);
+        pressByKeys(dialog->actionButton());
+        EXPECT_TRUE(!weak || weak->actionTaken()) << "the raid went";
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), chosen) << "against the chosen clan";
+        if (Combat* battle = Game::sharedGame().battle()) {
+            EXPECT_EQ(battle->them().clan(), chosen);
+        }
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// The venture list: the keys move the choice; a venture that cannot start disables Start, one
+// that can enables it, and Start starts the venture the keys chose.
+TEST_F(DialogKeysTest, TheVentureStartedIsTheOneTheKeysChose)
+{
+    startGame(815, 2);
+    wellOffClan();
+    openScreen();
+    auto* dialog = openDialog<VentureDialogController>(screen_Venture);
+    ASSERT_NE(dialog, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    QListView* list = dialog->ventureList();
+    const int rows = list->model()->rowCount();
+    ASSERT_GE(rows, 2);
+    ASSERT_TRUE(tabTo(list));
+    press(Qt::Key_Home);
+    bool sawCannot = false;
+    int startable = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0) press(Qt::Key_Down);
+        ASSERT_EQ(selectedRow(list), row);
+        ASSERT_NE(dialog->selectedVenture(), nullptr);
+        const bool can = VentureDecisions::availability(us, *dialog->selectedVenture()).can && dialog->leader();
+        EXPECT_EQ(dialog->startButton()->isEnabled(), can) << dialog->selectedVenture()->ventureID().toStdString();
+        if (!can) sawCannot = true;
+        else if (startable < 0 || (sawCannot && startable < row)) startable = row;
+        if (sawCannot && startable > 0 && startable == row) break;
+    }
+    ASSERT_GE(startable, 0) << "some venture can start";
+    while (selectedRow(list) != startable) press(selectedRow(list) > startable ? Qt::Key_Up : Qt::Key_Down);
+    const QString venture = dialog->selectedVenture()->ventureID();
+    ASSERT_TRUE(dialog->startButton()->isEnabled());
+    pressByKeys(dialog->startButton());
+    EXPECT_TRUE(us.ventureIsInEffect(venture)) << venture.toStdString();
+}
+
+// The ritual list: the choice follows the keys. Ctrl+Space takes the story off the list's
+// selection and Start can no longer begin it; Space chooses it again, and Start, pressed by the
+// keys, begins the ritual of that story.
+TEST_F(DialogKeysTest, TheRitualBegunIsTheOneTheKeysChose)
+{
+    constexpr int kLongWalkMyth = 3;
+    startGame(816, 2);
+    PlayerClan& us = wellOffClan();
+    us.setMythKnown(kLongWalkMyth, 2);
+    us.setMagic(3);
+    // Women at home, enough to walk the Long Walk.
+    for (Person* person : us.leaders())
+        if (person->gender() == 'F' && person->isAlive() && !person->isAvailable()) person->setLocation(loc_Home);
+    ASSERT_GT(us.ritualCandidates(kLongWalkMyth).count(), 0);
+    openScreen();
+    auto* dialog = openDialog<RitualDialogController>(screen_Ritual);
+    ASSERT_NE(dialog, nullptr);
+    QListView* list = dialog->ritualList();
+    ASSERT_GE(list->model()->rowCount(), 1);
+    ASSERT_EQ(selectedRow(list), 0) << "the dialog opens on the first story";
+    ASSERT_TRUE(dialog->startButton()->isEnabled());
+
+    ASSERT_TRUE(tabTo(list));
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(selectedRow(list), -1);
+    EXPECT_FALSE(dialog->startButton()->isEnabled()) << "no story chosen: none begins";
+    press(Qt::Key_Space);
+    ASSERT_EQ(selectedRow(list), 0);
+    const auto* myths = qobject_cast<MythDataSource*>(list->model());
+    ASSERT_NE(myths, nullptr);
+    const MythInfo* info = myths->mythInfoForRow(0);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(dialog->selectedMyth(), info->key);
+    ASSERT_TRUE(dialog->startButton()->isEnabled()) << "the button follows the keys";
+    pressByKeys(dialog->startButton());
+    EXPECT_EQ(installed<RitualDialogController>(), nullptr) << "the ritual's scene follows";
+    EXPECT_EQ(GameController::sharedController().mostRecentScene(), info->script) << "the scene of the story the keys chose";
+}
+
+// The fortify dialog: the work the keys chose is built.
+TEST_F(DialogKeysTest, TheWorkBuiltIsTheOneTheKeysChose)
+{
+    startGame(817, 2);
+    PlayerClan& us = wellOffClan();
+    us.setFortifications(0);
+    openScreen();
+    auto* dialog = openDialog<FortifyDialogController>(screen_Fortify);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tabTo(dialog->buildable()));
+    press(Qt::Key_Down);
+    if (selectedRow(dialog->buildable()) < 0) press(Qt::Key_Space);
+    const int fort = dialog->selectedFort();
+    ASSERT_GT(fort, 0) << "the keys chose a work";
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+    pressByKeys(dialog->actionButton());
+    EXPECT_EQ(us.fortifications() & fort, fort) << "the work the keys chose stands";
+}
+
+// The exploring party: Down moves the goal off Explore, and the party goes with that goal.
+TEST_F(DialogKeysTest, TheExploringPartyTakesTheGoalTheKeysChose)
+{
+    startGame(818, 2);
+    wellOffClan();
+    openScreen();
+    auto* map = openDialog<MapScreenController>(screen_Map);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));
+    settle();
+    pressByKeys(screen->guidance()->exploreButton());
+    ASSERT_TRUE(map->isForayShowing());
+    QListView* list = map->goalList();
+    ASSERT_TRUE(tabTo(list));
+    const int explore = selectedRow(list);
+    ASSERT_GE(explore, 0);
+    ASSERT_EQ(map->goals().at(explore).toInt(), int(goal_Explore));
+    int goal = goal_Explore;
+    for (int i = 0; i + 1 < list->model()->rowCount() && (goal == goal_Explore || !map->actionButton()->isEnabled()); ++i) {
+        press(Qt::Key_Down);
+        ASSERT_GE(selectedRow(list), 0);
+        goal = map->goals().at(selectedRow(list)).toInt();
+        EXPECT_EQ(map->goal(), goal) << "the goal follows the keys";
+    }
+    ASSERT_NE(goal, int(goal_Explore));
+    ASSERT_TRUE(map->actionButton()->isEnabled());
+    const int sent = Game::sharedGame().missionsSent();
+    // A party sent around the clan's own lands is back within the turn: the scene of its return
+    // reads the goal it went with.
+    Game::setVariableToInteger(QStringLiteral("goal"), 0);
+    pressByKeys(map->actionButton());
+    ASSERT_EQ(Game::sharedGame().missionsSent(), sent + 1);
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("goal")), goal + goal_ForayAtHome) << "the goal the keys chose, around the clan's own lands";
+}
+
+// The warriors dialog: the slider moved by the arrow keys, a way of recruiting ticked by Space and
+// the button pressed by Space; the results closed by Return. The clan recruits no more than the
+// keys asked for, and the turn ends once.
+TEST_F(DialogKeysTest, WarriorsAreRecruitedAsTheKeysAsked)
+{
+    Game& game = startGame(819, 2);
+    PlayerClan& us = wellOffClan();
+    us.setWarriors(10);
+    openScreen();
+    auto* dialog = openDialog<WarriorsDialogController>(screen_Warriors);
+    ASSERT_NE(dialog, nullptr);
+    RingSlider* slider = dialog->slider();
+    const int before = slider->value();
+    ASSERT_TRUE(tabTo(slider->slider()));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    EXPECT_EQ(slider->value(), before + 2) << "two steps up by the keys";
+    if (!dialog->recruitFromClan()->isSelected() && !dialog->recruitOutside()->isSelected()) {
+        ASSERT_TRUE(tabTo(dialog->recruitFromClan()));
+        press(Qt::Key_Space);
+        EXPECT_TRUE(dialog->recruitFromClan()->isSelected());
+    }
+    const int wanted = slider->value();
+    ASSERT_TRUE(dialog->actionButton()->isEnabled());
+    const int time = game.time();
+    pressByKeys(dialog->actionButton());
+    EXPECT_GT(us.warriors(), 10) << "recruits came";
+    EXPECT_LE(us.warriors(), wanted) << "no more than the keys asked for";
+    auto* results = qobject_cast<ResultsOverlay*>(screen->modalView());
+    ASSERT_NE(results, nullptr) << "the results";
+    ASSERT_TRUE(WaitUntil([results] { return !results->container()->testAttribute(Qt::WA_TransparentForMouseEvents); }));
+    QTest::keyClick(results, Qt::Key_Return);
+    screenplayer::finishWhatShows([] { settle(); });
+    EXPECT_EQ(game.time(), time + 1) << "one turn";
+}
+
+}  // namespace
