@@ -88,6 +88,9 @@ public:
     // that the HUD's help and menu buttons at the screen's top corners lie beside the page and
     // not on its corners (nothing on the big layouts).
     QMarginsF hudCorners() const;
+    // Whether the page keeps beside the HUD's corner buttons (the map runs under them, as under
+    // the HUD's other controls on it).
+    virtual bool pageBesideHudCorners() const { return true; }
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
     void setPageMargins(const QMargins& margins);
     // The page's ink and its faded ink (captions).

@@ -577,7 +577,9 @@ void GuidanceController::elementIn(int element, int o, int n, double c, double& 
         UIViewCorvel::showFromBottomWithDuration(m_adviceButton, c, 0);
         m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         break;
-    case element_Statistics: UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay); break;
+    case element_Statistics:
+        if (!m_councilUp) UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay);
+        break;
     case element_MapInfo:
         if (!m_mapInfo) break;
         if (big || ((o ^ n) & element_SeasonButtons)) UIViewCorvel::setHiddenWithFade(m_mapInfo, false, c, fadeDelay);
@@ -755,6 +757,16 @@ void GuidanceController::showManagementHideAdviceButton()
     m_hideAdviceButton->show();
     m_hideAdviceButton->raise();
     UIViewCorvel::hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
+}
+
+void GuidanceController::setCouncilUp(bool up)
+{
+    if (!GameUI::smallLayout() || up == m_councilUp) return;
+    m_councilUp = up;
+    m_season->setVisible(!up);
+    m_year->setVisible(!up);
+    if (up) m_statistics->hide();
+    else UIViewCorvel::setHiddenWithFade(m_statistics, !(m_elements & element_Statistics), 0.5 * GameUI::standardDuration(), 0);
 }
 
 // --- Counters and season -------------------------------------------------------------------------------

@@ -75,6 +75,11 @@ public:
     void convertToMoreInfo(ControlButton* button);
     void showManagementAdviceButton();
     void showManagementHideAdviceButton();
+    // On the small layout the council row that the advice button brings up stands on the strip,
+    // over the season's name and the counters: they step aside while it is up and come back
+    // once it is down.
+    void setCouncilUp(bool up);
+    bool councilUp() const { return m_councilUp; }
 
     // --- Counters and season ----------------------------------------------------------------------
     void updateUIAnimated(bool animated);
@@ -162,6 +167,7 @@ private:
     int m_lastSeason = 0;
     bool m_ignoreUpdates = false;
     bool m_seasonGroupActive = false;
+    bool m_councilUp = false;
     bool m_showingMoreInfo = false;
     QPointer<DescriptionBox> m_explanation;
 
