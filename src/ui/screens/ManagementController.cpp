@@ -76,7 +76,7 @@ ManagementController::~ManagementController()
     // The small layout's row stands in the HUD, not in this screen: it goes with the screen, and
     // the HUD's strip takes back its room.
     if (m_adviceRow)
-        if (auto* hud = qobject_cast<GuidanceController*>(m_adviceRow->parentWidget())) hud->setCouncilUp(false);
+        if (auto* hud = qobject_cast<GuidanceController*>(m_adviceRow->parentWidget())) hud->setCouncilUp(false, false);
     delete m_adviceRow.data();
 }
 

@@ -759,14 +759,15 @@ void GuidanceController::showManagementHideAdviceButton()
     UIViewCorvel::hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
 }
 
-void GuidanceController::setCouncilUp(bool up)
+void GuidanceController::setCouncilUp(bool up, bool animated)
 {
     if (!GameUI::smallLayout() || up == m_councilUp) return;
     m_councilUp = up;
     m_season->setVisible(!up);
     m_year->setVisible(!up);
-    if (up) m_statistics->hide();
-    else UIViewCorvel::setHiddenWithFade(m_statistics, !(m_elements & element_Statistics), 0.5 * GameUI::standardDuration(), 0);
+    const bool counters = !up && (m_elements & element_Statistics);
+    if (animated && counters) UIViewCorvel::setHiddenWithFade(m_statistics, false, 0.5 * GameUI::standardDuration(), 0);
+    else m_statistics->setVisible(counters);
 }
 
 // --- Counters and season -------------------------------------------------------------------------------

@@ -77,8 +77,8 @@ public:
     void showManagementHideAdviceButton();
     // On the small layout the council row that the advice button brings up stands on the strip,
     // over the season's name and the counters: they step aside while it is up and come back
-    // once it is down.
-    void setCouncilUp(bool up);
+    // once it is down (at once when not `animated`, as when the screen that had it up goes).
+    void setCouncilUp(bool up, bool animated = true);
     bool councilUp() const { return m_councilUp; }
 
     // --- Counters and season ----------------------------------------------------------------------
