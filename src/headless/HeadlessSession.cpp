@@ -78,7 +78,7 @@ bool HeadlessSession::playTurn()
     }
     HeadlessTurnDriver driver(m_game, chooserSeedForTurn(m_seed, m_game.time()));
     driver.setAnswerMode(m_mode);
-    if (m_keepTranscript) driver.setTranscript(&m_transcript);
+    if (m_keepTranscript) driver.setTranscript(&m_transcript, &m_headedTime);
     if (!m_sceneOnceFounded.isEmpty()) driver.runOnceFounded(m_sceneOnceFounded);
     driver.playTurn();
     if (driver.queuedOnceFounded()) m_sceneOnceFounded.clear();

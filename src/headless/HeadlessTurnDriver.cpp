@@ -3,6 +3,7 @@
 
 #include "chapters/remarks/RemarkRows.h"
 #include "headless/HeadlessRemarks.h"
+#include "headless/HeadlessSession.h"
 #include "script/Chapter.h"
 #include "combat/Combat.h"
 #include "game/Game.h"
@@ -66,9 +67,10 @@ HeadlessTurnDriver::~HeadlessTurnDriver()
     if (m_watchesTests) m_game.setTestWatcher({});
 }
 
-void HeadlessTurnDriver::setTranscript(QStringList* lines)
+void HeadlessTurnDriver::setTranscript(QStringList* lines, int* headedTime)
 {
     m_transcript = lines;
+    m_headedTime = lines ? headedTime : nullptr;
     m_watchesTests = lines != nullptr;
     if (!lines) {
         m_game.setTestWatcher({});
@@ -206,7 +208,10 @@ bool HeadlessTurnDriver::playScene(const QString& name)
     } faultNote{*this, center, faultToken, fault, name};
 
     m_played.append(name);
-    if (m_transcript) m_transcript->append(QStringLiteral("== %1").arg(name));
+    if (m_transcript) {
+        headTheTurn();
+        m_transcript->append(QStringLiteral("== %1").arg(name));
+    }
     scene->runWithOSL(runner);
     showText(scene->text());
     for (int step = 0; step < kMaxInteractionsPerScene; ++step) {
@@ -414,9 +419,19 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
                                        : winner == kThem || winner == -20 ? RaidOutcome::Result::Lost
                                                                           : RaidOutcome::Result::Undecided;
     const RaidOutcome outcome{result, rounds};
-    if (m_transcript) m_transcript->append(QStringLiteral("Battle: %1: %2.").arg(label, outcome.story()));
+    if (m_transcript) {
+        headTheTurn();
+        m_transcript->append(QStringLiteral("Battle: %1: %2.").arg(label, outcome.story()));
+    }
     m_game.cancelRaid();
     return outcome;
+}
+
+void HeadlessTurnDriver::headTheTurn()
+{
+    if (!m_headedTime || *m_headedTime == m_game.time()) return;
+    m_transcript->append(QStringLiteral("--- %1 ---").arg(HeadlessSession::whenText(m_game.time())));
+    *m_headedTime = m_game.time();
 }
 
 void HeadlessTurnDriver::record(HeadlessDecision decision)
@@ -436,6 +451,9 @@ void HeadlessTurnDriver::recordRaidOnUs(RaidOnUs raid)
     raid.story = QStringLiteral("%1 %2: %3.")
                      .arg(who, raid.kind == type_CattleRaid ? QStringLiteral("raided our herds") : QStringLiteral("raided us"),
                           raid.outcome.story());
-    if (m_transcript && !raid.outcome.fought()) m_transcript->append(QStringLiteral("Raid: %1").arg(raid.story));
+    if (m_transcript && !raid.outcome.fought()) {
+        headTheTurn();
+        m_transcript->append(QStringLiteral("Raid: %1").arg(raid.story));
+    }
     m_raids.append(std::move(raid));
 }

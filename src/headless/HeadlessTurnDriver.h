@@ -74,8 +74,11 @@ public:
     // Writes what each scene shows to `lines` (not owned; null for none) as a player reads it:
     // "== <scene>", its texts, the responses offered ("1. <text>") and the answer ("> 1"), each
     // skill test and how it went ("Test: ..."), and in words each battle ("Battle: ..."), raid on
-    // the clan ("Raid: ...") and decision ("Decision: ...").
-    void setTranscript(QStringList* lines);
+    // the clan ("Raid: ...") and decision ("Decision: ..."). With `headedTime` (not owned) the
+    // driver heads the lines with the turn they happen in ("--- <when> ---") whenever time has
+    // moved on since the last heading: the scenes that follow a turn's advance are told under the
+    // turn they run in.
+    void setTranscript(QStringList* lines, int* headedTime = nullptr);
     void playTurns(int count);
     // Plays every entry that is runnable now without letting time pass
     // (TurnLoop::dispatchDueItems: the game is asked before each whether the clan can go on);
@@ -187,6 +190,7 @@ private:
     // Fights the game's battle round by round.
     RaidOutcome fightBattle(const QString& label);
     // Records the decision and shows it in the transcript.
+    void headTheTurn();
     void record(HeadlessDecision decision);
     // Records a raid on the player clan, told in words; the transcript shows one that was not
     // fought (a battle shows itself).
@@ -237,6 +241,7 @@ private:
     AnswerMode m_mode = kAnswersRandom;
     bool m_answersFirst = false;
     QStringList* m_transcript = nullptr;
+    int* m_headedTime = nullptr;
     // Why the careful player takes the decision under way (its story adds it); empty for none.
     QString m_reason;
     // This driver watches the game's skill tests for its transcript.

@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "SampleBundle.h"
+#include "WaitUntil.h"
 #include "utilities/SaveManager.h"
 #include "platform/Bundle.h"
 #include "ui/toolkit/GameUI.h"
@@ -133,7 +134,7 @@ TEST_F(AppShellTest, ACrashIsRecordedShownAndReportedAtTheNextStartWhereItBlocks
     delegate->didFinishLaunching();
     EXPECT_FALSE(settings.objectForKey(QString::fromLatin1(kCrashSetting)).isValid()) << "the record goes at once";
     EXPECT_EQ(VarnholDialog::current(), nullptr) << "the report waits about 0.4 seconds";
-    QTRY_VERIFY_WITH_TIMEOUT(VarnholDialog::current() != nullptr, 3000);
+    ASSERT_TRUE(WaitUntil([] { return VarnholDialog::current() != nullptr; }, 3000)) << "the crash report comes up";
     VarnholDialog* report = VarnholDialog::current();
     EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Crash Previous Launch"));
     EXPECT_TRUE(report->findChild<QLabel*>(QStringLiteral("bodyLabel"))->text().startsWith(QStringLiteral("the clan has no hearth")));
@@ -601,7 +602,7 @@ TEST_F(AppShellTest, HoldingPlayArmsTheQuickStartWhichTheReleaseBegins)
     QTest::mousePress(menu->playButton(), Qt::LeftButton);
     QTest::qWait(300);
     EXPECT_FALSE(menu->easterEggArmed()) << "not before two seconds";
-    QTRY_VERIFY_WITH_TIMEOUT(menu->easterEggArmed(), 4000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->easterEggArmed(); }, 4000)) << "armed after two seconds held";
     Game::setSeedForNextGame(21);
     QTest::mouseRelease(menu->playButton(), Qt::LeftButton);
     settleShell();
@@ -636,16 +637,16 @@ TEST_F(AppShellTest, TheInfoCardStartsTheTutorialAfreshOrOpensTheManual)
     ASSERT_NE(menu->infoCard(), nullptr);
     SaveScreenshot(window->root(), QStringLiteral("app-info-card"));
     QTest::mouseClick(menu->infoCard()->manualButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(menu->manual() != nullptr, 3000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000)) << "Manual opens the manual";
     menu->closeManual();
     settleShell();
-    QTRY_VERIFY_WITH_TIMEOUT(menu->infoCard() == nullptr, 3000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "the card goes with the manual";
 
     QTest::mouseClick(menu->introButton(), Qt::LeftButton);
     settleShell();
     ASSERT_NE(menu->infoCard(), nullptr);
     QTest::mouseClick(menu->infoCard()->tutorialButton(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGameExists(), 3000);
+    ASSERT_TRUE(WaitUntil([] { return Game::sharedGameExists(); }, 3000)) << "Tutorial starts a game";
     EXPECT_EQ(Game::sharedGame().chapterID(), QStringLiteral("GaldricTrainer"));
     EXPECT_FALSE(QFileInfo::exists(QDir(oldTutorial).filePath(SavedGame::saveInfoFileName()))) << "the old tutorial game goes";
     ASSERT_NE(window->gameScreen(), nullptr);
@@ -663,10 +664,10 @@ TEST_F(AppShellTest, ALongPressOnThePictureClearsTheButtonsUntilReleased)
     launch();
     MainMenuController* menu = window->mainMenu();
     QTest::mousePress(menu, Qt::LeftButton, {}, QPoint(60, 60));
-    QTRY_VERIFY_WITH_TIMEOUT(menu->pictureUnobstructed(), 2000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->pictureUnobstructed(); }, 2000)) << "the long press clears the buttons";
     EXPECT_FALSE(menu->playButton()->isVisible());
     QTest::mouseRelease(menu, Qt::LeftButton, {}, QPoint(60, 60));
-    QTRY_VERIFY_WITH_TIMEOUT(!menu->pictureUnobstructed(), 2000);
+    ASSERT_TRUE(WaitUntil([menu] { return !menu->pictureUnobstructed(); }, 2000)) << "letting go brings them back";
     EXPECT_TRUE(menu->playButton()->isVisible());
 }
 
@@ -943,8 +944,7 @@ TEST_F(AppShellTest, AnotherChapterStartsItsProgramWithTheFromURLOrOpensItsPage)
     EXPECT_TRUE(SiblingChapters::urlForChapter(QStringLiteral("GaldricTrainer")).isEmpty()) << "a chapter without a scheme";
     EXPECT_TRUE(SiblingChapters::programForURL(QStringLiteral("../bin/sh://from/Galdric"), programs.path()).isEmpty());
     EXPECT_EQ(SiblingChapters::launchChapter(QStringLiteral("Hearthfall"), programs.path()), QStringLiteral("program"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(argsFile).size() > 0, 5000);
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo(argsFile).size() > 0; })) << "the chapter's program ran with its argument";
     QFile args(argsFile);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), QStringLiteral("varnhol-hearthfall://from/Galdric"));

@@ -8,6 +8,7 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
+#include "WaitUntil.h"
 
 #include "game/GameTypes.h"
 #include "model/Person.h"
@@ -45,7 +46,7 @@ protected:
         SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
         ASSERT_NE(row, nullptr);
         windowlook::click(*window, row->button);
-        QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+        ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
         SettleEventsAndAnimations();
         ASSERT_LT(window->view()->scale(), 0.9);
         ASSERT_EQ(GameController::sharedController().currentScreen(), int(screen_Clan));
@@ -156,7 +157,7 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
         ASSERT_TRUE(row->isVisible()) << "the council sits on the tablet's strip";
         const int seat = clan->arrivalAdvisor();
         ASSERT_GT(seat, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(remarks().size(), 1, 3000);
+        ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "one remark on arrival, not " << remarks().size();
         SettleEventsAndAnimations();
         expectSpeakerShown(row, seat);
         EXPECT_GE(inRoot(clan).bottom() - int(clan->hudOverlap()), inRoot(clan).top());
@@ -168,7 +169,7 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
         EXPECT_EQ(clan->adviceRow(), nullptr);
         windowlook::click(*window, screen->guidance()->adviceButton());
         ASSERT_FALSE(HasFatalFailure());
-        QTRY_VERIFY_WITH_TIMEOUT(!remarks().isEmpty(), 3000);
+        ASSERT_TRUE(WaitUntil([this] { return !remarks().isEmpty(); }, 3000)) << "the advice button opens a remark";
         SettleEventsAndAnimations();
         AdvisorsView* row = clan->adviceRow();
         ASSERT_NE(row, nullptr) << "the advice button brings up the council's row";
@@ -185,8 +186,8 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
     ASSERT_GT(other, 0) << "the council has another member at home";
     windowlook::click(*window, row->buttonAtPosition(other));
     ASSERT_FALSE(HasFatalFailure());
-    QTRY_COMPARE_WITH_TIMEOUT(row->currentPosition(), qint64(other), 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(!remarks().isEmpty(), 3000);
+    ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == other; }, 3000)) << "the clicked seat speaks, not " << row->currentPosition();
+    ASSERT_TRUE(WaitUntil([this] { return !remarks().isEmpty(); }, 3000)) << "its remark shows";
     SettleEventsAndAnimations();
     expectSpeakerShown(row, other);
     SaveScreenshot(window.get(), QStringLiteral("window-council-%1-seat%2").arg(profile).arg(other));
@@ -203,10 +204,10 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
     ASSERT_NE(hide, nullptr);
     windowlook::click(*window, hide);
     ASSERT_FALSE(HasFatalFailure());
-    QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), 3000);
+    ASSERT_TRUE(WaitUntil([&] { return shown.isNull(); }, 3000)) << "the row goes";
     EXPECT_TRUE(remarks().isEmpty());
     EXPECT_FALSE(clan->showingAdvice());
-    QTRY_VERIFY_WITH_TIMEOUT(screen->guidance()->adviceButton()->isVisible(), 3000);
+    EXPECT_TRUE(WaitUntil([screen] { return screen->guidance()->adviceButton()->isVisible(); }, 3000)) << "the advice button is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

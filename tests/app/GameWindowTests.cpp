@@ -5,6 +5,8 @@
 #include "AppShellFixture.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
+#include "ScreenPlayer.h"
+#include "WaitUntil.h"
 
 #include "game/GameTypes.h"
 #include "ui/screens/ManagementMenuController.h"
@@ -30,7 +32,7 @@ protected:
         SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
         ASSERT_NE(row, nullptr);
         windowlook::click(*window, row->button);
-        QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+        ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
         SettleEventsAndAnimations();
         ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
     }
@@ -48,7 +50,8 @@ TEST_F(GameWindowTest, EachManagementScreenIsDrawnWhereItIsAndTheHudComesBack)
         ControlButton* button = shell->sideMenu()->buttonForScreen(screen);
         ASSERT_NE(button, nullptr);
         windowlook::click(*window, button);
-        QTRY_COMPARE_WITH_TIMEOUT(GameController::sharedController().currentScreen(), screen, 3000);
+        ASSERT_TRUE(WaitUntil([screen] { return GameController::sharedController().currentScreen() == screen; }, 3000))
+            << "the side menu's button opens its screen, not " << GameController::sharedController().currentScreen();
         SettleEventsAndAnimations();
         BaseController* page = shell->installedScreen();
         ASSERT_NE(page, nullptr);
@@ -81,7 +84,13 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     EXPECT_LT(difference(confirm), kSameLook);
     SaveScreenshot(window.get(), QStringLiteral("window-season-confirmation"));
     windowlook::click(*window, confirm);
-    QTRY_VERIFY_WITH_TIMEOUT(Game::sharedGame().seasonName() != season, 5000);
+    ASSERT_FALSE(HasFatalFailure());
+    // What the season's turns bring is read first, as a player reads it: the news closed, a scene
+    // answered, each pressed where the window shows it.
+    const auto press = [this](QAbstractButton* button) { windowlook::click(*window, button); };
+    for (int step = 0; step < 50 && Game::sharedGame().seasonName() == season && screenplayer::answerWhatShows(press); ++step)
+        ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WaitUntil([&] { return Game::sharedGame().seasonName() != season; })) << "the confirmation ends the season";
 }
 
 // A click on the advice that opened on the screen, where the window shows it, takes it away.

@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 #include "DrawingChecks.h"
+#include "WaitUntil.h"
 
 #include "app/MenuArt.h"
 #include "ui/help/InfoDialogController.h"
@@ -82,7 +83,7 @@ TEST_F(MainMenuWindowTest, TheAboutCardComesUpCentredWithItsButtonsAndGoesByClos
     EXPECT_EQ(menu->infoCard(), card);
 
     click(card->closeButton());
-    QTRY_COMPARE_WITH_TIMEOUT(menu->infoCard(), nullptr, 3000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "CLOSE takes the card away";
     QTest::qWait(700);
     expectMenuButtons();
 
@@ -98,20 +99,21 @@ TEST_F(MainMenuWindowTest, TheAboutCardComesUpCentredWithItsButtonsAndGoesByClos
     click(menu->introButton());
     ASSERT_NE(menu->infoCard(), nullptr);
     key(Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(menu->infoCard(), nullptr, 3000);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "Escape takes the card away";
     expectMenuButtons();
 }
 
 TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
 {
-    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    // The tips' engine as the program makes it: after the settings' defaults (tips on) are known.
+    UserDefaults::standardUserDefaults().registerDefaults(AppDelegate::defaultSettings(false));
     Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_TRUE(Tutorial::sharedTutorial()->enabled()) << "a new player has the tips";
     Log::resetError();
     start();
     MainMenuController* menu = window->mainMenu();
     TutorialCallout* callout = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (callout = window->root()->findChild<TutorialCallout*>()) != nullptr; }, 3000))
-        << "the first tip's pointer";
+    ASSERT_TRUE(WaitUntil([&] { return (callout = window->root()->findChild<TutorialCallout*>()) != nullptr; }, 3000)) << "the first tip shows";
     const QRectF about(menu->introButton()->mapTo(window->root(), QPoint()), menu->introButton()->size());
     EXPECT_TRUE(about.adjusted(-1, -30, 30, 1).contains(callout->pointTo()))
         << callout->pointTo().x() << "," << callout->pointTo().y();
@@ -254,14 +256,14 @@ TEST_F(MainMenuWindowTest, PlaysTitlePulsesFasterWhenATipPointsAtIt)
     EXPECT_EQ(menu->playTimer()->interval(), 2000);
     EXPECT_FALSE(menu->playFocused());
     const QList<QColor> pulses{QColor(0x02, 0x6C, 0xA0), QColor(0xDE, 0x5E, 0x19)};
-    QTRY_VERIFY_WITH_TIMEOUT(pulses.contains(play->titleColor(ControlButton::Normal)), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(play->titleColor(ControlButton::Normal), resting, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return pulses.contains(play->titleColor(ControlButton::Normal)); }, 3000)) << "Play's title pulses";
+    ASSERT_TRUE(WaitUntil([&] { return play->titleColor(ControlButton::Normal) == resting; }, 3000)) << "and comes back to its own colour";
     EXPECT_TRUE(menu->playTimer()->isActive()) << "the next pulse is on its way";
 
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
     EXPECT_TRUE(menu->playFocused());
-    QTRY_VERIFY_WITH_TIMEOUT(pulses.contains(play->titleColor(ControlButton::Normal)), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(play->titleColor(ControlButton::Normal), resting, 3000);
+    ASSERT_TRUE(WaitUntil([&] { return pulses.contains(play->titleColor(ControlButton::Normal)); }, 3000)) << "Play's title pulses";
+    ASSERT_TRUE(WaitUntil([&] { return play->titleColor(ControlButton::Normal) == resting; }, 3000)) << "and comes back to its own colour";
     EXPECT_EQ(menu->playTimer()->interval(), 1000);
 }
 
@@ -281,7 +283,7 @@ TEST_F(MainMenuWindowTest, TheManualShowsItsPagesAndEscapeClosesIt)
 
     // In a game, the manual over the game screen closes by Escape too.
     pressNewGame(7);
-    QTRY_VERIFY_WITH_TIMEOUT(window->gameScreen() != nullptr, 5000);
+    ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "the new game opens the game screen";
     SettleEventsAndAnimations();
     window->gameScreen()->showManual(true, QString());
     SettleEventsAndAnimations();
@@ -290,9 +292,10 @@ TEST_F(MainMenuWindowTest, TheManualShowsItsPagesAndEscapeClosesIt)
     ASSERT_TRUE(inGame->isVisible());
     EXPECT_FALSE(inGame->webView()->toPlainText().trimmed().isEmpty());
     key(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!window->gameScreen()->findChild<ManualDialogController*>() ||
-                                 !window->gameScreen()->findChild<ManualDialogController*>()->isVisible(),
-                             3000);
+    EXPECT_TRUE(WaitUntil([this] {
+        auto* manual = window->gameScreen()->findChild<ManualDialogController*>();
+        return !manual || !manual->isVisible();
+    }, 3000)) << "Escape closes the manual over the game";
 }
 
 }  // namespace

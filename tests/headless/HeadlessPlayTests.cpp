@@ -1,12 +1,14 @@
 // A game played headless turn by turn: the opening scene, the clan's end, every kind of
 // decision taken through the rules, one seed playing the same game, and the careful player.
 #include "GameTestSupport.h"
+#include "SampleBundle.h"
 #include "chapters/remarks/RemarkRows.h"
 #include "headless/HeadlessSession.h"
 #include "headless/HeadlessTurnDriver.h"
 #include "model/Clan.h"
 #include "game/GameTypes.h"
 #include "game/Mission.h"
+#include "game/Saga.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RingDecisions.h"
 #include "playerclan/WarDecisions.h"
@@ -607,6 +609,88 @@ TEST_F(HeadlessPlayTest, ASpiritSearchTeachesTheClanTheSpiritItNames)
     const QMap<QString, int> held = remarkrows::heldRows();
     EXPECT_TRUE(std::any_of(held.keyBegin(), held.keyEnd(), [](const QString& row) { return row.startsWith(QStringLiteral("SpiritRemarks.cpp:")); }))
         << "the Spirit dialog's council speaks of the spirit the clan knows";
+}
+
+// The transcript tells each scene under the turn it runs in, also the scenes that follow a turn's
+// advance: every scene whose condition asks for a season stands under a heading of that season.
+TEST_F(HeadlessPlayTest, TheTranscriptTellsEachSceneUnderTheSeasonItRunsIn)
+{
+    // The seasons each scene's condition asks for, read from the sources.
+    static const QRegularExpression sceneLine(QStringLiteral("^scene (\\w+)"));
+    static const QRegularExpression seasonTest(QStringLiteral("Is(Sea|Fire|Earth|Dark|Storm)Season\\(\\)"));
+    QMap<QString, QSet<QString>> seasonsOf;
+    for (const QString& path : SampleSceneSources()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        QString scene;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch named = sceneLine.match(line);
+            if (named.hasMatch()) scene = named.captured(1);
+            if (scene.isEmpty() || !line.startsWith(QStringLiteral("condition ")) || line.contains(QStringLiteral("Not Is"))) continue;
+            for (QRegularExpressionMatchIterator it = seasonTest.globalMatch(line); it.hasNext();) seasonsOf[scene].insert(it.next().captured(1));
+        }
+    }
+    ASSERT_GE(seasonsOf.size(), 10);
+
+    int checked = 0;
+    for (quint32 seed : {1u, 11u}) {
+        Game& game = start(seed);
+        HeadlessSession session(game, seed, nullptr);
+        session.setAnswerMode(kAnswersCareful);
+        session.keepTranscript(true);
+        ASSERT_TRUE(session.playYears(20));
+        QString heading;
+        for (const QString& line : session.transcript()) {
+            if (line.startsWith(QStringLiteral("--- "))) heading = line;
+            if (!line.startsWith(QStringLiteral("== "))) continue;
+            const QSet<QString> seasons = seasonsOf.value(line.mid(3));
+            if (seasons.isEmpty()) continue;
+            ++checked;
+            EXPECT_TRUE(std::any_of(seasons.cbegin(), seasons.cend(), [&](const QString& s) { return heading.contains(s + QStringLiteral(" Season")); }))
+                << "seed " << seed << ": " << line.toStdString() << " under " << heading.toStdString();
+        }
+        Game::reset();
+    }
+    EXPECT_GE(checked, 40) << "the seasons' scenes ran in forty years";
+}
+
+// Each year's tale in the saga ends with the herds the clan brings into the next year, in words
+// that follow the count: no two years read alike, and a year that lost cattle never reads as one
+// that gained them.
+TEST_F(HeadlessPlayTest, EachYearOfTheSagaTellsItsOwnYearAndItsHerds)
+{
+    Game& game = start(1);
+    HeadlessSession session(game, 1, nullptr);
+    session.setAnswerMode(kAnswersCareful);
+    ASSERT_TRUE(session.playYears(20));
+    const Saga& saga = game.saga();
+    ASSERT_GE(saga.lastYear(), 15);
+
+    static const QRegularExpression first(QStringLiteral("counted (\\d+) head of cattle"));
+    static const QRegularExpression herds(QStringLiteral("(had grown to|had fallen to|held at) (\\d+) head\\."));
+    const QRegularExpressionMatch founding = first.match(saga.textOfYear(1));
+    ASSERT_TRUE(founding.hasMatch()) << saga.textOfYear(1).toStdString();
+    int before = founding.captured(1).toInt();
+    QSet<QString> told;
+    // The last year is still being told: its tale ends at its Sacred Time.
+    for (int year = 2; year < saga.lastYear(); ++year) {
+        const QString text = saga.textOfYear(year).trimmed();
+        SCOPED_TRACE(QStringLiteral("year %1: %2").arg(year).arg(text).toStdString());
+        // The omen that opens each year is drawn from a short list; the tale is what follows it.
+        const QString tale = text.section(QLatin1Char('.'), 1).trimmed();
+        EXPECT_FALSE(told.contains(tale)) << "told in the words of an earlier year";
+        told.insert(tale);
+        QRegularExpressionMatchIterator it = herds.globalMatch(text);
+        ASSERT_TRUE(it.hasNext()) << "the year's tale ends with the herds";
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_FALSE(it.hasNext()) << "the herds are told once a year";
+        const int now = m.captured(2).toInt();
+        if (m.captured(1) == QStringLiteral("had grown to")) EXPECT_GT(now * 20, before * 21) << before << " -> " << now;
+        else if (m.captured(1) == QStringLiteral("had fallen to")) EXPECT_LT(now * 20, before * 19) << before << " -> " << now;
+        else EXPECT_TRUE(now * 20 <= before * 21 && now * 20 >= before * 19) << before << " -> " << now;
+        before = now;
+    }
+    EXPECT_GE(told.size(), 14) << "nearly every year of twenty is told";
 }
 
 // Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,

@@ -5,6 +5,7 @@
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
+#include "WaitUntil.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -240,7 +241,7 @@ TEST_F(EndScreenTest, TheGameOverSagaRestoresAnEarlierYear)
     ASSERT_NE(dialog->button2(), nullptr);
     EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESTORE"));
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    ASSERT_TRUE(WaitUntil([] { return !VarnholDialog::dialogIsShowing(); })) << "RESTORE answers the dialog";
     settle();
     ASSERT_TRUE(Game::sharedGameExists());
     Game& restored = Game::sharedGame();

@@ -9,6 +9,7 @@
 #include "GameScreenFixture.h"
 #include "UiHarness.h"
 #include "ScreenPlayer.h"
+#include "WaitUntil.h"
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
@@ -553,7 +554,7 @@ TEST_F(ManagementScreenTest, TheControlsResetTheAchievementsOnlyOnReset)
         ASSERT_NE(dialog->button2(), nullptr);
         EXPECT_EQ(dialog->button2()->title(0), QStringLiteral("RESET"));
         QTest::mouseClick(answer == 1 ? dialog->button1() : dialog->button2(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+        ASSERT_TRUE(WaitUntil([] { return !VarnholDialog::dialogIsShowing(); })) << "the answer takes the dialog away";
         settle();
         EXPECT_EQ(achievements.store().progress().isEmpty(), answer == 2);
     }

@@ -7,6 +7,7 @@
 #include "DrawingChecks.h"
 #include "SceneTestSupport.h"
 #include "UiHarness.h"
+#include "WaitUntil.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -447,7 +448,7 @@ TEST_F(ScenePlayerTest, AnErrorOffersAReportWithTheGamesFiles)
     QDir(MailComposer::outboxFolder()).removeRecursively();
     QTest::mouseClick(dialog->button2(), Qt::LeftButton);
     // The dialog answers once its panel has slid out.
-    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    ASSERT_TRUE(WaitUntil([] { return !VarnholDialog::dialogIsShowing(); })) << "EMAIL REPORT answers the dialog";
     scenetest::settleEvents();
     const QStringList messages = QDir(MailComposer::outboxFolder()).entryList({QStringLiteral("*.eml")});
     ASSERT_EQ(messages.size(), 1);
@@ -497,7 +498,7 @@ TEST_F(ScenePlayerTest, AReportThatCannotBeSentSaysSo)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("The problem report was not sent"));
     QTest::mouseClick(dialog->button1(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!VarnholDialog::dialogIsShowing(), 5000);
+    EXPECT_TRUE(WaitUntil([] { return !VarnholDialog::dialogIsShowing(); })) << "OK takes the alert away";
     QFile::remove(MailComposer::outboxFolder());
 }
 

@@ -8,9 +8,10 @@
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/CVCloud.h"
 
+#include "WaitUntil.h"
+
 #include <QAbstractAnimation>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <functional>
 
@@ -43,19 +44,6 @@ public:
     Tutorial* operator->() const { return Tutorial::sharedTutorial(); }
     Tutorial* get() const { return Tutorial::sharedTutorial(); }
 };
-
-// Runs the main loop until `done` holds (the card view's entrance ends a sixtieth of a second
-// after its spring, on a timer); false when it never does.
-inline bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // Ends a running animation of the view at once.
 inline void FinishAnimation(QWidget* view, const QString& key)
