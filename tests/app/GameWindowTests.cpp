@@ -78,8 +78,25 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     ASSERT_NE(advance, nullptr);
     ASSERT_NE(confirm, nullptr);
     const QString season = Game::sharedGame().seasonName();
+    // The chief's remark is open; opening the group closes it and, once the confirmation is out,
+    // the season's balloon shows beside it, clear of it.
+    const auto balloons = [this](int style) {
+        QList<DescriptionBox*> shown;
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == style) shown.append(box);
+        return shown;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return balloons('A').size() == 1; })) << "the chief's remark shows";
     windowlook::click(*window, advance);
     ASSERT_TRUE(confirm->isVisible());
+    EXPECT_TRUE(balloons('A').isEmpty()) << "opening the season group closes the remark";
+    ASSERT_TRUE(WaitUntil([&] { return balloons('S').size() == 1; })) << "the season's balloon shows";
+    SettleEventsAndAnimations();
+    const QRect balloon(balloons('S').first()->mapTo(window->root(), QPoint()), balloons('S').first()->size());
+    const QRect confirmArea(confirm->mapTo(window->root(), QPoint()), confirm->size());
+    EXPECT_FALSE(balloon.intersects(confirmArea)) << "the season's balloon leaves the confirmation clear";
+    EXPECT_TRUE(window->root()->rect().contains(balloon));
+    EXPECT_FALSE(balloons('S').first()->descriptionLabel()->text().contains(QStringLiteral("Explanation"))) << "the season's own words";
     EXPECT_EQ(ViewLayer::paintedBy(confirm), nullptr);
     EXPECT_LT(difference(confirm), kSameLook);
     SaveScreenshot(window.get(), QStringLiteral("window-season-confirmation"));

@@ -167,6 +167,11 @@ TEST_F(SceneScreenTest, ResponseTwoResumesTheSceneAndDoneEndsIt)
     EXPECT_TRUE(texts(scene).contains(QStringLiteral("The herders drive the cattle down to the river, and the calves drink their fill.")));
     ASSERT_TRUE(scene->proceedButton());
     EXPECT_EQ(scene->proceedButton()->title(0), QStringLiteral("Done"));
+    // Centred under the text.
+    QWidget* column = scene->proceedButton()->parentWidget()->parentWidget();
+    ASSERT_NE(column, nullptr);
+    const int middle = scene->proceedButton()->mapTo(column, scene->proceedButton()->rect().center()).x();
+    EXPECT_NEAR(middle, column->rect().center().x(), 3) << "the Done button stands in the middle of the text's column";
     QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
     settle();
     EXPECT_TRUE(!scene || screen->installedScreen() != scene.data()) << "the turn loop took the scene off the screen";

@@ -164,8 +164,10 @@ StandardButton* BaseScriptController::addProceedButtonWithTitle(const QString& t
     auto* row = new QWidget(m_scrollContents);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Centred under the text.
     layout->addStretch(1);
     layout->addWidget(button);
+    layout->addStretch(1);
     addCenteredView(row, GameUI::finalButtonGap());
     m_proceedButton = button;
     return button;

@@ -2,6 +2,7 @@
 #include "ui/shell/GuidanceController.h"
 
 #include "ui/screens/AdvisorsView.h"
+#include "ui/screens/ManagementMenuController.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -880,6 +881,10 @@ void GuidanceController::toggleSeasonButton()
         m_seasonGroupActive = false;
     } else {
         layoutViews();
+        // Every open description closes (the side menu's, as the menu's own group would).
+        GameScreenController* shell = GameScreenController::sharedScreenController();
+        QObject* sender = shell && shell->sideMenu() ? static_cast<QObject*>(shell->sideMenu()) : this;
+        NotificationCenter::defaultCenter().post(QString::fromLatin1(kAdviceCancelNotification), sender);
         GameUI::hideAllDescriptions();
         if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->showNote(QStringLiteral("AdvanceSeason"), 0);
         confirm->setEnabled(true);
@@ -887,6 +892,17 @@ void GuidanceController::toggleSeasonButton()
         advance->setAccessibleDescription(QStringLiteral("Don\u2019t advance"));
         m_seasonGroupActive = true;
         confirm->setFocus();
+        // Once the confirmation is out, the season's balloon beside the advance button; beside
+        // the side menu the confirmation stands right of that button, and the balloon right of it.
+        QPointer<GuidanceController> self(this);
+        const bool besideMenu = confirm->parentWidget() == this && GameUI::bigLayout();
+        QPointer<ControlButton> button(besideMenu ? confirm : advance);
+        UIClock::current().runAfter(GameUI::standardDuration(), [self, button, besideMenu] {
+            if (!self || !button || !self->m_seasonGroupActive || self->m_explanation) return;
+            const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+            const QPointF point = besideMenu ? QPointF(button->width() + 4, centre.y()) : centre + QPointF(22, -12);
+            self->showSeasonBalloon(button, point, 0);
+        });
     }
 }
 

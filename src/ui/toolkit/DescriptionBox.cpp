@@ -213,8 +213,14 @@ DescriptionBox* DescriptionBox::seasonBalloon(QPointF point, int side, QWidget* 
 {
     const Game& game = Game::sharedGame();
     const SeasonContent content = seasonContent(game.turnInYear(), game.shortSeasonName());
-    return new DescriptionBox(content.text, std::nullopt, 'S', point, side, 0, 0,
-                              BundleImages::imageNamed(content.imageName), parent);
+    QImage picture = BundleImages::imageNamed(content.imageName);
+    // A chapter without the season's scene shows the season's emblem (Sacred Time the storm's).
+    if (picture.isNull()) {
+        static const char* const kWords[] = {"Sea", "Fire", "Earth", "Dark", "Storm", "Storm"};
+        const int season = game.season();
+        if (season >= 1 && season <= 6) picture = BundleImages::imageNamed(QStringLiteral("Season_%1_").arg(QString::fromLatin1(kWords[season - 1])));
+    }
+    return new DescriptionBox(content.text, std::nullopt, 'S', point, side, 0, 0, picture, parent);
 }
 
 QPainterPath DescriptionBox::makePath() const
