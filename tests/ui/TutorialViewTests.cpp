@@ -14,7 +14,9 @@
 
 #include <QMap>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -313,6 +315,48 @@ TEST_F(TutorialViewTest, ATapCollapsesTheCardAndASecondOpensIt)
     EXPECT_TRUE(view->previousButton()->isVisible());
     EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(view->currentCallout()), 1);
     EXPECT_EQ(view->width(), width);
+}
+
+// The collapsed " ? " stays over the screen while the player goes on: where it would stand on a
+// button or over a screen's text it moves to the nearest place clear of them, and opened again
+// the card stands where it stood.
+TEST_F(TutorialViewTest, TheCollapsedCardStandsClearOfTheScreensControlsAndTexts)
+{
+    tutorial = std::make_unique<FixtureTutorial>();
+    TutorialView* view = showEngineCard(screen_Controls);
+    ASSERT_NE(view, nullptr);
+    QWidget* host = view->parentWidget();
+    ASSERT_NE(host, nullptr);
+    const QRect open = view->geometry();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_TRUE(view->isSmall());
+    const QRect bare = view->geometry();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_FALSE(view->isSmall());
+
+    // A button where the " ? " stood on the bare screen, and a line of text beside it.
+    auto* button = new QPushButton(QStringLiteral("Go"), host);
+    button->setGeometry(bare.adjusted(-6, -6, 6, 6));
+    auto* text = new QLabel(QStringLiteral("Goods 93   Herds 1013"), host);
+    text->adjustSize();
+    text->move(button->geometry().right() + 1, button->y());
+    button->show();
+    text->show();
+    view->raise();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_TRUE(view->isSmall());
+    EXPECT_FALSE(view->geometry().intersects(button->geometry())) << "the \" ? \" stands on the button";
+    EXPECT_FALSE(view->geometry().intersects(text->geometry())) << "the \" ? \" stands over the text";
+    EXPECT_TRUE(host->rect().contains(view->geometry()));
+    EXPECT_EQ(view->geometry().size(), bare.size());
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    EXPECT_FALSE(view->isSmall());
+    EXPECT_EQ(view->geometry(), open) << "opened again, the card stands where it stood";
 }
 
 TEST_F(TutorialViewTest, DraggingStopsAtTheMarginsAndThePointerFollows)

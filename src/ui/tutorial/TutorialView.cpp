@@ -2,6 +2,7 @@
 // pointer, paging, collapsing, dragging and hiding.
 #include "ui/tutorial/TutorialView.h"
 
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FocusRing.h"
@@ -244,7 +245,8 @@ void TutorialView::updateButtons()
 
 QSize TutorialView::contentSize() const
 {
-    if (m_small) return layout()->totalSizeHint();
+    // Collapsed: the " ? " and the card's margins.
+    if (m_small) return m_label->sizeHint().grownBy(layout()->contentsMargins());
     const int width = int(themeConstant("tutorialCardWidth"));
     return QSize(width, layout()->totalHeightForWidth(width));
 }
@@ -262,8 +264,14 @@ QRect TutorialView::placedGeometry() const
         }
         return (parentExtent - extent) / 2 + a.constant;
     };
-    return QRect(int(std::lround(place(m_x, size.width(), parent->width()))),
-                 int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
+    const QRect placed(int(std::lround(place(m_x, size.width(), parent->width()))),
+                       int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
+    if (!m_small) return placed;
+    // The collapsed " ? " stays up while the player goes on: it moves to the nearest place where
+    // it covers none of the screen's controls and figures.
+    const int margin = int(themeConstant("tutorialMargin"));
+    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(const_cast<QWidget*>(parent), this);
+    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures, parent->rect().adjusted(margin, margin, -margin, -margin));
 }
 
 void TutorialView::relayout(bool animated)
