@@ -287,42 +287,60 @@ protected:
     }
 
     // The emissary, by keys alone once the Relations screen is up: Tab to the screen's button
-    // and Return, in the dialog Tab to the clans and Down to the next one, Tab to the send button
-    // and Return. The emissary goes to the clan the keys chose.
+    // and Return, in the dialog Tab to the clans and the arrow keys from the clan the Relations
+    // screen left chosen to the one the player means, Tab to the send button and Return. The
+    // emissary goes to the clan the keys chose.
     bool sendEmissary()
     {
         auto* relations = openByTab<RelationsScreenController>(screen_Relations);
         if (!relations || relations->dataSource()->rowCount() == 0) return false;
         QListView* list = relations->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(relations->dataSource()->index(0)).center());
-        settle();
-        if (!relations->emissaryButton()->isVisible() || !relations->emissaryButton()->isEnabled()) return false;
-        // The clan the Relations screen shows, taken now: the dialog takes the screen's place and
-        // the screen is gone once the dialog is up.
+        const auto clickRow = [&](int row) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(relations->dataSource()->index(row)).center());
+            settle();
+        };
+        const auto emissaryOffered = [relations] { return relations->emissaryButton()->isVisible() && relations->emissaryButton()->isEnabled(); };
+        clickRow(0);
+        if (!emissaryOffered()) return false;
+        // The clan the player means, and the one the Relations screen is left on, taken now: the
+        // dialog takes the screen's place and the screen is gone once the dialog is up. Where
+        // the screen offers the emissary for the next clan too, it is left on that one, so that
+        // the keys have to move the dialog's choice away from it.
         Clan* target = relations->dataSource()->clanAtRow(0);
+        Clan* leftChosen = target;
+        if (relations->dataSource()->rowCount() > 1) {
+            clickRow(1);
+            if (emissaryOffered()) leftChosen = relations->dataSource()->clanAtRow(1);
+            else clickRow(0);
+        }
         EXPECT_TRUE(tabTo(relations->emissaryButton())) << "the emissary button is reached by Tab";
         key(Qt::Key_Return);
         auto* dialog = installed<EmissaryDialogController>();
         EXPECT_NE(dialog, nullptr) << "Return on the emissary button opens the dialog";
         if (!dialog) return false;
         if (!target) return giveUp(dialog);
-        // The keys go to the list's end and back up to the clan the Relations screen showed.
-        // (A clan the emissary cannot visit is not on the dialog's list: nothing goes.)
+        const auto chosenRow = [dialog] {
+            const QModelIndexList chosen = dialog->clanList()->selectionModel()->selectedRows();
+            return chosen.size() == 1 ? chosen.first().row() : -1;
+        };
+        // (A clan the emissary cannot visit is not on the dialog's list: none is chosen there.)
+        EXPECT_EQ(chosenRow(), int(dialog->clanDataSource()->clans().indexOf(leftChosen))) << "the dialog opens on the Relations screen's clan";
+        // The keys go to the list's end and back up to the clan the player means.
         const qsizetype row = dialog->clanDataSource()->clans().indexOf(target);
         if (row < 0) return giveUp(dialog);
         EXPECT_TRUE(tabTo(dialog->clanList())) << "the dialog's clans are reached by Tab";
         key(Qt::Key_End);
         for (int i = 0; i < 40 && dialog->clanList()->currentIndex().row() > row; ++i) key(Qt::Key_Up);
-        const QModelIndexList chosen = dialog->clanList()->selectionModel()->selectedRows();
-        EXPECT_EQ(chosen.size(), 1) << "the keys chose a clan";
-        if (chosen.size() != 1 || !dialog->actionButton()->isEnabled()) return giveUp(dialog);
-        EXPECT_EQ(dialog->clanDataSource()->clanAtRow(chosen.first().row()), target);
+        EXPECT_EQ(chosenRow(), int(row)) << "the keys chose the clan";
+        if (chosenRow() != int(row) || !dialog->actionButton()->isEnabled()) return giveUp(dialog);
+        EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), target) << "what the scenes read follows the keys";
         Game& game = Game::sharedGame();
         const int sentBefore = game.missionsSent();
         EXPECT_TRUE(tabTo(dialog->actionButton())) << "the send button is reached by Tab";
         key(Qt::Key_Return);
         EXPECT_EQ(game.missionsSent(), sentBefore + 1) << "one emissary";
         ++decisionsByKeys;
+        if (leftChosen != target) ++keysMovedOffTheScreensClan;
         // Unless it is back already, the emissary is on the way to the clan the keys chose.
         for (const auto& mission : game.queue().missionsOfType(type_DiplomaticMission)) {
             if (mission->tag() == game.missionsSent()) {
@@ -700,6 +718,8 @@ protected:
     int sacredTimeAllotted = 0;
     int seasonsPassed = 0;
     int decisionsByKeys = 0;
+    // Emissaries whose clan the keys chose away from the one the Relations screen left chosen.
+    int keysMovedOffTheScreensClan = 0;
 };
 
 TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChooser)
@@ -744,6 +764,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
     EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
+    EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);

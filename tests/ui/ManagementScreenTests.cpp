@@ -629,16 +629,25 @@ TEST_F(ManagementScreenTest, ClosingTheResultsAdvancesTheTurnOnce)
         EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
         EXPECT_FALSE(overlay->speakerButton()->image(0).isNull()) << "an unavailable speaker still shows his face";
         const int time = game.time();
+        // The turn loop ends every advance by asking the dashboard to redraw (with no sender):
+        // counted while the player closes, it tells how often the turn went on.
         int turns = 0;
         const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("Vh:Dashboard"), [&](const Notification& n) {
             if (n.object == nullptr) ++turns;
         });
         QPointer<ResultsOverlay> weak(overlay);
-        for (int i = 0; i < c.times && weak; ++i) {
+        int afterFirstClose = -1;
+        for (int i = 0; i < c.times; ++i) {
+            // The second close comes while the overlay slides out (the clock stands still).
+            EXPECT_TRUE(weak) << "the overlay is still there to close again";
+            if (!weak) break;
             if (c.how == Button) QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
             else QTest::keyClick(overlay, c.how == Escape ? Qt::Key_Escape : Qt::Key_Return);
+            if (i == 0) afterFirstClose = game.time();
         }
         NotificationCenter::defaultCenter().removeObserver(token);
+        EXPECT_EQ(turns, 1) << "one close, one turn";
+        EXPECT_EQ(game.time(), afterFirstClose) << "a second close takes no turn of its own";
         EXPECT_EQ(screen->modalView(), nullptr);
         clock->advance(1);
         settle();

@@ -579,6 +579,11 @@ TEST_F(SceneScreenTest, ALongResponseWrapsAndItsRowHugsItsText)
         EXPECT_LT(shortOne->height(), int(2 * metrics.lineSpacing())) << "a short response keeps one line";
         QWidget* column = longOne->parentWidget();
         EXPECT_LE(longOne->geometry().right(), column->rect().right()) << "inside the column";
+        // Nothing of it is cut off: the whole button shows inside the text panel and the screen.
+        QRect shown(longOne->mapTo(screen.get(), QPoint()), longOne->size());
+        for (QWidget* p = longOne->parentWidget(); p && p != screen.get(); p = p->parentWidget())
+            shown &= QRect(p->mapTo(screen.get(), QPoint()), p->size());
+        EXPECT_EQ(shown.size(), longOne->size()) << "the whole response shows";
         EXPECT_TRUE(scene->columnViews().indexOf(longOne) > scene->columnViews().indexOf(shortOne));
         SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-LongResponse-%1").arg(DeviceProfile::current().name));
         screen.reset();
