@@ -64,8 +64,14 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
 
 SaveManager& SaveManager::sharedManager()
 {
-    static std::unique_ptr<SaveManager> shared =
-        std::make_unique<SaveManager>(DataFolder(), AppChapterID(), TutorialChapterID());
+    static std::unique_ptr<SaveManager> shared = [] {
+        auto manager = std::make_unique<SaveManager>(DataFolder(), AppChapterID(), TutorialChapterID());
+        // The background writer reports to the application's event loop: it finishes before the
+        // application goes, since the shared manager itself goes later, at the program's end, when
+        // a report posted to the application would reach nothing.
+        qAddPostRoutine([] { sharedManager().finishBackgroundWrites(); });
+        return manager;
+    }();
     return *shared;
 }
 
@@ -231,6 +237,11 @@ bool SaveManager::saveGameInBackground(SlotGame& game, const SaveRequest& reques
         }, Qt::QueuedConnection);
     });
     return true;
+}
+
+void SaveManager::finishBackgroundWrites()
+{
+    if (m_writer) m_writer->waitForDone();
 }
 
 void SaveManager::waitForWrites() const

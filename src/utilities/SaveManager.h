@@ -170,6 +170,8 @@ private:
     // The files of a save, or nullptr when they could not be made (logged; why in `error`).
     std::shared_ptr<PendingSave> makeSave(SlotGame& game, const SaveRequest& request, QString* error);
     static void writeSave(PendingSave& save);
+    // Waits until the background writer has written and reported its save, if one is under way.
+    void finishBackgroundWrites();
     // On this manager's thread, once a save is written: logs a failure, keeps what the files are.
     void finishSave(const std::shared_ptr<PendingSave>& save) const;
 
