@@ -53,6 +53,8 @@ public:
     void stopEggTimer();
     void armEasterEgg();
     bool easterEggArmed() const { return m_easterEgg; }
+    // The hold on Play that arms it.
+    QTimer* eggTimer() const { return m_eggTimer; }
     void startAsEasterEgg();
     // The achievements: signed in, the sheet (Reset All Achievements, Show Achievements);
     // otherwise why they cannot be shown.
@@ -76,6 +78,8 @@ public:
     // Where the tips point: "Play" (Play raised by 10 points) and "Intro" (the info card's
     // button, 20 points right and up); nothing else.
     QRectF rectForElement(const QString& name) const override;
+    // The press on the picture that clears the buttons away once held for half a second.
+    QTimer* longPressTimer() const { return m_longPress; }
     // Play's title pulses: every two seconds, every second once a tip points at Play.
     QTimer* playTimer() const { return m_playTimer; }
     bool playFocused() const { return m_playFocused; }

@@ -600,8 +600,9 @@ TEST_F(AppShellTest, HoldingPlayArmsTheQuickStartWhichTheReleaseBegins)
     launch();
     MainMenuController* menu = window->mainMenu();
     QTest::mousePress(menu->playButton(), Qt::LeftButton);
-    QTest::qWait(300);
-    EXPECT_FALSE(menu->easterEggArmed()) << "not before two seconds";
+    EXPECT_FALSE(menu->easterEggArmed()) << "not at once";
+    ASSERT_TRUE(menu->eggTimer()->isActive()) << "the hold is timed";
+    EXPECT_EQ(menu->eggTimer()->interval(), 2000) << "for two seconds";
     ASSERT_TRUE(WaitUntil([menu] { return menu->easterEggArmed(); }, 4000)) << "armed after two seconds held";
     Game::setSeedForNextGame(21);
     QTest::mouseRelease(menu->playButton(), Qt::LeftButton);

@@ -73,27 +73,27 @@ TEST_F(MainMenuWindowTest, TheAboutCardComesUpCentredWithItsButtonsAndGoesByClos
     }
     SaveScreenshot(window.get(), QStringLiteral("window-about-card"));
 
-    // A click on the dimmed ground, held past the picture's long press: the card stays, and so
-    // do the menu's buttons behind it.
+    // A press on the dimmed ground is the card's: the picture's long press behind it does not
+    // start, so the card stays, and so do the menu's buttons.
     const QPoint ground = onViewport(card, QPoint(20, card->height() - 20));
     QTest::mousePress(window->view()->viewport(), Qt::LeftButton, {}, ground);
-    QTest::qWait(700);
+    EXPECT_FALSE(menu->longPressTimer()->isActive()) << "the press reaches the picture behind the card";
     QTest::mouseRelease(window->view()->viewport(), Qt::LeftButton, {}, ground);
     SettleEventsAndAnimations();
     EXPECT_EQ(menu->infoCard(), card);
 
     click(card->closeButton());
     ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "CLOSE takes the card away";
-    QTest::qWait(700);
     expectMenuButtons();
 
     // Pressed and held on the picture, the buttons clear away and come back when let go.
     const QPoint picture = onViewport(menu, QPoint(menu->width() / 2, 30));
     QTest::mousePress(window->view()->viewport(), Qt::LeftButton, {}, picture);
-    QTest::qWait(700);
-    EXPECT_TRUE(menu->pictureUnobstructed());
+    ASSERT_TRUE(WaitUntil([menu] { return menu->pictureUnobstructed(); }, 3000)) << "the long press clears the buttons";
+    EXPECT_FALSE(menu->playButton()->isVisible());
     QTest::mouseRelease(window->view()->viewport(), Qt::LeftButton, {}, picture);
-    QTest::qWait(700);
+    ASSERT_TRUE(WaitUntil([menu] { return !menu->pictureUnobstructed(); }, 3000)) << "letting go brings them back";
+    SettleEventsAndAnimations();
     expectMenuButtons();
 
     click(menu->introButton());

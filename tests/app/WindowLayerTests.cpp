@@ -4,6 +4,7 @@
 // it; clicks still reach the view; the snapshot is rendered again when the view changes, not on
 // every new alpha; and the layer goes when the view is plain again.
 #include "AppShellFixture.h"
+#include "WaitUntil.h"
 
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -176,7 +177,8 @@ TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges
         settleShell(2);
     }
     setAlpha(card, 0.5);
-    QTest::qWait(300);
+    settleShell(2);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000)) << "the still layer renders what it must";
     EXPECT_LE(layerOf(card)->renderCount(), renders + 1);
     EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127)));
 

@@ -235,7 +235,9 @@ TEST_F(MapMakerTest, DiscardingAndSwitchingOffRebuilds)
     MapMaker::enableRebuilding(false);
     MapMaker::setNeedsRebuild();
     EXPECT_FALSE(MapMaker::isPending());
-    QTest::qWait(20);
+    // A request would start its build from the main queue: the queue runs, and starts none.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(MapMaker::buildsStarted(), started + 1);
     EXPECT_FALSE(MapMaker::mapImage().isNull());
 }

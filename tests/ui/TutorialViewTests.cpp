@@ -79,14 +79,14 @@ protected:
         settle(view);
         return view;
     }
-    // Ends the entrance and lets its completion (the pointer) run.
-    static void settle(TutorialView* view)
+    // Ends the entrance and lets its completion (the pointer), due a sixtieth of a second after
+    // the spring, run on the test's clock.
+    void settle(TutorialView* view)
     {
         FinishAnimation(view, QStringLiteral("transform"));
-        // The completion's timer is due a sixtieth of a second after the spring; a busy machine
-        // can sleep past the whole wait without running it, so the due timers run once more.
-        QTest::qWait(40);
-        QCoreApplication::processEvents();
+        EXPECT_EQ(clock.pendingBlocks(), 1) << "the entrance's completion waits for its moment";
+        clock.advance(1.0 / 60);
+        EXPECT_EQ(clock.pendingBlocks(), 0);
     }
     TutorialView* showEngineCard(int screenNumber)
     {
@@ -111,6 +111,7 @@ protected:
         QCoreApplication::sendEvent(view, &release);
     }
 
+    FakeClock clock;
     std::unique_ptr<ElementScreen> screen;
     std::unique_ptr<FixtureTutorial> tutorial;
 };

@@ -2,6 +2,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Corvel.h"
 
 #include <QEvent>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
-#include <chrono>
 #include <cmath>
 
 namespace UIViewCorvel {
@@ -396,10 +396,8 @@ void showFrom(QWidget* view, const QTransform& start, double duration, double de
     QAbstractAnimation* running = animate(view, QStringLiteral("transform"), duration, delay,
                                           [](double) {}, [weak, original, completion](bool) {
         if (weak) setTransform(weak, original);
-        // A sixtieth of a second later (16,666,666 ns, to the timer's millisecond).
-        if (completion)
-            QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(16666666)),
-                               [completion] { completion(); });
+        // A sixtieth of a second later, on the interface's clock.
+        if (completion) UIClock::current().runAfter(1.0 / 60, completion);
     });
     // The spring replaces the ease: progress follows the spring's motion over linear time.
     if (auto* group = qobject_cast<QSequentialAnimationGroup*>(running)) {

@@ -60,6 +60,9 @@ public:
     const QImage& snapshot() const { return m_snapshot; }
     // How many times all or part of the view was rendered into the snapshot.
     int renderCount() const { return m_renderCount; }
+    // Whether the layer still has something to render: a queued render, or what repainted along
+    // with its picture, waiting for the layer to be still.
+    bool rendersPending() const { return m_renderScheduled || m_stillness.isActive(); }
 
     // While one lives, grabs and renders of `widget` (or of anything inside it) show it as it
     // paints itself, though its layer keeps it from the screen: for a picture of the view itself.
