@@ -2,7 +2,9 @@
 // at a scale other than 1. By mouse: the season's name on the HUD strip (and on the phone the
 // menu screen's season picture and name) answer a click with the season's balloon; the season
 // button brings out its confirmation clear of the counters, and the confirmation ends the
-// season.
+// season. By keys alone: from the main menu into the resumed game and the season ended, on the
+// phone through the menu screen that Escape leads to, every control pressed holding the drawn
+// focus.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -230,6 +232,28 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
     QObject::disconnect(counting);
     EXPECT_EQ(clicks, 1) << "the click reaches the confirmation";
     // What the season brings (news, scenes, a raid) is answered by clicks too.
+    const auto pressByMouse = [this](QAbstractButton* b) { click(b); };
+    for (int step = 0; step < 400 && screenplayer::answerWhatShows(pressByMouse); ++step) {
+        if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) click(overlay->closeButton());
+    }
+    EXPECT_NE(Game::sharedGame().seasonName(), season);
+}
+
+TEST_P(SeasonWindowTest, TheSeasonEndsByKeysAlone)
+{
+    startProgram(5);
+    // Play has the focus; Return opens the chooser, where RESUME has it, and Return resumes.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    key(Qt::Key_Return);
+    ASSERT_NE(window->mainMenu()->chooser(), nullptr);
+    key(Qt::Key_Return);
+    ASSERT_NE(shell(), nullptr) << "RESUME opens the game";
+    const QString season = Game::sharedGame().seasonName();
+    // The season button reached by Tab and pressed by Return, its confirmation taking the focus
+    // and pressed by Return.
+    endSeasonByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    // What the season brings (news, scenes, a raid) is answered by clicks.
     const auto pressByMouse = [this](QAbstractButton* b) { click(b); };
     for (int step = 0; step < 400 && screenplayer::answerWhatShows(pressByMouse); ++step) {
         if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) click(overlay->closeButton());
