@@ -29,6 +29,7 @@
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
 #include "ui/dialogs/HerdRaidDialogController.h"
+#include "ui/dialogs/HonorRaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
@@ -183,17 +184,24 @@ TEST_F(DialogKeysTest, TheEmissaryAndTheCaravanGoToTheClanTheKeysChose)
     }
 }
 
-// The raid and the herd raid: another clan left in "otherClan" by an earlier screen is not the
-// target; the clan the keys chose on the list is.
+// The raid, the herd raid and the honour raid: another clan left in "otherClan" by an earlier
+// screen is not the target; the clan the keys chose on the list is. (The honour raid recommends
+// no force: its warriors are asked for by the arrow keys on its slider.)
 TEST_F(DialogKeysTest, ARaidGoesAgainstTheClanTheKeysChose)
 {
-    for (const bool herd : {false, true}) {
-        SCOPED_TRACE(herd ? "herd raid" : "raid");
-        startGame(herd ? 814 : 813, 2);
+    struct Case {
+        const char* name;
+        int screenNumber;
+        quint32 seed;
+    };
+    // Each kind on a game of its own, checked to its end whatever the kind before it met.
+    const auto raidByKeys = [this](const Case& c) {
+        startGame(c.seed, 2);
         wellOffClan();
         openScreen();
-        RaidDialogController* dialog = herd ? openDialog<HerdRaidDialogController>(screen_CattleRaid)
-                                            : openDialog<RaidDialogController>(screen_Raid);
+        RaidDialogController* dialog = c.screenNumber == screen_CattleRaid ? openDialog<HerdRaidDialogController>(c.screenNumber)
+                                       : c.screenNumber == screen_HonorRaid ? openDialog<HonorRaidDialogController>(c.screenNumber)
+                                                                             : openDialog<RaidDialogController>(c.screenNumber);
         ASSERT_NE(dialog, nullptr);
         ClanDataSource* targets = dialog->dataSource();
         ASSERT_GE(targets->count(), 1);
@@ -212,6 +220,11 @@ TEST_F(DialogKeysTest, ARaidGoesAgainstTheClanTheKeysChose)
         ASSERT_GE(row, 0) << "the keys chose a target";
         Clan* chosen = targets->clanAtRow(row);
         EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), chosen);
+        if (!dialog->actionButton()->isEnabled() && dialog->eliteSlider()->value() + dialog->regularSlider()->value() == 0) {
+            ASSERT_TRUE(tabTo(dialog->eliteSlider()->slider()));
+            for (int i = 0; i < 20 && !dialog->actionButton()->isEnabled(); ++i) press(Qt::Key_Right);
+            EXPECT_GT(dialog->eliteSlider()->value(), 0) << "warriors asked for by the keys";
+        }
         ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target and warriors: the raid may go";
         QPointer<RaidDialogController> weak(dialog);
         pressByKeys(dialog->actionButton());
@@ -220,6 +233,10 @@ TEST_F(DialogKeysTest, ARaidGoesAgainstTheClanTheKeysChose)
         if (Combat* battle = Game::sharedGame().battle()) {
             EXPECT_EQ(battle->them().clan(), chosen);
         }
+    };
+    for (const Case& c : {Case{"raid", screen_Raid, 813}, Case{"herd raid", screen_CattleRaid, 814}, Case{"honour raid", screen_HonorRaid, 820}}) {
+        SCOPED_TRACE(c.name);
+        raidByKeys(c);
         screen.reset();
         Game::reset();
     }
