@@ -113,6 +113,7 @@ return {
     leftGap = 12,
     leftHelpCover = 240,
     leftMargin = 24,
+    sideMenuWidth = 256,
     leftOutset = 8,
     listSpace = 6,
     magicFilterWidthDelta = 0,
@@ -151,6 +152,7 @@ return {
     height1024 = {
       advisorsHeight = 140,
       leftMargin = 40,
+      sideMenuWidth = 300,
       textHolderMax = 820,
       textHolderWidth = 640,
       tutorialCardWidth = 380,

@@ -3,13 +3,18 @@
 // beside its place), the HUD strip comes back after the screens without it, and the season's
 // Advance button brings out its confirmation, drawn where it is, which ends the season.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
 #include "ScreenPlayer.h"
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
+#include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SegmentHolder.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
 
@@ -108,6 +113,78 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     for (int step = 0; step < 50 && Game::sharedGame().seasonName() == season && screenplayer::answerWhatShows(press); ++step)
         ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(WaitUntil([&] { return Game::sharedGame().seasonName() != season; })) << "the confirmation ends the season";
+}
+
+// The side menu as the tablet shows it: the season, its year and picture at the top, the
+// dashboard's selector, and each screen's entry with its button whole and, for the six screens
+// with content, its summary laid out beside it: the concerns, or the magic's runes once the
+// selector asks for them.
+TEST_F(GameWindowTest, TheSideMenuShowsTheSeasonAndLaysOutTheDashboard)
+{
+    resume(5);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    ManagementMenuController* menu = shell->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    const Game& game = Game::sharedGame();
+    const QRect panel(menu->mapTo(window->root(), QPoint()), menu->size());
+    const auto inRoot = [this](const QWidget* w) { return QRect(w->mapTo(window->root(), QPoint()), w->size()); };
+    ASSERT_TRUE(menu->season() && menu->year() && menu->seasonPicture() && menu->dashboardViewHolder());
+    for (QWidget* part : {static_cast<QWidget*>(menu->season()), static_cast<QWidget*>(menu->year()), menu->seasonPicture(),
+                          static_cast<QWidget*>(menu->dashboardViewHolder())}) {
+        EXPECT_TRUE(part->isVisible());
+        EXPECT_TRUE(panel.contains(inRoot(part)));
+        EXPECT_LT(difference(part), kSameLook);
+    }
+    EXPECT_EQ(menu->season()->text(), game.seasonName());
+    EXPECT_EQ(menu->year()->text(), game.yearName());
+    EXPECT_EQ(menu->seasonPictureShown(), ManagementMenuController::seasonPictureName(game.season()));
+
+    // Every entry inside the panel, above the HUD's strip, none over another; the six with content
+    // sum up their concerns beside their button.
+    const QRect strip = inRoot(shell->guidance()->strip());
+    QList<QRect> taken;
+    for (DashboardMenuItem* item : menu->dashboardItems()) {
+        SCOPED_TRACE(item->screen());
+        const QRect area = inRoot(item);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_TRUE(panel.contains(area));
+        EXPECT_LE(area.bottom(), strip.top());
+        for (const QRect& other : taken) EXPECT_FALSE(other.intersects(area));
+        taken.append(area);
+        EXPECT_EQ(item->info() != nullptr, item->screen() <= screen_Wealth);
+        if (!item->info()) continue;
+        EXPECT_TRUE(item->info()->isVisible());
+        EXPECT_FALSE(inRoot(item->button()).intersects(inRoot(item->info())));
+        const QString concerns = Game::replacePlaceholdersIn(item->concernTextWithMaxLines(3, nullptr));
+        ASSERT_NE(item->concernsLabel(), nullptr);
+        EXPECT_EQ(item->concernsLabel()->text(), concerns);
+    }
+    const QRect season(menu->advanceSeasonButton()->mapTo(window->root(), QPoint()), menu->advanceSeasonButton()->size());
+    for (const QRect& entry : taken) EXPECT_FALSE(entry.intersects(season));
+    EXPECT_LE(season.bottom(), strip.top());
+    // Each button's title whole, in the window as drawn.
+    for (const QString& fault : CutTexts(window.get()))
+        EXPECT_FALSE(fault.contains(QStringLiteral("PageButton")) || fault.contains(QStringLiteral("QuantityLabel"))) << fault.toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("window-side-menu-concerns"));
+
+    // The selector's Magic: the entries show the magic's runes; Concerns brings the lines back.
+    windowlook::click(*window, menu->dashboardViewHolder()->middle());
+    EXPECT_EQ(GameUI::dashboardView(), 2);
+    int runes = 0;
+    for (DashboardMenuItem* item : menu->dashboardItems()) {
+        EXPECT_EQ(item->concernsLabel(), nullptr);
+        for (DashboardMagicButton* rune : item->runes()) {
+            if (!rune->isVisible()) continue;
+            ++runes;
+            EXPECT_TRUE(inRoot(item->info()).contains(inRoot(rune))) << "a rune inside its summary";
+        }
+    }
+    EXPECT_GT(runes, 0);
+    SaveScreenshot(window.get(), QStringLiteral("window-side-menu-magic"));
+    windowlook::click(*window, menu->dashboardViewHolder()->left());
+    EXPECT_EQ(GameUI::dashboardView(), 1);
+    EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
 }
 
 // A click on the advice that opened on the screen, where the window shows it, takes it away.

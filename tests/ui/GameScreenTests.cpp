@@ -93,7 +93,7 @@ TEST_F(GameScreenTest, AScreenShownByNumberIsInstalledAndItsNotificationsFollow)
     EXPECT_EQ(loop.lastManagementScreen(), screen_Wealth);
     EXPECT_EQ(game.currentScreen(), screen_Wealth);
     EXPECT_EQ(screen->installedScreen()->parentWidget(), screen->screenContainer());
-    EXPECT_EQ(screen->installedScreen()->geometry().left(), int(GameUI::leftMargin())) << "beside the side menu";
+    EXPECT_EQ(screen->installedScreen()->geometry().left(), int(GameUI::sideMenuWidth())) << "beside the side menu";
     EXPECT_FALSE(screen->installedScreen()->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     // The screen already up: nothing is made, the notifications still come.

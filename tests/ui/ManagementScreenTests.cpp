@@ -849,9 +849,10 @@ TEST_F(ManagementScreenTest, TheDashboardSummarisesTheConcernsOfEachScreen)
     EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
 }
 
-// The tablet's side menu has no room for the summaries: the pointer on a screen's tab opens a
-// balloon with its concerns, or with its magic when the dashboard shows the magic.
-TEST_F(ManagementScreenTest, TheSideMenusTabsSumUpTheirScreenInABalloon)
+// The tablet's side panel lays each summary out beside its screen's button: the concerns, whose
+// whole text opens under the pointer when the summary cannot hold it, or the magic's runes when
+// the dashboard shows the magic.
+TEST_F(ManagementScreenTest, TheSidePanelLaysOutEachScreensSummary)
 {
     startGame(94);
     PlayerClan& us = *PlayerClan::playerClan();
@@ -861,31 +862,34 @@ TEST_F(ManagementScreenTest, TheSideMenusTabsSumUpTheirScreenInABalloon)
     open();
     ManagementMenuController* menu = screen->sideMenu();
     ASSERT_NE(menu, nullptr);
-    const auto hover = [](DashboardMenuItem* item) {
-        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
-        QCoreApplication::sendEvent(item->button(), &enter);
-    };
     DashboardMenuItem* clan = menu->itemForScreen(screen_Clan);
     DashboardMenuItem* magic = menu->itemForScreen(screen_Magic);
     ASSERT_TRUE(clan && magic);
-    EXPECT_EQ(clan->info(), nullptr) << "no summary laid out beside the narrow tab";
+    ASSERT_NE(clan->info(), nullptr) << "the summary is laid out beside the button";
 
     GameUI::setDashboardView(1, true);
-    hover(clan);
-    ASSERT_NE(clan->explanation(), nullptr);
-    EXPECT_EQ(clan->explanation()->descriptionLabel()->text(), clan->concernTextWithMaxLines(0, nullptr));
-    GameUI::hideAllDescriptions();
+    ASSERT_NE(clan->concernsLabel(), nullptr);
+    const QString whole = Game::replacePlaceholdersIn(clan->concernTextWithMaxLines(0, nullptr));
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_TRUE(whole.startsWith(clan->concernsLabel()->text().section(QStringLiteral(" \u2026"), 0, 0)));
+    if (clan->concernsLabel()->property("truncated").toBool()) {
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(5, 5), QPointF(-1, -1));
+        QCoreApplication::sendEvent(clan->concernsLabel(), &enter);
+        ASSERT_NE(clan->explanation(), nullptr) << "a cut summary opens whole under the pointer";
+        EXPECT_EQ(clan->explanation()->descriptionLabel()->text(), clan->concernTextWithMaxLines(0, nullptr));
+        GameUI::hideAllDescriptions();
+    }
 
     GameUI::setDashboardView(2, true);
+    EXPECT_EQ(clan->concernsLabel(), nullptr);
     const QString lines = magic->magicText();
     ASSERT_FALSE(lines.isEmpty()) << "the sample's Magic screen has blessings";
-    for (const QString& line : lines.split(QLatin1Char('\n')))
-        EXPECT_TRUE(line.endsWith(QStringLiteral("active)")) || line.endsWith(QStringLiteral("learned)"))) << line.toStdString();
-    hover(magic);
-    ASSERT_NE(magic->explanation(), nullptr);
-    EXPECT_EQ(magic->explanation()->descriptionLabel()->text(), lines);
+    EXPECT_FALSE(magic->runes().isEmpty()) << "the magic's runes beside the button";
+    for (DashboardMagicButton* rune : magic->runes())
+        if (rune->isVisibleTo(magic)) {
+            EXPECT_TRUE(magic->info()->rect().contains(rune->geometry()));
+        }
     SaveScreenshot(screen.get(), QStringLiteral("Management-SideMenu-Magic-tablet"));
-    GameUI::hideAllDescriptions();
     GameUI::setDashboardView(1, false);
 }
 

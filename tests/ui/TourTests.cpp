@@ -12,6 +12,7 @@
 #include "ui/help/HelpController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/shell/GameController.h"
@@ -214,6 +215,9 @@ protected:
         if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
         screen.reset();
         Game::reset();
+        // The dashboard's view is the window's, not the saved game's: a click on the selector
+        // changed it for every screen after, so it is put back too.
+        GameUI::setDashboardView(keptDashboardView, false);
         // Whatever the last click saved is written before the slot is put back over it.
         SaveManager::sharedManager().waitForWrites();
         copyFiles(kept.path(), slotFolder);
@@ -245,6 +249,7 @@ protected:
     }
 
     DesktopRecorder desktop;
+    int keptDashboardView = 1;
     GameSlotLoader loader;
     QString slotFolder;
     QTemporaryDir kept;
@@ -268,6 +273,7 @@ TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
         // The save is written on its own thread: the slot is whole once it is done.
         SaveManager::sharedManager().waitForWrites();
         copyFiles(slotFolder, kept.path());
+        keptDashboardView = GameUI::dashboardView();
         open();
         int pressed = 0;
         bool frame = true;

@@ -167,6 +167,8 @@ void ControlsScreenController::buildControls()
     page->addWidget(m_creditsText);
     auto* footer = new QHBoxLayout();
     m_copyrightLabel = makeInk(this, Qt::AlignLeft | Qt::AlignVCenter);
+    // Beside the tablet's side panel the notice takes two lines.
+    m_copyrightLabel->setWordWrap(true);
     m_version = makeInk(this, Qt::AlignRight | Qt::AlignVCenter);
     footer->addWidget(m_copyrightLabel, 1);
     footer->addWidget(m_version);

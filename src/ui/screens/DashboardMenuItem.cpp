@@ -204,8 +204,10 @@ void DashboardMenuItem::addConcerns()
     bool truncated = false;
     const QString text = concernTextWithMaxLines(3, &truncated);
     m_concerns = new DashboardLabel(m_info);
-    m_concerns->setWordWrap(false);
-    if (GameUI::smallLayout()) {
+    // The big layout's side panel is narrow: each concern wraps over the summary's lines.
+    m_concerns->setWordWrap(GameUI::bigLayout());
+    m_concernsCut = truncated;
+    if (GameUI::smallLayout() || GameUI::bigLayout()) {
         // Three lines fit the phone's rows in a smaller size.
         QFont font = m_concerns->font();
         font.setPointSizeF(font.pointSizeF() * 0.8);
@@ -217,13 +219,9 @@ void DashboardMenuItem::addConcerns()
     QString spoken = Game::replacePlaceholdersIn(concernTextWithMaxLines(0, nullptr));
     spoken.replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
     m_concerns->setAccessibleName(spoken);
-    m_concerns->setProperty("truncated", truncated);
-    m_concerns->setAttribute(Qt::WA_TransparentForMouseEvents, !truncated);
-    if (truncated) {
-        m_concerns->setCursor(Qt::PointingHandCursor);
-        m_concerns->setAttribute(Qt::WA_Hover);
-        m_concerns->installEventFilter(this);
-    }
+    m_concerns->setProperty("truncated", false);
+    m_concerns->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setConcernsTruncated(truncated);
     m_concerns->show();
     layoutEntry();
 }
@@ -432,6 +430,28 @@ bool DashboardMenuItem::eventFilter(QObject* watched, QEvent* event)
 
 void DashboardMenuItem::resizeEvent(QResizeEvent*) { layoutEntry(); }
 
+void DashboardMenuItem::setButtonWidth(int width)
+{
+    if (width == m_buttonWidth) return;
+    m_buttonWidth = width;
+    layoutEntry();
+}
+
+void DashboardMenuItem::setConcernsTruncated(bool truncated)
+{
+    if (!m_concerns || m_concerns->property("truncated").toBool() == truncated) return;
+    m_concerns->setProperty("truncated", truncated);
+    m_concerns->setAttribute(Qt::WA_TransparentForMouseEvents, !truncated);
+    if (truncated) {
+        m_concerns->setCursor(Qt::PointingHandCursor);
+        m_concerns->setAttribute(Qt::WA_Hover);
+        m_concerns->installEventFilter(this);
+    } else {
+        m_concerns->unsetCursor();
+        m_concerns->removeEventFilter(this);
+    }
+}
+
 void DashboardMenuItem::layoutEntry()
 {
     if (!m_button) return;
@@ -439,7 +459,7 @@ void DashboardMenuItem::layoutEntry()
         m_button->setGeometry(rect());
         return;
     }
-    const int buttonWidth = std::min(width() / 3, std::max(110, m_button->sizeHint().width()));
+    const int buttonWidth = m_buttonWidth > 0 ? m_buttonWidth : std::min(width() / 3, std::max(110, m_button->sizeHint().width()));
     const int infoWidth = width() - buttonWidth - dashboard::kButtonMargin - dashboard::kOuterMargin;
     if (m_rightButton) {
         m_button->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
@@ -448,7 +468,19 @@ void DashboardMenuItem::layoutEntry()
         m_button->setGeometry(0, 0, buttonWidth, height());
         m_info->setGeometry(buttonWidth + dashboard::kButtonMargin, 0, infoWidth, height());
     }
-    if (m_concerns) m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
+    if (m_concerns) {
+        m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
+        if (m_concerns->wordWrap()) {
+            // The wrapped concerns that need more lines than the summary holds open whole in the
+            // balloon; the label shows as many whole lines as fit.
+            const QFontMetrics metrics(m_concerns->font());
+            const QRect need = metrics.boundingRect(QRect(0, 0, std::max(1, m_concerns->width()), 10000), Qt::TextWordWrap, m_concerns->text());
+            const int lines = std::max(1, m_concerns->height() / std::max(1, metrics.lineSpacing()));
+            const bool cut = need.height() > m_concerns->height();
+            if (cut) m_concerns->resize(m_concerns->width(), lines * metrics.lineSpacing());
+            setConcernsTruncated(cut || m_concernsCut);
+        }
+    }
     layoutRunes();
 }
 

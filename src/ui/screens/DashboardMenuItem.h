@@ -3,8 +3,8 @@
 // up to three lines of the player clan's concerns for that screen, or the magic that bears on
 // it as a row of runes. The theme's dashboard view says which (1 the concerns, else the magic)
 // and "Vh:Dashboard" redraws it. A tap or the pointer on a cut summary or a rune opens the full
-// text in a balloon. On the big layout's narrow side menu the summary is not laid out: the
-// pointer on the screen's tab opens the balloon of its concerns, or of its magic.
+// text in a balloon. The big layout's side panel wraps each concern over the summary's lines; a
+// summary that does not fit opens whole in the balloon.
 #pragma once
 
 #include "ui/toolkit/ControlButton.h"
@@ -47,6 +47,8 @@ public:
     ~DashboardMenuItem() override;
 
     int screen() const { return m_screen; }
+    // The button's width beside the summary (0: a third of the entry, at least its title's).
+    void setButtonWidth(int width);
     bool rightButton() const { return m_rightButton; }
     ControlButton* button() const { return m_button; }
     QWidget* info() const { return m_info; }
@@ -84,6 +86,8 @@ private:
     // The rune buttons of the screen's magic, not yet placed anywhere.
     QList<DashboardMagicButton*> makeRunes() const;
     void layoutEntry();
+    // A cut summary opens whole in a balloon by a click or the pointer.
+    void setConcernsTruncated(bool truncated);
     void layoutRunes();
     void clearInfo();
     QWidget* balloonHost() const;
@@ -94,6 +98,9 @@ private:
 
     int m_screen;
     bool m_rightButton;
+    int m_buttonWidth = 0;
+    // The concerns went past the summary's three lines.
+    bool m_concernsCut = false;
     QPointer<ControlButton> m_button;
     QWidget* m_info = nullptr;
     DashboardLabel* m_concerns = nullptr;

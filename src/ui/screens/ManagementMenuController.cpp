@@ -34,42 +34,6 @@ namespace managementmenu {
 // The dashboard selector's notification.
 const QString kDashboardViewNotification = QStringLiteral("kDashboardViewNotification");
 
-// A tab of the side menu: its title written upwards along the narrow strip.
-class MenuTab : public ControlButton {
-public:
-    explicit MenuTab(const QString& title, QWidget* parent) : ControlButton(parent), m_title(title)
-    {
-        setAccessibleName(title);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool current = isSelected();
-        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QColor fill = current ? QColor(0xE9, 0xD9, 0xB0) : isDown() ? QColor(0x7A, 0x52, 0x30) : QColor(0x5A, 0x38, 0x1E);
-        p.setBrush(fill);
-        p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A), 1));
-        p.drawRoundedRect(r, 4, 4);
-        p.translate(r.center());
-        p.rotate(-90);
-        QFont font = GameUI::boldTextFont();
-        font.setPointSizeF(std::min(font.pointSizeF(), r.width() * 0.5));
-        p.setFont(font);
-        p.setPen(current ? QColor(0x3A, 0x22, 0x10) : QColor(0xF3, 0xE6, 0xC4));
-        const QRectF text(-r.height() / 2, -r.width() / 2, r.height(), r.width());
-        p.drawText(text, Qt::AlignCenter, m_title);
-        p.resetTransform();
-        if (FocusRing::shows(this)) FocusRing::paint(p, QRectF(rect()), 4);
-    }
-
-private:
-    QString m_title;
-};
-
 // The season's picture: the bundle's image, or a roundel in the season's colours.
 class SeasonPicture : public QWidget {
 public:
@@ -161,7 +125,7 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
     int index = 0;
     for (const Entry& entry : entries()) {
         const QString title = QString::fromLatin1(entry.title);
-        ControlButton* button = m_side ? static_cast<ControlButton*>(new managementmenu::MenuTab(title, this)) : new PageButton(title, this);
+        ControlButton* button = new PageButton(title, this);
         button->setAccessibleName(title);
         connect(button, &QAbstractButton::clicked, this, [screen = entry.screen] {
             if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->screen(screen);
@@ -169,11 +133,12 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_screenButtons.append(button);
         // On the phone the right-hand column's entries carry their buttons at the right.
         const bool right = !m_side && index >= 5;
-        m_items.append(new DashboardMenuItem(entry.screen, button, right, !m_side, this));
+        m_items.append(new DashboardMenuItem(entry.screen, button, right, true, this));
         ++index;
     }
+    buildMenuScreen();
     if (m_side) {
-        m_advanceSeasonButton = new managementmenu::MenuTab(QStringLiteral("Season"), this);
+        m_advanceSeasonButton = new PageButton(QStringLiteral("Season"), this);
         m_advanceSeasonButton->setAccessibleName(QStringLiteral("Advance season"));
         m_confirmSeasonButton = new StandardButton(QStringLiteral("Advance"), this);
         m_confirmSeasonButton->setAccessibleName(QStringLiteral("Confirm"));
@@ -184,8 +149,6 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_showClans->setAccessibleName(QStringLiteral("Show clans"));
         m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
         m_mapInfo->hide();
-    } else {
-        buildMenuScreen();
     }
     updateTurn();
     observe();
@@ -205,10 +168,13 @@ void ManagementMenuController::buildMenuScreen()
     m_year = makeLightLabel(this, 15);
     m_year->setAccessibleName(QString());
     m_seasonPicture = new managementmenu::SeasonPicture(this);
-    // The season's picture, its name and the year answer a click with the season's balloon.
-    for (QWidget* view : {static_cast<QWidget*>(m_season), static_cast<QWidget*>(m_year), m_seasonPicture}) {
-        view->installEventFilter(this);
-        view->setCursor(Qt::PointingHandCursor);
+    // On the phone the season's picture, its name and the year answer a click with the season's
+    // balloon (the side menu's season button does on the big layout).
+    if (!m_side) {
+        for (QWidget* view : {static_cast<QWidget*>(m_season), static_cast<QWidget*>(m_year), static_cast<QWidget*>(m_seasonPicture)}) {
+            view->installEventFilter(this);
+            view->setCursor(Qt::PointingHandCursor);
+        }
     }
     // The dashboard's view: the concerns (1) or the magic (2).
     m_dashboardViewHolder = new SegmentHolder(this);
@@ -219,9 +185,17 @@ void ManagementMenuController::buildMenuScreen()
     m_dashboardViewHolder->setSegments(concerns, magic, third);
     m_dashboardViewHolder->setSelectedSegmentIndex(GameUI::dashboardView() == 1 ? 1 : 2);
     m_dashboardViewHolder->setSelectedNotification(managementmenu::kDashboardViewNotification);
-    const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
-    m_dashboardViewHolder->setVisible(!trainer);
+    updateSelector();
     for (DashboardMenuItem* item : m_items) item->updateDashboard();
+}
+
+void ManagementMenuController::updateSelector()
+{
+    // The selector hides while the trainer runs.
+    const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
+    if (!m_dashboardViewHolder || m_dashboardViewHolder->isHidden() == trainer) return;
+    m_dashboardViewHolder->setVisible(!trainer);
+    if (m_side && m_advanceSeasonButton) layoutSidePanel();
 }
 
 void ManagementMenuController::observe()
@@ -235,7 +209,14 @@ void ManagementMenuController::observe()
     center.addObserver(QStringLiteral("Vh:HideSeason"), [this](const Notification&) { closeSeasonGroup(); }, nullptr, this);
     center.addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) {
         closeSeasonGroup();
+        updateSelector();
         updateTurn();
+    }, nullptr, this);
+    // The theme's view changed elsewhere: the selector follows.
+    center.addObserver(QStringLiteral("Vh:Dashboard"), [this](const Notification&) {
+        const int segment = GameUI::dashboardView() == 1 ? 1 : 2;
+        if (m_dashboardViewHolder && m_dashboardViewHolder->selectedSegmentIndex() != segment)
+            m_dashboardViewHolder->setSelectedSegmentIndex(segment);
     }, nullptr, this);
 }
 
@@ -342,17 +323,7 @@ void ManagementMenuController::resizeEvent(QResizeEvent* event)
 void ManagementMenuController::layoutButtons()
 {
     if (m_side) {
-        // Tabs down the strip, the season button last; the strip stops above the HUD's leather.
-        const double available = height() - 64;
-        const double gap = 4;
-        const int count = int(m_items.size()) + 1;
-        const double tab = std::max(20.0, (available - gap * (count + 1)) / count);
-        double y = gap;
-        for (DashboardMenuItem* item : m_items) {
-            item->setGeometry(QRectF(0, y, width(), tab).toRect());
-            y += tab + gap;
-        }
-        m_advanceSeasonButton->setGeometry(QRectF(0, y + gap, width(), tab).toRect());
+        layoutSidePanel();
         return;
     }
     // The phone's menu screen: the season at the top, the selector beside it, and the entries in
@@ -388,9 +359,62 @@ void ManagementMenuController::layoutButtons()
     }
 }
 
+double ManagementMenuController::sidePanelBottom() const
+{
+    // Above the HUD's leather strip (the council's row stands on it beyond the menu).
+    return height() - 64 - GameUI::safeAreaBottom();
+}
+
+void ManagementMenuController::layoutSidePanel()
+{
+    // The season at the top (its picture, name and year), the selector of the dashboard's view
+    // below it, then an entry per screen (the six with a summary taller than the three without),
+    // the season button last, all above the HUD's leather and the council's row.
+    const double margin = 8;
+    const double w = width() - 2 * margin;
+    m_seasonPicture->setGeometry(QRectF(margin, 8, 40, 40).toRect());
+    m_season->setGeometry(QRectF(margin + 48, 6, w - 48, 24).toRect());
+    m_year->setGeometry(QRectF(margin + 48, 29, w - 48, 20).toRect());
+    const double segmentGap = 6;
+    const double segment = (w - segmentGap) / 2;
+    m_dashboardViewHolder->setGeometry(QRectF(margin, 56, w, 28).toRect());
+    if (m_dashboardViewHolder->left()) m_dashboardViewHolder->left()->setGeometry(0, 0, int(segment), 28);
+    if (m_dashboardViewHolder->middle()) m_dashboardViewHolder->middle()->setGeometry(int(segment + segmentGap), 0, int(segment), 28);
+    const double top = m_dashboardViewHolder->isHidden() ? 60 : 92;
+    const double gap = 4;
+    const double seasonHeight = 36;
+    const double bottom = sidePanelBottom();
+    int withSummary = 0;
+    for (DashboardMenuItem* item : m_items) withSummary += item->info() ? 1 : 0;
+    const int plain = int(m_items.size()) - withSummary;
+    // A plain entry is a button high, an entry with its summary as high as the room allows.
+    const double plainHeight = 30;
+    const double room = bottom - top - seasonHeight - gap * double(m_items.size() + 1) - plain * plainHeight;
+    const double summaryHeight = std::clamp(room / std::max(1, withSummary), 30.0, 72.0);
+    // One width for every entry's button: the widest title's.
+    int buttonWidth = 0;
+    for (ControlButton* button : m_screenButtons) buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    double y = top;
+    for (DashboardMenuItem* item : m_items) {
+        item->setButtonWidth(std::min(buttonWidth, int(w * 0.45)));
+        const double h = item->info() ? summaryHeight : plainHeight;
+        item->setGeometry(QRectF(margin, y, w, h).toRect());
+        y += h + gap;
+    }
+    // The season button, and beside it the room its confirmation comes out in.
+    m_advanceSeasonButton->setGeometry(QRectF(margin, std::min(y + gap, bottom - seasonHeight), (w - 6) / 2, seasonHeight).toRect());
+}
+
 void ManagementMenuController::paintEvent(QPaintEvent*)
 {
-    if (m_side) return;
+    if (m_side) {
+        // The side panel: dark leather with a lighter seam along its right edge.
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x2A, 0x1C, 0x12));
+        p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A, 160), 1, Qt::DashLine));
+        p.drawLine(QPointF(width() - 4.5, 4), QPointF(width() - 4.5, height() - 4));
+        return;
+    }
     // The menu screen darkens the background behind its entries.
     QPainter p(this);
     p.fillRect(rect(), QColor(0x1E, 0x14, 0x0C, 215));

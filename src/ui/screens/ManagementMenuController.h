@@ -42,7 +42,7 @@ public:
     QLabel* scaleInKM() const { return m_scaleInKM; }
     QLabel* scaleInMiles() const { return m_scaleInMiles; }
     Checkbox* showClans() const { return m_showClans; }
-    // The phone's menu screen's own outlets (null on the side menu).
+    // The season, the year, its picture and the dashboard's selector (both forms).
     QLabel* season() const { return m_season; }
     QLabel* year() const { return m_year; }
     QWidget* seasonPicture() const { return m_seasonPicture; }
@@ -78,6 +78,10 @@ private:
     void observe();
     void closeSeasonGroup();
     void buildMenuScreen();
+    void updateSelector();
+    void layoutSidePanel();
+    // Where the side panel's entries stop: above the HUD's leather.
+    double sidePanelBottom() const;
 
     bool m_side;
     QList<ControlButton*> m_screenButtons;

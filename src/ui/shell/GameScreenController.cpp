@@ -158,13 +158,13 @@ void GameScreenController::resizeEvent(QResizeEvent*)
 {
     const QRect all = rect();
     m_background->setGeometry(all);
+    m_guidance->setGeometry(all);
     if (m_menu) {
         const double outset = GameUI::leftOutset();
-        m_menu->setGeometry(QRectF(outset, 0, GameUI::leftMargin() - outset, height()).toRect());
+        m_menu->setGeometry(QRectF(outset, 0, GameUI::sideMenuWidth() - outset, height()).toRect());
     }
     m_screenContainer->setGeometry(all);
     m_dialogBlackdrop->setGeometry(m_screenContainer->rect());
-    m_guidance->setGeometry(all);
     m_newsBlackdrop->setGeometry(all);
     if (m_newsScreen) m_newsScreen->setGeometry(all);
     if (m_modalView) m_modalView->setGeometry(all);
@@ -174,6 +174,9 @@ void GameScreenController::resizeEvent(QResizeEvent*)
 void GameScreenController::layoutScreen()
 {
     if (!m_screen) return;
+    // Beside the tablet's side panel the screens' part of the window starts after it: a tip card
+    // placed across the window stands in that part.
+    setContentsMargins(GameUI::bigLayout() ? int(m_screenLeft) : 0, 0, 0, 0);
     const QRectF area(m_screenLeft, 0, width() - m_screenLeft - m_screenRight, height() - m_screenBottom);
     m_screen->setGeometry(area.toRect());
 }
@@ -403,7 +406,7 @@ void GameScreenController::installScreenController(BaseController* c, QWidget* c
     int elements;
     if (big) {
         elements = row.bigElements;
-        m_screenLeft = row.fullWidth ? 0 : GameUI::leftMargin();
+        m_screenLeft = row.fullWidth ? 0 : GameUI::sideMenuWidth();
         m_screenRight = 0;
         m_screenBottom = row.bottomKind == 0 ? GameUI::bottomMargin() : row.bottomKind == 2 ? GameUI::constant(QStringLiteral("bottomIllustration")) : 0;
     } else {

@@ -339,14 +339,27 @@ void GuidanceController::layoutViews()
     m_strip->setGeometry(QRectF(0, h - strip - bottomInset, w, strip + bottomInset).toRect());
     // Season and year on the strip's left; the counters to the right of them.
     const double textLeft = (big ? left + 12 : safe.left() + 12);
-    const double counterWidth = w <= 480 ? 40 : (big ? 52 : 50);
-    const double statsWidth = counterWidth * 8;
+    // Each counter as wide as its caption or the count it may reach (four figures for the goods
+    // and the herds, three for the rest), whichever is wider, beside the side panel (the council's
+    // row takes the room they leave); elsewhere all alike.
+    double widths[8];
+    double statsWidth = 0;
+    for (int i = 0; i < 8; ++i) {
+        const QString widest = i < 2 ? QStringLiteral("8888") : QStringLiteral("888");
+        const double fitted = std::max(m_captions[i]->fontMetrics().horizontalAdvance(m_captions[i]->text()),
+                                       m_counters[i]->fontMetrics().horizontalAdvance(widest))
+                              + 6.0;
+        widths[i] = w <= 480 ? 40 : (big ? fitted : 50);
+        statsWidth += widths[i];
+    }
     const double statsRight = big ? w - 16 : w - safe.right() - 12;
     const double statsLeft = statsRight - statsWidth;
     m_statistics->setGeometry(QRectF(statsLeft, h - strip - bottomInset, statsWidth, strip).toRect());
+    double counterLeft = 0;
     for (int i = 0; i < 8; ++i) {
-        m_captions[i]->setGeometry(QRectF(i * counterWidth, 6, counterWidth, strip * 0.4).toRect());
-        m_counters[i]->setGeometry(QRectF(i * counterWidth, strip * 0.38, counterWidth, strip * 0.55).toRect());
+        m_captions[i]->setGeometry(QRectF(counterLeft, 6, widths[i], strip * 0.4).toRect());
+        m_counters[i]->setGeometry(QRectF(counterLeft, strip * 0.38, widths[i], strip * 0.55).toRect());
+        counterLeft += widths[i];
     }
     // The season buttons (small layout: on the menu screen) stand just left of the counters,
     // the confirmation beside the advance button when it comes out; the season and the year
@@ -374,7 +387,9 @@ void GuidanceController::layoutViews()
     if (m_advanceConfirmButton && m_advanceConfirmButton->parentWidget() == this && m_advanceSeasonButton && parentWidget()
         && parentWidget()->isAncestorOf(m_advanceSeasonButton)) {
         const QPoint at = m_advanceSeasonButton->mapTo(parentWidget(), QPoint(0, 0));
-        m_advanceConfirmButton->setGeometry(QRectF(GameUI::leftMargin() + 6, at.y(), 120, std::max(36, m_advanceSeasonButton->height())).toRect());
+        const double x = at.x() + m_advanceSeasonButton->width() + 6;
+        const double right = GameUI::sideMenuWidth() - 14;
+        m_advanceConfirmButton->setGeometry(QRectF(x, at.y(), std::max(60.0, right - x), std::max(30, m_advanceSeasonButton->height())).toRect());
     }
     // Top right: the menu button, the help button below or beside it.
     const double right = w - safe.right() - 10;
@@ -394,7 +409,7 @@ void GuidanceController::layoutViews()
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
         // On the big layout the map's page starts beyond the side menu's margin: the scale
         // stands inside its frame, in the page's lettering.
-        m_mapInfo->setGeometry(QRectF(big ? left + 28 : safe.left() + 12, above - 40, 240, 40).toRect());
+        m_mapInfo->setGeometry(QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12, above - 40, 240, 40).toRect());
         for (QLabel* scale : {m_scaleInKM, m_scaleInMiles}) {
             scale->setFont(GameUI::descriptionFont());
             QPalette palette = scale->palette();
@@ -414,10 +429,15 @@ void GuidanceController::placeAdvisors()
     const double strip = guidance::stripHeight();
     const double bottomInset = GameUI::safeAreaBottom();
     const double above = height() - strip - bottomInset - 8;
-    if (GameUI::bigLayout() && !(m_elements & element_AdviceLayout)) {
-        // Management screens and dialogs: the row stands on the strip between the season and the
+    const bool onStrip = GameUI::bigLayout() && !(m_elements & element_AdviceLayout);
+    // Beside the side menu, which shows the season and the year, the strip gives their place to
+    // the council; scenes show them on the strip.
+    m_season->setVisible(!onStrip);
+    m_year->setVisible(!onStrip);
+    if (onStrip) {
+        // Management screens and dialogs: the row stands on the strip from the side menu to the
         // counters, its seats as high as that room allows (a little above the strip).
-        const int left = m_season->geometry().right() + 8;
+        const int left = int(GameUI::sideMenuWidth()) + 8;
         const int right = m_statistics->geometry().left() - 8;
         const double gap = GameUI::constant(QStringLiteral("adviceGap"));
         const double seatWidth = (right - left - gap) / 7.0;

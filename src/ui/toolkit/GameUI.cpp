@@ -230,6 +230,8 @@ double GameUI::choiceGap() { return constant(QStringLiteral("choiceGap")); }
 double GameUI::finalButtonGap() { return constant(QStringLiteral("finalButtonGap")); }
 double GameUI::firstResponseGap() { return constant(QStringLiteral("firstResponseGap")); }
 double GameUI::leftMargin() { return constant(QStringLiteral("leftMargin")); }
+
+double GameUI::sideMenuWidth() { return constant(QStringLiteral("sideMenuWidth")); }
 double GameUI::leftOutset() { return constant(QStringLiteral("leftOutset")); }
 double GameUI::sagaSectionHeight() { return constant(QStringLiteral("sagaSectionHeight")); }
 

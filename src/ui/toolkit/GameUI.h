@@ -146,6 +146,8 @@ public:
     static double finalButtonGap();
     static double firstResponseGap();
     static double leftMargin();
+    // The big layout's side menu: the screens beside it start this far from the left edge.
+    static double sideMenuWidth();
     static double leftOutset();
     static double sagaSectionHeight();
     static double safeAreaBottom();

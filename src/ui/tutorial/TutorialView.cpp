@@ -264,14 +264,17 @@ QRect TutorialView::placedGeometry() const
         }
         return (parentExtent - extent) / 2 + a.constant;
     };
-    const QRect placed(int(std::lround(place(m_x, size.width(), parent->width()))),
+    // Across, within the part of the parent its contents margins leave (the window's frame aside).
+    const QRect across = parent->contentsRect();
+    const QRect placed(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
                        int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
     if (!m_small) return placed;
     // The collapsed " ? " stays up while the player goes on: it moves to the nearest place where
     // it covers none of the screen's controls and figures.
     const int margin = int(themeConstant("tutorialMargin"));
     const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(const_cast<QWidget*>(parent), this);
-    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures, parent->rect().adjusted(margin, margin, -margin, -margin));
+    const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
+    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures, bounds);
 }
 
 void TutorialView::relayout(bool animated)
