@@ -77,9 +77,9 @@ return {
       "Each *scene* is a matter for the council. Read it, then pick a response.",
       "Tap a council member to hear their *advice* first: they do not always agree.",
     },
+    -- No pointer: the council's faces are no element a screen answers for a tip (the scene's
+    -- advice button shows on the phone only, and news has none).
     position = 0x08,
-    callout = "Advice",
-    calloutText = 2,
   },
   {
     id = "harvest",

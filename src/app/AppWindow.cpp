@@ -97,7 +97,9 @@ void AppWindow::openGameScreen()
     m_gameScreen->setGeometry(m_root->rect());
     m_gameScreen->show();
     m_gameScreen->raise();
-    // The keys go to the first screen's default action, which took the focus as it came in.
+    // The keys go to the first screen's default action: the menu's button held them while the
+    // screen's page was built.
+    if (BaseController* first = m_gameScreen->installedScreen()) first->focusDefaultActionUnlessHeld();
     if (!m_gameScreen->focusWidget()) m_gameScreen->setFocus();
     m_menu->hide();
 }

@@ -64,14 +64,8 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
 
 SaveManager& SaveManager::sharedManager()
 {
-    static std::unique_ptr<SaveManager> shared = [] {
-        auto manager = std::make_unique<SaveManager>(DataFolder(), AppChapterID(), TutorialChapterID());
-        // The background writer reports to the application's event loop: it finishes before the
-        // application goes, since the shared manager itself goes later, at the program's end, when
-        // a report posted to the application would reach nothing.
-        qAddPostRoutine([] { sharedManager().finishBackgroundWrites(); });
-        return manager;
-    }();
+    static std::unique_ptr<SaveManager> shared =
+        std::make_unique<SaveManager>(DataFolder(), AppChapterID(), TutorialChapterID());
     return *shared;
 }
 
@@ -79,8 +73,7 @@ SaveManager::SaveManager(const QString& documentsDirectory, const QString& appCh
                          const QString& tutorialChapterID)
     : m_root(QDir(documentsDirectory).absolutePath()),
       m_appChapterID(appChapterID),
-      m_tutorialChapterID(tutorialChapterID),
-      m_self(std::make_shared<const SaveManager*>(this))
+      m_tutorialChapterID(tutorialChapterID)
 {
 }
 
@@ -189,12 +182,10 @@ struct SaveManager::PendingSave {
 SaveManager::~SaveManager()
 {
     // A save in hand is written before the manager goes. It is not reported: the shared
-    // manager goes at the program's end, after the settings and the log.
-    if (const std::shared_ptr<PendingSave> save = m_pending) {
-        QMutexLocker lock(&save->lock);
-        while (!save->done) save->written.wait(&save->lock);
-    }
-    m_self.reset();
+    // manager goes at the program's end, after the settings and the log. The writer's thread is
+    // joined before the object it reports to goes, and a report still posted goes with it.
+    m_writer.reset();
+    m_reporter.reset();
 }
 
 bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
@@ -215,33 +206,27 @@ bool SaveManager::saveGameInBackground(SlotGame& game, const SaveRequest& reques
     const std::shared_ptr<PendingSave> save = makeSave(game, request, error);
     if (!save) return false;
     save->failed = std::move(failed);
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
+    if (!QCoreApplication::instance()) {
         // No event loop to report on: the save is written here.
         writeSave(*save);
         finishSave(save);
         return true;
     }
     if (!m_writer) {
+        m_reporter = std::make_unique<QObject>();
         m_writer = std::make_unique<QThreadPool>();
         m_writer->setObjectName(QStringLiteral("SaveWriter"));
         m_writer->setMaxThreadCount(1);
         m_writer->setExpiryTimeout(-1);
     }
     m_pending = save;
-    const std::weak_ptr<const SaveManager*> self = m_self;
-    m_writer->start([save, self, app] {
+    QObject* reporter = m_reporter.get();
+    m_writer->start([save, reporter, this] {
         writeSave(*save);
-        QMetaObject::invokeMethod(app, [save, self] {
-            if (const std::shared_ptr<const SaveManager*> manager = self.lock()) (*manager)->finishSave(save);
-        }, Qt::QueuedConnection);
+        // Runs on the reporter's thread, and never once the reporter (and so this manager) is gone.
+        QMetaObject::invokeMethod(reporter, [save, this] { finishSave(save); }, Qt::QueuedConnection);
     });
     return true;
-}
-
-void SaveManager::finishBackgroundWrites()
-{
-    if (m_writer) m_writer->waitForDone();
 }
 
 void SaveManager::waitForWrites() const

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ChapterManager;
+class QObject;
 class QThreadPool;
 class SlotGame;
 class SlotGameLoader;
@@ -170,8 +171,6 @@ private:
     // The files of a save, or nullptr when they could not be made (logged; why in `error`).
     std::shared_ptr<PendingSave> makeSave(SlotGame& game, const SaveRequest& request, QString* error);
     static void writeSave(PendingSave& save);
-    // Waits until the background writer has written and reported its save, if one is under way.
-    void finishBackgroundWrites();
     // On this manager's thread, once a save is written: logs a failure, keeps what the files are.
     void finishSave(const std::shared_ptr<PendingSave>& save) const;
 
@@ -201,8 +200,10 @@ private:
     mutable QHash<QString, GrowingFile> m_growing;
     // The save the writer has or had in hand, until it is reported.
     mutable std::shared_ptr<PendingSave> m_pending;
+    // The object the writer posts its reports to, on the thread that saves; made with the writer
+    // and kept until the writer has finished (an object, not the application: the shared manager
+    // outlives the application, and a write still under way at its end reports to nothing).
+    std::unique_ptr<QObject> m_reporter;
     // The writer's one thread, made at the first save in the background.
     std::unique_ptr<QThreadPool> m_writer;
-    // Lets a report posted by the writer find out whether this manager still exists.
-    std::shared_ptr<const SaveManager*> m_self;
 };

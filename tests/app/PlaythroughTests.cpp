@@ -1,12 +1,15 @@
 // One game of the sample chapter played as a person plays it, only by clicks and keys on real
-// widgets: the main menu's NEW GAME, the intro's questionnaire and the clan's name, two years of
-// seasons with a decision taken through its dialog on every management turn (every kind of
-// decision the screens offer, each checked in the engine's state once it is taken; the emissary
-// by keys alone), every scene
-// answered by a click on a response, battles fought round by round, Sacred Time allotted, the
-// news read; then back to the main menu, RESUME from the chooser (the resumed game is the saved
-// one) and one more season. Nothing may log an error on the way.
+// widgets, in the program's window at a size that scales the game and resized twice on the way
+// (on the tablet and the phone profiles), looking after every step that each visible control and
+// text is drawn where its widget is: the main menu's NEW GAME, the intro's questionnaire and the
+// clan's name, two years of seasons with a decision taken through its dialog on every management
+// turn (every kind of decision the screens offer, each checked in the engine's state once it is
+// taken; the emissary by keys alone), every scene answered by a click on a response, battles
+// fought round by round, Sacred Time allotted, the news read; then back to the main menu, RESUME
+// from the chooser (the resumed game is the saved one) and one more season. Nothing may log an
+// error on the way.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
@@ -61,6 +64,7 @@
 #include <QSet>
 #include <QListView>
 #include <QPointer>
+#include <QScreen>
 #include <QWheelEvent>
 
 namespace {
@@ -115,16 +119,70 @@ QList<qsizetype> savedTimesIn(const QByteArray& body, const QDateTime& time)
     return found;
 }
 
-class PlaythroughTest : public AppShellFixture {
+class PlaythroughTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
 protected:
+    // The profile is the player's setting, which the program reads as it starts.
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        UserDefaults::standardUserDefaults().setObject(DeviceProfile::profile(GetParam()).name, QStringLiteral("layout"));
+    }
     void TearDown() override
     {
         AppShellFixture::TearDown();
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("layout"));
         MapMaker::resetForTesting();
     }
     RecordingSlotLoader recorder;
 
-    static void settle() { SettleEventsAndAnimations(); }
+    // The program's window at three quarters of the profile's screen (the window fits the
+    // screen's free area, which is small offscreen): the game is shown scaled.
+    void launchScaled()
+    {
+        launch();
+        const QSizeF screen = DeviceProfile::current().screenSize;
+        window->resize((screen * 0.75).toSize());
+        settle();
+        ASSERT_LT(window->view()->scale(), 0.8);
+        ASSERT_GT(window->view()->scale(), 0.7);
+    }
+
+    // The window resized as a player drags its edge, to `size` (a multiple of the profile's
+    // screen): the game keeps its aspect at the scale the narrower side allows, with bars of the
+    // background beside it or above and below it.
+    void resizeWindow(QSizeF size)
+    {
+        const QSizeF screen = DeviceProfile::current().screenSize;
+        window->resize(QSizeF(screen.width() * size.width(), screen.height() * size.height()).toSize());
+        settle();
+        EXPECT_NEAR(window->view()->scale(), std::min(size.width(), size.height()), 0.02) << "the game scales to the narrower side";
+    }
+
+    // After every step: what the window shows is drawn where its widgets are. The first few
+    // steps that fail are told, each with a picture of the window (tests/screenshots/window-faults/).
+    void settle()
+    {
+        SettleEventsAndAnimations();
+        if (!window || misdrawnSteps >= kMisdrawnStepsTold) return;
+        const QStringList misdrawn = MisdrawnWidgets(window.get());
+        if (misdrawn.isEmpty()) return;
+        ++misdrawnSteps;
+        QDir().mkpath(ScreenshotFolder() + QStringLiteral("/window-faults"));
+        const QString picture = QStringLiteral("window-faults/%1-%2").arg(DeviceProfile::current().name).arg(misdrawnSteps);
+        // The window's pixels as the platform shows them: what the checks compared.
+        if (QScreen* shown = window->screen()) shown->grabWindow(window->winId()).save(ScreenshotFolder() + QLatin1Char('/') + picture + QStringLiteral(".png"));
+        BaseController* screen = shell() ? shell()->installedScreen() : nullptr;
+        ADD_FAILURE() << "drawn away from its widget on "
+                      << (screen ? screen->metaObject()->className() : window->mainMenu()->isVisible() ? "the main menu" : "the window")
+                      << " (" << picture.toStdString() << ".png):\n"
+                      << misdrawn.join(QLatin1Char('\n')).toStdString();
+    }
+    int misdrawnSteps = 0;
+    static constexpr int kMisdrawnStepsTold = 5;
+
+    // On the phone the game is played through the intro, the naming and its years of seasons,
+    // with no decisions: reaching every screen through the phone's menu is not played here.
+    bool onPhone() const { return GetParam() == DeviceLayout::Phone; }
     GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
     static int currentScreen() { return GameController::sharedController().currentScreen(); }
 
@@ -141,6 +199,12 @@ protected:
     {
         if (currentScreen() != screenNumber) {
             ManagementMenuController* menu = shell()->sideMenu();
+            if (!menu) {
+                // The phone: the HUD's menu button opens the menu as a screen of its own.
+                pressWithMouse(shell()->guidance()->menuButton());
+                settle();
+                menu = installed<ManagementMenuController>();
+            }
             EXPECT_NE(menu, nullptr);
             if (!menu) return nullptr;
             pressWithMouse(menu->buttonForScreen(screenNumber));
@@ -170,7 +234,7 @@ protected:
         if (seen.contains(kind)) return;
         seen.insert(kind);
         QDir().mkpath(ScreenshotFolder() + QStringLiteral("/tour"));
-        SaveScreenshot(window->root(), QStringLiteral("tour/tablet-%1").arg(kind));
+        SaveScreenshot(window->root(), QStringLiteral("tour/%1-%2").arg(DeviceProfile::current().name, kind));
         const QStringList silent = SilentControls(window->root());
         EXPECT_TRUE(silent.isEmpty()) << kind.toStdString() << ": " << silent.join(QStringLiteral(", ")).toStdString();
     }
@@ -231,7 +295,8 @@ protected:
             break;
         }
         const int year = Game::sharedGame().year();
-        pressWithMouse(sacred->proceedButton());
+        // The page's own Proceed on the big layouts, the HUD's on the phone.
+        pressWithMouse(sacred->proceedButton()->isVisible() ? sacred->proceedButton() : shell()->guidance()->proceedButton());
         settle();
         answerUntilTheTurnIsOurs();
         EXPECT_EQ(Game::sharedGame().year(), year + 1) << "Sacred Time leads into the new year";
@@ -242,6 +307,12 @@ protected:
     {
         GuidanceController* hud = shell()->guidance();
         const int season = Game::sharedGame().season();
+        // On the phone the season's buttons are on the menu screen, which the HUD's Menu opens.
+        if (!shell()->sideMenu() && !hud->advanceSeasonButton()->isVisible()) {
+            pressWithMouse(hud->menuButton());
+            settle();
+            EXPECT_EQ(currentScreen(), screen_Menu);
+        }
         pressWithMouse(hud->advanceSeasonButton());
         settle();
         pressWithMouse(hud->advanceConfirmButton());
@@ -585,7 +656,7 @@ protected:
     }
 
     // Scrolls the strip of people, as a wheel does, until the card shows whole.
-    static void scrollToCard(PersonList* list, PersonCell* card)
+    void scrollToCard(PersonList* list, PersonCell* card)
     {
         QAbstractScrollArea* strip = list->scroller();
         for (int step = 0; step < 60; ++step) {
@@ -668,6 +739,7 @@ protected:
     // else the next kind in turn that it offers.
     bool takeADecision()
     {
+        if (onPhone()) return false;
         std::vector<size_t> order;
         for (size_t i = 0; i < decisions.size(); ++i)
             if (decisions[i].taken == 0) order.push_back(i);
@@ -722,10 +794,12 @@ protected:
     int keysMovedOffTheScreensClan = 0;
 };
 
-TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChooser)
+TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChooser)
 {
     LogCapture log;
-    launch();
+    launchScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(DeviceProfile::current().layout, GetParam());
     pressNewGame(17);
     ASSERT_FALSE(HasFatalFailure());
     settle();
@@ -750,21 +824,29 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     Game& game = Game::sharedGame();
     ASSERT_EQ(game.playerClanName(), QStringLiteral("Harrowdale"));
 
-    // Two years of play.
+    // Two years of play (one on the phone).
     // A new game opens on the Sacred Time before its first year.
     answerUntilTheTurnIsOurs();
     const int firstYear = game.season() == kSacredTime ? game.year() + 1 : game.year();
-    playUntilYear(firstYear + 2);
+    // The first year in a window taller than the game, the rest in one wider than the game and
+    // larger than it: the game plays on after each resize, drawn where its widgets are.
+    resizeWindow(QSizeF(0.8, 1.0));
+    playUntilYear(firstYear + 1);
+    ASSERT_FALSE(HasFatalFailure());
+    resizeWindow(QSizeF(1.35, 1.15));
+    playUntilYear(firstYear + (onPhone() ? 1 : 2));
     ASSERT_FALSE(HasFatalFailure());
     answerUntilTheTurnIsOurs();
-    for (const Decision& decision : decisions) EXPECT_GT(decision.taken, 0) << decision.name << " was never taken";
     EXPECT_GT(scenesAnswered, 0);
-    EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
-    EXPECT_GT(newsRead, 0);
+    if (!onPhone()) {
+        for (const Decision& decision : decisions) EXPECT_GT(decision.taken, 0) << decision.name << " was never taken";
+        EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
+        EXPECT_GT(newsRead, 0);
+        EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
+        EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
+    }
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
-    EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
-    EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);
@@ -828,7 +910,7 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     answerUntilTheTurnIsOurs();
     if (resumed.season() == kSacredTime) allotSacredTime();
     else {
-        EXPECT_TRUE(takeADecision());
+        EXPECT_TRUE(onPhone() || takeADecision());
         if (resumed.season() == season) passTheSeason();
     }
     EXPECT_NE(resumed.season(), season);
@@ -836,5 +918,10 @@ TEST_F(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(, PlaythroughTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),
+                         [](const ::testing::TestParamInfo<DeviceLayout>& info) {
+                             return DeviceProfile::profile(info.param).name.toStdString();
+                         });
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/ViewLayer.h"
 
+#include <QApplication>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace windowlook {
 
@@ -76,5 +79,63 @@ inline double differenceFromWindow(AppWindow& window, QWidget* widget)
 
 // Within this of the straight rendering a widget is drawn where it is.
 inline constexpr double kSameLook = 6;
+
+// A key as the keyboard gives it: to the program's window, which passes it on through the
+// scaling view to the control with the focus.
+inline void pressKey(AppWindow& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+    SettleEventsAndAnimations();
+}
+
+// The control a key reaches inside the game: none when the scaling view's scene gives the keys
+// to no item (the game then hears no key at all).
+inline QWidget* holdingTheKeys(const AppWindow& window)
+{
+    if (QApplication::focusWidget() != window.view() || !window.view()->scene()->focusItem()) return nullptr;
+    return window.root()->focusWidget();
+}
+
+// The window's pixels where `widget` shows, as the window paints them.
+inline QImage shownAt(AppWindow& window, QWidget* widget)
+{
+    SettleEventsAndAnimations();
+    const QRectF inRoot(widget->mapTo(window.root(), QPoint()), widget->size());
+    QWidget* viewport = window.view()->viewport();
+    const QRect area = window.view()->mapFromScene(inRoot).boundingRect().translated(viewport->mapTo(&window, QPoint()));
+    return window.grab(area).toImage();
+}
+
+// The ring as the window shows it, the pixels that change where `answer` shows when it takes
+// the keys, stays off its words: the box round the pixels in the words' colour without the
+// ring. Returns how many ring pixels there are.
+inline int expectRingClearOfWords(const QImage& without, const QImage& with, const QColor& words)
+{
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    const QImage before = without.convertToFormat(QImage::Format_RGB32);
+    const QImage after = with.convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(before.size(), after.size());
+    if (before.size() != after.size()) return 0;
+    // Pixels near the words' colour: the words' ink (its antialiased edge is left out).
+    QRect ink;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (distance(before.pixel(x, y), words.rgb()) < 60) ink |= QRect(x, y, 1, 1);
+    EXPECT_FALSE(ink.isEmpty()) << "the answer's words show in the window";
+    int ring = 0;
+    int onWords = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (distance(before.pixel(x, y), after.pixel(x, y)) < 90) continue;
+            ++ring;
+            if (ink.contains(x, y)) ++onWords;
+        }
+    EXPECT_EQ(onWords, 0) << "of " << ring << " pixels of the ring, these cross the answer's words (drawn at "
+                          << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " of "
+                          << after.width() << "x" << after.height() << ")";
+    return ring;
+}
 
 }  // namespace windowlook

@@ -9,6 +9,7 @@
 #include "utilities/RuntimeHelpers.h"
 
 #include <QPointingDevice>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 
@@ -92,6 +93,45 @@ TEST_F(DescriptionBoxTest, StandsBesideItsPointOnEachSide)
         EXPECT_EQ(box.geometry(), c.frame) << "side " << c.side << " frame " << box.x() << "," << box.y() << " "
                                            << box.width() << "x" << box.height();
         EXPECT_EQ(box.offset(), QPointF()) << "side " << c.side;
+    }
+}
+
+// A balloon takes the clicks where it is drawn, its pointer included; beside the pointer, in the
+// strip the pointer stands in, a click reaches the button beneath (a page's Proceed under the
+// advice that speaks of it).
+TEST_F(DescriptionBoxTest, TakesClicksOnlyWhereItIsDrawn)
+{
+    QWidget page;
+    page.resize(1024, 768);
+    auto* button = new QPushButton(QStringLiteral("Proceed"), &page);
+    page.show();
+    // What a click at `at` reaches among the page's own children (the balloon, not its text).
+    const auto reached = [&page](QPoint at) {
+        QWidget* hit = page.childAt(at);
+        while (hit && hit->parentWidget() != &page) hit = hit->parentWidget();
+        return hit;
+    };
+    for (int side : {0, 1, 2, 3}) {
+        SCOPED_TRACE(side);
+        auto* box = new DescriptionBox(kShort, 'A', QPointF(500, 300), side, &page);
+        box->show();
+        const QRect frame = box->geometry();
+        const QPainterPath drawn = box->makePath().translated(frame.topLeft());
+        // The middle of the balloon and the tip of its pointer are the balloon's.
+        EXPECT_EQ(reached(frame.center()), box);
+        // The corners of its frame on the pointer's side lie outside its outline.
+        const QPoint corners[] = {frame.topLeft() + QPoint(1, 1), frame.topRight() + QPoint(-1, 1),
+                                  frame.bottomLeft() + QPoint(1, -1), frame.bottomRight() + QPoint(-1, -1)};
+        int outside = 0;
+        for (const QPoint corner : corners) {
+            if (drawn.contains(QPointF(corner)) || drawn.intersects(QRectF(QPointF(corner) - QPointF(2.5, 2.5), QSizeF(5, 5)))) continue;
+            ++outside;
+            button->setGeometry(QRect(corner - QPoint(3, 3), QSize(7, 7)));
+            button->stackUnder(box);
+            EXPECT_EQ(reached(corner), button) << "a click outside the outline reaches what lies beneath: " << corner.x() << "," << corner.y();
+        }
+        EXPECT_GE(outside, 2) << "beside the pointer, the frame's corners are outside the outline";
+        delete box;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -102,6 +103,14 @@ bool transformed(const QWidget* widget, const QWidget* root)
     return false;
 }
 
+// Whether a layer paints the widget from its snapshot (faded, moved or masked, itself or a view
+// around it inside the tree): what shows is the layer's picture, not the widget's own painting.
+bool paintedByLayer(const QWidget* widget, const QWidget* root)
+{
+    const ViewLayer* layer = ViewLayer::paintedBy(widget);
+    return layer && layer->view() && (layer->view() == root || root->isAncestorOf(layer->view()));
+}
+
 class Inspection {
 public:
     explicit Inspection(QWidget* window) : m_window(window)
@@ -126,12 +135,29 @@ public:
     const QImage& shot()
     {
         if (!m_shot.isNull()) return m_shot;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        flushPendingPaints();
         QImage shot;
         if (QScreen* screen = m_window->screen()) shot = screen->grabWindow(m_window->winId()).toImage();
         if (shot.size() != m_window->size()) shot = m_window->grab().toImage();
         m_shot = shot.convertToFormat(QImage::Format_ARGB32);
         return m_shot;
+    }
+
+    // What waits to be painted, painted, in the order it passes on: a widget shown through a
+    // graphics view's proxy hands its changed parts to the proxy when its own repaints are
+    // delivered, the scene hands its changed items to its views by a call it queued, and the
+    // window paints what is dirty into its backing store and flushes it (delivered at once here,
+    // though the platform may hold it back for a frame).
+    void flushPendingPaints() const
+    {
+        QEvent paint(QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        for (const Content& content : m_contents)
+            if (content.root != m_window) QCoreApplication::sendEvent(content.root, &paint);
+        for (QGraphicsView* view : m_window->findChildren<QGraphicsView*>())
+            if (view->scene()) QCoreApplication::sendPostedEvents(view->scene(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(m_window, &paint);
     }
 
     // The window pixels a placed widget's visible part falls on.
@@ -142,12 +168,13 @@ public:
 
     // The widget (with what is inside it) rendered on its own at the place and scale the window
     // shows it, over its window pixels (or only the part of them within `within`); transparent
-    // where it paints nothing.
-    QImage render(const Placed& p, const QRect& within, bool children = true) const
+    // where it paints nothing, or on an opaque ground of colour `ground`.
+    QImage render(const Placed& p, const QRect& within, bool children = true, const QColor& ground = Qt::transparent) const
     {
         const QRect pixels = pixelsOf(p);
-        QImage image(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+        const bool opaque = ground.alpha() == 255;
+        QImage image(pixels.size().expandedTo(QSize(1, 1)), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
         const QTransform toImage = QTransform::fromTranslate(p.rect.x(), p.rect.y()) * p.content->toWindow *
                                    QTransform::fromTranslate(-pixels.x(), -pixels.y());
         QRect source = p.shown.translated(-p.rect.topLeft());
@@ -162,12 +189,29 @@ public:
         }
         return image.convertToFormat(QImage::Format_ARGB32);
     }
+    // The widget's own look, for comparing with the window: rendered on black and on white,
+    // opaque grounds as the window's is (text blends its edges differently onto a transparent
+    // picture). A pixel alike on both is one the widget paints opaque, whatever lies beneath;
+    // its alpha here says so (255), and the others' is 0.
     const QImage& rendering(const Placed& p)
     {
         auto it = m_renderings.find(p.widget);
         if (it != m_renderings.end()) return *it;
-        return *m_renderings.insert(p.widget, render(p, pixelsOf(p)));
+        QImage onBlack = render(p, pixelsOf(p), true, Qt::black);
+        const QImage onWhite = render(p, pixelsOf(p), true, Qt::white);
+        for (int y = 0; y < onBlack.height(); ++y) {
+            auto* black = reinterpret_cast<QRgb*>(onBlack.scanLine(y));
+            const auto* white = reinterpret_cast<const QRgb*>(onWhite.constScanLine(y));
+            for (int x = 0; x < onBlack.width(); ++x) {
+                const int spread = std::max({qRed(white[x]) - qRed(black[x]), qGreen(white[x]) - qGreen(black[x]),
+                                             qBlue(white[x]) - qBlue(black[x])});
+                black[x] = (black[x] & RGB_MASK) | (spread <= kOwnSpread ? 0xFF000000u : 0u);
+            }
+        }
+        return *m_renderings.insert(p.widget, std::move(onBlack));
     }
+    // How far a pixel may differ on black and on white and still be the widget's own.
+    static constexpr int kOwnSpread = 5;
 
     // Says that what `layer` paints over these window pixels will be asked for (a layer is
     // rendered once, over what is asked of it).
@@ -254,7 +298,7 @@ private:
         p.order = int(m_placed.size());
         const double alpha = effectiveAlpha(widget, content.root);
         p.faded = alpha < 0.004;
-        p.drawnAway = alpha < 0.996 || transformed(widget, content.root);
+        p.drawnAway = alpha < 0.996 || transformed(widget, content.root) || paintedByLayer(widget, content.root);
         m_placed.push_back(p);
         const int at = p.order;
         for (QObject* child : widget->children()) {
@@ -332,9 +376,8 @@ using namespace drawingchecks;
 // --- (a) Drawn where it is ---------------------------------------------------------------------
 
 // The pixels compared: those the widget paints opaque, whose colour in the window does not depend
-// on what lies beneath (the edges of letters blend differently onto the window than onto a
-// transparent picture).
-constexpr int kOpaque = 250;
+// on what lies beneath (Inspection::rendering marks them).
+constexpr int kOpaque = 255;
 
 QStringList MisdrawnWidgets(QWidget* window)
 {

@@ -7,7 +7,8 @@
 //   own pixels (the platform's grab of the window, once what waits to be painted is) are compared with each
 //   widget's own rendering, made at the place and scale at which the window shows it, region by
 //   region: square regions of kDrawnRegionSize window pixels, over the pixels the widget paints
-//   opaque and no widget stacked above it paints (nor its edge: a pixel's margin); a region with
+//   opaque (alike when it is rendered on black and on white: not the edges of its letters, nor
+//   a translucent ground) and no widget stacked above it paints (nor its edge: a pixel's margin); a region with
 //   at least three such pixels differs when they differ on average by more than kDrawnTolerance
 //   (of 255, in the colour channel that differs most). A text drawn in the colour of what lies
 //   beneath its place cannot be told from its absence.
@@ -19,8 +20,9 @@
 //   layer over the whole window that dims it (a modal backdrop) takes the controls beneath out
 //   of play on purpose: they are not covered.
 //
-// Views faded out, faded part way or moved by a transform (UIViewCorvel) are drawn away from
-// their place on purpose and are left out. The helper processes no events but the window's
+// Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
+// view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
+// or from their own painting on purpose and are left out. The helper processes no events but the window's
 // pending paints: settle the window first (SettleEventsAndAnimations). A widget is seen by
 // the checks where it lies inside the window, so a window of its own (a top-level dialog)
 // is checked on its own.

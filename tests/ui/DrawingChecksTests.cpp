@@ -233,4 +233,38 @@ TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
     EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
 }
 
+// What the window still has to paint when the check runs is painted first: a change made just
+// now, through the scaling view's proxy and scene, is not taken for a misdrawn widget.
+TEST_F(DrawingChecksTest, AChangeNotYetPaintedIsPaintedBeforeTheCheck)
+{
+    label->setText(QStringLiteral("Sown"));
+    button->setTitle(QStringLiteral("WAIT"), ControlButton::Normal);
+    panel->move(70, 30);
+    EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+}
+
+// A name on a translucent plate over a dark picture: the plate shows what lies beneath, the
+// letters do not. What the label paints opaque is drawn where it is; moved a few pixels, the
+// letters are misdrawn.
+TEST_F(DrawingChecksTest, ALabelOnATranslucentPlateIsComparedByItsLetters)
+{
+    filled(panel, QColor(0x70, 0x30, 0x28));
+    list->hide();
+    auto* plate = new QLabel(QStringLiteral("Ysolt"), panel);
+    plate->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    plate->setStyleSheet(QStringLiteral("QLabel { background: rgba(244, 234, 210, 220); border-radius: 4px; }"));
+    plate->setFont(FontBook::fontWithName(GameUI::bodyFontName(), 18));
+    plate->setGeometry(30, 101, 120, 30);
+    plate->show();
+    for (const QSize size : {QSize(240, 180), QSize(400, 300), QSize(560, 420)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        SettleEventsAndAnimations();
+        EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+    }
+    plate->setGraphicsEffect(new OffsetEffect(QPoint(0, 3)));
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(names(MisdrawnWidgets(window.get()), QStringLiteral("\"Ysolt\""))) << lines(MisdrawnWidgets(window.get()));
+}
+
 }  // namespace

@@ -365,6 +365,11 @@ TEST_F(GameScreenTest, TheSeasonButtonAndItsConfirmationAdvanceTheSeasonOnce)
         settle();
         ASSERT_TRUE(confirm->isVisible());
         EXPECT_EQ(game.time(), time) << "the first click only asks";
+        // The confirmation comes out whole inside its group, clear of the counters.
+        const QRect confirmShown(confirm->mapTo(hud, QPoint()), confirm->size());
+        EXPECT_TRUE(QRect(confirm->parentWidget()->mapTo(hud, QPoint()), confirm->parentWidget()->size()).contains(confirmShown));
+        EXPECT_FALSE(confirmShown.intersects(QRect(hud->statistics()->mapTo(hud, QPoint()), hud->statistics()->size())))
+            << "the confirmation covers the counters on the " << DeviceProfile::current().name.toStdString();
         QTest::mouseClick(confirm, Qt::LeftButton);
         settle();
         finishWhatShows(8);

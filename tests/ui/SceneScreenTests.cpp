@@ -575,7 +575,8 @@ TEST_F(SceneScreenTest, ALongResponseWrapsAndItsRowHugsItsText)
         const QRectF needed = metrics.boundingRect(QRectF(0, 0, title.width() + 0.5, 1e6), Qt::TextWordWrap, longOne->title(0));
         EXPECT_GT(needed.height(), metrics.height() + 1) << "it takes more than one line at this width";
         EXPECT_GE(title.height() + 0.5, needed.height()) << "every line shows: nothing is cut short";
-        EXPECT_LE(longOne->height(), int(std::ceil(needed.height())) + 2) << "the row hugs its text";
+        // (Round the text the row keeps the room the focus ring takes.)
+        EXPECT_LE(longOne->height(), int(std::ceil(needed.height() + 2 * ResponseButton::ringRoom())) + 2) << "the row hugs its text";
         EXPECT_LT(shortOne->height(), int(2 * metrics.lineSpacing())) << "a short response keeps one line";
         QWidget* column = longOne->parentWidget();
         EXPECT_LE(longOne->geometry().right(), column->rect().right()) << "inside the column";

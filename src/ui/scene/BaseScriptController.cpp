@@ -5,6 +5,7 @@
 #include "platform/Assert.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -59,6 +60,8 @@ protected:
 // --- ResponseButton ---------------------------------------------------------------------------------
 
 ResponseButton::ResponseButton(const QString& title, QWidget* parent) : StandardButton(title, parent) {}
+
+double ResponseButton::ringRoom() { return FocusRing::kWidth + 1; }
 
 bool ResponseButton::hasFired() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
 
@@ -193,6 +196,8 @@ StandardButton* BaseScriptController::buttonWithText(const QString& text)
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // A long response wraps onto as many lines as it needs; its row hugs its text.
     button->setTitleWraps(true);
+    const double room = ResponseButton::ringRoom();
+    button->setContentEdgeInsets(EdgeInsets(room, room, room, room));
     button->setAccessibleName(spokenTitle(text));
     return button;
 }

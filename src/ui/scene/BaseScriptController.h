@@ -29,6 +29,9 @@ public:
     explicit ResponseButton(const QString& title, QWidget* parent = nullptr);
     // Whether it has fired and takes no more clicks.
     bool hasFired() const;
+    // The room kept on every side of the words for the focus ring: the ring frames the words and
+    // never crosses them.
+    static double ringRoom();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

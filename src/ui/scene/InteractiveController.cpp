@@ -46,6 +46,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace interactivecontroller {
 
@@ -168,16 +169,25 @@ void InteractiveController::didAnimateIn()
 {
     BaseScriptController::didAnimateIn();
     showDeltas();
-    focusDefaultAction();
-    refocusPageSoon();
+    focusDefaultActionUnlessHeld();
 }
 
 QWidget* InteractiveController::defaultFocusWidget() const
 {
     const auto usable = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents); };
     if (usable(m_proceedButton)) return m_proceedButton;
-    for (QWidget* view : columnViews())
+    const QList<QWidget*> views = columnViews();
+    for (QWidget* view : views)
         if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) return button;
+    // Else the page's first control down the column (a yes or no, a list, a slider): the text
+    // may stand outside the screen's own widgets. A field to type in is left to the player's
+    // click, as it was.
+    const auto takes = [&](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && usable(w) && !qobject_cast<QLineEdit*>(w); };
+    for (QWidget* view : views) {
+        if (takes(view)) return view;
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if (takes(inner)) return inner;
+    }
     return BaseScriptController::defaultFocusWidget();
 }
 
@@ -464,7 +474,10 @@ void InteractiveController::addResponses()
         StandardButton* button = responseWithText(text);
         button->setProperty("tag", i);
         button->setProperty("response", true);
-        addFullWidthView(button, i == 1 ? GameUI::firstResponseGap() : GameUI::choiceGap());
+        // The gaps are between the words: the room each answer keeps for its focus ring is
+        // taken from them.
+        const double ring = ResponseButton::ringRoom();
+        addFullWidthView(button, std::max(0.0, i == 1 ? GameUI::firstResponseGap() - ring : GameUI::choiceGap() - 2 * ring));
         updateAvailabilityFor(i);
         ++m_responseCount;
     }
@@ -474,7 +487,9 @@ void InteractiveController::emptyScroller()
 {
     // The page's controls go: the screen holds the keys until the next page's default action
     // takes them.
-    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
+    // (The game's own window says where the keys are: inside the scaling view the application's
+    // focus is the view.)
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) setFocus(Qt::OtherFocusReason);
     for (QWidget* view : columnViews()) {
         view->hide();
         view->deleteLater();
@@ -519,23 +534,46 @@ void InteractiveController::finishLayoutAndShowScroll()
     addGap(GameUI::constant(QStringLiteral("finalGap")));
     m_scrollContents->adjustSize();
     layoutViews();
-    refocusPageSoon();
+    linkPageInTabOrder();
+    refocusPage();
 }
 
-void InteractiveController::refocusPageSoon()
+void InteractiveController::linkPageInTabOrder()
 {
-    // Once the page's controls are in (they may come in with a fade), its default action takes
-    // the keys from the screen itself, from nothing, or from the HUD; a tip card or a dialog keeps them.
-    QPointer<InteractiveController> self(this);
-    const auto refocus = [self] {
-        if (!self || !self->isVisible()) return;
-        QWidget* focused = QApplication::focusWidget();
-        const GameScreenController* shell = GameScreenController::sharedScreenController();
-        const QWidget* hud = shell ? shell->guidance() : nullptr;
-        if (!focused || focused == self || !focused->isVisible() || (hud && hud->isAncestorOf(focused))) self->focusDefaultAction();
-    };
-    QTimer::singleShot(0, this, refocus);
-    UIClock::current().runAfter(2 * GameUI::standardDuration(), refocus);
+    // Tab goes down the page as it reads, whatever order its controls were made in.
+    QWidget* previous = nullptr;
+    for (QWidget* view : columnViews()) {
+        QList<QWidget*> stops;
+        if (view->focusPolicy() & Qt::TabFocus) stops.append(view);
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if (inner->focusPolicy() & Qt::TabFocus) stops.append(inner);
+        for (QWidget* stop : std::as_const(stops)) {
+            if (previous) QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
+bool InteractiveController::keysHeldInside() const
+{
+    if (BaseScriptController::keysHeldInside()) return true;
+    const QWidget* focused = window()->focusWidget();
+    return focused && m_textColumn && m_textColumn->isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
+}
+
+void InteractiveController::refocusPage()
+{
+    // The page's controls are in and shown (a fade only paints them fainter): its default action
+    // takes the keys from the screen itself, from nothing, from a control that went, or from the
+    // HUD; a tip card or a dialog keeps them. A screen still on its way in takes them when it
+    // has arrived.
+    if (!isVisible()) return;
+    QWidget* focused = window()->focusWidget();
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    const QWidget* hud = shell ? shell->guidance() : nullptr;
+    // The screen itself or what holds it (the game screen, as it opens) counts as nothing.
+    if (!focused || focused == this || focused->isAncestorOf(this) || !focused->isVisible() || (hud && hud->isAncestorOf(focused)))
+        focusDefaultAction();
 }
 
 void InteractiveController::finishLayoutFixResponsesAndShowScroll() { finishLayoutAndShowScroll(); }

@@ -156,7 +156,12 @@ public:
     QWidget* defaultFocusWidget() const override;
     // The page's default action takes the keys once its controls are in, unless the player's
     // focus is on something else that shows.
-    void refocusPageSoon();
+    void refocusPage();
+    // The page's controls count as inside the screen wherever its text stands (a scene lifts it
+    // above the HUD, out of the screen's own widgets).
+    bool keysHeldInside() const override;
+    // The page's controls in Tab order as they stand down the column.
+    void linkPageInTabOrder();
 
 protected:
     // The subclass puts the text column where its layout wants it.

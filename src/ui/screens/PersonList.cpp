@@ -365,6 +365,14 @@ bool PersonCell::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PersonCell::mousePressEvent(QMouseEvent* event)
+{
+    // The card takes the press, so that the release comes back to it wherever the window sends
+    // its clicks (the scaling view passes a release only to what took the press).
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
 void PersonCell::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);

@@ -258,7 +258,7 @@ void GameScreenController::showEvent(QShowEvent* event)
 void GameScreenController::endAppearanceTransition()
 {
     if (m_deferredController) {
-        m_deferredController->focusDefaultAction();
+        m_deferredController->focusDefaultActionUnlessHeld();
         gamescreen::keysToOpenCard();
         m_deferredController->didAnimateIn();
         m_deferredController = nullptr;
@@ -364,8 +364,9 @@ void GameScreenController::endTransitionFor(BaseController* controller)
 {
     if (!controller) return;
     // The keys go to the screen's default action (before its arrival notes: a tip card that
-    // comes up then takes them from there); a card already up keeps them.
-    controller->focusDefaultAction();
+    // comes up then takes them from there); a card already up keeps them, and so does a control
+    // of the screen the player reached while it came in (a scene's page answered meanwhile).
+    controller->focusDefaultActionUnlessHeld();
     gamescreen::keysToOpenCard();
     if (m_initialLoad) {
         m_deferredController = controller;
@@ -1052,8 +1053,9 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         }
     }
     // A key the focused control of the HUD leaves is the installed screen's (a scene's response
-    // numbers and its Return, a dialog's Escape).
-    QWidget* focused = QApplication::focusWidget();
+    // numbers and its Return, a dialog's Escape). The game's own window says which control has
+    // the keys (inside the scaling view the application's focus is the view).
+    QWidget* focused = window()->focusWidget();
     if (m_screen && m_screen->isVisible() && focused && focused != m_screen && !m_screen->isAncestorOf(focused) && isAncestorOf(focused)) {
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), event->count());
         m_forwardingKey = true;

@@ -913,16 +913,17 @@ void GuidanceController::toggleSeasonButton()
         advance->setAccessibleDescription(QStringLiteral("Don\u2019t advance"));
         m_seasonGroupActive = true;
         confirm->setFocus();
-        // Once the confirmation is out, the season's balloon beside the advance button; beside
-        // the side menu the confirmation stands right of that button, and the balloon right of it.
+        // Once the confirmation is out, the season's balloon by it, never over it: beside the
+        // side menu the confirmation stands right of the advance button and the balloon right of
+        // it; on the strip the balloon stands above the confirmation.
         QPointer<GuidanceController> self(this);
         const bool besideMenu = confirm->parentWidget() == this && GameUI::bigLayout();
-        QPointer<ControlButton> button(besideMenu ? confirm : advance);
+        QPointer<ControlButton> button(confirm);
         UIClock::current().runAfter(GameUI::standardDuration(), [self, button, besideMenu] {
             if (!self || !button || !self->m_seasonGroupActive || self->m_explanation) return;
             const QPointF centre(button->width() / 2.0, button->height() / 2.0);
-            const QPointF point = besideMenu ? QPointF(button->width() + 4, centre.y()) : centre + QPointF(22, -12);
-            self->showSeasonBalloon(button, point, 0);
+            if (besideMenu) self->showSeasonBalloon(button, QPointF(button->width() + 4, centre.y()), 0);
+            else self->showSeasonBalloon(button, QPointF(centre.x(), 0), DescriptionBox::AbovePoint);
         });
     }
 }

@@ -78,6 +78,18 @@ void BaseController::focusDefaultAction()
     });
 }
 
+bool BaseController::keysHeldInside() const
+{
+    // The game's own window: inside the scaling view the application's focus is the view.
+    const QWidget* focused = window()->focusWidget();
+    return focused && focused != this && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
+}
+
+void BaseController::focusDefaultActionUnlessHeld()
+{
+    if (!keysHeldInside()) focusDefaultAction();
+}
+
 void BaseController::adjustLetterboxConstraints()
 {
     if (!GameUI::bigLayout()) return;
@@ -125,8 +137,10 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     QWidget* viewport = list->viewport();
     const QRect row = list->visualRect(index);
     QWidget* superview = parentWidget() ? parentWidget() : window();
-    const QPointF test = viewport->mapTo(superview, QPoint(row.left(), row.center().y()));
     QWidget* root = ScreenHost::current().rootView(this);
+    // Through the root: the list may stand outside the screen's own widgets (a scene lifts its
+    // text above the HUD), and a widget maps straight only to one that holds it.
+    const QPointF test = superview->mapFrom(root, viewport->mapTo(root, QPoint(row.left(), row.center().y())));
     const auto inRoot = [&](QPointF p) { return QPointF(viewport->mapTo(root, p.toPoint())); };
 
     QPointF point;

@@ -77,6 +77,11 @@ public:
     virtual QWidget* defaultFocusWidget() const;
     // Gives the keyboard focus to the default action, or to the screen itself when it has none.
     void focusDefaultAction();
+    // Whether a control inside the screen (not the screen itself) that shows and can be used
+    // holds the keys of the game's window: the player's own choice, which nothing takes away.
+    virtual bool keysHeldInside() const;
+    // Gives the keys to the default action unless a control inside the screen holds them.
+    void focusDefaultActionUnlessHeld();
     virtual void proceed(QObject* sender) {}
     virtual void tappedAdvice(QObject* sender) {}
     virtual void hideAdviceAnimated(bool animated) {}

@@ -7,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "script/OSLValue.h"
 #include "ui/screens/PersonList.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
@@ -40,6 +41,7 @@ ChooseLeaderDialog* ChooseLeaderDialog::fromLayout(QWidget* owner)
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kAdviceHideDescriptionNotification), nullptr);
     QWidget* root = owner ? ScreenHost::current().rootView(owner) : nullptr;
     auto* dialog = new ChooseLeaderDialog(root);
+    dialog->m_owner = owner;
     dialog->awakeFromNib();
     return dialog;
 }
@@ -114,6 +116,7 @@ void ChooseLeaderDialog::showFor(Delegate delegate, qint64 alreadySelected)
     m_blackdrop->setGeometry(rect());
     const int panelHeight = m_content->sizeHint().height();
     m_content->setGeometry(0, height() - panelHeight, width(), panelHeight);
+    m_focusBefore = FocusScope::keyHolder(this);
     show();
     raise();
     animateIn(true, {});
@@ -173,7 +176,11 @@ void ChooseLeaderDialog::removeModalView()
     QPointer<ChooseLeaderDialog> self(this);
     animateIn(false, [self] {
         if (!self) return;
+        const bool hadKeys = self->isAncestorOf(FocusScope::keyHolder(self));
         self->hide();
+        // The keys go back to the control that had them, or to the asking screen's default
+        // action (a scene's next page).
+        if (hadKeys) FocusScope::giveBack(self->m_focusBefore, self->m_owner);
         self->deleteLater();
     });
 }

@@ -68,6 +68,9 @@ private:
     ListFilter* m_filter = nullptr;
     PersonList* m_list = nullptr;
     Delegate m_delegate;
+    // The screen that asked, and the control that had the keys before the dialog took them.
+    QPointer<QWidget> m_owner;
+    QPointer<QWidget> m_focusBefore;
     int m_captionSkill = 0;
     int m_extraDetail = 0;
     bool m_viewOnly = false;

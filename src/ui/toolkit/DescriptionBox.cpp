@@ -14,6 +14,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QTouchEvent>
 #include <cmath>
 
@@ -277,6 +278,43 @@ void DescriptionBox::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(advice ? GameUI::adviceBackgroundColor() : GameUI::infoBackgroundColor());
     painter.drawPath(makePath());
+}
+
+void DescriptionBox::setSide(int side)
+{
+    m_side = side;
+    updateClickArea();
+    update();
+}
+
+void DescriptionBox::setOffset(QPointF offset)
+{
+    m_offset = offset;
+    updateClickArea();
+    update();
+}
+
+void DescriptionBox::setPointerHidden(bool hidden)
+{
+    m_pointerHidden = hidden;
+    updateClickArea();
+    update();
+}
+
+void DescriptionBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateClickArea();
+}
+
+void DescriptionBox::updateClickArea()
+{
+    // The outline with its pen, a little wider so that the edge is all inside.
+    const QPainterPath outline = makePath();
+    QPainterPathStroker pen;
+    pen.setWidth(4);
+    const QPainterPath drawn = outline.united(pen.createStroke(outline));
+    setMask(QRegion(drawn.toFillPolygon().toPolygon()));
 }
 
 void DescriptionBox::mousePressEvent(QMouseEvent* event)

@@ -56,16 +56,12 @@ public:
     int style() const { return m_style; }
     void setStyle(int style) { m_style = style; update(); }
     int side() const { return m_side; }
-    void setSide(int side) { m_side = side; update(); }
+    void setSide(int side);
     QPointF offset() const { return m_offset; }
-    void setOffset(QPointF offset) { m_offset = offset; update(); }
+    void setOffset(QPointF offset);
     // A balloon moved away from what it speaks of draws no pointer.
     bool pointerHidden() const { return m_pointerHidden; }
-    void setPointerHidden(bool hidden)
-    {
-        m_pointerHidden = hidden;
-        update();
-    }
+    void setPointerHidden(bool hidden);
     QWidget* illustration() const { return m_illustration; }
 
     // The outline, pointer included.
@@ -77,6 +73,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
@@ -84,6 +81,9 @@ protected:
 private:
     void adviceCancelled();
     void postDebugNotification();
+    // The balloon takes clicks only where it is drawn: the margins around its outline and
+    // pointer let them through to what lies beneath.
+    void updateClickArea();
 
     QPointer<StandardLabel> m_label;
     QPointer<QWidget> m_illustration;

@@ -1,6 +1,8 @@
 // Focus kept inside a panel.
 #include "ui/toolkit/FocusScope.h"
 
+#include "ui/toolkit/BaseController.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -30,4 +32,27 @@ bool FocusScope::moveWithin(QWidget* scope, bool next)
         }
     }
     return true;
+}
+
+QWidget* FocusScope::keyHolder(const QWidget* widget)
+{
+    if (!widget) return QApplication::focusWidget();
+    QWidget* held = widget->window()->focusWidget();
+    return held ? held : QApplication::focusWidget();
+}
+
+void FocusScope::giveBack(QWidget* before, QWidget* owner)
+{
+    // The screen itself (or what holds it) had the keys only between two of its pages.
+    const bool aScreen = before && owner && before->isAncestorOf(owner);
+    if (before && !aScreen && before->isVisible() && before->isEnabled()) {
+        before->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = owner; w; w = w->parentWidget()) {
+        if (auto* screen = qobject_cast<BaseController*>(w)) {
+            if (screen->isVisible()) screen->focusDefaultAction();
+            return;
+        }
+    }
 }

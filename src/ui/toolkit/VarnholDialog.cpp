@@ -1,6 +1,7 @@
 // The message dialog: showing, sliding in and out, and answering the tapped button.
 #include "ui/toolkit/VarnholDialog.h"
 
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -154,6 +155,7 @@ VarnholDialog* VarnholDialog::present(QWidget* host, const QString& title, const
     }
     dialog->m_callback = std::move(callback);
     dialog->m_isException = exception;
+    dialog->m_focusBefore = FocusScope::keyHolder(root);
 
     // The dialog fills its window and follows its size.
     if (root) {
@@ -217,9 +219,13 @@ void VarnholDialog::buttonTapped(StandardButton* button)
         if (!self) return;
         Callback callback = std::move(self->m_callback);
         const bool exception = self->m_isException;
+        const QPointer<QWidget> host = self->m_host;
+        const bool hadKeys = self->isAncestorOf(FocusScope::keyHolder(self));
         self->hide();
         if (self->parentWidget()) self->parentWidget()->removeEventFilter(self);
         self->m_host = nullptr;
+        // The keys go back to the control that had them, or to the screen's default action.
+        if (hadKeys) FocusScope::giveBack(self->m_focusBefore, host);
         if (!exception && callback) callback(tag);
         if (self && gShowing == self) gShowing = nullptr;
         if (self) self->deleteLater();

@@ -58,6 +58,8 @@ private:
     StandardButton* m_button1 = nullptr;
     StandardButton* m_button2 = nullptr;
     QPointer<QWidget> m_host;
+    // The control that had the keys before the dialog took them: it has them back.
+    QPointer<QWidget> m_focusBefore;
     Callback m_callback;
     bool m_isException = false;
     bool m_leaving = false;

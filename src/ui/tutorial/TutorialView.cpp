@@ -456,7 +456,9 @@ void TutorialView::reclaimFocus()
 
 void TutorialView::takeFocus()
 {
-    QWidget* focused = QApplication::focusWidget();
+    // The control that had the keys in the game's own window (inside the scaling view the
+    // application's focus is the view): it has them back when the card goes.
+    QWidget* focused = window()->focusWidget();
     if (focused != this && !isAncestorOf(focused)) m_focusBefore = focused;
     setFocus(Qt::OtherFocusReason);
 }

@@ -1,0 +1,110 @@
+// The intro played by keys alone in the game's window at a scale other than 1, on the phone and
+// the tablet. Every key goes to the program's window as the keyboard gives it, and the window
+// passes it on through the scaling view to the control with the focus. On every page of the
+// questionnaire an answer holds the keys and shows its ring in the window's pixels, Tab moves the
+// ring to the next answer (a ring that frames the answer's words and never crosses them) and
+// Return answers with it, until the keys have led to the clan's name.
+#include "AppShellFixture.h"
+#include "WindowLook.h"
+
+#include "ui/scene/IntroController.h"
+#include "ui/toolkit/DeviceProfile.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QPointer>
+
+namespace {
+
+class IntroWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        // Tips off, so that nothing covers the intro.
+        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
+        UserDefaults::standardUserDefaults().setObject(DeviceProfile::profile(GetParam()).name, QStringLiteral("layout"));
+    }
+    void TearDown() override
+    {
+        AppShellFixture::TearDown();
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("layout"));
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
+    }
+
+    IntroController* intro() const
+    {
+        return window && window->gameScreen() ? qobject_cast<IntroController*>(window->gameScreen()->installedScreen()) : nullptr;
+    }
+
+    void key(Qt::Key k) { windowlook::pressKey(*window, k); }
+    QWidget* holdingTheKeys() const { return windowlook::holdingTheKeys(*window); }
+    QImage shownAt(QWidget* widget) { return windowlook::shownAt(*window, widget); }
+
+    // The answer of the intro's page that holds the keys.
+    StandardButton* focusedAnswer() const
+    {
+        auto* button = qobject_cast<StandardButton*>(holdingTheKeys());
+        return button && intro() && intro()->isAncestorOf(button) && button->isVisible() ? button : nullptr;
+    }
+};
+
+TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
+{
+    launch();
+    window->resize((DeviceProfile::current().screenSize * 0.75).toSize());
+    SettleEventsAndAnimations();
+    ASSERT_LT(window->view()->scale(), 0.8);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    pressNewGame(23);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    int pages = 0;
+    int tabbed = 0;
+    for (; pages < 30; ++pages) {
+        SCOPED_TRACE(pages + 1);
+        ASSERT_NE(intro(), nullptr);
+        if (intro()->nameField()) break;
+        StandardButton* first = focusedAnswer();
+        ASSERT_NE(first, nullptr) << "an answer of the page holds the keys";
+        // Tab to the next answer: the ring leaves the first and shows on it, in the window.
+        const QList<QWidget*> answers = intro()->columnViews();
+        StandardButton* following = nullptr;
+        for (qsizetype i = answers.indexOf(first) + 1; i < answers.size() && !following; ++i)
+            if (auto* b = qobject_cast<StandardButton*>(answers[i]); b && b->isVisible() && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) following = b;
+        if (following) {
+            const QImage firstWith = shownAt(first);
+            const QImage nextWithout = shownAt(following);
+            key(Qt::Key_Tab);
+            ASSERT_EQ(focusedAnswer(), following) << "Tab moves the keys from \"" << first->accessibleName().toStdString() << "\" to \""
+                                                  << following->accessibleName().toStdString() << "\"; they are on "
+                                                  << (holdingTheKeys() ? holdingTheKeys()->metaObject()->className() : "nothing") << " \""
+                                                  << (holdingTheKeys() ? holdingTheKeys()->accessibleName().toStdString() : "") << "\"";
+            EXPECT_NE(shownAt(first), firstWith) << "the ring leaves the answer in the window";
+            const QImage nextWith = shownAt(following);
+            EXPECT_NE(nextWith, nextWithout) << "the ring shows on the next answer in the window";
+            EXPECT_GT(windowlook::expectRingClearOfWords(nextWithout, nextWith, following->titleColor(ControlButton::Normal)), 0);
+            ++tabbed;
+        }
+        if (pages == 1) SaveScreenshot(window.get(), QStringLiteral("intro-focus-%1").arg(DeviceProfile::current().name));
+        // Return answers with the answer that holds the keys: it goes, and the next page's
+        // answer takes the keys (checked at the top of the loop).
+        QPointer<StandardButton> answered = focusedAnswer();
+        key(Qt::Key_Return);
+        ASSERT_TRUE(!answered || !answered->isVisible() || !intro() || !intro()->columnViews().contains(answered.data()) || !answered->isEnabled())
+            << "Return answered the page";
+    }
+    EXPECT_GE(pages, 2) << "the questionnaire has more than one page";
+    EXPECT_GT(tabbed, 0) << "a page offered more than one answer";
+    ASSERT_NE(intro(), nullptr);
+    EXPECT_NE(intro()->nameField(), nullptr) << "the keys led to the clan's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(, IntroWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),
+                         [](const ::testing::TestParamInfo<DeviceLayout>& info) {
+                             return DeviceProfile::profile(info.param).name.toStdString();
+                         });
+
+}  // namespace

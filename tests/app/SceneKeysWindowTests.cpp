@@ -1,0 +1,196 @@
+// A scene answered by keys in the game's window at a scale other than 1, on the phone and the
+// tablet: on every page a control of the page holds the keys and shows its ring in the window's
+// pixels, after each answer and after the leader chooser the scene opens has closed. The scene
+// asks yes or no, then for a clan from a list, then for a leader in the chooser (a leader is
+// picked there by a click on the person's card; the chooser's CHOOSE is pressed by keys); its last
+// page's Done then holds the keys and answers Return.
+#include "AppShellFixture.h"
+#include "WindowLook.h"
+
+#include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/scene/SceneController.h"
+#include "ui/screens/PersonList.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/DeviceProfile.h"
+
+#include <QListView>
+#include <QPointer>
+
+namespace {
+
+class SceneKeysWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        // Tips off, so that nothing covers the scene.
+        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
+        useLayout(GetParam());
+    }
+    void TearDown() override
+    {
+        AppShellFixture::TearDown();
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
+    }
+
+    // A saved game resumed from the chooser, the window at three quarters of the game's size and
+    // the keys given to it as a player's window has them.
+    void resume(quint32 seed)
+    {
+        savedGame(seed);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
+        ASSERT_EQ(DeviceProfile::current().layout, GetParam());
+        window->resize(window->root()->size() * 3 / 4);
+        SettleEventsAndAnimations();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+        ASSERT_NE(row, nullptr);
+        windowlook::click(*window, row->button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->gameScreen() != nullptr; }, 5000));
+        SettleEventsAndAnimations();
+        ASSERT_LT(window->view()->scale(), 0.9);
+    }
+
+    SceneController* scene() const
+    {
+        return window->gameScreen() ? qobject_cast<SceneController*>(window->gameScreen()->installedScreen()) : nullptr;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { windowlook::pressKey(*window, k, modifiers); }
+    QWidget* holder() const { return windowlook::holdingTheKeys(*window); }
+    static QString named(const QWidget* w)
+    {
+        return w ? QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName()) : QStringLiteral("nothing");
+    }
+
+    // The control of the scene's page that holds the keys: one of the page's column that shows
+    // (the scene lifts its text above the HUD, out of its own widgets).
+    QWidget* pageHolder() const
+    {
+        QWidget* w = holder();
+        if (!w || !scene() || !w->isVisible()) return nullptr;
+        for (QWidget* view : scene()->columnViews())
+            if (view == w || view->isAncestorOf(w)) return w;
+        return nullptr;
+    }
+
+    // Tab (or Shift+Tab) until `target` holds the keys; the ring goes with them in the window:
+    // the place of the control that held them changes as it loses them (unless `onlyTarget`),
+    // and so does the target's.
+    void tabTo(QWidget* target, bool back = false, bool onlyTarget = false)
+    {
+        for (int i = 0; i < 12 && holder() != target; ++i) {
+            QWidget* before = holder();
+            ASSERT_NE(before, nullptr) << "something holds the keys";
+            const QImage beforeWith = windowlook::shownAt(*window, before);
+            const QImage targetWithout = windowlook::shownAt(*window, target);
+            key(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_NE(holder(), before) << "Tab moves the keys on from " << named(before).toStdString();
+            if (holder() == target) {
+                if (!onlyTarget) {
+                    EXPECT_NE(windowlook::shownAt(*window, before), beforeWith) << "the ring leaves " << named(before).toStdString();
+                }
+                EXPECT_NE(windowlook::shownAt(*window, target), targetWithout) << "the ring shows on " << named(target).toStdString();
+            }
+        }
+        ASSERT_EQ(holder(), target) << "the keys reach " << named(target).toStdString() << "; they are on " << named(holder()).toStdString();
+    }
+
+    // The ring of the control that holds the keys shows in the window, and frames its words:
+    // its place there differs from the same place with the keys taken off it for the look (no
+    // player's step), by the ring's pixels alone.
+    void expectRingShown(StandardButton* control)
+    {
+        ASSERT_EQ(holder(), control);
+        const QImage with = windowlook::shownAt(*window, control);
+        control->clearFocus();
+        const QImage without = windowlook::shownAt(*window, control);
+        control->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(holder(), control);
+        EXPECT_NE(with, without) << "the ring of " << named(control).toStdString() << " shows in the window";
+        EXPECT_GT(windowlook::expectRingClearOfWords(without, with, control->titleColor(ControlButton::Normal)), 0);
+    }
+};
+
+TEST_P(SceneKeysWindowTest, EveryPageHoldsTheKeysWithItsRingShownAfterEachAnswerAndAfterTheLeaderChooser)
+{
+    resume(16);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString name = QStringLiteral("scene_ShowcaseCouncil");
+    Game::sharedGame().setCurrentScene(name, kQueueScene);
+    window->gameScreen()->showScene(name, kQueueScene, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene() && pageHolder(); }, 5000)) << "a control of the scene's page holds the keys; they are on "
+                                                                                 << named(holder()).toStdString();
+    QPointer<SceneController> played = scene();
+
+    // Yes or no: the first answer holds the keys and shows its ring; Return answers with it.
+    ASSERT_EQ(played->yesNoCount(), 1);
+    auto* yes = qobject_cast<StandardButton*>(pageHolder());
+    ASSERT_NE(yes, nullptr) << "an answer holds the keys; they are on " << named(holder()).toStdString();
+    EXPECT_EQ(yes->title(ControlButton::Normal), QStringLiteral("Yes"));
+    expectRingShown(yes);
+    ASSERT_FALSE(HasFatalFailure());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(played);
+    EXPECT_TRUE(played->introText()->text().endsWith(QStringLiteral("Yes.")));
+
+    // The clans: a control of the new page holds the keys at once; the list takes a clan by the
+    // arrow keys and Proceed, reached by Tab, answers.
+    QListView* clans = played->chooseList();
+    ASSERT_NE(clans, nullptr);
+    ASSERT_NE(pageHolder(), nullptr) << "after the answer the keys are on the next page; they are on " << named(holder()).toStdString();
+    if (holder() != clans) tabTo(clans);
+    ASSERT_FALSE(HasFatalFailure());
+    key(Qt::Key_Down);
+    if (clans->selectionModel()->selectedRows().isEmpty()) key(Qt::Key_Space);
+    ASSERT_EQ(clans->selectionModel()->selectedRows().size(), 1) << "the keys chose a clan";
+    ASSERT_NE(played->proceedButton(), nullptr);
+    ASSERT_TRUE(played->proceedButton()->isEnabled());
+    tabTo(played->proceedButton());
+    ASSERT_FALSE(HasFatalFailure());
+    key(Qt::Key_Return);
+
+    // The leader chooser: a leader picked on the strip by a click, CHOOSE by keys.
+    ChooseLeaderDialog* chooser = window->root()->findChild<ChooseLeaderDialog*>();
+    ASSERT_NE(chooser, nullptr) << "the scene asks for a leader";
+    ASSERT_TRUE(chooser->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->testAttribute(Qt::WA_TransparentForMouseEvents); }, 5000)) << "the chooser has come in";
+    const int leader = PlayerClan::playerClan()->ring(1);
+    PersonCell* card = chooser->list()->cellForPersonIndex(leader);
+    ASSERT_NE(card, nullptr);
+    windowlook::click(*window, card);
+    ASSERT_EQ(chooser->list()->selectedLeader(), leader) << "the click picked the leader";
+    ASSERT_TRUE(chooser->chooseButton()->isEnabled());
+    ASSERT_TRUE(holder() && chooser->isAncestorOf(holder())) << "the chooser holds the keys; they are on " << named(holder()).toStdString();
+    // (The strip of cards takes the keys without a ring of its own: only CHOOSE's is looked at.)
+    tabTo(chooser->chooseButton(), false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 5000)) << "CHOOSE closes the chooser";
+    SettleEventsAndAnimations();
+
+    // The last page: its Done holds the keys with the ring shown, and Return ends the scene.
+    ASSERT_TRUE(played);
+    ASSERT_NE(played->proceedButton(), nullptr);
+    EXPECT_EQ(played->proceedButton()->title(ControlButton::Normal), QStringLiteral("Done"));
+    ASSERT_EQ(holder(), played->proceedButton()) << "after the chooser the keys are on Done; they are on " << named(holder()).toStdString();
+    EXPECT_TRUE(played->introText()->text().endsWith(QStringLiteral("%1.").arg(PlayerClan::playerClan()->personWithIndex(leader)->name())));
+    SaveScreenshot(window.get(), QStringLiteral("scene-keys-done-%1").arg(DeviceProfile::current().name));
+    expectRingShown(played->proceedButton());
+    ASSERT_FALSE(HasFatalFailure());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !played || window->gameScreen()->installedScreen() != played.data(); }, 5000))
+        << "Return on Done ends the scene";
+}
+
+INSTANTIATE_TEST_SUITE_P(, SceneKeysWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),
+                         [](const ::testing::TestParamInfo<DeviceLayout>& info) {
+                             return DeviceProfile::profile(info.param).name.toStdString();
+                         });
+
+}  // namespace
