@@ -189,14 +189,15 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
     settle();
     GuidanceController* hud = shell()->guidance();
 
-    // The season's name on the strip: a click brings its balloon, a second takes it away.
-    ASSERT_TRUE(hud->seasonLabel()->isVisible());
-    click(hud->seasonLabel());
-    ASSERT_NE(seasonBalloon(), nullptr) << "a click on the season's name";
-    click(hud->seasonLabel());
-    EXPECT_EQ(seasonBalloon(), nullptr);
-
     if (GameUI::smallLayout()) {
+        // The season's name on the strip (the big layout's stands in the side panel): a click
+        // brings its balloon, a second takes it away.
+        ASSERT_TRUE(hud->seasonLabel()->isVisible());
+        click(hud->seasonLabel());
+        ASSERT_NE(seasonBalloon(), nullptr) << "a click on the season's name";
+        click(hud->seasonLabel());
+        EXPECT_EQ(seasonBalloon(), nullptr);
+
         click(hud->menuButton());
         ASSERT_EQ(current(), screen_Menu);
         auto* menu = qobject_cast<ManagementMenuController*>(shell()->installedScreen());
