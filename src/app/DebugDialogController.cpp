@@ -95,6 +95,7 @@ void DebugDialogController::installInGameScreen()
 }
 
 const QString& DebugDialogController::lastScript() { return debugdialog::lastScriptName(); }
+void DebugDialogController::forgetLastScript() { debugdialog::lastScriptName().clear(); }
 
 DebugDialogController::DebugDialogController(BaseController* underlyingScreen, QWidget* parent)
     : QWidget(parent), m_underlyingScreen(underlyingScreen)

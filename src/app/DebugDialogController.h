@@ -88,6 +88,8 @@ public:
     DebugDialogDataSource* dataSource() const { return m_dataSource; }
     QString selectedEntry() const;
     static const QString& lastScript();
+    // Forgets the script chosen last, as at the program's start.
+    static void forgetLastScript();
     QListView* list() const { return m_list; }
     QLineEdit* searchBar() const { return m_searchBar; }
     QPlainTextEdit* info() const { return m_info; }

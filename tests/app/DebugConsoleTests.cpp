@@ -34,6 +34,9 @@ protected:
     void SetUp() override
     {
         GameScreenFixture::SetUp();
+        // The console remembers the script chosen last for the rest of the program's run: each
+        // test starts as the program does, with none.
+        DebugDialogController::forgetLastScript();
         DebugDialogController::installInGameScreen();
         SetQAEnabled(true);
     }

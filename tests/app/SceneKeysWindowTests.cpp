@@ -156,8 +156,9 @@ TEST_P(SceneKeysWindowTest, EveryPageHoldsTheKeysWithItsRingShownAfterEachAnswer
     key(Qt::Key_Return);
 
     // The leader chooser: a leader picked on the strip by a click, CHOOSE by keys.
-    ChooseLeaderDialog* chooser = window->root()->findChild<ChooseLeaderDialog*>();
-    ASSERT_NE(chooser, nullptr) << "the scene asks for a leader";
+    // Guarded: CHOOSE closes the chooser and it is deleted.
+    QPointer<ChooseLeaderDialog> chooser = window->root()->findChild<ChooseLeaderDialog*>();
+    ASSERT_TRUE(chooser) << "the scene asks for a leader";
     ASSERT_TRUE(chooser->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->testAttribute(Qt::WA_TransparentForMouseEvents); }, 5000)) << "the chooser has come in";
     const int leader = PlayerClan::playerClan()->ring(1);
