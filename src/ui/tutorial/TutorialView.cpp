@@ -268,13 +268,25 @@ QRect TutorialView::placedGeometry() const
     const QRect across = parent->contentsRect();
     const QRect placed(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
                        int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
-    if (!m_small) return placed;
-    // The collapsed " ? " stays up while the player goes on: it moves to the nearest place where
-    // it covers none of the screen's controls and figures.
+    // The card leaves every control of the screen in play (the council's seats on the strip
+    // among them): an open card moves to the nearest place where it covers none; the collapsed
+    // " ? ", which stays up while the player goes on, keeps clear of the screen's texts as well.
+    // What is on its way out (the trainer's topic card fading as this card comes) is passed
+    // through, so that the card stands clear of what stays.
+    auto* host = const_cast<QWidget*>(parent);
+    QList<QWidget*> leaving;
+    for (QObject* child : host->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == this || !w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        const auto* card = qobject_cast<const TutorialView*>(w);
+        if (UIViewCorvel::isLeaving(w) || (card && card->isHiding())) leaving.append(w);
+    }
+    for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
+    for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     const int margin = int(themeConstant("tutorialMargin"));
-    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(const_cast<QWidget*>(parent), this);
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures, bounds);
+    return BalloonPlacement::placeClearOf(placed, obstacles.controls, m_small ? obstacles.figures : QList<QRect>(), bounds);
 }
 
 void TutorialView::relayout(bool animated)
