@@ -185,7 +185,13 @@ public:
             painter.setRenderHints(p.content->hints);
             painter.setTransform(toImage);
             // Without the window's background: a widget that fills nothing shows what lies beneath.
-            p.widget->render(&painter, source.topLeft(), QRegion(source), children ? QWidget::DrawChildren : QWidget::RenderFlags());
+            // A masked widget paints only inside its mask, and render() puts the corner of what
+            // it paints at the offset it is given: the corner of the masked part, so that each
+            // point of the widget lands where it is.
+            QRegion region(source);
+            if (!p.widget->mask().isEmpty()) region &= p.widget->mask();
+            if (!region.isEmpty())
+                p.widget->render(&painter, region.boundingRect().topLeft(), region, children ? QWidget::DrawChildren : QWidget::RenderFlags());
         }
         return image.convertToFormat(QImage::Format_ARGB32);
     }
