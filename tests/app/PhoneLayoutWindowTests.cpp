@@ -10,16 +10,12 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
-#include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/SceneController.h"
-#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/shell/GuidanceController.h"
-#include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/ListFilter.h"
-#include "WaitUntil.h"
 
 #include <QGraphicsView>
 #include <QLabel>
@@ -173,56 +169,6 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)
         settle();
     }
     EXPECT_TRUE(besideThePanel) << "neither scene put More at the panel's side";
-}
-
-// A management dialog with the council up: the advice button brings the seven seats up over the
-// strip, and the dialog's page ends above them, its action (RECRUIT) and every other control it
-// holds in play, none under a seat.
-TEST_F(PhoneLayoutWindowTest, ADialogsControlsStandAboveTheCouncilsRow)
-{
-    resume(5);
-    openByMenu(screen_War);
-    ASSERT_FALSE(HasFatalFailure());
-    QAbstractButton* warriors = nullptr;
-    for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QLatin1String("Recruit or dismiss warriors") && button->isVisible() && button->isEnabled())
-            warriors = button;
-    ASSERT_NE(warriors, nullptr) << "the War screen's Warriors";
-    click(warriors);
-    auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
-    ASSERT_NE(dialog, nullptr) << "Warriors opens its dialog";
-    ASSERT_TRUE(dialog->actionButton()->isVisible()) << "the dialog offers its action";
-
-    ASSERT_TRUE(shell()->guidance()->adviceButton()->isVisible());
-    click(shell()->guidance()->adviceButton());
-    ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000))
-        << "the advice button brings up the council's row";
-    settle();
-    AdvisorsView* row = dialog->adviceRow();
-    QList<QRectF> seats;
-    for (int i = 1; i <= row->advisorCount(); ++i)
-        for (QWidget* part : {static_cast<QWidget*>(row->buttonAtPosition(i)), static_cast<QWidget*>(row->nameAtPosition(i))})
-            if (part && part->isVisible()) seats << inRoot(part);
-    ASSERT_FALSE(seats.isEmpty());
-    QStringList under;
-    for (QWidget* w : dialog->findChildren<QWidget*>()) {
-        if (!w->isVisible() || row->isAncestorOf(w) || w == row) continue;
-        auto* label = qobject_cast<QLabel*>(w);
-        const bool reads = label && !label->text().trimmed().isEmpty();
-        if (!reads && !(qobject_cast<QAbstractButton*>(w) && w->isEnabled())) continue;
-        for (const QRectF& seat : seats)
-            if (inRoot(w).intersects(seat)) {
-                under << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : w->accessibleName());
-                break;
-            }
-    }
-    EXPECT_EQ(under.join(QStringLiteral(", ")).toStdString(), "") << "lies under the council's seats";
-    EXPECT_LE(inRoot(dialog->actionButton()).bottom(), inRoot(row).top()) << "the dialog's action stands above the row";
-    QStringList covered;
-    for (const QString& fault : CoveredControls(window.get()))
-        if (fault.contains(QStringLiteral("advisor")) || fault.contains(QStringLiteral("adviceRow"))) covered << fault;
-    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
-    SaveScreenshot(window.get(), QStringLiteral("window-phone-warriors-council"));
 }
 
 }  // namespace

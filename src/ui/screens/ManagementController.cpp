@@ -157,28 +157,6 @@ void ManagementController::setPageMargins(const QMargins& margins)
     update();
 }
 
-void ManagementController::makeRoomForCouncil()
-{
-    if (m_hasPageMargins) {
-        setPageMargins(m_pageMargins);
-        return;
-    }
-    // A page that lays itself out (a dialog's) keeps its own margins, its bottom one grown while
-    // the row is up so that nothing of the page lies under the seats.
-    QLayout* page = layout();
-    if (!page) return;
-    const bool up = GameUI::smallLayout() && m_adviceRow && m_showingAdvice;
-    if (up && !m_roomMade) {
-        m_ownMargins = page->contentsMargins();
-        m_roomMade = true;
-    }
-    if (!m_roomMade) return;
-    QMargins margins = m_ownMargins;
-    if (up) margins.setBottom(std::max(margins.bottom(), int(std::ceil(hudOverlap()))));
-    else m_roomMade = false;
-    page->setContentsMargins(margins);
-}
-
 void ManagementController::willAnimateIn()
 {
     loadViewIfNeeded();
@@ -408,7 +386,7 @@ void ManagementController::showAdvice()
         if (m_adviceRow) {
             m_advisors = m_adviceRow.data();
             // The page and the HUD's strip make the row its room before it comes up.
-            makeRoomForCouncil();
+            if (m_hasPageMargins) setPageMargins(m_pageMargins);
             if (shell) shell->guidance()->setCouncilUp(true);
             QPointer<AdvisorsView> row(m_adviceRow);
             const double drop = m_adviceRow->parentWidget()->height() - m_adviceRow->y();
@@ -442,7 +420,7 @@ void ManagementController::hideAdviceAnimated(bool)
         if (self->m_adviceRow) self->m_adviceRow->deleteLater();
         self->m_adviceRow = nullptr;
         // The page and the strip take back the row's room.
-        self->makeRoomForCouncil();
+        if (self->m_hasPageMargins) self->setPageMargins(self->m_pageMargins);
         if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->guidance()->setCouncilUp(false);
         if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         self->m_stillAnimatingAdvice = false;

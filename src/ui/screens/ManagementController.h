@@ -93,9 +93,6 @@ public:
     virtual bool pageBesideHudCorners() const { return true; }
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
     void setPageMargins(const QMargins& margins);
-    // On the small layout the page makes the council's row its room while the row is up, and
-    // takes it back when the row goes.
-    void makeRoomForCouncil();
     // The page's ink and its faded ink (captions).
     static QColor inkColor();
     static QColor fadedInkColor();
@@ -127,7 +124,4 @@ private:
     int m_redraws = 0;
     QMargins m_pageMargins;
     bool m_hasPageMargins = false;
-    // A page's own margins while the small layout's council row has its room.
-    QMargins m_ownMargins;
-    bool m_roomMade = false;
 };
