@@ -10,7 +10,9 @@ return {
     trigger = 1,
     screen = 50,
     text = "New to the Galdrings? Tap *About* for the story so far, the manual and a guided first game.",
-    position = 0x42,
+    -- Beside the menu's column on the big layout, in the free middle between the phone's two.
+    position = 0x01,
+    positionSmall = 0x02,
     callout = "Intro",
   },
   {

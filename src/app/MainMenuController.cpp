@@ -172,13 +172,19 @@ void MainMenuController::layoutButtons()
     MenuArt::styleButton(m_playButton, 1, buttonHeight * 0.55);
     y += buttonHeight * 1.3 + gap * 1.6;
     const QList<StandardButton*> others{m_introButton, m_settingsButton, m_achievementsButton, m_manualButton, m_quitButton};
-    // One column when it fits under Play, else two (short screens).
+    // One column when it fits under Play, else two (short screens). The single column leaves
+    // the sides free for the tips; the two columns stand at the sides, inside the safe area,
+    // and leave the middle under Play free for a tip card and its pointer.
     const int columns = y + others.size() * (buttonHeight + gap) > h - 8 ? 2 : 1;
     const int rows = int((others.size() + columns - 1) / columns);
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const double middle = GameUI::constant(QStringLiteral("tutorialCardWidth")) + 2 * gap;
+    const double sideLeft = std::max(safe.left() + 14, std::min(w / 2 - middle / 2 - buttonWidth, w / 2 - buttonWidth - gap / 2));
+    const double sideRight = w - sideLeft - buttonWidth;
     for (int i = 0; i < others.size(); ++i) {
         const int column = columns == 1 ? 0 : i / rows;
         const int row = columns == 1 ? i : i % rows;
-        const double left = columns == 1 ? x : w / 2 + (column == 0 ? -buttonWidth - gap / 2 : gap / 2);
+        const double left = columns == 1 ? x : (column == 0 ? sideLeft : sideRight);
         others[i]->setGeometry(QRectF(left, y + row * (buttonHeight + gap), buttonWidth, buttonHeight).toRect());
         MenuArt::styleButton(others[i], 1, buttonHeight * 0.42);
     }

@@ -27,20 +27,7 @@ void MenuArt::paintTitlePicture(QPainter& painter, const QRect& area, const QStr
     painter.fillRect(area, glow);
     // Three ranges of hills, darker towards the front.
     const QColor hills[] = {QColor(0x5A, 0x3E, 0x35), QColor(0x3A, 0x2A, 0x26), QColor(0x22, 0x1A, 0x17)};
-    for (int range = 0; range < 3; ++range) {
-        QPainterPath path;
-        const double base = area.top() + area.height() * (0.66 + 0.1 * range);
-        path.moveTo(area.left(), area.bottom() + 1);
-        path.lineTo(area.left(), base);
-        const int steps = 6;
-        for (int i = 1; i <= steps; ++i) {
-            const double x = area.left() + area.width() * i / steps;
-            const double crest = base - area.height() * (0.05 + 0.04 * ((i * (range + 2)) % 3));
-            path.quadTo(x - area.width() / (2.0 * steps), crest, x, base - area.height() * 0.01 * ((i + range) % 2));
-        }
-        path.lineTo(area.right() + 1, area.bottom() + 1);
-        painter.fillPath(path, hills[range]);
-    }
+    for (int range = 0; range < 3; ++range) painter.fillPath(hillRange(area, range), hills[range]);
     // The names.
     QFont titleFont = FontBook::fontWithName(GameUI::titleFontName(), area.height() * 0.11);
     painter.setFont(titleFont);
@@ -55,6 +42,33 @@ void MenuArt::paintTitlePicture(QPainter& painter, const QRect& area, const QStr
     painter.setPen(QColor(0xF4, 0xE4, 0xC1, 230));
     painter.drawText(QRectF(area.left(), titleBox.bottom(), area.width(), area.height() * 0.06), Qt::AlignCenter, subtitle);
     painter.restore();
+}
+
+QPainterPath MenuArt::hillRange(const QRectF& area, int range)
+{
+    // The skyline runs from valley to crest to valley; every turn is level, so the curve has
+    // no corner anywhere.
+    QPainterPath path;
+    const double base = area.top() + area.height() * (0.66 + 0.1 * range);
+    const int steps = 6;
+    const double step = area.width() / steps;
+    QPointF at(area.left(), base);
+    path.moveTo(area.left(), area.bottom() + 1);
+    path.lineTo(at);
+    const auto levelTo = [&path, &at](QPointF to) {
+        const double half = (to.x() - at.x()) / 2;
+        path.cubicTo(QPointF(at.x() + half, at.y()), QPointF(to.x() - half, to.y()), to);
+        at = to;
+    };
+    for (int i = 1; i <= steps; ++i) {
+        const double x = area.left() + step * i;
+        const double crest = base - area.height() * (0.05 + 0.04 * ((i * (range + 2)) % 3));
+        levelTo(QPointF(x - step / 2, crest));
+        levelTo(QPointF(x, base - area.height() * 0.01 * ((i + range) % 2)));
+    }
+    path.lineTo(area.right() + 1, area.bottom() + 1);
+    path.closeSubpath();
+    return path;
 }
 
 QImage MenuArt::buttonBackground(QSize size, int kind, bool down, bool disabled)

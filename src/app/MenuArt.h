@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QSize>
 
 class ControlButton;
@@ -13,6 +14,9 @@ namespace MenuArt {
 
 // The title picture: dusk over the hills, the game's name and the chapter's.
 void paintTitlePicture(QPainter& painter, const QRect& area, const QString& title, const QString& subtitle);
+// One of its three ranges of hills (0 the farthest): rounded crests and rounded valleys, so
+// that no notch between two hills looks like the pointer of a balloon.
+QPainterPath hillRange(const QRectF& area, int range);
 // A wide button's background in its up, down and disabled forms (`kind` 1: the start and
 // menu buttons, 2: a saved game's button).
 QImage buttonBackground(QSize size, int kind, bool down, bool disabled);

@@ -19,6 +19,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 
 namespace {
@@ -92,6 +93,32 @@ protected:
             EXPECT_FALSE(inRoot(button).intersects(faceArea)) << button->accessibleName().toStdString() << " lies over the face";
             EXPECT_FALSE(inRoot(button).intersects(nameArea)) << button->accessibleName().toStdString() << " lies over the name";
         }
+        // Nothing of the page's or the HUD's lies under the row's seats: no control to press, no
+        // text to read (the season's name, the counters, the page's figures and buttons).
+        QList<QRect> seats;
+        for (int i = 1; i <= 7; ++i) {
+            for (QWidget* part : {static_cast<QWidget*>(row->buttonAtPosition(i)), static_cast<QWidget*>(row->nameAtPosition(i))})
+                if (part && part->isVisible()) seats << inRoot(part);
+        }
+        QStringList under;
+        for (QWidget* layer : {static_cast<QWidget*>(shell()->installedScreen()), static_cast<QWidget*>(shell()->guidance())}) {
+            for (QWidget* w : layer->findChildren<QWidget*>()) {
+                if (!w->isVisible() || row->isAncestorOf(w) || w == row) continue;
+                auto* label = qobject_cast<QLabel*>(w);
+                const bool reads = label && !label->text().trimmed().isEmpty();
+                if (!reads && !(qobject_cast<QAbstractButton*>(w) && w->isEnabled())) continue;
+                bool inBalloon = false;
+                for (QWidget* p = w; p && !inBalloon; p = p->parentWidget()) inBalloon = qobject_cast<DescriptionBox*>(p) != nullptr;
+                if (inBalloon) continue;
+                for (const QRect& seat : seats)
+                    if (inRoot(w).intersects(seat)) {
+                        under << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                                 label ? label->text() : w->accessibleName());
+                        break;
+                    }
+            }
+        }
+        EXPECT_EQ(under.join(QStringLiteral(", ")).toStdString(), "") << "lies under the council's seats";
         // As the window draws them: the row's faces where they are, not painted over, names whole.
         const auto rowFaults = [](const QStringList& faults) {
             QStringList mine;

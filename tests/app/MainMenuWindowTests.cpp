@@ -5,8 +5,10 @@
 // pages and Escape closes it, from the menu and in a game.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
+#include "DrawingChecks.h"
 #include "WaitUntil.h"
 
+#include "app/MenuArt.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/StandardButton.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QPainter>
+#include <vector>
 
 namespace {
 
@@ -118,6 +122,126 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Intro")).isEmpty());
     EXPECT_TRUE(menu->rectForElement(QStringLiteral("Info")).isEmpty());
+}
+
+// The menu's tips on the phone and the tablet, in the window at half as large again: each card
+// stands clear of every button, and the first one's pointer reaches the About button it speaks
+// of without running over another button on its way.
+class MainMenuTipsTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(GetParam());
+    }
+
+    // Where a widget lies in the game's root view.
+    QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
+
+    QList<StandardButton*> buttons() const
+    {
+        MainMenuController* menu = window->mainMenu();
+        return {menu->playButton(), menu->introButton(),  menu->settingsButton(), menu->achievementsButton(),
+                menu->manualButton(), menu->quitButton(), menu->linksButton()};
+    }
+
+    // The buttons the card lies over, by name.
+    QStringList buttonsUnder(const TutorialView* card) const
+    {
+        QStringList covered;
+        for (StandardButton* button : buttons())
+            if (button->isVisible() && inRoot(button).intersects(inRoot(card))) covered << button->objectName();
+        return covered;
+    }
+};
+
+TEST_P(MainMenuTipsTest, TheTipsStandClearOfTheButtonsAndTheFirstPointsAtAboutAlone)
+{
+    // Tips on, as a new player has them (the setting is read when the tips are made).
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
+    ASSERT_EQ(DeviceProfile::current().layout, GetParam());
+    window->resize(window->root()->size() * 3 / 2);
+    SettleEventsAndAnimations();
+    ASSERT_NEAR(window->view()->scale(), 1.5, 0.02);
+    MainMenuController* menu = window->mainMenu();
+    Tutorial* tips = Tutorial::sharedTutorial();
+
+    TutorialCallout* callout = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (callout = window->root()->findChild<TutorialCallout*>()) != nullptr; }, 3000))
+        << "the first tip's pointer";
+    SettleEventsAndAnimations();
+    TutorialView* card = tips->currentView();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(tips->currentID(), QStringLiteral("b6"));
+    EXPECT_EQ(buttonsUnder(card), QStringList());
+    const QStringList covered = CoveredControls(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("window-menu-tip-%1").arg(DeviceProfile::current().name));
+
+    // The pointer, from the card's middle to About: beyond the card it crosses no other button.
+    const QRectF about = inRoot(menu->introButton());
+    const QPointF from = callout->parentWidget()->mapTo(window->root(), callout->origin().toPoint());
+    const QPointF to = callout->parentWidget()->mapTo(window->root(), callout->pointTo().toPoint());
+    EXPECT_TRUE(about.adjusted(-1, -1, 1, 1).contains(to)) << to.x() << "," << to.y();
+    QStringList crossed;
+    for (int step = 0; step <= 200; ++step) {
+        const QPointF at = from + (to - from) * (step / 200.0);
+        if (inRoot(card).contains(at)) continue;
+        for (StandardButton* button : buttons())
+            if (button != menu->introButton() && inRoot(button).contains(at) && !crossed.contains(button->objectName()))
+                crossed << button->objectName();
+    }
+    EXPECT_EQ(crossed, QStringList());
+
+    // The menu's later tip (on a later showing of the menu) stands clear of the buttons too.
+    tips->suppressCardWithID(QStringLiteral("b6"));
+    SettleEventsAndAnimations();
+    for (int visit = 0; visit < 4 && tips->currentID() != QLatin1String("menu2"); ++visit) {
+        tips->triggerScreen(screen_MainMenu, 0);
+        SettleEventsAndAnimations();
+    }
+    ASSERT_EQ(tips->currentID(), QStringLiteral("menu2"));
+    TutorialView* later = tips->currentView();
+    ASSERT_NE(later, nullptr);
+    ASSERT_TRUE(window->root()->isAncestorOf(later)) << (later->parentWidget() ? later->parentWidget()->metaObject()->className() : "no parent");
+    EXPECT_EQ(buttonsUnder(later), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MainMenuTipsTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+// The hills behind the menu roll without a notch: where two hills met in a sharp valley, the
+// range behind showed through as a small triangle under the buttons, like the pointer of a
+// balloon that is not there. Measured on each range's outline at the phone's and the tablet's
+// size: the height of the ground in every column (from its antialiased coverage), and the turn
+// of the skyline over three columns either side, which a corner makes large and a rounded
+// valley leaves small.
+TEST(MainMenuArt, TheHillsBehindTheMenuRollWithoutNotches)
+{
+    for (const QSize size : {QSize(812, 375), QSize(1024, 768)}) {
+        for (int range = 0; range < 3; ++range) {
+            QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+            ground.fill(Qt::transparent);
+            QPainter painter(&ground);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(MenuArt::hillRange(QRectF(QPointF(), QSizeF(size)), range), Qt::black);
+            painter.end();
+            std::vector<double> height(size_t(size.width()), 0.0);
+            for (int x = 0; x < size.width(); ++x)
+                for (int y = 0; y < size.height(); ++y) height[size_t(x)] += qAlpha(ground.pixel(x, y)) / 255.0;
+            double sharpest = 0;
+            int at = 0;
+            for (int x = 3; x + 3 < size.width(); ++x) {
+                const double turn = std::abs(height[size_t(x - 3)] - 2 * height[size_t(x)] + height[size_t(x + 3)]);
+                if (turn > sharpest) sharpest = turn, at = x;
+            }
+            EXPECT_LT(sharpest, 1.2) << size.width() << "x" << size.height() << " range " << range << " turns sharply at x " << at;
+        }
+    }
 }
 
 // Play's title pulses in one of its two colours and comes back to its own: every two seconds,

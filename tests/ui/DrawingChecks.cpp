@@ -185,7 +185,13 @@ public:
             painter.setRenderHints(p.content->hints);
             painter.setTransform(toImage);
             // Without the window's background: a widget that fills nothing shows what lies beneath.
-            p.widget->render(&painter, source.topLeft(), QRegion(source), children ? QWidget::DrawChildren : QWidget::RenderFlags());
+            // A masked widget paints only inside its mask, and render() puts the corner of what
+            // it paints at the offset it is given: the corner of the masked part, so that each
+            // point of the widget lands where it is.
+            QRegion region(source);
+            if (!p.widget->mask().isEmpty()) region &= p.widget->mask();
+            if (!region.isEmpty())
+                p.widget->render(&painter, region.boundingRect().topLeft(), region, children ? QWidget::DrawChildren : QWidget::RenderFlags());
         }
         return image.convertToFormat(QImage::Format_ARGB32);
     }
@@ -638,11 +644,22 @@ QStringList CoveredControls(QWidget* window)
         const QRect pixels = inspection.pixelsOf(p);
         if (pixels.isEmpty()) continue;
         std::vector<char> painted(size_t(pixels.width()) * size_t(pixels.height()), 0);
-        for (const Placed* layer : layers) inspection.markPainted(p, *layer, &painted);
-        const auto over = std::count(painted.begin(), painted.end(), char(1));
+        // Which layer paints the most of it, so that the fault names what covers the control.
+        const Placed* most = nullptr;
+        qint64 over = 0;
+        qint64 mostPixels = 0;
+        for (const Placed* layer : layers) {
+            inspection.markPainted(p, *layer, &painted);
+            const qint64 now = std::count(painted.begin(), painted.end(), char(1));
+            if (now - over > mostPixels) {
+                most = layer;
+                mostPixels = now - over;
+            }
+            over = now;
+        }
         if (over * 4 > qint64(painted.size()))
-            faults << QStringLiteral("%1 is painted over: %2% of it lies under widgets stacked above it")
-                          .arg(describe(p)).arg(over * 100 / qint64(painted.size()));
+            faults << QStringLiteral("%1 is painted over: %2% of it lies under widgets stacked above it, the most under %3")
+                          .arg(describe(p)).arg(over * 100 / qint64(painted.size())).arg(most ? describe(*most) : QStringLiteral("nothing"));
     }
     return faults;
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -265,6 +266,47 @@ TEST_F(DrawingChecksTest, ALabelOnATranslucentPlateIsComparedByItsLetters)
     plate->setGraphicsEffect(new OffsetEffect(QPoint(0, 3)));
     SettleEventsAndAnimations();
     EXPECT_TRUE(names(MisdrawnWidgets(window.get()), QStringLiteral("\"Ysolt\""))) << lines(MisdrawnWidgets(window.get()));
+}
+
+// A masked view (a balloon masked to its outline, the mask's corner away from the view's) is
+// drawn where it is, and what lies beneath it where the mask leaves it out shows there: neither
+// is misdrawn. Moved a few pixels away from its place, the masked view is.
+TEST_F(DrawingChecksTest, AMaskedViewIsComparedWhereItsMaskLetsItPaint)
+{
+    class Plate : public QWidget {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), QColor(0xF0, 0xE4, 0xC4));
+            painter.fillRect(QRect(0, 0, width(), 4), QColor(0x5A, 0x41, 0x22));
+        }
+    };
+    auto* ground = new QLabel(panel);
+    QPixmap dark(200, 150);
+    dark.fill(QColor(0x34, 0x2D, 0x22));
+    ground->setPixmap(dark);
+    ground->setGeometry(panel->rect());
+    ground->show();
+    auto* plate = new Plate(panel);
+    plate->setGeometry(20, 20, 120, 90);
+    // The mask leaves out the plate's first 12 columns and its corners.
+    QRegion mask(QRect(12, 0, 108, 90));
+    mask -= QRegion(QRect(108, 78, 12, 12));
+    plate->setMask(mask);
+    plate->show();
+    label->raise();
+    button->raise();
+    list->raise();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+
+    plate->setGraphicsEffect(new OffsetEffect(QPoint(6, 0)));
+    SettleEventsAndAnimations();
+    EXPECT_FALSE(MisdrawnWidgets(window.get()).isEmpty()) << "a masked view painted away from its place";
 }
 
 }  // namespace

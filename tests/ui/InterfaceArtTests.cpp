@@ -1,7 +1,8 @@
 // The interface's drawn art: each picture a screen asks the bundle for before it falls back on a
 // shape of its own (the Clan screen's mood, the menu's season, the advisors' bones and the
-// chief's crown, the Build dialog's large rune, the chooser's chapter icons) is in the sample's
-// bundle, at least as large as the screen shows it on every profile.
+// chief's crown, the Build dialog's large rune and its sections' holy places, the HUD's season
+// buttons, the chooser's chapter icons) is in the sample's bundle, at least as large as the
+// screen shows it on every profile.
 #include "UiHarness.h"
 
 #include "game/Game.h"
@@ -9,7 +10,9 @@
 #include "script/LoreRecords.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/ClanScreenController.h"
+#include "ui/dialogs/BuildDialogController.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/GameUI.h"
@@ -52,6 +55,19 @@ TEST_F(InterfaceArtTest, EachPictureAScreenAsksForIsDrawnAtTheSizeShown)
         least.insert(ManagementMenuController::seasonPictureName(season), QSize(kSeasonSide, kSeasonSide));
     for (const DeityInfo& deity : Game::sharedGame().chapter().allDeities())
         if (!deity.rune.isEmpty()) least.insert(deity.buildRune(), QSize(kBuildRuneSide, kBuildRuneSide));
+    // The season buttons: the current season on the advance button, the next on its
+    // confirmation, Sacred Time's included.
+    const int icon = int(std::ceil(GuidanceController::kSeasonIconSide));
+    for (const char* key : {"Sea", "Fire", "Earth", "Dark", "Storm", "Sacred"})
+        for (const char* button : {"IconSeason", "IconConfirm"})
+            least.insert(QStringLiteral("%1%2_").arg(QLatin1String(button), QLatin1String(key)), QSize(icon, icon));
+    for (const QString& place : BuildDialogController::sectionPictureNames()) {
+        for (const DeviceLayout layout : DeviceProfile::allLayouts()) {
+            useLayout(layout);
+            const int side = BuildDialogController::sectionPictureSide();
+            least.insert(place, least.value(place).expandedTo(QSize(side, side)));
+        }
+    }
     for (const ChapterInfo& chapter : ChapterManager::sharedManager().allChapters())
         if (!chapter.picture().isEmpty()) least.insert(chapter.picture(), QSize(kChapterIcon, kChapterIcon));
     // The advisors' row is its theme height on each profile; a seat keeps the bones' 99 by 154

@@ -862,9 +862,10 @@ TEST_F(SpiritDialogTest, TheMagicScreenOpensTheDialog)
     EXPECT_EQ(dialog->effects().size(), 2);
 }
 
-// On the phone the filter strip holds fewer titles than it has: the title running past the
-// strip's end fades out there instead of ending cut through. (With the narrow default fade the
-// same strip shows ink at its very end, so the check can fail.)
+// The phone's filter runs across the page and holds its four titles; a strip narrower than its
+// titles (here the list column's 220 points, where the phone's filter once stood) lets the title
+// running past its end fade out there instead of ending cut through. (With the narrow default
+// fade the same strip shows ink at its very end, so the check can fail.)
 TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
 {
     useLayout(DeviceLayout::Phone);
@@ -873,6 +874,8 @@ TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
     ASSERT_NE(magic, nullptr);
     ListFilter* filter = magic->filter();
     ASSERT_GT(filter->segments()->count(), 3);
+    filter->setFixedWidth(220);
+    settle();
     // The most opaque title pixel within the strip's last 8 points.
     const auto inkAtTheRightEnd = [&] {
         ListFilterSegments* titles = filter->segments();

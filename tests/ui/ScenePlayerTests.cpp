@@ -278,8 +278,9 @@ TEST_F(ScenePlayerTest, NoTriggeredItemEndsTheScene)
     ASSERT_TRUE(scene);
     scene->triggerSceneImmediate();
     EXPECT_TRUE(scene->prologTransition());
-    scenetest::settleEvents();
-    EXPECT_NE(screen->installedScreen(), scene.data());
+    // The scene leaves through its text's slide and the main queue's next pass after it, which
+    // the settling may stop short of when the slide ends in its last wait: wait for the screen.
+    EXPECT_TRUE(WaitUntil([&] { return screen->installedScreen() != scene.data(); })) << "the scene ends";
 }
 
 // The change labels: what they say, their colours and what the screen reader hears.

@@ -9,12 +9,15 @@
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
 #include <QMap>
 #include <QMouseEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -314,6 +317,100 @@ TEST_F(TutorialViewTest, ATapCollapsesTheCardAndASecondOpensIt)
     EXPECT_TRUE(view->previousButton()->isVisible());
     EXPECT_DOUBLE_EQ(UIViewCorvel::alpha(view->currentCallout()), 1);
     EXPECT_EQ(view->width(), width);
+}
+
+// The collapsed " ? " stays over the screen while the player goes on: where it would stand on a
+// button or over a screen's text it moves to the nearest place clear of them, and opened again
+// the card stands where it stood.
+TEST_F(TutorialViewTest, TheCollapsedCardStandsClearOfTheScreensControlsAndTexts)
+{
+    tutorial = std::make_unique<FixtureTutorial>();
+    TutorialView* view = showEngineCard(screen_Controls);
+    ASSERT_NE(view, nullptr);
+    QWidget* host = view->parentWidget();
+    ASSERT_NE(host, nullptr);
+    const QRect open = view->geometry();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_TRUE(view->isSmall());
+    const QRect bare = view->geometry();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_FALSE(view->isSmall());
+
+    // A button where the " ? " stood on the bare screen, and a line of text beside it.
+    auto* button = new QPushButton(QStringLiteral("Go"), host);
+    button->setGeometry(bare.adjusted(-6, -6, 6, 6));
+    auto* text = new QLabel(QStringLiteral("Goods 93   Herds 1013"), host);
+    text->adjustSize();
+    text->move(button->geometry().right() + 1, button->y());
+    button->show();
+    text->show();
+    view->raise();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    ASSERT_TRUE(view->isSmall());
+    EXPECT_FALSE(view->geometry().intersects(button->geometry())) << "the \" ? \" stands on the button";
+    EXPECT_FALSE(view->geometry().intersects(text->geometry())) << "the \" ? \" stands over the text";
+    EXPECT_TRUE(host->rect().contains(view->geometry()));
+    EXPECT_EQ(view->geometry().size(), bare.size());
+
+    // Opened again, the card stands where it stood, unless a control now stands there: then at
+    // the nearest place clear of it.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+    FinishAnimation(view, QStringLiteral("tutorialResize"));
+    EXPECT_FALSE(view->isSmall());
+    EXPECT_FALSE(view->geometry().intersects(button->geometry())) << "the open card stands on the button";
+    EXPECT_EQ(view->geometry().size(), open.size());
+    delete button;
+    delete text;
+    for (int tap = 0; tap < 2; ++tap) {
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+        FinishAnimation(view, QStringLiteral("tutorialResize"));
+    }
+    EXPECT_FALSE(view->isSmall());
+    EXPECT_EQ(view->geometry(), open) << "opened again on the bare screen, the card stands where it stood";
+}
+
+// An open card keeps the screen's controls in play: a card placed at the bottom, where a row of
+// buttons stands (as the council's seats on the tablet's strip), moves up the least that clears
+// them. A page still fading out over the screen as the card comes (the trainer's topic card) is
+// on its way out: the card places itself by the buttons that stay under it, not by the page.
+TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheControlsThatStay)
+{
+    useLayout(DeviceLayout::Tablet);
+    openScreen();
+    // Where the card would stand on the bare screen.
+    TutorialView* bare = show(cardTable(0x42), 0);
+    const QRect free = bare->geometry();
+    bare->hide();
+    FinishAnimation(bare, QStringLiteral("tutorialFade"));
+
+    QList<QPushButton*> seats;
+    for (int i = 0; i < 4; ++i) {
+        auto* seat = new QPushButton(QStringLiteral("Seat %1").arg(i + 1), screen.get());
+        seat->setGeometry(free.left() - 40 + i * 110, free.bottom() - 60, 60, 70);
+        seat->show();
+        seats << seat;
+    }
+    auto* leaving = new QWidget(screen.get());
+    leaving->setGeometry(screen->rect());
+    leaving->setAutoFillBackground(true);
+    leaving->show();
+    UIViewCorvel::removeFromSuperviewWithFade(leaving);
+    ASSERT_TRUE(UIViewCorvel::isLeaving(leaving));
+
+    TutorialView* view = show(cardTable(0x42), 0);
+    const QRect r = view->geometry();
+    for (QPushButton* seat : seats)
+        EXPECT_FALSE(r.intersects(seat->geometry())) << seat->text().toStdString() << " lies under the card";
+    EXPECT_TRUE(screen->rect().contains(r));
+    EXPECT_EQ(r.size(), free.size());
+    int top = screen->height();
+    for (QPushButton* seat : seats) top = std::min(top, seat->y());
+    EXPECT_LE(r.bottom(), top - 1) << "the card stands above the seats";
+    EXPECT_GE(r.bottom(), top - 8) << "the nearest place: just above the seats";
+    EXPECT_NEAR(r.center().x(), free.center().x(), 4) << "it keeps its place across";
 }
 
 TEST_F(TutorialViewTest, DraggingStopsAtTheMarginsAndThePointerFollows)

@@ -710,9 +710,9 @@ void moodFaces()
     }
 }
 
-// The season on the phone's menu screen: a roundel of the season's sign on its colours, drawn at
-// twice the 40 points shown.
-void seasonDiscs()
+// A season's roundel, drawn in an 80 by 80 square: the season's sign on its colours. "Sacred"
+// is Sacred Time's.
+void seasonDisc(QPainter& p, const QString& key)
 {
     const auto roundel = [](QPainter& p, QRectF r, const QColor& dark, const QColor& light) {
         QRadialGradient g(r.center() - QPointF(r.width() * 0.15, r.height() * 0.18), r.width() * 0.6);
@@ -722,9 +722,9 @@ void seasonDiscs()
         p.setBrush(g);
         p.drawEllipse(r.adjusted(3, 3, -3, -3));
     };
-    const QSize s(80, 80);
+    const QRectF r(0, 0, 80, 80);
     const QPen sign(kParchment, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    write("Images/Season_Sea_.png", s, [&](QPainter& p, QRectF r) {
+    if (key == QLatin1String("Sea")) {
         roundel(p, r, QColor(0x1E, 0x46, 0x70), QColor(0x8C, 0xBC, 0xE0));
         p.setPen(sign);
         p.setBrush(Qt::NoBrush);
@@ -737,8 +737,7 @@ void seasonDiscs()
             p.drawPath(wave);
         }
         for (int i = 0; i < 4; ++i) p.drawLine(QPointF(24 + i * 11, 18 + (i % 2) * 4), QPointF(21 + i * 11, 30 + (i % 2) * 4));
-    });
-    write("Images/Season_Fire_.png", s, [&](QPainter& p, QRectF r) {
+    } else if (key == QLatin1String("Fire")) {
         roundel(p, r, QColor(0x8A, 0x26, 0x0E), QColor(0xF4, 0xB4, 0x4A));
         p.setPen(sign);
         p.setBrush(QColor(0xF8, 0xD8, 0x70));
@@ -747,8 +746,7 @@ void seasonDiscs()
             const double a = i * 3.14159 / 4;
             p.drawLine(QPointF(40 + std::cos(a) * 17, 40 + std::sin(a) * 17), QPointF(40 + std::cos(a) * 25, 40 + std::sin(a) * 25));
         }
-    });
-    write("Images/Season_Earth_.png", s, [&](QPainter& p, QRectF r) {
+    } else if (key == QLatin1String("Earth")) {
         roundel(p, r, QColor(0x4A, 0x4E, 0x1A), QColor(0xD8, 0xC0, 0x6A));
         p.setPen(sign);
         p.setBrush(Qt::NoBrush);
@@ -764,8 +762,7 @@ void seasonDiscs()
             p.drawEllipse(QRectF(-4, -16, 8, 16));
             p.restore();
         }
-    });
-    write("Images/Season_Dark_.png", s, [&](QPainter& p, QRectF r) {
+    } else if (key == QLatin1String("Dark")) {
         roundel(p, r, QColor(0x16, 0x12, 0x26), QColor(0x5A, 0x4E, 0x80));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xF0, 0xE6, 0xC0));
@@ -775,8 +772,7 @@ void seasonDiscs()
         bite.addEllipse(QPointF(46, 34), 15, 15);
         p.drawPath(moon.subtracted(bite));
         for (const QPointF& star : {QPointF(54, 50), QPointF(58, 30), QPointF(26, 22)}) p.drawEllipse(star, 2.4, 2.4);
-    });
-    write("Images/Season_Storm_.png", s, [&](QPainter& p, QRectF r) {
+    } else if (key == QLatin1String("Storm")) {
         roundel(p, r, QColor(0x2A, 0x30, 0x3A), QColor(0xA8, 0xB4, 0xC0));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xE8, 0xEC, 0xEE));
@@ -785,7 +781,54 @@ void seasonDiscs()
         p.drawRoundedRect(QRectF(20, 32, 40, 10), 5, 5);
         p.setBrush(QColor(0xF4, 0xD0, 0x50));
         p.drawPolygon(QPolygonF({QPointF(42, 42), QPointF(32, 56), QPointF(39, 56), QPointF(34, 68), QPointF(48, 52), QPointF(41, 52), QPointF(46, 42)}));
-    });
+    } else {
+        // Sacred Time: the gods' star over the year's ring, in gold on deep violet.
+        roundel(p, r, QColor(0x2E, 0x14, 0x40), QColor(0x9A, 0x6C, 0xC0));
+        p.setPen(QPen(kGold, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(40, 40), 24, 24);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF8, 0xDC, 0x78));
+        QPolygonF star;
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * 3.14159 / 8 - 3.14159 / 2;
+            const double radius = i % 2 ? 7 : 17;
+            star << QPointF(40 + std::cos(a) * radius, 40 + std::sin(a) * radius);
+        }
+        p.drawPolygon(star);
+    }
+}
+
+// The season on the phone's menu screen, drawn at twice the 40 points shown; and the HUD's
+// season buttons: the current season's roundel on the advance button, the next season's with
+// an arrow on the confirmation, drawn at twice the 22 points the buttons show them.
+void seasonDiscs()
+{
+    const QStringList keys{QStringLiteral("Sea"), QStringLiteral("Fire"), QStringLiteral("Earth"), QStringLiteral("Dark"),
+                           QStringLiteral("Storm"), QStringLiteral("Sacred")};
+    for (const QString& key : keys) {
+        if (key != QLatin1String("Sacred"))
+            write(QStringLiteral("Images/Season_%1_.png").arg(key), QSize(80, 80), [&](QPainter& p, QRectF) { seasonDisc(p, key); });
+        write(QStringLiteral("Images/IconSeason%1_.png").arg(key), QSize(44, 44), [&](QPainter& p, QRectF r) {
+            p.scale(r.width() / 80, r.height() / 80);
+            seasonDisc(p, key);
+        });
+        write(QStringLiteral("Images/IconConfirm%1_.png").arg(key), QSize(44, 44), [&](QPainter& p, QRectF r) {
+            p.save();
+            p.scale(r.width() / 80, r.height() / 80);
+            seasonDisc(p, key);
+            p.restore();
+            // The arrow onwards, on a gilt badge at the lower right.
+            const QRectF badge(r.width() - 22, r.height() - 22, 21, 21);
+            p.setPen(QPen(kInk, 1.5));
+            p.setBrush(kGold);
+            p.drawEllipse(badge);
+            p.setPen(QPen(kInk, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF c = badge.center();
+            p.drawLine(c - QPointF(5, 0), c + QPointF(4, 0));
+            p.drawPolyline(QPolygonF({c + QPointF(0, -4.5), c + QPointF(4.5, 0), c + QPointF(0, 4.5)}));
+        });
+    }
 }
 
 // The advisors row: the carved bone frame behind each seat's face (four carvings, shared by the
@@ -892,6 +935,64 @@ void buildRunes()
         p.drawLine(QPointF(4, 3), QPointF(16, 17));
         p.drawLine(QPointF(16, 3), QPointF(4, 17));
         p.drawLine(QPointF(10, 3), QPointF(10, 17));
+    });
+}
+
+// The Build dialog's three sections: a shrine, a temple and a great temple, in ink and gilt on
+// a clear square, drawn at twice the 120 points the big layout shows them (the phone shows them
+// smaller).
+void holyPlaces()
+{
+    const QSize s(240, 240);
+    const QPen ink(kInk, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const QColor stone(0xE6, 0xD2, 0xA4);
+    const QColor roof(0xB8, 0x7A, 0x3A);
+    const auto ground = [&](QPainter& p) {
+        p.setPen(ink);
+        p.drawLine(QPointF(24, 204), QPointF(216, 204));
+    };
+    write("Images/HolyPlaceShrine_.png", s, [&](QPainter& p, QRectF) {
+        // A standing stone under a small gabled roof on two posts, the god's flame before it.
+        ground(p);
+        p.setPen(ink);
+        p.setBrush(stone);
+        p.drawRoundedRect(QRectF(98, 104, 44, 100), 14, 14);
+        p.drawLine(QPointF(70, 110), QPointF(70, 204));
+        p.drawLine(QPointF(170, 110), QPointF(170, 204));
+        p.setBrush(roof);
+        p.drawPolygon(QPolygonF({{54, 114}, {120, 60}, {186, 114}}));
+        p.setBrush(kGold);
+        p.drawEllipse(QPointF(120, 150), 9, 12);
+    });
+    write("Images/HolyPlaceTemple_.png", s, [&](QPainter& p, QRectF) {
+        // A hall of four pillars on a step under a broad roof.
+        ground(p);
+        p.setPen(ink);
+        p.setBrush(stone);
+        p.drawRect(QRectF(40, 188, 160, 16));
+        for (int i = 0; i < 4; ++i) p.drawRect(QRectF(56 + i * 38, 108, 14, 80));
+        p.drawRect(QRectF(46, 96, 148, 12));
+        p.setBrush(roof);
+        p.drawPolygon(QPolygonF({{32, 96}, {120, 40}, {208, 96}}));
+        p.setBrush(kGold);
+        p.drawEllipse(QPointF(120, 74), 10, 10);
+    });
+    write("Images/HolyPlaceGreatTemple_.png", s, [&](QPainter& p, QRectF) {
+        // A hall of five pillars on two steps, a second roof above the first and a tower each side.
+        ground(p);
+        p.setPen(ink);
+        p.setBrush(stone);
+        p.drawRect(QRectF(22, 190, 196, 14));
+        p.drawRect(QRectF(34, 178, 172, 12));
+        for (const double x : {14.0, 192.0}) p.drawRect(QRectF(x, 92, 34, 86));
+        for (int i = 0; i < 5; ++i) p.drawRect(QRectF(60 + i * 26, 116, 14, 62));
+        p.drawRect(QRectF(50, 106, 140, 10));
+        p.setBrush(roof);
+        for (const double x : {14.0, 192.0}) p.drawPolygon(QPolygonF({{x - 4, 92}, {x + 17, 62}, {x + 38, 92}}));
+        p.drawPolygon(QPolygonF({{42, 106}, {120, 64}, {198, 106}}));
+        p.drawPolygon(QPolygonF({{72, 66}, {120, 26}, {168, 66}}));
+        p.setBrush(kGold);
+        p.drawEllipse(QPointF(120, 50), 9, 9);
     });
 }
 
@@ -1009,6 +1110,7 @@ int main(int argc, char** argv)
     seasonDiscs();
     advisorBones();
     buildRunes();
+    holyPlaces();
     letterboxes();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
     return 0;

@@ -28,11 +28,15 @@ namespace builddialog {
 // The god whose holy places the build dialog shows, as the Magic screen chose it.
 int chosenDeity() { return Game::sharedGameExists() ? Game::sharedGame().currentDeity() : 0; }
 
-// A picture scaled to fit a square of `side` points.
+// A picture scaled to fit a square of `side` points, kept at twice that in pixels so that it
+// stays sharp in a window that shows the game larger.
 QImage pictureOfSide(const QString& name, int side)
 {
     const QImage image = BundleImages::imageNamed(name);
-    return image.isNull() ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull()) return image;
+    QImage scaled = image.scaled(side * 2, side * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(2);
+    return scaled;
 }
 
 StandardLabel* makeBuildLabel(QWidget* parent, Qt::Alignment alignment)
@@ -88,15 +92,15 @@ BuildDialogController::BuildDialogController(QWidget* parent) : ManagementDialog
         line->setStyleSheet(QStringLiteral("color: rgba(90, 60, 30, 140);"));
         return line;
     };
-    m_shrineGroup = makeSection(QStringLiteral("Rune_Shrine_"), QStringLiteral("Shrine"), m_buildShrine, m_thongShrine);
+    m_shrineGroup = makeSection(QStringLiteral("HolyPlaceShrine_"), QStringLiteral("Shrine"), m_buildShrine, m_thongShrine);
     sections->addWidget(m_shrineGroup, 1);
     m_templeSeparator = separator();
     sections->addWidget(m_templeSeparator);
-    m_templeGroup = makeSection(QStringLiteral("Rune_Temple_"), QStringLiteral("Temple"), m_buildTemple, m_thongTemple);
+    m_templeGroup = makeSection(QStringLiteral("HolyPlaceTemple_"), QStringLiteral("Temple"), m_buildTemple, m_thongTemple);
     sections->addWidget(m_templeGroup, 1);
     m_greatSeparator = separator();
     sections->addWidget(m_greatSeparator);
-    m_greatGroup = makeSection(QStringLiteral("Rune_GreatTemple_"), QStringLiteral("Great Temple"), m_buildGreatTemple, m_thongGreatTemple);
+    m_greatGroup = makeSection(QStringLiteral("HolyPlaceGreatTemple_"), QStringLiteral("Great Temple"), m_buildGreatTemple, m_thongGreatTemple);
     sections->addWidget(m_greatGroup, 1);
     page->addLayout(sections, 1);
 
@@ -109,6 +113,15 @@ BuildDialogController::BuildDialogController(QWidget* parent) : ManagementDialog
 
 BuildDialogController::~BuildDialogController() = default;
 
+const QStringList& BuildDialogController::sectionPictureNames()
+{
+    static const QStringList names{QStringLiteral("HolyPlaceShrine_"), QStringLiteral("HolyPlaceTemple_"),
+                                   QStringLiteral("HolyPlaceGreatTemple_")};
+    return names;
+}
+
+int BuildDialogController::sectionPictureSide() { return GameUI::bigLayout() ? 120 : 56; }
+
 QWidget* BuildDialogController::makeSection(const QString& picture, const QString& name, PageButton*& button, QWidget*& thong)
 {
     const bool big = GameUI::bigLayout();
@@ -116,7 +129,7 @@ QWidget* BuildDialogController::makeSection(const QString& picture, const QStrin
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(big ? 6 : 2);
-    auto* image = new ImageView(builddialog::pictureOfSide(picture, big ? 120 : 56), section);
+    auto* image = new ImageView(builddialog::pictureOfSide(picture, sectionPictureSide()), section);
     column->addWidget(image, 0, Qt::AlignHCenter);
     auto* caption = builddialog::makeBuildLabel(section, Qt::AlignHCenter);
     caption->setText(name);

@@ -33,6 +33,10 @@ public:
     static QString explanationKey(int answer, int size);
     // The size a button sets (its tag).
     static int sizeOf(const PageButton* button);
+    // The pictures of the shrine, temple and great-temple sections, and the side of the square
+    // each shows in, in points.
+    static const QStringList& sectionPictureNames();
+    static int sectionPictureSide();
 
     PageButton* buildShrine() const { return m_buildShrine; }
     PageButton* buildTemple() const { return m_buildTemple; }

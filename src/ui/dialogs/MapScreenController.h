@@ -37,6 +37,7 @@ public:
     // The skill the leader chooser sorts by for the current goal.
     int defaultSkill() const override;
     int leaderType() const override { return 12; }
+    bool pageBesideHudCorners() const override { return false; }
     int extraLeaderDetail() const override { return 2048; }
     QWidget* firstAccessibleElement() const override;
     void leaderPicked() override;

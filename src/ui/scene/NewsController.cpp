@@ -12,6 +12,7 @@
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
@@ -24,6 +25,8 @@
 #include "utilities/VarnholSound.h"
 
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,6 +71,7 @@ NewsController::NewsController(const QString& sceneName, int type, QWidget* pare
 {
     setAttribute(Qt::WA_TranslucentBackground);
     background()->hide();
+    scrollContents()->installEventFilter(this);
     // The vellum lies under the text column, which stands over it and is cut to the part of the
     // panel that is unfurled.
     m_clipper = new newscontroller::VellumPanel(this);
@@ -315,6 +319,17 @@ void NewsController::continueFromClose()
     GameController::sharedController().endScriptWithWinLose(Game::sharedGame().winLose());
 }
 
+bool NewsController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scrollContents() && event->type() == QEvent::LayoutRequest && GameUI::bigLayout()) {
+        QPointer<NewsController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->layoutViews();
+        });
+    }
+    return InteractiveController::eventFilter(watched, event);
+}
+
 void NewsController::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -332,8 +347,24 @@ void NewsController::layoutViews()
     const bool big = GameUI::bigLayout();
     const double full = unfurledWidth();
     const double w = m_clipperWidth > 0 ? std::min(m_clipperWidth, full) : full;
-    const int height = big ? int(area.height() * 0.62) : area.height() - 24;
-    const int bottom = big ? 36 : 12;
+    // On the big layouts the panel stands above the HUD's strip (its counters stay in sight) and
+    // is as tall as its text needs, up to 62% of the screen; the phone's fills the screen.
+    int bottom = big ? 36 : 12;
+    int height = big ? int(area.height() * 0.62) : area.height() - 24;
+    if (big) {
+        GameScreenController* shell = GameScreenController::sharedScreenController();
+        const QWidget* strip = shell ? shell->guidance()->strip() : nullptr;
+        if (strip && strip->isVisible() && shell->isAncestorOf(this))
+            bottom = std::max(bottom, area.height() - mapFrom(shell, strip->mapTo(shell, QPoint(0, 0))).y() + 12);
+        const int face = 96;
+        const int columnWidth = int(full) - 24 - (m_speakerButton->isVisible() ? 24 + face + 18 : 24);
+        QWidget* contents = scrollContents();
+        const int text = contents->hasHeightForWidth() ? contents->heightForWidth(columnWidth) : contents->sizeHint().height();
+        const int top = m_cancelButton ? 40 : 20;
+        const int speaker = m_speakerButton->isVisible() ? 20 + face + 2 + 36 + 16 : 0;
+        const int needed = std::max(speaker, top + text + 16 + reservedBottom());
+        height = std::clamp(needed, 160, std::min(height, area.height() - bottom - 16));
+    }
     const int top = area.height() - bottom - height + int(m_slide);
     const int left = int((area.width() - w) / 2);
     m_clipper->setGeometry(left, top, int(w), height);

@@ -64,6 +64,8 @@ protected:
     virtual void continueFromClose();
     void layoutViews() override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The text's column asking for a new layout (a response added) sizes the panel again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The room a subclass keeps at the bottom of the panel for its own views, and their layout
     // in that area of the panel.
     virtual int reservedBottom() const { return 0; }

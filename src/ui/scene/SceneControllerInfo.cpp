@@ -205,10 +205,25 @@ void SceneController::layoutInfoView()
     const int margin = int(std::max(0.0, GameUI::constant(QStringLiteral("moreInfoMargin"))));
     const int top = small ? 8 : 24;
     const int bottom = small ? 70 : 110;
-    const int h = std::max(120, height() - top - bottom);
     // In from the right edge (side 1) or the left, as far as the slide has come.
     const int shown = int(std::round((w + margin) * m_infoSlide));
     const int x = infoSide() == 1 ? width() - shown : shown - w;
+    // The open panel also ends above the HUD's scene buttons on its side (the phone's More,
+    // which closes it, stands at the foot of the panel's side).
+    int foot = height() - bottom;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (GuidanceController* hud = shell ? shell->guidance() : nullptr; hud && shell->isAncestorOf(this)) {
+        const int restX = infoSide() == 1 ? width() - (w + margin) : margin;
+        const QRect panelSpan(restX, top, w, height());
+        // The scene buttons the HUD's set shows (they may still be sliding in).
+        for (const int element : {int(element_SceneButtonA), int(element_SceneButtonB)}) {
+            const QWidget* button = hud->sceneButton(element, hud->textPosition());
+            if (!(hud->elements() & element) || !button) continue;
+            const QRect at(mapFrom(shell, button->mapTo(shell, QPoint(0, 0))), button->size());
+            if (at.intersects(panelSpan)) foot = std::min(foot, at.top() - 6);
+        }
+    }
+    const int h = std::max(120, foot - top);
     m_infoView->setGeometry(x, top, w, h);
     m_infoView->setVisible(m_infoSlide > 0);
 }

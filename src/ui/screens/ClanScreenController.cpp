@@ -37,7 +37,16 @@ const char* const kMoodOrder[] = {"jubilant", "splendid", "happy", "contented", 
 // The mood picture: the bundle's image, or a drawn face that smiles or frowns with the mood.
 class MoodPicture : public QWidget {
 public:
-    explicit MoodPicture(QWidget* parent) : QWidget(parent) { setFixedSize(96, 96); }
+    // As large as 96 points where the page has the room, down to half that where it is short
+    // (on the phone while the council's row stands below it).
+    // A figure of the page: an advice balloon keeps clear of it as of the page's texts.
+    explicit MoodPicture(QWidget* parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+        setProperty("figure", true);
+    }
+    QSize sizeHint() const override { return QSize(96, 96); }
+    QSize minimumSizeHint() const override { return QSize(48, 48); }
     void setMood(const QString& word, const QString& imageName)
     {
         m_word = word;
@@ -50,8 +59,11 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // A square in the middle of what the layout gives.
+        const double side = std::min(width(), height());
+        const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
         if (!m_image.isNull()) {
-            p.drawImage(QRectF(rect()), m_image);
+            p.drawImage(square, m_image);
             return;
         }
         int rank = 5;
@@ -59,7 +71,7 @@ protected:
             if (m_word == QLatin1String(kMoodOrder[i])) rank = i;
         // -1 (grim) to 1 (jubilant).
         const double cheer = 1.0 - rank / 5.0;
-        const QRectF face = QRectF(rect()).adjusted(6, 6, -6, -6);
+        const QRectF face = square.adjusted(side / 16, side / 16, -side / 16, -side / 16);
         QColor fill = cheer >= 0 ? QColor(0xD9, 0xA4, 0x41) : QColor(0x8C, 0x7A, 0x66);
         p.setBrush(fill);
         p.setPen(QPen(QColor(0x4A, 0x30, 0x18), 3));
@@ -143,7 +155,7 @@ void ClanScreenController::buildControls()
     using namespace clanscreen;
     auto* page = new QVBoxLayout(this);
     const double gap = GameUI::constant(QStringLiteral("verticalEstateGap"));
-    m_baseMargins = GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 8, 32, 6);
+    m_baseMargins = GameUI::bigLayout() ? QMargins(40, 24, 40, 22) : QMargins(32, 16, 32, 6);
     setPageMargins(m_baseMargins);
     page->setSpacing(int(gap > 0 ? gap : 10) / (GameUI::bigLayout() ? 1 : 2));
 
@@ -353,7 +365,9 @@ QRectF ClanScreenController::pageArea() const { return pageRect().adjusted(m_adv
 void ClanScreenController::keepPageClearOfAdviceFace()
 {
     const int shift = clanscreen::adviceFaceShift(this, pageRect().left());
-    if (shift == m_adviceFaceShift && layout() && layout()->contentsMargins().left() == m_baseMargins.left() + shift) return;
+    if (shift == m_adviceFaceShift && layout()
+        && layout()->contentsMargins().left() == m_baseMargins.left() + shift + int(std::ceil(hudCorners().left())))
+        return;
     m_adviceFaceShift = shift;
     setPageMargins(m_baseMargins + QMargins(shift, 0, 0, 0));
     update();

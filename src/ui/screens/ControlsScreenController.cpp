@@ -90,7 +90,7 @@ void ControlsScreenController::buildControls()
     using namespace controlsscreen;
     auto* page = new QVBoxLayout(this);
     // On the tablet the help button sits at the page's right edge: the buttons keep clear of it.
-    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 8, 34, 6));
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 6));
     page->setSpacing(GameUI::bigLayout() ? 10 : 4);
     auto* heading = makeInk(this, Qt::AlignHCenter);
     heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));

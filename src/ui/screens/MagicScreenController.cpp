@@ -81,9 +81,17 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     setScreenIndex(screen_Magic);
     const bool big = GameUI::bigLayout();
     auto* outer = new QVBoxLayout(this);
-    // The small layout keeps clear of the help and menu buttons at the page's top corners.
-    setPageMargins(big ? QMargins(28, 20, 28, 18) : QMargins(38, 10, 20, 4));
+    // On the small layout the page itself stands clear of the HUD's buttons at the top corners;
+    // the filter's titles keep below the page's top border.
+    setPageMargins(big ? QMargins(28, 20, 28, 18) : QMargins(16, 16, 16, 4));
     outer->setSpacing(big ? 10 : 2);
+    // The filter heads the list on the big layouts; on the phone it runs across the page's top,
+    // where its four titles have room.
+    m_filter = new ListFilter(this);
+    m_filter->setAccessibleName(QStringLiteral("Filter"));
+    m_filter->setFixedHeight(big ? 40 : 30);
+    m_filter->setEdgeFade(magicscreen::kFilterEdgeFade);
+    if (!big) outer->addWidget(m_filter);
     auto* page = new QHBoxLayout();
     page->setSpacing(big ? 20 : 10);
     outer->addLayout(page, 1);
@@ -91,12 +99,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     // The list with its filter.
     auto* listColumn = new QVBoxLayout();
     listColumn->setSpacing(big ? 6 : 2);
-    m_filter = new ListFilter(this);
-    m_filter->setAccessibleName(QStringLiteral("Filter"));
-    m_filter->setFixedHeight(big ? 40 : 30);
-    // More titles than the phone's strip holds: the one running past an end fades out there.
-    m_filter->setEdgeFade(magicscreen::kFilterEdgeFade);
-    listColumn->addWidget(m_filter);
+    if (big) listColumn->addWidget(m_filter);
     m_deityList = new QListView(this);
     m_deityList->setAccessibleName(QStringLiteral("Gods and spirits"));
     m_deityList->setFrameShape(QFrame::NoFrame);
@@ -110,7 +113,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_emptyState->hide();
     listColumn->addWidget(m_emptyState, 1);
     const int columnWidth = big ? 300 : 220;
-    m_filter->setFixedWidth(columnWidth);
+    if (big) m_filter->setFixedWidth(columnWidth);
     m_deityList->setFixedWidth(columnWidth);
     m_emptyState->setFixedWidth(columnWidth);
     page->addLayout(listColumn);

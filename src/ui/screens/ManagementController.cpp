@@ -73,7 +73,10 @@ ManagementController::ManagementController(const QString& layoutName, QWidget* p
 ManagementController::~ManagementController()
 {
     NotificationCenter::defaultCenter().removeObserversOf(this);
-    // The small layout's row stands in the HUD, not in this screen: it goes with the screen.
+    // The small layout's row stands in the HUD, not in this screen: it goes with the screen, and
+    // the HUD's strip takes back its room.
+    if (m_adviceRow)
+        if (auto* hud = qobject_cast<GuidanceController*>(m_adviceRow->parentWidget())) hud->setCouncilUp(false, false);
     delete m_adviceRow.data();
 }
 
@@ -104,17 +107,54 @@ double ManagementController::hudOverlap() const
         const QRect mine(mapTo(shell, QPoint(0, 0)), size());
         if (rowArea.left() < mine.right() && rowArea.right() > mine.left()) top = std::min(top, rowArea.top());
     }
+    // The small layout's council row, while the advice button has it up, stands on the strip and
+    // above it: the page ends above its seats.
+    if (GameUI::smallLayout() && m_adviceRow && m_showingAdvice) {
+        const QRect rowArea(m_adviceRow->mapTo(shell, QPoint(0, 0)), m_adviceRow->size());
+        const QRect mine(mapTo(shell, QPoint(0, 0)), size());
+        if (rowArea.left() < mine.right() && rowArea.right() > mine.left()) top = std::min(top, rowArea.top() - 4);
+    }
     const int bottom = mapTo(shell, QPoint(0, height())).y();
     return std::max(0, bottom - top);
 }
 
-QRectF ManagementController::pageRect() const { return QRectF(rect()).adjusted(16, 10, -16, -10 - hudOverlap()); }
+QMarginsF ManagementController::hudCorners() const
+{
+    if (!GameUI::smallLayout() || !pageBesideHudCorners()) return {};
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this)) return {};
+    const GuidanceController* hud = shell->guidance();
+    const QRectF page = QRectF(rect()).adjusted(16, 10, -16, 0).translated(QPointF(mapTo(shell, QPoint(0, 0))));
+    const auto inShell = [shell](const QWidget* w) { return QRectF(QPointF(w->mapTo(shell, QPoint(0, 0))), QSizeF(w->size())); };
+    double left = 0;
+    double right = 0;
+    // The help button at the top left, the menu button at the top right, where the set shows them.
+    if (hud->elements() & element_Help) {
+        const QRectF help = inShell(hud->helpButton());
+        if (help.bottom() > page.top() && help.left() < page.left() + page.width() / 2) left = std::max(0.0, help.right() + 4 - page.left());
+    }
+    if (hud->elements() & element_MenuButton) {
+        const QRectF menu = inShell(hud->menuButton());
+        if (menu.bottom() > page.top() && menu.right() > page.right() - page.width() / 2) right = std::max(0.0, page.right() - (menu.left() - 4));
+    }
+    return QMarginsF(left, 0, right, 0);
+}
+
+QRectF ManagementController::pageRect() const
+{
+    const QMarginsF corners = hudCorners();
+    return QRectF(rect()).adjusted(16 + corners.left(), 10, -16 - corners.right(), -10 - hudOverlap());
+}
 
 void ManagementController::setPageMargins(const QMargins& margins)
 {
     m_pageMargins = margins;
     m_hasPageMargins = true;
-    if (layout()) layout()->setContentsMargins(margins.left(), margins.top(), margins.right(), margins.bottom() + int(hudOverlap()));
+    const QMarginsF corners = hudCorners();
+    if (layout())
+        layout()->setContentsMargins(margins.left() + int(std::ceil(corners.left())), margins.top(), margins.right() + int(std::ceil(corners.right())),
+                                     margins.bottom() + int(hudOverlap()));
+    update();
 }
 
 void ManagementController::willAnimateIn()
@@ -312,8 +352,11 @@ AdvisorsView* ManagementController::makeAdviceRow()
         if (self) self->switchAdvisor(seat);
     }, host);
     row->setObjectName(QStringLiteral("adviceRow"));
-    // Beside the advice button, standing on the bottom edge, a seat as high as the layout's.
-    const int left = button->geometry().right() + 1;
+    // Beside the advice button and the hide button that takes its place, standing on the bottom
+    // edge, a seat as high as the layout's.
+    int left = button->geometry().right() + 1;
+    if (shell && shell->guidance()->hideAdviceButton() && shell->guidance()->hideAdviceButton()->parentWidget() == host)
+        left = std::max(left, shell->guidance()->hideAdviceButton()->geometry().right() + 4);
     const int height = int(AdvisorsView::fullSeatSize().height());
     row->placeInBand(QRect(left, host->height() - height, std::max(1, host->width() - left), height));
     return row;
@@ -342,6 +385,9 @@ void ManagementController::showAdvice()
         m_adviceRow = makeAdviceRow();
         if (m_adviceRow) {
             m_advisors = m_adviceRow.data();
+            // The page and the HUD's strip make the row its room before it comes up.
+            if (m_hasPageMargins) setPageMargins(m_pageMargins);
+            if (shell) shell->guidance()->setCouncilUp(true);
             QPointer<AdvisorsView> row(m_adviceRow);
             const double drop = m_adviceRow->parentWidget()->height() - m_adviceRow->y();
             UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop));
@@ -373,6 +419,9 @@ void ManagementController::hideAdviceAnimated(bool)
         // Out of its own animation's completion first.
         if (self->m_adviceRow) self->m_adviceRow->deleteLater();
         self->m_adviceRow = nullptr;
+        // The page and the strip take back the row's room.
+        if (self->m_hasPageMargins) self->setPageMargins(self->m_pageMargins);
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->guidance()->setCouncilUp(false);
         if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         self->m_stillAnimatingAdvice = false;
     };

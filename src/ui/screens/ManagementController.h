@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
 
 class QPainter;
@@ -83,6 +84,13 @@ public:
     double hudOverlap() const;
     // The page's area: the screen less a small margin, clear of the HUD's strip.
     QRectF pageRect() const;
+    // On the phone, how far the page's left and right edges stay in from where they would be, so
+    // that the HUD's help and menu buttons at the screen's top corners lie beside the page and
+    // not on its corners (nothing on the big layouts).
+    QMarginsF hudCorners() const;
+    // Whether the page keeps beside the HUD's corner buttons (the map runs under them, as under
+    // the HUD's other controls on it).
+    virtual bool pageBesideHudCorners() const { return true; }
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
     void setPageMargins(const QMargins& margins);
     // The page's ink and its faded ink (captions).

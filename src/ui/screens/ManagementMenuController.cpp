@@ -37,7 +37,7 @@ const QString kDashboardViewNotification = QStringLiteral("kDashboardViewNotific
 // The season's picture: the bundle's image, or a roundel in the season's colours.
 class SeasonPicture : public QWidget {
 public:
-    explicit SeasonPicture(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit SeasonPicture(QWidget* parent) : QWidget(parent) {}
     void setSeason(int season, const QString& imageName)
     {
         m_season = season;
@@ -168,12 +168,12 @@ void ManagementMenuController::buildMenuScreen()
     m_year = makeLightLabel(this, 15);
     m_year->setAccessibleName(QString());
     m_seasonPicture = new managementmenu::SeasonPicture(this);
-    // On the phone the season's words open the season's balloon (the side menu's season button
-    // does on the big layout).
+    // On the phone the season's picture, its name and the year answer a click with the season's
+    // balloon (the side menu's season button does on the big layout).
     if (!m_side) {
-        for (QLabel* label : {m_season, m_year}) {
-            label->installEventFilter(this);
-            label->setCursor(Qt::PointingHandCursor);
+        for (QWidget* view : {static_cast<QWidget*>(m_season), static_cast<QWidget*>(m_year), static_cast<QWidget*>(m_seasonPicture)}) {
+            view->installEventFilter(this);
+            view->setCursor(Qt::PointingHandCursor);
         }
     }
     // The dashboard's view: the concerns (1) or the magic (2).
@@ -249,13 +249,20 @@ void ManagementMenuController::tappedSeason()
     }
     if (ScreenReaderRunning()) return;
     GameUI::hideAllDescriptions();
+    // The season stands at the top of the menu screen: its balloon opens below it, clear of the
+    // picture and the name that close it again.
     if (GameScreenController* shell = GameScreenController::sharedScreenController())
-        m_seasonBalloon = shell->showSeasonInfoFrom(QPointF(m_season->width() / 2.0, m_season->height() / 2.0 - 10), m_season, DescriptionBox::AbovePoint);
+        m_seasonBalloon = shell->showSeasonInfoFrom(QPointF(m_season->width() / 2.0, m_year->geometry().bottom() - m_season->y() + 4), m_season,
+                                                    DescriptionBox::BelowPoint);
 }
 
 bool ManagementMenuController::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonRelease) {
+    const bool season = watched && (watched == m_season || watched == m_year || watched == m_seasonPicture);
+    // The press is taken, so that the release of the same click comes back here (a label or a
+    // picture leaves a press to its parents, and the release then goes where the press went).
+    if (season && event->type() == QEvent::MouseButtonPress) return true;
+    if (season && event->type() == QEvent::MouseButtonRelease) {
         tappedSeason();
         return true;
     }

@@ -69,8 +69,10 @@ QFont detailFont()
 
 QString councilWord(const char* text) { return Game::replacePlaceholdersIn(QString::fromLatin1(text)); }
 
-// The height of the details' view within `available`: down to the last text line that shows
-// whole, so no line is cut through at the card's foot (the rest scrolls into view).
+// The height of the details' view within `available`: down to the last detail (one line of
+// the text, "Family: Belcastre") that shows whole, so that the card's foot neither cuts a line
+// through nor ends on a label whose value wrapped out of sight (the rest scrolls into view).
+// When not even the first detail fits whole, down to its last whole line.
 int wholeLinesHeight(QTextEdit* detail, int width, int available)
 {
     QTextDocument* document = detail->document();
@@ -78,7 +80,8 @@ int wholeLinesHeight(QTextEdit* detail, int width, int available)
     document->setTextWidth(width);
     if (document->size().height() <= available) return available;
     QAbstractTextDocumentLayout* layout = document->documentLayout();
-    int whole = 0;
+    int wholeBlocks = 0;
+    int wholeLines = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
@@ -86,12 +89,21 @@ int wholeLinesHeight(QTextEdit* detail, int width, int available)
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             const double bottom = box.top() + line.y() + line.height();
-            if (bottom > available) return whole > 0 ? whole : available;
-            whole = int(std::ceil(bottom));
+            if (bottom > available) {
+                if (wholeBlocks > 0) return wholeBlocks;
+                return wholeLines > 0 ? wholeLines : available;
+            }
+            wholeLines = int(std::ceil(bottom));
         }
+        wholeBlocks = wholeLines;
     }
-    return whole > 0 ? std::min(whole, available) : available;
+    return wholeBlocks > 0 ? std::min(wholeBlocks, available) : available;
 }
+
+// A reorganize card on the phone: a smaller portrait leaves the details the room for the name,
+// the family and the skills.
+constexpr QRect kSmallReorganizeFaceFrame{4, 2, 56, 73};
+constexpr int kSmallReorganizeTextTop = 78;
 
 }  // namespace personlist
 
@@ -295,8 +307,14 @@ void PersonCell::setSelected(bool selected)
 void PersonCell::layoutParts()
 {
     const int c = width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
-    m_deityRune->setGeometry(c - personlist::kRuneRightInset, personlist::kRuneTop, personlist::kRuneSize, personlist::kRuneSize);
-    int textTop = personlist::kTextTop;
+    const bool compact = forReorganize() && GameUI::smallLayout();
+    const QRect face = compact ? personlist::kSmallReorganizeFaceFrame : personlist::kFaceFrame;
+    m_face->setGeometry(face);
+    // The rune in the portrait's lower right corner.
+    m_deityRune->setGeometry(compact ? face.right() + 1 - personlist::kRuneSize : c - personlist::kRuneRightInset,
+                             face.bottom() + 1 - personlist::kRuneSize - (personlist::kFaceFrame.bottom() + 1 - personlist::kRuneSize - personlist::kRuneTop),
+                             personlist::kRuneSize, personlist::kRuneSize);
+    int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
         m_chiefCheckbox->setGeometry(c - chief.width() - personlist::kBadgeInset, 0, chief.width(), chief.height());

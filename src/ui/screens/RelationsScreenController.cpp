@@ -40,7 +40,7 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     setMissionType(relationsscreen::kEmissaryVisits);
     auto* page = new QHBoxLayout(this);
     // On the right the HUD's help button stands over the page's edge: the list keeps clear of it.
-    setPageMargins(GameUI::bigLayout() ? QMargins(28, 20, relationsscreen::kBigRightMargin, 18) : QMargins(20, 8, 20, 6));
+    setPageMargins(GameUI::bigLayout() ? QMargins(28, 20, relationsscreen::kBigRightMargin, 18) : QMargins(20, 16, 20, 6));
     page->setSpacing(GameUI::bigLayout() ? 16 : 8);
     page->addWidget(buildMap(this), 1);
 

@@ -282,7 +282,7 @@ SagaScreenController::SagaScreenController() : ManagementController(QStringLiter
 {
     setScreenIndex(screen_Saga);
     auto* page = new QVBoxLayout(this);
-    setPageMargins(GameUI::bigLayout() ? QMargins(36, 22, 36, 20) : QMargins(20, 8, 20, 6));
+    setPageMargins(GameUI::bigLayout() ? QMargins(36, 22, 36, 20) : QMargins(20, 16, 20, 6));
     m_saga = new SagaView(this);
     m_saga->setShowRestoreButton(true);
     page->addWidget(m_saga);

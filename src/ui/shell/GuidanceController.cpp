@@ -12,6 +12,7 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
@@ -68,6 +69,18 @@ protected:
         ControlButton::paintEvent(event);
     }
 };
+
+// A season button's icon: the bundle's picture at kSeasonIconSide points, kept at twice that in
+// pixels so that it stays sharp in a larger window; null when the bundle lacks it.
+QImage seasonIcon(const QString& name)
+{
+    const QImage image = BundleImages::imageNamed(name);
+    if (image.isNull()) return image;
+    const int side = int(GuidanceController::kSeasonIconSide) * 2;
+    QImage icon = image.size() == QSize(side, side) ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    icon.setDevicePixelRatio(2);
+    return icon;
+}
 
 // The height of the strip by layout.
 double stripHeight() { return GameUI::bigLayout() ? 56 : 46; }
@@ -326,11 +339,6 @@ void GuidanceController::layoutViews()
     m_strip->setGeometry(QRectF(0, h - strip - bottomInset, w, strip + bottomInset).toRect());
     // Season and year on the strip's left; the counters to the right of them.
     const double textLeft = (big ? left + 12 : safe.left() + 12);
-    // On the big layout the council's row stands on the strip after the season: the season's
-    // words take what they need, the counters a little less room.
-    const double seasonWidth = big ? 120 : 220;
-    m_season->setGeometry(QRectF(textLeft, 7, seasonWidth, strip / 2 - 2).toRect());
-    m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, seasonWidth, strip / 2 - 4).toRect());
     // Each counter as wide as its caption or the count it may reach (four figures for the goods
     // and the herds, three for the rest), whichever is wider, beside the side panel (the council's
     // row takes the room they leave); elsewhere all alike.
@@ -345,24 +353,37 @@ void GuidanceController::layoutViews()
         statsWidth += widths[i];
     }
     const double statsRight = big ? w - 16 : w - safe.right() - 12;
-    m_statistics->setGeometry(QRectF(statsRight - statsWidth, h - strip - bottomInset, statsWidth, strip).toRect());
+    const double statsLeft = statsRight - statsWidth;
+    m_statistics->setGeometry(QRectF(statsLeft, h - strip - bottomInset, statsWidth, strip).toRect());
     double counterLeft = 0;
     for (int i = 0; i < 8; ++i) {
         m_captions[i]->setGeometry(QRectF(counterLeft, 6, widths[i], strip * 0.4).toRect());
         m_counters[i]->setGeometry(QRectF(counterLeft, strip * 0.38, widths[i], strip * 0.55).toRect());
         counterLeft += widths[i];
     }
-    // The season buttons sit at the strip's left end (small layout: the menu screen).
+    // The season buttons (small layout: on the menu screen) stand just left of the counters,
+    // the confirmation beside the advance button when it comes out; the season and the year
+    // keep the room left of them.
+    // On the big layout the council's row stands on the strip after the season: the season's
+    // words take what they need, the counters a little less room.
+    double textWidth = big ? 120 : 220;
     if (m_seasonButtons && m_advanceSeasonButton && m_advanceSeasonButton->parentWidget() == m_seasonButtons) {
-        // Right of the season's name, clear of the counters: the confirmation comes out beside
-        // the button within the group.
-        const double groupWidth = b * 3.2 + 10;
-        const double groupLeft = std::min(textLeft + 220, m_statistics->x() - 8 - groupWidth);
+        // Each as wide as its icon and title need, and no narrower than the other.
+        double buttonWidth = b * 1.6;
+        for (ControlButton* button : {m_advanceSeasonButton.data(), m_advanceConfirmButton.data()}) {
+            const double icon = button->image(ControlButton::Normal).isNull() ? 0 : kSeasonIconSide + 4;
+            buttonWidth = std::max(buttonWidth, std::ceil(icon + button->titleTextSize().width() + 18));
+        }
+        const double groupWidth = buttonWidth * 2 + 10;
+        const double groupLeft = std::max(textLeft + 80, statsLeft - 8 - groupWidth);
         m_seasonButtons->setGeometry(QRectF(groupLeft, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
-        m_advanceSeasonButton->setGeometry(QRectF(0, 0, b * 1.6, b * 0.8).toRect());
-        m_advanceConfirmButton->setGeometry(QRectF(b * 1.6 + 10, 0, b * 1.6, b * 0.8).toRect());
+        m_advanceSeasonButton->setGeometry(QRectF(0, 0, buttonWidth, b * 0.8).toRect());
+        m_advanceConfirmButton->setGeometry(QRectF(buttonWidth + 10, 0, buttonWidth, b * 0.8).toRect());
+        textWidth = std::min(textWidth, groupLeft - 6 - textLeft);
     }
-    // The side menu's confirmation: in the menu, right of its season button and level with it.
+    m_season->setGeometry(QRectF(textLeft, 7, textWidth, strip / 2 - 2).toRect());
+    m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, textWidth, strip / 2 - 4).toRect());
+    // The side menu's confirmation: just right of the menu, level with its season button.
     if (m_advanceConfirmButton && m_advanceConfirmButton->parentWidget() == this && m_advanceSeasonButton && parentWidget()
         && parentWidget()->isAncestorOf(m_advanceSeasonButton)) {
         const QPoint at = m_advanceSeasonButton->mapTo(parentWidget(), QPoint(0, 0));
@@ -578,7 +599,9 @@ void GuidanceController::elementIn(int element, int o, int n, double c, double& 
         UIViewCorvel::showFromBottomWithDuration(m_adviceButton, c, 0);
         m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         break;
-    case element_Statistics: UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay); break;
+    case element_Statistics:
+        if (!m_councilUp) UIViewCorvel::setHiddenWithFade(m_statistics, false, c, fadeDelay);
+        break;
     case element_MapInfo:
         if (!m_mapInfo) break;
         if (big || ((o ^ n) & element_SeasonButtons)) UIViewCorvel::setHiddenWithFade(m_mapInfo, false, c, fadeDelay);
@@ -758,6 +781,17 @@ void GuidanceController::showManagementHideAdviceButton()
     UIViewCorvel::hideToBottomWithDuration(m_adviceButton, 0.8 * GameUI::standardDuration(), 0);
 }
 
+void GuidanceController::setCouncilUp(bool up, bool animated)
+{
+    if (!GameUI::smallLayout() || up == m_councilUp) return;
+    m_councilUp = up;
+    m_season->setVisible(!up);
+    m_year->setVisible(!up);
+    const bool counters = !up && (m_elements & element_Statistics);
+    if (animated && counters) UIViewCorvel::setHiddenWithFade(m_statistics, false, 0.5 * GameUI::standardDuration(), 0);
+    else m_statistics->setVisible(counters);
+}
+
 // --- Counters and season -------------------------------------------------------------------------------
 
 void GuidanceController::updateUIAnimated(bool animated)
@@ -775,12 +809,12 @@ void GuidanceController::updateUIAnimated(bool animated)
         const QString next = QString::fromLatin1(keys[s % 6]);
         const QString hint = QStringLiteral("Advance to %1").arg(game.nextSeasonName());
         if (m_advanceSeasonButton) {
-            const QImage image = BundleImages::imageNamed(QStringLiteral("IconSeason%1_").arg(current));
+            const QImage image = guidance::seasonIcon(QStringLiteral("IconSeason%1_").arg(current));
             if (!image.isNull()) m_advanceSeasonButton->setImage(image, ControlButton::Normal);
             m_advanceSeasonButton->setAccessibleDescription(hint);
         }
         if (m_advanceConfirmButton) {
-            const QImage image = BundleImages::imageNamed(QStringLiteral("IconConfirm%1_").arg(next));
+            const QImage image = guidance::seasonIcon(QStringLiteral("IconConfirm%1_").arg(next));
             if (!image.isNull()) m_advanceConfirmButton->setImage(image, ControlButton::Normal);
             m_advanceConfirmButton->setAccessibleDescription(hint);
         }
@@ -899,6 +933,9 @@ void GuidanceController::showSeasonBalloon(QWidget* from, QPointF point, qint64 
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || QAccessible::isActive()) return;
     m_explanation = shell->showSeasonInfoFrom(point, from, side);
+    // Where it would cover the season's confirmation, a counter or the page's buttons, it moves
+    // to the nearest place clear of them.
+    if (m_explanation && m_explanation->parentWidget()) BalloonPlacement::placeClear(m_explanation);
 }
 
 void GuidanceController::tappedSeason()
@@ -919,6 +956,9 @@ void GuidanceController::removeExplanation()
 
 bool GuidanceController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The labels take the press, so that the release of the same click comes back to them
+    // (a label leaves a press to its parents, and the release then goes where the press went).
+    if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonPress) return true;
     if ((watched == m_season || watched == m_year) && event->type() == QEvent::MouseButtonRelease) {
         tappedSeason();
         return true;

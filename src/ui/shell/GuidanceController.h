@@ -46,6 +46,9 @@ public:
     explicit GuidanceController(QWidget* parent = nullptr);
     ~GuidanceController() override;
 
+    // The side, in points, of the season buttons' icons ("IconSeason…_", "IconConfirm…_").
+    static constexpr double kSeasonIconSide = 22;
+
     // --- Element sets ------------------------------------------------------------------------
     void adaptToElements(int elements, int textPosition, bool animated);
     int elements() const { return m_elements; }
@@ -72,6 +75,11 @@ public:
     void convertToMoreInfo(ControlButton* button);
     void showManagementAdviceButton();
     void showManagementHideAdviceButton();
+    // On the small layout the council row that the advice button brings up stands on the strip,
+    // over the season's name and the counters: they step aside while it is up and come back
+    // once it is down (at once when not `animated`, as when the screen that had it up goes).
+    void setCouncilUp(bool up, bool animated = true);
+    bool councilUp() const { return m_councilUp; }
 
     // --- Counters and season ----------------------------------------------------------------------
     void updateUIAnimated(bool animated);
@@ -159,6 +167,7 @@ private:
     int m_lastSeason = 0;
     bool m_ignoreUpdates = false;
     bool m_seasonGroupActive = false;
+    bool m_councilUp = false;
     bool m_showingMoreInfo = false;
     QPointer<DescriptionBox> m_explanation;
 

@@ -5,6 +5,35 @@
 #include <QGraphicsScene>
 #include <QResizeEvent>
 
+namespace scaledgameview {
+
+// The game's proxy in the scene: Tab and Backtab go round the game's controls. The scene holds
+// no other item to take the focus on, so at the end of the game's chain (or its start, going
+// back) the focus comes round to the other end instead of staying where it is.
+class GameProxy : public QGraphicsProxyWidget {
+public:
+    using QGraphicsProxyWidget::QGraphicsProxyWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (QGraphicsProxyWidget::focusNextPrevChild(next)) return true;
+        QWidget* content = widget();
+        if (!content) return false;
+        QWidget* current = content->focusWidget();
+        QList<QWidget*> chain;
+        for (QWidget* w = content->nextInFocusChain(); w && w != content; w = w->nextInFocusChain())
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == content) chain << w;
+        if (chain.isEmpty()) return false;
+        QWidget* target = next ? chain.first() : chain.last();
+        if (target == current) return false;
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+};
+
+}  // namespace scaledgameview
+
 ScaledGameView::ScaledGameView(QWidget* content, QWidget* parent) : QGraphicsView(parent), m_content(content)
 {
     auto* scene = new QGraphicsScene(this);
@@ -15,7 +44,9 @@ ScaledGameView::ScaledGameView(QWidget* content, QWidget* parent) : QGraphicsVie
     setBackgroundBrush(QColor(0x14, 0x0E, 0x08));
     setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setAlignment(Qt::AlignCenter);
-    m_proxy = scene->addWidget(content);
+    m_proxy = new scaledgameview::GameProxy;
+    m_proxy->setWidget(content);
+    scene->addItem(m_proxy);
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(content->size())));
     resize(content->size());
     fit();

@@ -27,10 +27,11 @@ bool insideControl(const QWidget* w, const QWidget* root)
     return false;
 }
 
+// A label's text, or a picture the page marks as one of its figures (property "figure").
 bool isFigure(const QWidget* w)
 {
     const auto* label = qobject_cast<const QLabel*>(w);
-    return label && !label->text().trimmed().isEmpty();
+    return (label && !label->text().trimmed().isEmpty()) || w->property("figure").toBool();
 }
 
 // What shows of `w` in `root`'s coordinates: clipped by every parent up to the root.
@@ -102,7 +103,8 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             continue;
         }
         // A figure is the text its label draws, not the column the label stands in.
-        const QRect text = textRect(static_cast<QLabel*>(w), root) & shown;
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const QRect text = (label ? textRect(label, root) : shown) & shown;
         if (!text.isEmpty()) found.figures.append(text);
     }
     if (balloon) balloon->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);

@@ -1,8 +1,9 @@
 // Where an advice balloon stands on a management screen or dialog: beside what it speaks of when
 // that covers nothing the player uses or reads, else at the nearest place clear of the screen's
-// controls (buttons, sliders, the rows of lists, filters) and its figures (the texts and numbers of its
-// labels), where it draws no pointer. Only what the player can see counts: a control or a
-// label under a dialog, a backdrop or a card stacked above it is out of play.
+// controls (buttons, sliders, the rows of lists, filters) and its figures (the texts and numbers
+// of its labels, and the pictures a page marks as figures), where it draws no pointer. Only what
+// the player can see counts: a control or a label under a dialog, a backdrop or a card stacked
+// above it is out of play.
 #pragma once
 
 #include <QList>

@@ -188,7 +188,7 @@ QSizeF wrappedSize(const QString& title, const QFont& font, double width)
 int ControlButton::heightForWidth(int width) const
 {
     if (!m_titleWraps) return QAbstractButton::heightForWidth(width);
-    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : QSizeF(currentImage().size());
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     const double titleWidth = width - m_contentInsets.left() - m_contentInsets.right() - imageSize.width();
     const QSizeF title = controlbutton::wrappedSize(currentTitle(), m_titleFont, titleWidth);
     double height = std::max(imageSize.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom();
@@ -209,7 +209,8 @@ QSize ControlButton::minimumSizeHint() const
 void ControlButton::layoutContent(QRectF* imageFrame, QRectF* titleFrame) const
 {
     const QRectF content = QRectF(rect()) - m_contentInsets;
-    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : QSizeF(currentImage().size());
+    // An image kept at twice its size in pixels takes half as many points.
+    const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     // The title gets what the image leaves of the content's width.
     const double titleWidth = std::max(0.0, content.width() - imageSize.width());
     QSizeF titleSize = m_titleWraps ? controlbutton::wrappedSize(currentTitle(), m_titleFont, titleWidth) : titleTextSize();
@@ -246,7 +247,7 @@ QSize ControlButton::platformSizeHint() const
 {
     const QImage image = currentImage();
     const QSizeF title = titleTextSize();
-    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : QSizeF(image.size());
+    const QSizeF imageSize = image.isNull() ? QSizeF(0, 0) : image.deviceIndependentSize();
     QSizeF size(imageSize.width() + title.width() + m_contentInsets.left() + m_contentInsets.right(),
                 std::max(imageSize.height(), title.height()) + m_contentInsets.top() + m_contentInsets.bottom());
     const QImage background = currentBackgroundImage();

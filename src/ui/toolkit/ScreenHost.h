@@ -22,7 +22,8 @@ public:
     // takes it. Called with null when no card view is current any more.
     virtual QWidget* addTutorialView(QWidget* card) const;
 
-    // The window that has the keyboard focus, else a visible top-level window.
+    // The window that has the keyboard focus, else a visible top-level window; of a window that
+    // shows the game through a scaling view, the game's root view in it.
     static QWidget* keyWindow();
 
     // The host in force; `setCurrent(nullptr)` puts the default back.

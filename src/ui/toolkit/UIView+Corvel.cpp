@@ -248,14 +248,19 @@ bool isOffscreen(const QWidget* view)
 
 // --- Fades and pulse ----------------------------------------------------------------------------
 
+namespace {
+// A view fading out to be hidden, and one fading out to be removed.
+const char* const kFadingOutProperty = "vh_fadingOut";
+const char* const kLeavingProperty = "vh_leaving";
+}  // namespace
+
 void setHiddenWithFade(QWidget* view, bool hidden) { setHiddenWithFade(view, hidden, GameUI::standardDuration()); }
 
 void setHiddenWithFade(QWidget* view, bool hidden, double duration)
 {
     // A view still fading out is not hidden yet, but showing it must stop that fade: otherwise
     // the fade's end hides the view after it was asked to show.
-    const char* const kFadingOut = "vh_fadingOut";
-    const bool fadingOut = view->property(kFadingOut).toBool() && runningAnimation(view, QStringLiteral("alpha"));
+    const bool fadingOut = view->property(kFadingOutProperty).toBool() && runningAnimation(view, QStringLiteral("alpha"));
     if (view->isHidden() == hidden && !(fadingOut && !hidden)) return;
     if (duration <= 0) {
         // A fade under way ends first (a hide puts the alpha back), then the change is made.
@@ -268,14 +273,14 @@ void setHiddenWithFade(QWidget* view, bool hidden, double duration)
         // A hide fade still under way would hide the view when it ends: the show supersedes it.
         stopAnimation(view, QStringLiteral("alpha"), false);
     }
-    view->setProperty(kFadingOut, hidden);
+    view->setProperty(kFadingOutProperty, hidden);
     if (hidden) {
         const double from = alpha(view);
         animate(view, QStringLiteral("alpha"), duration, 0, [weak, from](double t) {
             if (weak) setAlpha(weak, from * (1 - t));
-        }, [weak, kFadingOut](bool) {
+        }, [weak](bool) {
             if (!weak) return;
-            weak->setProperty(kFadingOut, false);
+            weak->setProperty(kFadingOutProperty, false);
             weak->hide();
             setAlpha(weak, 1);
         });
@@ -303,6 +308,7 @@ void setHiddenWithFade(QWidget* view, bool hidden, double duration, double delay
 void removeFromSuperviewWithFade(QWidget* view)
 {
     QPointer<QWidget> weak(view);
+    view->setProperty(kLeavingProperty, true);
     const double from = alpha(view);
     animate(view, QStringLiteral("alpha"), GameUI::standardDuration(), 0, [weak, from](double t) {
         if (weak) setAlpha(weak, from * (1 - t));
@@ -312,6 +318,13 @@ void removeFromSuperviewWithFade(QWidget* view)
         weak->setParent(nullptr);
         weak->deleteLater();
     });
+}
+
+bool isLeaving(const QWidget* view)
+{
+    if (!view) return false;
+    if (view->property(kLeavingProperty).toBool()) return true;
+    return view->property(kFadingOutProperty).toBool() && runningAnimation(const_cast<QWidget*>(view), QStringLiteral("alpha"));
 }
 
 void pulseWithDuration(QWidget* view, double duration)

@@ -71,6 +71,9 @@ void setHiddenWithFade(QWidget* view, bool hidden);
 void setHiddenWithFade(QWidget* view, bool hidden, double duration);
 void setHiddenWithFade(QWidget* view, bool hidden, double duration, double delay);
 void removeFromSuperviewWithFade(QWidget* view);
+// Whether the view is on its way out: fading out to be hidden or removed. What is placed while
+// it goes places itself by what stays.
+bool isLeaving(const QWidget* view);
 void pulseWithDuration(QWidget* view, double duration);
 
 // --- Slides ----------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // pointer, paging, collapsing, dragging and hiding.
 #include "ui/tutorial/TutorialView.h"
 
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FocusRing.h"
@@ -244,7 +245,8 @@ void TutorialView::updateButtons()
 
 QSize TutorialView::contentSize() const
 {
-    if (m_small) return layout()->totalSizeHint();
+    // Collapsed: the " ? " and the card's margins.
+    if (m_small) return m_label->sizeHint().grownBy(layout()->contentsMargins());
     const int width = int(themeConstant("tutorialCardWidth"));
     return QSize(width, layout()->totalHeightForWidth(width));
 }
@@ -264,8 +266,27 @@ QRect TutorialView::placedGeometry() const
     };
     // Across, within the part of the parent its contents margins leave (the window's frame aside).
     const QRect across = parent->contentsRect();
-    return QRect(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
-                 int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
+    const QRect placed(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
+                       int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
+    // The card leaves every control of the screen in play (the council's seats on the strip
+    // among them): an open card moves to the nearest place where it covers none; the collapsed
+    // " ? ", which stays up while the player goes on, keeps clear of the screen's texts as well.
+    // What is on its way out (the trainer's topic card fading as this card comes) is passed
+    // through, so that the card stands clear of what stays.
+    auto* host = const_cast<QWidget*>(parent);
+    QList<QWidget*> leaving;
+    for (QObject* child : host->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w == this || !w->isVisible() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        const auto* card = qobject_cast<const TutorialView*>(w);
+        if (UIViewCorvel::isLeaving(w) || (card && card->isHiding())) leaving.append(w);
+    }
+    for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
+    for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    const int margin = int(themeConstant("tutorialMargin"));
+    const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
+    return BalloonPlacement::placeClearOf(placed, obstacles.controls, m_small ? obstacles.figures : QList<QRect>(), bounds);
 }
 
 void TutorialView::relayout(bool animated)

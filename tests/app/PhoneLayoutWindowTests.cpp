@@ -1,0 +1,174 @@
+// The phone's screens in the program's window, half as large again, measured from the widgets'
+// geometry and the drawn texts: the HUD's help and menu buttons stand beside each management
+// page and not on its corners (so the Saga's Share is not under Menu); no text sits on a page's
+// top border; the Magic screen shows its four filter titles whole, its texts uncut and its
+// selected god marked; and a scene's more-information panel ends above the More button.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+#include "GameScreenFixture.h"
+#include "ScreenPlayer.h"
+#include "WindowLook.h"
+
+#include "game/GameTypes.h"
+#include "ui/scene/SceneController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/ManagementController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/ListFilter.h"
+
+#include <QGraphicsView>
+#include <QLabel>
+#include <QListView>
+
+namespace {
+
+class PhoneLayoutWindowTest : public AppShellFixture {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(DeviceLayout::Phone);
+    }
+
+    static void settle() { SettleEventsAndAnimations(); }
+    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
+    static int current() { return GameController::sharedController().currentScreen(); }
+    void click(const QWidget* widget) { windowlook::click(*window, widget); }
+    QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
+
+    // The program on the phone with a saved game resumed, its window half as large again.
+    void resume(quint32 seed)
+    {
+        savedGame(seed);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), QStringLiteral("phone")});
+        ASSERT_EQ(DeviceProfile::current().layout, DeviceLayout::Phone);
+        window->resize(window->root()->size() * 3 / 2);
+        settle();
+        ASSERT_NEAR(window->view()->scale(), 1.5, 0.02);
+        ChooseGameController* chooser = openChooser();
+        ASSERT_NE(chooser, nullptr);
+        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+        ASSERT_NE(row, nullptr);
+        click(row->button);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shell() != nullptr; }, 5000));
+        settle();
+    }
+
+    // Opens a management screen as the player does: Menu, then the menu screen's entry.
+    void openByMenu(int number)
+    {
+        click(shell()->guidance()->menuButton());
+        ASSERT_EQ(current(), screen_Menu);
+        auto* menu = InstalledScreen<ManagementMenuController>(shell());
+        ASSERT_NE(menu, nullptr);
+        click(menu->buttonForScreen(number));
+        ASSERT_EQ(current(), number);
+    }
+
+    // The page of the management screen up now, in the root's coordinates.
+    QRectF page(const ManagementController* screen) const { return screen->pageRect().translated(inRoot(screen).topLeft()); }
+};
+
+TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSitsOnItsBorder)
+{
+    resume(5);
+    GuidanceController* hud = shell()->guidance();
+    for (int number : {screen_Clan, screen_Magic, screen_Relations, screen_War, screen_Wealth, screen_Saga, screen_Controls}) {
+        SCOPED_TRACE(number);
+        openByMenu(number);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* screen = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(screen, nullptr);
+        const QRectF sheet = page(screen);
+        for (QWidget* corner : {static_cast<QWidget*>(hud->helpButton()), static_cast<QWidget*>(hud->menuButton())}) {
+            if (corner->isVisible()) {
+                EXPECT_FALSE(inRoot(corner).intersects(sheet)) << corner->accessibleName().toStdString() << " lies on the page's corner";
+            }
+        }
+        // Every text of the page starts below its top border.
+        for (QWidget* part : screen->findChildren<QWidget*>()) {
+            if (!part->isVisible() || !(qobject_cast<QLabel*>(part) || qobject_cast<QAbstractButton*>(part) || qobject_cast<ListFilter*>(part)))
+                continue;
+            const QRectF at = inRoot(part);
+            if (at.intersects(sheet)) {
+                EXPECT_GE(at.top(), sheet.top() + 3) << part->metaObject()->className() << " on the top border";
+            }
+        }
+        // Nothing the page shows is under another control (Share under Menu on the saga).
+        const QStringList covered = CoveredControls(window.get());
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("window-phone-page-%1").arg(number));
+    }
+}
+
+TEST_F(PhoneLayoutWindowTest, TheMagicScreenShowsItsFilterWholeItsTextsUncutAndItsGodMarked)
+{
+    resume(5);
+    openByMenu(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    // The filter's four titles, each whole inside the filter.
+    ListFilter* filter = magic->findChild<ListFilter*>();
+    ASSERT_NE(filter, nullptr);
+    ListFilterSegments* segments = filter->segments();
+    ASSERT_EQ(segments->count(), 4);
+    for (int i = 0; i < segments->count(); ++i) {
+        const QRectF title = segments->boundsOf(i).translated(QPointF(segments->mapTo(filter, QPoint(0, 0))));
+        EXPECT_TRUE(QRectF(filter->rect()).contains(title)) << segments->segmentName(i).toStdString() << " runs out of the filter";
+    }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    // The selected god is marked in the list.
+    QListView* list = magic->findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->selectionModel()->hasSelection()) << "no god is marked";
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-magic"));
+}
+
+// A scene's more-information panel on the phone stands at the right, where the HUD's More
+// button that closes it stands too: the panel, its treasure list with it, ends above the button.
+TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)
+{
+    resume(5);
+    // The well's text stands at the left, the traders' at the right: the More button stands at
+    // either side, once at the panel's.
+    bool besideThePanel = false;
+    for (const char* name : {"scene_ShowcaseWell", "scene_ShowcaseTraders"}) {
+        SCOPED_TRACE(name);
+        Game::sharedGame().setCurrentScene(QString::fromLatin1(name), kQueueScene);
+        shell()->showScene(QString::fromLatin1(name), kQueueScene, false);
+        settle();
+        auto* scene = qobject_cast<SceneController*>(shell()->installedScreen());
+        ASSERT_NE(scene, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        // On the phone the advice button brings the council up, with the buttons that hide it
+        // and that open more information.
+        ASSERT_TRUE(hud->adviceButton()->isVisible());
+        click(hud->adviceButton());
+        ControlButton* more = nullptr;
+        for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()})
+            if (button->isVisible() && button->accessibleName() == QLatin1String("More Info")) more = button;
+        ASSERT_NE(more, nullptr) << "the HUD offers more information on a scene";
+        click(more);
+        ASSERT_TRUE(scene->showingInfo());
+        QWidget* panel = scene->infoView();
+        ASSERT_TRUE(panel->isVisible());
+        if (inRoot(more).center().x() > window->root()->width() / 2) besideThePanel = true;
+        for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()}) {
+            if (button->isVisible()) {
+                EXPECT_FALSE(inRoot(panel).intersects(inRoot(button))) << button->accessibleName().toStdString();
+            }
+        }
+        const QStringList covered = CoveredControls(window.get());
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("window-phone-info-%1").arg(QString::fromLatin1(name)));
+        click(more);
+        GameController::sharedController().endScriptWithWinLose(0);
+        settle();
+    }
+    EXPECT_TRUE(besideThePanel) << "neither scene put More at the panel's side";
+}
+
+}  // namespace
