@@ -8,6 +8,7 @@
 #include "SceneTestSupport.h"
 #include "ScreenPlayer.h"
 #include "TestSupport.h"
+#include "WaitUntil.h"
 
 #include "combat/Combat.h"
 #include "game/ConcernTypes.h"
