@@ -37,13 +37,17 @@ void playWholeChapter(benchmark::State& state, Saving how)
     GameSlotLoader loader;
     SaveManager manager(folder().path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
     manager.setGameLoader(&loader);
-    const QString slot = QDir(folder().path()).filePath(saving ? QStringLiteral("Saving") : QStringLiteral("NotSaving"));
+    const QString name = how == Saving::None ? QStringLiteral("NotSaving") : how == Saving::AsThePlayer ? QStringLiteral("Saving") : QStringLiteral("Synced");
     int years = 0;
     int saves = 0;
     int ended = 0;
+    int played = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QDir(slot).removeRecursively();
+        // Each game in a new slot, the files of the games before left as they are: files removed
+        // here would leave the file system passing over their just-freed entries when the game
+        // makes its files, a cost that is the benchmark's and no player's.
+        const QString slot = QDir(folder().path()).filePath(QStringLiteral("%1-%2").arg(name).arg(++played));
         QDir().mkpath(slot);
         Game::setSeedForNextGame(kSeed);
         state.ResumeTiming();
