@@ -1,12 +1,16 @@
 // The scene screen's own number whatever row of the screen table showed it, the faces row's
 // balloons (a click on a face opens the person's balloon away from the text, a second click
 // closes it), the text's shadow under the scene's words and responses, the text panel's size by
-// its words, and the council's advice moving the words up.
+// its words, the council's advice moving the words up, the expedition's advice, and the scene
+// staying quiet about tutorial notes while a raid runs inside it.
 #include "GameScreenFixture.h"
+#include "TestSupport.h"
+#include "TutorialTestSupport.h"
 
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
+#include "platform/NotificationCenter.h"
 #include "script/Script.h"
 #include "script/ScriptManager.h"
 #include "ui/scene/SceneController.h"
@@ -261,6 +265,28 @@ TEST_F(SceneScreenPartsTest, DuringAnExpeditionEverySeatSpeaksTheFirstVoicesAdvi
     EXPECT_TRUE(scene->adviceForAdvisor(8).isEmpty());
     Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 0);
     EXPECT_EQ(scene->adviceForAdvisor(4), fourth);
+}
+
+// A note the rules ask for reaches the tutorial through the scene screen, except while a raid or
+// battle runs inside the scene: then the scene stays quiet and says so in the log.
+TEST_F(SceneScreenPartsTest, TheSceneStaysQuietAboutNotesDuringANestedRaid)
+{
+    startGame(5);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    FixtureTutorial tutorial(false);  // tips off: a note is counted, no card shows
+    const auto askFor = [](const char* note) {
+        NotificationCenter::defaultCenter().post(QStringLiteral("tutorialNote"), nullptr, {{QStringLiteral("name"), QString::fromLatin1(note)}});
+    };
+    Script::setNestedUI(true);
+    const LogCapture log;
+    askFor("UsReserves");
+    EXPECT_EQ(TutorialCount(QStringLiteral("UsReserves")), 0) << "quiet during a nested raid";
+    EXPECT_TRUE(log.contains(QStringLiteral("-[SceneController tutorialNote:] nested")));
+    Script::setNestedUI(false);
+    askFor("UsReserves");
+    EXPECT_EQ(TutorialCount(QStringLiteral("UsReserves")), 1) << "heard again once the raid is over";
 }
 
 }  // namespace

@@ -562,6 +562,15 @@ void SceneController::didAnimateIn()
     if (backgroundRevealed()) toggleText();
 }
 
+void SceneController::tutorialNote(const Notification& note)
+{
+    if (Script::nestedUI()) {
+        Log::message(QStringLiteral("-[%1 tutorialNote:] nested").arg(QString::fromLatin1(metaObject()->className())));
+        return;
+    }
+    InteractiveController::tutorialNote(note);
+}
+
 void SceneController::doResponseNumber(int n)
 {
     hideAdviceAnimated(true);

@@ -90,6 +90,8 @@ public:
     void triggerSceneImmediate() override;
     void didAnimateIn() override;
     void willAnimateIn() override;
+    // Quiet while a raid or battle runs inside the scene: its own screen shows the notes.
+    void tutorialNote(const Notification& note) override;
 
     // --- The more-info panel (SceneControllerInfo.cpp) ------------------------------------------------
     // A side panel with the clans the player knows (filterable), the clan's treasures, its horses,
