@@ -1,8 +1,10 @@
 // The whole sample chapter played headless from a fixed seed, from its set-up to its end, with
 // the snapshot after every turn and the kept save at every Sacred Time written as the headless
-// player writes them; beside it, in the same run, the very same game (its logs and statistics
-// file included) without any save. The difference is the share of the time spent saving. Counters: the years the game lasted, the
-// CPU time per game year, and the saves written. The CPU time is the process's, every thread's.
+// player writes them (its files synced at each kept save and at the end); beside it, in the same
+// run, the very same game (its logs and statistics file included) without any save, and with
+// every snapshot synced as the window's are. The difference is the share of the time spent
+// saving. Counters: the years the game lasted, the CPU time per game year, and the saves written.
+// The CPU time is the process's, every thread's.
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -27,25 +29,33 @@ QTemporaryDir& folder()
     return dir;
 }
 
-void playWholeChapter(benchmark::State& state, bool saving)
+enum class Saving { None, AsThePlayer, SyncedEveryTurn };
+
+void playWholeChapter(benchmark::State& state, Saving how)
 {
+    const bool saving = how != Saving::None;
     GameSlotLoader loader;
     SaveManager manager(folder().path(), QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"));
     manager.setGameLoader(&loader);
-    const QString slot = QDir(folder().path()).filePath(saving ? QStringLiteral("Saving") : QStringLiteral("NotSaving"));
+    const QString name = how == Saving::None ? QStringLiteral("NotSaving") : how == Saving::AsThePlayer ? QStringLiteral("Saving") : QStringLiteral("Synced");
     int years = 0;
     int saves = 0;
     int ended = 0;
+    int played = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QDir(slot).removeRecursively();
+        // Each game in a new slot, the files of the games before left as they are: files removed
+        // here would leave the file system passing over their just-freed entries when the game
+        // makes its files, a cost that is the benchmark's and no player's.
+        const QString slot = QDir(folder().path()).filePath(QStringLiteral("%1-%2").arg(name).arg(++played));
         QDir().mkpath(slot);
         Game::setSeedForNextGame(kSeed);
         state.ResumeTiming();
         // Both games keep their slot's logs and statistics file; only the saves differ.
         Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 0);
         HeadlessSession session(game, kSeed, saving ? &manager : nullptr);
-        if (!session.playYears(kYearLimit)) state.SkipWithError(qPrintable(session.error()));
+        session.setSnapshotsDeferred(how == Saving::AsThePlayer);
+        if (!session.playYears(kYearLimit) || !session.finish()) state.SkipWithError(qPrintable(session.error()));
         years = game.year();
         saves = session.snapshotsSaved() + session.keptSaves();
         ended = game.winLose();
@@ -60,13 +70,15 @@ void playWholeChapter(benchmark::State& state, bool saving)
     state.counters["per_year"] = benchmark::Counter(double(years), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_WholeChapterSaving(benchmark::State& state) { playWholeChapter(state, true); }
-void BM_WholeChapterNotSaving(benchmark::State& state) { playWholeChapter(state, false); }
+void BM_WholeChapterSaving(benchmark::State& state) { playWholeChapter(state, Saving::AsThePlayer); }
+void BM_WholeChapterSavingSyncedEveryTurn(benchmark::State& state) { playWholeChapter(state, Saving::SyncedEveryTurn); }
+void BM_WholeChapterNotSaving(benchmark::State& state) { playWholeChapter(state, Saving::None); }
 
 }  // namespace
 
 // The CPU time of the whole process: work a save hands to another thread counts too.
 BENCHMARK(BM_WholeChapterSaving)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_WholeChapterSavingSyncedEveryTurn)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 BENCHMARK(BM_WholeChapterNotSaving)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)

@@ -301,6 +301,15 @@ bool HeadlessSession::playYears(int years)
     return true;
 }
 
+bool HeadlessSession::finish()
+{
+    if (!m_manager) return true;
+    QString why;
+    if (m_manager->makeSavesDurable(&why)) return true;
+    m_error = QStringLiteral("Unable to save the snapshot: %1").arg(why);
+    return false;
+}
+
 bool HeadlessSession::save()
 {
     if (!m_manager || m_game.saveSlot().isEmpty() || !m_game.isInSavableState()) return true;
@@ -308,6 +317,9 @@ bool HeadlessSession::save()
     // the slot does not have them yet: one save, written whole or not at all.
     SaveManager::SaveRequest request;
     request.kept = m_game.season() == kSacredTime;
+    // A deferred snapshot is safe against a kill at once; its files, and the sync that keeps them
+    // through a power loss, wait for the year's kept save or the session's end (finish()).
+    request.synced = request.kept || !m_snapshotsDeferred;
     const QString chooserPath = QDir(m_game.saveSlot()).filePath(chooserFileName());
     if (chooserPath != m_chooserKeptIn) {
         const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersKey, AnswerModeWord(m_mode)},

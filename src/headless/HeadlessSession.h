@@ -43,6 +43,13 @@ public:
     // Saves the game as a turn's end does (nothing while a scene is under way). False (and why
     // in error()) when the save failed.
     bool saveNow() { return save(); }
+    // Writes and syncs the files of the last snapshot when it was deferred (below). The session's
+    // end calls it; false (and why in error()) when that failed.
+    bool finish();
+    // Each turn's snapshot written against a kill only (SaveManager::SaveRequest::synced false),
+    // its files written and synced with the year's kept save or by finish(); off, the default,
+    // every save is synced as the window's are. The headless player turns it on.
+    void setSnapshotsDeferred(bool on) { m_snapshotsDeferred = on; }
 
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }
@@ -127,6 +134,7 @@ private:
     Game& m_game;
     quint32 m_seed;
     SaveManager* m_manager;
+    bool m_snapshotsDeferred = false;
     QStringList m_played;
     QStringList m_answers;
     QList<RaidOnUs> m_raids;

@@ -1,9 +1,10 @@
-// Sets of files replaced as one unit: the journal's layout, its one synced write, the renames,
-// and the completion of a set that a stop interrupted.
+// Sets of files replaced as one unit: the journal's layout, its write, the renames, and the
+// completion of a set that a stop interrupted or a deferred commit left.
 //
-// The files of a set are not synced one by one: the journal is, and it goes only after every
-// file is in place. A kill or a crash at any point leaves either no journal and the previous
-// set, or the journal, from which recover() completes the set.
+// A synced set syncs its journal, then each file before it takes its place, and the journal goes
+// only after every file is in place. A kill or a crash at any point leaves either no journal and
+// the previous set, or the journal, from which recover() completes the set. A deferred set writes
+// its journal only; the files wait for recover() or a synced set, which holds the deferred one.
 //
 // The journal: the 8 bytes "VhSaveS2"; a little-endian uint32 count of files; per file a uint32
 // name length, the name in UTF-8, a uint64 count of the bytes the file keeps (all ones: none, the
@@ -326,7 +327,7 @@ void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray b
     m_files.append({fileName, std::move(bytes), keeps});
 }
 
-bool AtomicFileSet::commit(QString* error)
+bool AtomicFileSet::commit(QString* error, Durability durability)
 {
     const auto fail = [&](const QString& why) {
         if (error) *error = why;
@@ -354,17 +355,22 @@ bool AtomicFileSet::commit(QString* error)
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
     const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
-    if (!AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code)) {
+    const bool synced = durability == Durability::Synced;
+    if (!AtomicFileSetDetail::writeFile(temporary, journal, synced, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
-        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal, true, failAfter, &code))
+        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal, synced, failAfter, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
     if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
-    if (::rename(temporary.constData(), AtomicFileSetDetail::nativePath(m_folder, journalFileName()).constData()) != 0) {
-        code = errno;
+    // A deferred set's journal in place goes to the temporary name, for the next set to write over:
+    // this set holds all of it.
+    if (!AtomicFileSetDetail::putInPlace(temporary, AtomicFileSetDetail::nativePath(m_folder, journalFileName()), &code)) {
         ::unlink(temporary.constData());
         return fail(QStringLiteral("cannot rename %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
+    // A deferred set is written once its journal is in place: the files wait for a synced set or
+    // for recover().
+    if (!synced) return true;
 
     // The set is written: from here on a failure leaves it for recover() to complete.
     for (qsizetype i = 0; i < m_files.size(); ++i) {
@@ -447,7 +453,8 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
             continue;
         current.close();
         int code = 0;
-        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, false, -1, &code))
+        // Synced before its rename: the journal, which goes next, may never have been.
+        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
             return give(Recovery::Failed,
                         QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (::rename(fileTemporary.constData(), AtomicFileSetDetail::nativePath(folder, file.name).constData()) != 0) {

@@ -1,10 +1,10 @@
 // Several files of one folder replaced as one unit. The new contents of every file of the set
 // go first into one journal file, which is synced to the disk once and renamed into place: that
 // rename is the moment the set is written. Then each file is replaced by a rename of its own
-// (no sync of its own: the journal holds its bytes until the rename is done), and the journal
-// goes. A journal in the folder therefore always means a set whose renames were interrupted (a
-// kill, a crash): recover() completes it. A stop before the journal's rename leaves every file
-// as the previous set wrote it.
+// (each synced first: an exchange of names, unlike a rename over a file, does not make the file
+// system flush its bytes), and the journal goes. A journal in the folder therefore always means a
+// set whose renames were interrupted (a kill, a crash) or a deferred set (below): recover()
+// completes it. A stop before the journal's rename leaves every file as the previous set wrote it.
 //
 // A save makes no new file: the journal and each file are written into the temporary file the
 // previous set left (the retired journal; a file's previous bytes, exchanged with it when it was
@@ -13,6 +13,14 @@
 // A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
 // part that follows the bytes the file keeps, and the part is written in place after the
 // journal's rename and synced before the journal goes.
+//
+// A set may also be committed against a stop only (Durability::Deferred): its journal is written,
+// not synced, and put in place, and there it stays; the files are left as the last synced set
+// wrote them. A kill or a crash at any point still leaves the previous set or this one whole (the
+// next recover() writes the journal's files); a power loss may take the folder back to the last
+// synced set, whose files the deferred sets never touch, and never to less than a whole set (a
+// journal the power loss damaged fails its checksum and writes nothing). The next set, deferred
+// or synced, replaces that journal, so it must hold every file of it.
 #pragma once
 
 #include <QByteArray>
@@ -41,11 +49,16 @@ public:
     void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes);
     const QList<File>& files() const { return m_files; }
 
+    enum class Durability {
+        Synced,   // the journal and every file are on the disk when the commit returns
+        Deferred, // only the journal is written (not synced); it stays in the folder
+    };
     // Writes the set. False, with why in `error`, when the journal could not be written or a file
     // to add to is not as the set expects (then every file is as it was, and no temporary file
     // stays behind) or when a file could not be replaced after it (then the journal stays and
-    // recover() completes the set).
-    bool commit(QString* error = nullptr);
+    // recover() completes the set). A file to add to is added to as the last synced set left it:
+    // a deferred set's additions are in its journal only.
+    bool commit(QString* error = nullptr, Durability durability = Durability::Synced);
 
     // The folder's journal, and the temporary file it is written to before its rename (where the
     // last set's journal stays once that set is done).
@@ -63,8 +76,8 @@ public:
     };
     // Says whether a file of a journal holds what its owner writes under its name; when not, why.
     using WholeFileCheck = std::function<bool(const File& file, QString* why)>;
-    // Completes the set a stop interrupted: each file the journal holds whose bytes differ is
-    // replaced by the journal's, and the journal goes. `mayWrite` says which names the journal
+    // Completes the set a stop interrupted (or a deferred commit left): each file the journal
+    // holds whose bytes differ is replaced by the journal's, synced, and the journal goes. `mayWrite` says which names the journal
     // may write (a journal is data from a file, so it writes only names its owner expects);
     // `isWhole`, when given, checks every file of the journal before any is written, so that a
     // journal whose checksum holds over damaged contents never replaces a good file. Why in

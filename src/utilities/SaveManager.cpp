@@ -167,8 +167,12 @@ struct SaveManager::PendingSave {
     AtomicFileSet files;
     QString what;
     QString slot;
-    // The files that only grow, by path, once this save is written.
+    // Written unsynced (SaveRequest::synced): the files stay as they were.
+    bool deferred = false;
+    // The files that only grow, by path, once this save's files are written; and, for a deferred
+    // save, as they stay meanwhile.
     QHash<QString, GrowingFile> growingAfter;
+    QHash<QString, GrowingFile> growingMeanwhile;
     std::function<void(const QString&)> failed;
 
     QMutex lock;
@@ -181,16 +185,22 @@ struct SaveManager::PendingSave {
 
 SaveManager::~SaveManager()
 {
-    // A save in hand is written before the manager goes. It is not reported: the shared
-    // manager goes at the program's end, after the settings and the log. The writer's thread is
-    // joined before the object it reports to goes, and a report still posted goes with it.
+    // A save in hand is written before the manager goes, and the files of one not synced. It is
+    // not reported: the shared manager goes at the program's end, after the settings and the
+    // log. The writer's thread is joined before the object it reports to goes, and a report
+    // still posted goes with it.
     m_writer.reset();
     m_reporter.reset();
+    if (m_deferred) {
+        AtomicFileSet files(m_deferred->slot);
+        for (const AtomicFileSet::File& file : m_deferred->files) files.addToEnd(file.name, file.keeps, file.bytes);
+        files.commit();
+    }
 }
 
 bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
 {
-    waitForWrites();
+    waitForWriter();
     const std::shared_ptr<PendingSave> save = makeSave(game, request, error);
     if (!save) return false;
     writeSave(*save);
@@ -202,7 +212,7 @@ bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* 
 bool SaveManager::saveGameInBackground(SlotGame& game, const SaveRequest& request,
                                        std::function<void(const QString&)> failed, QString* error)
 {
-    waitForWrites();
+    waitForWriter();
     const std::shared_ptr<PendingSave> save = makeSave(game, request, error);
     if (!save) return false;
     save->failed = std::move(failed);
@@ -231,6 +241,33 @@ bool SaveManager::saveGameInBackground(SlotGame& game, const SaveRequest& reques
 
 void SaveManager::waitForWrites() const
 {
+    makeSavesDurable();
+}
+
+bool SaveManager::makeSavesDurable(QString* error) const
+{
+    waitForWriter();
+    if (!m_deferred) return true;
+    const DeferredSave deferred = std::move(*m_deferred);
+    m_deferred.reset();
+    // The same files again, synced: the journal in place is replaced by this one, whose files are
+    // then written.
+    AtomicFileSet files(deferred.slot);
+    for (const AtomicFileSet::File& file : deferred.files) files.addToEnd(file.name, file.keeps, file.bytes);
+    QString why;
+    if (!files.commit(&why)) {
+        m_growing.clear();
+        m_slotInOrder.clear();
+        Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(deferred.what, deferred.slot, why));
+        if (error) *error = why;
+        return false;
+    }
+    m_growing = deferred.growingAfter;
+    return true;
+}
+
+void SaveManager::waitForWriter() const
+{
     const std::shared_ptr<PendingSave> save = m_pending;
     if (!save) return;
     {
@@ -246,6 +283,8 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     VH_ASSERT(!slot.isEmpty(), QStringLiteral("Game has known save slot"));
     VH_PARAMETER_ASSERT(request.snapshot || request.kept);
     const QString kept = keptSaveName(game.year());
+    // A save not synced in another slot is written first: this one holds only its own slot's.
+    if (m_deferred && m_deferred->slot != slot && !makeSavesDurable(error)) return nullptr;
     m_lastSaveName = request.kept ? kept : kSnapshotName;
     auto save = std::make_shared<PendingSave>(slot);
     save->slot = slot;
@@ -320,6 +359,22 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
             else Log::error(QStringLiteral("Unable to draw the thumbnail for %1").arg(slot));
         }
     }
+    // A save not synced before this one is replaced by it: its files that this one does not write
+    // again are written with it.
+    if (m_deferred) {
+        for (const AtomicFileSet::File& file : m_deferred->files) {
+            const bool written = std::any_of(files.files().cbegin(), files.files().cend(),
+                                             [&](const AtomicFileSet::File& mine) { return mine.name == file.name; });
+            if (written) continue;
+            files.addToEnd(file.name, file.keeps, file.bytes);
+            const QString path = QDir(slot).filePath(file.name);
+            if (const auto grown = m_deferred->growingAfter.constFind(path); grown != m_deferred->growingAfter.constEnd())
+                save->growingAfter.insert(path, *grown);
+        }
+    }
+    save->deferred = !request.synced;
+    // A deferred save leaves the files as they are, and so what they hold.
+    if (save->deferred) save->growingMeanwhile = m_growing;
     // Until the writer is done the growing files are not known: a save made meanwhile writes them
     // whole.
     m_growing.clear();
@@ -330,7 +385,7 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
 void SaveManager::writeSave(PendingSave& save)
 {
     QString why;
-    const bool ok = save.files.commit(&why);
+    const bool ok = save.files.commit(&why, save.deferred ? AtomicFileSet::Durability::Deferred : AtomicFileSet::Durability::Synced);
     QMutexLocker lock(&save.lock);
     save.ok = ok;
     save.why = why;
@@ -344,12 +399,22 @@ void SaveManager::finishSave(const std::shared_ptr<PendingSave>& save) const
     save->reported = true;
     if (m_pending == save) m_pending.reset();
     if (!save->ok) {
+        // What the slot holds is now what its next load would make of it: the next save puts it
+        // in order first.
         m_growing.clear();
+        m_deferred.reset();
+        m_slotInOrder.clear();
         Log::error(QStringLiteral("Unable to save %1 in %2: %3").arg(save->what, save->slot, save->why));
         if (save->failed) save->failed(save->why);
         return;
     }
-    m_growing = save->growingAfter;
+    if (save->deferred) {
+        m_growing = save->growingMeanwhile;
+        m_deferred = DeferredSave{save->slot, save->what, save->files.files(), save->growingAfter};
+    } else {
+        m_growing = save->growingAfter;
+        m_deferred.reset();
+    }
     // The setting is written only when it changes: a game saves into one slot.
     if (!RunningUnitTests() && UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey) != save->slot)
         UserDefaults::standardUserDefaults().setObject(save->slot, kLastSaveKey);

@@ -3,6 +3,7 @@
 // writes, loads, lists, duplicates, renames and deletes slots.
 #pragma once
 
+#include "platform/AtomicFileSet.h"
 #include "utilities/SaveLimits.h"
 #include "utilities/SavedGame.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ChapterManager;
@@ -71,6 +73,12 @@ public:
         bool snapshot = true;
         bool kept = false;
         QList<SlotFile> alsoWrite;
+        // False: the save is written against a kill or a crash only (one journal, not synced; the
+        // slot's files stay as the last synced save left them, AtomicFileSet::Durability::
+        // Deferred). The next synced save, makeSavesDurable() or any call that reads or lists
+        // the slots writes and syncs its files; a slot's load completes it. A power loss before
+        // then may take the slot back to its last synced save, never to less than a whole save.
+        bool synced = true;
     };
 
     // Writes the game into its slot: the save stream and the saga as "Snapshot" or
@@ -95,9 +103,15 @@ public:
     // written then and `failed` is not called.
     bool saveGameInBackground(SlotGame& game, const SaveRequest& request,
                               std::function<void(const QString& why)> failed = {}, QString* error = nullptr);
-    // Waits for the save being written in the background, if any, and reports how it ended.
-    // Every call that reads, lists or changes the slots waits first.
+    // Waits for the save being written in the background, if any, and reports how it ended;
+    // then writes and syncs the files of a save that was not synced (makeSavesDurable). Every
+    // call that reads, lists or changes the slots waits first, so that it finds the files of the
+    // last save.
     void waitForWrites() const;
+    // Writes and syncs the files of the last save when it was not synced (SaveRequest::synced),
+    // after the save being written in the background. False (logged, why in `error`) when that
+    // failed: the slot then holds the save as the next load completes it, or the one before.
+    bool makeSavesDurable(QString* error = nullptr) const;
 
     // Puts a slot in order after a stop in the middle of a save: completes a save whose files
     // were written but not all put in place, and removes the temporary files a stop leaves. The
@@ -173,6 +187,17 @@ private:
     static void writeSave(PendingSave& save);
     // On this manager's thread, once a save is written: logs a failure, keeps what the files are.
     void finishSave(const std::shared_ptr<PendingSave>& save) const;
+    // Waits for the writer only (a save's own wait: it holds any save not synced).
+    void waitForWriter() const;
+
+    // The last save when it was written unsynced: its slot and files (the next save holds them
+    // all), and the growing files as they are once its files are written.
+    struct DeferredSave {
+        QString slot;
+        QString what;
+        QList<AtomicFileSet::File> files;
+        QHash<QString, GrowingFile> growingAfter;
+    };
 
     // Moves a file that cannot be read out of the way of the next save ("Snapshot.txt" to
     // "Snapshot-unreadable.txt", then "-2" ...); its new path, or empty when it could not move.
@@ -194,8 +219,11 @@ private:
     int m_thumbnailSide = 0;
     bool m_fromPrevious = false;
     QString m_lastSaveName;
-    // The slot put in order for its saves (completeInterruptedSave) since it was last chosen.
-    QString m_slotInOrder;
+    // The slot put in order for its saves (completeInterruptedSave) since it was last chosen;
+    // emptied when a save failed, so that the next one puts the slot in order again.
+    mutable QString m_slotInOrder;
+    // The last save, while its files wait (SaveRequest::synced).
+    mutable std::optional<DeferredSave> m_deferred;
     // By path, as the last save written left them.
     mutable QHash<QString, GrowingFile> m_growing;
     // The save the writer has or had in hand, until it is reported.

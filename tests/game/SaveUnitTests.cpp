@@ -7,6 +7,7 @@
 #include "game/GameTypes.h"
 #include "headless/HeadlessSession.h"
 #include "game/Saga.h"
+#include "platform/AtomicFile.h"
 #include "platform/AtomicFileSet.h"
 #include "utilities/RandomSource.h"
 #include "utilities/SaveLimits.h"
@@ -417,6 +418,61 @@ TEST_F(SaveUnitTest, ADamagedJournalIsSetAsideAndTheSlotGoesOnWithItsFiles)
     ASSERT_NE(loaded, nullptr);
     HeadlessSession session(*loaded, kChooserSeed, &m_manager);
     EXPECT_TRUE(session.playTurn()) << session.error().toStdString();
+}
+
+// The headless player's snapshots: each turn's is written against a kill (its journal) and the
+// slot's files wait, the year's kept save writes them all, and so does the session's end; a
+// failure then is reported, and the slot still loads as the last turn left it.
+TEST_F(SaveUnitTest, DeferredSnapshotsReachTheFilesWithTheKeptSaveAndAtTheEnd)
+{
+    Game& game = playTurns(1);
+    const QString snapshot = QDir(slot()).filePath(QStringLiteral("Snapshot.vh"));
+    HeadlessSession session(game, kChooserSeed, &m_manager);
+    session.setSnapshotsDeferred(true);
+    int waited = 0;
+    int kept = 0;
+    for (int turn = 0; turn < 12; ++turn) {
+        const QByteArray before = ReadFileBytes(snapshot);
+        const int keptBefore = session.keptSaves();
+        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+        if (session.keptSaves() > keptBefore) {
+            ++kept;
+            EXPECT_TRUE(AtomicFileSet::filesOfLastSet(slot()).isEmpty()) << "turn " << turn;
+            EXPECT_EQ(ReadFileBytes(snapshot), ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Save-%1.vh").arg(game.year()))));
+            EXPECT_EQ(ReadFileBytes(QDir(slot()).filePath(QStringLiteral("Snapshot.txt"))), game.saga().finishedContents());
+        } else {
+            ++waited;
+            EXPECT_EQ(ReadFileBytes(snapshot), before) << "turn " << turn;
+            EXPECT_TRUE(AtomicFileSet::filesOfLastSet(slot()).contains(QStringLiteral("Snapshot.vh"))) << "turn " << turn;
+        }
+    }
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(waited, 0);
+    while (!AtomicFileSet::filesOfLastSet(slot()).contains(QStringLiteral("Snapshot.vh")))
+        ASSERT_TRUE(session.playTurn()) << session.error().toStdString();
+    const SlotState last = StateOf(game);
+
+    AtomicFileWriter::setFailAfterBytesForTesting(100);
+    EXPECT_FALSE(session.finish());
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    EXPECT_TRUE(session.error().startsWith(QStringLiteral("Unable to save the snapshot: "))) << session.error().toStdString();
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), last);
+
+    SlotState finished;
+    {
+        HeadlessSession again(*loaded, kChooserSeed, &m_manager);
+        again.setSnapshotsDeferred(true);
+        ASSERT_TRUE(again.playTurn()) << again.error().toStdString();
+        ASSERT_TRUE(again.finish()) << again.error().toStdString();
+        EXPECT_TRUE(AtomicFileSet::filesOfLastSet(slot()).isEmpty());
+        finished = StateOf(*loaded);
+    }
+    loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(StateOf(*loaded), finished);
 }
 
 }  // namespace SaveUnitTesting

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -383,6 +384,92 @@ TEST_F(AtomicFileSetTest, AJournalOfTheOlderLayoutIsCompleted)
     QMap<QString, QByteArray> expected = next;
     expected[kSetNames[2]] = Generation("old")[kSetNames[2]];
     EXPECT_EQ(Contents(folder()), expected);
+}
+
+// A deferred set writes its journal only: the files stay as the last synced set left them, each
+// deferred set's journal replaces the one before (a stop before it is in place keeps that one),
+// and the files become the last deferred set's when recover() completes it or a synced set
+// replaces it.
+TEST_F(AtomicFileSetTest, ADeferredSetWaitsInItsJournalUntilRecoveredOrReplaced)
+{
+    const QByteArray kept = Generation("synced")[kSetNames[1]];
+    const auto deferred = [&](const QString& folder, const QByteArray& tag, QString* error) {
+        AtomicFileSet set(folder);
+        const QMap<QString, QByteArray> next = Generation(tag);
+        set.add(kSetNames[0], next[kSetNames[0]]);
+        set.addToEnd(kSetNames[1], kept.size(), " and " + tag);
+        set.add(kSetNames[2], next[kSetNames[2]]);
+        return set.commit(error, AtomicFileSet::Durability::Deferred);
+    };
+    QMap<QString, QByteArray> second = Generation("second");
+    second[kSetNames[1]] = kept + " and second";
+    QStringList names = kSetNames;
+    names.sort();
+
+    for (const bool recovered : {true, false}) {
+        SCOPED_TRACE(recovered ? "recovered" : "replaced by a synced set");
+        QTemporaryDir dir;
+        ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+        QString error;
+        for (const QByteArray tag : {"first", "second"}) {
+            ASSERT_TRUE(deferred(dir.path(), tag, &error)) << error.toStdString();
+            EXPECT_EQ(Contents(dir.path()), Generation("synced")) << "the files wait, " << tag.constData();
+            EXPECT_EQ(AtomicFileSet::filesOfLastSet(dir.path()), kSetNames);
+        }
+        AtomicFileSet::setStopAtStepForTesting(0);
+        EXPECT_FALSE(deferred(dir.path(), "third", &error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+
+        if (recovered) {
+            EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+            EXPECT_EQ(Contents(dir.path()), second);
+            EXPECT_EQ(FilesIn(dir.path()), names) << "the journal and every temporary file are gone";
+        } else {
+            // A synced set holds every file of the deferred one it replaces.
+            ASSERT_TRUE(Commit(dir.path(), Generation("synced again"), &error)) << error.toStdString();
+            EXPECT_EQ(Contents(dir.path()), Generation("synced again"));
+            EXPECT_TRUE(AtomicFileSet::filesOfLastSet(dir.path()).isEmpty()) << "no journal stays";
+            EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+            EXPECT_EQ(Contents(dir.path()), Generation("synced again"));
+        }
+    }
+}
+
+// A deferred set's journal is not synced: a power loss may leave it missing, empty, cut short or
+// with bytes that were never written. Whatever it left, recover() writes no file from it and the
+// folder holds the last synced set whole.
+TEST_F(AtomicFileSetTest, ADeferredJournalThatAPowerLossDamagedLeavesTheLastSyncedSet)
+{
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> damage;  // the journal's bytes after the loss; null: no journal
+        AtomicFileSet::Recovery recovery;
+    } cases[] = {
+        {"gone", nullptr, AtomicFileSet::Recovery::Whole},
+        {"empty", [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Unreadable},
+        {"cut short", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Unreadable},
+        {"zeros", [](const QByteArray& bytes) { return QByteArray(bytes.size(), '\0'); }, AtomicFileSet::Recovery::Unreadable},
+        {"its end never written",
+         [](const QByteArray& bytes) { return bytes.left(bytes.size() - 100) + QByteArray(100, '\0'); },
+         AtomicFileSet::Recovery::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+        AtomicFileSet set(dir.path());
+        for (const QString& name : kSetNames) set.add(name, Generation("deferred")[name]);
+        ASSERT_TRUE(set.commit(nullptr, AtomicFileSet::Durability::Deferred));
+        const QString journal = QDir(dir.path()).filePath(AtomicFileSet::journalFileName());
+        const QByteArray written = ReadFileBytes(journal);
+        ASSERT_FALSE(written.isEmpty());
+        if (c.damage) WriteFileBytes(journal, c.damage(written));
+        else ASSERT_TRUE(QFile::remove(journal));
+
+        QString error;
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), c.recovery) << error.toStdString();
+        EXPECT_EQ(Contents(dir.path()), Generation("synced"));
+    }
 }
 
 }  // namespace AtomicFileSetTesting

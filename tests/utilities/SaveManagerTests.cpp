@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileSet.h"
 #include "utilities/ChapterManager.h"
 #include "FakeSlotGame.h"
 #include "utilities/Log.h"
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <QFile>
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +279,76 @@ TEST_F(SaveManagerTest, BackgroundSavesGoInOrderAndAFailureIsToldOnce)
     EXPECT_EQ(failures.size(), 2);
     m_manager.waitForWrites();
     EXPECT_EQ(failures.size(), 2) << "told once";
+}
+
+// A save not synced leaves the slot's files as the last synced save wrote them (its journal is
+// safe against a kill); makeSavesDurable(), the next synced save or any call that reads the slot
+// writes its files, with those of an earlier save not synced that it does not write again.
+TEST_F(SaveManagerTest, ASaveNotSyncedIsWrittenByTheNextSyncedSaveOrWhenTheSlotIsRead)
+{
+    FakeSlotGame game;
+    game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
+    const QString stream = QDir(game.slot).filePath("Snapshot.vh");
+    const QString chooser = QDir(game.slot).filePath("Chooser.plist");
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"makeSavesDurable", [&] { return m_manager.makeSavesDurable(); }},
+        {"a synced save", [&] { return m_manager.saveGame(game, SaveManager::SaveKind::Snapshot); }},
+        {"the slot's listing", [&] { return !m_manager.allSavedGamesForChapterID("Galdric").empty(); }},
+        {"a file's path", [&] { return !m_manager.snapshotSaveURLForGame(game).isEmpty(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.stream = QByteArray("synced before ") + c.what;
+        ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
+        ASSERT_TRUE(QFile::remove(chooser) || !QFileInfo::exists(chooser));
+
+        SaveManager::SaveRequest deferred;
+        deferred.synced = false;
+        deferred.alsoWrite.append({QStringLiteral("Chooser.plist"), "<plist/>"});
+        game.stream = "second";
+        ASSERT_TRUE(m_manager.saveGame(game, deferred));
+        deferred.alsoWrite.clear();
+        game.stream = "third";
+        ASSERT_TRUE(m_manager.saveGame(game, deferred));
+        EXPECT_EQ(ReadFileBytes(stream), QByteArray("synced before ") + c.what) << "the files wait";
+        EXPECT_FALSE(QFileInfo::exists(chooser));
+        const QStringList waiting = AtomicFileSet::filesOfLastSet(game.slot);
+        EXPECT_TRUE(waiting.contains("Snapshot.vh") && waiting.contains("Chooser.plist")) << waiting.join(' ').toStdString();
+
+        ASSERT_TRUE(c.write());
+        EXPECT_EQ(ReadFileBytes(stream), QByteArray("third"));
+        EXPECT_EQ(ReadFileBytes(chooser), QByteArray("<plist/>")) << "the earlier save's file is written with the later one";
+        EXPECT_TRUE(AtomicFileSet::filesOfLastSet(game.slot).isEmpty()) << "no journal stays";
+    }
+}
+
+// A save not synced whose files cannot be written later is reported then, and its journal stays
+// for the slot's next load to complete.
+TEST_F(SaveManagerTest, ASaveNotSyncedThatCannotBeWrittenLaterIsReported)
+{
+    FakeSlotGame game;
+    game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
+    game.stream = "synced";
+    ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
+    SaveManager::SaveRequest deferred;
+    deferred.synced = false;
+    game.stream = QByteArray(500, 'd');
+    ASSERT_TRUE(m_manager.saveGame(game, deferred));
+
+    const LogCapture log;
+    QString error;
+    AtomicFileWriter::setFailAfterBytesForTesting(100);
+    const bool written = m_manager.makeSavesDurable(&error);
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot write"))) << error.toStdString();
+    EXPECT_TRUE(log.contains("Unable to save Snapshot in " + game.slot)) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(ReadFileBytes(QDir(game.slot).filePath("Snapshot.vh")), QByteArray("synced"));
+    EXPECT_TRUE(AtomicFileSet::filesOfLastSet(game.slot).contains("Snapshot.vh")) << "the journal stays";
+    EXPECT_TRUE(m_manager.makeSavesDurable()) << "nothing waits any more";
 }
 
 // --- loading -------------------------------------------------------------------------------

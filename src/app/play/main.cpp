@@ -420,6 +420,9 @@ int play(Options options, NewSlot& newSlot)
     const int startYear = game->year();
     const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
+    // Each turn's snapshot is safe against a kill at once, and reaches the disk (synced) with the
+    // year's kept save and at the end below.
+    session.setSnapshotsDeferred(true);
     if (!options.run.isEmpty()) session.runOnceFounded(options.run);
     session.setAnswerMode(options.answers);
     session.keepTranscript(options.show);
@@ -428,6 +431,8 @@ int play(Options options, NewSlot& newSlot)
     // A new game that played no turn (--turns 0, --years 0) is saved as it stands, so that its
     // slot holds a game that --load continues.
     if (options.load < 0 && session.snapshotsSaved() == 0 && !session.saveNow()) fail(session.error(), kExitOther);
+    // The last turns' snapshot is written against a kill only: its files reach the disk now.
+    if (!session.finish()) fail(session.error(), kExitOther);
 
     if (!options.dumpVariables.isEmpty()) {
         // Checked before the game was played (checkWritable); written now.
