@@ -85,9 +85,17 @@ bool BaseController::keysHeldInside() const
     return focused && focused != this && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
 }
 
+bool BaseController::keysHeldOverScreens() const
+{
+    for (const QWidget* w = window()->focusWidget(); w; w = w->parentWidget())
+        if (const auto* over = qobject_cast<const BaseController*>(w); over && over != this && over->m_keepsKeysOverScreens)
+            return over->isVisible();
+    return false;
+}
+
 void BaseController::focusDefaultActionUnlessHeld()
 {
-    if (!keysHeldInside()) focusDefaultAction();
+    if (!keysHeldInside() && !keysHeldOverScreens()) focusDefaultAction();
 }
 
 void BaseController::adjustLetterboxConstraints()
