@@ -157,16 +157,20 @@ TEST_F(MainMenuWindowTest, TheManualShowsItsPagesAndEscapeClosesIt)
     EXPECT_EQ(menu->manual(), nullptr);
     expectMenuButtons();
 
-    // In a game, the manual over the game screen closes by Escape too.
+    // In a game, the manual over the game screen closes by Escape too. It is opened while the
+    // new game's first page is still coming in: the page's arrival leaves the keys with the
+    // manual, so that Return or Space meant for it answer nothing hidden behind it.
     pressNewGame(7);
     ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "the new game opens the game screen";
-    SettleEventsAndAnimations();
     window->gameScreen()->showManual(true, QString());
     SettleEventsAndAnimations();
     auto* inGame = window->gameScreen()->findChild<ManualDialogController*>();
     ASSERT_NE(inGame, nullptr);
     ASSERT_TRUE(inGame->isVisible());
     EXPECT_FALSE(inGame->webView()->toPlainText().trimmed().isEmpty());
+    QWidget* keys = window->root()->window()->focusWidget();
+    EXPECT_TRUE(keys && inGame->isAncestorOf(keys)) << "the keys are the manual's, not "
+                                                    << (keys ? keys->metaObject()->className() : "nobody's");
     key(Qt::Key_Escape);
     EXPECT_TRUE(WaitUntil([this] {
         auto* manual = window->gameScreen()->findChild<ManualDialogController*>();

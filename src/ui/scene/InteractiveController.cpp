@@ -169,7 +169,8 @@ void InteractiveController::didAnimateIn()
 {
     BaseScriptController::didAnimateIn();
     showDeltas();
-    focusDefaultActionUnlessHeld();
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->overlayHoldsTheKeys()) focusDefaultActionUnlessHeld();
 }
 
 QWidget* InteractiveController::defaultFocusWidget() const

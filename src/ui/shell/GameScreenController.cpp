@@ -53,6 +53,14 @@ void keysToOpenCard()
     if (Tutorial* tutorial = Tutorial::sharedTutorial())
         if (TutorialView* card = tutorial->currentView()) card->reclaimFocus();
 }
+// A screen that has come in takes the keys, unless the player reached a control inside it
+// meanwhile or an overlay lies open over it; an open tip card takes them from there.
+void keysToArrivedScreen(const GameScreenController& shell, BaseController& screen)
+{
+    if (shell.overlayHoldsTheKeys()) return;
+    screen.focusDefaultActionUnlessHeld();
+    keysToOpenCard();
+}
 // How many screens back Escape can go.
 constexpr qsizetype kTrailLength = 16;
 std::function<void()>& mainMenuHandler()
@@ -255,11 +263,15 @@ void GameScreenController::showEvent(QShowEvent* event)
     endAppearanceTransition();
 }
 
+bool GameScreenController::overlayHoldsTheKeys() const
+{
+    return (m_manualController && m_manualController->isVisible()) || (m_debugDialog && m_debugDialog->isVisible());
+}
+
 void GameScreenController::endAppearanceTransition()
 {
     if (m_deferredController) {
-        m_deferredController->focusDefaultActionUnlessHeld();
-        gamescreen::keysToOpenCard();
+        gamescreen::keysToArrivedScreen(*this, *m_deferredController);
         m_deferredController->didAnimateIn();
         m_deferredController = nullptr;
     }
@@ -366,8 +378,7 @@ void GameScreenController::endTransitionFor(BaseController* controller)
     // The keys go to the screen's default action (before its arrival notes: a tip card that
     // comes up then takes them from there); a card already up keeps them, and so does a control
     // of the screen the player reached while it came in (a scene's page answered meanwhile).
-    controller->focusDefaultActionUnlessHeld();
-    gamescreen::keysToOpenCard();
+    gamescreen::keysToArrivedScreen(*this, *controller);
     if (m_initialLoad) {
         m_deferredController = controller;
         m_initialLoad = false;
@@ -1025,6 +1036,11 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
     const int n = currentScreen();
     const ScreenInfo* row = infoForScreen(n);
     if (event->key() == Qt::Key_Escape) {
+        // The manual closes before anything beneath it, as its own close button does.
+        if (m_manualController) {
+            cancelDialog();
+            return;
+        }
         if (m_guidance->seasonGroupActive()) {
             m_guidance->toggleSeasonButton();
             return;

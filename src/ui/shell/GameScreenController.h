@@ -193,6 +193,9 @@ public:
     static void setDebugDialogMaker(DebugDialogMaker maker);
     QWidget* showDebugDialog();
     QWidget* debugDialog() const { return m_debugDialog; }
+    // Whether the manual or the testers' console lies open over the screens: it keeps the keys,
+    // and a screen that comes in beneath it takes none.
+    bool overlayHoldsTheKeys() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
