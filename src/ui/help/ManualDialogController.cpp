@@ -64,8 +64,6 @@ ManualDialogController::ManualDialogController(QWidget* parent)
 {
     setScreenIndex(screen_Manual);
     setAutoFillBackground(false);
-    // Opened over a screen that is still coming in, it keeps the keys: Escape closes it.
-    setKeepsKeysOverScreens(true);
     // The manual's sheet: the contents on a tinted leaf beside the text, the close button in
     // the sheet's lower right corner.
     auto* sheet = new FramedPanel(this);

@@ -85,17 +85,9 @@ bool BaseController::keysHeldInside() const
     return focused && focused != this && isAncestorOf(focused) && focused->isVisible() && focused->isEnabled();
 }
 
-bool BaseController::keysHeldOverScreens() const
-{
-    for (const QWidget* w = window()->focusWidget(); w; w = w->parentWidget())
-        if (const auto* over = qobject_cast<const BaseController*>(w); over && over != this && over->m_keepsKeysOverScreens)
-            return over->isVisible();
-    return false;
-}
-
 void BaseController::focusDefaultActionUnlessHeld()
 {
-    if (!keysHeldInside() && !keysHeldOverScreens()) focusDefaultAction();
+    if (!keysHeldInside()) focusDefaultAction();
 }
 
 void BaseController::adjustLetterboxConstraints()

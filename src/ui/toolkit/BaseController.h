@@ -80,12 +80,8 @@ public:
     // Whether a control inside the screen (not the screen itself) that shows and can be used
     // holds the keys of the game's window: the player's own choice, which nothing takes away.
     virtual bool keysHeldInside() const;
-    // Gives the keys to the default action unless a control inside the screen holds them, or a
-    // view that keeps them over the screens does (the manual opened while the screen came in).
+    // Gives the keys to the default action unless a control inside the screen holds them.
     void focusDefaultActionUnlessHeld();
-    // A view that stands over the screens and keeps the keys while it shows: a screen coming in
-    // beneath it leaves them there.
-    void setKeepsKeysOverScreens(bool keeps) { m_keepsKeysOverScreens = keeps; }
     virtual void proceed(QObject* sender) {}
     virtual void tappedAdvice(QObject* sender) {}
     virtual void hideAdviceAnimated(bool animated) {}
@@ -131,9 +127,6 @@ public:
 
 private:
     void observe();
-    // Whether the keys are held inside a view, other than this screen, that keeps them over the
-    // screens and shows.
-    bool keysHeldOverScreens() const;
 
     int m_screenIndex = 0;
     QPointer<FeatheredScroll> m_feather;
@@ -142,5 +135,4 @@ private:
     QPointer<QAbstractItemView> m_selectedTable;
     Clan* m_selectedClan = nullptr;
     QPointer<ShareSheet> m_shareSheet;
-    bool m_keepsKeysOverScreens = false;
 };
