@@ -167,7 +167,8 @@ void HeadlessTurnDriver::passedOver(const QueueItemPtr& item)
 bool HeadlessTurnDriver::playScene(const QString& name)
 {
     OSL& gameOsl = m_game.osl();
-    gameOsl.resetVariablesBeforeInteractivity();
+    // A battle's results keep the variables the battle set for them, as on the results screen.
+    if (!m_game.scriptHasTag(name, QStringLiteral("@battleResults"))) gameOsl.resetVariablesBeforeInteractivity();
     const std::unique_ptr<Script> scene = Script::scriptWithName(m_game.scripts(), name);
     OSL runner(&gameOsl);
 
@@ -423,8 +424,22 @@ RaidOutcome HeadlessTurnDriver::fightBattle(const QString& label)
         headTheTurn();
         m_transcript->append(QStringLiteral("Battle: %1: %2.").arg(label, outcome.story()));
     }
+    if (battle.state() == state_Final) playAftermath(battle);
     m_game.cancelRaid();
     return outcome;
+}
+
+void HeadlessTurnDriver::playAftermath(const Combat& battle)
+{
+    static const QString kAftermath = QStringLiteral("battle_Results");
+    if (!m_game.scriptExists(kAftermath)) return;
+    // The scene reads the battle's last word from "result", as on the results screen; the
+    // variable is the game's scratch value too, so it is given back as the battle left it and a
+    // seed plays the same game with its aftermaths told.
+    const OSLValue kept = *Game::variable(QStringLiteral("result"));
+    Game::setVariableToString(QStringLiteral("result"), battle.resultText());
+    playScene(kAftermath);
+    Game::setVariableToValue(QStringLiteral("result"), kept);
 }
 
 void HeadlessTurnDriver::headTheTurn()

@@ -19,6 +19,7 @@
 #include <optional>
 
 class Clan;
+class Combat;
 class Game;
 
 // How the chooser answers: with its seeded random draws, always the first answer, or as a
@@ -202,6 +203,9 @@ private:
     // and the chooser answering parleys; the battle is dropped once it is over.
     void showRaid(const QueueItemPtr& item, int message) override;
     void showBattleResults(const QueueItemPtr& item) override;
+    // The battle's aftermath, as the results screen reads it out after every battle fought to
+    // its end: the war leader's count of the cost, and what a duel of the battle came to.
+    void playAftermath(const Combat& battle);
     void passedOver(const QueueItemPtr& item) override;
     // Keeps the management screen shown as the loop's last one, as the game screen does, so the
     // loop goes back to it after the next pass.

@@ -693,6 +693,75 @@ TEST_F(HeadlessPlayTest, EachYearOfTheSagaTellsItsOwnYearAndItsHerds)
     EXPECT_GE(told.size(), 14) << "nearly every year of twenty is told";
 }
 
+// A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
+// their line but may still be followed by a lost battle. After every battle fought to its end the
+// war leader reads out its aftermath, as the results screen does; when our hero killed their
+// champion in that battle, the aftermath names the hero and tells the duel in the battle's own
+// outcome: after a lost battle, that the duel did not carry the day, and after a won one never so.
+TEST_F(HeadlessPlayTest, AWonDuelIsToldAfterItsBattleInTheWordsOfTheBattlesOutcome)
+{
+    // Careful games in which a won duel comes before a lost battle and before a won one.
+    constexpr quint32 kDuelSeeds[] = {5, 9, 11};
+    constexpr int kDuelYears = 25;
+    static const QRegularExpression battleLine(QStringLiteral("^Battle: .*: (won|lost|undecided) (?:in|after) \\d+ rounds?\\.$"));
+    static const QRegularExpression heroOfDuel(QStringLiteral("^(.+) strode out alone between the battle lines"), QRegularExpression::MultilineOption);
+    static const QRegularExpression conceded(QStringLiteral("did not carry the day"));
+    int fought = 0;
+    int lostAfterDuel = 0;
+    int wonAfterDuel = 0;
+    for (quint32 seed : kDuelSeeds) {
+        Game::setHistoryForNextGame(0);  // as `varnhol-play --seed` plays in a fresh data folder
+        Game& game = start(seed);
+        HeadlessSession session(game, seed, nullptr);
+        session.setAnswerMode(kAnswersCareful);
+        session.keepTranscript(true);
+        ASSERT_TRUE(session.playYears(kDuelYears));
+        const QStringList& lines = session.transcript();
+        QString hero;  // the hero of a won duel in the battle under way
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            if (line == QStringLiteral("== battle_Alone")) {
+                QString text;
+                for (qsizetype j = i + 1; j < lines.size() && !lines.at(j).startsWith(QStringLiteral("== ")) && !lines.at(j).startsWith(QStringLiteral("Battle: "));
+                     ++j)
+                    text += lines.at(j) + QLatin1Char('\n');
+                const QRegularExpressionMatch named = heroOfDuel.match(text);
+                ASSERT_TRUE(named.hasMatch()) << text.toStdString();
+                hero = text.contains(QStringLiteral("their champion fell")) ? named.captured(1) : QString();
+                continue;
+            }
+            const QRegularExpressionMatch battle = battleLine.match(line);
+            if (!battle.hasMatch()) continue;
+            ++fought;
+            SCOPED_TRACE(QStringLiteral("seed %1, %2").arg(seed).arg(line).toStdString());
+            const QString outcome = battle.captured(1);
+            ASSERT_LT(i + 1, lines.size());
+            ASSERT_EQ(lines.at(i + 1), QStringLiteral("== battle_Results")) << "the aftermath is read after the battle";
+            QString aftermath;
+            for (qsizetype j = i + 2; j < lines.size() && !lines.at(j).startsWith(QStringLiteral("== ")) && !lines.at(j).startsWith(QStringLiteral("--- "));
+                 ++j)
+                aftermath += lines.at(j) + QLatin1Char('\n');
+            if (hero.isEmpty()) {
+                EXPECT_FALSE(aftermath.contains(QStringLiteral("their champion"))) << "no duel was won in this battle: " << aftermath.toStdString();
+            } else {
+                EXPECT_TRUE(aftermath.contains(hero + QStringLiteral(" had killed their champion"))) << aftermath.toStdString();
+                if (outcome == QStringLiteral("lost")) {
+                    ++lostAfterDuel;
+                    EXPECT_TRUE(conceded.match(aftermath).hasMatch()) << "a lost battle after a won duel: " << aftermath.toStdString();
+                } else {
+                    if (outcome == QStringLiteral("won")) ++wonAfterDuel;
+                    EXPECT_FALSE(conceded.match(aftermath).hasMatch()) << aftermath.toStdString();
+                }
+            }
+            hero.clear();
+        }
+        Game::reset();
+    }
+    EXPECT_GE(fought, 8) << "battles fought in the games";
+    EXPECT_GE(lostAfterDuel, 1) << "a won duel was followed by a lost battle";
+    EXPECT_GE(wonAfterDuel, 1) << "a won duel was followed by a won battle";
+}
+
 // Over whole games of the sample chapter the careful player's clan mostly lasts to its victory,
 // the random chooser's mostly does not: a game a person can learn and win.
 TEST_F(HeadlessPlayTest, TheCarefulPlayerMostlyWinsWhereTheRandomChooserMostlyLoses)

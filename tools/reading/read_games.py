@@ -108,6 +108,7 @@ class Game:
         self.thanks_after_nothing = 0
         self.summary = []
         self.shown = []          # the scenes run that showed a text
+        self.events = []         # ("scene", run record) and ("battle", line), in the order told
         self._read(out)
         if not self.shown:
             self.shown = [r for r in self.run if any(not l.startswith("Test: ") for l in r[4])]
@@ -162,6 +163,7 @@ class Game:
             if m:
                 current = [m.group(1), year, season, turn, []]
                 self.run.append(current)
+                self.events.append(("scene", current))
                 continue
             if line.startswith("Decision: "):
                 self.decisions.append((year, line))
@@ -172,6 +174,7 @@ class Game:
                 continue
             if line.startswith("Battle: "):
                 self.battles.append((turn, line))
+                self.events.append(("battle", line))
                 current = None
                 continue
             if line.startswith("> "):
@@ -208,6 +211,49 @@ def season_checks():
     ]
 
 
+# The hero's duel (battle_Alone) is fought in place of a round of a battle; the battle's "Battle:"
+# line follows it, and then the aftermath the war leader reads out (battle_Results). A duel won
+# shakes their line by one step and cannot promise more: the battle may still be lost.
+DUEL_WON = re.compile(r"their champion fell")
+# Words that tell the battle as ours, and words that tell it as theirs.
+CLAIMS_VICTORY = re.compile(r"carried the day|won the (?:day|battle|fight)|the (?:day|field|battle) was ours|"
+                            r"(?:they|their warriors|their line) (?:fled|broke|ran)\b|routed|victory was ours")
+CONCEDES_DEFEAT = re.compile(r"did not carry the day|the (?:day|field|battle) was theirs|they beat us")
+
+
+def battle_result(line):
+    """"won", "lost" or "undecided" from a transcript's "Battle: <who>: <outcome>." line."""
+    for word in ("won", "lost", "undecided"):
+        if re.search(r": %s\b" % word, line):
+            return word
+    return "other"
+
+
+def duels(game):
+    """Each duel our hero won in a battle: (year, the duel's text, the battle's result, the text of
+    the aftermath read after that battle, or None when none was read)."""
+    found = []
+    events = game.events
+    for i, (kind, record) in enumerate(events):
+        if kind != "scene" or record[0] != "battle_Alone" or not DUEL_WON.search(game.text_of(record)):
+            continue
+        battle = next((j for j in range(i + 1, len(events)) if events[j][0] == "battle"), None)
+        if battle is None:
+            continue  # the game ended in the battle
+        result = battle_result(events[battle][1])
+        aftermath = None
+        for kind2, record2 in events[battle + 1:]:
+            if kind2 == "battle":
+                break
+            if record2[0] == "battle_Results":
+                aftermath = game.text_of(record2)
+                break
+            if record2[0] == "battle_Alone":
+                break
+        found.append((record[1], game.text_of(record), result, aftermath))
+    return found
+
+
 # What the victory and defeat texts claim, and what the clan's state at the end must be for it.
 END_CLAIMS = [
     ("herds cover the river meadows", lambda s, e: e["cattle"] >= 1000),
@@ -236,7 +282,10 @@ class Reading:
         self.games.append(game)
         for label in ["came back from the 0", "the myth <number>", "ERROR on stderr", "mood report at a low mood",
                       "thanks after gifts of nothing", "'enough for a feast' in a famine turn",
-                      "the victory or defeat text against the clan's state", "the hero's duel lost after the champion fell",
+                      "the victory or defeat text against the clan's state",
+                      "a won duel's text claiming a battle then not won",
+                      "a won duel, a lost battle, and an aftermath not telling the duel failed",
+                      "a won duel, a won battle, and an aftermath telling it lost",
                       "empty-chief news told again within a year", "incomplete-council news told again within a year",
                       "food-is-dire told again within a year", "the saga's year told as 'kept the Sacred Time'",
                       "the saga's year told in the words of an earlier year",
@@ -259,10 +308,19 @@ class Reading:
                 self.hit("mood report at a low mood", game, year)
             if "enough for a feast" in text and any(s in FAMINE_SCENES for s in game.scenes_in_turn(turn)):
                 self.hit("'enough for a feast' in a famine turn", game, year)
-            if "champion fell" in text:
-                later = [b for b in game.battles if b[0] >= turn]
-                if later and ": lost" in later[0][1]:
-                    self.hit("the hero's duel lost after the champion fell", game, year)
+        # The hero's duel against the battle that followed it: the duel's own words may not claim
+        # a battle that was then lost or left undecided, and the aftermath read after the battle
+        # must tell the duel's victory in the battle's outcome: after a lost battle it says the
+        # duel did not carry the day (else the player is left with the duel's triumph and a
+        # loss that nothing explains), after a won one it does not tell a defeat.
+        for year, text, result, aftermath in duels(game):
+            if CLAIMS_VICTORY.search(text) and result != "won":
+                self.hit("a won duel's text claiming a battle then not won", game, year)
+            if result == "lost" and (aftermath is None or not CONCEDES_DEFEAT.search(aftermath)
+                                     or CLAIMS_VICTORY.search(CONCEDES_DEFEAT.sub("", aftermath))):
+                self.hit("a won duel, a lost battle, and an aftermath not telling the duel failed", game, year)
+            if result == "won" and aftermath is not None and CONCEDES_DEFEAT.search(aftermath):
+                self.hit("a won duel, a won battle, and an aftermath telling it lost", game, year)
         for year, line in game.decisions:
             if re.search(r"the myth \d*\.", line) or re.search(r"myth \d+\b", line):
                 self.hit("the myth <number>", game, year)
@@ -517,13 +575,17 @@ def report(reading, scenes, root, out):
     w("## Far explorations: %d in all, in %d of %d games\n" % (sum(far), sum(1 for f in far if f), len(games)))
     w("## Battles: %d\n" % sum(len(g.battles) for g in games))
     w("## Complaints told: empty chief's seat %d, food dire %d\n" % (reading.nag["news_NoChief"], reading.nag["news_FoodIsDire"]))
-    duels = collections.Counter()
+    fought = collections.Counter()
     for g in games:
         for s in g.shown:
             if s[0] == "battle_Alone":
                 t = g.text_of(s)
-                duels["won" if "champion fell" in t else "lost" if "carried back" in t else "even" if "neither" in t else "other"] += 1
-    w("## The hero's duels: %s\n" % ", ".join("%s %d" % kv for kv in sorted(duels.items())))
+                fought["won" if DUEL_WON.search(t) else "lost" if "carried back" in t else "even" if "neither" in t else "other"] += 1
+    w("## The hero's duels: %s\n" % ", ".join("%s %d" % kv for kv in sorted(fought.items())))
+    after = collections.Counter(r for g in games for _, _, r, _ in duels(g))
+    told = sum(1 for g in games for _, _, _, a in duels(g) if a is not None)
+    w("## Battles after a won duel: %s; their aftermath read after %d\n" % (
+        ", ".join("%s %d" % kv for kv in sorted(after.items())), told))
 
 
 def main():
