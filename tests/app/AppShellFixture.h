@@ -169,8 +169,9 @@ protected:
         return folder;
     }
 
-    // A real game of the sample chapter played to a season's turn and saved as its snapshot.
-    QString savedGame(quint32 seed)
+    // A real game of the sample chapter played to a season's turn (or on to its first year's
+    // Sacred Time) and saved as its snapshot.
+    QString savedGame(quint32 seed, bool atSacredTime = false)
     {
         SaveManager& saves = SaveManager::sharedManager();
         saves.setGameLoader(&loader);
@@ -179,7 +180,11 @@ protected:
         Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder, QString(), 100);
         HeadlessTurnDriver player(game, seed);
         player.setTakesDecisions(false);
-        for (int i = 0; i < 40 && (game.season() == kSacredTime || game.year() < 1 || game.turnInYear() % 2 == 0); ++i) player.playTurn();
+        const auto playing = [&] {
+            if (atSacredTime) return game.season() != kSacredTime || game.year() < 1;
+            return game.season() == kSacredTime || game.year() < 1 || game.turnInYear() % 2 == 0;
+        };
+        for (int i = 0; i < 40 && playing(); ++i) player.playTurn();
         m_clan = game.playerClanName();
         // A game started for tests keeps its own slot.
         const QString slot = game.saveSlot();

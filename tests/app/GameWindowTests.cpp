@@ -4,6 +4,7 @@
 // Advance button brings out its confirmation, drawn where it is, which ends the season.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
+#include "GameScreenFixture.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
 #include "ScreenPlayer.h"
@@ -12,6 +13,7 @@
 #include "game/GameTypes.h"
 #include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -25,10 +27,10 @@ using windowlook::kSameLook;
 
 class GameWindowTest : public AppShellFixture {
 protected:
-    // A saved game resumed from the chooser, on its clan screen.
-    void resume(quint32 seed)
+    // A saved game resumed from the chooser, on its clan screen (or on its Sacred Time).
+    void resume(quint32 seed, bool atSacredTime = false)
     {
-        savedGame(seed);
+        savedGame(seed, atSacredTime);
         launch();
         window->resize(1280, 960);
         SettleEventsAndAnimations();
@@ -185,6 +187,53 @@ TEST_F(GameWindowTest, TheSideMenuShowsTheSeasonAndLaysOutTheDashboard)
     windowlook::click(*window, menu->dashboardViewHolder()->left());
     EXPECT_EQ(GameUI::dashboardView(), 1);
     EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
+}
+
+// The Sacred Time page stands beside the tablet's side panel, as every management screen does, and
+// leaves it to be seen: in the window's pixels the panel's column shows none of the page's
+// parchment, and the page is drawn where it is, its Proceed clear of the panel.
+TEST_F(GameWindowTest, TheSacredTimePageStandsBesideTheSidePanel)
+{
+    resume(7, true);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(GameController::sharedController().currentScreen(), screen_SacredTime);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell);
+    ASSERT_NE(sacred, nullptr);
+    ManagementMenuController* menu = shell->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible()) << "Sacred Time shows the side panel";
+    const auto inRoot = [this](const QWidget* w) { return QRect(w->mapTo(window->root(), QPoint()), w->size()); };
+    const QRect panel = inRoot(menu);
+    BaseController* page = shell->installedScreen();
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(inRoot(page).left(), panel.right()) << "the page starts beside the panel";
+    EXPECT_FALSE(inRoot(sacred->proceedButton()).intersects(panel));
+    EXPECT_LT(difference(page), kSameLook);
+
+    // The panel's column as the window shows it: the parchment's pale colours there would be
+    // the page lying over it. (A council member's balloon, pale too, may stand over the panel's
+    // foot: its place is left out.)
+    const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* viewport = window->view()->viewport();
+    const auto inWindow = [&](const QRect& r) {
+        return window->view()->mapFromScene(QRectF(r)).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+    };
+    const QRect column = inWindow(panel).intersected(shown.rect());
+    ASSERT_GT(column.width(), 100);
+    QRegion balloons;
+    for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+        if (box->isVisible()) balloons += inWindow(inRoot(box)).adjusted(-2, -2, 2, 2);
+    int parchment = 0;
+    for (int y = column.top(); y <= column.bottom(); ++y)
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QRgb p = shown.pixel(x, y);
+            if (balloons.contains(QPoint(x, y))) continue;
+            parchment += qRed(p) > 215 && qGreen(p) > 195 && qBlue(p) > 160 && qRed(p) - qBlue(p) > 15 ? 1 : 0;
+        }
+    EXPECT_LT(parchment, column.width() * column.height() / 50) << "of " << column.width() * column.height()
+                                                                << " pixels of the panel's column, these show the parchment";
+    SaveScreenshot(window.get(), QStringLiteral("window-sacred-time-tablet"));
 }
 
 // A click on the advice that opened on the screen, where the window shows it, takes it away.

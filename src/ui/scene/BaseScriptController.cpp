@@ -97,7 +97,7 @@ private:
 
 ResponseButton::ResponseButton(const QString& title, QWidget* parent) : StandardButton(title, parent) {}
 
-double ResponseButton::ringRoom() { return FocusRing::kWidth + 1; }
+double ResponseButton::ringRoom() { return FocusRing::kWidth + 3; }
 
 bool ResponseButton::hasFired() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
 

@@ -15,7 +15,9 @@ constexpr int kP = transition_Prolog;
 
 // screen, class, big, small, full width, bottom kind, small without bottom margin, management
 // screen, transition, blackdrop. On the big layout the screens with advice keep the HUD's council
-// row (0x1000) up, on the strip: its faces are where their remarks are read.
+// row (0x1000) up, on the strip: its faces are where their remarks are read. Sacred Time shows the
+// side panel (0x2) like every management screen, so on the big layout its page stands beside the
+// panel rather than over it.
 constexpr ScreenInfo kRows[] = {
     {screen_Clan, "ClanScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
     {screen_Magic, "MagicScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
@@ -26,7 +28,7 @@ constexpr ScreenInfo kRows[] = {
     {screen_Lore, "LoreScreenController", 0x12, 0x18, N, 1, Y, Y, kT, N},
     {screen_Saga, "SagaScreenController", 0x8012, 0x18, N, 1, Y, Y, kT, N},
     {screen_Controls, "ControlsScreenController", 0x8012, 0x18, N, 1, Y, Y, kT, N},
-    {screen_SacredTime, "SacredTimeScreenController", 0x1053, 0x171, Y, 0, N, Y, kD, Y},
+    {screen_SacredTime, "SacredTimeScreenController", 0x1053, 0x171, N, 0, N, Y, kD, Y},
     {screen_Reorganize, "ReorganizeDialogController", 0x2, 0x0, Y, 1, Y, N, kD, Y},
     {screen_Temple, "BuildDialogController", 0x1053, 0x271, Y, 0, N, N, kD, Y},
     {screen_Caravan, "CaravanDialogController", 0x1053, 0x271, Y, 0, N, N, kD, Y},
