@@ -145,6 +145,7 @@ return {
     tutorialMargin = 14,
     tutorialRadius = 10,
     vellumCenterOffset = 0,
+    vellumHeight = 336,
     verticalEstateGap = 12,
     victoryFadeDuration = 2.0,
     warriorColumnWidth = 120,
@@ -156,6 +157,7 @@ return {
       textHolderMax = 820,
       textHolderWidth = 640,
       tutorialCardWidth = 380,
+      vellumHeight = 420,
     },
     height768 = {
       deltaFontSize = 18,

@@ -49,7 +49,7 @@ bool RaidDecisions::canRaid(int elite, int regular, const Clan* target, const Cl
     return elite + regular >= 1 && target && (!helper || helper != target);
 }
 
-RaidDecisions::Arrival RaidDecisions::sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper)
+RaidDecisions::Arrival RaidDecisions::sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper, const RaidSteps& steps)
 {
     VH_PARAMETER_ASSERT(kind == type_Raid || kind == type_CattleRaid || kind == type_HonorRaid);
     VH_PARAMETER_ASSERT(elite + regular >= 1);
@@ -69,11 +69,15 @@ RaidDecisions::Arrival RaidDecisions::sendRaid(int kind, Clan& target, int elite
     }
     game.prepareForOffensiveRaid(Combat::raidAgainstBy(kind, target, std::move(ours)));
     const int arrives = us.doesRaidArrive(kind);
-    if (arrives == raiddecisions::kRaidCalledOff) return Arrival::CalledOff;
-    if (arrives == raiddecisions::kHerdRaidWithoutBattle) return game.battle()->wasSpotted() ? Arrival::Withdrew : Arrival::HerdsTaken;
-    if (arrives != raiddecisions::kRaidArrives) return Arrival::TurnedAside;
+    Arrival arrival = Arrival::Arrived;
+    if (arrives == raiddecisions::kRaidCalledOff) arrival = Arrival::CalledOff;
+    else if (arrives == raiddecisions::kHerdRaidWithoutBattle) arrival = game.battle()->wasSpotted() ? Arrival::Withdrew : Arrival::HerdsTaken;
+    else if (arrives != raiddecisions::kRaidArrives) arrival = Arrival::TurnedAside;
+    if (steps.decided) steps.decided(arrival);
+    if (arrival != Arrival::Arrived) return arrival;
     game.battle()->arriveAtDestination();
     Log::script(QStringLiteral("WeRaid%1 %2").arg(kind).arg(target.name()), QString::number(game.time()));
+    if (steps.arriving) steps.arriving();
     game.aboutToAdvanceTurn();
     return Arrival::Arrived;
 }

@@ -4,6 +4,8 @@
 // sent from the screen and one sent by the headless player are the same.
 #pragma once
 
+#include <functional>
+
 class Clan;
 class PlayerClan;
 
@@ -39,11 +41,20 @@ enum class Arrival {
     Withdrew,     // a herd raid that was seen and came home before any fighting; its news says so
 };
 
+// What a caller does at two moments of a raid it sends: `decided` as soon as the rules have
+// decided what became of it (before an arriving raid reaches its target), and `arriving` once an
+// arriving raid has reached its target and been logged, before the turn's end is readied (the
+// window shows the battle there).
+struct RaidSteps {
+    std::function<void(Arrival)> decided;
+    std::function<void()> arriving;
+};
+
 // Sends the player clan's raid of that kind (`type_Raid`, `type_CattleRaid`, `type_HonorRaid`) on `target` with those warriors: asks `helper`
 // (when given and not the target) to join, makes the raid's combat the game's current battle
 // and lets the clan's rules decide whether it arrives. An arriving raid reaches its target, is
 // written to the script log and readies the turn's end; the battle is then fought by the caller.
 // The other outcomes leave a scene queued for the turn to show.
-Arrival sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper);
+Arrival sendRaid(int kind, Clan& target, int elite, int regular, Clan* helper, const RaidSteps& steps = {});
 
 }  // namespace RaidDecisions

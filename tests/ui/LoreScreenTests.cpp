@@ -275,7 +275,8 @@ TEST_F(LoreScreenTest, LinksSwitchTopicAtTheirAnchorOrGoToTheDesktop)
 
 // A myth with a picture shows it behind a parchment that keeps only its text's height on the
 // short page; a click on the picture hides the text and another brings it back; the detailed page
-// takes the full height again. A page without a picture (a history topic) shows none.
+// takes the full height again. A page without a picture (a history topic) shows none; its short
+// page, with a detailed page behind it, keeps only its text's height all the same.
 TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
 {
     startGame(97);
@@ -311,9 +312,24 @@ TEST_F(LoreScreenTest, ThePictureShowsBehindTheTextAndAClickHidesTheText)
 
     MythDialogController::showDialogWithTopic(QStringLiteral("LoreHerbs"));
     settle();
+    dialog = installed<MythDialogController>();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->hasPicture());
     EXPECT_FALSE(dialog->background()->isVisible());
-    EXPECT_TRUE(dialog->textKeepsFullHeight());
+
+    // Lore with a detailed page behind it shortens its short page to its text, picture or none.
+    MythDialogController::showDialogWithTopic(QStringLiteral("LoreHorses"));
+    settle();
+    dialog = installed<MythDialogController>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->hasPicture());
+    ASSERT_TRUE(dialog->hasDetail());
+    EXPECT_FALSE(dialog->textKeepsFullHeight());
+    EXPECT_LT(dialog->textHolder()->height(), dialog->height() * 3 / 4) << "the short page keeps only its text's height";
+    SaveScreenshot(screen.get(), QStringLiteral("Lore-ShortPageWithoutPicture-tablet"));
+    QTest::mouseClick(dialog->detailToggle(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(dialog->textKeepsFullHeight()) << "its detailed page takes the full height";
 }
 
 // The screenshots: the Lore screen, a static myth page and a built page on the tablet and the

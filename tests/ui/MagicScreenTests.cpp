@@ -22,6 +22,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/dialogs/SpiritDialogController.h"
+#include "ui/toolkit/CrossDissolve.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
@@ -717,6 +718,16 @@ TEST_F(SpiritDialogTest, TheChosenBlessingRulesTheOffers)
     tap(stag->doubleCheckbox());
     EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Double);
     EXPECT_TRUE(stag->actionButton()->isEnabled());
+    settle();
+
+    // Choosing an offer dissolves the dialog into its new look; the choice is made at once.
+    EXPECT_EQ(CrossDissolve::overlayOf(stag), nullptr);
+    tap(stag->persuadeCheckbox());
+    EXPECT_EQ(stag->selectedOffer(), SpiritDecisions::Persuade) << "chosen at once";
+    EXPECT_FALSE(stag->doubleCheckbox()->isSelected());
+    EXPECT_NE(CrossDissolve::overlayOf(stag), nullptr) << "dissolving into the new choice";
+    settle();
+    EXPECT_EQ(CrossDissolve::overlayOf(stag), nullptr);
 }
 
 // The lines under the rows: the healer shows the sick and wounded; the pasture spirit with the

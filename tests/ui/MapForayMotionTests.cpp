@@ -29,9 +29,11 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
 
+#include <QScrollBar>
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QListView>
@@ -126,6 +128,19 @@ TEST_F(MapForayMotionTest, ThePanelSlidesInAndOut)
     EXPECT_LT(panel->x(), map->width());
     EXPECT_GT(panel->geometry().right(), map->width());
     const int halfRoom = map->mapRight();
+
+    // In place, the goal list flashes its bar when there are more goals than it shows (here it
+    // is made to show one and a half).
+    QListView* goals = map->goalList();
+    ASSERT_GE(goals->model()->rowCount(), 2);
+    goals->setFixedHeight(goals->sizeHintForRow(0) * 3 / 2);
+    panel->layout()->activate();
+    QScrollBar* goalsBar = goals->verticalScrollBar();
+    ASSERT_GT(goalsBar->maximum(), goalsBar->minimum()) << "more goals than the list shows";
+    EXPECT_EQ(UIViewCorvel::runningAnimation(goalsBar, QString::fromLatin1(ScrollBarStyle::kFlashAnimationKey)), nullptr);
+    stepTo(panel, "slide", 1.0);
+    EXPECT_NE(UIViewCorvel::runningAnimation(goalsBar, QString::fromLatin1(ScrollBarStyle::kFlashAnimationKey)), nullptr)
+        << "the goals' bar flashes as the panel arrives";
 
     settle();
     EXPECT_EQ(map->panelProgress(), 1);

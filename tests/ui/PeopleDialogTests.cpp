@@ -30,6 +30,7 @@
 #include "ui/dialogs/VentureDialogController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/PersonList.h"
+#include "ui/toolkit/FeatheredView.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -141,8 +142,23 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     PersonCell* last = list->cellAt(int(people.size()) - 1);
     EXPECT_FALSE(last->initialized()) << "beyond the screen, not drawn yet";
     auto* area = static_cast<QScrollArea*>(list->scroller());
+    // The strip's ends fade where more cards lie beyond them: at the start only the right end,
+    // half-way both, at the end only the left; the fade shows in the strip's mask.
+    FeatheredScroll* feather = list->featheredScroll();
+    ASSERT_NE(feather, nullptr);
+    EXPECT_TRUE(feather->isAncestorOf(area));
+    EXPECT_EQ(feather->maskStyle(), FeatheredView::Right);
+    const QImage mask = feather->mask();
+    ASSERT_FALSE(mask.isNull());
+    const int middle = qAlpha(mask.pixel(mask.width() / 2, mask.height() / 2));
+    EXPECT_LT(qAlpha(mask.pixel(mask.width() - 1, mask.height() / 2)), middle) << "the right end fades";
+    EXPECT_EQ(qAlpha(mask.pixel(0, mask.height() / 2)), middle) << "the left end does not";
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
+    settle();
+    EXPECT_EQ(feather->maskStyle(), FeatheredView::Left | FeatheredView::Right);
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     settle();
+    EXPECT_EQ(feather->maskStyle(), FeatheredView::Left);
     EXPECT_TRUE(WaitUntil([&] { return last->initialized(); })) << "filled once drawn";
     EXPECT_EQ(last->name()->text(), people.last()->name());
 

@@ -9,6 +9,7 @@
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
+#include "script/ScriptManager.h"
 #include "ui/scene/QuestController.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/shell/GameController.h"
@@ -114,6 +115,59 @@ TEST_F(QuestScreenTest, ScreenshotsOnThePhone)
     QPointer<QuestController> quest = showQuest(2);
     ASSERT_TRUE(quest);
     SaveCheckedScreenshot(screen.get(), QStringLiteral("QuestScreen-2-%1").arg(DeviceProfile::current().name));
+}
+
+// The end of a quest shows the rune letterbox bars drawn across the top and the bottom of the
+// picture on the tablet, the text standing between them. On the phone the screen has no
+// letterbox bars at all.
+TEST_F(QuestScreenTest, TheEndOfAQuestDrawsItsLetterboxPicturesOnTheTabletOnly)
+{
+    for (const DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(4);
+        open();
+        Game::sharedGame().scripts().addTag(QStringLiteral("@endQuest"), QStringLiteral("quest_ShowcaseJourney"));
+        QPointer<QuestController> quest = showQuest(2);
+        ASSERT_TRUE(quest);
+        const QString top = Game::isMorvain() ? QStringLiteral("RaidLetterboxTop_") : QStringLiteral("RuneLetterboxTop_");
+        EXPECT_EQ(quest->letterboxTop(), top);
+        if (layout == DeviceLayout::Phone) {
+            EXPECT_EQ(quest->letterboxTopView(), nullptr) << "the phone has no letterbox";
+            EXPECT_EQ(quest->letterboxBottomView(), nullptr);
+            EXPECT_TRUE(quest->findChildren<QLabel*>(QStringLiteral("letterboxTop")).isEmpty());
+        } else {
+            for (QLabel* bar : {quest->letterboxTopView(), quest->letterboxBottomView()}) {
+                ASSERT_NE(bar, nullptr);
+                SCOPED_TRACE(bar->objectName().toStdString());
+                EXPECT_TRUE(bar->isVisible());
+                EXPECT_EQ(bar->width(), quest->width());
+                EXPECT_GT(bar->height(), 10);
+                // Drawn: the screen's pixels there are the bar's, not the picture's.
+                const QImage shown = quest->grab(bar->geometry()).toImage();
+                QImage own(bar->size(), QImage::Format_ARGB32_Premultiplied);
+                own.fill(Qt::transparent);
+                bar->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+                const QColor middle = QColor::fromRgba(own.pixel(own.width() / 2 + 1, own.height() / 2));
+                EXPECT_GT(middle.alpha(), 200) << "the bar paints itself";
+                const QColor seen = QColor::fromRgba(shown.pixel(shown.width() / 2 + 1, shown.height() / 2));
+                EXPECT_LT(std::abs(seen.red() - middle.red()) + std::abs(seen.green() - middle.green()) + std::abs(seen.blue() - middle.blue()), 12);
+            }
+            const QRect top = quest->letterboxTopView()->geometry();
+            const QRect bottom = quest->letterboxBottomView()->geometry();
+            EXPECT_EQ(top.top(), 0);
+            EXPECT_EQ(bottom.bottom(), quest->height() - 1);
+            const QRect text = quest->textHolder()->geometry();
+            EXPECT_GT(text.top(), top.bottom()) << "the text stands between the bars";
+            EXPECT_LT(text.bottom(), bottom.top());
+            SaveScreenshot(screen.get(), QStringLiteral("QuestScreen-Letterbox-%1").arg(DeviceProfile::current().name));
+        }
+        GameController::sharedController().endScriptWithWinLose(0);
+        settle();
+        Game::sharedGame().scripts().removeTag(QStringLiteral("@endQuest"), QStringLiteral("quest_ShowcaseJourney"));
+        screen.reset();
+        Game::reset();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "playerclan/PlayerClan.h"
 #include "playerclan/RaidDecisions.h"
 #include "script/QueueKinds.h"
+#include "script/ScriptTypes.h"
 #include "ui/dialogs/HerdRaidDialogController.h"
 #include "ui/dialogs/HonorRaidDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
@@ -35,8 +36,10 @@
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -224,6 +227,7 @@ TEST_F(RaidDialogTest, ARaidSentFromTheDialogArrivesAsABattle)
             const int elite = dialog->eliteSlider()->value();
             const int regular = dialog->regularSlider()->value();
             ASSERT_TRUE(dialog->actionButton()->isEnabled());
+            const LogCapture log;
             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);
             QTest::mouseClick(dialog->actionButton(), Qt::LeftButton);  // a second tap sends nothing more
             settle();
@@ -243,6 +247,18 @@ TEST_F(RaidDialogTest, ARaidSentFromTheDialogArrivesAsABattle)
                 EXPECT_FALSE(battle->weAreDefending()) << "our own attack";
                 EXPECT_EQ(battle->battle(), combat);
                 EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Raid);
+                // The battle screen comes up before the turn's end is readied.
+                const QStringList lines = log.lines();
+                const auto lineOf = [&lines](const QString& start) {
+                    for (qsizetype i = 0; i < lines.size(); ++i)
+                        if (lines[i].contains(start)) return i;
+                    return qsizetype(-1);
+                };
+                const qsizetype shown = lineOf(QStringLiteral("showRaid %1").arg(kDoOffensiveBattle));
+                const qsizetype readied = lineOf(QStringLiteral("aboutToAdvanceTurn (from"));
+                ASSERT_GE(shown, 0) << lines.join(QLatin1Char('\n')).toStdString();
+                ASSERT_GE(readied, 0);
+                EXPECT_LT(shown, readied) << "the battle shows first, then the turn is readied";
                 SaveScreenshot(screen.get(), QStringLiteral("Raid-Battle-%1").arg(kind == type_Raid ? "raid" : "herd"));
             }
             screen.reset();
@@ -251,6 +267,66 @@ TEST_F(RaidDialogTest, ARaidSentFromTheDialogArrivesAsABattle)
         }
         EXPECT_TRUE(fought) << "a raid from the dialog came to a battle";
     }
+}
+
+// The dialog's action button slides out past the nearer side of the screen, taking no clicks on
+// its way or while out, and slides back to its place, taking clicks again once it is in; both
+// moves take the standard duration, passing through the places between.
+TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
+{
+    startGame(471, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(30);
+    us.setHorses(25);
+    auto* dialog = openDialog<RaidDialogController>(screen_Raid);
+    ASSERT_NE(dialog, nullptr);
+    StandardButton* button = dialog->actionButton();
+    ASSERT_TRUE(button->isVisible());
+    const bool toLeft = button->x() < 300;
+    QWidget* root = button->window();
+    const QRect place(button->mapTo(root, QPoint()), button->size());
+    // Where the button is drawn now, in the window.
+    const auto drawnAt = [&] { return place.translated(int(std::round(UIViewCorvel::transform(button).dx())), 0); };
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    button->setEnabled(true);
+    // A click as the window gets it, where the button stands.
+    const auto clickItsPlace = [&] {
+        QTest::mouseClick(root->windowHandle(), Qt::LeftButton, {}, place.center());
+        settle();
+    };
+
+    setDurationDivisor(10);  // the theme's own durations
+    dialog->hideActionButtonAnimated(true);
+    QAbstractAnimation* slide = UIViewCorvel::runningAnimation(button, QStringLiteral("actionSlide"));
+    ASSERT_NE(slide, nullptr) << "it slides";
+    EXPECT_NEAR(slide->totalDuration(), GameUI::standardDuration() * 1000, 2);
+    slide->setCurrentTime(slide->totalDuration() / 2);
+    const QRect halfway = drawnAt();
+    EXPECT_NE(halfway, place) << "on its way";
+    EXPECT_TRUE(halfway.intersects(root->rect())) << "still partly on the screen half-way";
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents)) << "no clicks while it moves";
+    setDurationDivisor(1e7);
+    settle();
+    const QRect out = drawnAt();
+    EXPECT_FALSE(out.intersects(root->rect())) << "out past the screen's edge";
+    if (toLeft) {
+        EXPECT_LT(out.right(), 0);
+    } else {
+        EXPECT_GE(out.left(), root->width());
+    }
+    EXPECT_TRUE(UIViewCorvel::isOffscreen(button));
+    clickItsPlace();
+    EXPECT_EQ(clicks.count(), 0) << "out of sight, it takes no clicks";
+
+    dialog->showActionButtonAnimated(true);
+    EXPECT_TRUE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
+    settle();
+    EXPECT_TRUE(UIViewCorvel::transform(button).isIdentity()) << "back in its place";
+    EXPECT_FALSE(button->testAttribute(Qt::WA_TransparentForMouseEvents));
+    clickItsPlace();
+    EXPECT_EQ(clicks.count(), 1) << "back in, it takes clicks again";
+    dialog->hideActionButtonAnimated(false);
+    EXPECT_EQ(drawnAt(), out) << "without animation at once";
 }
 
 // The War screen's honour raid button opens the honour raid's dialog (screen 29): no helper is

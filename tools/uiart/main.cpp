@@ -942,6 +942,48 @@ void personStripArt()
     });
 }
 
+// The bars above and below a quest's picture: a band of dark hide with a row of rune marks, the
+// raid's with spear heads in place of runes. The bottom bar is the top one turned over.
+void letterboxes()
+{
+    const QSize size(1024, 40);
+    const auto bar = [](QPainter& p, QRectF r, bool top, bool raid) {
+        QLinearGradient hide(r.topLeft(), r.bottomLeft());
+        const QColor dark(0x24, 0x18, 0x0C), light(raid ? QColor(0x5A, 0x24, 0x16) : QColor(0x4A, 0x34, 0x1C));
+        hide.setColorAt(0, top ? dark : light);
+        hide.setColorAt(1, top ? light : dark);
+        p.fillRect(r, hide);
+        // The rim where the bar meets the picture.
+        p.setPen(QPen(kGold.darker(120), 2));
+        const double rim = top ? r.bottom() - 1 : r.top() + 1;
+        p.drawLine(QPointF(r.left(), rim), QPointF(r.right(), rim));
+        p.setPen(QPen(kGold, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const double mid = r.center().y() + (top ? -2 : 2);
+        for (double x = 32; x < r.width(); x += 64) {
+            if (raid) {
+                // A spear head.
+                QPainterPath head;
+                head.moveTo(x - 6, mid + 6);
+                head.lineTo(x, mid - 8);
+                head.lineTo(x + 6, mid + 6);
+                head.closeSubpath();
+                p.drawPath(head);
+            } else {
+                // A rune: a stave with two branches.
+                p.drawLine(QPointF(x, mid - 9), QPointF(x, mid + 9));
+                p.drawLine(QPointF(x, mid - 3), QPointF(x + 7, mid - 9));
+                p.drawLine(QPointF(x, mid + 3), QPointF(x - 7, mid - 3));
+            }
+        }
+    };
+    for (const bool raid : {false, true}) {
+        const char* kind = raid ? "Raid" : "Rune";
+        write(QStringLiteral("Images/%1LetterboxTop_.png").arg(QLatin1String(kind)), size, [&](QPainter& p, QRectF r) { bar(p, r, true, raid); });
+        write(QStringLiteral("Images/%1LetterboxBottom_.png").arg(QLatin1String(kind)), size, [&](QPainter& p, QRectF r) { bar(p, r, false, raid); });
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -967,6 +1009,7 @@ int main(int argc, char** argv)
     seasonDiscs();
     advisorBones();
     buildRunes();
+    letterboxes();
     std::printf("%d images written under %s\n", g_written, qPrintable(g_root));
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -272,17 +273,32 @@ void ManagementDialogController::keyPressEvent(QKeyEvent* event)
     MapController::keyPressEvent(event);
 }
 
-void ManagementDialogController::showActionButtonAnimated(bool)
+void ManagementDialogController::slideActionButton(bool in, bool animated)
 {
-    m_actionButton->show();
-    m_actionButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    QPointer<QWidget> button = m_actionButton.data();
+    if (!button) return;
+    // No clicks while it moves; back in, it takes them again when it has arrived.
+    button->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const QTransform from = UIViewCorvel::transform(button);
+    // Out past the nearer side of the screen: a button at the left goes left, else right.
+    QTransform to;
+    if (!in) {
+        const QWidget* screen = button->window();
+        const int x = button->mapTo(screen, QPoint()).x();
+        to = button->x() < 300 ? QTransform::fromTranslate(-(x + button->width() + 1), 0) : QTransform::fromTranslate(screen->width() - x + 1, 0);
+    }
+    const double duration = animated ? GameUI::standardDuration() : 0;
+    UIViewCorvel::animate(button, QStringLiteral("actionSlide"), duration, 0, [button, from, to](double t) {
+        if (!button) return;
+        UIViewCorvel::setTransform(button, QTransform::fromTranslate(from.dx() + (to.dx() - from.dx()) * t, from.dy() + (to.dy() - from.dy()) * t));
+    }, [button, in](bool) {
+        if (button && in) button->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    });
 }
 
-void ManagementDialogController::hideActionButtonAnimated(bool)
-{
-    m_actionButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    m_actionButton->hide();
-}
+void ManagementDialogController::showActionButtonAnimated(bool animated) { slideActionButton(true, animated); }
+
+void ManagementDialogController::hideActionButtonAnimated(bool animated) { slideActionButton(false, animated); }
 
 bool ManagementDialogController::beginAction()
 {

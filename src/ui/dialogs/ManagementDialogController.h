@@ -62,6 +62,8 @@ public:
     void showLeaderInfo();
     // Asks the shell to cancel the dialog (the close button and the escape key).
     void cancel();
+    // The action button slides back in (taking clicks again once it is in), or out past the
+    // nearer side of the screen (taking none), over the standard duration when animated.
     void showActionButtonAnimated(bool animated);
     void hideActionButtonAnimated(bool animated);
     // The dialog's action begins: answers false when it already has (a second tap), else stops
@@ -117,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void slideActionButton(bool in, bool animated);
+
     QPointer<StandardButton> m_actionButton;
     QPointer<CloseBeadButton> m_closeButton;
     QPointer<ChooseLeaderBeadButton> m_chooseLeaderButton;

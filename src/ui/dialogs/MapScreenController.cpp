@@ -25,6 +25,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
@@ -492,6 +493,8 @@ void MapScreenController::showForayDialog()
                           [self](bool finished) {
                               if (!self || !finished || !self->m_forayMode) return;
                               self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                              // The goals flash their bar when there are more than the list shows.
+                              ScrollBarStyle::flashIndicators(self->m_goalList);
                               // The map is narrower now: it shows the clan's lands again unless
                               // the cursor has already been placed.
                               if (!self->m_explorationMoved)

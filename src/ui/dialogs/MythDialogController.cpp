@@ -272,9 +272,11 @@ void MythDialogController::showTopic(const QString& topic, bool detail, const QS
     else
         loadStaticPage(page, topic, anchor);
 
-    // The parchment keeps its full height for a detailed page, a page without a picture and a
-    // deity's short page; otherwise it takes only its text's height and the picture shows above.
-    const bool fullHeight = m_isDetailed || !m_hasPicture || topic.startsWith(QLatin1String("Deities"));
+    // The parchment keeps its full height for a detailed page and a deity's short page; the short
+    // page of a myth, or of other lore with a detailed page behind it, takes only its text's
+    // height (the picture, when there is one, shows above); any other page keeps the full height.
+    const bool shortens = mythInfoForTopic(topic) != nullptr || m_hasDetail;
+    const bool fullHeight = m_isDetailed || !shortens || topic.startsWith(QLatin1String("Deities"));
     setTextKeepsFullHeight(fullHeight);
     if (!anchor.isEmpty() && !m_pageWasBuilt) {
         // The parchment may have changed its height: the anchor comes into view again.

@@ -325,15 +325,19 @@ void RaidDialogController::raid()
     else Game::setVariableToInteger(QStringLiteral("helperClan"), 0);
     GameUI::hideAllDescriptions();
     hideAdviceAnimated(true);
-    const RaidDecisions::Arrival arrival = RaidDecisions::sendRaid(m_type, *target, elite, regular, helper);
-    if (arrival != RaidDecisions::Arrival::CalledOff) PlaySoundEffect(QStringLiteral("Raid"));
-    if (arrival == RaidDecisions::Arrival::Arrived) {
-        // The battle screen takes over: a plain or herd raid is fought as our own attack, an
-        // honour raid as one.
-        if (GameScreenController* shell = GameScreenController::sharedScreenController())
-            shell->showRaid(RaidDecisions::battleMessageFor(m_type));
-        return;
-    }
+    RaidDecisions::RaidSteps steps;
+    // The horns sound for every raid that left, before it reaches its target.
+    steps.decided = [](RaidDecisions::Arrival arrival) {
+        if (arrival != RaidDecisions::Arrival::CalledOff) PlaySoundEffect(QStringLiteral("Raid"));
+    };
+    // The battle screen takes over as the raid arrives, before the turn's end is readied: a plain
+    // or herd raid is fought as our own attack, an honour raid as one.
+    const int message = RaidDecisions::battleMessageFor(m_type);
+    steps.arriving = [message] {
+        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->showRaid(message);
+    };
+    const RaidDecisions::Arrival arrival = RaidDecisions::sendRaid(m_type, *target, elite, regular, helper, steps);
+    if (arrival == RaidDecisions::Arrival::Arrived) return;
     // The scene that replaced the battle (a refusal, a failure, an interception, a crossing).
     GameController& loop = GameController::sharedController();
     if (!loop.dispatchSceneIfAny()) {

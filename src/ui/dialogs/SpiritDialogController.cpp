@@ -8,6 +8,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/CrossDissolve.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/StandardButton.h"
@@ -150,8 +151,11 @@ void SpiritDialogController::radioButtonTapped(int row)
 void SpiritDialogController::bargainRadioButtonTapped(RadioButton* tapped)
 {
     if (m_didBargain || !tapped || !tapped->isEnabled()) return;
-    for (RadioButton* offer : offers()) offer->setSelected(offer == tapped);
-    validateBargain();
+    // The offers dissolve into the new choice.
+    CrossDissolve::transition(this, GameUI::standardDuration(), [this, tapped] {
+        for (RadioButton* offer : offers()) offer->setSelected(offer == tapped);
+        validateBargain();
+    });
 }
 
 int SpiritDialogController::selectedOffer() const

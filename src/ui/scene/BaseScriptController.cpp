@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace basescriptcontroller {
 
@@ -53,6 +54,41 @@ protected:
         p.drawPixmap(QRectF(QPointF((frame.width() - picture.width()) / 2, (frame.height() - picture.height()) / 2), picture), shown,
                      QRectF(shown.rect()));
     }
+};
+
+// A letterbox bar: its picture stretched across the bar's width.
+class LetterboxBar : public QLabel {
+public:
+    LetterboxBar(const QString& name, QWidget* parent) : QLabel(parent)
+    {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    void setPicture(const QImage& picture)
+    {
+        m_picture = picture;
+        setVisible(!picture.isNull());
+        update();
+    }
+    const QImage& picture() const { return m_picture; }
+    // The bar's height at a width: the picture's, scaled to it.
+    int heightAt(int width) const
+    {
+        return m_picture.isNull() || m_picture.width() == 0 ? 0 : int(std::round(double(m_picture.height()) * width / m_picture.width()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_picture.isNull()) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(rect()), m_picture);
+    }
+
+private:
+    QImage m_picture;
 };
 
 }  // namespace basescriptcontroller
@@ -118,6 +154,12 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
     m_scroller->setWidget(m_scrollContents);
     holder->addWidget(m_scroller);
 
+    // The letterbox bars: on the small layout the screen has none.
+    if (!GameUI::smallLayout()) {
+        m_letterboxTop = new LetterboxBar(QStringLiteral("letterboxTop"), this);
+        m_letterboxBottom = new LetterboxBar(QStringLiteral("letterboxBottom"), this);
+    }
+
     m_tutorialToken = NotificationCenter::defaultCenter().addObserver(QStringLiteral("tutorialNote"),
                                                                       [this](const Notification& note) { tutorialNote(note); });
 }
@@ -130,6 +172,38 @@ QList<QWidget*> BaseScriptController::columnViews() const
     for (int i = 0; i < m_column->count(); ++i)
         if (QWidget* view = m_column->itemAt(i)->widget(); view && view != m_introText) views.append(view);
     return views;
+}
+
+// --- The letterbox ------------------------------------------------------------------------------------------
+
+void BaseScriptController::setLetterboxPictures(const QString& top, const QString& bottom)
+{
+    using basescriptcontroller::LetterboxBar;
+    const auto show = [](QLabel* bar, const QString& name) {
+        if (auto* b = static_cast<LetterboxBar*>(bar)) b->setPicture(name.isEmpty() ? QImage() : BundleImages::imageNamed(name));
+    };
+    show(m_letterboxTop, top);
+    show(m_letterboxBottom, bottom);
+}
+
+void BaseScriptController::layoutLetterbox(const QRect& area)
+{
+    using basescriptcontroller::LetterboxBar;
+    if (auto* top = static_cast<LetterboxBar*>(m_letterboxTop.data())) {
+        top->setGeometry(area.left(), area.top(), area.width(), top->heightAt(area.width()));
+        top->raise();
+    }
+    if (auto* bottom = static_cast<LetterboxBar*>(m_letterboxBottom.data())) {
+        const int h = bottom->heightAt(area.width());
+        bottom->setGeometry(area.left(), area.bottom() + 1 - h, area.width(), h);
+        bottom->raise();
+    }
+}
+
+int BaseScriptController::letterboxHeight(Qt::Edge edge) const
+{
+    const QLabel* bar = edge == Qt::TopEdge ? m_letterboxTop.data() : m_letterboxBottom.data();
+    return bar && bar->isVisibleTo(this) ? bar->height() : 0;
 }
 
 // --- The column ------------------------------------------------------------------------------------------
@@ -191,6 +265,7 @@ StandardButton* BaseScriptController::buttonWithText(const QString& text)
     button->setTitleColor(responseTextColor(), ControlButton::Normal);
     button->setTitleColor(responseDisabledColor(), ControlButton::Disabled);
     button->setTitleColor(responseHilightColor(), ControlButton::Highlighted);
+    button->setTitleShadowColor(textShadowColor());
     button->setContentHorizontalAlignment(Qt::AlignLeft);
     button->setTitleAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

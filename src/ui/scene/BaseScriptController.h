@@ -105,6 +105,14 @@ public:
     StandardLabel* introText() const { return m_introText; }
     QWidget* scrollContents() const { return m_scrollContents; }
     QScrollArea* scroller() const { return m_scroller; }
+    // The bars above and below the picture (the quest's letterbox pictures): none on the small
+    // layout, where the screen has no room for them; hidden while they have no picture.
+    QLabel* letterboxTopView() const { return m_letterboxTop; }
+    QLabel* letterboxBottomView() const { return m_letterboxBottom; }
+    // Shows the named pictures in the bars (an empty name hides its bar).
+    void setLetterboxPictures(const QString& top, const QString& bottom);
+    // The height the bar at that edge (top or bottom) takes now: 0 when it does not show.
+    int letterboxHeight(Qt::Edge edge) const;
     StandardButton* proceedButton() const { return m_proceedButton; }
     // The column's views below the intro text, in order.
     QList<QWidget*> columnViews() const;
@@ -116,6 +124,9 @@ protected:
     // `alongside` (when given) fade back in when the text was away, out when it showed;
     // clicks on the picture wait until the fade is done.
     void fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion);
+    // Puts the letterbox bars at the top and the bottom of `area`, as tall as their pictures at its
+    // width, over the picture.
+    void layoutLetterbox(const QRect& area);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -125,6 +136,8 @@ protected:
     QWidget* m_scrollContents = nullptr;
     QVBoxLayout* m_column = nullptr;
     StandardLabel* m_introText = nullptr;
+    QPointer<QLabel> m_letterboxTop;
+    QPointer<QLabel> m_letterboxBottom;
     QPointer<StandardButton> m_proceedButton;
 
 private:

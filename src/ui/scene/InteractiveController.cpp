@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -60,6 +61,34 @@ void hideTutorialCard()
 {
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
 }
+
+// A face of the faces row: a click on it (released over it) asks for the person's balloon.
+class SmallFace : public QLabel {
+public:
+    SmallFace(QWidget* parent, std::function<void(QWidget*)> tapped) : QLabel(parent), m_tapped(std::move(tapped))
+    {
+        if (m_tapped) setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_tapped && event->button() == Qt::LeftButton) event->accept();
+        else QLabel::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_tapped && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            event->accept();
+            m_tapped(this);
+            return;
+        }
+        QLabel::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void(QWidget*)> m_tapped;
+};
 
 }  // namespace interactivecontroller
 
@@ -149,6 +178,8 @@ void InteractiveController::layoutViews()
 
 void InteractiveController::viewDidLoad()
 {
+    // The screen's text shadow (the hook answers for the most derived screen only now).
+    introText()->setShadowColor(textShadowColor());
     addDeferredFaces();
     initializeFromScript();
     if (m_autoresponse) {
@@ -416,6 +447,7 @@ StandardLabel* InteractiveController::labelWithText(const QString& text)
     label->setFont(GameUI::textFont());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextColor(textColor());
+    label->setShadowColor(textShadowColor());
     label->setText(text);
     ClanAccessibility::fixVoiceOverPronunciation(label);
     return label;
@@ -675,7 +707,9 @@ void InteractiveController::showSmallFaces()
     for (int32_t index : people) {
         const Person* person = player->personWithIndex(index);
         if (!person) continue;
-        auto* face = new QLabel(faces);
+        // With a screen reader the faces are read, not tapped.
+        auto* face = new interactivecontroller::SmallFace(faces, ScreenReaderRunning() ? std::function<void(QWidget*)>()
+                                                                                       : [this](QWidget* tapped) { handleLeaderTap(tapped); });
         QImage portrait = GameUI::bigLayout() ? UIImageVarnhol::mediumImageForPerson(index, true)
                                               : UIImageVarnhol::smallImageForPerson(index, true);
         if (portrait.width() > fit && fit > 8) portrait = portrait.scaledToWidth(fit, Qt::SmoothTransformation);
@@ -696,6 +730,17 @@ void InteractiveController::showSmallFaces()
         faces->hide();
         m_deferredFaces = faces;
     }
+}
+
+int InteractiveController::sideForLeaderTap() const { return GameUI::bigLayout() ? 1 : 0; }
+
+void InteractiveController::handleLeaderTap(QWidget* face)
+{
+    const PlayerClan* player = PlayerClan::playerClan();
+    const Person* person = player && face ? player->personWithIndex(face->property("tag").toInt()) : nullptr;
+    if (!person) return;
+    if (!m_facesHelper) m_facesHelper = new AdvisorHelper(this, this);
+    m_facesHelper->toggleInfoFor(person, sideForLeaderTap(), face, 2);
 }
 
 void InteractiveController::addDeferredFaces()

@@ -23,6 +23,7 @@
 #include <array>
 #include <memory>
 
+class AdvisorHelper;
 class BaseDataSource;
 class OSL;
 class QLabel;
@@ -88,6 +89,12 @@ public:
     // --- Faces, music and picture ----------------------------------------------------------------
     void showSmallFaces();
     void addDeferredFaces();
+    // A click on a face of the faces row: that person's information balloon beside the face, on
+    // the side sideForLeaderTap gives; a second click on the same face closes it.
+    void handleLeaderTap(QWidget* face);
+    // The side a face's balloon opens at: 1 left of the face, 0 right of it.
+    virtual int sideForLeaderTap() const;
+    AdvisorHelper* facesHelper() const { return m_facesHelper; }
     virtual void newMusic();
     virtual void newPicture();
 
@@ -189,6 +196,7 @@ private:
     bool m_viewLoaded = false;
     bool m_deferredNewChoice = false;
     QPointer<QWidget> m_deferredFaces;
+    AdvisorHelper* m_facesHelper = nullptr;
     QList<int> m_deferredDisabledResponses;
     bool m_autoresponse = false;
     bool m_prologTransition = false;

@@ -54,6 +54,8 @@ void QuestController::initializeFromScript()
         m_letterboxTop = QStringLiteral("RuneLetterboxTop_");
         m_letterboxBottom = QStringLiteral("RuneLetterboxBottom_");
     }
+    // Other scenes keep the pictures they have.
+    setLetterboxPictures(m_letterboxTop, m_letterboxBottom);
     newPicture();
     placeTextOnSide();
     if (StandardLabel* label = labelWithText(script()->text())) addFullWidthView(label, 0);
@@ -92,14 +94,17 @@ void QuestController::layoutViews()
     const double rowHeight = GameUI::constant(QStringLiteral("advisorsHeight")) > 0 ? GameUI::constant(QStringLiteral("advisorsHeight")) : 100;
     const int width = big ? int(area.width() * 0.45) : area.width() - 2 * margin - int(rowHeight * 0.7 * 3);
     const bool left = position() == 1;
-    const QRect holder(left ? margin : area.width() - width - margin, margin, width, area.height() - 2 * margin);
+    // The letterbox bars frame the picture; the text stands between them.
+    layoutLetterbox(area);
+    const int top = letterboxHeight(Qt::TopEdge), bottom = letterboxHeight(Qt::BottomEdge);
+    const QRect holder(left ? margin : area.width() - width - margin, top + margin, width, area.height() - 2 * margin - top - bottom);
     m_textBackground->setGeometry(holder);
     textColumn()->setGeometry(holder.adjusted(16, 14, -16, -14));
     textColumn()->raise();
     if (m_advisors) {
         // The questers stand along the bottom on the side away from the text.
-        const QRect band = left ? QRect(holder.right() + margin, area.height() - int(rowHeight) - margin, area.width() - holder.right() - 2 * margin, int(rowHeight))
-                                : QRect(margin, area.height() - int(rowHeight) - margin, area.width() - width - 3 * margin, int(rowHeight));
+        const QRect band = left ? QRect(holder.right() + margin, area.height() - bottom - int(rowHeight) - margin, area.width() - holder.right() - 2 * margin, int(rowHeight))
+                                : QRect(margin, area.height() - bottom - int(rowHeight) - margin, area.width() - width - 3 * margin, int(rowHeight));
         m_advisors->placeInBand(band);
         m_advisors->raise();
         m_advisors->show();

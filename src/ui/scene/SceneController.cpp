@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace scenecontroller {
@@ -220,28 +221,63 @@ void SceneController::layoutSeamCovers()
 
 // --- Layout ---------------------------------------------------------------------------------------------
 
-QRect SceneController::panelFrame() const
+SceneController::HolderSize SceneController::holderSizeFor(int contentHeight) const
 {
-    const QRect area = rect();
+    HolderSize size;
     const bool big = GameUI::bigLayout();
+    const QRect area = rect();
     const int margin = big ? 24 : 10;
     // The HUD's strip and buttons keep the bottom of the screen.
     int bottom = big ? 110 : 70;
     // While the council speaks on a small screen, the panel stands above the advisors' faces.
     if (m_showingAdvice && !big) bottom += int(GameUI::constant(QStringLiteral("advisorsHeight")));
+    const int available = std::max(0, area.height() - margin - bottom);
+    size.anchor = area.height() - bottom;
+    // The words, their insets and the gap kept under them.
+    const int h = contentHeight + 28 + int(std::max(0.0, GameUI::constant(QStringLiteral("textBottomGap"))));
+    if (!big) {
+        // On the small screens the panel stands as tall as its words, a few lines at least.
+        const int minimum = std::min(available, 150);
+        size.height = std::clamp(h, minimum, std::max(minimum, available));
+        size.width = area.width() - 2 * margin - 56;
+        return size;
+    }
+    // The width: the theme's, widened on a screen wider than 1024 points by the extra width and
+    // the left gap, up to the theme's most.
+    double width = GameUI::constant(QStringLiteral("textHolderWidth"));
+    const double screenWidth = GameUI::screenWidth();
+    if (screenWidth > 1024) {
+        const double extra = screenWidth - 1024;
+        const double widened = extra + GameUI::constant(QStringLiteral("leftGap"));
+        width = std::min(width + (widened > 0 ? widened : extra), GameUI::constant(QStringLiteral("textHolderMax")));
+    }
+    size.width = int(std::min(width, area.width() - 2.0 * margin));
+    // The parchment's own height, less its frame: a short text keeps the whole parchment, lowered
+    // below the anchor until only its words (or the guidance's height) show above it.
+    const int vellum = int(GameUI::constant(QStringLiteral("vellumHeight"))) - 16;
+    if (h >= available) {
+        size.height = available;
+    } else if (h > vellum) {
+        size.height = h;
+    } else {
+        size.height = vellum;
+        size.bottomConstant = std::min(std::max(h, int(GameUI::constant(QStringLiteral("guidanceHeight")))) - vellum, 0);
+    }
+    return size;
+}
+
+QRect SceneController::panelFrame() const
+{
+    const bool big = GameUI::bigLayout();
+    const int margin = big ? 24 : 10;
+    const HolderSize size = big && m_holderSized ? m_holder : holderSizeFor(m_contentHeight);
     // On small screens the panel keeps clear of the advice button at the bottom left.
     const int adviceRoom = big ? 0 : 56;
-    const double wanted = GameUI::constant(QStringLiteral("textHolderWidth"));
-    const int width = big ? int(std::min(wanted > 0 ? wanted : area.width() * 0.45, area.width() * 0.48))
-                          : area.width() - 2 * margin - adviceRoom;
-    const int available = area.height() - margin - bottom;
-    // As tall as the text needs, never shorter than a few lines nor taller than the screen.
-    const int padding = 28 + int(std::max(0.0, GameUI::constant(QStringLiteral("textBottomGap"))));
-    const int minimum = std::min(available, big ? 220 : 150);
-    const int height = std::clamp(m_contentHeight + padding, minimum, std::max(minimum, available));
     const bool left = position() == 1;
-    const int x = left ? (big ? margin : margin + adviceRoom) : area.width() - width - margin;
-    return QRect(x, area.height() - bottom - height, width, height);
+    const int x = left ? (big ? margin : margin + adviceRoom) : rect().width() - size.width - margin;
+    // Lowered below its anchor, the parchment shows only its part above it: the panel is that part.
+    const int shown = size.height + std::min(0, size.bottomConstant);
+    return QRect(x, size.anchor - shown, size.width, shown);
 }
 
 void SceneController::layoutViews()
@@ -262,6 +298,11 @@ void SceneController::layoutViews()
         const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(columnWidth) : layout->sizeHint().height();
         m_contentHeight = h;
     }
+    // Unless the panel's size is moving to a new page's, it follows its words at once.
+    if (!m_holderAnimating) {
+        m_holder = holderSizeFor(m_contentHeight);
+        m_holderSized = true;
+    }
     QRect frame = panelFrame();
     // Slid away: off the screen on the text's side, 8 points clear of the edge.
     if (m_slide > 0) {
@@ -271,11 +312,41 @@ void SceneController::layoutViews()
     // Lifted into the game screen, the holder keeps the place it would have in this screen.
     if (m_panel->parentWidget() != this) frame.translate(mapTo(m_panel->parentWidget(), QPoint(0, 0)));
     m_panel->setGeometry(frame);
-    textColumn()->setGeometry(m_panel->rect().adjusted(16, 14, -16, -14));
+    // The column's bottom stands above the council's advice while it shows.
+    textColumn()->setGeometry(m_panel->rect().adjusted(16, 14, -16, -14 - int(std::round(m_scrollBottom))));
     layoutSeamCovers();
 }
 
-void SceneController::finishLayout() { layoutViews(); }
+void SceneController::finishLayout()
+{
+    if (!GameUI::bigLayout() || !m_panel) {
+        layoutViews();
+        return;
+    }
+    // The panel's height and lowering move to the new page's over the standard duration.
+    UIViewCorvel::stopAnimation(m_panel, QStringLiteral("holderSize"), false);
+    const HolderSize from = m_holder;
+    const bool fromKnown = m_holderSized;
+    m_holderAnimating = false;
+    layoutViews();
+    const HolderSize to = m_holder;
+    if (!fromKnown || (from.height == to.height && from.bottomConstant == to.bottomConstant)) return;
+    m_holderAnimating = true;
+    m_holder = from;
+    QPointer<SceneController> self(this);
+    UIViewCorvel::animate(m_panel, QStringLiteral("holderSize"), GameUI::standardDuration(), 0, [self, from, to](double t) {
+        if (!self) return;
+        self->m_holderAnimating = true;
+        self->m_holder = to;
+        self->m_holder.height = int(std::round(from.height + (to.height - from.height) * t));
+        self->m_holder.bottomConstant = int(std::round(from.bottomConstant + (to.bottomConstant - from.bottomConstant) * t));
+        self->layoutViews();
+    }, [self](bool) {
+        if (!self) return;
+        self->m_holderAnimating = false;
+        self->layoutViews();
+    });
+}
 
 // --- The text toggle ----------------------------------------------------------------------------------------
 
@@ -327,7 +398,8 @@ bool SceneController::canShowAdvice() const { return script() && !script()->advi
 QString SceneController::adviceForAdvisor(qint64 seat) const
 {
     if (seat < 1 || seat > 7 || !script()) return QString();
-    return script()->adviceForAdvisor(int(seat));
+    // During an expedition its leader speaks with the scene's first voice, whatever the seat.
+    return script()->adviceForAdvisor(Game::booleanVariable(QStringLiteral("expeditionAdvice")) ? 1 : int(seat));
 }
 
 int SceneController::firstAdviceSeat() const
@@ -392,7 +464,17 @@ void SceneController::showAdvice()
     const bool info = !game.scriptHasTag(scriptName(), QStringLiteral("@noGuidance")) && !game.scriptHasTag(scriptName(), QStringLiteral("@noInfo"));
     if (GuidanceController* hud = scenecontroller::sceneHud()) hud->showSceneAdvice(true, true, info);
     layoutViews();
+    // The column's bottom rises above the advice, and its words scroll so that their end stays
+    // in sight.
+    const double raise = GameUI::bottomMargin() + GameUI::constant(QStringLiteral("bottomAdviceOverlap"));
     QPointer<SceneController> self(this);
+    moveScrollBottomTo(raise, [self, raise] {
+        if (!self || !self->m_showingAdvice) return;
+        QScrollBar* bar = self->scroller()->verticalScrollBar();
+        const double hidden = self->scrollContents()->height() - self->scroller()->viewport()->height();
+        const int by = int(std::round(std::min(raise, hidden)));
+        if (bar && by > 0) bar->setValue(std::min(bar->maximum(), bar->value() + by));
+    });
     UIClock::current().runAfter(GameUI::standardDuration(), [self] {
         if (!self) return;
         self->setBackgroundTapsEnabled(true);
@@ -410,6 +492,24 @@ void SceneController::hideAdviceAnimated(bool animated)
     m_showingAdvice = false;
     if (GuidanceController* hud = scenecontroller::sceneHud(); hud && was) hud->showSceneAdvice(false, animated, false);
     if (was) layoutViews();
+    if (m_scrollBottom != 0) moveScrollBottomTo(0);
+}
+
+void SceneController::moveScrollBottomTo(double to, std::function<void()> done)
+{
+    UIViewCorvel::stopAnimation(m_panel, QStringLiteral("scrollBottom"), false);
+    const double from = m_scrollBottom;
+    QPointer<SceneController> self(this);
+    UIViewCorvel::animate(m_panel, QStringLiteral("scrollBottom"), GameUI::standardDuration(), 0, [self, from, to](double t) {
+        if (!self) return;
+        self->m_scrollBottom = from + (to - from) * t;
+        self->layoutViews();
+    }, [self, to, done](bool) {
+        if (!self) return;
+        self->m_scrollBottom = to;
+        self->layoutViews();
+        if (done) done();
+    });
 }
 
 void SceneController::showNextAdvice()

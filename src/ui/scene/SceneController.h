@@ -45,13 +45,31 @@ public:
     // Puts the text off screen at once (before the screen comes in).
     void hideText();
     bool toggling() const { return m_toggling; }
-    // Where the panel stands when it shows, and how far it is slid away now (0 in place, 1 off
-    // screen).
+    // Where the panel stands when it shows (of a parchment lowered below its anchor, the part
+    // that shows above it), and how far it is slid away now (0 in place, 1 off screen).
     QRect panelFrame() const;
     double slide() const { return m_slide; }
+    // How the text holder is sized for its words: its width and height, the line its bottom
+    // stands on (in this screen) and how far it is lowered below that line (0 or negative; a
+    // short text keeps the whole parchment and shows only its upper part).
+    struct HolderSize {
+        int width = 0;
+        int height = 0;
+        int anchor = 0;
+        int bottomConstant = 0;
+    };
+    HolderSize holderSizeFor(int contentHeight) const;
+    const HolderSize& holderSize() const { return m_holder; }
+    // The height the column's words take at the panel's width.
+    int contentHeight() const { return m_contentHeight; }
+    // How far the column's bottom is raised inside the panel (while the council's advice shows).
+    double scrollBottom() const { return m_scrollBottom; }
 
     // --- Advice --------------------------------------------------------------------------------
     bool canShowAdvice() const override;
+    // A face's balloon opens away from the text: right of the face when the text stands on the
+    // left, else left of it.
+    int sideForLeaderTap() const override { return position() == 1 ? 0 : 1; }
     QString adviceForAdvisor(qint64 seat) const override;
     // The first remark of a scene: the seat chosen as the screen arrives (0 for none).
     int firstAdviceSeat() const;
@@ -136,6 +154,9 @@ private:
     // The text's side from the script: 1 left, 3 right; other values keep the side it had.
     void placeTextOnSide();
     void finishLayout();
+    // Moves the column's bottom to `to` points above the panel's over the standard duration,
+    // then runs `done`.
+    void moveScrollBottomTo(double to, std::function<void()> done = {});
     void postUpdateWithPosition();
     // On the big layout, the text holder moves into the game screen just above the HUD.
     void liftTextAboveHud();
@@ -169,6 +190,10 @@ private:
     qint64 m_currentAdvisor = 0;
     // The height the text needs (the panel is no taller, and no shorter than a few lines).
     int m_contentHeight = 0;
+    HolderSize m_holder;
+    bool m_holderSized = false;
+    bool m_holderAnimating = false;
+    double m_scrollBottom = 0;
     QPointer<SagaView> m_saga;
     QPointer<QWidget> m_sagaBlackdrop;
     bool m_showingSaga = false;

@@ -9,6 +9,7 @@
 #include "ui/toolkit/AttributedString.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ScrollBarStyle.h"
@@ -376,6 +377,8 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     personlist::makeTransparent(m_content);
     m_scroller->setWidget(m_content);
     m_scroller->viewport()->installEventFilter(this);
+    // The strip's ends fade where more cards lie beyond them.
+    m_feather = new FeatheredScroll(m_scroller, this);
 
     const double width = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     if (width > 0) m_cellWidth = width;
@@ -473,6 +476,13 @@ void PersonList::layoutStrip()
     for (QWidget* divider : m_dividers)
         if (divider->height() != height) divider->setGeometry(divider->x(), divider->y(), divider->width(), height);
     m_content->resize(m_content->width(), height);
+    // Feathered once the layout is over: the fade's picture is a view of its own, not to be made
+    // while the strip's views are being shown or laid out.
+    QPointer<FeatheredScroll> feather(m_feather);
+    QPointer<QAbstractScrollArea> scroller(m_scroller);
+    DispatchMain([feather, scroller] {
+        if (feather && scroller) feather->feather(scroller);
+    });
 }
 
 void PersonList::showEvent(QShowEvent* event)
@@ -486,7 +496,7 @@ void PersonList::showEvent(QShowEvent* event)
 void PersonList::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_scroller->setGeometry(rect());
+    m_feather->setGeometry(rect());
     layoutStrip();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 
 class ChiefCheckbox;
+class FeatheredScroll;
 class QAbstractScrollArea;
 class CouncilCheckbox;
 class ImageView;
@@ -136,6 +137,8 @@ public:
     QWidget* content() const { return m_content; }
     // The sideways scrolling view that holds the cards.
     QAbstractScrollArea* scroller() const;
+    // The wrapper that fades the strip's ends beyond which more cards lie.
+    FeatheredScroll* featheredScroll() const { return m_feather; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -149,6 +152,8 @@ private:
 
     QWidget* m_content = nullptr;
     class LenientScroller* m_scroller = nullptr;
+    // Fades the strip's ends beyond which more cards lie.
+    FeatheredScroll* m_feather = nullptr;
     QList<Person*> m_leaders;
     QList<QPointer<PersonCell>> m_cells;
     QList<QWidget*> m_dividers;

@@ -16,6 +16,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/AchievementsVh.h"
+#include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
 namespace gamescreenbattles {
@@ -75,6 +76,7 @@ void GameScreenController::showBattleResults(const QString& name, int kind)
 
 void GameScreenController::showRaid(int message)
 {
+    Log::message(QStringLiteral("showRaid %1").arg(message));
     AchievementsVh::sharedManager().authenticateWithCompletion({});
     GameUI::hideAllDescriptions();
     HoldMusicForScene();

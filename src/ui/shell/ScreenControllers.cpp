@@ -132,9 +132,9 @@ BaseController* ScreenControllers::createForScene(const QString& className, int 
         made->setProperty("sceneName", sceneName);
         return made;
     }
-    BaseController* made = (*it)(sceneName);
-    made->setScreenIndex(screen);
-    return made;
+    // A scene screen keeps the number it gives itself (the scene screen 103 for every scene, the
+    // intro and the quest theirs): the table's row only chose how it is shown.
+    return (*it)(sceneName);
 }
 
 PlaceholderScreen::PlaceholderScreen(const QString& className, int screen, QWidget* parent)

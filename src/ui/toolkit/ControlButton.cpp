@@ -273,13 +273,22 @@ void ControlButton::paintEvent(QPaintEvent*)
     if (!title.isEmpty()) {
         painter.setOpacity(m_titleAlpha);
         painter.setFont(m_titleFont);
-        painter.setPen(currentTitleColor());
-        if (m_titleWraps) {
-            painter.drawText(titleFrame.adjusted(0, 0, 0.5, 0), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap, title);
-        } else {
-            const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
-            painter.drawText(titleFrame, int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        const auto drawTitle = [&](const QPointF& offset) {
+            if (m_titleWraps) {
+                painter.drawText(titleFrame.adjusted(0, 0, 0.5, 0).translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap,
+                                 title);
+            } else {
+                const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
+                painter.drawText(titleFrame.translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+            }
+        };
+        // The shadow a point down and right of the words, under them.
+        if (m_titleShadowColor.isValid()) {
+            painter.setPen(m_titleShadowColor);
+            drawTitle(QPointF(1, 1));
         }
+        painter.setPen(currentTitleColor());
+        drawTitle(QPointF(0, 0));
     }
     if (FocusRing::shows(this)) FocusRing::paint(painter, QRectF(rect()));
 }

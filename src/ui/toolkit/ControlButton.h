@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QMarginsF>
@@ -48,6 +49,13 @@ public:
     void setTitleAlpha(double alpha);
     double titleAlpha() const { return m_titleAlpha; }
     void setTitleAlignment(Qt::Alignment alignment) { m_titleAlignment = alignment; update(); }
+    // The title's shadow, a point down and right of it, in every state (none when invalid).
+    void setTitleShadowColor(const QColor& color)
+    {
+        m_titleShadowColor = color;
+        update();
+    }
+    QColor titleShadowColor() const { return m_titleShadowColor; }
 
     void setContentEdgeInsets(const QMarginsF& insets);
     void setImageEdgeInsets(const QMarginsF& insets);
@@ -110,6 +118,7 @@ private:
     QHash<int, QColor> m_titleColors;
     QFont m_titleFont;
     double m_titleAlpha = 1.0;
+    QColor m_titleShadowColor;
     Qt::Alignment m_titleAlignment = Qt::AlignLeft;
     QMarginsF m_contentInsets;
     QMarginsF m_imageInsets;

@@ -6,6 +6,7 @@
 #include "ui/toolkit/NSAttributedString+Corvel.h"
 
 #include <QPainter>
+#include <QStyle>
 #include <cmath>
 
 // --- Counting state -----------------------------------------------------------------------------
@@ -185,6 +186,15 @@ void StandardLabel::paintEvent(QPaintEvent* event)
 {
     const AttributedString* attributed = activeAttributed();
     if (!attributed) {
+        if (m_shadowColor.isValid() && textFormat() != Qt::RichText && !text().isEmpty()) {
+            // The shadow is drawn as QLabel draws plain text (the same rectangle, alignment and
+            // wrapping), a point down and right; the label's own drawing goes over it.
+            QPainter shadow(this);
+            shadow.setFont(font());
+            shadow.setPen(m_shadowColor);
+            const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+            shadow.drawText(contentsRect().translated(1, 1), flags, text());
+        }
         QLabel::paintEvent(event);
         return;
     }
@@ -200,7 +210,21 @@ void StandardLabel::paintEvent(QPaintEvent* event)
     const double spare = std::max(0.0, area.height() - size.height());
     if (alignment() & Qt::AlignVCenter) y += spare / 2;
     else if (alignment() & Qt::AlignBottom) y += spare;
+    if (m_shadowColor.isValid()) {
+        // Every run's shadow in the one shadow colour.
+        AttributedString shadow = *attributed;
+        TextAttributes shaded;
+        shaded.color = m_shadowColor;
+        shadow.addAttributes(shaded, 0, shadow.length());
+        shadow.draw(&painter, QPointF(x + 1, y + 1), font(), m_shadowColor, wrapWidth);
+    }
     attributed->draw(&painter, QPointF(x, y), font(), textColor(), wrapWidth);
+}
+
+void StandardLabel::setShadowColor(const QColor& color)
+{
+    m_shadowColor = color;
+    update();
 }
 
 // --- The family ---------------------------------------------------------------------------------

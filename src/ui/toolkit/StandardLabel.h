@@ -60,6 +60,9 @@ public:
     std::optional<AttributedString> attributedText() const;
     void setTextColor(const QColor& color);
     QColor textColor() const;
+    // The text's shadow, a point down and right of it (none when invalid).
+    void setShadowColor(const QColor& color);
+    QColor shadowColor() const { return m_shadowColor; }
 
     // Counting. Shows `value` then `suffix`, counting from the starting value when animated.
     virtual void setToInt32(int value, const QString& suffix, bool animated);
@@ -91,6 +94,7 @@ private:
     const AttributedString* activeAttributed() const;
 
     std::optional<AttributedString> m_attributed;
+    QColor m_shadowColor;
 };
 
 class CaptionLabel : public StandardLabel {
