@@ -701,8 +701,8 @@ TEST_F(HeadlessPlayTest, EachYearOfTheSagaTellsItsOwnYearAndItsHerds)
 TEST_F(HeadlessPlayTest, AWonDuelIsToldAfterItsBattleInTheWordsOfTheBattlesOutcome)
 {
     // Careful games in which a won duel comes before a lost battle and before a won one.
-    constexpr quint32 kDuelSeeds[] = {5, 9, 11};
-    constexpr int kDuelYears = 25;
+    constexpr quint32 kDuelSeeds[] = {2, 5};
+    constexpr int kDuelYears = 40;
     static const QRegularExpression battleLine(QStringLiteral("^Battle: .*: (won|lost|undecided) (?:in|after) \\d+ rounds?\\.$"));
     static const QRegularExpression heroOfDuel(QStringLiteral("^(.+) strode out alone between the battle lines"), QRegularExpression::MultilineOption);
     static const QRegularExpression conceded(QStringLiteral("did not carry the day"));

@@ -214,6 +214,8 @@ def season_checks():
 # The hero's duel (battle_Alone) is fought in place of a round of a battle; the battle's "Battle:"
 # line follows it, and then the aftermath the war leader reads out (battle_Results). A duel won
 # shakes their line by one step and cannot promise more: the battle may still be lost.
+# The battle screen's own pages that the transcript shows: the aftermath after every battle.
+BATTLE_SCREEN_SCENES = ("battle_Results",)
 DUEL_WON = re.compile(r"their champion fell")
 # Words that tell the battle as ours, and words that tell it as theirs.
 CLAIMS_VICTORY = re.compile(r"carried the day|won the (?:day|battle|fight)|the (?:day|field|battle) was ours|"
@@ -529,11 +531,17 @@ def report(reading, scenes, root, out):
                                              "  (seed %d, year %d)" % first if first else ""))
 
     shown = collections.Counter(s[0] for g in games for s in g.shown)
-    total = sum(shown.values()) or 1
-    w("\n## Scenes' shares of all shown (the 15 most shown)\n")
-    for name, n in shown.most_common(15):
+    # The shares are of the scenes the story offers: a battle's aftermath is the battle screen's
+    # own page, read after every battle as the results screen shows it, and stands beside the
+    # battle's "Battle:" line, not among the scenes.
+    told_after = {n: shown[n] for n in BATTLE_SCREEN_SCENES if shown[n]}
+    offered = collections.Counter({n: c for n, c in shown.items() if n not in BATTLE_SCREEN_SCENES})
+    total = sum(offered.values()) or 1
+    w("\n## Scenes' shares of all shown but the battles' aftermaths (%s), the 15 most shown\n" % (
+        ", ".join("%s %d" % kv for kv in sorted(told_after.items())) or "none"))
+    for name, n in offered.most_common(15):
         w("  %-40s %6d  %5.1f%%\n" % (name, n, 100.0 * n / total))
-    over = [n for n, c in shown.items() if c * 20 > total]
+    over = [n for n, c in offered.items() if c * 20 > total]
     w("  scenes over 5%%: %d%s\n" % (len(over), " (" + ", ".join(over) + ")" if over else ""))
 
     never = [n for n, (_, header, _) in scenes.items() if shown_kind(header) and n not in shown]
