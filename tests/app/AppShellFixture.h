@@ -45,6 +45,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTextBrowser>
@@ -225,6 +226,29 @@ protected:
         QTest::mouseClick(start->button, Qt::LeftButton);
     }
 
+    // The control that has the keyboard focus inside the game's view.
+    QWidget* focused() const
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
+        return w;
+    }
+    // A key as the keyboard gives it: to the window that has the focus.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
+        SettleEventsAndAnimations();
+    }
+    // Whether the control looks different with the focus than without it.
+    static bool drawsFocus(QWidget* w)
+    {
+        const QImage with = w->grab().toImage();
+        w->clearFocus();
+        const QImage without = w->grab().toImage();
+        w->setFocus(Qt::TabFocusReason);
+        return with != without;
+    }
+
     // The program started on `layout` with a saved game of the sample chapter in its slots, its
     // window at three quarters of the game's size: the game is shown scaled.
     void startScaledWithSavedGame(quint32 seed, DeviceLayout layout)
@@ -235,8 +259,14 @@ protected:
         window->resize(window->root()->size() * 3 / 4);
         SettleEventsAndAnimations();
     }
-    // The saved game resumed from the chooser by a click on its RESUME where the window shows it.
+    // The saved game resumed from the chooser by a click on its RESUME where the window shows it,
+    // the window smaller than the game.
     void resumeSavedGame()
+    {
+        resumeSavedGameAtAnyScale();
+        ASSERT_LT(window->view()->scale(), 0.9);
+    }
+    void resumeSavedGameAtAnyScale()
     {
         ChooseGameController* chooser = openChooser();
         ASSERT_NE(chooser, nullptr);
@@ -245,7 +275,6 @@ protected:
         windowlook::click(*window, row->button);
         ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
         SettleEventsAndAnimations();
-        ASSERT_LT(window->view()->scale(), 0.9);
     }
 
     GameSlotLoader loader;

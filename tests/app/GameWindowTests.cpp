@@ -34,13 +34,8 @@ protected:
         launch();
         window->resize(1280, 960);
         SettleEventsAndAnimations();
-        ChooseGameController* chooser = openChooser();
-        ASSERT_NE(chooser, nullptr);
-        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
-        ASSERT_NE(row, nullptr);
-        windowlook::click(*window, row->button);
-        ASSERT_TRUE(WaitUntil([this] { return window->gameScreen() != nullptr; })) << "RESUME opens the game screen";
-        SettleEventsAndAnimations();
+        resumeSavedGameAtAnyScale();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
     }
     double difference(QWidget* widget) { return windowlook::differenceFromWindow(*window, widget); }

@@ -32,19 +32,9 @@ protected:
     // A saved game resumed from the chooser in a window at three quarters of the game's size.
     void resume(quint32 seed)
     {
-        savedGame(seed);
-        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
-        ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-        window->resize(window->root()->size() * 3 / 4);
-        SettleEventsAndAnimations();
-        ChooseGameController* chooser = openChooser();
-        ASSERT_NE(chooser, nullptr);
-        SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
-        ASSERT_NE(row, nullptr);
-        windowlook::click(*window, row->button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->gameScreen() != nullptr; }, 5000));
-        SettleEventsAndAnimations();
-        ASSERT_LT(window->view()->scale(), 0.9);
+        startScaledWithSavedGame(seed, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
     }
     SceneController* scene() const
     {

@@ -61,28 +61,6 @@ protected:
     void click(const QWidget* widget) { windowlook::click(*window, widget); }
     QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
 
-    // The control that has the keyboard focus inside the game's view.
-    QWidget* focused() const
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
-        return w;
-    }
-    // A key as the keyboard gives it: to the window that has the focus.
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
-        settle();
-    }
-    // Whether the control looks different with the focus than without it.
-    static bool drawsFocus(QWidget* w)
-    {
-        const QImage with = w->grab().toImage();
-        w->clearFocus();
-        const QImage without = w->grab().toImage();
-        w->setFocus(Qt::TabFocusReason);
-        return with != without;
-    }
     // Moves the focus by Backtab (Tab calls the next advisor on a scene) until `target` has it.
     bool reach(QWidget* target)
     {
