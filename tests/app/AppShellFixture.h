@@ -283,3 +283,20 @@ protected:
     QString m_clan;
     QVariantMap m_saved;
 };
+
+// The program on each profile with the tips off, so that nothing covers a scene.
+class SceneWindowFixture : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        // Tips off, so that nothing covers the scene.
+        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
+        useLayout(GetParam());
+    }
+    void TearDown() override
+    {
+        AppShellFixture::TearDown();
+        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
+    }
+};

@@ -19,20 +19,8 @@
 
 namespace {
 
-class SceneKeysWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+class SceneKeysWindowTest : public SceneWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppShellFixture::SetUp();
-        // Tips off, so that nothing covers the scene.
-        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
-        useLayout(GetParam());
-    }
-    void TearDown() override
-    {
-        AppShellFixture::TearDown();
-        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
-    }
 
     // A saved game resumed from the chooser, the window at three quarters of the game's size and
     // the keys given to it as a player's window has them.

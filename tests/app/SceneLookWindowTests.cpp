@@ -14,20 +14,8 @@
 
 namespace {
 
-class SceneLookWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+class SceneLookWindowTest : public SceneWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppShellFixture::SetUp();
-        // Tips off, so that nothing covers the scene.
-        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
-        useLayout(GetParam());
-    }
-    void TearDown() override
-    {
-        AppShellFixture::TearDown();
-        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
-    }
 
     // A saved game resumed from the chooser in a window at three quarters of the game's size.
     void resume(quint32 seed)
