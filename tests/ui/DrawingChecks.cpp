@@ -640,9 +640,16 @@ QStringList CoveredControls(QWidget* window)
         std::vector<char> painted(size_t(pixels.width()) * size_t(pixels.height()), 0);
         for (const Placed* layer : layers) inspection.markPainted(p, *layer, &painted);
         const auto over = std::count(painted.begin(), painted.end(), char(1));
-        if (over * 4 > qint64(painted.size()))
-            faults << QStringLiteral("%1 is painted over: %2% of it lies under widgets stacked above it")
-                          .arg(describe(p)).arg(over * 100 / qint64(painted.size()));
+        if (over * 4 <= qint64(painted.size())) continue;
+        // The widgets that paint over it, named, so that a test can tell what covers it.
+        QStringList painters;
+        for (const Placed* layer : layers) {
+            std::vector<char> byLayer(painted.size(), 0);
+            inspection.markPainted(p, *layer, &byLayer);
+            if (std::find(byLayer.begin(), byLayer.end(), char(1)) != byLayer.end()) painters << describe(*layer);
+        }
+        faults << QStringLiteral("%1 is painted over: %2% of it lies under widgets stacked above it (%3)")
+                      .arg(describe(p)).arg(over * 100 / qint64(painted.size())).arg(painters.join(QStringLiteral(", ")));
     }
     return faults;
 }

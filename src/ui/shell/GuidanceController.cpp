@@ -12,6 +12,7 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
@@ -899,6 +900,9 @@ void GuidanceController::showSeasonBalloon(QWidget* from, QPointF point, qint64 
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || QAccessible::isActive()) return;
     m_explanation = shell->showSeasonInfoFrom(point, from, side);
+    // Where it would cover something the player uses or reads (the council's faces beside the
+    // confirmation, a page's figures), it stands at the nearest place clear of them.
+    if (m_explanation) BalloonPlacement::placeClear(m_explanation);
 }
 
 void GuidanceController::tappedSeason()
