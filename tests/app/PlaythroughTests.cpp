@@ -322,11 +322,14 @@ protected:
         ++seasonsPassed;
     }
 
-    // Closes a dialog that offers nothing to do now: the decision is not taken.
+    // Closes a dialog that offers nothing to do now: the decision is not taken. A dialog its
+    // close button does not close strands the player: the test fails there.
     bool giveUp(ManagementDialogController* dialog)
     {
+        QPointer<ManagementDialogController> open(dialog);
         pressWithMouse(dialog->closeButton());
         settle();
+        EXPECT_TRUE(!open || !open->isVisible()) << dialog->metaObject()->className() << ": its close button does not close it";
         return false;
     }
 

@@ -370,12 +370,16 @@ TEST_F(MagicScreenTest, BuildingAShrineChangesTheClanOnceAndEndsTheTurn)
     const int time = game.time();
     const int herds = us.herds();
     QPointer<PageButton> shrine(build->buildShrine());
-    QTest::mouseClick(shrine, Qt::LeftButton);
+    // Where the player presses, in the game screen: the second press of a double press lands
+    // there too, on whatever the first press left there.
+    const QPoint spot = shrine->mapTo(screen.get(), shrine->rect().center());
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     // A shrine costs 10 goods and 2 herds, paid once however quickly the button is pressed again.
     EXPECT_EQ(us.templeSizeFor(deity), 1);
     EXPECT_EQ(us.goods(), goods - 10);
     EXPECT_EQ(us.herds(), herds - 2);
-    if (shrine && shrine->isVisible()) QTest::mouseClick(shrine, Qt::LeftButton);
+    ASSERT_FALSE(shrine.isNull()) << "the dialog is still there as the second press comes";
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     EXPECT_EQ(us.templeSizeFor(deity), 1);
     EXPECT_EQ(us.goods(), goods - 10);
     EXPECT_EQ(us.herds(), herds - 2);
