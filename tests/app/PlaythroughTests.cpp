@@ -433,9 +433,12 @@ protected:
         pressWithMouse(shell()->guidance()->exploreButton());
         settle();
         EXPECT_TRUE(map->isForayShowing()) << "the explore button opens the foray panel";
-        if (!map->isForayShowing() || !map->actionButton()->isEnabled()) {
-            if (map->isForayShowing()) map->cancelDialog();
+        if (!map->isForayShowing()) return false;
+        if (!map->actionButton()->isEnabled()) {
+            // Nobody can go now: the panel's close button takes it away, as the player would.
+            pressWithMouse(map->closeButton());
             settle();
+            EXPECT_FALSE(map->isForayShowing()) << "the foray panel's close button does not close it";
             return false;
         }
         Game& game = Game::sharedGame();
