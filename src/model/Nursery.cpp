@@ -394,11 +394,7 @@ void Nursery::saveTo(SaveFile& file) const
 {
     for (int d = 0; d < kDeckCount; ++d)
         if (file.saveVersion() >= kDecks[d].since) file.outputArray(m_decks[d], kInt32Value);
-    for (const NamePool* pool : {&m_femaleNames, &m_maleNames}) {
-        QHash<QString, qint32> entries;
-        for (auto it = pool->entries().cbegin(); it != pool->entries().cend(); ++it) entries.insert(it.key(), it.value());
-        file.outputDictionary(entries, kStringKey, kInt32Value);
-    }
+    for (const NamePool* pool : {&m_femaleNames, &m_maleNames}) file.outputDictionary(pool->entries(), kStringKey, kInt32Value);
 }
 
 void Nursery::loadFrom(SaveFile& file)

@@ -66,12 +66,15 @@ struct Piece {
 bool writeFile(const QByteArray& path, std::span<const Piece> pieces, bool sync, qint64 failAfter, int* code)
 {
     int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    off_t before = 0;  // the bytes the file held: beyond the new ones, they are cut off
     if (fd >= 0) {
         struct stat info {};
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
             ::close(fd);
             fd = -1;
             ::unlink(path.constData());
+        } else {
+            before = info.st_size;
         }
     } else if (errno != ENOENT) {
         ::unlink(path.constData());
@@ -130,7 +133,7 @@ bool writeFile(const QByteArray& path, std::span<const Piece> pieces, bool sync,
         }
     }
     if (*code == 0 && at < total) *code = ENOSPC;
-    if (*code == 0 && ::ftruncate(fd, off_t(total)) != 0) *code = errno;
+    if (*code == 0 && before > off_t(total) && ::ftruncate(fd, off_t(total)) != 0) *code = errno;
     if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
     if (::close(fd) != 0 && *code == 0) *code = errno;
     if (*code != 0) {

@@ -88,6 +88,7 @@ void SaveFile::openForSaveTo(const QString& path)
     m_flushed = 0;
     m_flushedChecksum = 0;
     m_failure.clear();
+    updateFastEnd();
     outputInt32(kSaveCookie);
     outputInt32(m_saveVersion);
 }
@@ -106,6 +107,7 @@ void SaveFile::openForSaveToMemory(const QString& name, qint32 version)
     m_flushed = 0;
     m_flushedChecksum = 0;
     m_failure.clear();
+    updateFastEnd();
     outputInt32(kSaveCookie);
     outputInt32(m_saveVersion);
 }
@@ -270,9 +272,24 @@ void SaveFile::requireReading() const
     VH_ASSERT(m_reading, QStringLiteral("In read mode"));
 }
 
-void SaveFile::failSave(const QString& reason)
+void SaveFile::setFailure(const QString& reason)
 {
     if (m_failure.isEmpty()) m_failure = reason;
+    updateFastEnd();
+}
+
+void SaveFile::updateFastEnd()
+{
+    if (!m_writing || !m_failure.isEmpty() || !m_outBegin) {
+        m_fastEnd = m_out;
+        return;
+    }
+    m_fastEnd = m_toMemory ? m_outEnd : std::min(m_outEnd, m_outBegin + kWriteChunkBytes);
+}
+
+void SaveFile::failSave(const QString& reason)
+{
+    setFailure(reason);
     throw SaveLimitException(QStringLiteral("%1 (saving %2)").arg(reason, m_url));
 }
 
@@ -280,13 +297,14 @@ void SaveFile::resetOutput(qsizetype capacity)
 {
     if (capacity == 0) {
         m_buffer = QByteArray();
-        m_outBegin = m_out = m_outEnd = nullptr;
+        m_outBegin = m_out = m_outEnd = m_fastEnd = nullptr;
         return;
     }
     m_buffer = QByteArray(capacity, Qt::Uninitialized);
     m_outBegin = m_buffer.data();
     m_out = m_outBegin;
     m_outEnd = m_outBegin + capacity;
+    updateFastEnd();
 }
 
 void SaveFile::makeRoom(qint64 count)
@@ -302,6 +320,7 @@ void SaveFile::makeRoom(qint64 count)
     m_outBegin = m_buffer.data();
     m_out = m_outBegin + used;
     m_outEnd = m_outBegin + capacity;
+    updateFastEnd();
 }
 
 void SaveFile::append(const void* bytes, qint64 count)
@@ -318,7 +337,7 @@ void SaveFile::flush()
 {
     if (outputUsed() == 0 || !m_failure.isEmpty() || m_toMemory) return;
     if (!m_writer->write(m_outBegin, outputUsed())) {
-        m_failure = m_writer->errorString();
+        setFailure(m_writer->errorString());
         throw SaveWriteException(QStringLiteral("save to %1 failed: %2").arg(m_url, m_failure));
     }
     m_flushedChecksum = checksumOf(m_flushedChecksum, m_outBegin, outputUsed());
@@ -363,14 +382,35 @@ void SaveFile::take(void* bytes, qint64 count)
         return qFromLittleEndian<Type>(bytes);       \
     }
 
-VH_SCALAR(Char, qint8)
-VH_SCALAR(Int32, qint32)
+#define VH_SCALAR_READ(Name, Type)                   \
+    Type SaveFile::read##Name()                      \
+    {                                                \
+        char bytes[sizeof(Type)];                    \
+        take(bytes, sizeof(Type));                   \
+        return qFromLittleEndian<Type>(bytes);       \
+    }
+
+VH_SCALAR_READ(Char, qint8)
+VH_SCALAR_READ(Int32, qint32)
 VH_SCALAR(UInt32, quint32)
 VH_SCALAR(Int64, qint64)
 VH_SCALAR(Float, float)
 VH_SCALAR(Double, double)
 
 #undef VH_SCALAR
+#undef VH_SCALAR_READ
+
+void SaveFile::appendChar(qint8 value)
+{
+    append(&value, 1);
+}
+
+void SaveFile::appendInt32(qint32 value)
+{
+    char bytes[sizeof value];
+    qToLittleEndian<qint32>(value, bytes);
+    append(bytes, sizeof value);
+}
 
 void SaveFile::outputCount(quint64 count)
 {
@@ -404,7 +444,12 @@ void SaveFile::readBytesInto(qint64 count, void* buffer)
 void SaveFile::outputInt32s(qint64 count, const qint32* values)
 {
     VH_PARAMETER_ASSERT(count >= 0);
-    for (qint64 i = 0; i < count; ++i) outputInt32(values[i]);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        // The stream's order is the machine's: the block goes as it is.
+        if (count > 0) append(values, count * qint64(sizeof(qint32)));
+    } else {
+        for (qint64 i = 0; i < count; ++i) outputInt32(values[i]);
+    }
 }
 
 void SaveFile::readInt32sInto(qint64 count, qint32* buffer)
@@ -555,7 +600,7 @@ void SaveFile::writeElement(const QVariant& value, int code)
     const bool isText = id == QMetaType::QString || id == QMetaType::QByteArray;
     if ((code == kStringValue) != (isText || !value.isValid())) {
         // The container's count is written already: this save can no longer be completed.
-        if (m_failure.isEmpty()) m_failure = QStringLiteral("a %1 in a container of type code %2").arg(QString::fromLatin1(value.typeName() ? value.typeName() : "nothing")).arg(code);
+        setFailure(QStringLiteral("a %1 in a container of type code %2").arg(QString::fromLatin1(value.typeName() ? value.typeName() : "nothing")).arg(code));
         VH_ASSERT(false, QStringLiteral("element type does not match its type code"));
     }
     if (code == kStringValue) {

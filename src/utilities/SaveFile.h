@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <QtEndian>
 #include <algorithm>
 #include <concepts>
 #include <iterator>
@@ -121,9 +123,25 @@ public:
     void cancel();
 
     // --- Scalars ------------------------------------------------------------------------------
-    void outputChar(qint8 value);
+    // The scalars most records are made of go straight into the buffer while it has room.
+    void outputChar(qint8 value)
+    {
+        if (m_fastEnd - m_out >= 1) {
+            *m_out++ = char(value);
+            return;
+        }
+        appendChar(value);
+    }
     qint8 readChar();
-    void outputInt32(qint32 value);
+    void outputInt32(qint32 value)
+    {
+        if (m_fastEnd - m_out >= qsizetype(sizeof value)) {
+            qToLittleEndian<qint32>(value, m_out);
+            m_out += sizeof value;
+            return;
+        }
+        appendInt32(value);
+    }
     qint32 readInt32();
     void outputUInt32(quint32 value);
     quint32 readUInt32();
@@ -187,6 +205,10 @@ public:
         outputDictionary(std::optional<QHash<K, V>>(dictionary), keyCode, valueCode);
     }
     void outputDictionary(std::nullopt_t, int keyCode, int valueCode);
+    // A map, whose keys are in the order a dictionary's are written in already: the same bytes as
+    // the dictionary of its keys and values, without sorting them again.
+    template <SaveScalarElement K, SaveElement V>
+    void outputDictionary(const QMap<K, V>& dictionary, int keyCode, int valueCode);
 
     // Readers: nil for -1, an empty collection for a count below -1; a count of 32767 or more
     // fails the assertion "array size implausible" ("set ...", "dictionary ..."). Elements read
@@ -213,6 +235,14 @@ private:
     void requireWriting() const;
     void requireReading() const;
     void append(const void* bytes, qint64 count);
+    void appendChar(qint8 value);
+    void appendInt32(qint32 value);
+    // Where the scalars' straight writes must stop: the end of the buffer in memory, of the piece
+    // written at once to a file; where the next byte goes when the stream is not open for a
+    // sound save (every write then takes the checked way).
+    void updateFastEnd();
+    // Abandons the save for `reason` (the first reason given stays).
+    void setFailure(const QString& reason);
     // Room for `count` more bytes after m_out: the buffer goes to the file first when saving
     // to one, and grows when that is not enough.
     void makeRoom(qint64 count);
@@ -264,6 +294,7 @@ private:
     char* m_outBegin = nullptr;
     char* m_out = nullptr;
     char* m_outEnd = nullptr;
+    char* m_fastEnd = nullptr;
     qint64 m_flushed = 0;
     // The CRC-32 of the bytes written out so far (a checksummed version's).
     quint32 m_flushedChecksum = 0;
@@ -342,6 +373,20 @@ void SaveFile::outputDictionary(const std::optional<QHash<K, V>>& dictionary, in
     for (const K& key : keys) {
         writeElement(key, keyCode == kInt32Key ? kInt32Value : kStringValue);
         writeElement(dictionary->value(key), valueCode);
+    }
+}
+
+template <SaveScalarElement K, SaveElement V>
+void SaveFile::outputDictionary(const QMap<K, V>& dictionary, int keyCode, int valueCode)
+{
+    VH_ASSERT(keyCode == kStringKey || keyCode == kInt32Key, QStringLiteral("valid key type"));
+    checkElementCode<K>(keyCode == kInt32Key ? kInt32Value : kStringValue);
+    VH_ASSERT(valueCode == kStringValue || valueCode == kInt32Value, QStringLiteral("unknown value type"));
+    checkElementCode<V>(valueCode);
+    beginWrite(Container::Dictionary, dictionary.size(), keyCode, valueCode);
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+        writeElement(it.key(), keyCode == kInt32Key ? kInt32Value : kStringValue);
+        writeElement(it.value(), valueCode);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -321,7 +322,8 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
         const QString path = QDir(slot).filePath(name);
         const auto found = m_growing.constFind(path);
         if (lineage == 0 || found == m_growing.constEnd() || found->lineage != lineage || found->size < 0) return -1;
-        return QFileInfo(path).size() == found->size ? found->size : -1;
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && qint64(info.st_size) == found->size ? found->size : -1;
     };
     const auto addGrowing = [&](const QString& name, quint64 lineage, qint64 keeps, const QByteArray& bytes, qint64 bytesFrom) {
         if (lineage != 0) save->growingAfter.insert(QDir(slot).filePath(name), {lineage, bytesFrom + bytes.size()});

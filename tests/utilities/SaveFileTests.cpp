@@ -316,6 +316,37 @@ TEST_F(SaveFileTest, EqualSetsAndDictionariesGiveTheSameBytesHoweverTheyGrew)
     });
 }
 
+// A map is written as it stands, in its own order: that order must be the one a dictionary of
+// the same entries is sorted into, upper and lower case, digits and letters beyond ASCII included.
+TEST_F(SaveFileTest, AMapGivesTheBytesOfTheDictionaryOfItsEntries)
+{
+    QMap<QString, qint32> names;
+    QMap<qint32, QString> numbers;
+    const QStringList words = {QStringLiteral("zed"), QStringLiteral("Zed"), QStringLiteral("a10"), QStringLiteral("a9"),
+                               QStringLiteral("\u00e9lan"), QStringLiteral("elan"), QStringLiteral("\u4e2d"), QStringLiteral("_"),
+                               QStringLiteral("Elan")};
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        names.insert(words[i], qint32(i));
+        numbers.insert(qint32((i % 2 ? -1 : 1) * i * 7919), words[i]);
+    }
+    const QHash<QString, qint32> nameHash(names.cbegin(), names.cend());
+    const QHash<qint32, QString> numberHash(numbers.cbegin(), numbers.cend());
+    save([&](SaveFile& f) {
+        f.outputDictionary(nameHash, kStringKey, kInt32Value);
+        f.outputDictionary(numberHash, kInt32Key, kStringValue);
+    });
+    const QByteArray fromHashes = ReadFileBytes(path);
+    save([&](SaveFile& f) {
+        f.outputDictionary(names, kStringKey, kInt32Value);
+        f.outputDictionary(numbers, kInt32Key, kStringValue);
+    });
+    EXPECT_EQ(ReadFileBytes(path), fromHashes);
+    load([&](SaveFile& f) {
+        EXPECT_EQ((f.readDictionaryWithKeys<QString, qint32>(kStringKey, kInt32Value)), nameHash);
+        EXPECT_EQ((f.readDictionaryWithKeys<qint32, QString>(kInt32Key, kStringValue)), numberHash);
+    });
+}
+
 TEST_F(SaveFileTest, ALaterDuplicateKeyReplacesTheEarlierOne)
 {
     writeRaw(int32Bytes(2) + int32Bytes(1) + int32Bytes(10) + int32Bytes(1) + int32Bytes(20));
