@@ -75,6 +75,11 @@ protected:
     void press(QAbstractButton* target)
     {
         ASSERT_NE(target, nullptr);
+        // Whatever came up holds the keys where the player sees them.
+        if (QWidget* holder = focused(); holder && holder->isVisible() && holder != target) {
+            EXPECT_TRUE(drawsFocus(holder)) << "the keys are on " << holder->metaObject()->className() << " \""
+                                            << holder->accessibleName().toStdString() << "\", which shows no focus (" << where().toStdString() << ")";
+        }
         const int number = target->property("response").toBool() ? target->property("tag").toInt() : 0;
         if (number >= 1) ++responses;
         if (focused() != target && number >= 1 && number <= 9) {

@@ -86,6 +86,15 @@ protected:
         ASSERT_NE(card->parentWidget(), nullptr);
         EXPECT_TRUE(card->parentWidget()->rect().contains(card->geometry())) << note.toStdString() << " lies outside the screen";
         EXPECT_EQ(card->label()->text().isEmpty(), false);
+        // The strip's counters and their captions stay in sight.
+        if (QWidget* counters = shell()->guidance()->statistics(); counters && counters->isVisible()) {
+            for (QWidget* figure : counters->findChildren<QWidget*>()) {
+                if (!figure->isVisible() || figure->property("text").toString().isEmpty()) continue;
+                const QRect shown(figure->mapTo(card->parentWidget(), QPoint()), figure->size());
+                EXPECT_FALSE(card->geometry().intersects(shown))
+                    << note.toStdString() << " covers the strip's " << figure->property("text").toString().toStdString();
+            }
+        }
         const QStringList faults = DrawingFaults(window.get());
         for (const QString& fault : faults)
             EXPECT_FALSE(fault.contains(QStringLiteral("tutorialView"))) << fault.toStdString();

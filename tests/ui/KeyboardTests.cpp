@@ -22,6 +22,7 @@
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/scene/InteractiveController.h"
+#include "ui/scene/NewsController.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 
@@ -400,6 +401,45 @@ TEST_P(GameKeysTest, AnOpenTipCardTakesTheKeysAndGivesThemBack)
     EXPECT_NE(focusedCard, card->grab().toImage());
     SaveScreenshot(screen.get(), QStringLiteral("keys-card-%1").arg(DeviceProfile::current().name));
     if (card) card->hide();
+}
+
+// A news panel holds the keys on its Close, which shows its ring (not on its text's scrolling,
+// which shows none). A tip card that comes up while the panel slides in keeps the keys the
+// panel's arrival takes, and folded gives them to the panel's Close, not to the screen beneath.
+TEST_P(GameKeysTest, ANewsPanelHoldsTheKeysOnItsCloseAndATipCardThatComesWithItKeepsThem)
+{
+    startGame(33);
+    openActive();
+    FixtureTutorial tutorial;
+    for (const bool withCard : {false, true}) {
+        SCOPED_TRACE(withCard ? "with a tip card" : "alone");
+        screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews);
+        QPointer<NewsController> news = qobject_cast<NewsController*>(screen->newsScreen());
+        ASSERT_TRUE(news);
+        QPointer<TutorialView> card;
+        if (withCard) {
+            // The tutorial's note, as a scene's script calls it.
+            ASSERT_TRUE(tutorial->showNote(QStringLiteral("Raid"), 0));
+            card = tutorial->currentView();
+            ASSERT_TRUE(card);
+        }
+        settle();
+        ASSERT_NE(news->cancelButton(), nullptr);
+        ASSERT_TRUE(news->cancelButton()->isVisible());
+        if (withCard) {
+            ASSERT_TRUE(card && card->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), card.data()) << "the card keeps the keys; they are on "
+                                                               << QApplication::focusWidget()->metaObject()->className();
+            key(Qt::Key_Return);
+            EXPECT_TRUE(card->isSmall());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), news->cancelButton())
+            << "the keys are on " << QApplication::focusWidget()->metaObject()->className();
+        EXPECT_TRUE(drawsFocus(news->cancelButton()));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([&] { return !news || !news->isVisible(); })) << "Return on Close closes the news";
+        settle();
+    }
 }
 
 // Two seasons played by keys alone: the season button reached by Tab (on the phone on the menu

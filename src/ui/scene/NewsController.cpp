@@ -25,6 +25,8 @@
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -297,6 +299,16 @@ double NewsController::transitionIn(bool comingIn, bool animated, std::function<
                               if (completion) completion();
                           });
     return 2 * standard;
+}
+
+QWidget* NewsController::defaultFocusWidget() const
+{
+    QWidget* chosen = InteractiveController::defaultFocusWidget();
+    const bool closeUsable = m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled();
+    // The text's scrolling (or nothing) is all the page found: Close is the page's action.
+    const bool textScroll = qobject_cast<QAbstractScrollArea*>(chosen) && !qobject_cast<QAbstractItemView*>(chosen);
+    if (closeUsable && (!chosen || textScroll)) return m_cancelButton;
+    return chosen;
 }
 
 void NewsController::close()

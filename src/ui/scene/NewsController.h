@@ -39,6 +39,9 @@ public:
     void tappedDone() override;
     void newMusic() override;
     QColor textShadowColor() const override { return QColor(); }
+    // A page that offers nothing else to press takes the keys on its Close (not on the text's
+    // scrolling, which shows no ring).
+    QWidget* defaultFocusWidget() const override;
     // Raiders arrive and the battle opens, or a herd raid that ends without a fight is told.
     void tappedProceedToBattle();
 

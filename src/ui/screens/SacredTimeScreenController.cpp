@@ -115,6 +115,9 @@ void SacredTimeScreenController::buildControls()
     m_scroller->setAutoFillBackground(false);
     m_scroller->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
+    // The keys go to the boxes, which the page scrolls into view as they take them; the page's
+    // scrolling itself would hold them where no ring shows.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     page->addWidget(m_scroller, 1);
 
     auto* buttons = new QHBoxLayout();

@@ -15,6 +15,7 @@
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
@@ -40,7 +41,11 @@ void GameScreenController::showOverlay(BaseController* overlay)
     if (auto* panel = qobject_cast<InteractiveController*>(overlay)) panel->ensureViewLoaded();
     QPointer<BaseController> weak(overlay);
     overlay->transitionIn(true, true, [weak] {
-        if (weak) weak->didAnimateIn();
+        if (!weak) return;
+        weak->didAnimateIn();
+        // A tip card that came up with the panel keeps the keys the panel's arrival took.
+        if (Tutorial* tutorial = Tutorial::sharedTutorial())
+            if (TutorialView* card = tutorial->currentView()) card->reclaimFocus();
     });
     overlay->setFocus();
     if (m_tutorialView) m_tutorialView->raise();
