@@ -2,7 +2,8 @@
 // geometry and the drawn texts: the HUD's help and menu buttons stand beside each management
 // page and not on its corners (so the Saga's Share is not under Menu); no text sits on a page's
 // top border; the Magic screen shows its four filter titles whole, its texts uncut and its
-// selected god marked; and a scene's more-information panel ends above the More button.
+// selected god marked; a scene's more-information panel ends above the More button; and every
+// decision dialog, with the council's row up, shows whole above its seats and scrolls.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -10,16 +11,23 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ListFilter.h"
+#include "WaitUntil.h"
 
+#include <QAbstractSlider>
 #include <QGraphicsView>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -64,6 +72,16 @@ protected:
         ASSERT_NE(menu, nullptr);
         click(menu->buttonForScreen(number));
         ASSERT_EQ(current(), number);
+    }
+
+    // A dialog closed without acting: its own Close, or on the phone the HUD's.
+    void closeDialog(ManagementDialogController* dialog)
+    {
+        ControlButton* hudClose = shell()->guidance()->closeButton();
+        if (dialog->closeButton() && dialog->closeButton()->isVisible()) click(dialog->closeButton());
+        else if (hudClose && hudClose->isVisible()) click(hudClose);
+        else ADD_FAILURE() << "the dialog offers no way to close it";
+        settle();
     }
 
     // The page of the management screen up now, in the root's coordinates.
@@ -169,6 +187,121 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)
         settle();
     }
     EXPECT_TRUE(besideThePanel) << "neither scene put More at the panel's side";
+}
+
+// Every decision dialog on the phone with the council up: the advice button brings the seven
+// seats up over the strip and the parchment's foot. The dialog shows above the seats, none of its
+// controls or texts under one, and keeps its size, every control as large as with the council
+// down; the wheel scrolls it until its action (RECRUIT, RAID…) shows whole above the seats. With
+// the council gone the dialog stands as it stood.
+TEST_F(PhoneLayoutWindowTest, EveryDialogShowsWholeAboveTheCouncilsRowAndScrolls)
+{
+    resume(5);
+    GuidanceController* hud = shell()->guidance();
+    int scrolled = 0;
+    int withCouncil = 0;
+    for (int number : {screen_Reorganize, screen_Venture, screen_Emissary, screen_Ritual, screen_Sacrifice, screen_Spirit, screen_Temple,
+                       screen_CattleRaid, screen_HonorRaid, screen_Fortify, screen_Raid, screen_Warriors, screen_Caravan}) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        shell()->showManagementScreen(number);
+        settle();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        auto* dialog = qobject_cast<ManagementDialogController*>(vellum->interior());
+        ASSERT_NE(dialog, nullptr);
+        QHash<QWidget*, QSize> sizes;
+        for (QWidget* w : dialog->findChildren<QWidget*>())
+            if (w->isVisible()) sizes.insert(w, w->size());
+        const QRect placed = dialog->geometry();
+
+        // (The reorganizing dialog takes the whole screen and offers no advice.)
+        if (!hud->adviceButton()->isVisible()) {
+            EXPECT_EQ(number, int(screen_Reorganize)) << "the dialog offers no advice";
+            closeDialog(dialog);
+            continue;
+        }
+        ++withCouncil;
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000))
+            << "the advice button brings up the council's row";
+        settle();
+        AdvisorsView* row = dialog->adviceRow();
+        QList<QRectF> seats;
+        for (int i = 1; i <= row->advisorCount(); ++i)
+            for (QWidget* part : {static_cast<QWidget*>(row->buttonAtPosition(i)), static_cast<QWidget*>(row->nameAtPosition(i))})
+                if (part && part->isVisible()) seats << inRoot(part);
+        ASSERT_GE(seats.size(), row->advisorCount()) << "the seats' faces (and the speaker's name)";
+        double seatsTop = seats.first().top();
+        for (const QRectF& seat : seats) seatsTop = std::min(seatsTop, seat.top());
+        // What of the dialog shows (the part its parchment leaves in sight), controls and texts.
+        const auto underSeats = [&] {
+            const QRectF shown = inRoot(vellum->interiorArea());
+            QStringList under;
+            for (QWidget* w : dialog->findChildren<QWidget*>()) {
+                if (!w->isVisible()) continue;
+                auto* label = qobject_cast<QLabel*>(w);
+                const bool reads = label && !label->text().trimmed().isEmpty();
+                const bool control = (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                                      qobject_cast<QAbstractItemView*>(w)) && w->isEnabled();
+                if (!reads && !control) continue;
+                const QRectF part = inRoot(w) & shown;
+                if (part.isEmpty()) continue;
+                for (const QRectF& seat : seats)
+                    if (part.intersects(seat)) {
+                        under << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), label ? label->text() : w->accessibleName());
+                        break;
+                    }
+            }
+            return under.join(QStringLiteral(", ")).toStdString();
+        };
+        EXPECT_EQ(underSeats(), "") << "lies under the council's seats";
+        EXPECT_EQ(dialog->size(), placed.size()) << "the dialog keeps its size";
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+            EXPECT_EQ(it.key()->size(), it.value()) << it.key()->metaObject()->className() << " " << it.key()->accessibleName().toStdString()
+                                                    << " is squeezed";
+        }
+        // The wheel over the dialog brings its action into sight.
+        QAbstractButton* action = dialog->actionButton();
+        if (action && action->isVisible()) {
+            // Over a part of the page that is neither a control nor a list (which take the
+            // wheel themselves): its ground or a text.
+            QWidget* area = vellum->interiorArea();
+            QPoint over(-1, -1);
+            for (int y = 8; y < area->height() && over.x() < 0; y += 8)
+                for (int x = 8; x < area->width() && over.x() < 0; x += 8) {
+                    QWidget* hit = area->childAt(x, y);
+                    if (hit == dialog || qobject_cast<QLabel*>(hit)) over = QPoint(x, y);
+                }
+            ASSERT_GE(over.x(), 0) << "the page shows some of its ground";
+            for (int turn = 0; turn < 30 && !inRoot(area).contains(inRoot(action)); ++turn) {
+                const QPoint at = windowlook::onViewport(*window, area, over);
+                QWheelEvent wheel(at, window->view()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(window->view()->viewport(), &wheel);
+                settle();
+            }
+            if (vellum->scrollOffset() > 0) ++scrolled;
+            EXPECT_TRUE(inRoot(vellum->interiorArea()).contains(inRoot(action))) << "the action shows whole";
+            EXPECT_LE(inRoot(action).bottom(), seatsTop) << "the action stands above the seats";
+            EXPECT_EQ(underSeats(), "") << "scrolled, lies under the council's seats";
+        }
+        QStringList covered;
+        for (const QString& fault : CoveredControls(window.get()))
+            if (fault.contains(QStringLiteral("advisor"), Qt::CaseInsensitive) || fault.contains(QStringLiteral("adviceRow"))) covered << fault;
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("window-phone-council-%1").arg(ScreenDescription(number)));
+
+        // The council goes: the dialog stands as it stood.
+        ASSERT_TRUE(hud->hideAdviceButton()->isVisible());
+        click(hud->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000));
+        settle();
+        EXPECT_EQ(vellum->scrollRange(), 0);
+        EXPECT_EQ(dialog->geometry(), placed);
+        closeDialog(dialog);
+    }
+    EXPECT_GE(withCouncil, 12) << "dialogs with the council up";
+    EXPECT_GT(scrolled, 0) << "no dialog needed its page scrolled";
 }
 
 }  // namespace

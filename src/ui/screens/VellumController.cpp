@@ -2,16 +2,24 @@
 #include "ui/screens/VellumController.h"
 
 #include "game/GameTypes.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace vellum {
 
@@ -58,9 +66,19 @@ VellumController::VellumController(const QString& layoutName, QWidget* parent)
     : BaseController(layoutName.isEmpty() ? QStringLiteral("Vellum") : layoutName, parent),
       m_sheet(new vellum::Sheet(this)),
       m_interiorArea(new QWidget(m_sheet)),
-      m_insets(standardInsets())
+      m_insets(standardInsets()),
+      m_scrollBar(new QScrollBar(Qt::Vertical, m_interiorArea))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    m_scrollBar->setStyleSheet(ScrollBarStyle::styleSheet(Qt::Vertical));
+    m_scrollBar->setSingleStep(24);
+    m_scrollBar->hide();
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &VellumController::scrollTo);
+    m_interiorArea->installEventFilter(this);
+    // A control the keys reach out of sight comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_scrollRange > 0 && now && m_interior && m_interior->isAncestorOf(now)) keepInView(now);
+    });
 }
 
 void VellumController::addInteriorController(BaseController* interior)
@@ -116,8 +134,62 @@ void VellumController::layoutSheet()
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             inside.setBottom(std::max(inside.top(), inside.bottom() - (bottom - (rowArea.top() - 6))));
     }
-    m_interiorArea->setGeometry(QRectF(inside.left() - (full - w) / 2, inside.top(), inside.width(), inside.height()).toRect());
-    if (m_interior) m_interior->setGeometry(m_interiorArea->rect());
+    const QRect own = QRectF(inside.left() - (full - w) / 2, inside.top(), inside.width(), inside.height()).toRect();
+    // The small layout's council row, up over the parchment's foot: the interior shows above its
+    // seats at its own size, and scrolls.
+    int shown = own.height();
+    if (const QWidget* row = smallCouncilRow()) {
+        QWidget* shell = GameScreenController::sharedScreenController();
+        const QRect rowArea(row->mapTo(shell, QPoint(0, 0)) - mapTo(shell, QPoint(0, 0)), row->size());
+        const int bottom = int(area.top()) + own.bottom();
+        if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
+            shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
+    }
+    m_interiorArea->setGeometry(QRect(own.topLeft(), QSize(own.width(), shown)));
+    m_scrollRange = own.height() - shown;
+    m_scroll = std::clamp(m_scroll, 0, m_scrollRange);
+    if (m_interior) m_interior->setGeometry(0, -m_scroll, own.width(), own.height());
+    const QSignalBlocker quiet(m_scrollBar);
+    m_scrollBar->setRange(0, m_scrollRange);
+    m_scrollBar->setPageStep(std::max(1, shown));
+    m_scrollBar->setValue(m_scroll);
+    const int thickness = ScrollBarStyle::thickness();
+    m_scrollBar->setGeometry(own.width() - thickness - 2, 2, thickness, std::max(0, shown - 4));
+    m_scrollBar->setVisible(m_scrollRange > 0);
+    m_scrollBar->raise();
+    if (m_scrollRange > 0 && m_interior) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && m_interior->isAncestorOf(focused)) keepInView(focused);
+    }
+}
+
+QWidget* VellumController::smallCouncilRow() const
+{
+    if (!GameUI::smallLayout()) return nullptr;
+    auto* screen = qobject_cast<ManagementController*>(m_interior.data());
+    QWidget* row = screen && screen->showingAdvice() ? screen->adviceRow() : nullptr;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    return row && !row->isHidden() && shell && shell->isAncestorOf(row) && shell->isAncestorOf(this) ? row : nullptr;
+}
+
+void VellumController::scrollTo(int offset)
+{
+    offset = std::clamp(offset, 0, m_scrollRange);
+    if (offset == m_scroll) return;
+    m_scroll = offset;
+    if (m_interior) m_interior->move(0, -m_scroll);
+    const QSignalBlocker quiet(m_scrollBar);
+    m_scrollBar->setValue(m_scroll);
+}
+
+void VellumController::keepInView(QWidget* widget)
+{
+    if (!m_interior || !m_interior->isAncestorOf(widget)) return;
+    const int top = widget->mapTo(m_interior, QPoint(0, 0)).y();
+    const int bottom = top + widget->height();
+    const int shown = m_interiorArea->height();
+    if (bottom > m_scroll + shown) scrollTo(bottom - shown + 4);
+    if (top < m_scroll) scrollTo(top - 4);
 }
 
 void VellumController::setClipperWidth(double width)
@@ -188,11 +260,13 @@ void VellumController::proceed(QObject* sender)
 void VellumController::tappedAdvice(QObject* sender)
 {
     if (m_interior) m_interior->tappedAdvice(sender);
+    layoutSheet();
 }
 
 void VellumController::hideAdviceAnimated(bool animated)
 {
     if (m_interior) m_interior->hideAdviceAnimated(animated);
+    layoutSheet();
 }
 
 void VellumController::toggleMoreInfo(QObject* sender)
@@ -223,6 +297,18 @@ QWidget* VellumController::councilRow(bool hidden) const
 
 bool VellumController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_interiorArea) {
+        // The wheel over the interior, where nothing inside took it, scrolls it.
+        if (event->type() == QEvent::Wheel && m_scrollRange > 0) {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            const int pixels = wheel->pixelDelta().y() != 0 ? wheel->pixelDelta().y()
+                                                            : int(std::lround(wheel->angleDelta().y() / 120.0 * 3 * m_scrollBar->singleStep()));
+            scrollTo(m_scroll - pixels);
+            event->accept();
+            return true;
+        }
+        return BaseController::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:

@@ -9,6 +9,8 @@
 #include <QMarginsF>
 #include <QPointer>
 
+class QScrollBar;
+
 class VellumController : public BaseController {
     Q_OBJECT
 public:
@@ -29,6 +31,13 @@ public:
     double clipperWidth() const { return m_clipperWidth; }
     double openWidth() const;
     double verticalOffset() const { return m_verticalOffset; }
+    // On the small layout the council's row, brought up by the advice button, stands over the
+    // parchment's foot: the interior then shows above it, keeps its own size and scrolls (by the
+    // wheel, the bar, or the focus moving onto a control out of sight). The scroll's offset and
+    // its range (0 while everything shows), and the bar.
+    int scrollOffset() const { return m_scroll; }
+    int scrollRange() const { return m_scrollRange; }
+    QScrollBar* scrollBar() const { return m_scrollBar; }
 
     // In: rises from below over 1.5 standard durations while, after one, it unrolls over 1.5;
     // the completion runs when it is open; answers 2.5 standard durations. Out: sinks over 1.75
@@ -58,6 +67,11 @@ private:
     void layoutSheet();
     // The HUD's council row while it shows on the big layout (or also hidden), else null.
     QWidget* councilRow(bool hidden = false) const;
+    // The small layout's council row while the interior has it up, else null.
+    QWidget* smallCouncilRow() const;
+    void scrollTo(int offset);
+    // Scrolls the interior so that `widget` inside it shows whole (its top first).
+    void keepInView(QWidget* widget);
     void setClipperWidth(double width);
 
     QWidget* m_sheet;
@@ -67,4 +81,7 @@ private:
     // The parchment's current width; negative while it is open (the full width).
     double m_clipperWidth = -1;
     double m_verticalOffset = 0;
+    QScrollBar* m_scrollBar;
+    int m_scroll = 0;
+    int m_scrollRange = 0;
 };
