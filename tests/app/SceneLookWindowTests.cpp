@@ -1,12 +1,16 @@
 // The scene screen's look in the game's window at a scale other than 1, on the phone and the
-// tablet: the words and the responses show their shadow in the window's pixels. The phone's scene
-// screen has no letterbox bars.
+// tablet: the words and the responses show their shadow in the window's pixels, the text panel is
+// drawn where it stands, and the council's advice, opened by a click where the window shows its
+// button, raises the words inside the panel as the window shows it. The phone's scene screen has
+// no letterbox bars.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
 #include "script/QueueKinds.h"
 #include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/StandardLabel.h"
 
@@ -28,6 +32,17 @@ protected:
     {
         return window->gameScreen() ? qobject_cast<SceneController*>(window->gameScreen()->installedScreen()) : nullptr;
     }
+    // The showcase's well scene, its text slid in.
+    QPointer<SceneController> showWell()
+    {
+        const QString name = QStringLiteral("scene_ShowcaseWell");
+        Game::sharedGame().setCurrentScene(name, kQueueScene);
+        window->gameScreen()->showScene(name, kQueueScene, false);
+        EXPECT_TRUE(WaitUntil([&] { return scene() && scene()->slide() == 0.0; })) << "the scene's text slides in";
+        SettleEventsAndAnimations();
+        return scene();
+    }
+    GuidanceController* hud() const { return window->gameScreen()->guidance(); }
 };
 
 TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
@@ -71,6 +86,39 @@ TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
         ASSERT_NE(played->letterboxTopView(), nullptr);
         EXPECT_FALSE(played->letterboxTopView()->isVisible());
     }
+}
+
+// The panel is drawn where it stands, with the advice closed and open. A player opens the advice
+// by a click where the window shows its button: on the phone the button stands beside the text;
+// on the tablet it comes in with the more information, opened by More. The words' column then
+// rises inside the panel, and the council's row shows.
+TEST_P(SceneLookWindowTest, ThePanelIsDrawnWhereItStandsAndTheAdviceOpenedByClicksRaisesTheWords)
+{
+    resume(16);
+    ASSERT_FALSE(HasFatalFailure());
+    QPointer<SceneController> played = showWell();
+    ASSERT_TRUE(played);
+    ASSERT_TRUE(played->canShowAdvice());
+    EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook) << "the panel is drawn where it stands";
+
+    QWidget* column = played->textHolder();
+    const QPoint before = windowlook::onViewport(*window, column, QPoint(column->width() / 2, column->height() - 1));
+    if (GetParam() == DeviceLayout::Tablet) {
+        EXPECT_FALSE(hud()->adviceButton()->isVisible()) << "the tablet's scene offers its advice with the more information";
+        windowlook::click(*window, hud()->rightSceneButton());
+        ASSERT_TRUE(played->showingInfo()) << "More opens the more information";
+    }
+    windowlook::click(*window, hud()->adviceButton());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(played->showingAdvice()) << "the click on the advice button opened the advice";
+    EXPECT_FALSE(played->showingInfo());
+    AdvisorsView* row = hud()->advisorsRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisible()) << "the council's row shows";
+    const QPoint after = windowlook::onViewport(*window, column, QPoint(column->width() / 2, column->height() - 1));
+    EXPECT_LT(after.y(), before.y()) << "the words' bottom stands higher in the window";
+    EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook) << "the raised panel is drawn where it stands";
+    SaveScreenshot(window.get(), QStringLiteral("scene-advice-open-%1").arg(DeviceProfile::current().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(, SceneLookWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),
