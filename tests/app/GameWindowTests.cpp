@@ -11,10 +11,12 @@
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/shell/GuidanceController.h"
@@ -98,6 +100,21 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
     const QRect confirmArea(confirm->mapTo(window->root(), QPoint()), confirm->size());
     EXPECT_FALSE(balloon.intersects(confirmArea)) << "the season's balloon leaves the confirmation clear";
     EXPECT_TRUE(window->root()->rect().contains(balloon));
+    // Nor does it cover a face of the council's row, which the player clicks for a remark, nor
+    // any other control of the window.
+    auto* council = qobject_cast<AdvisorsView*>(shell->guidance()->advisors());
+    ASSERT_NE(council, nullptr);
+    int seats = 0;
+    for (int seat = 1; seat <= council->advisorCount(); ++seat) {
+        LeaderButton* face = council->buttonAtPosition(seat);
+        if (!face || !face->isVisible()) continue;
+        ++seats;
+        const QRect faceArea(face->mapTo(window->root(), QPoint()), face->size());
+        EXPECT_FALSE(balloon.intersects(faceArea)) << "the season's balloon covers the council's seat " << seat;
+    }
+    EXPECT_GT(seats, 0) << "the council's row shows";
+    const QStringList covered = CoveredControls(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(balloons('S').first()->descriptionLabel()->text().contains(QStringLiteral("Explanation"))) << "the season's own words";
     EXPECT_EQ(ViewLayer::paintedBy(confirm), nullptr);
     EXPECT_LT(difference(confirm), kSameLook);

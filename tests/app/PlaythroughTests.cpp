@@ -322,11 +322,14 @@ protected:
         ++seasonsPassed;
     }
 
-    // Closes a dialog that offers nothing to do now: the decision is not taken.
+    // Closes a dialog that offers nothing to do now: the decision is not taken. A dialog its
+    // close button does not close strands the player: the test fails there.
     bool giveUp(ManagementDialogController* dialog)
     {
+        QPointer<ManagementDialogController> open(dialog);
         pressWithMouse(dialog->closeButton());
         settle();
+        EXPECT_TRUE(!open || !open->isVisible()) << dialog->metaObject()->className() << ": its close button does not close it";
         return false;
     }
 
@@ -430,9 +433,12 @@ protected:
         pressWithMouse(shell()->guidance()->exploreButton());
         settle();
         EXPECT_TRUE(map->isForayShowing()) << "the explore button opens the foray panel";
-        if (!map->isForayShowing() || !map->actionButton()->isEnabled()) {
-            if (map->isForayShowing()) map->cancelDialog();
+        if (!map->isForayShowing()) return false;
+        if (!map->actionButton()->isEnabled()) {
+            // Nobody can go now: the panel's close button takes it away, as the player would.
+            pressWithMouse(map->closeButton());
             settle();
+            EXPECT_FALSE(map->isForayShowing()) << "the foray panel's close button does not close it";
             return false;
         }
         Game& game = Game::sharedGame();

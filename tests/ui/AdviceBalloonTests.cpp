@@ -136,8 +136,7 @@ TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
             SaveScreenshot(screen.get(), QStringLiteral("Advice-%1-%2").arg(QString::fromLatin1(p.what).remove(QLatin1Char(' ')), profile));
             // Back to the clan screen before the next dialog, as the player would go.
             if (p.screenNumber >= screen_Reorganize) {
-                screen->cancelDialog();
-                settle();
+                closeDialog();
             }
         }
         screen.reset();

@@ -7,9 +7,12 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "headless/HeadlessTurnDriver.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -64,6 +67,17 @@ protected:
         return screen.get();
     }
     static void settle() { SettleEventsAndAnimations(); }
+    // The dialog's close button pressed (the HUD's where the dialog has none of its own), as the
+    // player leaves a dialog for the screen beneath.
+    void closeDialog()
+    {
+        auto* dialog = installed<ManagementDialogController>();
+        QAbstractButton* close = dialog && dialog->closeButton() && dialog->closeButton()->isVisible() ? dialog->closeButton() : nullptr;
+        if (!close) close = screen->guidance()->closeButton();
+        ASSERT_TRUE(close && close->isVisible() && close->isEnabled()) << "the dialog's close button";
+        QTest::mouseClick(close, Qt::LeftButton);
+        settle();
+    }
     template <typename T>
     T* installed() const
     {

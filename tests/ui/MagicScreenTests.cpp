@@ -24,11 +24,13 @@
 #include "ui/dialogs/SpiritDialogController.h"
 #include "ui/toolkit/CrossDissolve.h"
 #include "ui/scene/InteractiveController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DescriptionBox.h"
@@ -370,12 +372,16 @@ TEST_F(MagicScreenTest, BuildingAShrineChangesTheClanOnceAndEndsTheTurn)
     const int time = game.time();
     const int herds = us.herds();
     QPointer<PageButton> shrine(build->buildShrine());
-    QTest::mouseClick(shrine, Qt::LeftButton);
+    // Where the player presses, in the game screen: the second press of a double press lands
+    // there too, on whatever the first press left there.
+    const QPoint spot = shrine->mapTo(screen.get(), shrine->rect().center());
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     // A shrine costs 10 goods and 2 herds, paid once however quickly the button is pressed again.
     EXPECT_EQ(us.templeSizeFor(deity), 1);
     EXPECT_EQ(us.goods(), goods - 10);
     EXPECT_EQ(us.herds(), herds - 2);
-    if (shrine && shrine->isVisible()) QTest::mouseClick(shrine, Qt::LeftButton);
+    ASSERT_FALSE(shrine.isNull()) << "the dialog is still there as the second press comes";
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     EXPECT_EQ(us.templeSizeFor(deity), 1);
     EXPECT_EQ(us.goods(), goods - 10);
     EXPECT_EQ(us.herds(), herds - 2);
@@ -444,8 +450,7 @@ TEST_F(MagicScreenTest, TheSectionsFollowTheGodsLargestHolyPlace)
         EXPECT_EQ(build->templeGroup()->isHidden(), largest < 2);
         EXPECT_EQ(build->greatGroup()->isHidden(), largest < 3);
         EXPECT_EQ(build->greatSeparator()->isHidden(), largest < 3);
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         ++checked;
     }
     EXPECT_GE(checked, 2);
@@ -627,6 +632,11 @@ protected:
         Game::sharedGame().chapter().setMagic(magic);
     }
     static void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // A press on the game screen where `w` shows: it reaches whatever lies there now.
+    void pressWhereItShows(QWidget* w) const
+    {
+        QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, w->mapTo(screen.get(), w->rect().center()));
+    }
     static bool shown(const QWidget* w) { return !w->isHidden(); }
 };
 
@@ -744,8 +754,7 @@ TEST_F(SpiritDialogTest, TheHealerCountsTheSickAndThePastureSpiritWaitsForStress
     ASSERT_NE(healer, nullptr);
     EXPECT_EQ(healer->extraInfo()->text(), EffectsDialogController::healthText(us.sick(), us.wounded()));
     EXPECT_TRUE(healer->actionButton()->isEnabled());
-    screen->cancelDialog();
-    settle();
+    closeDialog();
 
     for (const bool damaged : {false, true}) {
         Game::setVariableToInteger(QStringLiteral("pastureDamage"), damaged ? 1 : 0);
@@ -755,11 +764,10 @@ TEST_F(SpiritDialogTest, TheHealerCountsTheSickAndThePastureSpiritWaitsForStress
                   damaged ? QStringLiteral("Pastures show some damage.") : QStringLiteral("There is minimal pasture damage."));
         EXPECT_FALSE(grass->actionButton()->isEnabled());
         const int bargains = us.spiritBargainsInEffect();
-        grass->bargain();
+        pressWhereItShows(grass->actionButton());
         EXPECT_FALSE(grass->didBargain());
         EXPECT_EQ(us.spiritBargainsInEffect(), bargains);
-        screen->cancelDialog();
-        settle();
+        closeDialog();
     }
     us.addConcern(Concern::concernWithID(concern_GrazingStress, QStringLiteral("overgrazed"), 2, 10));
     SpiritDialogController* grass = openSpirit(QStringLiteral("Needle Grass"));
@@ -803,9 +811,11 @@ TEST_F(SpiritDialogTest, ABargainTakesEffectOnceAndIsReported)
     const QString bonus = QStringLiteral("bonusAllHuntingTests");
     const int before = Game::integerVariable(bonus);
     const int time = game.time();
-    tap(dialog->actionButton());
+    // Pressed twice where the player pressed: the second press bargains no more.
+    const QPoint spot = dialog->actionButton()->mapTo(screen.get(), dialog->actionButton()->rect().center());
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     EXPECT_TRUE(dialog->didBargain());
-    dialog->bargain();  // a second press bargains no more
+    QTest::mouseClick(screen->windowHandle(), Qt::LeftButton, {}, spot);
     settle();
     EXPECT_EQ(Game::integerVariable(bonus), before + 1) << "the bonus is granted once";
     EXPECT_TRUE(us.haveRecentlyBargainedWith(QStringLiteral("Bramblewife")));
@@ -817,8 +827,13 @@ TEST_F(SpiritDialogTest, ABargainTakesEffectOnceAndIsReported)
         EXPECT_EQ(overlay->speakerName()->font().capitalization(), QFont::SmallCaps) << "the name in small capitals";
         EXPECT_EQ(overlay->speakerName()->palette().color(QPalette::WindowText), GameUI::adviceNameColor());
     }
-    dialog->switchAdvisor(1);
+    // A click on the chief's face where the council's row shows opens no advice behind the report.
+    AdvisorsView* council = screen->guidance()->advisorsRow();
+    ASSERT_NE(council, nullptr);
+    pressWhereItShows(council->buttonAtPosition(1));
+    settle();
     EXPECT_EQ(qobject_cast<ResultsOverlay*>(screen->modalView()), overlay) << "no advice opens behind the report";
+    for (DescriptionBox* box : screen->findChildren<DescriptionBox*>()) EXPECT_FALSE(box->isVisible() && box->style() == 'A') << "no advice opens behind the report";
     EXPECT_EQ(game.time(), time);
     QTest::mouseClick(overlay->closeButton(), Qt::LeftButton);
     settle();
@@ -923,18 +938,15 @@ TEST_F(MagicScreenTest, ScreenshotsOfTheMagicScreenAndItsDialogs)
         screen->showManagementScreen(screen_Temple, false);
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Build-Temple-%1").arg(profile));
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         screen->showManagementScreen(screen_Ritual, false);
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Ritual-%1").arg(profile));
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         screen->showManagementScreen(screen_Spirit, false);
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Spirit-%1").arg(profile));
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         us.setSpiritKnown(QStringLiteral("Raven"), 3);
         game.setCurrentSpirit(QStringLiteral("Raven"));
         screen->showManagementScreen(screen_Spirit, false);

@@ -316,7 +316,7 @@ TEST_F(MapForayMotionTest, ThePhonesSafeAreaCovers)
         openForay(map);
         EXPECT_EQ(left->isVisible(), phone);
         EXPECT_FALSE(right->isVisible()) << "the panel stands at the right edge";
-        map->cancelDialog();
+        QTest::mouseClick(map->closeButton(), Qt::LeftButton);
         settle();
         EXPECT_EQ(right->isVisible(), phone) << "back when the panel has gone";
         screen.reset();

@@ -304,7 +304,8 @@ TEST_F(MapForayTest, CancellingAndPartiesThatCannotGo)
     EXPECT_LE(map->eliteSlider()->value() + map->regularSlider()->value(), 1) << "one horse is the leader's";
     map->regularSlider()->setValue(map->regularSlider()->maximumValue());
     EXPECT_FALSE(map->actionButton()->isEnabled());
-    map->cancelDialog();
+    QTest::mouseClick(map->closeButton(), Qt::LeftButton);
+    ASSERT_FALSE(map->isForayShowing()) << "the panel's close button takes it away";
     us.setHorses(horses);
 
     QList<std::pair<Person*, int>> away;
@@ -479,7 +480,8 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     chooseGoal(map, goal_Forage);
     for (const MapView::Element& element : view->destinationElements())
         EXPECT_FALSE(element.name.startsWith(QStringLiteral("Unexplored"))) << "foragers go to known land only";
-    map->cancelDialog();
+    QTest::mouseClick(map->closeButton(), Qt::LeftButton);
+    ASSERT_FALSE(map->isForayShowing()) << "the panel's close button takes it away";
     EXPECT_EQ(iface->childCount(), 2) << "no goal, only the areas";
 }
 

@@ -700,8 +700,7 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
             settle();
             SaveCheckedScreenshot(screen.get(), QStringLiteral("People-ReorganizeVacancy-%1").arg(profile));
         }
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         auto* venture = openDialog<VentureDialogController>(screen_Venture);
         ASSERT_NE(venture, nullptr);
         GameUI::hideAllDescriptions();
@@ -718,8 +717,7 @@ TEST_F(PeopleDialogTest, ScreenshotsOfThePeopleDialogs)
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("People-Chooser-%1").arg(profile));
         if (ChooseLeaderDialog* chooser = venture->chooseLeaderDialog()) delete chooser;
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         auto* sacrifice = openDialog<SacrificeDialogController>(screen_Sacrifice);
         ASSERT_NE(sacrifice, nullptr);
         sacrifice->goodsSlider()->setValue(5);

@@ -466,8 +466,7 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         GameUI::hideAllDescriptions();
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Raid-Dialog-%1").arg(profile));
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         auto* herd = openDialog<HerdRaidDialogController>(screen_CattleRaid);
         ASSERT_NE(herd, nullptr);
         EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));
@@ -475,8 +474,7 @@ TEST_F(RaidDialogTest, ScreenshotsOfTheRaidDialogs)
         GameUI::hideAllDescriptions();
         settle();
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Raid-HerdDialog-%1").arg(profile));
-        screen->cancelDialog();
-        settle();
+        closeDialog();
         auto* honor = openDialog<HonorRaidDialogController>(screen_HonorRaid);
         ASSERT_NE(honor, nullptr);
         EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));

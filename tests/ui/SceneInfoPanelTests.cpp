@@ -207,16 +207,16 @@ TEST_F(SceneInfoPanelTest, TheListsAndTheDateOpenTheirBalloons)
     EXPECT_EQ(scene->selectedTable(), clans);
     EXPECT_EQ(scene->selectedTreasureRow(), -1);
 
-    scene->tappedSeason();
+    QTest::mouseClick(scene->infoDate(), Qt::LeftButton);
     settle();
     QPointer<DescriptionBox> season = scene->seasonBalloon();
     ASSERT_TRUE(season);
     EXPECT_TRUE(season->isVisible());
-    scene->tappedSeason();
+    QTest::mouseClick(scene->infoDate(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(scene->seasonBalloon());
     SetScreenReaderRunningForTesting(true);
-    scene->tappedSeason();
+    QTest::mouseClick(scene->infoDate(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(scene->seasonBalloon()) << "a screen reader reads the date itself";
 }

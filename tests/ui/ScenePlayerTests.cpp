@@ -409,7 +409,10 @@ TEST_F(ScenePlayerTest, TheHelpOverlayLiesOverTheScreenAndTheHud)
     startGame(11);
     open();
     ASSERT_EQ(GameController::sharedController().currentScreen(), screen_Clan);
-    screen->showHelp();
+    // The HUD's "?" brings it up, as the player asks for it.
+    QAbstractButton* ask = screen->guidance()->helpButton();
+    ASSERT_TRUE(ask && ask->isVisible() && ask->isEnabled()) << "the HUD's \"?\"";
+    QTest::mouseClick(ask, Qt::LeftButton);
     scenetest::settleEvents();
     HelpController* help = screen->helpScreen();
     ASSERT_NE(help, nullptr);
@@ -425,7 +428,9 @@ TEST_F(ScenePlayerTest, TheHelpOverlayLiesOverTheScreenAndTheHud)
     EXPECT_EQ(HelpController::boldedTextFrom(QStringLiteral("plain")), QString());
     EXPECT_EQ(HelpController::boldedTextFrom(QStringLiteral("a *b* <c>")), QStringLiteral("a <b>b</b> &lt;c&gt;"));
     SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Help-%1").arg(DeviceProfile::current().name));
-    screen->closeHelp();
+    // Its close button takes it away.
+    ASSERT_NE(help->closeButton(), nullptr);
+    QTest::mouseClick(help->closeButton(), Qt::LeftButton);
     scenetest::settleEvents();
     EXPECT_EQ(screen->helpScreen(), nullptr);
 }

@@ -78,7 +78,8 @@ protected:
     {
         ResultsOverlay* results = overlay();
         ASSERT_NE(results, nullptr);
-        results->close();
+        ASSERT_NE(results->closeButton(), nullptr);
+        QTest::mouseClick(results->closeButton(), Qt::LeftButton);
         settle();
         screenplayer::finishWhatShows([] { settle(); });
     }
@@ -226,8 +227,7 @@ TEST_F(WarScreenTest, TheButtonsOpenTheDialogs)
         if (auto* vellum = qobject_cast<VellumController*>(shown)) shown = vellum->interior();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->screenIndex(), b.screen);
-        screen->cancelDialog();
-        settle();
+        closeDialog();
     }
     EXPECT_NE(installed<WarScreenController>(), nullptr);
 }
