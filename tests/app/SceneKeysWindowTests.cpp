@@ -2,8 +2,9 @@
 // tablet: on every page a control of the page holds the keys and shows its ring in the window's
 // pixels, after each answer and after the leader chooser the scene opens has closed. The scene
 // asks yes or no, then for a clan from a list, then for a leader in the chooser (a leader is
-// picked there by a click on the person's card; the chooser's CHOOSE is pressed by keys); its last
-// page's Done then holds the keys and answers Return.
+// picked there by a click on the person's card and by the arrow keys on the strip, which rings the
+// chosen card; the chooser's CHOOSE is pressed by keys); its last page's Done then holds the keys
+// and answers Return.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
@@ -133,21 +134,50 @@ TEST_P(SceneKeysWindowTest, EveryPageHoldsTheKeysWithItsRingShownAfterEachAnswer
     ASSERT_FALSE(HasFatalFailure());
     key(Qt::Key_Return);
 
-    // The leader chooser: a leader picked on the strip by a click, CHOOSE by keys.
+    // The leader chooser: a leader picked on the strip by a click; the strip reached by Tab rings
+    // the chosen card, the arrow keys move the choice to the next card and back; CHOOSE by keys.
     // Guarded: CHOOSE closes the chooser and it is deleted.
     QPointer<ChooseLeaderDialog> chooser = window->root()->findChild<ChooseLeaderDialog*>();
     ASSERT_TRUE(chooser) << "the scene asks for a leader";
     ASSERT_TRUE(chooser->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->testAttribute(Qt::WA_TransparentForMouseEvents); }, 5000)) << "the chooser has come in";
+    ASSERT_TRUE(WaitUntil([&] { return !chooser->testAttribute(Qt::WA_TransparentForMouseEvents); })) << "the chooser has come in";
+    PersonList* strip = chooser->list();
     const int leader = PlayerClan::playerClan()->ring(1);
-    PersonCell* card = chooser->list()->cellForPersonIndex(leader);
+    PersonCell* card = strip->cellForPersonIndex(leader);
     ASSERT_NE(card, nullptr);
     windowlook::click(*window, card);
-    ASSERT_EQ(chooser->list()->selectedLeader(), leader) << "the click picked the leader";
+    ASSERT_EQ(strip->selectedLeader(), leader) << "the click picked the leader";
     ASSERT_TRUE(chooser->chooseButton()->isEnabled());
     ASSERT_TRUE(holder() && chooser->isAncestorOf(holder())) << "the chooser holds the keys; they are on " << named(holder()).toStdString();
-    // (The strip of cards takes the keys without a ring of its own: only CHOOSE's is looked at.)
-    tabTo(chooser->chooseButton(), false, true);
+    if (holder() != strip) tabTo(strip, false, true);
+    ASSERT_FALSE(HasFatalFailure());
+    // The chosen card shows the ring in the window: its place differs with the keys taken off
+    // the strip for the look.
+    const auto expectCardRinged = [&](PersonCell* ringed) {
+        ASSERT_EQ(holder(), strip);
+        EXPECT_EQ(strip->currentCell(), ringed);
+        const QImage with = windowlook::shownAt(*window, ringed);
+        strip->clearFocus();
+        const QImage without = windowlook::shownAt(*window, ringed);
+        strip->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        EXPECT_NE(with, without) << "the ring shows on the card of " << named(ringed).toStdString();
+    };
+    expectCardRinged(card);
+    ASSERT_FALSE(HasFatalFailure());
+    const int row = int(strip->leaders().indexOf(PlayerClan::playerClan()->personWithIndex(leader)));
+    ASSERT_GE(row, 0);
+    ASSERT_GE(strip->leaders().size(), 2);
+    const bool last = row == strip->leaders().size() - 1;
+    key(last ? Qt::Key_Left : Qt::Key_Right);
+    ASSERT_NE(strip->selectedLeader(), leader) << "the arrow key moved the choice";
+    EXPECT_EQ(strip->selectedCell(), strip->cellAt(last ? row - 1 : row + 1));
+    expectCardRinged(strip->selectedCell());
+    key(last ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(strip->selectedLeader(), leader) << "the other arrow key brought the choice back";
+    expectCardRinged(card);
+    ASSERT_TRUE(chooser->chooseButton()->isEnabled());
+    tabTo(chooser->chooseButton());
     ASSERT_FALSE(HasFatalFailure());
     key(Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 5000)) << "CHOOSE closes the chooser";

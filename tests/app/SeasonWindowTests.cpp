@@ -3,8 +3,9 @@
 // menu screen's season picture and name) answer a click with the season's balloon; the season
 // button brings out its confirmation clear of the counters, and the confirmation ends the
 // season. By keys alone: from the main menu into the resumed game and the season ended, on the
-// phone through the menu screen that Escape leads to, every control pressed holding the drawn
-// focus.
+// phone through the menu screen that Escape leads to; and a whole year: a decision taken in a
+// management dialog, the scenes answered, the seasons ended and the turns that follow played until
+// the year's Sacred Time is decided; every control pressed holding the drawn focus.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -12,8 +13,10 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/ResultsOverlay.h"
+#include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
@@ -67,15 +70,15 @@ protected:
         for (int i = 0; i < 90 && focused() != target; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
         return focused() == target;
     }
-    // Presses `target` by keys: a scene's response by its number, else Return once it has the
-    // focus, which it must show.
+    // Presses `target` by keys: Return once it has the focus, which it must show; a scene's
+    // response that does not hold the keys by its number.
     void press(QAbstractButton* target)
     {
         ASSERT_NE(target, nullptr);
         const int number = target->property("response").toBool() ? target->property("tag").toInt() : 0;
+        if (number >= 1) ++responses;
         if (focused() != target && number >= 1 && number <= 9) {
             key(Qt::Key(Qt::Key_0 + number));
-            ++responses;
             return;
         }
         ASSERT_TRUE(reach(target)) << target->accessibleName().toStdString() << " is not reached by Tab (" << where().toStdString()
@@ -152,6 +155,7 @@ protected:
         return nullptr;
     }
 
+    // The scene responses pressed by keys.
     int responses = 0;
 };
 
@@ -163,7 +167,7 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
     SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
     ASSERT_NE(row, nullptr);
     click(row->button);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shell() != nullptr; }, 5000)) << "RESUME opens the game";
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game";
     settle();
     GuidanceController* hud = shell()->guidance();
 
@@ -238,6 +242,106 @@ TEST_P(SeasonWindowTest, TheSeasonEndsByKeysAlone)
         if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) click(overlay->closeButton());
     }
     EXPECT_NE(Game::sharedGame().seasonName(), season);
+}
+
+TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
+{
+    LogCapture log;
+    startProgram(21);
+    Game* game = nullptr;
+
+    // Play has the focus; Return opens the chooser, where RESUME has it, and Return resumes.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
+    settle();
+    game = &Game::sharedGame();
+    const int startYear = game->year();
+
+    // A decision in a management dialog: the War screen's warriors, by keys (on the phone
+    // through the menu screen that Escape leads to), a few warriors dismissed on the dialog's
+    // slider by the arrow keys' page steps, and the dialog's action by Return.
+    if (GameUI::smallLayout()) {
+        key(Qt::Key_Escape);
+        ASSERT_EQ(current(), screen_Menu);
+        auto* menu = InstalledScreen<ManagementMenuController>(shell());
+        ASSERT_NE(menu, nullptr);
+        press(menu->buttonForScreen(screen_War));
+    } else {
+        press(shell()->sideMenu()->buttonForScreen(screen_War));
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_War);
+    QAbstractButton* warriors = nullptr;
+    for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QLatin1String("Recruit or dismiss warriors") && button->isVisible() && button->isEnabled())
+            warriors = button;
+    ASSERT_NE(warriors, nullptr) << "the War screen's Warriors";
+    press(warriors);
+    auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
+    ASSERT_NE(dialog, nullptr) << "Warriors opens its dialog (" << where().toStdString() << ")";
+    ASSERT_TRUE(reach(dialog->slider()->slider())) << "the warriors' slider is not reached by Tab";
+    for (int step = 0; step < 10 && !dialog->actionButton()->isEnabled(); ++step) key(Qt::Key_PageDown);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "the slider moved by keys offers the dismissal";
+    const int before = game->time();
+    press(dialog->actionButton());
+    answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(game->time(), before) << "the dialog's decision took the turn";
+
+    // Seasons by keys until the year's Sacred Time, whose decision is taken by keys too.
+    bool sacred = false;
+    bool allotted = false;
+    for (int pass = 0; pass < 8 && game->year() == startYear; ++pass) {
+        if (game->season() == kSacredTime && current() == screen_SacredTime) {
+            sacred = true;
+            // Sacred Time's Proceed: the page's own where it shows, else the HUD's.
+            auto* page = shell()->findChild<SacredTimeScreenController*>();
+            ASSERT_NE(page, nullptr);
+            // A point of magic to the first area that takes one, its box reached by keys.
+            PlayerClan& us = *PlayerClan::playerClan();
+            for (int area = 1; area <= 10 && us.magic() > 0; ++area) {
+                Checkbox* box = page->checkbox(area, 1);
+                if (!box || !box->isVisibleTo(page) || !box->isEnabled() || us.sacredTimeMagic(area) > 0) continue;
+                const int magic = us.magic();
+                press(box);
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_EQ(us.sacredTimeMagic(area), 1) << "area " << area;
+                EXPECT_EQ(us.magic(), magic - 1);
+                allotted = true;
+                break;
+            }
+            QAbstractButton* proceed = nullptr;
+            const auto offered = [&] {
+                proceed = page->proceedButton()->isVisible() ? static_cast<QAbstractButton*>(page->proceedButton())
+                                                             : shell()->guidance()->proceedButton();
+                return proceed->isVisible() && proceed->isEnabled();
+            };
+            ASSERT_TRUE(WaitUntil(offered)) << "Sacred Time offers its Proceed";
+            press(proceed);
+        } else {
+            const int season = game->season();
+            endSeasonByKeys();
+            ASSERT_FALSE(HasFatalFailure());
+            answerUntilTheTurnIsOurs();
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_NE(game->season(), season) << where().toStdString();
+            continue;
+        }
+        answerUntilTheTurnIsOurs();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(sacred) << "Sacred Time came";
+    EXPECT_TRUE(allotted) << "Sacred Time's magic was allotted";
+    EXPECT_GT(game->year(), startYear) << "the year was played to its end";
+    EXPECT_GT(responses, 0) << "a scene was answered by keys";
+    QWidget* last = focused();
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(shell()->isAncestorOf(last)) << where().toStdString();
+    const QStringList errors = log.errors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SeasonWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -198,7 +198,17 @@ TEST_P(TutorialWalkTest, EveryTopicShowsItsCardAndTheTutorialEnds)
             EXPECT_TRUE(card->isVisible());
             if (byKeys()) {
                 EXPECT_EQ(focused(), card->actionButton()) << "Continue has the focus";
+                // Its ring shows in the window, clear of its words.
+                StandardButton* go = card->actionButton();
+                const QImage with = windowlook::shownAt(*window, go);
+                go->clearFocus();
+                const QImage without = windowlook::shownAt(*window, go);
+                go->setFocus(Qt::TabFocusReason);
+                settle();
+                EXPECT_GT(windowlook::expectRingClearOfWords(without, with, go->titleColor(ControlButton::Normal)), 0) << "Continue's ring";
             }
+            const QStringList cut = CutTexts(window.get());
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
             press(card->actionButton());
         } else {
             ASSERT_FALSE(topic->guide().isEmpty()) << "a topic shows either a card or a note";

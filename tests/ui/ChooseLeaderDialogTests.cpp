@@ -15,7 +15,10 @@
 #include "ui/tutorial/TutorialView.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QStandardItemModel>
 #include <QTest>
 #include <memory>
 
@@ -113,6 +116,94 @@ TEST_F(ChooseLeaderDialogTest, ChooseWaitsForAPickAndTellsTheDelegate)
     if (QAbstractAnimation* a = UIViewCorvel::runningAnimation(d->blackdrop(), QStringLiteral("chooserFade")))
         a->setCurrentTime(a->totalDuration());
     EXPECT_FALSE(d->isVisible()) << "the panel closes after the choice";
+}
+
+TEST_F(ChooseLeaderDialogTest, ArrowKeysAndClicksChooseThroughTheStripsSelectionWithItsRingShown)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ChooseLeaderDialog* d = open(skill_Combat, 0);
+    PersonList* strip = d->list();
+    QItemSelectionModel* selection = strip->selectionModel();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(strip->model()->rowCount(), int(people.size())) << "a row a card";
+    const auto key = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    // The chosen row: the person's index, the card that shows it and the selection agree.
+    const auto chosenRow = [&] {
+        const QModelIndexList rows = selection->selectedRows();
+        EXPECT_LE(rows.size(), 1);
+        if (rows.isEmpty()) return -1;
+        EXPECT_EQ(rows.first().data(Qt::UserRole).toInt(), strip->selectedLeader());
+        EXPECT_EQ(strip->selectedCell(), strip->cellAt(rows.first().row()));
+        EXPECT_EQ(strip->leaders().at(rows.first().row())->index(), strip->selectedLeader());
+        return rows.first().row();
+    };
+    // Whether the card shows differently in the window with the strip holding the keys than
+    // without (the strip paints through its feathering layer, so the window's pixels are looked at).
+    const auto ringed = [&](int row) {
+        PersonCell* card = strip->cellAt(row);
+        const auto shown = [&] {
+            SettleEventsAndAnimations();
+            return window->grab(QRect(card->mapTo(window.get(), QPoint()), card->size())).toImage();
+        };
+        const QImage with = shown();
+        strip->clearFocus();
+        const QImage without = shown();
+        strip->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        return with != without;
+    };
+
+    // Tab from the caption brings the keys to the strip, which rings its first card and chooses
+    // nobody yet.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != strip; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), strip) << "Tab reaches the strip";
+    EXPECT_EQ(strip->currentCell(), strip->cellAt(0));
+    EXPECT_TRUE(ringed(0)) << "the first card shows the keys";
+    EXPECT_EQ(chosenRow(), -1);
+    EXPECT_FALSE(d->chooseButton()->isEnabled());
+
+    // Right chooses the next card; End the last, Home the first, Left stops there.
+    struct Step {
+        Qt::Key key;
+        const char* name;
+        int row;
+    } steps[] = {{Qt::Key_Right, "Right", 1}, {Qt::Key_Right, "Right", 2}, {Qt::Key_End, "End", int(people.size()) - 1},
+                 {Qt::Key_Home, "Home", 0}, {Qt::Key_Left, "Left", 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        key(step.key);
+        EXPECT_EQ(chosenRow(), step.row);
+        EXPECT_EQ(strip->currentCell(), strip->cellAt(step.row));
+        EXPECT_TRUE(strip->cellAt(step.row)->selected());
+        EXPECT_TRUE(ringed(step.row)) << "the chosen card shows the keys";
+        EXPECT_TRUE(d->chooseButton()->isEnabled());
+    }
+
+    // A click makes the same choice, and the keys go on from the clicked card.
+    QTest::mouseClick(strip->cellAt(2), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosenRow(), 2);
+    EXPECT_EQ(strip->currentCell(), strip->cellAt(2));
+    EXPECT_FALSE(strip->cellAt(0)->selected());
+    key(Qt::Key_Left);
+    EXPECT_EQ(chosenRow(), 1);
+    // A new order keeps the choice on its person.
+    const int person = strip->selectedLeader();
+    const QRectF magic = d->filter()->segments()->boundsOf(6);
+    QTest::mouseClick(d->filter()->segments(), Qt::LeftButton, {}, magic.center().toPoint());
+    ASSERT_EQ(order(d), sortedBy(skill_Magic));
+    EXPECT_EQ(strip->selectedLeader(), person);
+    EXPECT_EQ(strip->leaders().at(chosenRow())->index(), person);
+
+    // CHOOSE hands the delegate the person the keys chose.
+    chosen.clear();
+    QTest::mouseClick(d->chooseButton(), Qt::LeftButton);
+    EXPECT_EQ(chosen, QList<int>{person});
 }
 
 TEST_F(ChooseLeaderDialogTest, AnAlreadyChosenPersonIsSelectedAndTheButtonEnabled)

@@ -413,6 +413,44 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheControlsThatStay)
     EXPECT_NEAR(r.center().x(), free.center().x(), 4) << "it keeps its place across";
 }
 
+// An open card leaves in sight what the screen marks to be read all the while (the strip's
+// counters), moving the least that clears it; a plain text of the screen it may cover.
+TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight)
+{
+    useLayout(DeviceLayout::Tablet);
+    openScreen();
+    TutorialView* bare = show(cardTable(0x42), 0);
+    const QRect free = bare->geometry();
+    bare->hide();
+    FinishAnimation(bare, QStringLiteral("tutorialFade"));
+
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "counters" : "a plain text");
+        // A row of counters across the lower part of the card's place.
+        auto* counters = new QWidget(screen.get());
+        counters->setGeometry(free.left() - 30, free.bottom() - 50, free.width() + 60, 56);
+        if (marked) counters->setProperty(kCardsKeepClearProperty, true);
+        auto* figures = new QLabel(QStringLiteral("Goods 82   Herds 998   Magic 8   Warriors 40"), counters);
+        figures->setGeometry(counters->rect());
+        counters->show();
+
+        TutorialView* view = show(cardTable(0x42), 0);
+        const QRect r = view->geometry();
+        EXPECT_EQ(r.size(), free.size());
+        EXPECT_TRUE(screen->rect().contains(r));
+        if (marked) {
+            EXPECT_FALSE(r.intersects(counters->geometry())) << "the card stands over the counters";
+            EXPECT_LE(r.bottom(), counters->y() - 1);
+            EXPECT_GE(r.bottom(), counters->y() - 8) << "the nearest place: just above the counters";
+        } else {
+            EXPECT_EQ(r, free) << "a plain text does not move the card";
+        }
+        view->hide();
+        FinishAnimation(view, QStringLiteral("tutorialFade"));
+        delete counters;
+    }
+}
+
 TEST_F(TutorialViewTest, DraggingStopsAtTheMarginsAndThePointerFollows)
 {
     TutorialView* view = show(cardTable(0x02, QStringLiteral("Drag me."), QStringLiteral("Target")), 0);

@@ -14,6 +14,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/StandardButton.h"
@@ -267,7 +268,13 @@ double NewsController::transitionIn(bool comingIn, bool animated, std::function<
     const double below = height() > 0 ? height() : GameUI::screenHeight();
     const auto gone = [self] {
         if (!self) return;
+        // The keys the panel held go to the screen beneath it (hidden, the panel would hand them
+        // to whatever comes next in the window, or to nothing).
+        QWidget* holder = FocusScope::keyHolder(self);
+        const bool hadKeys = holder && (holder == self || self->isAncestorOf(holder));
         self->hide();
+        if (GameScreenController* shell = GameScreenController::sharedScreenController(); hadKeys && shell && shell->installedScreen())
+            FocusScope::giveBack(nullptr, shell->installedScreen());
         self->continueFromClose();
     };
     if (!animated) {

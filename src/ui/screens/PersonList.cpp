@@ -10,6 +10,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ScrollBarStyle.h"
@@ -18,11 +19,14 @@
 #include "utilities/BlockScheduling.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -348,16 +352,21 @@ void PersonCell::paintEvent(QPaintEvent*)
             if (const Person* p = self->person()) self->setPersonDeferred(*p);
         }, personlist::kDeferredFillDelay);
     }
-    if (!m_selected) return;
+    const bool ringed = m_parent && FocusRing::shows(m_parent) && m_parent->currentCell() == this;
+    if (!m_selected && !ringed) return;
     QPainter p(this);
-    const QImage frame = BundleImages::imageNamed(QStringLiteral("ClanMemberSelect_"));
-    if (!frame.isNull()) {
-        p.drawImage(QRectF(rect()), frame);
-    } else {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(GameUI::adviceNameColor(), 3));
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    if (m_selected) {
+        const QImage frame = BundleImages::imageNamed(QStringLiteral("ClanMemberSelect_"));
+        if (!frame.isNull()) {
+            p.drawImage(QRectF(rect()), frame);
+        } else {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(GameUI::adviceNameColor(), 3));
+            p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+        }
     }
+    // The card the keys are on, while the strip has them.
+    if (ringed) FocusRing::paint(p, QRectF(rect()), 6);
 }
 
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
@@ -395,6 +404,16 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     personlist::makeTransparent(m_content);
     m_scroller->setWidget(m_content);
     m_scroller->viewport()->installEventFilter(this);
+    // The strip takes the keys itself (its arrows choose); its scrolling follows the choice.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    m_model = new QStandardItemModel(this);
+    m_selection = new QItemSelectionModel(m_model, this);
+    connect(m_selection, &QItemSelectionModel::selectionChanged, this, &PersonList::selectionChanged);
+    connect(m_selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex& before) {
+        for (const QModelIndex& row : {before, now})
+            if (PersonCell* cell = row.isValid() ? cellAt(row.row()) : nullptr) cell->update();
+    });
     // The strip's ends fade where more cards lie beyond them.
     m_feather = new FeatheredScroll(m_scroller, this);
 
@@ -440,6 +459,102 @@ void PersonList::setLeaders(const QList<Person*>& leaders)
     for (Person* person : leaders)
         if (PersonCell* cell = person ? cellForPersonIndex(person->index()) : nullptr) ordered.append(cell);
     m_cells = ordered;
+    fillModel();
+}
+
+void PersonList::fillModel()
+{
+    m_followingStrip = true;
+    const QModelIndex current = m_selection->currentIndex();
+    const int currentPerson = current.isValid() ? current.data(Qt::UserRole).toInt() : -1;
+    m_selection->clear();
+    m_model->setRowCount(int(m_cells.size()));
+    m_model->setColumnCount(1);
+    for (int row = 0; row < m_cells.size(); ++row) {
+        const int index = m_cells[row] ? m_cells[row]->index() : -1;
+        const Person* person = nullptr;
+        for (const Person* p : m_leaders)
+            if (p && p->index() == index) person = p;
+        m_model->setData(m_model->index(row, 0), person ? person->name() : QString(), Qt::DisplayRole);
+        m_model->setData(m_model->index(row, 0), index, Qt::UserRole);
+    }
+    if (const int row = rowOf(currentPerson); row >= 0) m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+    if (const int row = rowOf(m_selectedLeader); row >= 0)
+        m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    m_followingStrip = false;
+}
+
+int PersonList::rowOf(int personIndex) const
+{
+    if (personIndex < 0) return -1;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        if (m_model->index(row, 0).data(Qt::UserRole).toInt() == personIndex) return row;
+    return -1;
+}
+
+PersonCell* PersonList::currentCell() const
+{
+    const QModelIndex current = m_selection->currentIndex();
+    return current.isValid() ? cellAt(current.row()) : nullptr;
+}
+
+void PersonList::selectionChanged()
+{
+    if (m_followingStrip) return;
+    const QModelIndexList rows = m_selection->selectedRows();
+    applyChoice(rows.isEmpty() ? -1 : rows.first().data(Qt::UserRole).toInt());
+}
+
+void PersonList::keyPressEvent(QKeyEvent* event)
+{
+    const int rows = m_model->rowCount();
+    const QModelIndex current = m_selection->currentIndex();
+    int row = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        row = current.isValid() ? std::max(0, current.row() - 1) : 0;
+        break;
+    case Qt::Key_Right:
+        row = current.isValid() ? std::min(rows - 1, current.row() + 1) : 0;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = rows - 1;
+        break;
+    case Qt::Key_Space:
+        row = current.isValid() ? current.row() : 0;
+        break;
+    default:
+        return QWidget::keyPressEvent(event);
+    }
+    if (rows == 0 || row < 0) return QWidget::keyPressEvent(event);
+    const QModelIndex target = m_model->index(row, 0);
+    // The card the keys land on is the choice, as a click on it would be.
+    if (m_selection->isSelected(target)) m_selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else m_selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    event->accept();
+}
+
+void PersonList::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // The keys land on the chosen card, else on the first.
+    if (!m_selection->currentIndex().isValid() && m_model->rowCount() > 0) {
+        const QModelIndexList chosen = m_selection->selectedRows();
+        m_selection->setCurrentIndex(chosen.isEmpty() ? m_model->index(0, 0) : chosen.first(), QItemSelectionModel::NoUpdate);
+    }
+    if (PersonCell* cell = currentCell()) {
+        static_cast<QScrollArea*>(scroller())->ensureWidgetVisible(cell, 0, 0);
+        cell->update();
+    }
+}
+
+void PersonList::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (PersonCell* cell = currentCell()) cell->update();
 }
 
 void PersonList::createChildViews()
@@ -468,6 +583,7 @@ void PersonList::createChildViews()
         }
     }
     m_content->resize(int(std::ceil(x + double(m_right))), height);
+    fillModel();
     // The strip may not have its width yet: it scrolls to the card again once it is shown.
     m_scrollToSelected = selected != nullptr;
     if (selected) static_cast<QScrollArea*>(scroller())->ensureWidgetVisible(selected, 0, 0);
@@ -545,6 +661,23 @@ QRect PersonList::selectedFrame() const
 }
 
 void PersonList::setSelectedLeader(int index)
+{
+    const int row = rowOf(index);
+    const QModelIndex target = row >= 0 ? m_model->index(row, 0) : QModelIndex();
+    if (target.isValid() && !m_selection->isSelected(target)) {
+        // Through the selection, as the keys choose.
+        m_selection->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    // The choice again, or a person without a card (nobody): told all the same.
+    m_followingStrip = true;
+    if (target.isValid()) m_selection->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    else m_selection->clearSelection();
+    m_followingStrip = false;
+    applyChoice(index);
+}
+
+void PersonList::applyChoice(int index)
 {
     if (index != m_selectedLeader) GameUI::hideAllDescriptions();
     m_selectedLeader = index;

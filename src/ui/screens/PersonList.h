@@ -3,7 +3,10 @@
 // council and makes one of them chief through the chief and council checkboxes its cards carry.
 // Each card (PersonCell) shows the person's portrait, name or office, deity rune and a
 // scrolling text of details; cards beyond the screen's width are filled the first time they are
-// drawn. The strip keeps one selected person and tells its delegate of every choice.
+// drawn. The strip keeps one selected person in its selection model, over one row a card in the
+// strip's order, and tells its delegate of every choice: a click on a card and the arrow keys
+// (Left and Right, Home and End, while the strip has the keys) choose through that model alike.
+// With the keys the strip rings its current card.
 #pragma once
 
 
@@ -20,7 +23,9 @@ class CouncilCheckbox;
 class ImageView;
 class Person;
 class PersonList;
+class QItemSelectionModel;
 class QLabel;
+class QStandardItemModel;
 class QTextEdit;
 
 // What the reorganize dialog answers the strip's cards: where a person sits on the council
@@ -108,6 +113,12 @@ public:
     // the strip's coordinates (empty when none).
     PersonCell* selectedCell() const;
     QRect selectedFrame() const;
+    // One row a card, in the strip's order, with the person's index as its Qt::UserRole; the
+    // selection holds the chosen card's row, and its current row the card the keys are on.
+    QStandardItemModel* model() const { return m_model; }
+    QItemSelectionModel* selectionModel() const { return m_selection; }
+    // The card the keys are on (ringed while the strip has the keys), or none.
+    PersonCell* currentCell() const;
 
     qint64 levelOfDetail() const { return m_levelOfDetail; }
     void setLevelOfDetail(qint64 flags) { m_levelOfDetail = flags; }
@@ -144,8 +155,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The model's rows follow the strip's order; the selection follows the chosen person.
+    void fillModel();
+    int rowOf(int personIndex) const;
+    // What a choice does: the cards show it, the chosen card scrolls into view, the delegate hears it.
+    void applyChoice(int index);
+    void selectionChanged();
     void createChildViews();
     PersonCell* createChildView(int position, int x, bool defer);
     void layoutStrip();
@@ -157,6 +177,10 @@ private:
     QList<Person*> m_leaders;
     QList<QPointer<PersonCell>> m_cells;
     QList<QWidget*> m_dividers;
+    QStandardItemModel* m_model = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
+    // Set while the model follows the strip: its selection changes are not a choice.
+    bool m_followingStrip = false;
     std::function<void(int)> m_delegate;
     PersonListRingEditor* m_reorganizeDialog = nullptr;
     int m_selectedLeader = -1;

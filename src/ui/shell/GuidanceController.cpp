@@ -23,6 +23,7 @@
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/VarnholSound.h"
 
 #include <QAccessible>
@@ -210,6 +211,8 @@ void GuidanceController::buildViews()
 
     m_statistics = new QWidget(this);
     m_statistics->setObjectName(QStringLiteral("statistics"));
+    // The counters stay in sight: a tutorial card stands clear of them.
+    m_statistics->setProperty(kCardsKeepClearProperty, true);
     for (int i = 0; i < 8; ++i) {
         m_captions[i] = new QLabel(counterNames().at(i), m_statistics);
         m_captions[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -59,6 +60,9 @@ TutorialController::TutorialController(QWidget* parent) : BaseController(QString
     m_actionButton->setTitleFont(GameUI::descriptionFont());
     m_actionButton->setTitleColor(GameUI::responseHilightColor(), 0);
     m_actionButton->setAccessibleName(QStringLiteral("Continue"));
+    // Room round the words for the focus ring, which the button holds from the card's start.
+    const double room = FocusRing::kWidth + 3;
+    m_actionButton->setContentEdgeInsets(EdgeInsets(room, 2 * room, room, 2 * room));
     connect(m_actionButton, &QAbstractButton::clicked, this, [this] { continueTapped(); });
     frame->addWidget(m_actionButton, 0, Qt::AlignRight);
     updateToCurrentTopic();

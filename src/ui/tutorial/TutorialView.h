@@ -22,6 +22,10 @@
 class ControlButton;
 class TutorialCard;
 
+// A widget carrying this property (true) holds what the player reads all the while (the strip's
+// counters): an open card stands clear of it as of the screen's controls.
+inline constexpr char kCardsKeepClearProperty[] = "cardsKeepClear";
+
 // The pointer from a card to the element it explains: transparent, untouchable, filling its
 // parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it.
 class TutorialCallout : public QWidget {
