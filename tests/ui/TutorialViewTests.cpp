@@ -319,6 +319,35 @@ TEST_F(TutorialViewTest, ATapCollapsesTheCardAndASecondOpensIt)
     EXPECT_EQ(view->width(), width);
 }
 
+// A card whose words are marked bold (drawn as an attributed, wrapped text) folds to the same
+// small " ? " as a plain card: the height its wrapped words asked for goes with them, and comes
+// back when the card opens.
+TEST_F(TutorialViewTest, ACardWithBoldWordsFoldsToTheSmallTab)
+{
+    QSize folded[2];
+    int openHeight[2] = {0, 0};
+    const QString texts[2] = {QStringLiteral("When you have looked around, open the Magic screen from the menu and see the gods."),
+                              QStringLiteral("When you have looked around, open *Magic* from the menu and see the gods.")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        TutorialView* view = show(cardTable(0x44, texts[i]), 0);
+        ASSERT_EQ(TutorialView::boldedTextFrom(texts[i]).has_value(), i == 1);
+        openHeight[i] = view->height();
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+        FinishAnimation(view, QStringLiteral("tutorialResize"));
+        ASSERT_TRUE(view->isSmall());
+        folded[i] = view->size();
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(3, 3));
+        FinishAnimation(view, QStringLiteral("tutorialResize"));
+        ASSERT_FALSE(view->isSmall());
+        EXPECT_EQ(view->height(), openHeight[i]) << "opened again, the card is as tall as its words";
+        view->hide();
+        FinishAnimation(view, QStringLiteral("tutorialFade"));
+    }
+    EXPECT_EQ(folded[1], folded[0]) << "the bold card's \" ? \" is as small as the plain one's";
+    EXPECT_LT(folded[1].height(), openHeight[1]) << "folded, the bold card is shorter than open";
+}
+
 // The collapsed " ? " stays over the screen while the player goes on: where it would stand on a
 // button or over a screen's text it moves to the nearest place clear of them, and opened again
 // the card stands where it stood.

@@ -84,8 +84,16 @@ void StandardLabel::initializeCommon()
 void StandardLabel::setText(const QString& text)
 {
     m_attributed.reset();
+    releaseWrappedMinimum();
     QLabel::setText(text);
     updateGeometry();
+}
+
+void StandardLabel::releaseWrappedMinimum()
+{
+    if (m_wrappedMinimum < 0) return;
+    if (minimumHeight() == m_wrappedMinimum) setMinimumHeight(0);
+    m_wrappedMinimum = -1;
 }
 
 void StandardLabel::setAttributedText(const AttributedString& text)
@@ -179,6 +187,9 @@ void StandardLabel::resizeEvent(QResizeEvent* event)
     if (activeAttributed() && wordWrap()) {
         const int needed = heightForWidth(width());
         if (needed != minimumHeight()) setMinimumHeight(needed);
+        m_wrappedMinimum = needed;
+    } else {
+        releaseWrappedMinimum();
     }
 }
 

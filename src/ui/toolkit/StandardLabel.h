@@ -81,6 +81,10 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // Gives up the minimum height the label took for its wrapped attributed text at its last
+    // width (it takes it again at its next size): a label about to be widened asks for the height
+    // its words need at the new width, not at the old one.
+    void releaseWrappedMinimum();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,6 +99,9 @@ private:
 
     std::optional<AttributedString> m_attributed;
     QColor m_shadowColor;
+    // The minimum height the label gave itself for a wrapped attributed text (none: -1): it
+    // goes with that text.
+    int m_wrappedMinimum = -1;
 };
 
 class CaptionLabel : public StandardLabel {

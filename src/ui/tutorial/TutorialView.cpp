@@ -461,6 +461,8 @@ void TutorialView::handleTap()
     if (m_buttons) m_buttons->setVisible(expanding);
     if (m_currentCallout) UIViewCorvel::setAlpha(m_currentCallout, expanding ? 1 : 0);
     m_small = !m_small;
+    // The opening card's words ask for their height at its width, not at the " ? "'s.
+    if (expanding) m_label->releaseWrappedMinimum();
     relayout(true);
     if (m_small) giveFocusBack();
     else takeFocus();
