@@ -7,6 +7,7 @@
 // the row away again.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
+#include "GameScreenFixture.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
 
@@ -14,12 +15,19 @@
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/ManagementController.h"
+#include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/WarScreenController.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 
 #include <QAbstractButton>
+#include <algorithm>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QLabel>
 
 namespace {
@@ -199,6 +207,159 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
     EXPECT_TRUE(remarks().isEmpty());
     EXPECT_FALSE(clan->showingAdvice());
     EXPECT_TRUE(WaitUntil([screen] { return screen->guidance()->adviceButton()->isVisible(); }, 3000)) << "the advice button is back";
+}
+
+// What the player presses in the window, each described with its place in the root: each
+// visible button, slider or list row that a click at its middle reaches (or would reach but for
+// a balloon lying over it), a disabled one too (it is read, and pressed once the page allows it),
+// and on the tablet the whole side panel, whose entries stand beside the council's row.
+QList<std::pair<QString, QRect>> pressedAreas(const GameScreenController* shell, QWidget* root)
+{
+    const auto inBalloon = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const DescriptionBox*>(w)) return true;
+        return false;
+    };
+    // What a click at `at` reaches: the control itself, or a balloon over it; anything else
+    // stacked above the control keeps it out of play.
+    const auto reachable = [&](const QWidget* control, const QPoint& at) {
+        QWidget* hit = root->childAt(at);
+        return !hit || hit == control || control->isAncestorOf(hit) || inBalloon(hit);
+    };
+    QList<std::pair<QString, QRect>> areas;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || inBalloon(w)) continue;
+        const QRect at(w->mapTo(root, QPoint()), w->size());
+        if (auto* list = qobject_cast<QAbstractItemView*>(w); list && list->model()) {
+            const QRect viewport(list->viewport()->mapTo(root, QPoint()), list->viewport()->size());
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QRect r = list->visualRect(list->model()->index(row, 0, list->rootIndex())).translated(viewport.topLeft()) & viewport;
+                if (!r.isEmpty() && reachable(list->viewport(), r.center())) areas.append({QStringLiteral("row %1 of %2").arg(row).arg(list->accessibleName()), r});
+            }
+            continue;
+        }
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSlider*>(w) && !w->inherits("RingSlider")) continue;
+        if (reachable(w, at.center()))
+            areas.append({QStringLiteral("%1 \"%2\" at (%3,%4 %5x%6)")
+                              .arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName())
+                              .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()),
+                          at});
+    }
+    if (shell->sideMenu() && shell->sideMenu()->isVisible()) {
+        const QRect panel(shell->sideMenu()->mapTo(root, QPoint()), shell->sideMenu()->size());
+        areas.append({QStringLiteral("the side panel at (%1,%2 %3x%4)").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height()), panel});
+    }
+    return areas;
+}
+
+// What of `areas` a balloon at `over` lies on, described; empty when there is a place of its
+// size in `root` clear of all of them and it does not stand there, the whole list otherwise
+// (a screen full of controls leaves it no room: then it lies on some).
+QStringList pressedThroughBalloon(const QList<std::pair<QString, QRect>>& areas, const QRect& over, const QRect& root)
+{
+    QStringList under;
+    for (const auto& [what, at] : areas)
+        if (at.intersects(over)) under << what;
+    if (under.isEmpty()) return under;
+    const QRect inside = root.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y + over.height() - 1 <= inside.bottom(); y += 4) {
+        for (int x = inside.left(); x + over.width() - 1 <= inside.right(); x += 4) {
+            const QRect place(QPoint(x, y), over.size());
+            if (std::none_of(areas.begin(), areas.end(), [&](const auto& area) { return area.second.intersects(place); })) {
+                under << QStringLiteral("(where (%1,%2) was clear)").arg(x).arg(y);
+                return under;
+            }
+        }
+    }
+    return {};
+}
+
+// Every remark of the council, on each management screen with advice and on two of its dialogs,
+// stands clear of what the player presses until it is closed: the tablet's side panel (its lowest
+// entries stand beside the row), the page's and the HUD's buttons and the rows of the page's
+// lists. Each face is clicked where the window shows it, on each screen and dialog opened as the
+// player opens it.
+TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControls)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    const QString profile = DeviceProfile::current().name;
+    const auto current = [] { return GameController::sharedController().currentScreen(); };
+    int heard = 0;
+    // The council brought up where the page shows it (on the phone by the advice button), and
+    // each seat heard in turn; the phone's hide button takes the row away again.
+    const auto hearEverySeat = [&](int number) {
+        SCOPED_TRACE(testing::Message() << "screen " << number);
+        auto* page = InstalledScreen<ManagementController>(screen);
+        ASSERT_NE(page, nullptr);
+        AdvisorsView* row = screen->guidance()->advisorsRow();
+        if (GameUI::smallLayout()) {
+            windowlook::click(*window, screen->guidance()->adviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000)) << "the advice button brings the council up";
+            row = page->adviceRow();
+        }
+        ASSERT_TRUE(row && row->isVisible());
+        for (int seat = 1; seat <= 7; ++seat) {
+            const Person* member = row->leaderAtPosition(seat);
+            if (!member || !member->isAvailable()) continue;
+            SCOPED_TRACE(testing::Message() << "seat " << seat);
+            // A click on the face that speaks already would show its details: it is heard as it is.
+            if (row->currentPosition() != seat) windowlook::click(*window, row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && !remarks().isEmpty(); }, 3000)) << "the seat's remark shows";
+            SettleEventsAndAnimations();
+            for (DescriptionBox* balloon : remarks()) {
+                const QRect over(balloon->mapTo(window->root(), QPoint()), balloon->size());
+                const QStringList under = pressedThroughBalloon(pressedAreas(screen, window->root()), over, window->root()->rect());
+                if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-remark-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
+                EXPECT_EQ(under.join(QStringLiteral("; ")).toStdString(), "") << "the remark lies over what the player presses where the screen has room";
+                EXPECT_TRUE(window->root()->rect().contains(over));
+            }
+            ++heard;
+        }
+        if (GameUI::smallLayout()) {
+            windowlook::click(*window, screen->guidance()->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council away";
+            SettleEventsAndAnimations();
+        }
+    };
+    for (int number : {screen_Clan, screen_Magic, screen_Relations, screen_War, screen_Wealth}) {
+        // The screen as the player opens it: the side panel's entry, or the phone's Menu and its entry.
+        if (current() != number) {
+            if (screen->sideMenu()) {
+                windowlook::click(*window, screen->sideMenu()->buttonForScreen(number));
+            } else {
+                windowlook::click(*window, screen->guidance()->menuButton());
+                ASSERT_TRUE(WaitUntil([&] { return current() == screen_Menu; }, 3000));
+                SettleEventsAndAnimations();
+                auto* menu = InstalledScreen<ManagementMenuController>(screen);
+                ASSERT_NE(menu, nullptr);
+                windowlook::click(*window, menu->buttonForScreen(number));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return current() == number; }, 3000)) << "screen " << number << " opens";
+            SettleEventsAndAnimations();
+        }
+        hearEverySeat(number);
+        ASSERT_FALSE(HasFatalFailure());
+        // The raid and the caravan dialogs, opened from their screens' buttons and closed again.
+        QAbstractButton* opener = nullptr;
+        if (auto* war = InstalledScreen<WarScreenController>(screen)) opener = war->raidButton();
+        if (auto* wealth = InstalledScreen<WealthScreenController>(screen)) opener = wealth->caravanButton();
+        if (!opener) continue;
+        ASSERT_TRUE(opener->isVisible() && opener->isEnabled()) << opener->accessibleName().toStdString();
+        windowlook::click(*window, opener);
+        ASSERT_TRUE(WaitUntil([&] { return InstalledScreen<ManagementDialogController>(screen) != nullptr; }, 3000)) << "the dialog opens";
+        SettleEventsAndAnimations();
+        hearEverySeat(current());
+        ASSERT_FALSE(HasFatalFailure());
+        // Its own close button, or the HUD's where the dialog shows none (the phone).
+        QWidget* close = InstalledScreen<ManagementDialogController>(screen)->closeButton();
+        if (!close || !close->isVisible()) close = screen->guidance()->closeButton();
+        windowlook::click(*window, close);
+        ASSERT_TRUE(WaitUntil([&] { return current() == number; }, 3000)) << "the dialog's close button goes back to its screen";
+        SettleEventsAndAnimations();
+    }
+    EXPECT_GE(heard, 20) << "the council spoke on every screen and dialog";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

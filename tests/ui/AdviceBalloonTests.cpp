@@ -21,6 +21,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -156,6 +157,7 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
         QList<QRect> controls;
         QList<QRect> figures;
         QRect expected;
+        BalloonPlacement::Cover cover = BalloonPlacement::Cover::Weighted;
     };
     const Case cases[] = {
         {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, {QRect(10, 70, 50, 20)}, QRect(10, 10, 100, 50)},
@@ -165,14 +167,53 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
         {"covers a figure rather than a control", QRect(0, 0, 400, 100), {QRect(0, 0, 400, 60)}, {QRect(0, 140, 400, 60)},
          QRect(0, 60, 400, 100)},
         {"no place is clear: the least covered", QRect(0, 0, 400, 200), {QRect(0, 0, 10, 10)}, {}, QRect(0, 0, 400, 200)},
+        {"a sideways move keeps its row off the grid", QRect(0, 61, 100, 40), {QRect(0, 0, 60, 200)}, {}, QRect(60, 61, 100, 40)},
+        // Weighed by area, a small control costs less than a wide text; controls first, the text.
+        {"weighed: a small control rather than much text", QRect(0, 0, 400, 100), {QRect(390, 0, 10, 10)}, {QRect(0, 100, 400, 100)},
+         QRect(0, 0, 400, 100)},
+        {"controls first: much text rather than a small control", QRect(0, 0, 400, 100), {QRect(390, 0, 10, 10)}, {QRect(0, 100, 400, 100)},
+         QRect(0, 12, 400, 100), BalloonPlacement::Cover::ControlsFirst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect placed = BalloonPlacement::placeClearOf(c.balloon, c.controls, c.figures, bounds);
+        const QRect placed = BalloonPlacement::placeClearOf(c.balloon, c.controls, c.figures, bounds, c.cover);
         EXPECT_EQ(placed, c.expected);
         EXPECT_EQ(placed.size(), c.balloon.size());
         EXPECT_TRUE(bounds.contains(placed));
     }
+}
+
+// A balloon moved only along the edge its pointer stands on still points where it did, its
+// pointer moved back by as much; moved off that line, or so far that the pointer would meet a
+// rounded corner, it draws none.
+TEST(AdviceBalloonPlacement, APointerStillPointsWhereTheBalloonOnlySlidSideways)
+{
+    QWidget page;
+    page.resize(600, 300);
+    // The point (150, 200) beside a tall button at the left: the balloon above it slides right.
+    auto* button = new QPushButton(QStringLiteral("Press"), &page);
+    button->setGeometry(0, 0, 60, 300);
+    page.show();
+    const auto balloonAt = [&page](QPointF point) {
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a few words."), 'A', point, DescriptionBox::AbovePoint, &page);
+        box->show();
+        return box;
+    };
+    DescriptionBox* box = balloonAt(QPointF(150, 200));
+    const QRect was = box->geometry();
+    ASSERT_TRUE(was.intersects(button->geometry())) << "the balloon starts over the button";
+    ASSERT_TRUE(BalloonPlacement::placeClear(box));
+    EXPECT_FALSE(box->geometry().intersects(button->geometry()));
+    EXPECT_EQ(box->y(), was.y()) << "moved sideways only";
+    EXPECT_FALSE(box->pointerHidden());
+    EXPECT_EQ(box->offset().x(), double(was.x() - box->x())) << "the pointer stays at the point";
+    delete box;
+    // Kept clear of a panel at the left as well, it slides so far that the point falls at its
+    // corner: no pointer.
+    box = balloonAt(QPointF(150, 200));
+    ASSERT_TRUE(BalloonPlacement::placeClear(box, {QRect(0, 0, 160, 300)}));
+    EXPECT_GE(box->x(), 160);
+    EXPECT_TRUE(box->pointerHidden());
 }
 
 }  // namespace

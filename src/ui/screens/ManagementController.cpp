@@ -14,7 +14,6 @@
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/shell/GuidanceController.h"
-#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -326,7 +325,8 @@ void ManagementController::switchAdvisor(qint64 seat)
     // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
     // place clear of them and, away from the face, draws no pointer.
     DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
-    if (box && box->parentWidget()) BalloonPlacement::placeClear(box);
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (box && shell) shell->placeAdvice(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)

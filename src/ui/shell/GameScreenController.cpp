@@ -869,9 +869,16 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
     if (placard && placard->parentWidget() == self && placard->isVisible()) balloon->stackUnder(placard);
     else if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
     else balloon->raise();
-    // On a management screen or dialog the advice keeps clear of what the player uses and reads
-    // (a scene's advice stands pinned beside its advisors row).
-    if (GameController::sharedController().currentScreen() <= screen_Menu) BalloonPlacement::placeClear(balloon);
+    // A scene's advice stands pinned beside its advisors row.
+    placeAdvice(balloon);
+}
+
+void GameScreenController::placeAdvice(QWidget* balloon) const
+{
+    if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
+    QList<QRect> keepClear;
+    if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) keepClear.append(QRect(m_menu->mapTo(this, QPoint()), m_menu->size()));
+    BalloonPlacement::placeClear(balloon, keepClear);
 }
 
 QWidget* GameScreenController::addTutorialView(QWidget* card) const

@@ -91,6 +91,10 @@ public:
     QWidget* rootView(QWidget* asking) const override;
     bool shouldPinAdvice() const override;
     void addAdviceView(QWidget* balloon, QWidget* asking) const override;
+    // On a management screen or dialog, moves an advice balloon shown in the root view clear of
+    // what the player uses and reads there: the page's and the HUD's controls and figures and, on
+    // the big layout, the whole side panel beside the council's row.
+    void placeAdvice(QWidget* balloon) const;
     QWidget* addTutorialView(QWidget* card) const override;
     // The season's balloon pointing at `point` of `view`.
     DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);

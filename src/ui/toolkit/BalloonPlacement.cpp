@@ -113,16 +113,18 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
 
 QList<QRect> controlRects(QWidget* root, const QWidget* except) { return obstaclesIn(root, except).controls; }
 
-QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds)
+QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds, Cover cover)
 {
     // A control under a balloon cannot be used until the balloon goes; a figure can still be
-    // guessed at. So a control weighs more.
+    // guessed at. So a control weighs more: four times a figure, or more than any figures.
     constexpr qint64 kControlWeight = 4;
+    constexpr qint64 kBeforeAnyFigures = qint64(1) << 32;
+    const qint64 controlWeight = cover == Cover::ControlsFirst ? kBeforeAnyFigures : kControlWeight;
     const auto covered = [&](const QRect& r) {
         qint64 area = 0;
         for (const QRect& o : controls) {
             const QRect both = r & o;
-            if (!both.isEmpty()) area += kControlWeight * both.width() * both.height();
+            if (!both.isEmpty()) area += controlWeight * both.width() * both.height();
         }
         for (const QRect& o : figures) {
             const QRect both = r & o;
@@ -136,8 +138,18 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
     qint64 bestCovered = covered(balloon);
     double bestDistance = 0;
     const QPoint from = balloon.center();
-    for (int y = bounds.top(); y + balloon.height() - 1 <= bounds.bottom(); y += kStep) {
-        for (int x = bounds.left(); x + balloon.width() - 1 <= bounds.right(); x += kStep) {
+    // The places tried: a grid over the bounds, and the balloon's own row and column, so that
+    // a balloon that need only move sideways (or only up or down) keeps its line.
+    const auto steps = [](int first, int last, int own) {
+        QList<int> at;
+        for (int v = first; v <= last; v += kStep) at.append(v);
+        if (own >= first && own <= last) at.append(own);
+        return at;
+    };
+    const QList<int> xs = steps(bounds.left(), bounds.right() - balloon.width() + 1, balloon.x());
+    const QList<int> ys = steps(bounds.top(), bounds.bottom() - balloon.height() + 1, balloon.y());
+    for (int y : ys) {
+        for (int x : xs) {
             const QRect r(QPoint(x, y), balloon.size());
             const QPoint d = r.center() - from;
             const double distance = std::hypot(double(d.x()), double(d.y()));
@@ -154,17 +166,30 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
     return best;
 }
 
-bool placeClear(QWidget* balloon)
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
 {
     QWidget* root = balloon ? balloon->parentWidget() : nullptr;
     if (!root) return false;
-    const Obstacles obstacles = obstaclesIn(root, balloon);
+    Obstacles obstacles = obstaclesIn(root, balloon);
+    obstacles.controls += keepClear;
     const QRect was = balloon->geometry();
-    const QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, root->rect().adjusted(2, 2, -2, -2));
+    const QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, root->rect().adjusted(2, 2, -2, -2), Cover::ControlsFirst);
     if (placed == was) return false;
     balloon->setGeometry(placed);
-    // Away from what it speaks of, the pointer would point at something else.
-    if (auto* box = qobject_cast<DescriptionBox*>(balloon)) box->setPointerHidden(true);
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    if (!box) return true;
+    // Moved along the edge its pointer stands on, with its point still beside the straight part
+    // of that edge (clear of the rounded corners), the pointer moves the other way and still
+    // points at what it speaks of; moved otherwise, it would point at something else.
+    constexpr double kPointerReach = 21;
+    const QPoint moved = placed.topLeft() - was.topLeft();
+    const int side = box->side();
+    const bool onTopOrBottom = side == DescriptionBox::AbovePoint || side == DescriptionBox::BelowPoint;
+    const bool onLeftOrRight = side == DescriptionBox::RightOfPoint || side == DescriptionBox::LeftOfPoint;
+    const QPointF offset = box->offset() - QPointF(moved);
+    if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
+    else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
+    else box->setPointerHidden(true);
     return true;
 }
 

@@ -26,13 +26,21 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except);
 // The visible controls under `root` (as in obstaclesIn, the figures left aside).
 QList<QRect> controlRects(QWidget* root, const QWidget* except);
 
+// How a place that must cover something is chosen: by the area it covers, a control's counting
+// four times a figure's; or covering the least of the controls first and then of the figures.
+enum class Cover { Weighted, ControlsFirst };
+
 // Where a balloon of `balloon`'s size covers none of `controls` and `figures` within `bounds`,
 // the nearest such place to `balloon`; when every place covers some, the one that covers the
-// least, a control counting four times a figure.
-QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds);
+// least as `cover` weighs it.
+QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds,
+                   Cover cover = Cover::Weighted);
 
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
-// figures; moved, it draws no pointer. True when it moved.
-bool placeClear(QWidget* balloon);
+// figures (where it must cover some, the fewest controls first) and of `keepClear` (areas of the parent, in its coordinates, that weigh as controls: a
+// panel of them). Moved only along its pointer's edge, and not so far that the pointer would
+// meet a corner, its pointer still points where it did; moved otherwise, it draws no pointer.
+// True when it moved.
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {});
 
 }  // namespace BalloonPlacement
