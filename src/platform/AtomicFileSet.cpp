@@ -13,6 +13,7 @@
 // count of kept bytes: its files are whole.
 #include "platform/AtomicFileSet.h"
 
+#include "platform/Assert.h"
 #include "platform/AtomicFile.h"
 
 #include <QDir>
@@ -22,8 +23,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 #include <zlib.h>
 
 namespace AtomicFileSetDetail {
@@ -47,13 +51,19 @@ QByteArray nativePath(const QString& folder, const QString& name)
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-// Writes `bytes` into the file at `path`, synced to the disk when `sync`. A plain file already
-// there (the spare a set keeps for its next commit) is written over, so that a save makes no new
-// file; anything else there (a link, a file linked from elsewhere, left by a stop or put there)
-// goes first and a new file is made, so that a link is replaced and never followed. A failure
-// removes the file and says why. A `failAfter` of 0 or more fails the write as a full disk would
-// once that many bytes are written.
-bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
+// A run of bytes of a file being written: a file's bytes, or one part of a journal.
+struct Piece {
+    const char* data;
+    qint64 size;
+};
+
+// Writes the pieces, one after another, into the file at `path`, synced to the disk when `sync`.
+// A plain file already there (the spare a set keeps for its next commit) is written over, so
+// that a save makes no new file; anything else there (a link, a file linked from elsewhere, left
+// by a stop or put there) goes first and a new file is made, so that a link is replaced and never
+// followed. A failure removes the file and says why. A `failAfter` of 0 or more fails the write as
+// a full disk would once that many bytes are written.
+bool writeFile(const QByteArray& path, std::span<const Piece> pieces, bool sync, qint64 failAfter, int* code)
 {
     int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
@@ -78,25 +88,49 @@ bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint6
         *code = errno;
         return false;
     }
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    qint64 allowed = failAfter >= 0 ? qMin(left, failAfter) : left;
+    qint64 total = 0;
+    for (const Piece& piece : pieces) total += piece.size;
+    const qint64 allowed = failAfter >= 0 ? qMin(total, failAfter) : total;
+    // All the pieces go in one call where the system takes them so: the journal's parts are
+    // never copied into one buffer first.
+    constexpr int kMostPiecesACall = 64;
+    size_t first = 0;   // the piece the next byte comes from
+    qint64 within = 0;  // and how far into it
     off_t at = 0;
     *code = 0;
-    while (allowed > 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(allowed), at);
+    while (at < allowed) {
+        iovec parts[kMostPiecesACall];
+        int count = 0;
+        qint64 room = allowed - at;
+        for (size_t i = first; i < pieces.size() && count < kMostPiecesACall && room > 0; ++i) {
+            const qint64 skip = i == first ? within : 0;
+            const qint64 size = qMin(pieces[i].size - skip, room);
+            if (size <= 0) continue;
+            parts[count++] = {const_cast<char*>(pieces[i].data + skip), size_t(size)};
+            room -= size;
+        }
+        if (count == 0) break;
+        const ssize_t written = ::pwritev(fd, parts, count, at);
         if (written < 0) {
             if (errno == EINTR) continue;
             *code = errno;
             break;
         }
-        data += written;
+        if (written == 0) break;
         at += written;
-        allowed -= written;
-        left -= written;
+        for (qint64 left = written; left > 0 && first < pieces.size();) {
+            const qint64 rest = pieces[first].size - within;
+            if (left < rest) {
+                within += left;
+                break;
+            }
+            left -= rest;
+            ++first;
+            within = 0;
+        }
     }
-    if (*code == 0 && left > 0) *code = ENOSPC;
-    if (*code == 0 && ::ftruncate(fd, off_t(bytes.size())) != 0) *code = errno;
+    if (*code == 0 && at < total) *code = ENOSPC;
+    if (*code == 0 && ::ftruncate(fd, off_t(total)) != 0) *code = errno;
     if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
     if (::close(fd) != 0 && *code == 0) *code = errno;
     if (*code != 0) {
@@ -106,12 +140,22 @@ bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint6
     return true;
 }
 
+bool writeFile(const QByteArray& path, const QByteArray& bytes, bool sync, qint64 failAfter, int* code)
+{
+    const Piece whole{bytes.constData(), bytes.size()};
+    return writeFile(path, std::span<const Piece>(&whole, 1), sync, failAfter, code);
+}
+
 // Puts the file at `from` in the place of `to`. The file `to` was goes to `from`, so that the next
 // commit writes into it rather than making a new file; where the two cannot be exchanged (no file
-// at `to` yet, or a file system that cannot) `from` is renamed over `to`. False with the cause.
-bool putInPlace(const QByteArray& from, const QByteArray& to, int* code)
+// at `to` yet, or a file system that cannot) `from` is renamed over `to`. False with the cause;
+// `exchanged`, when given, says which it was.
+bool putInPlace(const QByteArray& from, const QByteArray& to, int* code, bool* exchanged = nullptr)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        if (exchanged) *exchanged = true;
+        return true;
+    }
     if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         *code = errno;
         return false;
@@ -179,36 +223,61 @@ void appendUInt64(QByteArray& out, quint64 value)
     out.append(reinterpret_cast<const char*>(&little), sizeof little);
 }
 
-quint32 checksum(const char* data, qsizetype size)
+// The zlib CRC-32 of `size` bytes, continuing `crc` (0 to begin).
+quint32 checksum(quint32 crc, const char* data, qsizetype size)
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
     while (size > 0) {
         const uInt chunk = uInt(qMin<qsizetype>(size, 1 << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+        crc = quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(data), chunk));
         data += chunk;
         size -= chunk;
     }
     return quint32(crc);
 }
 
-QByteArray encodeJournal(const QList<AtomicFileSet::File>& files)
+// A journal as the pieces it is written from: its own small parts (the magic, the count, each
+// file's name and counts, the checksum) gathered in `heads`, and each file's bytes where they
+// already are, so that a save's bytes are not copied again to be written.
+struct Journal {
+    QByteArray heads;
+    std::vector<Piece> pieces;
+};
+
+Journal encodeJournal(const QList<AtomicFileSet::File>& files)
 {
-    qsizetype size = kMagicLength + 4 + 4;
-    for (const AtomicFileSet::File& file : files) size += 4 + file.name.size() * 3 + 16 + file.bytes.size();
-    QByteArray out;
-    out.reserve(size);
-    out.append(kMagic, kMagicLength);
-    appendUInt32(out, quint32(files.size()));
+    Journal journal;
+    qsizetype headSize = kMagicLength + 4 + 4;
+    for (const AtomicFileSet::File& file : files) headSize += 4 + file.name.size() * 3 + 16;
+    journal.heads.reserve(headSize);  // never grown below: the pieces point into it
+    // Where each of its own parts ends in `heads`, between the files' bytes.
+    std::vector<qsizetype> ends;
+    ends.reserve(size_t(files.size()) + 1);
+    journal.heads.append(kMagic, kMagicLength);
+    appendUInt32(journal.heads, quint32(files.size()));
     for (const AtomicFileSet::File& file : files) {
         const QByteArray name = file.name.toUtf8();
-        appendUInt32(out, quint32(name.size()));
-        out.append(name);
-        appendUInt64(out, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
-        appendUInt64(out, quint64(file.bytes.size()));
-        out.append(file.bytes);
+        appendUInt32(journal.heads, quint32(name.size()));
+        journal.heads.append(name);
+        appendUInt64(journal.heads, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
+        appendUInt64(journal.heads, quint64(file.bytes.size()));
+        ends.push_back(journal.heads.size());
     }
-    appendUInt32(out, checksum(out.constData(), out.size()));
-    return out;
+    const char* heads = journal.heads.constData();
+    journal.pieces.reserve(2 * size_t(files.size()) + 2);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        journal.pieces.push_back({heads + from, ends[size_t(i)] - from});
+        journal.pieces.push_back({files[i].bytes.constData(), files[i].bytes.size()});
+        from = ends[size_t(i)];
+    }
+    if (from < journal.heads.size()) journal.pieces.push_back({heads + from, journal.heads.size() - from});
+    quint32 crc = 0;
+    for (const Piece& piece : journal.pieces) crc = checksum(crc, piece.data, piece.size);
+    const qsizetype checksumAt = journal.heads.size();
+    appendUInt32(journal.heads, crc);
+    VH_ASSERT(journal.heads.constData() == heads, QStringLiteral("the journal's parts stay where its pieces point"));
+    journal.pieces.push_back({heads + checksumAt, 4});
+    return journal;
 }
 
 // Reads a journal's files; false with why when the bytes are not a whole journal.
@@ -221,7 +290,7 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
         *why = QStringLiteral("not a journal of saved files");
         return false;
     }
-    if (qFromLittleEndian<quint32>(data + size - 4) != checksum(data, size - 4)) {
+    if (qFromLittleEndian<quint32>(data + size - 4) != checksum(0, data, size - 4)) {
         *why = QStringLiteral("its checksum does not match: the journal is damaged");
         return false;
     }
@@ -353,21 +422,26 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
     }
 
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
-    const QByteArray journal = AtomicFileSetDetail::encodeJournal(m_files);
+    const AtomicFileSetDetail::Journal journal = AtomicFileSetDetail::encodeJournal(m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
     const bool synced = durability == Durability::Synced;
-    if (!AtomicFileSetDetail::writeFile(temporary, journal, synced, failAfter, &code)) {
+    if (!AtomicFileSetDetail::writeFile(temporary, journal.pieces, synced, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
-        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal, synced, failAfter, &code))
+        if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal.pieces, synced, failAfter, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
     if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
     // A deferred set's journal in place goes to the temporary name, for the next set to write over:
     // this set holds all of it.
-    if (!AtomicFileSetDetail::putInPlace(temporary, AtomicFileSetDetail::nativePath(m_folder, journalFileName()), &code)) {
+    bool exchanged = false;
+    if (!AtomicFileSetDetail::putInPlace(temporary, AtomicFileSetDetail::nativePath(m_folder, journalFileName()), &code, &exchanged)) {
         ::unlink(temporary.constData());
         return fail(QStringLiteral("cannot rename %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
+    // With no journal before it, the temporary name is free now: the spare journal a synced set
+    // kept takes it, for the next set to write into.
+    const QByteArray spare = AtomicFileSetDetail::nativePath(m_folder, journalSpareFileName());
+    if (!exchanged) ::rename(spare.constData(), temporary.constData());
     // A deferred set is written once its journal is in place: the files wait for a synced set or
     // for recover().
     if (!synced) return true;
@@ -397,9 +471,15 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
     }
     if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 1)) return fail(QStringLiteral("stopped for a test after the last file"));
     // The set is done: its journal goes back to the temporary name, where the next set's journal
-    // is written over it.
+    // is written over it. Where a deferred journal this set replaced holds that name, the journal
+    // is kept as the spare, so that the deferred sets that follow make no new file.
     const QByteArray done = AtomicFileSetDetail::nativePath(m_folder, journalFileName());
-    if (::rename(done.constData(), temporary.constData()) != 0) ::unlink(done.constData());
+    const auto keep = [&] {
+        if (::renameat2(AT_FDCWD, done.constData(), AT_FDCWD, temporary.constData(), RENAME_NOREPLACE) == 0) return true;
+        if (errno == EEXIST) return ::rename(done.constData(), spare.constData()) == 0;
+        return ::rename(done.constData(), temporary.constData()) == 0;
+    };
+    if (!keep()) ::unlink(done.constData());
     return true;
 }
 
@@ -411,6 +491,7 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         return outcome;
     };
     ::unlink(AtomicFileSetDetail::nativePath(folder, journalTemporaryFileName()).constData());
+    ::unlink(AtomicFileSetDetail::nativePath(folder, journalSpareFileName()).constData());
     const QString suffix = temporaryFileName(QString());
     for (const QString& name : QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         const QString of = name.chopped(suffix.size());

@@ -8,7 +8,9 @@
 //
 // A save makes no new file: the journal and each file are written into the temporary file the
 // previous set left (the retired journal; a file's previous bytes, exchanged with it when it was
-// replaced), since making a file costs a file system more than writing one.
+// replaced), since making a file costs a file system more than writing one. A synced set that
+// replaces a deferred one keeps both journals (the retired one as a spare), so that the deferred
+// sets after it need none either.
 //
 // A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
 // part that follows the bytes the file keeps, and the part is written in place after the
@@ -64,6 +66,9 @@ public:
     // last set's journal stays once that set is done).
     static QString journalFileName() { return QStringLiteral(".SaveSet"); }
     static QString journalTemporaryFileName() { return QStringLiteral(".SaveSet.new"); }
+    // A second retired journal, which takes the temporary name when the next set's journal has
+    // taken its place.
+    static QString journalSpareFileName() { return QStringLiteral(".SaveSet.spare"); }
     // The temporary file a file of the set is written to before its rename (which then holds the
     // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
@@ -82,7 +87,7 @@ public:
     // `isWhole`, when given, checks every file of the journal before any is written, so that a
     // journal whose checksum holds over damaged contents never replaces a good file. Why in
     // `error` unless Whole or Completed; an unreadable journal is left as it is. Removes the
-    // temporary files of this class first (the journal's, and each "<name>.new" of a name
+    // temporary files of this class first (the journal's and its spare, and each "<name>.new" of a name
     // `mayWrite` allows).
     static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
                             QString* error = nullptr, const WholeFileCheck& isWhole = {});

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,65 @@ TEST_F(AtomicFileSetTest, ACommitReplacesEveryFileAndMakesNoNewFileAfterTheFirst
     expected = kSetNames;
     expected.sort();
     EXPECT_EQ(FilesIn(folder()), expected) << "recover() removes the temporary files";
+    EXPECT_EQ(Contents(folder()), Generation("three"));
+}
+
+// A headless game's rhythm: deferred sets, then a synced one that replaces the last, again and
+// again. Once the folder holds its spares, a round writes every file into one the folder had:
+// each file the round started with is held open, so a file made anew could never have its number.
+TEST_F(AtomicFileSetTest, DeferredSetsAndTheSyncedOnesBetweenThemMakeNoNewFile)
+{
+    const auto deferred = [&](const QByteArray& tag) {
+        AtomicFileSet set(folder());
+        for (const QString& name : kSetNames) set.add(name, Generation(tag)[name]);
+        QString error;
+        EXPECT_TRUE(set.commit(&error, AtomicFileSet::Durability::Deferred)) << error.toStdString();
+    };
+    const auto round = [&](const QByteArray& tag) {
+        deferred(tag + " first");
+        deferred(tag + " second");
+        deferred(tag + " third");
+        QString error;
+        EXPECT_TRUE(Commit(folder(), Generation(tag), &error)) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), Generation(tag));
+    };
+    round("one");
+    round("two");
+
+    struct Held {
+        QString name;
+        int fd;
+        quint64 inode;
+    };
+    QList<Held> held;
+    for (const QString& name : FilesIn(folder())) {
+        const int fd = ::open(QFile::encodeName(QDir(folder()).filePath(name)).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        struct stat info {};
+        ASSERT_EQ(::fstat(fd, &info), 0);
+        held.append({name, fd, quint64(info.st_ino)});
+    }
+    round("three");
+    QList<quint64> before;
+    for (const Held& file : held) before.append(file.inode);
+    QList<quint64> after;
+    for (const QString& name : FilesIn(folder())) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(QDir(folder()).filePath(name)).constData(), &info), 0) << name.toStdString();
+        after.append(quint64(info.st_ino));
+        EXPECT_TRUE(std::any_of(held.cbegin(), held.cend(), [&](const Held& file) { return file.inode == quint64(info.st_ino); }))
+            << name.toStdString() << " is a file made in the round";
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "the round ends with the files it began with";
+    for (const Held& file : held) ::close(file.fd);
+
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(folder(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+    QStringList names = kSetNames;
+    names.sort();
+    EXPECT_EQ(FilesIn(folder()), names) << "recover() removes the journals kept for the next sets";
     EXPECT_EQ(Contents(folder()), Generation("three"));
 }
 
