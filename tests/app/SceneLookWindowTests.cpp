@@ -1,5 +1,7 @@
 // The scene screen's look in the game's window at a scale other than 1, on the phone and the
-// tablet: the words and the responses show their shadow in the window's pixels. The phone's scene
+// tablet: the words and the responses show their shadow in the window's pixels, the text panel is
+// drawn where it stands, and the council's advice, opened by clicks where the window shows its
+// buttons or by keys, raises the words inside the panel as the window shows it. The phone's scene
 // screen has no letterbox bars.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
@@ -7,9 +9,12 @@
 #include "game/GameTypes.h"
 #include "script/QueueKinds.h"
 #include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/StandardLabel.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -28,6 +33,35 @@ protected:
     {
         return window->gameScreen() ? qobject_cast<SceneController*>(window->gameScreen()->installedScreen()) : nullptr;
     }
+    // A showcase scene, its text slid in.
+    QPointer<SceneController> show(const QString& name)
+    {
+        Game::sharedGame().setCurrentScene(name, kQueueScene);
+        window->gameScreen()->showScene(name, kQueueScene, false);
+        EXPECT_TRUE(WaitUntil([&] { return scene() && scene()->scriptName() == name && scene()->slide() == 0.0; }))
+            << "the scene's text slides in";
+        SettleEventsAndAnimations();
+        return scene();
+    }
+    QPointer<SceneController> showWell() { return show(QStringLiteral("scene_ShowcaseWell")); }
+    // Where the words' column ends, as the window shows it.
+    QPoint columnBottom(SceneController* played) const
+    {
+        QWidget* column = played->textHolder();
+        return windowlook::onViewport(*window, column, QPoint(column->width() / 2, column->height() - 1));
+    }
+    // The advice opened: the council's row shows and the words' column has risen in the window.
+    void expectAdviceOpen(SceneController* played, const QPoint& bottomBefore)
+    {
+        ASSERT_TRUE(played->showingAdvice());
+        EXPECT_FALSE(played->showingInfo());
+        AdvisorsView* row = hud()->advisorsRow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible()) << "the council's row shows";
+        EXPECT_LT(columnBottom(played).y(), bottomBefore.y()) << "the words' bottom stands higher in the window";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook) << "the raised panel is drawn where it stands";
+    }
+    GuidanceController* hud() const { return window->gameScreen()->guidance(); }
 };
 
 TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
@@ -73,9 +107,88 @@ TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, SceneLookWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),
-                         [](const ::testing::TestParamInfo<DeviceLayout>& info) {
-                             return DeviceProfile::profile(info.param).name.toStdString();
-                         });
+// The panel is drawn where it stands, with the advice closed and open. A player opens the advice
+// by a click where the window shows its button, the text on either side: on the phone the button
+// stands away from the text; on the tablet it comes in with the more information, opened by the
+// More button away from the text (at the left when the text stands on the right). The words'
+// column then rises inside the panel, and the council's row shows.
+class SceneAdviceByClicksTest : public SceneLookWindowTest {
+protected:
+    void openAdviceByClicks(const QString& name, bool textLeft)
+    {
+        resume(16);
+        ASSERT_FALSE(HasFatalFailure());
+        QPointer<SceneController> played = show(name);
+        ASSERT_TRUE(played);
+        ASSERT_TRUE(played->canShowAdvice());
+        ASSERT_EQ(played->textPosition() == 1, textLeft);
+        EXPECT_LT(windowlook::differenceFromWindow(*window, played->panel()), windowlook::kSameLook) << "the panel is drawn where it stands";
+
+        const QPoint before = columnBottom(played);
+        if (GetParam() == DeviceLayout::Tablet) {
+            EXPECT_FALSE(hud()->adviceButton()->isVisible()) << "the tablet's scene offers its advice with the more information";
+            ControlButton* more = textLeft ? hud()->rightSceneButton() : hud()->leftSceneButton();
+            ASSERT_TRUE(more->isVisible()) << "the button away from the text shows";
+            EXPECT_EQ(more->accessibleName(), QStringLiteral("More Info"));
+            windowlook::click(*window, more);
+            ASSERT_TRUE(played->showingInfo()) << "More opens the more information";
+        }
+        windowlook::click(*window, hud()->adviceButton());
+        ASSERT_FALSE(HasFatalFailure());
+        expectAdviceOpen(played, before);
+        ASSERT_FALSE(HasFatalFailure());
+        SaveScreenshot(window.get(), QStringLiteral("scene-advice-open-%1-%2").arg(DeviceProfile::current().name, QLatin1String(textLeft ? "left" : "right")));
+    }
+};
+
+TEST_P(SceneAdviceByClicksTest, TheTextOnTheLeft) { openAdviceByClicks(QStringLiteral("scene_ShowcaseWell"), true); }
+
+TEST_P(SceneAdviceByClicksTest, TheTextOnTheRight) { openAdviceByClicks(QStringLiteral("scene_ShowcaseSpring"), false); }
+
+// The same by keys, the window holding them as a player's does: on the phone Tab opens the
+// advice; on the tablet Tab reaches More, Return opens the more information, Tab goes on to the
+// advice button that came in with it, and Return opens the advice.
+TEST_P(SceneLookWindowTest, TheAdviceOpensByKeys)
+{
+    startScaledWithSavedGame(16, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    QPointer<SceneController> played = showWell();
+    ASSERT_TRUE(played);
+    const QPoint before = columnBottom(played);
+    const auto tabTo = [&](QWidget* target) {
+        for (int i = 0; i < 16 && windowlook::holdingTheKeys(*window) != target; ++i) windowlook::pressKey(*window, Qt::Key_Tab);
+        QWidget* holder = windowlook::holdingTheKeys(*window);
+        EXPECT_EQ(holder, target) << "Tab reaches " << target->accessibleName().toStdString() << "; the keys are on "
+                                  << (holder ? holder->metaObject()->className() : "nothing");
+        return holder == target;
+    };
+    if (GetParam() == DeviceLayout::Tablet) {
+        ASSERT_TRUE(tabTo(hud()->rightSceneButton()));
+        windowlook::pressKey(*window, Qt::Key_Return);
+        ASSERT_TRUE(played->showingInfo()) << "Return on More opens the more information";
+        ASSERT_TRUE(hud()->adviceButton()->isVisible());
+        ASSERT_TRUE(tabTo(hud()->adviceButton()));
+        windowlook::pressKey(*window, Qt::Key_Return);
+    } else {
+        ASSERT_NE(windowlook::holdingTheKeys(*window), nullptr) << "the scene's page holds the keys";
+        windowlook::pressKey(*window, Qt::Key_Tab);
+    }
+    expectAdviceOpen(played, before);
+    ASSERT_FALSE(HasFatalFailure());
+    // Backspace hides the advice again.
+    windowlook::pressKey(*window, Qt::Key_Backspace);
+    EXPECT_FALSE(played->showingAdvice()) << "Backspace hides the advice";
+}
+
+const auto kProfileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) {
+    return DeviceProfile::profile(info.param).name.toStdString();
+};
+INSTANTIATE_TEST_SUITE_P(, SceneLookWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), kProfileName);
+INSTANTIATE_TEST_SUITE_P(, SceneAdviceByClicksTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), kProfileName);
 
 }  // namespace

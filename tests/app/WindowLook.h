@@ -13,6 +13,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -45,8 +46,10 @@ inline double differenceFromWindow(AppWindow& window, QWidget* widget)
     const QRect area(viewport->mapTo(&window, onViewport(window, widget, QPoint())),
                      viewport->mapTo(&window, onViewport(window, widget, widget->rect().bottomRight())));
     if (area.width() < 6 || area.height() < 6) return 255;
-    // Rendered at the window's scale, as sharp as the window draws it.
-    const double scale = window.view()->scale();
+    // Rendered as sharp as the window draws it: at the window's scale above 1, else at the game's
+    // own size and scaled down below (a painter takes no device pixel ratio under 1: it would
+    // draw the view at full size and cut it).
+    const double scale = std::max(1.0, window.view()->scale());
     QImage straight((QSizeF(inRoot.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     straight.setDevicePixelRatio(scale);
     straight.fill(Qt::black);

@@ -25,6 +25,7 @@
 #include "utilities/RuntimeHelpers.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -137,6 +138,57 @@ TEST_F(IntroScreenTest, TheSkipButtonSlidesOutAndInWithTheText)
     EXPECT_TRUE(UIViewCorvel::transform(page->skipButton()).isIdentity()) << "at its place";
     EXPECT_TRUE(page->textHolder()->isVisible());
     SetQAEnabled(false);
+}
+
+// A page is skippable once a naming page has played in the same screen: a later page of it shows
+// the skip button without the testers' switch, and when its text comes back the tutorial's
+// "Skippable" note shows its card. Before the naming page neither shows.
+TEST_F(IntroScreenTest, AfterTheNamingPageTheSkipButtonAndTheSkippableNoteShow)
+{
+    startNewGame(11);
+    // The chapter's own tips, switched on, their records cleared before and after.
+    ClearTutorialRecords();
+    const struct Cleared {
+        ~Cleared() { ClearTutorialRecords(); }
+    } cleared;
+    UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    open();
+    QPointer<IntroController> page = intro();
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->skippable());
+    EXPECT_FALSE(page->skipButton()->isVisible()) << "not before the naming page";
+    const auto toggleTextTwice = [&] {
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_Space);
+        settle();
+        EXPECT_TRUE(page->backgroundRevealed());
+        QTest::keyClick(page, Qt::Key_Space);
+        settle();
+        EXPECT_FALSE(page->backgroundRevealed());
+    };
+    toggleTextTwice();
+    EXPECT_EQ(Tutorial::sharedTutorial()->countForNote(QStringLiteral("Skippable")), 0);
+    EXPECT_FALSE(Tutorial::sharedTutorial()->isShowing());
+
+    answerUntilNaming();
+    page = intro();
+    ASSERT_TRUE(page && page->nameField()) << "the naming page shows";
+    EXPECT_TRUE(page->skippable());
+    EXPECT_FALSE(page->skipButton()->isVisible()) << "never on the naming page";
+
+    // A page after it in the same screen.
+    page->triggerSceneOfType(QStringLiteral("intro_Founding"), kQueueIntroduction);
+    settle();
+    ASSERT_FALSE(page->nameField());
+    EXPECT_TRUE(page->skippable()) << "it keeps the naming page's skippable";
+    EXPECT_TRUE(page->skipButton()->isVisible());
+    toggleTextTwice();
+    EXPECT_TRUE(page->skipButton()->isVisible()) << "slid back in with the text";
+    EXPECT_EQ(Tutorial::sharedTutorial()->countForNote(QStringLiteral("Skippable")), 1);
+    EXPECT_TRUE(Tutorial::sharedTutorial()->isShowing());
+    EXPECT_EQ(Tutorial::sharedTutorial()->lastNote(), QStringLiteral("Skippable"));
+    SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Skippable-%1").arg(DeviceProfile::current().name));
 }
 
 // The naming page's rules: an empty name takes the chapter's default, one letter or more than 16

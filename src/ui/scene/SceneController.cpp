@@ -522,9 +522,17 @@ void SceneController::showNextAdvice()
     switchAdvisor(next);
 }
 
+bool SceneController::tabShowsNextAdvice() const
+{
+    // On the big layout the council's row shows only with the advice open: until then Tab moves
+    // on to the next control (the HUD's More, and the advice button that comes with it), where
+    // switching an unseen seat would keep the keys where they are.
+    return canShowAdvice() && (!GameUI::bigLayout() || m_showingAdvice);
+}
+
 bool SceneController::focusNextPrevChild(bool next)
 {
-    if (next && canShowAdvice()) {
+    if (next && tabShowsNextAdvice()) {
         showNextAdvice();
         return true;
     }
@@ -533,7 +541,7 @@ bool SceneController::focusNextPrevChild(bool next)
 
 void SceneController::keyPressEvent(QKeyEvent* event)
 {
-    if (canShowAdvice() && event->key() == Qt::Key_Tab) {
+    if (tabShowsNextAdvice() && event->key() == Qt::Key_Tab) {
         showNextAdvice();
         return;
     }

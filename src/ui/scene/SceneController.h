@@ -149,8 +149,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    // The tab key moves the advice on to the next seat while the scene has advice.
+    // The tab key moves the advice on to the next seat while the scene has advice (on the big
+    // layout while the advice shows; on the small layout it opens it first).
     bool focusNextPrevChild(bool next) override;
+    bool tabShowsNextAdvice() const;
 
 private:
     // The text's side from the script: 1 left, 3 right; other values keep the side it had.

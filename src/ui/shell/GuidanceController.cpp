@@ -401,12 +401,12 @@ void GuidanceController::layoutViews()
     m_helpButton->setGeometry(QRectF(big ? right - b * 0.75 : safe.left() + 10, big ? helpTop : 10, b * 0.75, b * 0.75).toRect());
     // Above the strip: the advice button on the left, close and proceed on the right.
     const double above = h - strip - bottomInset - 8;
-    m_adviceButton->move(int(big ? left + 10 : safe.left() + GameUI::constant(QStringLiteral("leftGap"))), int(above - m_adviceButton->height()));
+    m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
+    m_rightSceneButton->setGeometry(QRectF(right - b * 1.4, above - b * 0.8, b * 1.4, b * 0.8).toRect());
+    m_adviceButton->move(int(big ? bigAdviceButtonX() : safe.left() + GameUI::constant(QStringLiteral("leftGap"))), int(above - m_adviceButton->height()));
     m_hideAdviceButton->setGeometry(QRectF(m_adviceButton->x(), above - b * 0.75, b * 1.3, b * 0.75).toRect());
     m_closeButton->setGeometry(QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect());
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
-    m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
-    m_rightSceneButton->setGeometry(QRectF(right - b * 1.4, above - b * 0.8, b * 1.4, b * 0.8).toRect());
     m_explore->setGeometry(QRectF(right - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
     m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
@@ -472,6 +472,15 @@ void GuidanceController::observe()
 }
 
 int GuidanceController::referencePosition() const { return GameUI::smallLayout() ? 1 : 3; }
+
+double GuidanceController::bigAdviceButtonX() const
+{
+    // A scene whose text stands on the right has its More button at the left: the advice button,
+    // which comes in with the more information, stands beside it rather than under it.
+    const double home = GameUI::leftMargin() + 10;
+    if ((m_elements & element_AdviceLayout) && m_textPosition != 1) return std::max(home, m_leftSceneButton->geometry().right() + 9.0);
+    return home;
+}
 
 QWidget* GuidanceController::sceneButton(int element, int textPosition) const
 {
@@ -653,9 +662,15 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     }
     for (int element : guidance::kElementOrder)
         if ((o & element) && !(n & element)) elementOut(element, o, n, c, leftDelay, rightDelay, fadeDelay, oldPosition);
+    // In a scene, scene button A hides the advisors and B opens more information, on whichever
+    // side the text puts them (on the big layout too: B, the one away from a text on the right,
+    // is the left button).
+    if (n & element_AdviceLayout) {
+        convertToHideAdvice(static_cast<ControlButton*>(sceneButton(element_SceneButtonA, p)));
+        convertToMoreInfo(static_cast<ControlButton*>(sceneButton(element_SceneButtonB, p)));
+    }
     if (GameUI::smallLayout()) {
-        // The advice button goes to the side away from the scene's text; the scene buttons on
-        // that side hide the advisors, the others open more information.
+        // The advice button goes to the side away from the scene's text.
         const double safeLeft = GameUI::safeAreaInsets().left();
         const double safeRight = GameUI::safeAreaInsets().right();
         const int y = m_adviceButton->y();
@@ -663,8 +678,6 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
             const bool textLeft = p == 1;
             const double x = textLeft ? width() - std::max(safeRight, 8.0) - m_adviceButton->width() : std::max(safeLeft, 8.0);
             m_adviceButton->move(int(x), y);
-            convertToHideAdvice(textLeft ? m_rightSceneButton : m_leftSceneButton);
-            convertToMoreInfo(textLeft ? m_leftSceneButton : m_rightSceneButton);
         } else {
             const double gap = GameUI::constant(QStringLiteral("leftGap"));
             m_adviceButton->move(int((o & element_AdviceLayout) ? safeLeft + gap : safeLeft / 2 + gap), y);
@@ -685,6 +698,7 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
+    if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
     // Scenes and management screens give the row different places on the big layout.
     if ((o ^ n) & element_AdviceLayout) placeAdvisors();
 }

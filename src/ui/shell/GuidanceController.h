@@ -59,6 +59,9 @@ public:
     QWidget* viewForElement(int element) const;
     // Scene button A or B for a text position.
     QWidget* sceneButton(int element, int textPosition) const;
+    // Where the advice button stands on the big layout: beside the More button when a scene's text
+    // puts that button at the left.
+    double bigAdviceButtonX() const;
 
     // --- Scenes ---------------------------------------------------------------------------------
     void showSceneAdvice(bool show, bool animated, bool info);
