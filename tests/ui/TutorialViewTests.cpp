@@ -89,6 +89,15 @@ protected:
         clock.advance(1.0 / 60);
         EXPECT_EQ(clock.pendingBlocks(), 0);
     }
+    // Where a card of this table stands on the bare screen; the card is gone again afterwards.
+    QRect placeOnTheBareScreen(const QVariantMap& table)
+    {
+        TutorialView* bare = show(table, 0);
+        const QRect place = bare->geometry();
+        bare->hide();
+        FinishAnimation(bare, QStringLiteral("tutorialFade"));
+        return place;
+    }
     TutorialView* showEngineCard(int screenNumber)
     {
         EXPECT_TRUE(tutorial->get()->triggerScreen(screenNumber, 0));
@@ -409,11 +418,7 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheControlsThatStay)
 {
     useLayout(DeviceLayout::Tablet);
     openScreen();
-    // Where the card would stand on the bare screen.
-    TutorialView* bare = show(cardTable(0x42), 0);
-    const QRect free = bare->geometry();
-    bare->hide();
-    FinishAnimation(bare, QStringLiteral("tutorialFade"));
+    const QRect free = placeOnTheBareScreen(cardTable(0x42));
 
     QList<QPushButton*> seats;
     for (int i = 0; i < 4; ++i) {
@@ -448,10 +453,7 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight
 {
     useLayout(DeviceLayout::Tablet);
     openScreen();
-    TutorialView* bare = show(cardTable(0x42), 0);
-    const QRect free = bare->geometry();
-    bare->hide();
-    FinishAnimation(bare, QStringLiteral("tutorialFade"));
+    const QRect free = placeOnTheBareScreen(cardTable(0x42));
 
     for (const bool marked : {true, false}) {
         SCOPED_TRACE(marked ? "counters" : "a plain text");
