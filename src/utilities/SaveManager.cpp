@@ -310,8 +310,9 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     if (!game.doNotSave()) {
         QByteArray stream;
         if (!game.saveStreamBytes(stream, &why)) return fail(why);
-        if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream);
-        if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream);
+        const std::optional<quint32> checksum = game.saveStreamChecksum(stream);
+        if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream, checksum);
+        if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream, checksum);
     }
     // The snapshot's saga and the statistics only grow: what this manager wrote of the same text
     // stays, and only what followed is added. (The save stream records the saga's whole size, so
