@@ -4,6 +4,10 @@
 #include "game/Game.h"
 #include "game/Saga.h"
 #include "playerclan/PlayerClanTracker.h"
+#include "utilities/SaveLimits.h"
+
+#include <QtEndian>
+#include <zlib.h>
 
 QString GameSlot::saveSlot() const { return m_game.saveSlot(); }
 QString GameSlot::chapterID() const { return m_game.chapterID(); }
@@ -33,6 +37,14 @@ bool GameSlot::saveStreamBytes(QByteArray& out, QString* error)
         if (error) *error = e.reason();
         return false;
     }
+}
+
+std::optional<quint32> GameSlot::saveStreamChecksum(const QByteArray& stream) const
+{
+    if (stream.size() < 12 || qFromLittleEndian<qint32>(stream.constData() + 4) < kSaveChecksumSinceVersion) return std::nullopt;
+    const char* last = stream.constData() + stream.size() - 4;
+    const uLong before = qFromLittleEndian<quint32>(last);
+    return quint32(crc32_combine(before, crc32(0, reinterpret_cast<const Bytef*>(last), 4), 4));
 }
 
 bool GameSlot::sagaBytesFrom(qint64 offset, QByteArray& out, QString*)

@@ -24,6 +24,8 @@ public:
     int year() const override;
     bool doNotSave() const override;
     bool saveStreamBytes(QByteArray& out, QString* error) override;
+    // From the checksum the stream ends with (SaveFile::close), of all the bytes before it.
+    std::optional<quint32> saveStreamChecksum(const QByteArray& stream) const override;
     bool sagaBytesFrom(qint64 offset, QByteArray& out, QString* error) override;
     quint64 sagaLineage() const override;
     // The player clan's statistics file, when the game keeps one.

@@ -46,7 +46,10 @@ std::atomic<int> g_stopAtStep{-1};
 
 QByteArray nativePath(const QString& folder, const QString& name)
 {
-    return QFile::encodeName(QDir(folder).filePath(name));
+    // A plain name in a folder: the folder's path and the name joined by a separator name the same
+    // file as QDir::filePath does, without making a QDir for every file of every save.
+    if (folder.isEmpty()) return QFile::encodeName(QDir(folder).filePath(name));
+    return QFile::encodeName(folder + QLatin1Char('/') + name);
 }
 
 QString systemError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
@@ -274,8 +277,24 @@ Journal encodeJournal(const QList<AtomicFileSet::File>& files)
         from = ends[size_t(i)];
     }
     if (from < journal.heads.size()) journal.pieces.push_back({heads + from, journal.heads.size() - from});
+    // The files' bytes are read for the checksum only where their own is not known; the same
+    // bytes twice in a set (a kept save beside the snapshot) are read once.
     quint32 crc = 0;
-    for (const Piece& piece : journal.pieces) crc = checksum(crc, piece.data, piece.size);
+    std::vector<std::pair<Piece, quint32>> known;
+    for (size_t i = 0; i < journal.pieces.size(); ++i) {
+        const Piece& piece = journal.pieces[i];
+        if (i % 2 == 0 || piece.size == 0) {
+            crc = checksum(crc, piece.data, piece.size);
+            continue;
+        }
+        const AtomicFileSet::File& file = files[qsizetype(i / 2)];
+        std::optional<quint32> bytesCrc = file.checksum;
+        for (const auto& [seen, seenCrc] : known)
+            if (!bytesCrc && seen.data == piece.data && seen.size == piece.size) bytesCrc = seenCrc;
+        if (!bytesCrc) bytesCrc = checksum(0, piece.data, piece.size);
+        known.push_back({piece, *bytesCrc});
+        crc = quint32(crc32_combine(uLong(crc), uLong(*bytesCrc), z_off_t(piece.size)));
+    }
     const qsizetype checksumAt = journal.heads.size();
     appendUInt32(journal.heads, crc);
     VH_ASSERT(journal.heads.constData() == heads, QStringLiteral("the journal's parts stay where its pieces point"));
@@ -336,7 +355,7 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
         const quint64 fileBytes = qFromLittleEndian<quint64>(data + at - 8);
         if (fileBytes > quint64(end - at)) break;
         take(qsizetype(fileBytes));
-        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps});
+        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps, std::nullopt});
     }
     if (files->size() != qsizetype(count) || at != end) {
         files->clear();
@@ -382,9 +401,10 @@ bool AtomicFileSet::isPlainName(const QString& name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-void AtomicFileSet::add(const QString& fileName, QByteArray bytes)
+void AtomicFileSet::add(const QString& fileName, QByteArray bytes, std::optional<quint32> checksum)
 {
     addToEnd(fileName, -1, std::move(bytes));
+    if (checksum) m_files.back().checksum = checksum;
 }
 
 void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes)
@@ -393,10 +413,11 @@ void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray b
         if (file.name == fileName) {
             file.bytes = std::move(bytes);
             file.keeps = keeps;
+            file.checksum.reset();
             return;
         }
     }
-    m_files.append({fileName, std::move(bytes), keeps});
+    m_files.append({fileName, std::move(bytes), keeps, std::nullopt});
 }
 
 bool AtomicFileSet::commit(QString* error, Durability durability)

@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class AtomicFileSet {
 public:
@@ -39,13 +40,18 @@ public:
         // -1: `bytes` are the whole file. Else the file keeps its first `keeps` bytes as they are
         // and `bytes` follow them (whatever was beyond goes).
         qint64 keeps = -1;
+        // The zlib CRC-32 of `bytes`, when their maker already has it (a save stream ends with the
+        // checksum of what precedes it): the journal's own checksum then need not read them again.
+        // A wrong one makes the journal fail its check, so that it never writes a file.
+        std::optional<quint32> checksum;
     };
 
     explicit AtomicFileSet(QString folder) : m_folder(std::move(folder)) {}
 
     const QString& folder() const { return m_folder; }
-    // Adds a file to the set; a name added again replaces its earlier bytes.
-    void add(const QString& fileName, QByteArray bytes);
+    // Adds a file to the set; a name added again replaces its earlier bytes. `checksum`: the
+    // bytes' CRC-32, when known (File::checksum).
+    void add(const QString& fileName, QByteArray bytes, std::optional<quint32> checksum = std::nullopt);
     // Adds to the set a file that keeps its first `keeps` bytes and goes on with `bytes`. The
     // commit refuses it, before it writes anything, when the file is not there or is shorter.
     void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes);

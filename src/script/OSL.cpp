@@ -12,6 +12,8 @@
 #include "utilities/SaveFile.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -354,6 +356,20 @@ int OSL::skillNumber(const QString& name)
 
 // --- The store's record: the writer and the reader in the same order ------------------------
 
+namespace {
+
+// The value objects of the names the last save wrote, in its order, and the store and the
+// generation of its entries they were taken at (a store is told by its globals; the weak pointer
+// keeps another store from ever passing for it).
+struct SavedValues {
+    std::weak_ptr<void> store;
+    quint64 generation = 0;
+    std::vector<const OSLValue*> values;
+};
+thread_local SavedValues t_savedValues;
+
+}  // namespace
+
 void OSL::saveTo(SaveFile& file) const
 {
     // In sorted order, as the save file writes sets and dictionaries: a hash's own order hangs on
@@ -361,21 +377,30 @@ void OSL::saveTo(SaveFile& file) const
     // the same bytes however it got here (played on, or loaded).
     // The names seldom change from one save to the next: the last save's order serves again
     // while it holds every name (as many names, each still there).
+    // And while no entry was made, replaced or removed since (the store's generation), the last
+    // save's value objects answer the same names: no name is looked up.
     Globals& globals = *m_globals;
-    std::vector<const OSLValue*> values;
-    values.reserve(size_t(globals.variables.size()));
-    if (globals.savedNames.size() == globals.variables.size()) {
-        for (const QString& name : std::as_const(globals.savedNames)) {
-            const auto it = globals.variables.constFind(name);
-            if (it == globals.variables.cend()) break;
-            values.push_back(it->get());
-        }
-    }
-    if (values.size() != size_t(globals.variables.size())) {
-        globals.savedNames = globals.variables.keys();
-        std::sort(globals.savedNames.begin(), globals.savedNames.end());
+    SavedValues& saved = t_savedValues;
+    const bool sameStore = !saved.store.expired() && !saved.store.owner_before(m_globals) && !m_globals.owner_before(saved.store);
+    std::vector<const OSLValue*>& values = saved.values;
+    if (!sameStore || saved.generation != globals.generation || values.size() != size_t(globals.variables.size())) {
+        saved.store = m_globals;
         values.clear();
-        for (const QString& name : std::as_const(globals.savedNames)) values.push_back(globals.variables.value(name).get());
+        values.reserve(size_t(globals.variables.size()));
+        if (globals.savedNames.size() == globals.variables.size()) {
+            for (const QString& name : std::as_const(globals.savedNames)) {
+                const auto it = globals.variables.constFind(name);
+                if (it == globals.variables.cend()) break;
+                values.push_back(it->get());
+            }
+        }
+        if (values.size() != size_t(globals.variables.size())) {
+            globals.savedNames = globals.variables.keys();
+            std::sort(globals.savedNames.begin(), globals.savedNames.end());
+            values.clear();
+            for (const QString& name : std::as_const(globals.savedNames)) values.push_back(globals.variables.value(name).get());
+        }
+        saved.generation = globals.generation;
     }
     file.outputCount(quint64(globals.savedNames.size()));
     for (size_t i = 0; i < values.size(); ++i) {

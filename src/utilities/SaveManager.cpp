@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -36,6 +37,10 @@ const QString kSagaExtension = QStringLiteral("txt");
 QString slotName(int number) { return QStringLiteral("Slot%1").arg(number); }
 
 QString keptSaveName(int year) { return QStringLiteral("Save-%1").arg(year); }
+
+// The save files' names kept as known by isSaveFileName: a game's save names a few files and a
+// new kept save once a year.
+constexpr qsizetype kMostNamesKept = 4096;
 
 // Copies the folder `from` into the new folder `to`, hidden files included. Symbolic links are
 // not followed (a slot holds none of its own making).
@@ -310,8 +315,9 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     if (!game.doNotSave()) {
         QByteArray stream;
         if (!game.saveStreamBytes(stream, &why)) return fail(why);
-        if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream);
-        if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream);
+        const std::optional<quint32> checksum = game.saveStreamChecksum(stream);
+        if (request.snapshot) files.add(kSnapshotName + QLatin1Char('.') + extension(), stream, checksum);
+        if (request.kept) files.add(kept + QLatin1Char('.') + extension(), stream, checksum);
     }
     // The snapshot's saga and the statistics only grow: what this manager wrote of the same text
     // stays, and only what followed is added. (The save stream records the saga's whole size, so
@@ -426,7 +432,12 @@ bool SaveManager::isSaveFileName(const QString& name)
 {
     static const QRegularExpression saveFile(
         QStringLiteral("^((Snapshot|Save-[0-9]{1,9})\\.(vh|txt)|saveInfo\\.plist|Thumbnail\\.png|[A-Za-z]+\\.plist|[A-Za-z]+Data\\.txt)$"));
-    return saveFile.match(name).hasMatch();
+    // Every save asks again about the same few names: those found are kept.
+    thread_local QSet<QString> found;
+    if (found.contains(name)) return true;
+    if (!saveFile.match(name).hasMatch()) return false;
+    if (found.size() < kMostNamesKept) found.insert(name);
+    return true;
 }
 
 bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)

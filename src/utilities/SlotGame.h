@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 class SlotGame {
 public:
@@ -36,6 +37,10 @@ public:
     // The whole save stream / saga text as the slot's files keep them; the save folders write
     // them with the slot's other files as one unit. False (and why in `error`) on failure.
     virtual bool saveStreamBytes(QByteArray& out, QString* error) = 0;
+    // The zlib CRC-32 of the bytes saveStreamBytes gave, when the stream carries what gives it
+    // without reading them all; none when it does not. The journal of the save takes it as the
+    // bytes' own: a wrong one fails the journal's check.
+    virtual std::optional<quint32> saveStreamChecksum(const QByteArray& stream) const = 0;
     // The saga from byte `offset` on (0: the whole text).
     virtual bool sagaBytesFrom(qint64 offset, QByteArray& out, QString* error) = 0;
     // Names the saga's text: it changes whenever the text is replaced rather than added to, so

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -530,6 +531,38 @@ TEST_F(AtomicFileSetTest, ADeferredJournalThatAPowerLossDamagedLeavesTheLastSync
         EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), c.recovery) << error.toStdString();
         EXPECT_EQ(Contents(dir.path()), Generation("synced"));
     }
+}
+
+// A file's checksum given with its bytes stands for them in the journal's own checksum, as do the
+// bytes of a file written twice in one set: the journal is byte for byte the one written from the
+// bytes alone. A wrong one leaves a journal that fails its check and writes nothing.
+TEST_F(AtomicFileSetTest, AChecksumGivenWithTheBytesMakesTheSameJournalAndAWrongOneWritesNothing)
+{
+    const QByteArray stream = Generation("deferred")[kSetNames[0]];
+    const auto journalOf = [&](const QString& folder, std::optional<quint32> checksum) {
+        AtomicFileSet set(folder);
+        set.add(kSetNames[0], stream, checksum);
+        set.add(kSetNames[1], stream);  // the same bytes again, as a kept save beside the snapshot
+        set.add(kSetNames[2], Generation("deferred")[kSetNames[2]]);
+        EXPECT_TRUE(set.commit(nullptr, AtomicFileSet::Durability::Deferred));
+        return ReadFileBytes(QDir(folder).filePath(AtomicFileSet::journalFileName()));
+    };
+    QTemporaryDir plain;
+    const QByteArray fromTheBytes = journalOf(plain.path(), std::nullopt);
+    ASSERT_FALSE(fromTheBytes.isEmpty());
+    EXPECT_EQ(zlibCrc32(fromTheBytes.chopped(4)), qFromLittleEndian<quint32>(fromTheBytes.constData() + fromTheBytes.size() - 4));
+
+    QTemporaryDir given;
+    EXPECT_EQ(journalOf(given.path(), zlibCrc32(stream)), fromTheBytes);
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(given.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    EXPECT_EQ(ReadFileBytes(QDir(given.path()).filePath(kSetNames[1])), stream);
+
+    QTemporaryDir wrong;
+    ASSERT_TRUE(Commit(wrong.path(), Generation("synced")));
+    journalOf(wrong.path(), zlibCrc32(stream) ^ 1u);
+    EXPECT_EQ(AtomicFileSet::recover(wrong.path(), AnySetName, &error), AtomicFileSet::Recovery::Unreadable);
+    EXPECT_EQ(Contents(wrong.path()), Generation("synced"));
 }
 
 }  // namespace AtomicFileSetTesting

@@ -6,6 +6,7 @@
 #include "utilities/SaveFile.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(OSLStore, NamesAreCaseInsensitiveAndReadingCreates)
@@ -284,4 +285,45 @@ TEST(OSLStore, TheSameVariablesSaveTheSameBytesInAnyOrderOfMaking)
     const QByteArray forward = savedBytes(names);
     EXPECT_FALSE(forward.isEmpty());
     EXPECT_EQ(forward, savedBytes(reversed));
+}
+
+// A save writes the store as it is at that save: a variable made, one given another value object,
+// one removed or one changed in place since the save before shows in the next save just as in a
+// store that had its variables from the start.
+TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
+{
+    const auto bytesOf = [](const OSL& osl) {
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("variables"));
+        osl.saveTo(file);
+        file.close();
+        return file.savedBytes();
+    };
+    const auto makeBase = [](OSL& osl) {
+        for (const char* name : {"herds", "omen", "guests", "feud"}) osl.setInteger(7, QString::fromLatin1(name));
+    };
+    const struct {
+        const char* what;
+        std::function<void(OSL&)> change;
+    } changes[] = {
+        {"made", [](OSL& osl) { osl.setInteger(3, QStringLiteral("harvest")); }},
+        {"given another value object",
+         [](OSL& osl) { osl.setObject(OSLValue::shared(OSLValue::valueWithString(QStringLiteral("wolves"))), QStringLiteral("omen")); }},
+        {"removed", [](OSL& osl) { osl.removeVariable(QStringLiteral("guests")); }},
+        {"changed in place", [](OSL& osl) { osl.objectForKeyedSubscript(QStringLiteral("feud"))->assignInteger(-40); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        OSL played;
+        makeBase(played);
+        const QByteArray before = bytesOf(played);
+        EXPECT_EQ(bytesOf(played), before) << "nothing changed, nothing differs";
+        c.change(played);
+        OSL fresh;
+        makeBase(fresh);
+        c.change(fresh);
+        const QByteArray after = bytesOf(played);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, bytesOf(fresh));
+    }
 }

@@ -55,6 +55,8 @@ public:
         out = stream;
         return true;
     }
+    // Given bytes carry no checksum of their own.
+    std::optional<quint32> saveStreamChecksum(const QByteArray&) const override { return std::nullopt; }
     bool sagaBytesFrom(qint64 offset, QByteArray& out, QString*) override
     {
         out = saga.mid(offset);
