@@ -37,6 +37,10 @@
 #include "ui/tutorial/TrainerTopic.h"
 #include "ui/tutorial/Tutorial.h"
 #include "platform/UserDefaults.h"
+#include "game/GameCalendar.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -270,6 +274,40 @@ TEST_F(GameScreenTest, TheHudShowsTheElementSetOfEachScreenByProfile)
             }
         }
         EXPECT_EQ(Game::integerVariable(QStringLiteral("screenSize")), layout == DeviceLayout::Tablet ? 2 : 1);
+        screen.reset();
+        Game::reset();
+    }
+}
+
+// Every season's name shows whole on the HUD's strip, on a management screen and on the screen
+// that brings the season buttons out (the phone's menu screen, the tablet's side menu): set a
+// little smaller where its room beside the buttons is short, never cut.
+TEST_F(GameScreenTest, EverySeasonsNameShowsWholeOnTheStrip)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        Game& game = startGame(7);
+        open();
+        const int start = game.time();
+        for (int turn = 0; turn < kTurnsPerYear; ++turn) {
+            game.setTime(start + turn);
+            for (int number : {screen_Clan, screen_Menu}) {
+                screen->showManagementScreen(number, false);
+                settle();
+                NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+                settle();
+                QLabel* season = screen->guidance()->seasonLabel();
+                if (!season->isVisible()) continue;
+                SCOPED_TRACE(testing::Message() << DeviceProfile::current().name.toStdString() << " screen " << number << ": "
+                                                << season->text().toStdString());
+                ASSERT_EQ(season->text(), game.seasonName());
+                const double words = QFontMetricsF(season->font()).horizontalAdvance(season->text());
+                EXPECT_LE(words, season->contentsRect().width() + 1) << "the name is cut";
+                EXPECT_GE(season->font().pointSizeF(), GameUI::boldTextFont().pointSizeF() * 0.7) << "set too small to read";
+                for (const QString& fault : CutTexts(screen.get()))
+                    EXPECT_FALSE(fault.contains(QStringLiteral("\"%1\"").arg(season->text()))) << fault.toStdString();
+            }
+        }
         screen.reset();
         Game::reset();
     }

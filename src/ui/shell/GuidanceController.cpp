@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <algorithm>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -382,10 +383,12 @@ void GuidanceController::layoutViews()
         m_seasonButtons->setGeometry(QRectF(groupLeft, h - strip - bottomInset + (strip - b * 0.8) / 2, groupWidth, b * 0.8).toRect());
         m_advanceSeasonButton->setGeometry(QRectF(0, 0, buttonWidth, b * 0.8).toRect());
         m_advanceConfirmButton->setGeometry(QRectF(buttonWidth + 10, 0, buttonWidth, b * 0.8).toRect());
-        textWidth = std::min(textWidth, groupLeft - 6 - textLeft);
+        // Only while the buttons are out do the season's words give them room.
+        if (m_elements & element_SeasonButtons) textWidth = std::min(textWidth, groupLeft - 6 - textLeft);
     }
     m_season->setGeometry(QRectF(textLeft, 7, textWidth, strip / 2 - 2).toRect());
     m_year->setGeometry(QRectF(textLeft, strip / 2 + 1, textWidth, strip / 2 - 4).toRect());
+    fitSeasonWords();
     // The side menu's confirmation: just right of the menu, level with its season button.
     if (m_advanceConfirmButton && m_advanceConfirmButton->parentWidget() == this && m_advanceSeasonButton && parentWidget()
         && parentWidget()->isAncestorOf(m_advanceSeasonButton)) {
@@ -698,6 +701,8 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
+    // The season's words take the room the season buttons leave them.
+    if ((o ^ n) & element_SeasonButtons) layoutViews();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
     // Scenes and management screens give the row different places on the big layout.
     if ((o ^ n) & element_AdviceLayout) placeAdvisors();
@@ -811,6 +816,20 @@ void GuidanceController::setCouncilUp(bool up, bool animated)
 
 // --- Counters and season -------------------------------------------------------------------------------
 
+void GuidanceController::fitSeasonWords()
+{
+    // The season's name in the strip's bold type, a little smaller where its room is short
+    // (the phone's strip beside the season buttons): never cut.
+    QFont font = GameUI::boldTextFont();
+    const double full = font.pointSizeF();
+    const double room = m_season->contentsRect().width();
+    for (double size = full; size > full * 0.7; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font).horizontalAdvance(m_season->text()) <= room) break;
+    }
+    if (m_season->font() != font) m_season->setFont(font);
+}
+
 void GuidanceController::updateUIAnimated(bool animated)
 {
     if (!Game::sharedGameExists()) return;
@@ -819,6 +838,7 @@ void GuidanceController::updateUIAnimated(bool animated)
         m_lastSeason = game.season();
         m_season->setText(game.seasonName());
         m_season->setAccessibleName(game.seasonNameDetailed());
+        fitSeasonWords();
         m_year->setText(game.yearName());
         static const char* const keys[] = {"Sea", "Fire", "Earth", "Dark", "Storm", "Sacred"};
         const int s = std::clamp(m_lastSeason, 1, 6);

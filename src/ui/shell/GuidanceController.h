@@ -149,6 +149,8 @@ protected:
 private:
     void buildViews();
     void layoutViews();
+    // The season's name set in a type that fits its room.
+    void fitSeasonWords();
     // The council row's place: on the big layout's strip for management screens and dialogs,
     // else in the band above the strip.
     void placeAdvisors();
