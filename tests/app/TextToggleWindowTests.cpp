@@ -3,7 +3,8 @@
 // key goes to the program's window as the keyboard gives it and on through the scaling view to the
 // answer that holds the keys: Space there is the text's, not the answer's (the text leaves the
 // window's pixels where it stood and the page is not answered); Space again brings the text back
-// with the keys on the same answer, and Return answers with it.
+// with the keys on the same answer, and Return answers with it. A restore option of the naming
+// page keeps its own Space.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
@@ -13,6 +14,7 @@
 #include "ui/scene/IntroController.h"
 #include "ui/scene/QuestController.h"
 #include "ui/scene/SceneController.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DeviceProfile.h"
 
 #include <QApplication>
@@ -158,6 +160,31 @@ TEST_P(TextToggleWindowTest, SpaceTogglesTheIntroTextWhileAnAnswerHoldsTheKeys)
     }
     ASSERT_TRUE(qobject_cast<IntroController*>(page()));
     expectSpaceTogglesTheTextAndReturnAnswers(QStringLiteral("intro"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // On the naming page a restore option keeps its Space: it chooses the option, the text stays.
+    for (int pages = 0; pages < 20 && page() && !qobject_cast<IntroController*>(page())->nameField(); ++pages) {
+        ASSERT_TRUE(WaitUntil([&] {
+            QWidget* h = holder();
+            return page() && h && (page()->isAncestorOf(h) || page()->textHolder()->isAncestorOf(h));
+        })) << "a control of the page holds the keys; they are on " << named(holder());
+        key(Qt::Key_Return);
+    }
+    auto* naming = qobject_cast<IntroController*>(page());
+    ASSERT_TRUE(naming && naming->nameField()) << "the keys led to the naming page";
+    auto* any = naming->findChild<RadioButton*>(QStringLiteral("restore1"));
+    auto* once = naming->findChild<RadioButton*>(QStringLiteral("restore2"));
+    ASSERT_TRUE(any && once);
+    ASSERT_FALSE(once->isSelected());
+    // The page's field to type in waits for the player's click: the player clicks the first
+    // option, then goes on by keys.
+    windowlook::click(*window, any);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 0; i < 12 && holder() != once; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(holder(), once) << "Tab reaches the restore option; the keys are on " << named(holder());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(once->isSelected()) << "Space chose the option";
+    EXPECT_FALSE(naming->backgroundRevealed()) << "and left the text where it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(, TextToggleWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

@@ -6,6 +6,7 @@
 // The last topic's Continue ends the tutorial: the main menu is back and nothing logged an error.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
+#include "GameScreenFixture.h"
 
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementMenuController.h"

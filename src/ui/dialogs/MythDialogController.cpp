@@ -68,6 +68,13 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, m_image);
     }
+    // The press is the picture's, so that its release comes back here wherever the window passes
+    // it on from (the scaling view gives the release to the item that took the press).
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton) event->accept();
+        else QWidget::mousePressEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_dialog->handleBackgroundTap();
@@ -102,6 +109,7 @@ MythDialogController::MythDialogController(QWidget* parent) : BaseController(QSt
     m_container = new QWidget(this);
     m_container->setObjectName(QStringLiteral("container"));
     m_container->setAttribute(Qt::WA_TranslucentBackground);
+    m_container->installEventFilter(this);
     auto* sheet = new FramedPanel(m_container);
     sheet->setObjectName(QStringLiteral("textHolder"));
     sheet->setFill(GameUI::sagaBackgroundColor());
@@ -151,6 +159,21 @@ MythDialogController::MythDialogController(QWidget* parent) : BaseController(QSt
 }
 
 MythDialogController::~MythDialogController() = default;
+
+bool MythDialogController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The column holding the page and its buttons lies over the whole picture: a press on its
+    // empty part (no control of it there) and its release are the picture's.
+    if (watched == m_container && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        if (mouse->button() == Qt::LeftButton && m_background && m_background->isVisible() && !m_container->childAt(at)) {
+            if (event->type() == QEvent::MouseButtonRelease && m_container->rect().contains(at)) handleBackgroundTap();
+            return true;
+        }
+    }
+    return BaseController::eventFilter(watched, event);
+}
 
 // --- Topics ---------------------------------------------------------------------------------------
 

@@ -94,6 +94,8 @@ public:
     ManualBrowser* webView() const { return m_webView; }
 
 protected:
+    // A click on the column's empty part, over the picture, is the picture's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "platform/Assert.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -359,7 +360,9 @@ bool BaseScriptController::spaceTogglesText() const { return shouldToggleText() 
 
 void BaseScriptController::takeSpaceForTextToggle(QWidget* control)
 {
-    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control)) return;
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control) ||
+        qobject_cast<Checkbox*>(control))
+        return;
     control->installEventFilter(this);
 }
 

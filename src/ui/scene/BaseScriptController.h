@@ -129,7 +129,7 @@ protected:
     // clicks on the picture wait until the fade is done.
     void fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion);
     // Space pressed on `control` toggles the text instead of reaching the control. Not for a
-    // control that types or picks with Space (a text field, a list).
+    // control that types or picks with Space (a text field, a list, a box or a radio button).
     void takeSpaceForTextToggle(QWidget* control);
     // Puts the letterbox bars at the top and the bottom of `area`, as tall as their pictures at its
     // width, over the picture.

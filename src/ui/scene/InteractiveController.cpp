@@ -795,7 +795,7 @@ void InteractiveController::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Space hides the text to show the picture whole, and brings it back (on a control of the
-    // page the base's filter toggles first; a list or a text field keeps its own Space).
+    // page the base's filter toggles first; a list, a box or a text field keeps its own Space).
     if (event->key() == Qt::Key_Space && spaceTogglesText()) {
         if (backgroundTapsEnabled()) toggleText();
         return;

@@ -17,6 +17,8 @@
 #include "utilities/VarnholSound.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -90,8 +92,26 @@ LoreScreenController::LoreScreenController(QWidget* parent) : ManagementControll
     m_historyDataSource = std::make_unique<LoreDataSource>(QStringLiteral("ListCell"));
     m_historyList->setModel(m_historyDataSource.get());
     m_historyDataSource->cooperateWithTableView(m_historyList);
-    for (QListView* list : {m_mythList, m_historyList})
+    for (QListView* list : {m_mythList, m_historyList}) {
         connect(list, &QAbstractItemView::clicked, this, [this, list](const QModelIndex& index) { tableViewDidSelectRow(list, index.row()); });
+        // Return, Enter or Space on the row the keys are on opens it, as a click does.
+        list->installEventFilter(this);
+    }
+}
+
+bool LoreScreenController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_mythList || watched == m_historyList)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* list = static_cast<QListView*>(watched);
+        const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (opens && !(key->modifiers() & ~Qt::KeypadModifier) && !key->isAutoRepeat() && list->currentIndex().isValid()) {
+            list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect);
+            tableViewDidSelectRow(list, list->currentIndex().row());
+            return true;
+        }
+    }
+    return ManagementController::eventFilter(watched, event);
 }
 
 LoreScreenController::~LoreScreenController()
