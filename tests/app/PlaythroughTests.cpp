@@ -802,8 +802,8 @@ protected:
     // else the next kind in turn that it offers.
     bool takeADecision()
     {
-        if (dialogsGivenUp == 0) openAndThinkBetter();
         if (onPhone()) return false;
+        if (dialogsGivenUp == 0) openAndThinkBetter();
         std::vector<size_t> order;
         for (size_t i = 0; i < decisions.size(); ++i)
             if (decisions[i].taken == 0) order.push_back(i);
@@ -909,12 +909,11 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
         EXPECT_GT(newsRead, 0);
         EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
-
+        EXPECT_GT(dialogsGivenUp, 0) << "a dialog opened and closed again";
         EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
     }
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
-    EXPECT_GT(dialogsGivenUp, 0) << "a dialog opened and closed again";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);
