@@ -645,6 +645,7 @@ TEST_F(AppShellTest, TheInfoCardStartsTheTutorialAfreshOrOpensTheManual)
     ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000)) << "Manual opens the manual";
     QTest::mouseClick(menu->manual()->closeButton(), Qt::LeftButton);
     settleShell();
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() == nullptr; }, 3000)) << "its close button closes the manual";
     ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "the card goes with the manual";
 
     QTest::mouseClick(menu->introButton(), Qt::LeftButton);
