@@ -161,6 +161,13 @@ return {
     position = 0x42,
   },
   {
+    id = "tipsReset",
+    name = "TutorialReset",
+    trigger = 4,
+    text = "The *tips* start over: each screen shows its tips again the next times it comes up.",
+    position = 0x42,
+  },
+  {
     id = "saga",
     name = "ShowSaga",
     trigger = 2,

@@ -9,7 +9,9 @@
 #include "WaitUntil.h"
 #include "utilities/SaveManager.h"
 #include "platform/Bundle.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/GameUI.h"
+#include "utilities/AchievementsVh.h"
 
 namespace {
 
@@ -57,8 +59,10 @@ TEST_F(AppShellTest, QAFeaturesNeedTheSwitchAndTheGestureNeverStoresTheFlag)
     settings.setBool(true, QStringLiteral("QA"));
     launch(false);
     EXPECT_FALSE(QAEnabled()) << "the setting alone does not reach QA mode";
-    window->mainMenu()->handleDebugGesture();
-    window->mainMenu()->handleDebugGesture();
+    // The gesture is Control+Alt+D on the desktop.
+    const auto gesture = [this] { QTest::keyClick(window->mainMenu(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier); };
+    gesture();
+    gesture();
     EXPECT_FALSE(QAEnabled()) << "without the switch the gesture does nothing";
     window.reset();
     delegate.reset();
@@ -67,9 +71,9 @@ TEST_F(AppShellTest, QAFeaturesNeedTheSwitchAndTheGestureNeverStoresTheFlag)
     launch(true);
     EXPECT_TRUE(QAEnabled()) << "the switch turns QA mode on";
     MainMenuController* menu = window->mainMenu();
-    menu->handleDebugGesture();
+    gesture();
     EXPECT_TRUE(QAEnabled()) << "one gesture is not enough";
-    QTest::keyClick(menu, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    gesture();
     EXPECT_FALSE(QAEnabled());
     EXPECT_EQ(menu->versionLabel()->text(), QStringLiteral("QA Features Disabled"));
     EXPECT_FALSE(settings.objectForKey(QStringLiteral("QA")).isValid()) << "the gesture never stores the flag";
@@ -639,8 +643,9 @@ TEST_F(AppShellTest, TheInfoCardStartsTheTutorialAfreshOrOpensTheManual)
     SaveScreenshot(window->root(), QStringLiteral("app-info-card"));
     QTest::mouseClick(menu->infoCard()->manualButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000)) << "Manual opens the manual";
-    menu->closeManual();
+    QTest::mouseClick(menu->manual()->closeButton(), Qt::LeftButton);
     settleShell();
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() == nullptr; }, 3000)) << "its close button closes the manual";
     ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "the card goes with the manual";
 
     QTest::mouseClick(menu->introButton(), Qt::LeftButton);
@@ -736,7 +741,13 @@ TEST_F(AppShellTest, TheAchievementsSayWhyTheyCannotShowOrOfferTheirSheet)
     EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Game Center Disabled"));
     delete VarnholDialog::current();
 
-    menu->showAchievementsSheet();
+    // Signed in (the test runner keeps the service away until a test lets it in), the button
+    // offers the sheet.
+    AchievementsVh::setEnabledUnderTests(true);
+    struct Off {
+        ~Off() { AchievementsVh::setEnabledUnderTests(false); }
+    } off;
+    QTest::mouseClick(menu->achievementsButton(), Qt::LeftButton);
     settleShell();
     auto* sheet = menu->findChild<ActionSheet*>();
     ASSERT_NE(sheet, nullptr);
@@ -746,7 +757,7 @@ TEST_F(AppShellTest, TheAchievementsSayWhyTheyCannotShowOrOfferTheirSheet)
     ASSERT_NE(VarnholDialog::current(), nullptr);
     EXPECT_EQ(VarnholDialog::current()->findChild<QLabel*>(QStringLiteral("titleLabel"))->text(), QStringLiteral("Achievements"));
     delete VarnholDialog::current();
-    menu->showAchievementsSheet();
+    QTest::mouseClick(menu->achievementsButton(), Qt::LeftButton);
     settleShell();
     sheet = menu->findChild<ActionSheet*>();
     ASSERT_NE(sheet, nullptr);

@@ -55,6 +55,7 @@
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DeityDataSource.h"
 #include "ui/toolkit/ListFilter.h"
@@ -356,14 +357,37 @@ protected:
     }
 
     // Closes a dialog that offers nothing to do now: the decision is not taken. A dialog its
-    // close button does not close strands the player: the test fails there.
+    // close button does not close, or closes onto no screen, strands the player: the test fails
+    // there.
     bool giveUp(ManagementDialogController* dialog)
     {
         QPointer<ManagementDialogController> open(dialog);
-        pressWithMouse(dialog->closeButton());
+        const char* name = dialog->metaObject()->className();
+        const int time = Game::sharedGame().time();
+        // The dialog's own close button; the phone's dialogs leave it to the HUD's.
+        QAbstractButton* close = dialog->closeButton()->isVisible() ? dialog->closeButton() : shell()->guidance()->closeButton();
+        pressWithMouse(close);
         settle();
-        EXPECT_TRUE(!open || !open->isVisible()) << dialog->metaObject()->className() << ": its close button does not close it";
+        EXPECT_TRUE(!open || !open->isVisible()) << name << ": its close button does not close it";
+        // Back on the management screen beneath, the turn still the player's.
+        const ScreenInfo* row = ScreenTable::infoForScreen(currentScreen());
+        EXPECT_TRUE(row && row->isManagementScreen) << name << ": closed onto screen " << currentScreen();
+        BaseController* under = shell()->installedScreen();
+        EXPECT_TRUE(under && under != open && under->isVisible()) << name << ": nothing shows beneath it";
+        EXPECT_EQ(Game::sharedGame().time(), time) << name << ": closing it played the turn";
+        ++dialogsGivenUp;
         return false;
+    }
+
+    // The player opens a decision's dialog, looks, and thinks better of it: the dialog's close
+    // button takes it away and the screen it came from is back.
+    void openAndThinkBetter()
+    {
+        auto* war = openByTab<WarScreenController>(screen_War);
+        auto* dialog = war ? openDialogWith<WarriorsDialogController>(war->adjustWarriorsButton()) : nullptr;
+        ASSERT_NE(dialog, nullptr) << "the Warriors dialog opens from the War screen";
+        giveUp(dialog);
+        EXPECT_EQ(currentScreen(), screen_War) << "the dialog closed onto the War screen";
     }
 
     // --- Decisions: each opens its dialog by clicks, takes it, and checks that the engine's
@@ -779,6 +803,7 @@ protected:
     bool takeADecision()
     {
         if (onPhone()) return false;
+        if (dialogsGivenUp == 0) openAndThinkBetter();
         std::vector<size_t> order;
         for (size_t i = 0; i < decisions.size(); ++i)
             if (decisions[i].taken == 0) order.push_back(i);
@@ -830,6 +855,7 @@ protected:
     int sacredTimeAllotted = 0;
     int seasonsPassed = 0;
     int decisionsByKeys = 0;
+    int dialogsGivenUp = 0;
     // Emissaries whose clan the keys chose away from the one the Relations screen left chosen.
     int keysMovedOffTheScreensClan = 0;
 };
@@ -883,6 +909,7 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
         EXPECT_GT(newsRead, 0);
         EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
+        EXPECT_GT(dialogsGivenUp, 0) << "a dialog opened and closed again";
         EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
     }
     EXPECT_GT(sacredTimeAllotted, 0);

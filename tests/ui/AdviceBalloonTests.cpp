@@ -188,12 +188,10 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
 // rounded corner, it draws none.
 TEST(AdviceBalloonPlacement, APointerStillPointsWhereTheBalloonOnlySlidSideways)
 {
-    QWidget page;
-    page.resize(600, 300);
     // The point (150, 200) beside a tall button at the left: the balloon above it slides right.
-    auto* button = new QPushButton(QStringLiteral("Press"), &page);
-    button->setGeometry(0, 0, 60, 300);
-    page.show();
+    ButtonOnAPage at(QSize(600, 300), QStringLiteral("Press"), QRect(0, 0, 60, 300));
+    QWidget& page = at.page;
+    QPushButton* button = at.button;
     const auto balloonAt = [&page](QPointF point) {
         auto* box = new DescriptionBox(QStringLiteral("A remark of a few words."), 'A', point, DescriptionBox::AbovePoint, &page);
         box->show();

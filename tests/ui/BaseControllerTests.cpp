@@ -273,11 +273,9 @@ TEST_F(AdvisorHelperTest, DetailSetsByWhatIsAsked)
 
 TEST_F(AdvisorHelperTest, ASecondTapOnTheSamePersonClosesTheInformation)
 {
-    QWidget root;
-    root.resize(1024, 768);
-    auto* button = new QPushButton(QStringLiteral("Leader"), &root);
-    button->setGeometry(300, 400, 80, 100);
-    root.show();
+    ButtonOnAPage at(QSize(1024, 768), QStringLiteral("Leader"), QRect(300, 400, 80, 100));
+    QWidget& root = at.page;
+    QPushButton* button = at.button;
     Person& first = addLeader(QStringLiteral("Orlan"));
     Person& second = addLeader(QStringLiteral("Vessa"));
     AdvisorHelper helper(button);
@@ -309,11 +307,9 @@ TEST_F(AdvisorHelperTest, ASecondTapOnTheSamePersonClosesTheInformation)
 
 TEST_F(AdvisorHelperTest, AdviceNeedsAPersonAtHand)
 {
-    QWidget root;
-    root.resize(1024, 768);
-    auto* button = new QPushButton(QStringLiteral("Advisor"), &root);
-    button->setGeometry(500, 600, 60, 60);
-    root.show();
+    ButtonOnAPage at(QSize(1024, 768), QStringLiteral("Advisor"), QRect(500, 600, 60, 60));
+    QWidget& root = at.page;
+    QPushButton* button = at.button;
     Person& present = addLeader(QStringLiteral("Orlan"));
     Person& away = addLeader(QStringLiteral("Vessa"));
     away.setLocation(loc_Away);

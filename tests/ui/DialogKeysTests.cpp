@@ -47,6 +47,7 @@
 #include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/dialogs/SpiritDialogController.h"
 #include "ui/screens/MagicScreenController.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameController.h"
@@ -63,6 +64,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -123,19 +125,44 @@ protected:
         us.setGoods(400);
         return us;
     }
-    // The Magic screen on a list (gods or spirits) whose current row is `row`: the player's
-    // earlier choice, which the keys then move away from.
-    MagicScreenController* openMagicOnRow(int filter, int row)
+    // The Magic screen on its gods: the row of the first god past the first that `fits` (which
+    // may ready the clan for that god), or -1.
+    int godBelowAnother(const std::function<bool(int deity)>& fits)
     {
-        Game& game = Game::sharedGame();
-        game.setCurrentMagicFilter(filter);
+        Game::sharedGame().setCurrentMagicFilter(MagicScreenController::Gods);
         auto* magic = openDialog<MagicScreenController>(screen_Magic);
-        if (!magic) return nullptr;
-        const QVariant entry = magic->deityDataSource()->dataForRow(row);
-        if (filter == MagicScreenController::Gods) game.setCurrentDeity(entry.toInt());
-        else game.setCurrentSpirit(entry.toString());
-        magic->updateUI();
+        if (!magic) return -1;
+        DeityDataSource* gods = magic->deityDataSource();
+        for (int r = 1; r < gods->count(); ++r)
+            if (fits(gods->dataForRow(r).toInt())) return r;
+        return -1;
+    }
+    // The Magic screen left for the Clan screen and opened again, each by its tab in the side
+    // menu, on a list (gods or spirits) with the row `from` clicked, the player's earlier choice;
+    // then Tab to the list and `key` moves the choice away from it.
+    MagicScreenController* reopenMagicAndMove(int filter, int from, Qt::Key key)
+    {
+        ManagementMenuController* menu = screen->sideMenu();
+        if (!menu) return nullptr;
+        QTest::mouseClick(menu->buttonForScreen(screen_Clan), Qt::LeftButton);
         settle();
+        EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Clan) << "the Clan tab leaves the Magic screen";
+        QTest::mouseClick(menu->buttonForScreen(screen_Magic), Qt::LeftButton);
+        settle();
+        auto* magic = installed<MagicScreenController>();
+        if (!magic) return nullptr;
+        // The screen keeps the list the player left it on.
+        Game& game = Game::sharedGame();
+        EXPECT_EQ(game.currentMagicFilter(), filter);
+        QListView* list = magic->deityList();
+        const QModelIndex at = magic->deityDataSource()->index(from);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(at).center());
+        settle();
+        const QVariant entry = magic->deityDataSource()->dataForRow(from);
+        const bool clicked = filter == MagicScreenController::Gods ? game.currentDeity() == entry.toInt() : game.currentSpirit() == entry.toString();
+        EXPECT_TRUE(clicked) << "the click chose row " << from;
+        if (!clicked || !tabTo(list)) return nullptr;
+        press(key);
         return magic;
     }
     // The Magic screen's button pressed by the keys, and the dialog it opens.
@@ -462,32 +489,21 @@ TEST_F(DialogKeysTest, TheHolyPlaceBuiltIsTheOneTheKeysChoseForTheirGod)
         openScreen();
         // The gods as the Magic screen lists them; the first that can grow to the next size from
         // `from`, past the first row, is the one the keys choose.
-        game.setCurrentMagicFilter(MagicScreenController::Gods);
-        auto* magic = openDialog<MagicScreenController>(screen_Magic);
-        ASSERT_NE(magic, nullptr);
-        DeityDataSource* gods = magic->deityDataSource();
-        int row = -1;
-        for (int r = 1; r < gods->count() && row < 0; ++r) {
-            const int deity = gods->dataForRow(r).toInt();
+        const int row = godBelowAnother([&](int deity) {
             const DeityInfo* info = game.infoForDeity(deity);
-            if (!info || info->maxSize <= c.from || us.templeSizeFor(deity) > c.from || us.deityDead(deity)) continue;
+            if (!info || info->maxSize <= c.from || us.templeSizeFor(deity) > c.from || us.deityDead(deity)) return false;
             for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Magic))
                 if (us.levelOfMagic(blessingID(blessing)) < 0) us.setMagic(blessingID(blessing), 0);
             us.setTempleSizeFor(deity, c.from);
-            if (us.canImproveTemple(deity) == 1) row = r;
-        }
+            return us.canImproveTemple(deity) == 1;
+        });
         ASSERT_GE(row, 1) << "a god to build for below another";
+        DeityDataSource* gods = installed<MagicScreenController>()->deityDataSource();
         const int before = gods->dataForRow(row - 1).toInt();
         const int chosen = gods->dataForRow(row).toInt();
         const int beforeSize = us.templeSizeFor(before);
-        screen->cancelDialog();
-        settle();
-        magic = openMagicOnRow(MagicScreenController::Gods, row - 1);
+        auto* magic = reopenMagicAndMove(MagicScreenController::Gods, row - 1, Qt::Key_Down);
         ASSERT_NE(magic, nullptr);
-        ASSERT_EQ(game.currentDeity(), before);
-
-        ASSERT_TRUE(tabTo(magic->deityList()));
-        press(Qt::Key_Down);
         EXPECT_EQ(game.currentDeity(), chosen) << "Down chose the next god";
         auto* build = openByKeys<BuildDialogController>(magic->buildButton());
         ASSERT_NE(build, nullptr) << "Return on Build opens the build dialog";
@@ -531,35 +547,26 @@ TEST_F(DialogKeysTest, TheSacrificeIsTheOneTheKeysChose)
     PlayerClan& us = wellOffClan();
     us.setHerds(60);
     openScreen();
-    game.setCurrentMagicFilter(MagicScreenController::Gods);
-    auto* magic = openDialog<MagicScreenController>(screen_Magic);
-    ASSERT_NE(magic, nullptr);
-    DeityDataSource* gods = magic->deityDataSource();
     // A god past the first row with two blessings to ask for; both it and the god above it have
     // a holy place, and neither had a sacrifice lately.
-    int row = -1;
-    for (int r = 1; r < gods->count() && row < 0; ++r) {
-        const int deity = gods->dataForRow(r).toInt();
-        if (deity == SacrificeDecisions::kHealingDeity || us.deityDead(deity)) continue;
+    const int row = godBelowAnother([&](int deity) {
+        if (deity == SacrificeDecisions::kHealingDeity || us.deityDead(deity)) return false;
         for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Sacrifice))
             if (us.levelOfMagic(blessingID(blessing)) < 0) us.setMagic(blessingID(blessing), 0);
         int enabled = 0;
         for (const SacrificeDecisions::EffectRow& effect : SacrificeDecisions::effectRows(us, deity, false)) enabled += effect.enabled;
-        if (enabled >= 2) row = r;
-    }
+        return enabled >= 2;
+    });
     ASSERT_GE(row, 1) << "a god with two blessings to ask for below another";
+    DeityDataSource* gods = installed<MagicScreenController>()->deityDataSource();
     const int before = gods->dataForRow(row - 1).toInt();
     const int chosen = gods->dataForRow(row).toInt();
     for (int deity : {before, chosen}) {
         if (us.templeSizeFor(deity) == 0) us.setTempleSizeFor(deity, 1);
         us.setSacrifice(deity, 0);
     }
-    screen->cancelDialog();
-    settle();
-    magic = openMagicOnRow(MagicScreenController::Gods, row - 1);
+    auto* magic = reopenMagicAndMove(MagicScreenController::Gods, row - 1, Qt::Key_Down);
     ASSERT_NE(magic, nullptr);
-    ASSERT_TRUE(tabTo(magic->deityList()));
-    press(Qt::Key_Down);
     EXPECT_EQ(game.currentDeity(), chosen) << "Down chose the next god";
     auto* dialog = openByKeys<SacrificeDialogController>(magic->bargainSacrificeButton());
     ASSERT_NE(dialog, nullptr) << "Return on Sacrifice opens the sacrifice dialog";
@@ -649,13 +656,8 @@ TEST_F(DialogKeysTest, TheBargainIsTheOneTheKeysChose)
         ASSERT_NE(magic->deityDataSource()->rowForSpirit(other), DeityDataSource::kNotFound);
         const int from = row > 0 ? int(row) - 1 : int(row) + 1;
         ASSERT_EQ(magic->deityDataSource()->dataForRow(from).toString(), other) << "the two spirits are the list's";
-        screen->cancelDialog();
-        settle();
-        magic = openMagicOnRow(MagicScreenController::Spirits, from);
+        magic = reopenMagicAndMove(MagicScreenController::Spirits, from, row > from ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_NE(magic, nullptr);
-        ASSERT_EQ(game.currentSpirit(), other);
-        ASSERT_TRUE(tabTo(magic->deityList()));
-        press(row > from ? Qt::Key_Down : Qt::Key_Up);
         EXPECT_EQ(game.currentSpirit(), spirit) << "the arrow key chose the spirit";
         auto* dialog = openByKeys<SpiritDialogController>(magic->bargainSacrificeButton());
         ASSERT_NE(dialog, nullptr) << "Return on Bargain opens the spirit dialog";

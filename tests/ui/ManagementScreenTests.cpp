@@ -90,6 +90,24 @@ protected:
     }
     // Plays what the loop put on screen to its end on the scene, news, battle and results screens.
     void finishWhatShows(quint32) { screenplayer::finishWhatShows([] { settle(); }); }
+    // The Lore screen by its tab in the side menu, away from the screen a test arrives on next.
+    void awayToLore()
+    {
+        ManagementMenuController* menu = screen->sideMenu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu->buttonForScreen(screen_Lore), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(GameController::sharedController().currentScreen(), screen_Lore);
+    }
+    // A management screen as a player arrives on it: its tab in the side menu clicked.
+    void arriveByTab(int screenNumber)
+    {
+        ManagementMenuController* menu = screen->sideMenu();
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu->buttonForScreen(screenNumber), Qt::LeftButton);
+        settle();
+        ASSERT_EQ(GameController::sharedController().currentScreen(), screenNumber);
+    }
     // The player clan without any concern.
     static void clearConcerns(PlayerClan& us)
     {
@@ -167,21 +185,26 @@ TEST_F(ManagementScreenTest, ArrivalShowsTheNoteTheClansConcernsCallFor)
     };
     startGame(21);
     open();
-    PlayerClan& us = *PlayerClan::playerClan();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The screens are reached by their tabs; Sacred Time comes with the year's turn, and the
+        // game screen opens on it.
+        const bool sacredTime = c.screenNumber == screen_SacredTime;
+        if (sacredTime) {
+            screen.reset();
+            Game::reset();
+            startAtSacredTime(41);
+        }
+        PlayerClan& us = *PlayerClan::playerClan();
         clearConcerns(us);
         us.setMagic(3);
         c.arrange(us);
+        if (!sacredTime) awayToLore();
         ArrivalTutorial tutorial;
-        std::unique_ptr<BaseController> arriving(ScreenControllers::create(
-            c.screenNumber == screen_Clan ? QStringLiteral("ClanScreenController")
-            : c.screenNumber == screen_SacredTime ? QStringLiteral("SacredTimeScreenController")
-                                                   : QStringLiteral("MagicScreenController"),
-            c.screenNumber));
-        auto* management = qobject_cast<ManagementController*>(arriving.get());
-        ASSERT_NE(management, nullptr);
-        management->didAnimateIn();
+        if (sacredTime) open();
+        else arriveByTab(c.screenNumber);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(GameController::sharedController().currentScreen(), c.screenNumber);
         if (c.note) {
             EXPECT_EQ(tutorial->lastNote(), QString::fromLatin1(c.note));
             EXPECT_TRUE(tutorial->isShowing());
@@ -206,9 +229,10 @@ TEST_F(ManagementScreenTest, IntroductionCardsGoOnlyWithoutTheFirstConcerns)
         SCOPED_TRACE(concern);
         clearConcerns(us);
         if (concern) us.addOngoingStress(concern, 1);
+        awayToLore();
         ArrivalTutorial tutorial;
-        ClanScreenController clan;
-        clan.didAnimateIn();
+        arriveByTab(screen_Clan);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(tutorial->cardIsAvailable(QStringLiteral("intro1")), concern != 0);
         EXPECT_EQ(tutorial->cardIsAvailable(QStringLiteral("intro4")), concern != 0);
         tutorial->hide();
@@ -237,17 +261,20 @@ TEST_F(ManagementScreenTest, TheDefaultSeatFallsBackOnceWhenItsMemberIsAway)
         SCOPED_TRACE(c.name);
         chief->setLocation(c.chiefAway ? loc_Away : loc_Home);
         second->setLocation(c.secondAway ? loc_Away : loc_Home);
-        ClanScreenController clan;
-        clan.show();
-        settle();
-        EXPECT_EQ(clan.arrivalAdvisor(), c.seat);
-        clan.didAnimateIn();
-        settle();
-        EXPECT_EQ(clan.adviceSeat(), c.seat);
+        awayToLore();
+        arriveByTab(screen_Clan);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* clan = installed<ClanScreenController>();
+        ASSERT_NE(clan, nullptr);
+        EXPECT_EQ(clan->arrivalAdvisor(), c.seat);
         if (c.seat > 0) {
-            EXPECT_EQ(clan.adviceText(), us.adviceForAdvisor(c.seat));
+            // The seat speaks a moment after the screen has come in.
+            ASSERT_TRUE(WaitUntil([clan] { return clan->adviceSeat() > 0; })) << "nobody spoke";
+            EXPECT_EQ(clan->adviceSeat(), c.seat);
+            EXPECT_EQ(clan->adviceText(), us.adviceForAdvisor(c.seat));
+        } else {
+            EXPECT_EQ(clan->adviceSeat(), 0);
         }
-        GameUI::hideAllDescriptions();
     }
     chief->setLocation(loc_Home);
     second->setLocation(loc_Home);

@@ -6,6 +6,7 @@
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
 #include "DrawingChecks.h"
+#include "TutorialTestSupport.h"
 
 #include "game/GameSlot.h"
 #include "utilities/SaveManager.h"
@@ -13,6 +14,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
 #include "ui/shell/GameController.h"
@@ -154,7 +156,23 @@ protected:
     void TearDown() override
     {
         for (const char* scheme : {"file", "http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        ClearTutorialRecords();
         TourTest::TearDown();
+    }
+
+    // The chapter's tips on, as a player has them, with every card of them seen already: no tip
+    // shows by itself, and a click that brings the tips back shows what it brought.
+    static void tipsAllSeen()
+    {
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        Tutorial* tips = Tutorial::sharedTutorial();
+        ASSERT_NE(tips, nullptr);
+        ASSERT_FALSE(tips->cards().empty());
+        const auto deck = tips->cards();
+        for (const auto& card : deck) tips->suppressCardWithID(card->id());
+        ASSERT_TRUE(tips->cards().empty());
     }
 
     Observed observe() const
@@ -187,6 +205,14 @@ protected:
             if (auto* c = qobject_cast<ControlButton*>(b); c && !c->isUserInteractionEnabled()) continue;
             // A chosen radio button pressed again stays chosen, as it should.
             if (auto* r = qobject_cast<RadioButton*>(b); r && r->isSelected()) continue;
+            // So does the chosen segment of a selector.
+            bool chosenSegment = false;
+            for (SegmentHolder* holder : screen->findChildren<SegmentHolder*>()) {
+                const QList<ControlButton*> segments{holder->left(), holder->middle(), holder->right()};
+                const qsizetype at = segments.indexOf(qobject_cast<ControlButton*>(b));
+                if (at >= 0 && holder->selectedSegmentIndex() == int(at) + 1) chosenSegment = true;
+            }
+            if (chosenSegment) continue;
             if (b->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
             bool under = false;
             for (QWidget* p = b; p && p != screen.get(); p = p->parentWidget())
@@ -197,6 +223,12 @@ protected:
             found.append(b);
         }
         return found;
+    }
+    // No control of the window keeps the focus (and draws its ring).
+    static void unfocus()
+    {
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        settle();
     }
     static QString Describe(const QAbstractButton* b)
     {
@@ -226,6 +258,9 @@ protected:
         // The dashboard's view is the window's, not the saved game's: a click on the selector
         // changed it for every screen after, so it is put back too.
         GameUI::setDashboardView(keptDashboardView, false);
+        // The tips as they were: a click on Reset Tips brought them back.
+        tipsAllSeen();
+        ASSERT_FALSE(HasFatalFailure());
         // Whatever the last click saved is written before the slot is put back over it.
         SaveManager::sharedManager().waitForWrites();
         copyFiles(kept.path(), slotFolder);
@@ -249,7 +284,8 @@ protected:
 // Every visible, enabled button of every management screen and dialog, and of the HUD and the
 // menu around them, does something a player sees when clicked: another screen or dialog, a
 // layer over it, a page handed to the desktop, a turn played, or a change in what the game
-// screen shows. Each button is pressed on the screen opened afresh on the same saved game.
+// screen shows (a tip among them). Each button is pressed on the screen opened afresh on the
+// same saved game.
 TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
 {
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
@@ -283,9 +319,16 @@ TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
                 ASSERT_EQ(buttons.size(), count) << "the screen opens the same way each time";
                 QAbstractButton* button = buttons[i];
                 const QString what = Describe(button);
+                // The pointer over the button before the click, no balloon open (a press anywhere
+                // closes it) and no focus ring drawn before or after: a hover shade, a balloon
+                // gone and a focus ring moved are not what the click did.
+                GameUI::hideAllDescriptions();
+                QTest::mouseMove(button, button->rect().center());
+                unfocus();
                 const Observed before = observe();
                 QTest::mouseClick(button, Qt::LeftButton);
                 settle();
+                unfocus();
                 const Observed after = observe();
                 EXPECT_FALSE(after == before) << what.toStdString() << " does nothing when clicked";
                 ++pressed;

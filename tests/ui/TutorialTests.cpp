@@ -318,7 +318,19 @@ TEST_F(TutorialEngineTest, SettingsAndClearingAllTracking)
     const QStringList keys = CVCloud::sharedCloudManager().dictionaryRepresentation().keys();
     EXPECT_TRUE(keys.filter(QRegularExpression(QStringLiteral("^Tutorial"))).isEmpty()) << keys.join(u',').toStdString();
     EXPECT_TRUE(keys.contains(QStringLiteral("Trainer:keep"))) << "the trainer's records stay";
-    EXPECT_EQ(Tutorial::sharedTutorial(), nullptr);
+    // The same engine deals its whole deck again: the cards shown come back, at their first
+    // visit and firing.
+    ASSERT_EQ(Tutorial::sharedTutorial(), t);
+    EXPECT_TRUE(t->cardIsAvailable(QStringLiteral("clanFirst")));
+    EXPECT_TRUE(t->cardIsAvailable(QStringLiteral("raidFirst")));
+    EXPECT_TRUE(t->showNote(QStringLiteral("Raid"), 0));
+    EXPECT_EQ(t->currentID(), QStringLiteral("raidFirst"));
+
+    // A trainer is dropped, so that the next engine is the tutorial's.
+    Tutorial::setSharedTutorial(fixture(true));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    Tutorial::sharedTutorial()->clearAllTracking();
+    EXPECT_EQ(Tutorial::sharedTutorial(), nullptr) << "dropped; the test runner makes no new one";
 }
 
 TEST_F(TutorialEngineTest, CardsFollowTheLayout)

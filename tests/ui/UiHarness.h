@@ -8,6 +8,7 @@
 #include "ui/toolkit/UIClock.h"
 
 #include <QImage>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,20 @@
 #include <vector>
 
 class QWidget;
+
+// A page shown on its own with one push button on it: the place a balloon, or a helper that
+// opens balloons beside a view, is tried.
+struct ButtonOnAPage {
+    ButtonOnAPage(QSize size, const QString& title, QRect at)
+        : button(new QPushButton(title, &page))
+    {
+        page.resize(size);
+        button->setGeometry(at);
+        page.show();
+    }
+    QWidget page;
+    QPushButton* button;
+};
 
 // Loads the sample bundle's fonts and theme (once per run).
 void LoadSampleTheme();

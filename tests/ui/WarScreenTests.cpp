@@ -412,18 +412,27 @@ TEST_F(WarScreenTest, FortifyingWithTheBuilderDiscount)
     EXPECT_EQ(dialog->fortDataSource()->count(), 0);
 
     // The palisade costs 20 goods, 18 with the blessing.
-    QListView* list = dialog->buildable();
-    int row = -1;
-    for (int r = 0; r < dialog->buildDataSource()->count(); ++r)
-        if (dialog->buildDataSource()->dataForRow(r).toMap().value(QStringLiteral("fort")).toInt() == 1) row = r;
-    ASSERT_GE(row, 0) << "the palisade can be built";
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(dialog->buildDataSource()->index(row)).center());
-    settle();
-    EXPECT_EQ(dialog->selectedFort(), 1);
-    EXPECT_EQ(dialog->cost()->text(), QStringLiteral("Cost: 18 goods"));
+    const auto choosePalisade = [&dialog] {
+        QListView* list = dialog->buildable();
+        int row = -1;
+        for (int r = 0; r < dialog->buildDataSource()->count(); ++r)
+            if (dialog->buildDataSource()->dataForRow(r).toMap().value(QStringLiteral("fort")).toInt() == 1) row = r;
+        ASSERT_GE(row, 0) << "the palisade can be built";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(dialog->buildDataSource()->index(row)).center());
+        settle();
+        EXPECT_EQ(dialog->selectedFort(), 1);
+        EXPECT_EQ(dialog->cost()->text(), QStringLiteral("Cost: 18 goods"));
+    };
+    choosePalisade();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "17 goods are too few";
+    // With a good more, the dialog closed and opened again offers the build.
+    closeDialog();
     us.setGoods(18);
-    dialog->validateFortifyButton();
+    dialog = show<FortifyDialogController>(screen_Fortify);
+    ASSERT_NE(dialog, nullptr);
+    choosePalisade();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(dialog->actionButton()->isEnabled());
     const int time = game.time();
     // What the build left, told to the screens before the turn goes on.

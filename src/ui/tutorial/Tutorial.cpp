@@ -150,7 +150,15 @@ std::unique_ptr<Tutorial> Tutorial::create(const QString& url, bool trainer, int
         engine->m_chapterKey = kTutorialKey;
     }
 
-    CVCloud& cloud = engine->cloud();
+    engine->m_deckURL = url;
+    engine->deal(records);
+    return engine;
+}
+
+void Tutorial::deal(const QVariantList& records)
+{
+    const QString file = QFileInfo(m_deckURL).fileName();
+    m_cards.clear();
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (records[i].typeId() != QMetaType::QVariantMap) {
             Log::error(QStringLiteral("%1: card %2 is not a table, left out").arg(file).arg(i + 1));
@@ -159,10 +167,9 @@ std::unique_ptr<Tutorial> Tutorial::create(const QString& url, bool trainer, int
         QStringList problems;
         auto card = std::make_shared<TutorialCard>(records[i].toMap(), &problems);
         logProblems(file, "card", i, problems);
-        if (cloud.boolForTutorial(engine->m_chapterKey, card->id()) && !card->keptAfterShowing()) continue;
-        engine->m_cards.push_back(std::move(card));
+        if (cloud().boolForTutorial(m_chapterKey, card->id()) && !card->keptAfterShowing()) continue;
+        m_cards.push_back(std::move(card));
     }
-    return engine;
 }
 
 CVCloud& Tutorial::cloud() const { return CVCloud::sharedCloudManager(); }
@@ -410,5 +417,12 @@ void Tutorial::clearAllTracking()
 {
     hide();
     CVCloud::sharedCloudManager().removeChapter(kTutorialKey);
-    stopTrainer();
+    if (m_trainer) {
+        stopTrainer();
+        return;
+    }
+    // The tips start over in this engine: the whole deck again, every count from nought, so
+    // that the card confirming the reset can show at once.
+    m_lastNote.clear();
+    deal(recordsOf(CVLua::loadFromURL(m_deckURL)));
 }

@@ -104,7 +104,9 @@ public:
     // Ends the trainer: drops the engine, stores "trainerCompleted" and reports the event.
     // The engine may be gone when this returns.
     void trainerCompletedWithParameters(const QVariantMap& parameters);
-    // Forgets all tutorial progress and drops the engine (which may be gone when this returns).
+    // Forgets all tutorial progress. A tutorial-mode engine deals its whole deck again; a
+    // trainer-mode one is dropped (and is gone when this returns), so that the next
+    // sharedTutorial() makes a tutorial-mode engine.
     void clearAllTracking();
 
     // --- State ----------------------------------------------------------------------------------
@@ -139,10 +141,13 @@ private:
     // Removes the card from the deck and marks it seen.
     void retire(TutorialCard* card);
     std::shared_ptr<TutorialCard> take(TutorialCard* card);
+    // The deck from the file's records, less the cards seen that do not stay after showing.
+    void deal(const QVariantList& records);
 
     bool m_enabled = false;
     bool m_trainer = false;
     QString m_chapterKey;
+    QString m_deckURL;
     std::vector<std::shared_ptr<TutorialCard>> m_cards;
     QString m_currentID;
     QPointer<TutorialView> m_currentView;
