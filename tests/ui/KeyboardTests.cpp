@@ -1,7 +1,7 @@
 // Playing by keys: every control that takes the keyboard focus draws it in the theme, Return
 // presses the focused button, and each screen and dialog gives the focus to its default action.
 #include "GameScreenFixture.h"
-#include "ScreenPlayer.h"
+#include "KeyPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -11,7 +11,6 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/dialogs/ManagementDialogController.h"
-#include "ui/dialogs/ResultsOverlay.h"
 #include "ui/tutorial/TutorialCard.h"
 #include "ui/tutorial/TutorialView.h"
 #include "ui/toolkit/BaseDataSource.h"
@@ -21,7 +20,6 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
-#include "ui/scene/InteractiveController.h"
 #include "ui/scene/NewsController.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
@@ -196,94 +194,11 @@ protected:
         settle();
         return screen.get();
     }
-    static void key(Qt::Key k)
-    {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), k);
-        settle();
-    }
+    static void key(Qt::Key k) { keyplayer::key(k); }
     static int current() { return GameController::sharedController().currentScreen(); }
-    QString where() const { return QStringLiteral("%1, screen %2").arg(DeviceProfile::current().name).arg(current()); }
-    // Whether the control looks different with the focus than without it.
-    static bool drawsFocus(QWidget* w)
-    {
-        const QImage with = w->grab().toImage();
-        w->clearFocus();
-        const QImage without = w->grab().toImage();
-        w->setFocus(Qt::TabFocusReason);
-        return with != without;
-    }
-    // Presses `target` by keys: Return when it has the focus; a scene's response by its number;
-    // else Backtab (Tab calls the next advisor on a scene) until it has the focus, then Return.
-    void press(QAbstractButton* target)
-    {
-        ASSERT_NE(target, nullptr);
-        const int number = target->property("response").toBool() ? target->property("tag").toInt() : 0;
-        if (QApplication::focusWidget() != target && number >= 1 && number <= 9) {
-            key(Qt::Key(Qt::Key_0 + number));
-            ++keysPressed;
-            return;
-        }
-        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i) {
-            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
-            settle();
-        }
-        ASSERT_EQ(QApplication::focusWidget(), target)
-            << target->accessibleName().toStdString() << " is not reached by Tab (" << where().toStdString() << ")";
-        EXPECT_TRUE(drawsFocus(target)) << target->accessibleName().toStdString() << " shows no focus";
-        ++keysPressed;
-        key(Qt::Key_Return);
-    }
-    // A scene page answered by keys: its first response, else its choice (the first row of its
-    // list, a slider at its top) and its proceed button.
-    bool answerScene(InteractiveController* scene)
-    {
-        for (QWidget* view : scene->columnViews()) {
-            auto* button = qobject_cast<StandardButton*>(view);
-            if (button && button->isEnabled() && button->isVisible() && button->property("tag").isValid()
-                && button->objectName() != QLatin1String("parleyYes")) {
-                press(button);
-                return true;
-            }
-        }
-        const auto reach = [](QWidget* w) {
-            for (int i = 0; i < 80 && QApplication::focusWidget() != w; ++i) {
-                QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
-                settle();
-            }
-            return QApplication::focusWidget() == w;
-        };
-        if (QListView* list = scene->chooseList(); list && list->model() && list->model()->rowCount() > 0 && !list->selectionModel()->hasSelection()) {
-            EXPECT_TRUE(reach(list)) << "the scene's list is not reached by Tab";
-            key(Qt::Key_Home);
-            key(Qt::Key_Space);
-        }
-        for (const QPointer<RingSlider>& slider : scene->sliders()) {
-            if (!slider || !scene->proceedButton() || scene->proceedButton()->isEnabled()) continue;
-            EXPECT_TRUE(reach(slider->slider())) << "the scene's slider is not reached by Tab";
-            key(Qt::Key_End);
-        }
-        if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
-            press(proceed);
-            return true;
-        }
-        return false;
-    }
-    // Answers whatever shows over the turn by keys until a management screen or Sacred Time is up.
-    void answerUntilTheTurnIsOurs()
-    {
-        for (int step = 0; step < 400; ++step) {
-            if (HasFatalFailure()) return;
-            if (auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView())) {
-                press(overlay->closeButton());
-                continue;
-            }
-            const auto pressByKeys = [this](QAbstractButton* b) { press(b); };
-            if (!screenplayer::answerWhatShows(pressByKeys, [this](InteractiveController* scene) { return answerScene(scene); }))
-                return;
-        }
-        ADD_FAILURE() << "the turn never came back to the player";
-    }
-    int keysPressed = 0;
+    QString where() const { return QString::fromStdString(keyplayer::where()); }
+    static bool drawsFocus(QWidget* w) { return keyplayer::showsRing(w); }
+    KeyPlayer keys;
 
     // Opens a management screen as the player does: the side menu's tab, or on the phone the
     // menu button and the menu screen's entry.
@@ -455,21 +370,13 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(screen->installedScreen()->isAncestorOf(first)) << "the screen's default action has the focus";
     EXPECT_TRUE(drawsFocus(first));
-    GuidanceController* hud = screen->guidance();
     for (int pass = 0; pass < 2; ++pass) {
         const int season = game.season();
         const int time = game.time();
         if (game.season() == kSacredTime) break;
-        if (GameUI::smallLayout()) {
-            key(Qt::Key_Escape);
-            ASSERT_EQ(current(), screen_Menu) << "Escape leads from a management screen to the menu screen";
-        }
-        press(hud->advanceSeasonButton());
+        keys.endSeason();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(hud->advanceConfirmButton()->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), hud->advanceConfirmButton()) << "the confirmation takes the focus";
-        press(hud->advanceConfirmButton());
-        answerUntilTheTurnIsOurs();
+        keys.answerUntilTheTurnIsOurs();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_NE(game.season(), season) << where().toStdString();
         EXPECT_GT(game.time(), time);
@@ -477,7 +384,7 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
         ASSERT_NE(focused, nullptr) << where().toStdString();
         EXPECT_TRUE(screen->isAncestorOf(focused)) << where().toStdString();
     }
-    EXPECT_GT(keysPressed, 4);
+    EXPECT_GT(keys.presses, 4);
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
