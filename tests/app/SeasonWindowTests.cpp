@@ -111,6 +111,15 @@ protected:
     }
     bool sacred = false;
     bool allotted = false;
+
+    // The season's balloon of the HUD or of the phone's menu screen, when one shows.
+    DescriptionBox* seasonBalloon() const
+    {
+        if (DescriptionBox* box = shell()->guidance()->explanation(); box && box->isVisible()) return box;
+        auto* menu = qobject_cast<ManagementMenuController*>(shell()->installedScreen());
+        if (menu && menu->seasonBalloon() && menu->seasonBalloon()->isVisible()) return menu->seasonBalloon();
+        return nullptr;
+    }
 };
 
 TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTheCounters)
