@@ -126,7 +126,7 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
 
 // The menu's tips on the phone and the tablet, in the window at half as large again: each card
 // stands clear of every button, and the first one's pointer reaches the About button it speaks
-// of without running over another button on its way.
+// of without running over another button on its way, nor along or across About's own edge.
 class MainMenuTipsTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
 protected:
     void SetUp() override
@@ -196,6 +196,19 @@ TEST_P(MainMenuTipsTest, TheTipsStandClearOfTheButtonsAndTheFirstPointsAtAboutAl
                 crossed << button->objectName();
     }
     EXPECT_EQ(crossed, QStringList());
+    // It ends on About's face, and reaches it through a side: where it first meets the button,
+    // and where it ends, it stands a fifth of the button's height inside its top and bottom
+    // edges (not along the top edge, across a corner or on the border).
+    const double band = about.height() / 5;
+    const auto clearOfTopAndBottom = [&](QPointF at) { return at.y() >= about.top() + band && at.y() <= about.bottom() - band; };
+    EXPECT_TRUE(about.contains(to) && clearOfTopAndBottom(to)) << "ends at " << to.x() << "," << to.y() << " on About at " << about.left()
+                                                               << "," << about.top() << " " << about.width() << "x" << about.height();
+    for (int step = 0; step <= 400; ++step) {
+        const QPointF at = from + (to - from) * (step / 400.0);
+        if (inRoot(card).contains(at) || !about.contains(at)) continue;
+        EXPECT_TRUE(clearOfTopAndBottom(at)) << "meets About at " << at.x() << "," << at.y() << ", its top at " << about.top();
+        break;
+    }
 
     // The menu's later tip (on a later showing of the menu) stands clear of the buttons too.
     tips->suppressCardWithID(QStringLiteral("b6"));

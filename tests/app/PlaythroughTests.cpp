@@ -7,7 +7,8 @@
 // taken; the emissary by keys alone), every scene answered by a click on a response, battles
 // fought round by round, Sacred Time allotted, the news read; then back to the main menu, RESUME
 // from the chooser (the resumed game is the saved one) and one more season. Nothing may log an
-// error on the way.
+// error on the way. The first sight of each kind of screen (with the council up on the phone)
+// shows no text cut, none over another or under a balloon and no control covered.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -42,7 +43,9 @@
 #include "combat/Combat.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/screens/PersonList.h"
 #include "ui/screens/ManagementMenuController.h"
@@ -212,6 +215,7 @@ protected:
         }
         T* screen = installed<T>();
         EXPECT_NE(screen, nullptr) << "the tab opens its screen";
+        if (screen) sightOfTheScreen();
         return screen;
     }
 
@@ -224,11 +228,14 @@ protected:
         settle();
         auto* dialog = installed<Dialog>();
         EXPECT_NE(dialog, nullptr) << Dialog::staticMetaObject.className() << " is up";
+        if (dialog) sightOfTheScreen();
         return dialog;
     }
 
     // The first time a kind of screen shows in the game, a picture of the window for the tour
-    // of every screen (tests/screenshots/tour/).
+    // of every screen (tests/screenshots/tour/), and the window read as a player reads it: no
+    // text cut, none over another or under a balloon, no control covered (the HUD, the side
+    // panel and the council's seats with the screen).
     void firstSight(const QString& kind)
     {
         if (seen.contains(kind)) return;
@@ -237,8 +244,33 @@ protected:
         SaveScreenshot(window->root(), QStringLiteral("tour/%1-%2").arg(DeviceProfile::current().name, kind));
         const QStringList silent = SilentControls(window->root());
         EXPECT_TRUE(silent.isEmpty()) << kind.toStdString() << ": " << silent.join(QStringLiteral(", ")).toStdString();
+        const QStringList faults = LayoutFaults(window.get()) + OverlappingTexts(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << kind.toStdString() << " (tour/" << DeviceProfile::current().name.toStdString() << "-"
+                                      << kind.toStdString() << ".png):\n" << faults.join(QLatin1Char('\n')).toStdString();
     }
     QSet<QString> seen;
+
+    // The management screen or dialog up now, seen for the first time as its kind (its class).
+    void sightOfTheScreen()
+    {
+        BaseController* up = shell()->installedScreen();
+        if (auto* vellum = qobject_cast<VellumController*>(up); vellum && vellum->interior()) up = vellum->interior();
+        if (!up) return;
+        const QString kind = QString::fromLatin1(up->metaObject()->className()).remove(QStringLiteral("Controller"));
+        firstSight(kind + QStringLiteral("InPlay"));
+        // On the phone the council comes up by the advice button, over the strip and the page's
+        // foot: seen once with it up on each kind of screen that offers it.
+        GuidanceController* hud = shell()->guidance();
+        if (!onPhone() || !hud->adviceButton()->isVisible() || !hud->adviceButton()->isEnabled()) return;
+        auto* screen = qobject_cast<ManagementController*>(up);
+        if (!screen || seen.contains(kind + QStringLiteral("InPlayCouncil"))) return;
+        pressWithMouse(hud->adviceButton());
+        settle();
+        EXPECT_TRUE(screen->adviceRow() && screen->adviceRow()->isVisible()) << kind.toStdString() << ": the advice button brings the council up";
+        firstSight(kind + QStringLiteral("InPlayCouncil"));
+        if (hud->hideAdviceButton()->isVisible()) pressWithMouse(hud->hideAdviceButton());
+        settle();
+    }
 
     // Answers whatever shows over the turn (scenes, news, battles, results) until a management
     // screen or Sacred Time is up; counts what was answered.
@@ -312,6 +344,7 @@ protected:
             pressWithMouse(hud->menuButton());
             settle();
             EXPECT_EQ(currentScreen(), screen_Menu);
+            sightOfTheScreen();
         }
         pressWithMouse(hud->advanceSeasonButton());
         settle();
@@ -776,6 +809,7 @@ protected:
         for (int turn = 0; turn < 60 && game.year() < year; ++turn) {
             answerUntilTheTurnIsOurs();
             if (::testing::Test::HasFatalFailure()) return;
+            sightOfTheScreen();
             if (game.season() == kSacredTime) {
                 allotSacredTime();
                 continue;

@@ -46,6 +46,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -618,6 +620,34 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
     EXPECT_DOUBLE_EQ(news->transitionIn(false, true, {}), 2 * standard);
     settle();
     setDurationDivisor(1e7);
+}
+
+// A line or two of news on a panel as tall as its words, on the tablet and the phone alike: the
+// words show whole without scrolling, and the panel takes well under half the screen's height
+// (not a whole sheet of empty parchment), standing inside the screen at its foot.
+TEST_F(BattleScreenTest, ALineOfNewsStandsOnAPanelAsTallAsItsWords)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(47);
+        open();
+        screen->showNews(QStringLiteral("news_NoEmissary"), kQueueNews);
+        settle();
+        auto* news = qobject_cast<NewsController*>(screen->newsScreen());
+        ASSERT_NE(news, nullptr);
+        auto* scroller = news->findChild<QScrollArea*>();
+        ASSERT_TRUE(scroller && scroller->isVisible()) << "the words' column";
+        EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0) << "the words show whole";
+        const QRect panel(news->clipper()->mapTo(screen.get(), QPoint()), news->clipper()->size());
+        EXPECT_TRUE(screen->rect().contains(panel)) << "inside the screen";
+        EXPECT_LT(panel.height(), screen->height() / 2) << "panel " << panel.height() << " tall on a screen " << screen->height() << " tall";
+        EXPECT_GT(panel.bottom(), screen->height() * 3 / 4) << "at the screen's foot";
+        const QStringList faults = LayoutFaults(screen.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        screen.reset();
+        Game::reset();
+    }
 }
 
 // A news page with responses has no close button: Escape does nothing there.

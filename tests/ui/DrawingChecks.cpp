@@ -664,6 +664,117 @@ QStringList CoveredControls(QWidget* window)
     return faults;
 }
 
+// --- (d) Texts over texts ----------------------------------------------------------------------
+
+namespace drawingchecks {
+
+// A text whose words are painted over by more than this part is covered; by this much or more,
+// it is hidden altogether (beneath an opaque page or dialog) and not read at all.
+constexpr double kCoveredText = 0.1;
+constexpr double kHiddenText = 0.95;
+
+// Where a label or a button draws its words, in its tree's coordinates, within the part of it
+// that shows (none when it shows no words). A text longer than its room is drawn within it
+// (CutTexts tells that fault).
+QRectF wordsOf(const Placed& p)
+{
+    QSizeF need;
+    QRectF area;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
+        if (button->currentTitle().trimmed().isEmpty()) return {};
+        need = button->titleTextSize();
+        area = button->titleRect() & QRectF(button->rect());
+    } else if (auto* label = qobject_cast<QLabel*>(p.widget)) {
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull()) return {};
+        labelText(label, &need, &area);
+        alignment = label->alignment();
+    } else {
+        return {};
+    }
+    return aligned(need.boundedTo(area.size()), area, alignment).translated(p.rect.topLeft()) & QRectF(p.shown);
+}
+
+}  // namespace drawingchecks
+
+QStringList OverlappingTexts(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    // Each text's words, and how much of them the widgets stacked above it paint over.
+    struct Words {
+        const Placed* placed;
+        QRectF rect;
+        bool outOfPlay = false;  // beneath a backdrop over the whole window
+        double hidden = 0;       // the part of the words painted over, 0 to 1
+        const Placed* most = nullptr;  // the layer that paints over the most of them
+    };
+    std::vector<Words> texts;
+    for (const Placed& p : inspection.placed()) {
+        if (p.drawnAway || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
+        const QRectF words = wordsOf(p);
+        if (words.width() >= 1 && words.height() >= 1) texts.push_back({&p, words});
+    }
+    // (What each layer paints is rendered once, over every text's words beneath it.)
+    const auto wordPixels = [&](const Words& text) {
+        return text.placed->content->toWindow.mapRect(text.rect).toAlignedRect() & inspection.pixelsOf(*text.placed);
+    };
+    for (const Words& text : texts)
+        for (const Placed* layer : inspection.above(*text.placed)) inspection.require(*layer, wordPixels(text));
+    for (Words& text : texts) {
+        const Placed& p = *text.placed;
+        const std::vector<const Placed*> layers = inspection.above(p);
+        const QRect words = wordPixels(text);
+        if (layers.empty() || words.isEmpty()) continue;
+        const QPoint middle = text.rect.center().toPoint();
+        text.outOfPlay = std::any_of(layers.begin(), layers.end(), [&](const Placed* layer) { return inspection.dimsAt(*layer, middle); });
+        if (text.outOfPlay) continue;
+        const QRect pixels = inspection.pixelsOf(p);
+        std::vector<char> painted(size_t(pixels.width()) * size_t(pixels.height()), 0);
+        const auto hidden = [&] {
+            qint64 count = 0;
+            for (int y = words.top(); y <= words.bottom(); ++y)
+                for (int x = words.left(); x <= words.right(); ++x)
+                    count += painted[size_t(y - pixels.y()) * size_t(pixels.width()) + size_t(x - pixels.x())];
+            return count;
+        };
+        qint64 before = 0;
+        qint64 mostPixels = 0;
+        for (const Placed* layer : layers) {
+            inspection.markPainted(p, *layer, &painted);
+            const qint64 now = hidden();
+            if (now - before > mostPixels) {
+                text.most = layer;
+                mostPixels = now - before;
+            }
+            before = now;
+        }
+        text.hidden = double(before) / (double(words.width()) * words.height());
+    }
+    // A text is read where it shows: not beneath a backdrop, nor (nearly) all under what is
+    // stacked above it (a page beneath an opaque dialog).
+    const auto shows = [](const Words& text) { return !text.outOfPlay && text.hidden < kHiddenText; };
+    // Part of a text's words under a widget above it that paints over them (a balloon over a
+    // page's text, or another text's letters).
+    for (const Words& text : texts)
+        if (shows(text) && text.hidden > kCoveredText)
+            faults << QStringLiteral("%1 is painted over: %2% of its words lie under widgets stacked above it, the most under %3")
+                          .arg(describe(*text.placed)).arg(int(text.hidden * 100))
+                          .arg(text.most ? describe(*text.most) : QStringLiteral("nothing"));
+    // Two texts that show whose words share more than a sliver.
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            if (!shows(texts[i]) || !shows(texts[j])) continue;
+            const Placed& a = *texts[i].placed;
+            const Placed& b = *texts[j].placed;
+            if (a.content != b.content || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+            const QRectF both = texts[i].rect & texts[j].rect;
+            if (both.width() < 2 || both.height() < 2) continue;
+            faults << QStringLiteral("%1 and %2 draw their words over each other").arg(describe(a), describe(b));
+        }
+    return faults;
+}
+
 QStringList DrawingFaults(QWidget* window)
 {
     return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window);

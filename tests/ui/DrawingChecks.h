@@ -19,6 +19,10 @@
 //   its middle reaches it, and widgets stacked above it paint over at most a quarter of it. A
 //   layer over the whole window that dims it (a modal backdrop) takes the controls beneath out
 //   of play on purpose: they are not covered.
+// - OverlappingTexts: no two texts that show (labels, button titles) draw their words over each
+//   other, and no text's words lie partly under widgets stacked above it that paint over more
+//   than a tenth of them (a balloon over a page's text). A text beneath a backdrop over the whole
+//   window, or painted over nearly whole (a page beneath an opaque dialog), is not read.
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -39,7 +43,8 @@ inline constexpr int kDrawnTolerance = 24;
 QStringList MisdrawnWidgets(QWidget* window);
 QStringList CutTexts(QWidget* window);
 QStringList CoveredControls(QWidget* window);
-// All three.
+QStringList OverlappingTexts(QWidget* window);
+// The first three.
 QStringList DrawingFaults(QWidget* window);
 // The window `widget` lies in, as a person reads and uses it: no text cut, no control covered.
 QStringList LayoutFaults(QWidget* widget);

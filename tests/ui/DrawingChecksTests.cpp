@@ -192,6 +192,69 @@ TEST_F(DrawingChecksTest, TextThatDoesNotFitIsCut)
     }
 }
 
+// Texts drawn over each other, and a text partly under a widget that paints over its words; a
+// text beside another, under a widget that paints nothing where its words are, or hidden whole
+// under an opaque page, is no fault.
+TEST_F(DrawingChecksTest, ATextOverAnotherOrUnderAWidgetIsNamed)
+{
+    struct Case {
+        const char* fault;
+        std::function<QWidget*(DrawingChecksTest&)> make;
+        const char* named;  // empty: no fault
+    };
+    const auto text = [](QWidget* parent, const QString& words, QPoint at) {
+        auto* label = new QLabel(words, parent);
+        label->setFont(FontBook::fontWithName(GameUI::bodyFontName(), 16));
+        label->adjustSize();
+        label->move(at);
+        label->show();
+        return label;
+    };
+    const Case cases[] = {
+        {"a label's words over another's",
+         [&](DrawingChecksTest& t) { return text(t.panel, QStringLiteral("Herds 1013"), QPoint(40, 12)); }, "draw their words over each other"},
+        {"a label over a button's title",
+         [&](DrawingChecksTest& t) { return text(t.panel, QStringLiteral("Goods"), QPoint(40, 56)); }, "ControlButton \"PROCEED\""},
+        {"a balloon over the label's words",
+         [](DrawingChecksTest& t) {
+             QWidget* balloon = filled(new QWidget(t.panel), Qt::white);
+             balloon->setGeometry(40, 4, 60, 30);
+             balloon->show();
+             return balloon;
+         },
+         "is painted over"},
+        {"a label beside another", [&](DrawingChecksTest& t) { return text(t.panel, QStringLiteral("Herds"), QPoint(140, 10)); }, ""},
+        {"an opaque page over the whole label (not read at all)",
+         [](DrawingChecksTest& t) {
+             QWidget* page = filled(new QWidget(t.panel), Qt::white);
+             page->setGeometry(0, 0, 200, 40);
+             page->show();
+             return page;
+         },
+         ""},
+        {"a clear pane over the label",
+         [](DrawingChecksTest& t) {
+             auto* pane = new QWidget(t.panel);
+             pane->setGeometry(0, 0, 200, 40);
+             pane->show();
+             return pane;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(OverlappingTexts(window.get()).isEmpty()) << lines(OverlappingTexts(window.get()));
+        std::unique_ptr<QWidget> made(c.make(*this));
+        SettleEventsAndAnimations();
+        const QStringList faults = OverlappingTexts(window.get());
+        if (*c.named) {
+            EXPECT_TRUE(names(faults, QString::fromUtf8(c.named))) << lines(faults);
+        } else {
+            EXPECT_TRUE(faults.isEmpty()) << lines(faults);
+        }
+    }
+}
+
 TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
 {
     // A widget that paints nothing but takes the clicks: the button looks live and is dead.

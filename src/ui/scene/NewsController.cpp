@@ -340,7 +340,7 @@ void NewsController::continueFromClose()
 
 bool NewsController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == scrollContents() && event->type() == QEvent::LayoutRequest && GameUI::bigLayout()) {
+    if (watched == scrollContents() && event->type() == QEvent::LayoutRequest) {
         QPointer<NewsController> self(this);
         QTimer::singleShot(0, this, [self] {
             if (self) self->layoutViews();
@@ -366,30 +366,32 @@ void NewsController::layoutViews()
     const bool big = GameUI::bigLayout();
     const double full = unfurledWidth();
     const double w = m_clipperWidth > 0 ? std::min(m_clipperWidth, full) : full;
-    // On the big layouts the panel stands above the HUD's strip (its counters stay in sight) and
-    // is as tall as its text needs, up to 62% of the screen; the phone's fills the screen.
+    // The panel is as tall as its text needs: on the big layouts it stands above the HUD's strip
+    // (its counters stay in sight), up to 62% of the screen; on the phone, at the screen's foot,
+    // up to the screen's height.
+    const int face = big ? 96 : 64;
     int bottom = big ? 36 : 12;
-    int height = big ? int(area.height() * 0.62) : area.height() - 24;
+    int most = big ? int(area.height() * 0.62) : area.height() - 24;
     if (big) {
         GameScreenController* shell = GameScreenController::sharedScreenController();
         const QWidget* strip = shell ? shell->guidance()->strip() : nullptr;
         if (strip && strip->isVisible() && shell->isAncestorOf(this))
             bottom = std::max(bottom, area.height() - mapFrom(shell, strip->mapTo(shell, QPoint(0, 0))).y() + 12);
-        const int face = 96;
-        const int columnWidth = int(full) - 24 - (m_speakerButton->isVisible() ? 24 + face + 18 : 24);
-        QWidget* contents = scrollContents();
-        const int text = contents->hasHeightForWidth() ? contents->heightForWidth(columnWidth) : contents->sizeHint().height();
-        const int top = m_cancelButton ? 40 : 20;
-        const int speaker = m_speakerButton->isVisible() ? 20 + face + 2 + 36 + 16 : 0;
-        const int needed = std::max(speaker, top + text + 16 + reservedBottom());
-        height = std::clamp(needed, 160, std::min(height, area.height() - bottom - 16));
+        most = std::min(most, area.height() - bottom - 16);
     }
+    const int speakerWidth = m_speakerButton->isVisible() ? face + 18 : 0;
+    const int columnWidth = int(full) - 48 - speakerWidth;
+    QWidget* contents = scrollContents();
+    const int text = contents->hasHeightForWidth() ? contents->heightForWidth(columnWidth) : contents->sizeHint().height();
+    const int above = m_cancelButton ? 40 : 20;
+    const int speaker = m_speakerButton->isVisible() ? 20 + face + 2 + 36 + 16 : 0;
+    const int needed = std::max(speaker, above + text + 16 + reservedBottom());
+    const int height = std::clamp(needed, std::min(big ? 160 : 120, most), most);
     const int top = area.height() - bottom - height + int(m_slide);
     const int left = int((area.width() - w) / 2);
     m_clipper->setGeometry(left, top, int(w), height);
     // The panel's contents stay where the unfurled panel puts them: the clipper shows their middle.
     const int shift = -int((full - w) / 2);
-    const int face = big ? 96 : 64;
     int textTop = 20;
     int textLeft = 24;
     if (m_speakerButton->isVisible()) {

@@ -15,6 +15,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -209,6 +210,15 @@ void ClanScreenController::buildControls()
     grid->addWidget(m_totalSick, r, 2);
     grid->addWidget(m_totalWounded, r, 3);
     grid->setColumnStretch(4, 1);
+    // A row keeps the height of its words where the page is short (on the phone while the
+    // council's row stands below it): the mood's picture and the gaps give way, never a line.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        int height = 0;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget())
+                height = std::max(height, QFontMetrics(item->widget()->font()).height());
+        grid->setRowMinimumHeight(row, height);
+    }
     middle->addLayout(grid, 3);
 
     // The mood: its picture above its sentence.
@@ -314,6 +324,8 @@ void ClanScreenController::fillLabels()
     m_moodPicture->setAccessibleName(m_moodText->text());
     m_familyInfo->setText(us->ringText());
     m_familyInfo->setAccessibleName(m_familyInfo->text());
+    // Without news of the circle its line takes no room (nor the gap above it).
+    m_familyInfo->setVisible(!m_familyInfo->text().isEmpty());
     m_ventureInfo->setText(us->ventureText());
     m_ventureInfo->setAccessibleName(m_ventureInfo->text());
 }
