@@ -18,6 +18,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/InteractiveController.h"
+#include "ui/scene/IntroController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -28,6 +29,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QAbstractSlider>
+#include <QLineEdit>
 #include <QListView>
 
 namespace {
@@ -112,6 +115,43 @@ protected:
     bool sacred = false;
     bool allotted = false;
 
+
+    // An open tip card stands clear of the controls in play beneath it (the council's seats on
+    // the strip among them; under a news panel only the panel's and the strip's are in play), and
+    // of a news panel where the screen leaves room for the card beside it.
+    void expectCardClear(TutorialView* card)
+    {
+        QWidget* host = card->parentWidget();
+        ASSERT_NE(host, nullptr);
+        settle();
+        const QRect at = card->geometry();
+        const QString name = card->card()->name().isEmpty() ? card->card()->id() : card->card()->name();
+        QWidget* news = shell()->newsScreen() && shell()->newsScreen()->isVisible() ? shell()->newsScreen() : nullptr;
+        QStringList under;
+        for (QWidget* w : host->findChildren<QWidget*>()) {
+            if (w == card || card->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractItemView*>(w)
+                                 || qobject_cast<QLineEdit*>(w);
+            if (!control) continue;
+            if (news && !news->isAncestorOf(w) && !shell()->guidance()->isAncestorOf(w)) continue;
+            const QRegion shown = w->visibleRegion();
+            if (shown.isEmpty()) continue;
+            const QRect r = shown.boundingRect().translated(w->mapTo(host, QPoint()));
+            if (r.intersects(at)) under << QString::fromStdString(keyplayer::named(w));
+        }
+        EXPECT_TRUE(under.isEmpty()) << "the tip card " << name.toStdString() << " lies over " << under.join(QStringLiteral(", ")).toStdString()
+                                     << " (" << where().toStdString() << ")";
+        QWidget* panel = news ? news->findChild<QWidget*>(QStringLiteral("newsPanel")) : nullptr;
+        if (panel && panel->isVisible()) {
+            const QRect p(panel->mapTo(host, QPoint()), panel->size());
+            const QRect room = host->rect();
+            const bool besideRoom = p.left() - room.left() >= at.width() || room.right() - p.right() >= at.width()
+                                    || p.top() - room.top() >= at.height() || room.bottom() - p.bottom() >= at.height();
+            EXPECT_FALSE(besideRoom && p.intersects(at)) << "the tip card " << name.toStdString() << " lies over the news panel with room beside it ("
+                                                         << where().toStdString() << ")";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("new-game-card-%1-%2").arg(DeviceProfile::current().name, name));
+    }
     // The season's balloon of the HUD or of the phone's menu screen, when one shows.
     DescriptionBox* seasonBalloon() const
     {
@@ -262,6 +302,107 @@ TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
     QWidget* last = focused();
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(shell()->isAncestorOf(last)) << where().toStdString();
+    const QStringList errors = log.errors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A newcomer's first year by keys alone, with the tips on as a new player has them: from the
+// main menu of a data folder that holds no game, Play and NEW GAME, the intro's pages answered,
+// the clan's name typed in its field (which shows its ring) and START; then every season of the
+// first year ended through its confirmation, with every scene, news panel and decision it brings
+// answered, to Sacred Time's decision. Each tip card that comes holds the keys with its ring,
+// stands clear of the controls in play and of a news panel, and is folded by Return; after each
+// season the keys wait on the screen it gave back.
+TEST_P(SeasonWindowTest, ANewGameThroughItsFirstYearByKeysAlone)
+{
+    LogCapture log;
+    // Tips on, as a new player has them: the program makes them on first use, which the test
+    // runner holds back, so they are made here as the program makes them.
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    keys.cardCheck = [this](TutorialView* card) { expectCardClear(card); };
+
+    // Play, and the chapter's NEW GAME: the folder holds no game to resume.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+    ChooseGameController* chooser = window->mainMenu()->chooser();
+    EXPECT_EQ(cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME")), nullptr) << "the folder holds no game";
+    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
+    ASSERT_NE(start, nullptr);
+    // The game's seed, so that the year plays the same each run.
+    Game::setSeedForNextGame(27);
+    keys.press(start->button);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "NEW GAME opens the game";
+    settle();
+
+    // The intro's pages: the answer that holds the keys, with its ring, by Return (up to the
+    // clan's name, and after it whatever page the intro still shows).
+    const auto intro = [this] { return shell() ? qobject_cast<IntroController*>(shell()->installedScreen()) : nullptr; };
+    int pages = 0;
+    const auto answerIntroPages = [&] {
+        for (int page = 0; page < 40 && intro() && !intro()->nameField(); ++page, ++pages) {
+            keys.foldCard();
+            ASSERT_FALSE(HasFatalFailure());
+            QWidget* answer = focused();
+            ASSERT_TRUE(answer && intro()->isAncestorOf(answer) && answer->isVisible())
+                << "page " << pages + 1 << ": the keys are on " << keyplayer::named(answer) << ", not on the intro's page";
+            EXPECT_TRUE(drawsFocus(answer)) << keyplayer::named(answer) << " shows no ring";
+            QPointer<QWidget> answered = answer;
+            key(Qt::Key_Return);
+            ASSERT_TRUE(WaitUntil([&] { return !answered || !answered->isVisible() || focused() != answered || !intro(); }))
+                << "Return on " << keyplayer::named(answer) << " answers the page";
+        }
+    };
+    answerIntroPages();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(intro(), nullptr) << "the intro leads to the clan's name";
+    ASSERT_NE(intro()->nameField(), nullptr) << "the intro leads to the clan's name";
+    EXPECT_GT(pages, 1);
+
+    // The clan's name: its field reached by keys, showing its ring, typed in, and Return on it
+    // hands the keys to START.
+    keys.foldCard();
+    QLineEdit* field = intro()->nameField();
+    ASSERT_TRUE(keys.reach(field)) << "the clan's name is not reached by Tab; the keys stay on " << keyplayer::named(focused());
+    EXPECT_TRUE(drawsFocus(field)) << "the clan's name shows no ring round its field";
+    SaveScreenshot(window.get(), QStringLiteral("new-game-clan-name-%1").arg(DeviceProfile::current().name));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));
+    settle();
+    EXPECT_EQ(field->text(), QStringLiteral("Ravenholt"));
+    key(Qt::Key_Return);
+    QAbstractButton* play = intro()->playButton();
+    ASSERT_EQ(focused(), play) << "Return on the name hands the keys to START; they are on " << keyplayer::named(focused());
+    keys.press(play);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first news comes over the naming page as it leaves; then the game's first screen.
+    keys.answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    answerIntroPages();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(intro(), nullptr) << "the intro ends; screen " << current() << ", news " << (shell()->newsScreen() != nullptr);
+    ASSERT_TRUE(Game::sharedGameExists());
+    Game& game = Game::sharedGame();
+    EXPECT_TRUE(game.playerClanName().contains(QStringLiteral("Ravenholt"))) << game.playerClanName().toStdString();
+
+    // What the start brings; the game opens on the Sacred Time before its first year, then the
+    // seasons of the first year to its Sacred Time's decision.
+    keys.answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    expectKeysOnTheTurnsScreen();
+    const int firstYear = game.year() + (game.season() == kSacredTime ? 1 : 0);
+    for (int year = 0; year < 2 && game.year() <= firstYear; ++year) {
+        playOutTheYear();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_GT(game.year(), firstYear) << "the first year was played to its end";
+    EXPECT_TRUE(sacred) << "Sacred Time came";
+    EXPECT_GT(keys.responses, 0) << "a scene was answered by keys";
+    EXPECT_GT(keys.cards, 0) << "a tip card came and was folded by keys";
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -108,10 +108,19 @@ protected:
             else press(shell()->guidance()->menuButton());
             ASSERT_EQ(current(), screen_Menu) << "the menu screen comes up";
             expectNoteCard(QStringLiteral("TheMenu"));
-            // The folded card gives the keys to the menu screen, never to an entry drawn greyed.
+            // The folded card gives the keys to the menu screen, and Tab goes once round the
+            // screen's stops: never to an entry drawn greyed (one the topic does not open yet).
             if (byKeys()) {
-                EXPECT_NE(focused(), nullptr) << "nothing holds the keys on the menu screen";
-                EXPECT_FALSE(keyplayer::greyed(focused())) << "the keys rest on the greyed " << keyplayer::named(focused());
+                QWidget* first = focused();
+                ASSERT_NE(first, nullptr) << "nothing holds the keys on the menu screen";
+                QStringList greyedStops;
+                for (int i = 0; i < 40; ++i) {
+                    if (keyplayer::greyed(focused())) greyedStops << QString::fromStdString(keyplayer::named(focused()));
+                    key(Qt::Key_Tab);
+                    if (focused() == first) break;
+                }
+                EXPECT_EQ(focused(), first) << "Tab goes round the menu screen";
+                EXPECT_TRUE(greyedStops.isEmpty()) << "the keys rest on the greyed " << greyedStops.join(QStringLiteral(", ")).toStdString();
             }
             auto* menu = InstalledScreen<ManagementMenuController>(shell());
             ASSERT_NE(menu, nullptr);

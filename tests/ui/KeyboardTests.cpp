@@ -21,6 +21,8 @@
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/scene/NewsController.h"
+#include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 
@@ -355,6 +357,61 @@ TEST_P(GameKeysTest, ANewsPanelHoldsTheKeysOnItsCloseAndATipCardThatComesWithItK
         ASSERT_TRUE(WaitUntil([&] { return !news || !news->isVisible(); })) << "Return on Close closes the news";
         settle();
     }
+}
+
+// With the council's advice open on a scene, Tab walks the page's answers and the council's
+// seats as one ring: from the last answer on to the council, seat by seat (each seat it reaches
+// speaks, its ring on the face), and from the last seat back to the first answer; Backtab from
+// the first answer goes back to the council's last seat. On the phone Tab opens the advice; on
+// the tablet it opens itself. Return on an answer reached so answers the page.
+TEST_P(GameKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
+{
+    startGame(7);
+    openActive();
+    Game::sharedGame().setCurrentScene(QStringLiteral("scene_ShowcaseWell"), kQueueScene);
+    screen->showScene(QStringLiteral("scene_ShowcaseWell"), kQueueScene, false);
+    settle();
+    auto* scene = installed<SceneController>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->canShowAdvice());
+    QList<QWidget*> answers;
+    for (QWidget* view : scene->columnViews())
+        if (auto* b = qobject_cast<StandardButton*>(view); b && b->isVisible() && b->isEnabled() && b->property("response").toBool()) answers << b;
+    ASSERT_GE(answers.size(), 2);
+    ASSERT_TRUE(answers.contains(keyplayer::holder())) << "an answer holds the keys; " << keyplayer::named(keyplayer::holder()) << " does";
+    if (GameUI::smallLayout()) key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return scene->showingAdvice(); })) << "the advice opens";
+    settle();
+    AdvisorsView* row = screen->guidance()->advisorsRow();
+    ASSERT_TRUE(row->isVisible());
+    QList<LeaderButton*> faces;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (LeaderButton* face = row->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled()) faces << face;
+    ASSERT_GE(faces.size(), 2);
+
+    // Down the answers to the last, then on to the council's seats, each speaking in turn.
+    for (int i = 0; i < answers.size() && keyplayer::holder() != answers.last(); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.last()) << "Tab goes down the answers; the keys are on " << keyplayer::named(keyplayer::holder());
+    for (LeaderButton* face : faces) {
+        key(Qt::Key_Tab);
+        ASSERT_EQ(keyplayer::holder(), face) << "Tab goes on seat by seat; the keys are on " << keyplayer::named(keyplayer::holder());
+        EXPECT_EQ(row->buttonAtPosition(int(scene->currentAdvisor())), face) << "the seat that holds the keys speaks";
+        EXPECT_TRUE(drawsFocus(face)) << "the seat shows its ring";
+    }
+    EXPECT_TRUE(scene->showingAdvice());
+    // From the last seat on to the first answer, and Backtab back to the last seat.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.first()) << "Tab goes on from the council to the answers; the keys are on "
+                                                   << keyplayer::named(keyplayer::holder());
+    EXPECT_TRUE(drawsFocus(answers.first()));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(keyplayer::holder(), faces.last()) << "Backtab goes back to the council; the keys are on " << keyplayer::named(keyplayer::holder());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.first());
+    // Return answers with the answer that holds the keys.
+    QPointer<QWidget> answered = answers.first();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(!answered || !answered->isVisible() || !answered->isEnabled() || !scene->showingAdvice()) << "Return answers the page";
 }
 
 // Two seasons played by keys alone: the season button reached by Tab (on the phone on the menu

@@ -212,6 +212,8 @@ void GuidanceController::buildViews()
         label->setPalette(pal);
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
+        // The season and the year are read all the while: a tip card stands clear of them.
+        label->setProperty(kCardsKeepClearProperty, true);
     }
     QFont seasonFont = GameUI::boldTextFont();
     m_season->setFont(seasonFont);
