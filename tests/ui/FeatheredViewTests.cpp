@@ -99,6 +99,22 @@ TEST_F(FeatheredViewTest, MasksFadeOverFourPointsAndStayWhileScrollingInTheMiddl
     EXPECT_EQ(qAlpha(both.pixel(5, 5)), 255);
     EXPECT_EQ(qAlpha(both.pixel(5, 394)), 255);
     EXPECT_LT(qAlpha(both.pixel(5, 399)), 64);
+    // However long the view, its ends fade over the same 4 points: a strip as wide as the screen
+    // or wider too.
+    for (int length : {400, 1024, 2048}) {
+        for (bool vertical : {false, true}) {
+            const QSize size = vertical ? QSize(10, length) : QSize(length, 10);
+            const QImage ends = FeatheredView::maskImage(vertical ? FeatheredView::Top | FeatheredView::Bottom : FeatheredView::Left | FeatheredView::Right, size);
+            const auto alphaAt = [&](int along) { return qAlpha(vertical ? ends.pixel(5, along) : ends.pixel(along, 5)); };
+            SCOPED_TRACE(testing::Message() << length << (vertical ? " high" : " wide"));
+            for (int outer : {0, length - 1}) EXPECT_LT(alphaAt(outer), 64);
+            for (int inner : {2, length - 3}) {
+                EXPECT_GT(alphaAt(inner), 64);
+                EXPECT_LT(alphaAt(inner), 192);
+            }
+            for (int whole : {5, length / 2, length - 6}) EXPECT_EQ(alphaAt(whole), 255);
+        }
+    }
 
     FeatheredScroll* wrapper = makeWrapped(QSize(300, 400), QSize(300, 1000), true);
     scrollTo(wrapper, 200, true);

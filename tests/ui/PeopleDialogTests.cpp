@@ -31,6 +31,7 @@
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -153,6 +154,43 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     const int middle = qAlpha(mask.pixel(mask.width() / 2, mask.height() / 2));
     EXPECT_LT(qAlpha(mask.pixel(mask.width() - 1, mask.height() / 2)), middle) << "the right end fades";
     EXPECT_EQ(qAlpha(mask.pixel(0, mask.height() / 2)), middle) << "the left end does not";
+    // And the strip is drawn so, against the same strip drawn without the fade: its last points
+    // show the cards fainter and fainter, its middle and its left end show them whole.
+    const QRect shown(feather->mapTo(&host, QPoint()), feather->size());
+    const QImage faded = host.grab(shown).toImage().convertToFormat(QImage::Format_ARGB32);
+    ViewLayer::setMask(feather, QImage());
+    settle();
+    const QImage unfaded = host.grab(shown).toImage().convertToFormat(QImage::Format_ARGB32);
+    ViewLayer::setMask(feather, mask);
+    settle();
+    ASSERT_EQ(faded.size(), unfaded.size());
+    // How much of the cards shows down a column of the drawn strip: over the pixels where the
+    // unfaded cards stand out from the window behind them, the mean share of that difference the
+    // drawn strip keeps (1 whole, 0 faded away).
+    const QColor behind = host.palette().color(QPalette::Window);
+    const auto distance = [](QRgb a, const QColor& b) {
+        return std::max({std::abs(qRed(a) - b.red()), std::abs(qGreen(a) - b.green()), std::abs(qBlue(a) - b.blue())});
+    };
+    const auto showingDown = [&](int x) {
+        double share = 0;
+        int counted = 0;
+        for (int y = 0; y < faded.height(); ++y) {
+            const int card = distance(unfaded.pixel(x, y), behind);
+            if (card < 48) continue;
+            share += double(distance(faded.pixel(x, y), behind)) / card;
+            ++counted;
+        }
+        return counted >= faded.height() / 4 ? share / counted : -1.0;
+    };
+    const int lastColumn = faded.width() - 1;
+    int firstColumn = 0;
+    while (firstColumn < lastColumn && showingDown(firstColumn) < 0) ++firstColumn;
+    for (int x : {firstColumn, faded.width() / 2, lastColumn - 5, lastColumn - 2, lastColumn}) ASSERT_GE(showingDown(x), 0.0) << "cards stand at " << x;
+    EXPECT_LT(showingDown(lastColumn), 0.5) << "the right end is drawn faded";
+    EXPECT_GT(showingDown(lastColumn), 0.0) << "but not cut off";
+    EXPECT_LT(showingDown(lastColumn - 2), 0.9) << "over its last points";
+    EXPECT_GT(showingDown(lastColumn - 2), showingDown(lastColumn));
+    for (int x : {firstColumn, faded.width() / 2, lastColumn - 5}) EXPECT_NEAR(showingDown(x), 1.0, 0.1) << "the strip is drawn whole at " << x;
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum() / 2);
     settle();
     EXPECT_EQ(feather->maskStyle(), FeatheredView::Left | FeatheredView::Right);

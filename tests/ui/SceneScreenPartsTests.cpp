@@ -14,6 +14,7 @@
 #include "script/Script.h"
 #include "script/ScriptManager.h"
 #include "ui/scene/SceneController.h"
+#include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/AdvisorHelper.h"

@@ -380,6 +380,40 @@ TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
     council->updateFaces();
 }
 
+// The council's faces follow what the scene brings: a seat left empty while a page shows (as an
+// answer's consequence leaves it) is empty in the HUD's row once the answer has led to the next
+// choice.
+TEST_F(SceneScreenTest, TheCouncilsFacesShowWhatTheSceneBroughtAtItsNextChoice)
+{
+    startGame(7);
+    open();
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseCouncil"));
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->yesNoCount(), 1);
+    AdvisorsView* council = row();
+    ASSERT_NE(council, nullptr);
+    PlayerClan* clan = PlayerClan::playerClan();
+    const Person* leaving = clan->ringMember(6);
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_EQ(council->leaderAtPosition(6), leaving);
+    ASSERT_EQ(council->nameAtPosition(6)->accessibleName(), leaving->name());
+    ASSERT_TRUE(council->buttonAtPosition(6)->isEnabled());
+
+    clan->vacateRing(6);
+    StandardButton* yes = nullptr;
+    for (QWidget* view : scene->columnViews())
+        if (auto* b = qobject_cast<StandardButton*>(view); b && b->title(ControlButton::Normal) == QStringLiteral("Yes")) yes = b;
+    ASSERT_NE(yes, nullptr);
+    QTest::mouseClick(yes, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(scene);
+    ASSERT_NE(scene->chooseList(), nullptr) << "the answer led to the next choice";
+    EXPECT_FALSE(council->buttonAtPosition(6)->isEnabled()) << "the empty seat takes no clicks";
+    EXPECT_TRUE(council->nameAtPosition(6)->text().isEmpty()) << council->nameAtPosition(6)->text().toStdString();
+    EXPECT_TRUE(council->accessibleLabelForSeat(6).startsWith(QStringLiteral("(empty seat on the "))) << council->accessibleLabelForSeat(6).toStdString();
+    EXPECT_EQ(council->nameAtPosition(5)->accessibleName(), clan->ringMember(5)->name()) << "the other seats keep their faces";
+}
+
 // The saga panel slides in over the dimmed scene with its close button and no restore button;
 // "Close" takes it away again.
 TEST_F(SceneScreenTest, TheSagaPanelOpensAndCloses)

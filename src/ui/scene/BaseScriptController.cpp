@@ -14,14 +14,18 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -313,6 +317,15 @@ void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std
     if (wasRevealed) {
         m_textColumn->show();
         background->show();
+        // The keys the screen kept while the text was away go back where they were on the page.
+        if (hasFocus()) {
+            if (m_keysBeforeTextWent && m_textColumn->isAncestorOf(m_keysBeforeTextWent) && m_keysBeforeTextWent->isVisible()
+                && m_keysBeforeTextWent->isEnabled())
+                m_keysBeforeTextWent->setFocus(Qt::OtherFocusReason);
+            else
+                focusDefaultAction();
+        }
+        m_keysBeforeTextWent = nullptr;
     }
     const double from = m_textAlpha;
     const double to = wasRevealed ? 1 : 0;
@@ -329,11 +342,25 @@ void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std
         self->m_textAlpha = to;
         self->setBackgroundTapsEnabled(true);
         if (!wasRevealed) {
+            // The screen keeps the keys while the text is away, so that Space brings it back.
+            QWidget* focused = self->window()->focusWidget();
+            if (focused && (focused == self->m_textColumn || self->m_textColumn->isAncestorOf(focused))) {
+                self->m_keysBeforeTextWent = focused;
+                self->setFocus(Qt::OtherFocusReason);
+            }
             self->m_textColumn->hide();
             if (text) text->hide();
         }
         if (completion) completion(finished);
     });
+}
+
+bool BaseScriptController::spaceTogglesText() const { return shouldToggleText() && !m_background->pixmap().isNull(); }
+
+void BaseScriptController::takeSpaceForTextToggle(QWidget* control)
+{
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control)) return;
+    control->installEventFilter(this);
 }
 
 void BaseScriptController::handleBackgroundTap()
@@ -350,6 +377,15 @@ void BaseScriptController::debugGesture()
 
 bool BaseScriptController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Space on a control of the page: the text toggle, not the control's press (the press and
+    // the release both stop here, so that the button never goes down).
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != m_background) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && spaceTogglesText()) {
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && m_backgroundTaps) toggleText();
+            return true;
+        }
+    }
     // The testers' long press: the right button held on the picture, in QA mode only.
     if (watched == m_background && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -77,6 +77,10 @@ public:
     void toggleText() { toggleTextAll(true, {}); }
     // A click on the picture: the toggle, then the tutorial's "TextHidden" note.
     void handleBackgroundTap();
+    // Space toggles the text while the picture shows, wherever the screen's keys are: on the
+    // screen itself and on every control handed to takeSpaceForTextToggle (a button of the page
+    // answers Return, not Space). Whether this Space is the toggle's.
+    bool spaceTogglesText() const;
     bool backgroundRevealed() const { return m_backgroundRevealed; }
     void setBackgroundRevealed(bool revealed) { m_backgroundRevealed = revealed; }
     // How much of the text shows while it fades (1 shown, 0 away).
@@ -124,6 +128,9 @@ protected:
     // `alongside` (when given) fade back in when the text was away, out when it showed;
     // clicks on the picture wait until the fade is done.
     void fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion);
+    // Space pressed on `control` toggles the text instead of reaching the control. Not for a
+    // control that types or picks with Space (a text field, a list).
+    void takeSpaceForTextToggle(QWidget* control);
     // Puts the letterbox bars at the top and the bottom of `area`, as tall as their pictures at its
     // width, over the picture.
     void layoutLetterbox(const QRect& area);
@@ -146,6 +153,8 @@ private:
     bool m_backgroundRevealed = false;
     double m_textAlpha = 1;
     bool m_backgroundTaps = true;
+    // The page's control that held the keys when the text faded away (the screen holds them meanwhile).
+    QPointer<QWidget> m_keysBeforeTextWent;
     // The right button's press on the picture (event time in ms), while it is held.
     quint64 m_debugPressTime = 0;
     bool m_debugPressed = false;

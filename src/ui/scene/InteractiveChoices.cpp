@@ -12,6 +12,9 @@
 #include "script/OSL.h"
 #include "script/Script.h"
 #include "script/ScriptTypes.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DeityDataSource.h"
@@ -237,6 +240,9 @@ void InteractiveController::newChoice()
     }
     validateProceedButton();
     finishLayoutFixResponsesAndShowScroll();
+    // The council's faces show what the scene has brought so far (a seat left empty, a new face).
+    if (const GameScreenController* shell = GameScreenController::sharedScreenController())
+        if (const GuidanceController* hud = shell->guidance(); hud && hud->advisorsRow()) hud->advisorsRow()->updateFaces();
 }
 
 void InteractiveController::addListWithDataSource(BaseDataSource* dataSource, const QString& caption, bool multipleSelection)

@@ -583,6 +583,7 @@ void InteractiveController::linkPageInTabOrder()
         for (QWidget* stop : std::as_const(stops)) {
             if (previous) QWidget::setTabOrder(previous, stop);
             previous = stop;
+            takeSpaceForTextToggle(stop);
         }
     }
 }
@@ -793,9 +794,9 @@ void InteractiveController::keyPressEvent(QKeyEvent* event)
         GameUI::hideAllDescriptions();
         return;
     }
-    // Space hides the text to show the picture whole, and brings it back (a focused button
-    // takes its own Space first).
-    if (event->key() == Qt::Key_Space && shouldToggleText()) {
+    // Space hides the text to show the picture whole, and brings it back (on a control of the
+    // page the base's filter toggles first; a list or a text field keeps its own Space).
+    if (event->key() == Qt::Key_Space && spaceTogglesText()) {
         if (backgroundTapsEnabled()) toggleText();
         return;
     }

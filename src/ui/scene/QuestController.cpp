@@ -69,6 +69,9 @@ void QuestController::initializeFromScript()
         saveGameStateAfterInteraction();
     }
     layoutViews();
+    // No final gap on a quest's first page, but its controls go down the page in Tab order and
+    // leave Space to the text as every page's do.
+    linkPageInTabOrder();
 }
 
 void QuestController::placeTextOnSide()

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr double kFeather = 4;
@@ -43,20 +44,26 @@ void FeatheredView::discardOldFeatherMask()
 QImage FeatheredView::maskImage(int style, QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(Qt::black);
     const double h = image.height();
     const double w = image.width();
     const bool vertical = style & (Bottom | Top);
-    QLinearGradient gradient = vertical ? QLinearGradient(0, 0, 0, h) : QLinearGradient(0, h / 2, w, h / 2);
-    const double edge = kFeather / (vertical ? h : w);
-    const bool fadeStart = style & (Top | Left);
-    const bool fadeEnd = style & (Bottom | Right);
-    gradient.setColorAt(0, fadeStart ? Qt::transparent : Qt::black);
-    if (fadeStart) gradient.setColorAt(std::min(edge, 1.0), Qt::black);
-    if (fadeEnd) gradient.setColorAt(std::max(1 - edge, 0.0), Qt::black);
-    gradient.setColorAt(1, fadeEnd ? Qt::transparent : Qt::black);
+    const double length = vertical ? h : w;
+    const double fade = std::min(kFeather, length / 2);
     QPainter painter(&image);
-    painter.fillRect(image.rect(), gradient);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // Each faded edge is a gradient of its own over just its few points: one gradient across the
+    // whole view is drawn from a table of a fixed number of steps, which a long view's 4 points
+    // fall between, so that a wide strip's end hardly faded at all.
+    const auto fadeEdge = [&](double from, double to) {
+        QLinearGradient gradient = vertical ? QLinearGradient(0, from, 0, to) : QLinearGradient(from, 0, to, 0);
+        gradient.setColorAt(0, Qt::black);
+        gradient.setColorAt(1, Qt::transparent);
+        const double lo = std::min(from, to);
+        painter.fillRect(vertical ? QRectF(0, lo, w, fade) : QRectF(lo, 0, fade, h), gradient);
+    };
+    if (style & (Top | Left)) fadeEdge(fade, 0);
+    if (style & (Bottom | Right)) fadeEdge(length - fade, length);
     return image;
 }
 
