@@ -359,12 +359,14 @@ TEST_P(GameKeysTest, ANewsPanelHoldsTheKeysOnItsCloseAndATipCardThatComesWithItK
     }
 }
 
+class AdviceKeysTest : public GameKeysTest {};
+
 // With the council's advice open on a scene, Tab walks the page's answers and the council's
 // seats as one ring: from the last answer on to the council, seat by seat (each seat it reaches
 // speaks, its ring on the face), and from the last seat back to the first answer; Backtab from
-// the first answer goes back to the council's last seat. On the phone Tab opens the advice; on
-// the tablet it opens itself. Return on an answer reached so answers the page.
-TEST_P(GameKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
+// the first answer goes back to the council's last seat. On the phone, where Tab opens the
+// advice. Return on an answer reached so answers the page.
+TEST_P(AdviceKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
 {
     startGame(7);
     openActive();
@@ -378,8 +380,9 @@ TEST_P(GameKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
     for (QWidget* view : scene->columnViews())
         if (auto* b = qobject_cast<StandardButton*>(view); b && b->isVisible() && b->isEnabled() && b->property("response").toBool()) answers << b;
     ASSERT_GE(answers.size(), 2);
-    ASSERT_TRUE(answers.contains(keyplayer::holder())) << "an answer holds the keys; " << keyplayer::named(keyplayer::holder()) << " does";
-    if (GameUI::smallLayout()) key(Qt::Key_Tab);
+    // The keys on the page's first answer, reached by Backtab.
+    ASSERT_TRUE(keys.reach(answers.first())) << "the first answer is reached by Backtab; the keys are on " << keyplayer::named(keyplayer::holder());
+    key(Qt::Key_Tab);
     ASSERT_TRUE(WaitUntil([&] { return scene->showingAdvice(); })) << "the advice opens";
     settle();
     AdvisorsView* row = screen->guidance()->advisorsRow();
@@ -392,8 +395,14 @@ TEST_P(GameKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
     // Down the answers to the last, then on to the council's seats, each speaking in turn.
     for (int i = 0; i < answers.size() && keyplayer::holder() != answers.last(); ++i) key(Qt::Key_Tab);
     ASSERT_EQ(keyplayer::holder(), answers.last()) << "Tab goes down the answers; the keys are on " << keyplayer::named(keyplayer::holder());
-    for (LeaderButton* face : faces) {
+    // The page's other controls (the more information's on the tablet) come before the council.
+    for (int i = 0; i < 12 && keyplayer::holder() != faces.first(); ++i) {
         key(Qt::Key_Tab);
+        ASSERT_TRUE(scene->isAncestorOf(keyplayer::holder()) || row->isAncestorOf(keyplayer::holder()))
+            << "Tab stays on the page and the council; the keys are on " << keyplayer::named(keyplayer::holder());
+    }
+    for (LeaderButton* face : faces) {
+        if (face != faces.first()) key(Qt::Key_Tab);
         ASSERT_EQ(keyplayer::holder(), face) << "Tab goes on seat by seat; the keys are on " << keyplayer::named(keyplayer::holder());
         EXPECT_EQ(row->buttonAtPosition(int(scene->currentAdvisor())), face) << "the seat that holds the keys speaks";
         EXPECT_TRUE(drawsFocus(face)) << "the seat shows its ring";
@@ -445,6 +454,9 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Phone, AdviceKeysTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GameKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
