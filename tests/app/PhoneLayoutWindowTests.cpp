@@ -20,6 +20,7 @@
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/StandardButton.h"
 #include "WaitUntil.h"
 
 #include <QAbstractSlider>
@@ -116,6 +117,15 @@ TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSi
         // Nothing the page shows is under another control (Share under Menu on the saga).
         const QStringList covered = CoveredControls(window.get());
         EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+        // The saga's Share shows its focus ring clear of its word, as a player sees it when the
+        // keys are on it.
+        if (auto* share = screen->findChild<StandardButton*>(QStringLiteral("shareButton")); share && share->isVisible()) {
+            share->setFocus(Qt::TabFocusReason);
+            const QImage with = windowlook::shownAt(*window, share);
+            share->clearFocus();
+            const QImage without = windowlook::shownAt(*window, share);
+            EXPECT_GT(windowlook::expectRingClearOfWords(without, with, share->titleColor(ControlButton::Normal)), 0) << "Share's ring";
+        }
         SaveScreenshot(window.get(), QStringLiteral("window-phone-page-%1").arg(number));
     }
 }

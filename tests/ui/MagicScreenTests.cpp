@@ -43,6 +43,7 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/StringCategories.h"
 
+#include <QFontMetrics>
 #include <QListView>
 #include <QTest>
 
@@ -906,6 +907,38 @@ TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
     filter->setEdgeFade(4);
     EXPECT_GT(inkAtTheRightEnd(), 192) << "a title does run past the strip's end";
     filter->setEdgeFade(fade);
+}
+
+// On the tablet the filter runs across the page's top: its four titles show whole, clear of the
+// strip's faded ends (none cut, Other not hidden past the end), and no text of the page runs
+// under the HUD's help button over the page's right edge.
+TEST_F(MagicScreenTest, TheTabletsFilterShowsItsFourTitlesAndTheTextsKeepClearOfHelp)
+{
+    useLayout(DeviceLayout::Tablet);
+    startGame(4868);
+    MagicScreenController* magic = openMagicOn(Game::sharedGame().currentDeity());
+    ASSERT_NE(magic, nullptr);
+    ListFilter* filter = magic->filter();
+    ListFilterSegments* segments = filter->segments();
+    ASSERT_EQ(segments->count(), 4);
+    const QRectF clear = QRectF(filter->rect()).adjusted(filter->edgeFade(), 0, -filter->edgeFade(), 0);
+    for (int i = 0; i < segments->count(); ++i) {
+        const QRectF title = segments->boundsOf(i).translated(QPointF(segments->mapTo(filter, QPoint(0, 0))));
+        EXPECT_TRUE(clear.contains(title)) << segments->segmentName(i).toStdString() << " at " << title.left() << " to " << title.right()
+                                           << " runs into the strip's faded ends (" << clear.left() << " to " << clear.right() << ")";
+    }
+    QWidget* help = screen->guidance()->helpButton();
+    ASSERT_TRUE(help && help->isVisible()) << "the HUD's help button";
+    const QRect helpAt(help->mapTo(screen.get(), QPoint()), help->size());
+    for (QLabel* label : magic->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect words = QFontMetrics(label->font()).boundingRect(label->contentsRect(), flags, label->text()) & label->contentsRect();
+        EXPECT_FALSE(words.translated(label->mapTo(screen.get(), QPoint())).intersects(helpAt))
+            << "\"" << label->text().left(40).toStdString() << "\" runs under the help button";
+    }
+    const QStringList cut = CutTexts(screen.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 // --- Screenshots ---------------------------------------------------------------------------------

@@ -95,14 +95,19 @@ void checkboxes()
     });
 }
 
+// A round mark of a chooser (the council's seats, the radio buttons): a disc of `fill` inside
+// an inked rim.
+void inkedDisc(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(fill);
+    p.drawEllipse(r);
+}
+
 void marks()
 {
     const QSize s(28, 28);
-    const auto ring = [](QPainter& p, const QColor& fill) {
-        p.setPen(QPen(kInk, 2));
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(3, 3, 22, 22));
-    };
+    const auto ring = [](QPainter& p, const QColor& fill) { inkedDisc(p, QRectF(3, 3, 22, 22), fill); };
     write("Images/ChiefOff.png", s, [&](QPainter& p, QRectF) { ring(p, kParchment); });
     write("Images/ChiefDown.png", s, [&](QPainter& p, QRectF) { ring(p, kPressed); });
     write("Images/ChiefOn.png", s, [&](QPainter& p, QRectF) {
@@ -126,11 +131,7 @@ void marks()
 void radios()
 {
     const QSize s(24, 24);
-    const auto disc = [](QPainter& p, const QColor& fill) {
-        p.setPen(QPen(kInk, 2));
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
-    };
+    const auto disc = [](QPainter& p, const QColor& fill) { inkedDisc(p, QRectF(2.5, 2.5, 19, 19), fill); };
     write("Images/RadioOff.png", s, [&](QPainter& p, QRectF) { disc(p, kParchment); });
     write("Images/RadioDown.png", s, [&](QPainter& p, QRectF) { disc(p, kPressed); });
     write("Images/RadioOn.png", s, [&](QPainter& p, QRectF) {

@@ -45,6 +45,8 @@ constexpr int kActiveLevel = 200;
 constexpr int kSwornSpirit = 3;
 // How far in from each end of the filter strip a title fades out.
 constexpr double kFilterEdgeFade = 40;
+// The big layout's right page margin, clear of the HUD's help button.
+constexpr int kBigRightMargin = 60;
 // Gods with rules of their own on this screen: one whose holy place may not be built, two that
 // show their second and third blessings the other way round, and one whose shrine may sprout.
 constexpr int kSacrificeOnlyDeity = 11;
@@ -82,16 +84,16 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     const bool big = GameUI::bigLayout();
     auto* outer = new QVBoxLayout(this);
     // On the small layout the page itself stands clear of the HUD's buttons at the top corners;
-    // the filter's titles keep below the page's top border.
-    setPageMargins(big ? QMargins(28, 20, 28, 18) : QMargins(16, 16, 16, 4));
+    // on the big ones the page's texts keep clear of the help button over its right edge. The
+    // filter's titles keep below the page's top border.
+    setPageMargins(big ? QMargins(28, 20, magicscreen::kBigRightMargin, 18) : QMargins(16, 16, 16, 4));
     outer->setSpacing(big ? 10 : 2);
-    // The filter heads the list on the big layouts; on the phone it runs across the page's top,
-    // where its four titles have room.
+    // The filter runs across the page's top, where its four titles have room.
     m_filter = new ListFilter(this);
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setFixedHeight(big ? 40 : 30);
     m_filter->setEdgeFade(magicscreen::kFilterEdgeFade);
-    if (!big) outer->addWidget(m_filter);
+    outer->addWidget(m_filter);
     auto* page = new QHBoxLayout();
     page->setSpacing(big ? 20 : 10);
     outer->addLayout(page, 1);
@@ -99,7 +101,6 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     // The list with its filter.
     auto* listColumn = new QVBoxLayout();
     listColumn->setSpacing(big ? 6 : 2);
-    if (big) listColumn->addWidget(m_filter);
     m_deityList = new QListView(this);
     m_deityList->setAccessibleName(QStringLiteral("Gods and spirits"));
     m_deityList->setFrameShape(QFrame::NoFrame);
@@ -113,7 +114,6 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_emptyState->hide();
     listColumn->addWidget(m_emptyState, 1);
     const int columnWidth = big ? 300 : 220;
-    if (big) m_filter->setFixedWidth(columnWidth);
     m_deityList->setFixedWidth(columnWidth);
     m_emptyState->setFixedWidth(columnWidth);
     page->addLayout(listColumn);

@@ -73,6 +73,8 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
     m_closeButton = new StandardButton(QStringLiteral("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setTitleColor(ink, ControlButton::Normal);
+    // Room round each title for the focus ring, clear of its first and last letters.
+    for (StandardButton* button : {m_shareButton, m_closeButton}) button->setContentEdgeInsets(QMarginsF(8, 3, 8, 3));
     top->addWidget(m_shareButton);
     top->addWidget(m_closeButton);
     page->addLayout(top);
