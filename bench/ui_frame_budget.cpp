@@ -1,5 +1,5 @@
-// The frame budget of a play-through: two years of a game on the tablet's game screen, and at
-// each management turn the steps a player's clicks make the main thread take: a switch to the
+// The frame budget of a play-through: two years of a game on the game screen inside the window's
+// scaling view, as the program shows it, on the tablet and on the phone; and at each management turn the steps a player's clicks make the main thread take: a switch to the
 // next management screen, the opening of the next dialog (closed again untimed), and the turn's
 // end with its saves (Sacred Time's end in its season). Scenes, news and battles that fall due are
 // played untimed. Each step is timed in wall time up to the moment the main thread would draw
@@ -10,9 +10,12 @@
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/DeviceProfile.h"
 
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <ctime>
 #include <benchmark/benchmark.h>
@@ -68,8 +71,33 @@ std::vector<const ScreenInfo*> RowsWhere(bool dialogs)
     return rows;
 }
 
-void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
+// The program's window on the profile in force: a root view at the profile's size inside the
+// scaling view (at scale 1, as on a screen with room for it), and the game screen on the root.
+struct BenchWindow {
+    QWidget window;
+    QWidget* root = new QWidget;
+    GameScreenController* screen = nullptr;
+
+    BenchWindow()
+    {
+        const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+        root->resize(size);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ScaledGameView(root, &window));
+        window.resize(size);
+        window.show();
+        screen = new GameScreenController(root);
+        screen->setGeometry(root->rect());
+        screen->show();
+        screen->raise();
+    }
+    ~BenchWindow() { delete screen; }
+};
+
+void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layout)
 {
+    DeviceProfile::setCurrent(layout);
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     const std::vector<const ScreenInfo*> dialogs = RowsWhere(true);
     std::map<QString, StepTimes> byKind;
@@ -79,8 +107,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
         state.PauseTiming();
         QTemporaryDir slot;
         Game& game = StartUiBenchGame(slot.path(), 505);
-        auto screen = std::make_unique<GameScreenController>();
-        screen->show();
+        auto window = std::make_unique<BenchWindow>();
+        GameScreenController* screen = window->screen;
         SettleUi();
         FinishWhatShowsOnScreen();
         state.ResumeTiming();
@@ -121,7 +149,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
             state.ResumeTiming();
         }
         state.PauseTiming();
-        screen.reset();
+        window.reset();
         Game::reset();
         state.ResumeTiming();
     }
@@ -142,7 +170,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state)
     state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
 }
 
-BENCHMARK(BM_PlayThroughStepsAgainstAFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

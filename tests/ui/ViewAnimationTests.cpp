@@ -7,6 +7,8 @@
 
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
+#include "WaitUntil.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -262,6 +264,29 @@ TEST_F(ViewAnimationTest, TransformsArePainted)
     EXPECT_EQ(shown(135, 70), QColor(Qt::blue));
     setTransform(view, QTransform());
     EXPECT_EQ(shown(85, 35), QColor(Qt::white));
+}
+
+// A moved view shown again is drawn as it is now: what it showed before it was hidden is gone,
+// though its picture is rendered again at the same size.
+TEST_F(ViewAnimationTest, AViewShownAgainShowsNothingOfWhatItShowedBefore)
+{
+    view->setAutoFillBackground(false);
+    auto* inside = new QWidget(view);
+    inside->setGeometry(0, 0, 40, 40);
+    inside->setAutoFillBackground(true);
+    QPalette red = inside->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    inside->setPalette(red);
+    inside->show();
+    setTransform(view, QTransform::fromTranslate(100, 0));
+    EXPECT_EQ(shown(220, 70), QColor(Qt::red));
+    view->hide();
+    inside->hide();
+    view->show();
+    ASSERT_NE(ViewLayer::of(view), nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return !ViewLayer::of(view)->rendersPending(); }));
+    EXPECT_EQ(shown(220, 70), QColor(Qt::white));
+    setTransform(view, QTransform());
 }
 
 TEST_F(ViewAnimationTest, TheSpringEntranceSettlesOnTheRestingTransform)

@@ -20,6 +20,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainterPathStroker>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -39,6 +42,19 @@ constexpr qint32 kMovableZone = 0x10;
 // An opaque theme tint is laid over the land at this opacity, so the land shows through.
 constexpr double kOpaqueTintOpacity = 0.38;
 
+// The halo's width around a label's letters, in map points.
+constexpr double kHaloWidth = 3;
+
+// A label's text shaped once in the map font and kept: its box, its letters as outlines and the
+// outline of its halo, all about its centre, and the rectangle they paint in. Shaping the letters
+// and stroking their halo is the costly part of drawing the map, and the names seldom change.
+struct LabelShapes {
+    QRectF box;
+    QPainterPath letters;
+    QPainterPath haloOutline;
+    QRectF painted;
+};
+
 // The zones whose names the debug view leaves out.
 const char* const kUnnamedZoneParts[] = {"NBE", "SBE", "SO", "Spill"};
 
@@ -56,6 +72,43 @@ void paintZoneShape(QPainter& p, const MapZone& zone, double opacity)
 }
 
 int intVariable(const QString& name) { return name.isEmpty() ? 0 : Game::integerVariable(name); }
+
+LabelShapes makeLabelShapes(const QString& text, const QFont& font, bool underline)
+{
+    LabelShapes shapes;
+    const QFontMetricsF metrics(font);
+    const QRectF extent = metrics.boundingRect(QRectF(0, 0, 4000, 4000), Qt::AlignCenter | Qt::TextWordWrap, text);
+    shapes.box = QRectF(-extent.width() / 2, -extent.height() / 2, extent.width(), extent.height());
+    if (text.isEmpty()) return shapes;
+    // The letters as outlines, each line centred, so that the halo follows them exactly.
+    double baseline = shapes.box.top() + metrics.ascent();
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const double width = metrics.horizontalAdvance(line);
+        const double left = -width / 2;
+        shapes.letters.addText(QPointF(left, baseline), font, line);
+        if (underline) shapes.letters.addRect(QRectF(left, baseline + metrics.underlinePos(), width, std::max(1.0, metrics.lineWidth())));
+        baseline += metrics.lineSpacing();
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(kHaloWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    shapes.haloOutline = stroker.createStroke(shapes.letters);
+    // A point more for the antialiased edge.
+    shapes.painted = shapes.haloOutline.boundingRect().united(shapes.letters.boundingRect()).adjusted(-1, -1, 1, 1);
+    return shapes;
+}
+
+const LabelShapes& shapedLabel(const QString& text, bool underline)
+{
+    static QHash<QString, LabelShapes> shaped;
+    const QFont font = GameUI::mapFont();
+    const QString key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text;
+    if (const auto found = shaped.constFind(key); found != shaped.constEnd()) return *found;
+    // A game shows a few dozen names: many times that means the names have changed.
+    if (shaped.size() >= 1024) shaped.clear();
+    return *shaped.insert(key, makeLabelShapes(text, font, underline));
+}
 
 // The special areas: the script variable holding their clans, the label, and whether the label
 // takes the theme's chaos colour (else the uninhabited one) and a halo.
@@ -278,9 +331,8 @@ void MapView::handlePoint(const QPointF& point)
 
 QRectF MapView::labelRect(const QString& text, const QPointF& center)
 {
-    const QFontMetricsF metrics(GameUI::mapFont());
-    const QRectF box = metrics.boundingRect(QRectF(0, 0, 4000, 4000), Qt::AlignCenter | Qt::TextWordWrap, text);
-    return QRectF(center.x() - box.width() / 2, center.y() - box.height() / 2, box.width(), box.height());
+    const QRectF box = mapview::shapedLabel(text, false).box;
+    return box.translated(center);
 }
 
 Clan* MapView::clanFromPoint(const QPointF& point)
@@ -311,7 +363,7 @@ bool MapView::labelVisible(const MapZone& zone)
     return zone.symbolRequiresVariable().isEmpty();
 }
 
-void MapView::paintEvent(QPaintEvent*)
+void MapView::paintEvent(QPaintEvent* event)
 {
     if (!Game::sharedGameExists()) return;
     QPainter p(this);
@@ -319,10 +371,10 @@ void MapView::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.translate(-m_scroller->contentOffset());
     p.scale(m_scroller->zoomScale(), m_scroller->zoomScale());
-    drawAnnotations(p);
+    drawAnnotations(p, p.transform().inverted().mapRect(QRectF(event->rect())));
 }
 
-void MapView::drawAnnotations(QPainter& p) const
+void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
 {
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return;
@@ -353,9 +405,12 @@ void MapView::drawAnnotations(QPainter& p) const
         }
     }
     const QList<PlacedLabel> labels = labelLayout(keepClearAreas());
-    // The zones' labels under the clans' names.
-    for (qsizetype i = labels.size() - 1; i >= 0; --i)
-        MapText::drawString(p, labels[i].text, labels[i].box.center(), labels[i].color, labels[i].halo, labels[i].underline);
+    // The zones' labels under the clans' names; a label wholly outside the area drawn is left out.
+    for (qsizetype i = labels.size() - 1; i >= 0; --i) {
+        const PlacedLabel& label = labels[i];
+        if (!exposed.isNull() && !MapText::paintedRect(label.text, label.box.center(), label.underline).intersects(exposed)) continue;
+        MapText::drawString(p, label.text, label.box.center(), label.color, label.halo, label.underline);
+    }
 
     if (mapview::gDebugZones && m_currentZone) drawDebugZone(p);
 }
@@ -507,23 +562,18 @@ void MapView::drawDebugZone(QPainter& p) const
 void MapText::drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline)
 {
     if (text.isEmpty()) return;
-    const QFont font = GameUI::mapFont();
-    const QFontMetricsF metrics(font);
-    const QRectF box = MapView::labelRect(text, center);
-    // The letters as outlines, each line centred, so that the halo follows them exactly.
-    QPainterPath letters;
-    double baseline = box.top() + metrics.ascent();
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const double width = metrics.horizontalAdvance(line);
-        const double left = center.x() - width / 2;
-        letters.addText(QPointF(left, baseline), font, line);
-        if (underline) letters.addRect(QRectF(left, baseline + metrics.underlinePos(), width, std::max(1.0, metrics.lineWidth())));
-        baseline += metrics.lineSpacing();
-    }
+    const mapview::LabelShapes& shapes = mapview::shapedLabel(text, underline);
     p.save();
-    if (halo.isValid()) p.strokePath(letters, QPen(halo, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.fillPath(letters, color);
+    p.translate(center);
+    if (halo.isValid()) p.fillPath(shapes.haloOutline, halo);
+    p.fillPath(shapes.letters, color);
     p.restore();
+}
+
+QRectF MapText::paintedRect(const QString& text, const QPointF& center, bool underline)
+{
+    if (text.isEmpty()) return {};
+    return mapview::shapedLabel(text, underline).painted.translated(center);
 }
 
 QColor MapText::haloFor(const QColor& color, const QColor& ground)

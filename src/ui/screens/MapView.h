@@ -65,8 +65,9 @@ public:
     static bool symbolVisible(const MapZone& zone);
     static bool labelVisible(const MapZone& zone);
 
-    // Draws the layer in map points (the view's paint and the tests).
-    void drawAnnotations(QPainter& p) const;
+    // Draws the layer in map points (the view's paint and the tests); only the labels that reach
+    // into `exposed` (map points) when it is not null.
+    void drawAnnotations(QPainter& p, const QRectF& exposed = QRectF()) const;
 
     // --- Labels ------------------------------------------------------------------------------------
     // One label of the layer as it is drawn: its text, its box in map points, its colour and the
@@ -151,6 +152,8 @@ namespace MapText {
 // A text centred on a point in the map font, with a halo of `halo` one and a half points around
 // its letters (none when invalid), underlined when asked.
 void drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline);
+// Everything drawString paints of the text, halo included, in map points.
+QRectF paintedRect(const QString& text, const QPointF& center, bool underline);
 // The halo for letters of `color` on ground of `ground`: the ground's colour where it stands
 // apart from the letters, else dark ink for light letters and parchment for dark ones.
 QColor haloFor(const QColor& color, const QColor& ground);

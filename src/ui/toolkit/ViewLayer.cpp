@@ -552,11 +552,13 @@ void ViewLayer::renderAll()
     m_pendingAll = false;
     m_pending = QRegion();
     const double scale = renderScale(m_view);
-    const QRect pixels = devicePixels(m_view->rect(), scale);
-    m_snapshot = QImage(pixels.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const QSize size = devicePixels(m_view->rect(), scale).size().expandedTo(QSize(1, 1));
+    // The whole view is rendered straight into the snapshot, into the same memory when the size
+    // is the same: a new picture of the whole window is costly to allocate.
+    if (m_snapshot.size() != size || !m_snapshot.isDetached()) m_snapshot = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_snapshot.setDevicePixelRatio(scale);
     m_snapshot.fill(Qt::transparent);
-    renderArea(m_view->rect());
+    renderInto(m_snapshot, QPoint(), m_view->rect());
     m_composed = QImage();
     repaintPicture();
 }
@@ -566,21 +568,10 @@ bool ViewLayer::renderArea(const QRect& area)
     const double scale = m_snapshot.devicePixelRatio();
     const QRect pixels = devicePixels(area, scale) & QRect(QPoint(), m_snapshot.size());
     if (pixels.isEmpty()) return false;
-    // A little more than the area, so that its edges are drawn as in a whole rendering.
-    const int margin = int(std::ceil(1.0 / scale)) + 1;
-    const QRect drawn = area.adjusted(-margin, -margin, margin, margin) & m_view->rect();
     QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
     part.setDevicePixelRatio(scale);
     part.fill(Qt::transparent);
-    {
-        ViewLayer* previous = std::exchange(s_exempt, this);
-        QPainter painter(&part);
-        painter.translate(-QPointF(pixels.topLeft()) / scale);
-        m_view->render(&painter, drawn.topLeft(), QRegion(drawn), QWidget::DrawChildren);
-        painter.end();
-        s_exempt = previous;
-    }
-    ++m_renderCount;
+    renderInto(part, pixels.topLeft(), area);
     const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
     bool changed = false;
     for (int y = 0; y < pixels.height(); ++y) {
@@ -592,6 +583,21 @@ bool ViewLayer::renderArea(const QRect& area)
         }
     }
     return changed;
+}
+
+void ViewLayer::renderInto(QImage& image, const QPoint& topLeftPixel, const QRect& area)
+{
+    const double scale = image.devicePixelRatio();
+    // A little more than the area, so that its edges are drawn as in a whole rendering.
+    const int margin = int(std::ceil(1.0 / scale)) + 1;
+    const QRect drawn = area.adjusted(-margin, -margin, margin, margin) & m_view->rect();
+    ViewLayer* previous = std::exchange(s_exempt, this);
+    QPainter painter(&image);
+    painter.translate(-QPointF(topLeftPixel) / scale);
+    m_view->render(&painter, drawn.topLeft(), QRegion(drawn), QWidget::DrawChildren);
+    painter.end();
+    s_exempt = previous;
+    ++m_renderCount;
 }
 
 // --- Plain renderings ---------------------------------------------------------------------------------

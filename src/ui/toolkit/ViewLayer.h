@@ -104,6 +104,9 @@ private:
     void renderPending();
     // Renders `area` (view points) into the snapshot; true when it changed.
     bool renderArea(const QRect& area);
+    // Renders the view's `area` into `image`, whose top-left pixel is `topLeftPixel` of the
+    // snapshot, at the image's pixel ratio.
+    void renderInto(QImage& image, const QPoint& topLeftPixel, const QRect& area);
     const QImage& composed();
 
     QPointer<QWidget> m_view;
