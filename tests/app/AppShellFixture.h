@@ -4,6 +4,7 @@
 // saved in slots. For the shell's tests and the whole-game play-through.
 #pragma once
 
+#include "KeyPlayer.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
 #include "WaitUntil.h"
@@ -226,38 +227,33 @@ protected:
         QTest::mouseClick(start->button, Qt::LeftButton);
     }
 
-    // The control that has the keyboard focus inside the game's view.
-    QWidget* focused() const
+    // The control that holds the keys inside the game's view, a key as the keyboard gives it,
+    // and whether a control draws the theme's ring round itself.
+    static QWidget* focused() { return keyplayer::holder(); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { keyplayer::key(k, modifiers); }
+    static bool drawsFocus(QWidget* w) { return keyplayer::showsRing(w); }
+
+    // The program as main() starts it on `layout` ("--layout"), its window `scale` times the
+    // game's size so that the game is shown scaled, active so that the keys reach it and the
+    // focus shows.
+    void startOnProfile(DeviceLayout layout, double scale)
     {
-        QWidget* w = QApplication::focusWidget();
-        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
-        return w;
-    }
-    // A key as the keyboard gives it: to the window that has the focus.
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
+        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(layout).name});
+        ASSERT_EQ(DeviceProfile::current().layout, layout);
+        window->resize((QSizeF(window->root()->size()) * scale).toSize());
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), scale, 0.02);
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         SettleEventsAndAnimations();
     }
-    // Whether the control looks different with the focus than without it.
-    static bool drawsFocus(QWidget* w)
-    {
-        const QImage with = w->grab().toImage();
-        w->clearFocus();
-        const QImage without = w->grab().toImage();
-        w->setFocus(Qt::TabFocusReason);
-        return with != without;
-    }
-
     // The program started on `layout` with a saved game of the sample chapter in its slots, its
     // window at three quarters of the game's size: the game is shown scaled.
     void startScaledWithSavedGame(quint32 seed, DeviceLayout layout)
     {
         savedGame(seed);
-        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(layout).name});
-        ASSERT_EQ(DeviceProfile::current().layout, layout);
-        window->resize(window->root()->size() * 3 / 4);
-        SettleEventsAndAnimations();
+        startOnProfile(layout, 0.75);
     }
     // The saved game resumed from the chooser by a click on its RESUME where the window shows it,
     // the window smaller than the game.
@@ -284,19 +280,35 @@ protected:
     QVariantMap m_saved;
 };
 
-// The program on each profile with the tips off, so that nothing covers a scene.
-class SceneWindowFixture : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+// The program on each profile (the test's parameter), played by keys as a player without a
+// mouse plays it.
+class ProfileWindowFixture : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
 protected:
     void SetUp() override
     {
         AppShellFixture::SetUp();
+        useLayout(GetParam());
+    }
+    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
+    static int current() { return GameController::sharedController().currentScreen(); }
+    void startOnProfile(double scale) { AppShellFixture::startOnProfile(GetParam(), scale); }
+    void click(const QWidget* widget) { windowlook::click(*window, widget); }
+
+    KeyPlayer keys;
+};
+
+// The program on each profile with the tips off, so that nothing covers a scene.
+class SceneWindowFixture : public ProfileWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ProfileWindowFixture::SetUp();
         // Tips off, so that nothing covers the scene.
         UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
-        useLayout(GetParam());
     }
     void TearDown() override
     {
-        AppShellFixture::TearDown();
+        ProfileWindowFixture::TearDown();
         UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
     }
 };

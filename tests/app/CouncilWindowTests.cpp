@@ -32,13 +32,8 @@
 
 namespace {
 
-class CouncilWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+class CouncilWindowTest : public ProfileWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppShellFixture::SetUp();
-        useLayout(GetParam());
-    }
 
     // A saved game resumed from the chooser, on its Clan screen, the window at three quarters of
     // the game's size.
@@ -51,7 +46,6 @@ protected:
         ASSERT_EQ(GameController::sharedController().currentScreen(), int(screen_Clan));
     }
 
-    GameScreenController* shell() const { return window->gameScreen(); }
     QRect inRoot(const QWidget* w) const { return QRect(w->mapTo(window->root(), QPoint()), w->size()); }
 
     QList<DescriptionBox*> remarks() const

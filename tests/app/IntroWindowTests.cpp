@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QPointer>
 
 namespace {
@@ -99,7 +100,20 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
     EXPECT_GE(pages, 2) << "the questionnaire has more than one page";
     EXPECT_GT(tabbed, 0) << "a page offered more than one answer";
     ASSERT_NE(intro(), nullptr);
-    EXPECT_NE(intro()->nameField(), nullptr) << "the keys led to the clan's name";
+    ASSERT_NE(intro()->nameField(), nullptr) << "the keys led to the clan's name";
+
+    // The clan's name: Tab reaches its field, which shows the theme's ring round itself, not
+    // only its caret; the name typed, Return hands the keys on to START.
+    QLineEdit* field = intro()->nameField();
+    for (int i = 0; i < 12 && holdingTheKeys() != field; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(holdingTheKeys(), field) << "Tab reaches the clan's name; the keys are on " << keyplayer::named(holdingTheKeys());
+    EXPECT_TRUE(keyplayer::showsRing(field)) << "the clan's name shows no ring round its field";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));
+    SettleEventsAndAnimations();
+    EXPECT_EQ(field->text(), QStringLiteral("Ravenholt"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(holdingTheKeys(), intro()->playButton()) << "Return on the name hands the keys to START; they are on "
+                                                      << keyplayer::named(holdingTheKeys());
 }
 
 INSTANTIATE_TEST_SUITE_P(, IntroWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

@@ -1,53 +1,23 @@
-// The program's window by keys alone, on the phone and the tablet, scaled half as large again:
+// The program's window by keys alone, on the phone and the tablet, scaled to three quarters:
 // the main menu's Play has the focus and Return opens the chooser, whose default action is the
 // newest saved game's RESUME (not the tutorial's start above it); Return opens the game on its
 // screen's default action. The focus is drawn at every step, and nothing logs an error.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
 
-#include <QApplication>
-#include <QGraphicsView>
-
 namespace {
 
-class KeysShellTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
-protected:
-    void SetUp() override
-    {
-        AppShellFixture::SetUp();
-        useLayout(GetParam());
-    }
-
-    static void settle() { SettleEventsAndAnimations(); }
-    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
-
-};
+class KeysShellTest : public ProfileWindowFixture {};
 
 TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
 {
     const QString slot = savedGame(21);
     LogCapture log;
-    // The program as main() starts it with "--layout", its window three quarters of the game's size
-    // (the first window fits the screen, so a smaller one is what every screen allows).
-    SaveManager::sharedManager().setGameLoader(&loader);
-    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
-    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
-    delegate->willFinishLaunching();
-    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
-    delegate->setDialogHost([this] { return window->root(); });
-    window->showMainMenu();
-    window->show();
-    window->resize(window->root()->size() * 3 / 4);
-    delegate->didFinishLaunching();
-    settleShell();
-    ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-    // The view keeps the game's aspect inside the window, so the scale is near three quarters;
-    // what matters here is that the keys work through a view that is scaled.
-    EXPECT_NEAR(window->view()->scale(), 0.75, 0.02);
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    settle();
+    // The program as main() starts it with "--layout", its window three quarters of the game's
+    // size (the first window fits the screen, so a smaller one is what every screen allows): the
+    // keys work through a view that is scaled.
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
 
     // Play has the focus; Return opens the chooser, where RESUME has it.
     ASSERT_EQ(focused(), window->mainMenu()->playButton());

@@ -18,6 +18,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/InteractiveController.h"
+#include "ui/scene/IntroController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -28,128 +29,128 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QAbstractSlider>
+#include <QLineEdit>
 #include <QListView>
 
 namespace {
 
-class SeasonWindowTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
+class SeasonWindowTest : public ProfileWindowFixture {
 protected:
-    void SetUp() override
-    {
-        AppShellFixture::SetUp();
-        useLayout(GetParam());
-    }
-
     static void settle() { SettleEventsAndAnimations(); }
-    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
-    static int current() { return GameController::sharedController().currentScreen(); }
-    QString where() const { return QStringLiteral("%1, screen %2").arg(DeviceProfile::current().name).arg(current()); }
+    QString where() const { return QString::fromStdString(keyplayer::where()); }
 
     // The program started on the profile with a saved game, its window half as large again as
     // the game.
     void startProgram(quint32 seed)
     {
         savedGame(seed);
-        launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
-        ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-        window->resize(window->root()->size() * 3 / 2);
-        settle();
-        ASSERT_NEAR(window->view()->scale(), 1.5, 0.02);
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        settle();
+        startOnProfile(1.5);
     }
 
-    void click(const QWidget* widget) { windowlook::click(*window, widget); }
     QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
 
-    // Moves the focus by Backtab (Tab calls the next advisor on a scene) until `target` has it.
-    bool reach(QWidget* target)
+    // After what the turn brought, the keys wait on the screen the turn gave back (or on the
+    // season button), with their ring: not on the HUD's Help or on nothing.
+    void expectKeysOnTheTurnsScreen()
     {
-        for (int i = 0; i < 90 && focused() != target; ++i) key(Qt::Key_Backtab, Qt::ShiftModifier);
-        return focused() == target;
-    }
-    // Presses `target` by keys: Return once it has the focus, which it must show; a scene's
-    // response that does not hold the keys by its number.
-    void press(QAbstractButton* target)
-    {
-        ASSERT_NE(target, nullptr);
-        // Whatever came up holds the keys where the player sees them.
-        if (QWidget* holder = focused(); holder && holder->isVisible() && holder != target) {
-            EXPECT_TRUE(drawsFocus(holder)) << "the keys are on " << holder->metaObject()->className() << " \""
-                                            << holder->accessibleName().toStdString() << "\", which shows no focus (" << where().toStdString() << ")";
-        }
-        const int number = target->property("response").toBool() ? target->property("tag").toInt() : 0;
-        if (number >= 1) ++responses;
-        if (focused() != target && number >= 1 && number <= 9) {
-            key(Qt::Key(Qt::Key_0 + number));
-            return;
-        }
-        ASSERT_TRUE(reach(target)) << target->accessibleName().toStdString() << " is not reached by Tab (" << where().toStdString()
-                                   << "; the focus stays on "
-                                   << (focused() ? focused()->metaObject()->className() + std::string(" ") + focused()->accessibleName().toStdString()
-                                                 : std::string("nothing"))
-                                   << ")";
-        EXPECT_TRUE(drawsFocus(target)) << target->accessibleName().toStdString() << " shows no focus";
-        key(Qt::Key_Return);
-    }
-    // A scene page answered by keys: its first response, else its choice and its proceed button.
-    bool answerScene(InteractiveController* scene)
-    {
-        for (QWidget* view : scene->columnViews()) {
-            auto* button = qobject_cast<StandardButton*>(view);
-            if (button && button->isEnabled() && button->isVisible() && button->property("tag").isValid()
-                && button->objectName() != QLatin1String("parleyYes")) {
-                press(button);
-                return true;
-            }
-        }
-        if (QListView* list = scene->chooseList(); list && list->model() && list->model()->rowCount() > 0 && !list->selectionModel()->hasSelection()) {
-            EXPECT_TRUE(reach(list)) << "the scene's list is not reached by Tab";
-            key(Qt::Key_Home);
-            key(Qt::Key_Space);
-        }
-        for (const QPointer<RingSlider>& slider : scene->sliders()) {
-            if (!slider || !scene->proceedButton() || scene->proceedButton()->isEnabled()) continue;
-            EXPECT_TRUE(reach(slider->slider())) << "the scene's slider is not reached by Tab";
-            key(Qt::Key_End);
-        }
-        if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
-            press(proceed);
-            return true;
-        }
-        return false;
-    }
-    // Answers whatever shows over the turn by keys until a management screen or Sacred Time is up.
-    void answerUntilTheTurnIsOurs()
-    {
-        for (int step = 0; step < 400; ++step) {
-            if (HasFatalFailure()) return;
-            if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) {
-                press(overlay->closeButton());
-                continue;
-            }
-            const auto pressByKeys = [this](QAbstractButton* b) { press(b); };
-            if (!screenplayer::answerWhatShows(pressByKeys, [this](InteractiveController* scene) { return answerScene(scene); }))
-                return;
-        }
-        ADD_FAILURE() << "the turn never came back to the player";
-    }
-    // Ends the season by keys: the season button (on the phone on the menu screen that Escape
-    // leads to), then its confirmation, which takes the focus.
-    void endSeasonByKeys()
-    {
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr) << "nothing holds the keys (" << where().toStdString() << ")";
         GuidanceController* hud = shell()->guidance();
-        if (GameUI::smallLayout() && current() != screen_Menu) {
-            key(Qt::Key_Escape);
-            ASSERT_EQ(current(), screen_Menu) << "Escape leads from a management screen to the menu screen";
+        const bool onScreen = shell()->installedScreen() && shell()->installedScreen()->isAncestorOf(on);
+        const bool onMenu = shell()->sideMenu() && shell()->sideMenu()->isAncestorOf(on);
+        EXPECT_TRUE(onScreen || onMenu || on == hud->advanceSeasonButton())
+            << "the keys are on " << keyplayer::named(on) << " after the turn (" << where().toStdString() << ")";
+        EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " shows no ring";
+    }
+
+    // Plays the seasons by keys until the year is over: each season ended through its
+    // confirmation and what it brings answered, and Sacred Time's decision taken by keys (a point
+    // of magic to the first area that takes one, and its Proceed).
+    void playOutTheYear()
+    {
+        Game& game = Game::sharedGame();
+        const int startYear = game.year();
+        for (int pass = 0; pass < 8 && game.year() == startYear; ++pass) {
+            if (game.season() == kSacredTime && current() == screen_SacredTime) {
+                sacred = true;
+                // Sacred Time's Proceed: the page's own where it shows, else the HUD's.
+                auto* page = shell()->findChild<SacredTimeScreenController*>();
+                ASSERT_NE(page, nullptr);
+                // A point of magic to the first area that takes one, its box reached by keys.
+                PlayerClan& us = *PlayerClan::playerClan();
+                for (int area = 1; area <= 10 && us.magic() > 0; ++area) {
+                    Checkbox* box = page->checkbox(area, 1);
+                    if (!box || !box->isVisibleTo(page) || !box->isEnabled() || us.sacredTimeMagic(area) > 0) continue;
+                    const int magic = us.magic();
+                    keys.press(box);
+                    ASSERT_FALSE(HasFatalFailure());
+                    EXPECT_EQ(us.sacredTimeMagic(area), 1) << "area " << area;
+                    EXPECT_EQ(us.magic(), magic - 1);
+                    allotted = true;
+                    break;
+                }
+                QAbstractButton* proceed = nullptr;
+                const auto offered = [&] {
+                    proceed = page->proceedButton()->isVisible() ? static_cast<QAbstractButton*>(page->proceedButton())
+                                                                 : shell()->guidance()->proceedButton();
+                    return proceed->isVisible() && proceed->isEnabled();
+                };
+                ASSERT_TRUE(WaitUntil(offered)) << "Sacred Time offers its Proceed";
+                keys.press(proceed);
+                keys.answerUntilTheTurnIsOurs();
+                ASSERT_FALSE(HasFatalFailure());
+            } else {
+                const int season = game.season();
+                keys.endSeason();
+                ASSERT_FALSE(HasFatalFailure());
+                keys.answerUntilTheTurnIsOurs();
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_NE(game.season(), season) << where().toStdString();
+            }
+            if (game.year() == startYear) expectKeysOnTheTurnsScreen();
         }
-        press(hud->advanceSeasonButton());
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(hud->advanceConfirmButton()->isVisible());
-        ASSERT_EQ(focused(), hud->advanceConfirmButton()) << "the confirmation takes the focus";
-        press(hud->advanceConfirmButton());
+        EXPECT_GT(game.year(), startYear) << "the year was played to its end";
+    }
+    bool sacred = false;
+    bool allotted = false;
+
+
+    // An open tip card stands clear of the controls in play beneath it (the council's seats on
+    // the strip among them; under a news panel only the panel's and the strip's are in play), and
+    // of a news panel where the screen leaves room for the card beside it.
+    void expectCardClear(TutorialView* card)
+    {
+        QWidget* host = card->parentWidget();
+        ASSERT_NE(host, nullptr);
+        settle();
+        const QRect at = card->geometry();
+        const QString name = card->card()->name().isEmpty() ? card->card()->id() : card->card()->name();
+        QWidget* news = shell()->newsScreen() && shell()->newsScreen()->isVisible() ? shell()->newsScreen() : nullptr;
+        QStringList under;
+        for (QWidget* w : host->findChildren<QWidget*>()) {
+            if (w == card || card->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractItemView*>(w)
+                                 || qobject_cast<QLineEdit*>(w);
+            if (!control) continue;
+            if (news && !news->isAncestorOf(w) && !shell()->guidance()->isAncestorOf(w)) continue;
+            const QRegion shown = w->visibleRegion();
+            if (shown.isEmpty()) continue;
+            const QRect r = shown.boundingRect().translated(w->mapTo(host, QPoint()));
+            if (r.intersects(at)) under << QString::fromStdString(keyplayer::named(w));
+        }
+        EXPECT_TRUE(under.isEmpty()) << "the tip card " << name.toStdString() << " lies over " << under.join(QStringLiteral(", ")).toStdString()
+                                     << " (" << where().toStdString() << ")";
+        QWidget* panel = news ? news->findChild<QWidget*>(QStringLiteral("newsPanel")) : nullptr;
+        if (panel && panel->isVisible()) {
+            const QRect p(panel->mapTo(host, QPoint()), panel->size());
+            const QRect room = host->rect();
+            const bool besideRoom = p.left() - room.left() >= at.width() || room.right() - p.right() >= at.width()
+                                    || p.top() - room.top() >= at.height() || room.bottom() - p.bottom() >= at.height();
+            EXPECT_FALSE(besideRoom && p.intersects(at)) << "the tip card " << name.toStdString() << " lies over the news panel with room beside it ("
+                                                         << where().toStdString() << ")";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("new-game-card-%1-%2").arg(DeviceProfile::current().name, name));
     }
     // The season's balloon of the HUD or of the phone's menu screen, when one shows.
     DescriptionBox* seasonBalloon() const
@@ -159,9 +160,6 @@ protected:
         if (menu && menu->seasonBalloon() && menu->seasonBalloon()->isVisible()) return menu->seasonBalloon();
         return nullptr;
     }
-
-    // The scene responses pressed by keys.
-    int responses = 0;
 };
 
 TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTheCounters)
@@ -239,7 +237,7 @@ TEST_P(SeasonWindowTest, TheSeasonEndsByKeysAlone)
     const QString season = Game::sharedGame().seasonName();
     // The season button reached by Tab and pressed by Return, its confirmation taking the focus
     // and pressed by Return.
-    endSeasonByKeys();
+    keys.endSeason();
     ASSERT_FALSE(HasFatalFailure());
     // What the season brings (news, scenes, a raid) is answered by clicks.
     const auto pressByMouse = [this](QAbstractButton* b) { click(b); };
@@ -263,7 +261,6 @@ TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
     ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
     settle();
     game = &Game::sharedGame();
-    const int startYear = game->year();
 
     // A decision in a management dialog: the War screen's warriors, by keys (on the phone
     // through the menu screen that Escape leads to), a few warriors dismissed on the dialog's
@@ -273,9 +270,9 @@ TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
         ASSERT_EQ(current(), screen_Menu);
         auto* menu = InstalledScreen<ManagementMenuController>(shell());
         ASSERT_NE(menu, nullptr);
-        press(menu->buttonForScreen(screen_War));
+        keys.press(menu->buttonForScreen(screen_War));
     } else {
-        press(shell()->sideMenu()->buttonForScreen(screen_War));
+        keys.press(shell()->sideMenu()->buttonForScreen(screen_War));
     }
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(current(), screen_War);
@@ -284,67 +281,128 @@ TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
         if (button->accessibleName() == QLatin1String("Recruit or dismiss warriors") && button->isVisible() && button->isEnabled())
             warriors = button;
     ASSERT_NE(warriors, nullptr) << "the War screen's Warriors";
-    press(warriors);
+    keys.press(warriors);
     auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
     ASSERT_NE(dialog, nullptr) << "Warriors opens its dialog (" << where().toStdString() << ")";
-    ASSERT_TRUE(reach(dialog->slider()->slider())) << "the warriors' slider is not reached by Tab";
+    ASSERT_TRUE(keys.reach(dialog->slider()->slider())) << "the warriors' slider is not reached by Tab";
     for (int step = 0; step < 10 && !dialog->actionButton()->isEnabled(); ++step) key(Qt::Key_PageDown);
     ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "the slider moved by keys offers the dismissal";
     const int before = game->time();
-    press(dialog->actionButton());
-    answerUntilTheTurnIsOurs();
+    keys.press(dialog->actionButton());
+    keys.answerUntilTheTurnIsOurs();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GT(game->time(), before) << "the dialog's decision took the turn";
 
     // Seasons by keys until the year's Sacred Time, whose decision is taken by keys too.
-    bool sacred = false;
-    bool allotted = false;
-    for (int pass = 0; pass < 8 && game->year() == startYear; ++pass) {
-        if (game->season() == kSacredTime && current() == screen_SacredTime) {
-            sacred = true;
-            // Sacred Time's Proceed: the page's own where it shows, else the HUD's.
-            auto* page = shell()->findChild<SacredTimeScreenController*>();
-            ASSERT_NE(page, nullptr);
-            // A point of magic to the first area that takes one, its box reached by keys.
-            PlayerClan& us = *PlayerClan::playerClan();
-            for (int area = 1; area <= 10 && us.magic() > 0; ++area) {
-                Checkbox* box = page->checkbox(area, 1);
-                if (!box || !box->isVisibleTo(page) || !box->isEnabled() || us.sacredTimeMagic(area) > 0) continue;
-                const int magic = us.magic();
-                press(box);
-                ASSERT_FALSE(HasFatalFailure());
-                EXPECT_EQ(us.sacredTimeMagic(area), 1) << "area " << area;
-                EXPECT_EQ(us.magic(), magic - 1);
-                allotted = true;
-                break;
-            }
-            QAbstractButton* proceed = nullptr;
-            const auto offered = [&] {
-                proceed = page->proceedButton()->isVisible() ? static_cast<QAbstractButton*>(page->proceedButton())
-                                                             : shell()->guidance()->proceedButton();
-                return proceed->isVisible() && proceed->isEnabled();
-            };
-            ASSERT_TRUE(WaitUntil(offered)) << "Sacred Time offers its Proceed";
-            press(proceed);
-        } else {
-            const int season = game->season();
-            endSeasonByKeys();
-            ASSERT_FALSE(HasFatalFailure());
-            answerUntilTheTurnIsOurs();
-            ASSERT_FALSE(HasFatalFailure());
-            EXPECT_NE(game->season(), season) << where().toStdString();
-            continue;
-        }
-        answerUntilTheTurnIsOurs();
-        ASSERT_FALSE(HasFatalFailure());
-    }
+    playOutTheYear();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(sacred) << "Sacred Time came";
     EXPECT_TRUE(allotted) << "Sacred Time's magic was allotted";
-    EXPECT_GT(game->year(), startYear) << "the year was played to its end";
-    EXPECT_GT(responses, 0) << "a scene was answered by keys";
+    EXPECT_GT(keys.responses, 0) << "a scene was answered by keys";
     QWidget* last = focused();
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(shell()->isAncestorOf(last)) << where().toStdString();
+    const QStringList errors = log.errors();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A newcomer's first year by keys alone, with the tips on as a new player has them: from the
+// main menu of a data folder that holds no game, Play and NEW GAME, the intro's pages answered,
+// the clan's name typed in its field (which shows its ring) and START; then every season of the
+// first year ended through its confirmation, with every scene, news panel and decision it brings
+// answered, to Sacred Time's decision. Each tip card that comes holds the keys with its ring,
+// stands clear of the controls in play and of a news panel, and is folded by Return; after each
+// season the keys wait on the screen it gave back.
+TEST_P(SeasonWindowTest, ANewGameThroughItsFirstYearByKeysAlone)
+{
+    LogCapture log;
+    // Tips on, as a new player has them: the program makes them on first use, which the test
+    // runner holds back, so they are made here as the program makes them.
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    keys.cardCheck = [this](TutorialView* card) { expectCardClear(card); };
+
+    // Play, and the chapter's NEW GAME: the folder holds no game to resume.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+    ChooseGameController* chooser = window->mainMenu()->chooser();
+    EXPECT_EQ(cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME")), nullptr) << "the folder holds no game";
+    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
+    ASSERT_NE(start, nullptr);
+    // The game's seed, so that the year plays the same each run.
+    Game::setSeedForNextGame(27);
+    keys.press(start->button);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "NEW GAME opens the game";
+    settle();
+
+    // The intro's pages: the answer that holds the keys, with its ring, by Return (up to the
+    // clan's name, and after it whatever page the intro still shows).
+    const auto intro = [this] { return shell() ? qobject_cast<IntroController*>(shell()->installedScreen()) : nullptr; };
+    int pages = 0;
+    const auto answerIntroPages = [&] {
+        for (int page = 0; page < 40 && intro() && !intro()->nameField(); ++page, ++pages) {
+            keys.foldCard();
+            ASSERT_FALSE(HasFatalFailure());
+            QWidget* answer = focused();
+            ASSERT_TRUE(answer && intro()->isAncestorOf(answer) && answer->isVisible())
+                << "page " << pages + 1 << ": the keys are on " << keyplayer::named(answer) << ", not on the intro's page";
+            EXPECT_TRUE(drawsFocus(answer)) << keyplayer::named(answer) << " shows no ring";
+            QPointer<QWidget> answered = answer;
+            key(Qt::Key_Return);
+            ASSERT_TRUE(WaitUntil([&] { return !answered || !answered->isVisible() || focused() != answered || !intro(); }))
+                << "Return on " << keyplayer::named(answer) << " answers the page";
+        }
+    };
+    answerIntroPages();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(intro(), nullptr) << "the intro leads to the clan's name";
+    ASSERT_NE(intro()->nameField(), nullptr) << "the intro leads to the clan's name";
+    EXPECT_GT(pages, 1);
+
+    // The clan's name: its field reached by keys, showing its ring, typed in, and Return on it
+    // hands the keys to START.
+    keys.foldCard();
+    QLineEdit* field = intro()->nameField();
+    ASSERT_TRUE(keys.reach(field)) << "the clan's name is not reached by Tab; the keys stay on " << keyplayer::named(focused());
+    EXPECT_TRUE(drawsFocus(field)) << "the clan's name shows no ring round its field";
+    SaveScreenshot(window.get(), QStringLiteral("new-game-clan-name-%1").arg(DeviceProfile::current().name));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));
+    settle();
+    EXPECT_EQ(field->text(), QStringLiteral("Ravenholt"));
+    key(Qt::Key_Return);
+    QAbstractButton* play = intro()->playButton();
+    ASSERT_EQ(focused(), play) << "Return on the name hands the keys to START; they are on " << keyplayer::named(focused());
+    keys.press(play);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first news comes over the naming page as it leaves; then the game's first screen.
+    keys.answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    answerIntroPages();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(intro(), nullptr) << "the intro ends; screen " << current() << ", news " << (shell()->newsScreen() != nullptr);
+    ASSERT_TRUE(Game::sharedGameExists());
+    Game& game = Game::sharedGame();
+    EXPECT_TRUE(game.playerClanName().contains(QStringLiteral("Ravenholt"))) << game.playerClanName().toStdString();
+
+    // What the start brings; the game opens on the Sacred Time before its first year, then the
+    // seasons of the first year to its Sacred Time's decision.
+    keys.answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    expectKeysOnTheTurnsScreen();
+    const int firstYear = game.year() + (game.season() == kSacredTime ? 1 : 0);
+    for (int year = 0; year < 2 && game.year() <= firstYear; ++year) {
+        playOutTheYear();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_GT(game.year(), firstYear) << "the first year was played to its end";
+    EXPECT_TRUE(sacred) << "Sacred Time came";
+    EXPECT_GT(keys.responses, 0) << "a scene was answered by keys";
+    EXPECT_GT(keys.cards, 0) << "a tip card came and was folded by keys";
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -42,18 +42,6 @@ protected:
     }
     static int current() { return GameController::sharedController().currentScreen(); }
 
-    // The control that has the keyboard focus inside the game's view.
-    QWidget* focused() const
-    {
-        QWidget* w = QApplication::focusWidget();
-        if (qobject_cast<QGraphicsView*>(w) && window->root()) w = window->root()->focusWidget();
-        return w;
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), k, modifiers);
-        settle();
-    }
     // Tab until `target` has the focus, then Return; or a click.
     void press(QAbstractButton* target)
     {
@@ -68,9 +56,15 @@ protected:
         ASSERT_EQ(focused(), target) << target->accessibleName().toStdString() << " is not reached by Tab";
         key(Qt::Key_Return);
     }
+    // Tab until `target` has the focus; on the way the keys never rest on a greyed button (an
+    // entry the topic does not open yet), where Return would do nothing.
     void reach(QWidget* target)
     {
-        for (int i = 0; i < 80 && focused() != target; ++i) key(Qt::Key_Tab);
+        for (int i = 0; i < 80 && focused() != target; ++i) {
+            key(Qt::Key_Tab);
+            ASSERT_FALSE(keyplayer::greyed(focused())) << "the keys rest on the greyed " << keyplayer::named(focused()) << " ("
+                                                      << keyplayer::where() << ")";
+        }
     }
 
     // The tip card on screen for the note, placed inside the screen and drawn there; by keys it
@@ -115,6 +109,20 @@ protected:
             else press(shell()->guidance()->menuButton());
             ASSERT_EQ(current(), screen_Menu) << "the menu screen comes up";
             expectNoteCard(QStringLiteral("TheMenu"));
+            // The folded card gives the keys to the menu screen, and Tab goes once round the
+            // screen's stops: never to an entry drawn greyed (one the topic does not open yet).
+            if (byKeys()) {
+                QWidget* first = focused();
+                ASSERT_NE(first, nullptr) << "nothing holds the keys on the menu screen";
+                QStringList greyedStops;
+                for (int i = 0; i < 40; ++i) {
+                    if (keyplayer::greyed(focused())) greyedStops << QString::fromStdString(keyplayer::named(focused()));
+                    key(Qt::Key_Tab);
+                    if (focused() == first) break;
+                }
+                EXPECT_EQ(focused(), first) << "Tab goes round the menu screen";
+                EXPECT_TRUE(greyedStops.isEmpty()) << "the keys rest on the greyed " << greyedStops.join(QStringLiteral(", ")).toStdString();
+            }
             auto* menu = InstalledScreen<ManagementMenuController>(shell());
             ASSERT_NE(menu, nullptr);
             for (int other : {int(screen_Clan), int(screen_Wealth), int(screen_War)})
@@ -152,25 +160,10 @@ protected:
 TEST_P(TutorialWalkTest, EveryTopicShowsItsCardAndTheTutorialEnds)
 {
     LogCapture log;
-    // The program as main() starts it with "--layout".
-    SaveManager::sharedManager().setGameLoader(&loader);
-    delegate = std::make_unique<AppDelegate>(SaveManager::sharedManager());
-    delegate->setArguments({QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(std::get<0>(GetParam())).name});
-    delegate->willFinishLaunching();
-    window = std::make_unique<AppWindow>(SaveManager::sharedManager(), false);
-    delegate->setDialogHost([this] { return window->root(); });
-    window->showMainMenu();
-    window->show();
-    delegate->didFinishLaunching();
-    settleShell();
-    ASSERT_EQ(DeviceProfile::current().layout, std::get<0>(GetParam()));
-    // Through the scaling view at a scale other than 1, where a card drawn away from its place shows.
-    window->resize(window->root()->size() * 3 / 4);
-    settleShell();
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    settle();
+    // The program as main() starts it with "--layout", through the scaling view at a scale other
+    // than 1, where a card drawn away from its place shows.
+    startOnProfile(std::get<0>(GetParam()), 0.75);
+    ASSERT_FALSE(HasFatalFailure());
 
     // TUTORIAL in the chooser.
     if (byKeys()) {

@@ -1,7 +1,7 @@
 // Playing by keys: every control that takes the keyboard focus draws it in the theme, Return
 // presses the focused button, and each screen and dialog gives the focus to its default action.
 #include "GameScreenFixture.h"
-#include "ScreenPlayer.h"
+#include "KeyPlayer.h"
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 #include "UiHarness.h"
@@ -11,7 +11,6 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/dialogs/ManagementDialogController.h"
-#include "ui/dialogs/ResultsOverlay.h"
 #include "ui/tutorial/TutorialCard.h"
 #include "ui/tutorial/TutorialView.h"
 #include "ui/toolkit/BaseDataSource.h"
@@ -21,8 +20,9 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
-#include "ui/scene/InteractiveController.h"
 #include "ui/scene/NewsController.h"
+#include "ui/scene/SceneController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
 
@@ -196,94 +196,11 @@ protected:
         settle();
         return screen.get();
     }
-    static void key(Qt::Key k)
-    {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), k);
-        settle();
-    }
+    static void key(Qt::Key k) { keyplayer::key(k); }
     static int current() { return GameController::sharedController().currentScreen(); }
-    QString where() const { return QStringLiteral("%1, screen %2").arg(DeviceProfile::current().name).arg(current()); }
-    // Whether the control looks different with the focus than without it.
-    static bool drawsFocus(QWidget* w)
-    {
-        const QImage with = w->grab().toImage();
-        w->clearFocus();
-        const QImage without = w->grab().toImage();
-        w->setFocus(Qt::TabFocusReason);
-        return with != without;
-    }
-    // Presses `target` by keys: Return when it has the focus; a scene's response by its number;
-    // else Backtab (Tab calls the next advisor on a scene) until it has the focus, then Return.
-    void press(QAbstractButton* target)
-    {
-        ASSERT_NE(target, nullptr);
-        const int number = target->property("response").toBool() ? target->property("tag").toInt() : 0;
-        if (QApplication::focusWidget() != target && number >= 1 && number <= 9) {
-            key(Qt::Key(Qt::Key_0 + number));
-            ++keysPressed;
-            return;
-        }
-        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i) {
-            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
-            settle();
-        }
-        ASSERT_EQ(QApplication::focusWidget(), target)
-            << target->accessibleName().toStdString() << " is not reached by Tab (" << where().toStdString() << ")";
-        EXPECT_TRUE(drawsFocus(target)) << target->accessibleName().toStdString() << " shows no focus";
-        ++keysPressed;
-        key(Qt::Key_Return);
-    }
-    // A scene page answered by keys: its first response, else its choice (the first row of its
-    // list, a slider at its top) and its proceed button.
-    bool answerScene(InteractiveController* scene)
-    {
-        for (QWidget* view : scene->columnViews()) {
-            auto* button = qobject_cast<StandardButton*>(view);
-            if (button && button->isEnabled() && button->isVisible() && button->property("tag").isValid()
-                && button->objectName() != QLatin1String("parleyYes")) {
-                press(button);
-                return true;
-            }
-        }
-        const auto reach = [](QWidget* w) {
-            for (int i = 0; i < 80 && QApplication::focusWidget() != w; ++i) {
-                QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
-                settle();
-            }
-            return QApplication::focusWidget() == w;
-        };
-        if (QListView* list = scene->chooseList(); list && list->model() && list->model()->rowCount() > 0 && !list->selectionModel()->hasSelection()) {
-            EXPECT_TRUE(reach(list)) << "the scene's list is not reached by Tab";
-            key(Qt::Key_Home);
-            key(Qt::Key_Space);
-        }
-        for (const QPointer<RingSlider>& slider : scene->sliders()) {
-            if (!slider || !scene->proceedButton() || scene->proceedButton()->isEnabled()) continue;
-            EXPECT_TRUE(reach(slider->slider())) << "the scene's slider is not reached by Tab";
-            key(Qt::Key_End);
-        }
-        if (StandardButton* proceed = scene->proceedButton(); proceed && proceed->isEnabled()) {
-            press(proceed);
-            return true;
-        }
-        return false;
-    }
-    // Answers whatever shows over the turn by keys until a management screen or Sacred Time is up.
-    void answerUntilTheTurnIsOurs()
-    {
-        for (int step = 0; step < 400; ++step) {
-            if (HasFatalFailure()) return;
-            if (auto* overlay = qobject_cast<ResultsOverlay*>(screen->modalView())) {
-                press(overlay->closeButton());
-                continue;
-            }
-            const auto pressByKeys = [this](QAbstractButton* b) { press(b); };
-            if (!screenplayer::answerWhatShows(pressByKeys, [this](InteractiveController* scene) { return answerScene(scene); }))
-                return;
-        }
-        ADD_FAILURE() << "the turn never came back to the player";
-    }
-    int keysPressed = 0;
+    QString where() const { return QString::fromStdString(keyplayer::where()); }
+    static bool drawsFocus(QWidget* w) { return keyplayer::showsRing(w); }
+    KeyPlayer keys;
 
     // Opens a management screen as the player does: the side menu's tab, or on the phone the
     // menu button and the menu screen's entry.
@@ -442,6 +359,70 @@ TEST_P(GameKeysTest, ANewsPanelHoldsTheKeysOnItsCloseAndATipCardThatComesWithItK
     }
 }
 
+class AdviceKeysTest : public GameKeysTest {};
+
+// With the council's advice open on a scene, Tab walks the page's answers and the council's
+// seats as one ring: from the last answer on to the council, seat by seat (each seat it reaches
+// speaks, its ring on the face), and from the last seat back to the first answer; Backtab from
+// the first answer goes back to the council's last seat. On the phone, where Tab opens the
+// advice. Return on an answer reached so answers the page.
+TEST_P(AdviceKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
+{
+    startGame(7);
+    openActive();
+    Game::sharedGame().setCurrentScene(QStringLiteral("scene_ShowcaseWell"), kQueueScene);
+    screen->showScene(QStringLiteral("scene_ShowcaseWell"), kQueueScene, false);
+    settle();
+    auto* scene = installed<SceneController>();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->canShowAdvice());
+    QList<QWidget*> answers;
+    for (QWidget* view : scene->columnViews())
+        if (auto* b = qobject_cast<StandardButton*>(view); b && b->isVisible() && b->isEnabled() && b->property("response").toBool()) answers << b;
+    ASSERT_GE(answers.size(), 2);
+    // The keys on the page's first answer, reached by Backtab.
+    ASSERT_TRUE(keys.reach(answers.first())) << "the first answer is reached by Backtab; the keys are on " << keyplayer::named(keyplayer::holder());
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(WaitUntil([&] { return scene->showingAdvice(); })) << "the advice opens";
+    settle();
+    AdvisorsView* row = screen->guidance()->advisorsRow();
+    ASSERT_TRUE(row->isVisible());
+    QList<LeaderButton*> faces;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (LeaderButton* face = row->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled()) faces << face;
+    ASSERT_GE(faces.size(), 2);
+
+    // Down the answers to the last, then on to the council's seats, each speaking in turn.
+    for (int i = 0; i < answers.size() && keyplayer::holder() != answers.last(); ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.last()) << "Tab goes down the answers; the keys are on " << keyplayer::named(keyplayer::holder());
+    // The page's other controls (the more information's on the tablet) come before the council.
+    for (int i = 0; i < 12 && keyplayer::holder() != faces.first(); ++i) {
+        key(Qt::Key_Tab);
+        ASSERT_TRUE(scene->isAncestorOf(keyplayer::holder()) || row->isAncestorOf(keyplayer::holder()))
+            << "Tab stays on the page and the council; the keys are on " << keyplayer::named(keyplayer::holder());
+    }
+    for (LeaderButton* face : faces) {
+        if (face != faces.first()) key(Qt::Key_Tab);
+        ASSERT_EQ(keyplayer::holder(), face) << "Tab goes on seat by seat; the keys are on " << keyplayer::named(keyplayer::holder());
+        EXPECT_EQ(row->buttonAtPosition(int(scene->currentAdvisor())), face) << "the seat that holds the keys speaks";
+        EXPECT_TRUE(drawsFocus(face)) << "the seat shows its ring";
+    }
+    EXPECT_TRUE(scene->showingAdvice());
+    // From the last seat on to the first answer, and Backtab back to the last seat.
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.first()) << "Tab goes on from the council to the answers; the keys are on "
+                                                   << keyplayer::named(keyplayer::holder());
+    EXPECT_TRUE(drawsFocus(answers.first()));
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(keyplayer::holder(), faces.last()) << "Backtab goes back to the council; the keys are on " << keyplayer::named(keyplayer::holder());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(keyplayer::holder(), answers.first());
+    // Return answers with the answer that holds the keys.
+    QPointer<QWidget> answered = answers.first();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(!answered || !answered->isVisible() || !answered->isEnabled() || !scene->showingAdvice()) << "Return answers the page";
+}
+
 // Two seasons played by keys alone: the season button reached by Tab (on the phone on the menu
 // screen that Escape leads to) and pressed by Return, its confirmation, which takes the focus,
 // by Return; every scene, news panel, battle and report that follows answered by keys. Every
@@ -455,21 +436,13 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(screen->installedScreen()->isAncestorOf(first)) << "the screen's default action has the focus";
     EXPECT_TRUE(drawsFocus(first));
-    GuidanceController* hud = screen->guidance();
     for (int pass = 0; pass < 2; ++pass) {
         const int season = game.season();
         const int time = game.time();
         if (game.season() == kSacredTime) break;
-        if (GameUI::smallLayout()) {
-            key(Qt::Key_Escape);
-            ASSERT_EQ(current(), screen_Menu) << "Escape leads from a management screen to the menu screen";
-        }
-        press(hud->advanceSeasonButton());
+        keys.endSeason();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(hud->advanceConfirmButton()->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), hud->advanceConfirmButton()) << "the confirmation takes the focus";
-        press(hud->advanceConfirmButton());
-        answerUntilTheTurnIsOurs();
+        keys.answerUntilTheTurnIsOurs();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_NE(game.season(), season) << where().toStdString();
         EXPECT_GT(game.time(), time);
@@ -477,10 +450,13 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
         ASSERT_NE(focused, nullptr) << where().toStdString();
         EXPECT_TRUE(screen->isAncestorOf(focused)) << where().toStdString();
     }
-    EXPECT_GT(keysPressed, 4);
+    EXPECT_GT(keys.presses, 4);
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Phone, AdviceKeysTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GameKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });

@@ -271,13 +271,23 @@ TEST_F(SceneScreenTest, TheFirstAdviceFallsBackAndTheSeatsCycle)
     EXPECT_EQ(buttons[0]->accessibleDescription(), QStringLiteral("(Recommended)"));
     EXPECT_TRUE(buttons[1]->accessibleDescription().isEmpty());
 
-    // The cycle: 1 → 2 … 7 → 1.
-    for (int expected : {2, 3, 4, 5, 6, 7, 1}) {
+    // Tab from the speaking seat walks the council's seats in turn, each speaking as it takes the
+    // keys, and from the last goes on to the page's first answer.
+    QList<int> seats;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (QWidget* face = row()->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled()) seats << seat;
+    ASSERT_GE(seats.size(), 2);
+    scene->switchAdvisor(seats.first());
+    row()->buttonAtPosition(seats.first())->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < seats.size(); ++i) {
         QTest::keyClick(scene, Qt::Key_Tab);
         settle();
-        EXPECT_EQ(scene->currentAdvisor(), expected);
-        EXPECT_EQ(row()->currentPosition(), expected);
+        EXPECT_EQ(scene->currentAdvisor(), seats[i]);
+        EXPECT_EQ(row()->currentPosition(), seats[i]);
     }
+    QTest::keyClick(scene, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(screen->focusWidget(), buttons[0]) << "on from the last seat to the first answer";
     scene->hideAdviceAnimated(false);
     settle();
     EXPECT_FALSE(scene->showingAdvice());

@@ -216,7 +216,11 @@ void IntroController::addClanNameField()
     if (const PlayerClan* us = PlayerClan::playerClan(); us && us->name() != game.defaultClanName()) field->setText(us->name());
     if (Game::integerVariable(QStringLiteral("continuedFrom")) != 0) field->setEnabled(false);
     connect(field, &QLineEdit::textChanged, this, [this] { textChanged(); });
-    connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
+    // Return takes the name and hands the keys on to START; a name START does not take keeps them.
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+        commitTypedName();
+        if (m_playButton && m_playButton->isEnabled() && m_playButton->isVisible()) m_playButton->setFocus(Qt::TabFocusReason);
+    });
     line->addWidget(field, 1);
     addFullWidthView(row, 0);
     setNameField(field);

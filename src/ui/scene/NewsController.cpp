@@ -21,6 +21,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TutorialView.h"
 #include "platform/Assert.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
@@ -78,6 +79,8 @@ NewsController::NewsController(const QString& sceneName, int type, QWidget* pare
     // The vellum lies under the text column, which stands over it and is cut to the part of the
     // panel that is unfurled.
     m_clipper = new newscontroller::VellumPanel(this);
+    // A tip card that comes with the news stands clear of it where there is room.
+    m_clipper->setProperty(kCardsKeepClearProperty, true);
     m_speakerButton = new LeaderButton(m_clipper);
     m_speakerButton->setObjectName(QStringLiteral("speakerButton"));
     m_speakerButton->hide();

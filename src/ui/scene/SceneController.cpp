@@ -459,6 +459,10 @@ void SceneController::tappedAdvice(QObject* sender)
 void SceneController::showAdvice()
 {
     m_showingAdvice = true;
+    if (AdvisorsView* row = scenecontroller::sceneAdvisorsRow()) {
+        QPointer<SceneController> self(this);
+        row->setTabHandler([self](bool next) { return self && self->walkCouncilAndPage(next); });
+    }
     setBackgroundTapsEnabled(false);
     Game& game = Game::sharedGame();
     const bool info = !game.scriptHasTag(scriptName(), QStringLiteral("@noGuidance")) && !game.scriptHasTag(scriptName(), QStringLiteral("@noInfo"));
@@ -490,7 +494,13 @@ void SceneController::hideAdviceAnimated(bool animated)
     NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:Reset"), this);
     const bool was = m_showingAdvice;
     m_showingAdvice = false;
+    // A seat that held the keys goes with the council: the page takes them back.
+    AdvisorsView* row = scenecontroller::sceneAdvisorsRow();
+    const QWidget* holder = window() ? window()->focusWidget() : nullptr;
+    const bool seatHadKeys = was && row && holder && row->isAncestorOf(holder);
+    if (row && was) row->setTabHandler({});
     if (GuidanceController* hud = scenecontroller::sceneHud(); hud && was) hud->showSceneAdvice(false, animated, false);
+    if (seatHadKeys) focusDefaultAction();
     if (was) layoutViews();
     if (m_scrollBottom != 0) moveScrollBottomTo(0);
 }
@@ -530,8 +540,55 @@ bool SceneController::tabShowsNextAdvice() const
     return canShowAdvice() && (!GameUI::bigLayout() || m_showingAdvice);
 }
 
+bool SceneController::walkCouncilAndPage(bool next)
+{
+    AdvisorsView* row = scenecontroller::sceneAdvisorsRow();
+    if (!m_showingAdvice || !row || !row->isVisible()) return false;
+    QList<int> seats;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (const QWidget* face = row->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled() && (face->focusPolicy() & Qt::TabFocus))
+            seats.append(seat);
+    // The page's stops down the column, as Tab goes down the page.
+    QList<QWidget*> stops;
+    const auto usable = [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    for (QWidget* view : columnViews()) {
+        if (usable(view)) stops.append(view);
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if (usable(inner)) stops.append(inner);
+    }
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    const auto toSeat = [&](int seat) {
+        switchAdvisor(seat);
+        row->buttonAtPosition(seat)->setFocus(reason);
+        return true;
+    };
+    const auto toStop = [&](QWidget* stop) {
+        stop->setFocus(reason);
+        return true;
+    };
+    QWidget* holder = window()->focusWidget();
+    int seatHolding = 0;
+    for (int seat : std::as_const(seats))
+        if (row->buttonAtPosition(seat) == holder) seatHolding = seat;
+    if (seatHolding > 0) {
+        const qsizetype i = seats.indexOf(seatHolding) + (next ? 1 : -1);
+        if (i >= 0 && i < seats.size()) return toSeat(seats[i]);
+        if (!stops.isEmpty()) return toStop(next ? stops.first() : stops.last());
+        return toSeat(next ? seats.first() : seats.last());
+    }
+    const qsizetype at = stops.indexOf(holder);
+    if (at >= 0 && at + (next ? 1 : -1) >= 0 && at + (next ? 1 : -1) < stops.size()) return toStop(stops[at + (next ? 1 : -1)]);
+    if (seats.isEmpty()) return false;
+    // From the page's last control (or from elsewhere) on to the council, and back from its
+    // first control to the council's last seat.
+    return toSeat(next ? seats.first() : seats.last());
+}
+
 bool SceneController::focusNextPrevChild(bool next)
 {
+    if (walkCouncilAndPage(next)) return true;
     if (next && tabShowsNextAdvice()) {
         showNextAdvice();
         return true;
@@ -541,7 +598,7 @@ bool SceneController::focusNextPrevChild(bool next)
 
 void SceneController::keyPressEvent(QKeyEvent* event)
 {
-    if (tabShowsNextAdvice() && event->key() == Qt::Key_Tab) {
+    if (tabShowsNextAdvice() && event->key() == Qt::Key_Tab && !walkCouncilAndPage(true)) {
         showNextAdvice();
         return;
     }

@@ -153,6 +153,11 @@ protected:
     // layout while the advice shows; on the small layout it opens it first).
     bool focusNextPrevChild(bool next) override;
     bool tabShowsNextAdvice() const;
+    // While the advice shows, Tab walks the page's controls and the council's seats as one ring:
+    // from the page's last control to the first seat, seat by seat (each seat that takes the
+    // keys speaks, its ring on its face), and from the last seat on to the page's first control;
+    // Backtab the other way. True when it moved the keys.
+    bool walkCouncilAndPage(bool next);
 
 private:
     // The text's side from the script: 1 left, 3 right; other values keep the side it had.

@@ -261,6 +261,12 @@ bool AdvisorsView::expeditionAdvice() const { return Game::sharedGameExists() &&
 
 bool AdvisorsView::isMythic() const { return m_isQuest && !expeditionAdvice(); }
 
+bool AdvisorsView::focusNextPrevChild(bool next)
+{
+    if (m_tabHandler && m_tabHandler(next)) return true;
+    return HitTransparentView::focusNextPrevChild(next);
+}
+
 LeaderButton* AdvisorsView::buttonAtPosition(int seat) const
 {
     return seat >= 1 && seat <= m_advisorCount ? m_buttons[seat - 1].data() : nullptr;

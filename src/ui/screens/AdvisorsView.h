@@ -34,6 +34,10 @@ public:
     static AdvisorsView* questersWithDelegate(Delegate delegate, QWidget* parent = nullptr);
 
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
+    // Asked first when Tab or Backtab leaves a seat that holds the keys (the scene walks its
+    // council and its page as one ring); true when it moved the keys. None: the window's chain.
+    using TabHandler = std::function<bool(bool next)>;
+    void setTabHandler(TabHandler handler) { m_tabHandler = std::move(handler); }
 
     // Shows the remark for seat 1 to 7 (none: only makes it current).
     Q_INVOKABLE void setAdvisor(qint64 seat, const QString& text);
@@ -87,6 +91,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void layoutSeats();
@@ -98,6 +103,7 @@ private:
 
     static constexpr int kSeats = 7;
     Delegate m_delegate;
+    TabHandler m_tabHandler;
     bool m_isQuest = false;
     int m_advisorCount = 0;
     qint64 m_currentPosition = 0;

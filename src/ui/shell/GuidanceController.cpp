@@ -99,6 +99,14 @@ constexpr int kElementOrder[] = {element_Strip, element_SeasonButtons, element_M
                                  element_Advice, element_Statistics, element_MapInfo, element_Proceed, element_Close,
                                  element_Explore, element_SceneButtonA, element_SceneButtonB, element_Advisors};
 
+// The season's confirmation pressed: it goes with the season, and the keys it held wait on the
+// season button (not on the next control of the strip) until what the season brings takes them.
+void confirmSeason(ControlButton* confirm, ControlButton* advance)
+{
+    if (confirm && confirm->hasFocus() && advance && advance->isVisible() && advance->isEnabled()) advance->setFocus(Qt::OtherFocusReason);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
+}
+
 }  // namespace guidance
 
 // --- AdviceButton -----------------------------------------------------------------------------------
@@ -205,6 +213,8 @@ void GuidanceController::buildViews()
         label->setPalette(pal);
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
+        // The season and the year are read all the while: a tip card stands clear of them.
+        label->setProperty(kCardsKeepClearProperty, true);
     }
     QFont seasonFont = GameUI::boldTextFont();
     m_season->setFont(seasonFont);
@@ -241,9 +251,8 @@ void GuidanceController::buildViews()
     m_advanceConfirmButton->setEnabled(false);
     m_advanceConfirmButton->hide();
     connect(m_advanceSeasonButton, &QAbstractButton::clicked, this, [this] { toggleSeasonButton(); });
-    connect(m_advanceConfirmButton, &QAbstractButton::clicked, this, [] {
-        if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
-    });
+    connect(m_advanceConfirmButton, &QAbstractButton::clicked, this,
+            [this] { guidance::confirmSeason(m_advanceConfirmButton, m_advanceSeasonButton); });
 
     m_adviceButton = new AdviceButton(this);
     connect(m_adviceButton, &QAbstractButton::clicked, this, [this] { tappedAdvice(); });
@@ -305,9 +314,7 @@ void GuidanceController::adoptSideMenu(ControlButton* advance, ControlButton* co
         confirm->setParent(this);
         confirm->setEnabled(false);
         confirm->hide();
-        connect(confirm, &QAbstractButton::clicked, this, [] {
-            if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
-        });
+        connect(confirm, &QAbstractButton::clicked, this, [this] { guidance::confirmSeason(m_advanceConfirmButton, m_advanceSeasonButton); });
     }
     if (mapInfo) {
         delete m_mapInfo;

@@ -1,6 +1,7 @@
 // The small views.
 #include "ui/toolkit/SmallViews.h"
 
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ScrollBarStyle.h"
@@ -109,6 +110,14 @@ LenientTable::LenientTable(QWidget* parent) : QListView(parent)
 }
 
 IndentedTextField::IndentedTextField(QWidget* parent) : QLineEdit(parent) { setTextMargins(7, 0, 0, 0); }
+
+void IndentedTextField::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (!FocusRing::shows(this)) return;
+    QPainter p(this);
+    FocusRing::paint(p, QRectF(rect()), 6);
+}
 
 // --- Spacers ----------------------------------------------------------------------------------------
 

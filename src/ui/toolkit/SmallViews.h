@@ -61,11 +61,15 @@ public:
     explicit LenientTable(QWidget* parent = nullptr);
 };
 
-// Text and editing 7 points in from the left.
+// Text and editing 7 points in from the left; the theme's focus ring round it while it has the
+// keys, as every control that takes them draws (the caret alone is too thin to find).
 class IndentedTextField : public QLineEdit {
     Q_OBJECT
 public:
     explicit IndentedTextField(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Holds space in a layout and shows nothing: hidden once its layout is built.

@@ -309,6 +309,7 @@ void TutorialView::relayout(bool animated)
     if (duration <= 0 || !isVisible()) {
         UIViewCorvel::stopAnimation(this, kResize, false);
         setGeometry(target);
+        if (m_currentCallout) m_currentCallout->setOrigin(QRectF(target).center());
         return;
     }
     const QRect from = geometry();
@@ -318,6 +319,8 @@ void TutorialView::relayout(bool animated)
         const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
         self->setGeometry(mix(from.x(), target.x()), mix(from.y(), target.y()), mix(from.width(), target.width()),
                           mix(from.height(), target.height()));
+        // The pointer goes from where the card is.
+        if (self->m_currentCallout) self->m_currentCallout->setOrigin(QRectF(self->geometry()).center());
     });
 }
 
@@ -387,6 +390,9 @@ void TutorialView::showOppositeFrom(int side, double delay)
     QPointer<TutorialView> self(this);
     UIViewCorvel::showFrom(this, start, GameUI::standardDuration(), delay, m_damping, 0, [self] {
         if (!self) return;
+        // The screen beneath has laid out what it shows by now (a screen coming in lays out its
+        // page after the card is asked for): the card stands clear of it.
+        self->relayout(true);
         self->showCallout();
         const Tutorial* tutorial = Tutorial::sharedTutorial();
         if (tutorial && tutorial->isTrainer()) self->announceToAccessibility();
@@ -478,7 +484,9 @@ void TutorialView::showEvent(QShowEvent* event)
 
 void TutorialView::reclaimFocus()
 {
-    if (!m_hiding && !m_small && isVisible()) takeFocus();
+    if (m_hiding || !isVisible()) return;
+    relayout(true);
+    if (!m_small) takeFocus();
 }
 
 void TutorialView::takeFocus()

@@ -23,7 +23,8 @@ class ControlButton;
 class TutorialCard;
 
 // A widget carrying this property (true) holds what the player reads all the while (the strip's
-// counters): an open card stands clear of it as of the screen's controls.
+// counters and the season's name, a news panel): an open card stands clear of it as of the
+// screen's controls, where there is room.
 inline constexpr char kCardsKeepClearProperty[] = "cardsKeepClear";
 
 // The pointer from a card to the element it explains: transparent, untouchable, filling its
@@ -91,8 +92,9 @@ public:
     enum class PanPhase { Began, Changed, Ended };
     void handlePan(PanPhase phase, const QPointF& translation = {});
 
-    // Takes the keys back when the card is up and open: a screen that came in under the card
-    // gave them to its default action, which has them again once the card is folded.
+    // A screen or a panel came in under the card: the card moves clear of the controls it
+    // brought (and of a news panel, where there is room), and an open card takes the keys back
+    // from its default action, which has them again once the card is folded.
     void reclaimFocus();
 
     void showCallout();
