@@ -105,7 +105,13 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
     // The clan's name: Tab reaches its field, which shows the theme's ring round itself, not
     // only its caret; the name typed, Return hands the keys on to START.
     QLineEdit* field = intro()->nameField();
-    for (int i = 0; i < 12 && holdingTheKeys() != field; ++i) key(Qt::Key_Tab);
+    // The naming page hands the keys to its first control once it is laid out; Tab then goes down
+    // the page to the field, and each stop on the way shows its ring.
+    ASSERT_TRUE(WaitUntil([&] { return holdingTheKeys() != nullptr; })) << "the naming page holds the keys";
+    for (int i = 0; i < 12 && holdingTheKeys() != field; ++i) {
+        EXPECT_TRUE(keyplayer::showsRing(holdingTheKeys())) << "a stop of Tab shows no ring: " << keyplayer::named(holdingTheKeys());
+        key(Qt::Key_Tab);
+    }
     ASSERT_EQ(holdingTheKeys(), field) << "Tab reaches the clan's name; the keys are on " << keyplayer::named(holdingTheKeys());
     EXPECT_TRUE(keyplayer::showsRing(field)) << "the clan's name shows no ring round its field";
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));

@@ -138,6 +138,10 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
     m_scroller->setWidgetResizable(true);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The text's scrolling is no stop of Tab (it shows no ring): Tab goes from the page's last
+    // control round to its first, and a control out of sight is scrolled into view when it takes
+    // the keys.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroller->viewport()->setAutoFillBackground(false);
     m_scrollContents = new ScriptColumnContents(m_scroller);
