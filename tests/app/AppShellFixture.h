@@ -255,6 +255,13 @@ protected:
         savedGame(seed);
         startOnProfile(layout, 0.75);
     }
+    // Both: the program started scaled on `layout` with a saved game, and that game resumed.
+    void startAndResumeScaled(quint32 seed, DeviceLayout layout)
+    {
+        startScaledWithSavedGame(seed, layout);
+        if (HasFatalFailure()) return;
+        resumeSavedGame();
+    }
     // The saved game resumed from the chooser by a click on its RESUME where the window shows it,
     // the window smaller than the game.
     void resumeSavedGame()

@@ -39,9 +39,7 @@ protected:
     // the game's size.
     void resume(quint32 seed)
     {
-        startScaledWithSavedGame(seed, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        resumeSavedGame();
+        startAndResumeScaled(seed, GetParam());
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(GameController::sharedController().currentScreen(), int(screen_Clan));
     }

@@ -35,12 +35,7 @@ protected:
 
 TEST_P(MythWindowTest, AMythOpensByKeysAndAClickOnItsPictureHidesAndBringsBackTheText)
 {
-    startScaledWithSavedGame(16, GetParam());
-    ASSERT_FALSE(HasFatalFailure());
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    resumeSavedGame();
+    startAndResumeScaled(16, GetParam());
     ASSERT_FALSE(HasFatalFailure());
     GameScreenController* screen = window->gameScreen();
     ASSERT_NE(screen, nullptr);

@@ -27,12 +27,7 @@ protected:
     // the keys given to it as a player's window has them.
     void resume(quint32 seed)
     {
-        startScaledWithSavedGame(seed, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        resumeSavedGame();
+        startAndResumeScaled(seed, GetParam());
     }
 
     SceneController* scene() const

@@ -25,9 +25,7 @@ protected:
     // A saved game resumed from the chooser in a window at three quarters of the game's size.
     void resume(quint32 seed)
     {
-        startScaledWithSavedGame(seed, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        resumeSavedGame();
+        startAndResumeScaled(seed, GetParam());
     }
     SceneController* scene() const
     {
@@ -150,12 +148,7 @@ TEST_P(SceneAdviceByClicksTest, TheTextOnTheRight) { openAdviceByClicks(QStringL
 // advice button that came in with it, and Return opens the advice.
 TEST_P(SceneLookWindowTest, TheAdviceOpensByKeys)
 {
-    startScaledWithSavedGame(16, GetParam());
-    ASSERT_FALSE(HasFatalFailure());
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    resumeSavedGame();
+    startAndResumeScaled(16, GetParam());
     ASSERT_FALSE(HasFatalFailure());
     QPointer<SceneController> played = showWell();
     ASSERT_TRUE(played);

@@ -25,21 +25,8 @@ namespace {
 
 class TextToggleWindowTest : public SceneWindowFixture {
 protected:
-    void activate()
-    {
-        window->activateWindow();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
     // A saved game resumed from the chooser, the window at three quarters of the game's size.
-    void resume(quint32 seed)
-    {
-        startScaledWithSavedGame(seed, GetParam());
-        ASSERT_FALSE(HasFatalFailure());
-        activate();
-        ASSERT_FALSE(HasFatalFailure());
-        resumeSavedGame();
-    }
+    void resume(quint32 seed) { startAndResumeScaled(seed, GetParam()); }
 
     InteractiveController* page() const
     {
@@ -142,12 +129,7 @@ TEST_P(TextToggleWindowTest, SpaceTogglesAQuestTextWhileAnAnswerHoldsTheKeys)
 
 TEST_P(TextToggleWindowTest, SpaceTogglesTheIntroTextWhileAnAnswerHoldsTheKeys)
 {
-    launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
-    ASSERT_EQ(DeviceProfile::current().layout, GetParam());
-    window->resize(window->root()->size() * 3 / 4);
-    SettleEventsAndAnimations();
-    ASSERT_LT(window->view()->scale(), 0.9);
-    activate();
+    AppShellFixture::startOnProfile(GetParam(), 0.75);
     ASSERT_FALSE(HasFatalFailure());
     pressNewGame(23);
     ASSERT_FALSE(HasFatalFailure());
