@@ -571,20 +571,25 @@ void InteractiveController::finishLayoutAndShowScroll()
     refocusPage();
 }
 
+QList<QWidget*> InteractiveController::pageTabStops() const
+{
+    QList<QWidget*> stops;
+    for (QWidget* view : columnViews()) {
+        if (view->focusPolicy() & Qt::TabFocus) stops.append(view);
+        for (QWidget* inner : view->findChildren<QWidget*>())
+            if (inner->focusPolicy() & Qt::TabFocus) stops.append(inner);
+    }
+    return stops;
+}
+
 void InteractiveController::linkPageInTabOrder()
 {
     // Tab goes down the page as it reads, whatever order its controls were made in.
     QWidget* previous = nullptr;
-    for (QWidget* view : columnViews()) {
-        QList<QWidget*> stops;
-        if (view->focusPolicy() & Qt::TabFocus) stops.append(view);
-        for (QWidget* inner : view->findChildren<QWidget*>())
-            if (inner->focusPolicy() & Qt::TabFocus) stops.append(inner);
-        for (QWidget* stop : std::as_const(stops)) {
-            if (previous) QWidget::setTabOrder(previous, stop);
-            previous = stop;
-            takeSpaceForTextToggle(stop);
-        }
+    for (QWidget* stop : pageTabStops()) {
+        if (previous) QWidget::setTabOrder(previous, stop);
+        previous = stop;
+        takeSpaceForTextToggle(stop);
     }
 }
 

@@ -169,6 +169,8 @@ public:
     bool keysHeldInside() const override;
     // The page's controls in Tab order as they stand down the column.
     void linkPageInTabOrder();
+    // The controls of the page that Tab stops at, down the column as the page reads.
+    QList<QWidget*> pageTabStops() const;
 
 protected:
     // The subclass puts the text column where its layout wants it.

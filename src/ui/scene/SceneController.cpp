@@ -549,15 +549,8 @@ bool SceneController::walkCouncilAndPage(bool next)
         if (const QWidget* face = row->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled() && (face->focusPolicy() & Qt::TabFocus))
             seats.append(seat);
     // The page's stops down the column, as Tab goes down the page.
-    QList<QWidget*> stops;
-    const auto usable = [](const QWidget* w) {
-        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
-    };
-    for (QWidget* view : columnViews()) {
-        if (usable(view)) stops.append(view);
-        for (QWidget* inner : view->findChildren<QWidget*>())
-            if (usable(inner)) stops.append(inner);
-    }
+    QList<QWidget*> stops = pageTabStops();
+    stops.removeIf([](const QWidget* w) { return !w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents); });
     const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     const auto toSeat = [&](int seat) {
         switchAdvisor(seat);
