@@ -41,6 +41,12 @@ struct PropertyInfo {
     std::function<void(KeyValueCoding&, const QVariant&)> set;  // empty: read-only
     // Kept for the save stream and the data files only: scene scripts may neither read nor write it.
     bool internal = false;
+    // For a property held as a boolean, or as a number or an enumeration of at most 32 bits: the
+    // value as `get` gives it, read without a QVariant between (a save reads every property of
+    // every record it writes). Empty for any other property, and where the table gives no getter
+    // of its own type.
+    std::function<bool(const KeyValueCoding&)> getBool{};
+    std::function<qint32(const KeyValueCoding&)> getInt32{};
     bool readOnly() const { return !set; }
 };
 
@@ -128,19 +134,32 @@ V fromVariant(const QVariant& v)
     else return v.value<T>();
 }
 
+// Gives `info` the typed getter (getBool, getInt32) of a value of type V that `read` takes from
+// a C, where V has one: each gives what toVariant(read(o)) holds.
+template <class C, class V, class Read>
+PropertyInfo withTypedGetter(PropertyInfo info, Read read)
+{
+    using T = std::remove_cvref_t<V>;
+    if constexpr (std::is_same_v<T, bool>)
+        info.getBool = [read](const KeyValueCoding& o) { return bool(read(static_cast<const C&>(o))); };
+    else if constexpr (std::is_enum_v<T> || (std::is_integral_v<T> && sizeof(T) <= 4))
+        info.getInt32 = [read](const KeyValueCoding& o) { return qint32(int(read(static_cast<const C&>(o)))); };
+    return info;
+}
+
 // A data member read and written directly.
 template <class C, class V>
 PropertyInfo field(const char* name, V C::*member)
 {
     constexpr PropertyType type = typeOf<V>();
-    return PropertyInfo{
+    return withTypedGetter<C, V>(PropertyInfo{
         QString::fromLatin1(name), type,
         [member](const KeyValueCoding& o) { return toVariant(static_cast<const C&>(o).*member); },
         [member, type](KeyValueCoding& o, const QVariant& v) {
             QVariant converted;
             ConvertForProperty(type, v, &converted);
             static_cast<C&>(o).*member = fromVariant<V>(converted);
-        }};
+        }}, [member](const C& o) -> const V& { return o.*member; });
 }
 
 // A getter and a setter.
@@ -148,14 +167,14 @@ template <class C, class G, class S>
 PropertyInfo accessor(const char* name, G (C::*get)() const, void (C::*set)(S))
 {
     constexpr PropertyType type = typeOf<G>();
-    return PropertyInfo{
+    return withTypedGetter<C, G>(PropertyInfo{
         QString::fromLatin1(name), type,
         [get](const KeyValueCoding& o) { return toVariant((static_cast<const C&>(o).*get)()); },
         [set, type](KeyValueCoding& o, const QVariant& v) {
             QVariant converted;
             ConvertForProperty(type, v, &converted);
             (static_cast<C&>(o).*set)(fromVariant<std::remove_cvref_t<S>>(converted));
-        }};
+        }}, [get](const C& o) -> G { return (o.*get)(); });
 }
 
 // The same property, hidden from scene scripts.
@@ -169,10 +188,10 @@ inline PropertyInfo internal(PropertyInfo info)
 template <class C, class G>
 PropertyInfo getter(const char* name, G (C::*get)() const)
 {
-    return PropertyInfo{
+    return withTypedGetter<C, G>(PropertyInfo{
         QString::fromLatin1(name), typeOf<G>(),
         [get](const KeyValueCoding& o) { return toVariant((static_cast<const C&>(o).*get)()); },
-        {}};
+        {}}, [get](const C& o) -> G { return (o.*get)(); });
 }
 
 }  // namespace kv

@@ -113,9 +113,14 @@ void setValue(PersistentObject& object, const Saved& saved, const QVariant& valu
 void PersistentObject::savePropertiesTo(SaveFile& file) const
 {
     const PersistentObjectLists::Lists& lists = PersistentObjectLists::of(*this, file.saveVersion());
-    // A value of the very type saved is written as it is (what the conversion would give); any
-    // other goes through the conversion the property table uses.
+    // A value of the very type saved is written as it is (what the conversion would give), read
+    // through the property's own typed getter where it has one; any other goes through the
+    // conversion the property table uses.
     for (const PersistentObjectLists::Saved& saved : lists.booleans) {
+        if (saved.property && saved.property->getBool) {
+            file.outputChar(saved.property->getBool(*this) ? 1 : 0);
+            continue;
+        }
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         if (value.typeId() == QMetaType::Bool) {
             file.outputChar(*static_cast<const bool*>(value.constData()) ? 1 : 0);
@@ -126,6 +131,10 @@ void PersistentObject::savePropertiesTo(SaveFile& file) const
         file.outputChar(flag.toBool() ? 1 : 0);
     }
     for (const PersistentObjectLists::Saved& saved : lists.int32s) {
+        if (saved.property && saved.property->getInt32) {
+            file.outputInt32(saved.property->getInt32(*this));
+            continue;
+        }
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         if (value.typeId() == QMetaType::Int) {
             file.outputInt32(*static_cast<const int*>(value.constData()));

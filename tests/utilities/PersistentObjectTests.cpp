@@ -240,6 +240,97 @@ TEST_F(PersistentObjectTest, ABooleanHoldingAnyNonZeroNumberIsWrittenAsOne)
     }
 }
 
+namespace {
+enum class TestOmen : quint8 { None, Raven = 7, Comet = 200 };
+
+// Numbers of every width up to 32 bits, an enumeration and flags, held in fields or given by an
+// accessor and a getter.
+class TestOmens : public PersistentObject {
+    VH_PROPERTIES(TestOmens)
+public:
+    TestOmen omen = TestOmen::None;
+    quint32 herds = 0;
+    qint16 debt = 0;
+    quint8 shrines = 0;
+    bool feast = false;
+    qint32 m_seen = 0;
+    qint32 seen() const { return m_seen; }
+    void setSeen(qint32 seen) { m_seen = seen; }
+    bool blessed() const { return m_seen > 3; }
+
+    QStringList booleanProperties() const override { return {QStringLiteral("feast"), QStringLiteral("blessed")}; }
+    QStringList int32Properties() const override
+    {
+        return {QStringLiteral("omen"), QStringLiteral("herds"), QStringLiteral("debt"), QStringLiteral("shrines"), QStringLiteral("seen")};
+    }
+};
+
+const PropertyTable& TestOmens::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("omen", &TestOmens::omen),
+        kv::field("herds", &TestOmens::herds),
+        kv::field("debt", &TestOmens::debt),
+        kv::field("shrines", &TestOmens::shrines),
+        kv::field("feast", &TestOmens::feast),
+        kv::accessor("seen", &TestOmens::seen, &TestOmens::setSeen),
+        kv::getter("blessed", &TestOmens::blessed),
+    }};
+    return table;
+}
+
+QByteArray LittleEndianInt32(qint32 value)
+{
+    const qint32 little = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char*>(&little), 4);
+}
+}  // namespace
+
+// Each value is written as the conversion to a flag or an int32 gives it (a wide unsigned number
+// wraps, a negative short keeps its sign), whichever way the table reads it; and each property's
+// own typed getter gives what its QVariant getter holds.
+TEST_F(PersistentObjectTest, FlagsNumbersAndEnumerationsOfEveryWidthAreWrittenAsTheirConversion)
+{
+    struct Case {
+        TestOmen omen;
+        quint32 herds;
+        qint16 debt;
+        quint8 shrines;
+        bool feast;
+        qint32 seen;
+    };
+    const Case cases[] = {
+        {TestOmen::None, 0, 0, 0, false, 0},
+        {TestOmen::Raven, 0xFFFFFFFFu, -5, 255, true, 4},
+        {TestOmen::Comet, 0x80000000u, -32768, 1, false, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.omen));
+        TestOmens o;
+        o.omen = c.omen;
+        o.herds = c.herds;
+        o.debt = c.debt;
+        o.shrines = c.shrines;
+        o.feast = c.feast;
+        o.setSeen(c.seen);
+        save(o);
+        const QByteArray expected = QByteArray(1, c.feast ? '\x01' : '\0') + QByteArray(1, c.seen > 3 ? '\x01' : '\0') +
+                                    LittleEndianInt32(qint32(quint8(c.omen))) + LittleEndianInt32(qint32(c.herds)) +
+                                    LittleEndianInt32(qint32(c.debt)) + LittleEndianInt32(qint32(c.shrines)) +
+                                    LittleEndianInt32(c.seen);
+        EXPECT_EQ(body().toHex(), expected.toHex());
+
+        for (const QString& name : o.int32Properties() + o.booleanProperties()) {
+            const PropertyInfo* property = TestOmens::propertyTable().find(name);
+            ASSERT_NE(property, nullptr) << name.toStdString();
+            const QVariant value = property->get(o);
+            if (property->getInt32) EXPECT_EQ(property->getInt32(o), value.toInt()) << name.toStdString();
+            else if (property->getBool) EXPECT_EQ(property->getBool(o), value.toBool()) << name.toStdString();
+            else ADD_FAILURE() << name.toStdString() << " has no typed getter";
+        }
+    }
+}
+
 TEST_F(PersistentObjectTest, AListedNameThatIsNoPropertyRaisesTheUnknownKeyException)
 {
     TestMisnamed m;
