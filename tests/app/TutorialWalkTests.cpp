@@ -8,6 +8,7 @@
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GuidanceController.h"
@@ -97,6 +98,14 @@ protected:
             EXPECT_EQ(focused(), card) << "the card takes the keys";
             key(Qt::Key_Return);
             EXPECT_TRUE(card->isSmall()) << "Return folds the card";
+            // The folded card hands the keys to a control of the screen, which shows its ring
+            // (the control that had them before the card may be gone with the screen it was on).
+            QWidget* back = focused();
+            ASSERT_NE(back, nullptr) << "nothing holds the keys once " << note.toStdString() << " is folded";
+            EXPECT_TRUE(shell()->installedScreen() && shell()->installedScreen()->isAncestorOf(back))
+                << "once " << note.toStdString() << " is folded the keys are on " << keyplayer::named(back) << ", not on the screen";
+            EXPECT_TRUE(drawsFocus(back)) << "once " << note.toStdString() << " is folded the keys are on " << keyplayer::named(back)
+                                          << ", which shows no ring";
         }
     }
 
@@ -237,6 +246,92 @@ TEST_P(TutorialWalkTest, EveryTopicShowsItsCardAndTheTutorialEnds)
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
+
+// A control the trainer's topic has not opened yet is drawn greyed and takes no touches; the
+// keys never rest on it either, where Return would do nothing. With a topic that opens only the
+// raid dialog's list of clans (the War screen's entry open to reach it), the dialog comes up by
+// keys and a clan is chosen on its list, which makes its Raid usable but for the topic, which
+// keeps it greyed: Tab goes once round and never lands on it, and every control it lands on
+// shows its ring.
+class TrainerKeysTest : public ProfileWindowFixture {
+protected:
+    void TearDown() override
+    {
+        ProfileWindowFixture::TearDown();
+        for (const char* key : {kTrainerIndexSetting, kTrainerCompletedSetting})
+            UserDefaults::standardUserDefaults().removeObjectForKey(QString::fromLatin1(key));
+    }
+};
+
+TEST_P(TrainerKeysTest, TabNeverRestsOnTheDialogsGreyedAction)
+{
+    savedGame(5);
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TrainerTips")), true, 0,
+                                                 QStringLiteral(VARNHOL_FIXTURES_DIR "/tutorial/TrainerTopics-RaidList.lua")));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->availableUI(), QStringLiteral("List"));
+
+    // Play, RESUME, and the War screen by its entry (on the phone through the menu screen that
+    // Escape leads to), then its Raid.
+    ASSERT_EQ(focused(), window->mainMenu()->playButton());
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
+    SettleEventsAndAnimations();
+    if (GameUI::smallLayout()) {
+        keys.foldCard();
+        key(Qt::Key_Escape);
+        ASSERT_EQ(current(), screen_Menu);
+        auto* menu = InstalledScreen<ManagementMenuController>(shell());
+        ASSERT_NE(menu, nullptr);
+        keys.press(menu->buttonForScreen(screen_War));
+    } else {
+        keys.press(shell()->sideMenu()->buttonForScreen(screen_War));
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_War);
+    QAbstractButton* raid = nullptr;
+    for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QLatin1String("Raid") && button->isVisible() && button->isEnabled()) raid = button;
+    ASSERT_NE(raid, nullptr) << "the War screen's Raid";
+    keys.press(raid);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr) << "Raid opens its dialog (" << keyplayer::where() << ")";
+    keys.foldCard();
+    ASSERT_FALSE(HasFatalFailure());
+    StandardButton* action = dialog->actionButton();
+    ASSERT_TRUE(action->isVisible());
+    ASSERT_TRUE(keyplayer::greyed(action)) << "the topic greys the dialog's Raid";
+
+    // A clan chosen on the list the topic opens, by the arrow keys.
+    ASSERT_TRUE(keys.reach(dialog->raidableClans(), true)) << "the list of clans is reached by Tab; the keys are on "
+                                                            << keyplayer::named(focused());
+    for (int row = 0; row < 8 && !action->isEnabled(); ++row) key(Qt::Key_Down);
+    ASSERT_TRUE(action->isEnabled()) << "a clan chosen by keys makes the Raid usable";
+    ASSERT_TRUE(keyplayer::greyed(action)) << "the topic keeps the Raid greyed";
+    ASSERT_EQ(Tutorial::sharedTutorial()->trainerIndex(), 0) << "choosing a clan does not end the topic";
+    // Once round by Tab from the list.
+    QWidget* first = focused();
+    QStringList stops;
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Tab);
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr) << "nothing holds the keys after " << stops.join(QStringLiteral(", ")).toStdString();
+        if (on == first) break;
+        stops << QString::fromStdString(keyplayer::named(on));
+        EXPECT_NE(on, action) << "Tab lands on the greyed Raid, after " << stops.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " holds the keys but shows no ring";
+    }
+    EXPECT_EQ(focused(), first) << "Tab goes round the dialog: " << stops.join(QStringLiteral(", ")).toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("trainer-raid-greyed-%1").arg(DeviceProfile::current().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, TrainerKeysTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TutorialWalkTest,
                          ::testing::Combine(::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -364,8 +364,10 @@ class AdviceKeysTest : public GameKeysTest {};
 // With the council's advice open on a scene, Tab walks the page's answers and the council's
 // seats as one ring: from the last answer on to the council, seat by seat (each seat it reaches
 // speaks, its ring on the face), and from the last seat back to the first answer; Backtab from
-// the first answer goes back to the council's last seat. On the phone, where Tab opens the
-// advice. Return on an answer reached so answers the page.
+// the first answer goes back to the council's last seat. On the phone Tab opens the advice; on
+// the tablet the HUD's More and then the advice button that comes with it do, each reached by
+// Tab and pressed by Return, and the keys land on the page's first answer with its ring (the
+// advice button goes as the council comes up). Return on an answer reached so answers the page.
 TEST_P(AdviceKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
 {
     startGame(7);
@@ -382,9 +384,25 @@ TEST_P(AdviceKeysTest, WithTheAdviceOpenTabWalksTheAnswersAndTheCouncil)
     ASSERT_GE(answers.size(), 2);
     // The keys on the page's first answer, reached by Backtab.
     ASSERT_TRUE(keys.reach(answers.first())) << "the first answer is reached by Backtab; the keys are on " << keyplayer::named(keyplayer::holder());
-    key(Qt::Key_Tab);
+    if (GameUI::smallLayout()) {
+        key(Qt::Key_Tab);
+    } else {
+        GuidanceController* hud = screen->guidance();
+        QAbstractButton* more = nullptr;
+        for (QAbstractButton* b : hud->findChildren<QAbstractButton*>())
+            if (b->accessibleName() == QLatin1String("More Info") && b->isVisible() && b->isEnabled()) more = b;
+        ASSERT_NE(more, nullptr) << "the HUD's More";
+        ASSERT_TRUE(keys.reach(more, true)) << "More is reached by Tab; the keys are on " << keyplayer::named(keyplayer::holder());
+        key(Qt::Key_Return);
+        QAbstractButton* advice = hud->adviceButton();
+        ASSERT_TRUE(WaitUntil([&] { return advice->isVisible() && advice->isEnabled(); })) << "the advice button comes with the more information";
+        ASSERT_TRUE(keys.reach(advice, true)) << "the advice button is reached by Tab; the keys are on " << keyplayer::named(keyplayer::holder());
+        key(Qt::Key_Return);
+    }
     ASSERT_TRUE(WaitUntil([&] { return scene->showingAdvice(); })) << "the advice opens";
     settle();
+    EXPECT_EQ(keyplayer::holder(), answers.first()) << "with the advice open the keys are on " << keyplayer::named(keyplayer::holder());
+    EXPECT_TRUE(drawsFocus(keyplayer::holder())) << keyplayer::named(keyplayer::holder()) << " holds the keys but shows no ring";
     AdvisorsView* row = screen->guidance()->advisorsRow();
     ASSERT_TRUE(row->isVisible());
     QList<LeaderButton*> faces;
@@ -455,7 +473,7 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, AdviceKeysTest, ::testing::Values(DeviceLayout::Phone),
+INSTANTIATE_TEST_SUITE_P(Profiles, AdviceKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GameKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

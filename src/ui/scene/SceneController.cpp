@@ -103,6 +103,20 @@ private:
 
 int seamIndex(Qt::Edge edge) { return edge == Qt::TopEdge ? 0 : edge == Qt::LeftEdge ? 1 : edge == Qt::RightEdge ? 2 : 3; }
 
+// The parchment that holds the page's text and answers. Lifted above the HUD on the big layout
+// it is no child of its scene any more: Tab from an answer still asks the scene where it goes
+// (down the page and on round the council), not the game screen's chain, which leads to the HUD.
+class ScenePanel : public ParchmentPanel {
+public:
+    ScenePanel(std::function<bool(bool)> tab, QWidget* parent) : ParchmentPanel(QStringLiteral("scenePanel"), parent), m_tab(std::move(tab)) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override { return m_tab(next); }
+
+private:
+    std::function<bool(bool)> m_tab;
+};
+
 }  // namespace scenecontroller
 
 SceneController::SceneController(const QString& sceneName, QWidget* parent)
@@ -110,7 +124,7 @@ SceneController::SceneController(const QString& sceneName, QWidget* parent)
 {
     setScreenIndex(screen_Scene);
     setPosition(3);
-    m_panel = new ParchmentPanel(QStringLiteral("scenePanel"), this);
+    m_panel = new scenecontroller::ScenePanel([this](bool next) { return focusNextPrevChild(next); }, this);
     // The text column stands on the parchment: the two move together as the text holder.
     textColumn()->setParent(m_panel);
     textColumn()->show();
@@ -459,7 +473,13 @@ void SceneController::tappedAdvice(QObject* sender)
 void SceneController::showAdvice()
 {
     m_showingAdvice = true;
-    if (AdvisorsView* row = scenecontroller::sceneAdvisorsRow()) {
+    // Opened from the HUD's advice button (which goes as the council comes up) or from the more
+    // information (which slides away), the keys would be left on whatever comes next in the
+    // window: they go to the page's default answer, as when Tab opens the advice from the page.
+    AdvisorsView* seats = scenecontroller::sceneAdvisorsRow();
+    const QWidget* holder = window() ? window()->focusWidget() : nullptr;
+    if (!holder || !((seats && seats->isAncestorOf(holder)) || pageTabStops().contains(holder))) focusDefaultAction();
+    if (AdvisorsView* row = seats) {
         QPointer<SceneController> self(this);
         row->setTabHandler([self](bool next) { return self && self->walkCouncilAndPage(next); });
     }

@@ -894,6 +894,11 @@ QWidget* GameScreenController::addTutorialView(QWidget* card) const
     return self;
 }
 
+void GameScreenController::giveKeysToScreen() const
+{
+    if (m_screen && m_screen->isVisible()) gamescreen::keysToArrivedScreen(*this, *m_screen);
+}
+
 DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side)
 {
     const QPointF here = view ? QPointF(view->mapTo(this, point.toPoint())) : point;

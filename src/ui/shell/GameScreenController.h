@@ -96,6 +96,7 @@ public:
     // the big layout, the whole side panel beside the council's row.
     void placeAdvice(QWidget* balloon) const;
     QWidget* addTutorialView(QWidget* card) const override;
+    void giveKeysToScreen() const override;
     // The season's balloon pointing at `point` of `view`.
     DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);
     QRectF rectForElement(const QString& name) const override;

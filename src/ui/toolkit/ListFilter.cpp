@@ -228,6 +228,8 @@ ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_scroller = new LenientScroller(this);
     m_scroller->setFrameShape(QFrame::NoFrame);
+    // The segments take the keys and show the ring; their scrolling is no stop of Tab.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setWidgetResizable(false);

@@ -21,6 +21,9 @@ public:
     // view it went into, or null when there is none; without a game screen the key window
     // takes it. Called with null when no card view is current any more.
     virtual QWidget* addTutorialView(QWidget* card) const;
+    // A card or panel that took the keys goes and the control that had them is gone: the keys
+    // go to the default action of what the host shows. Without a game screen, nothing happens.
+    virtual void giveKeysToScreen() const {}
 
     // The window that has the keyboard focus, else a visible top-level window; of a window that
     // shows the game through a scaling view, the game's root view in it.

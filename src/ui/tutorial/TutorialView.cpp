@@ -3,6 +3,7 @@
 #include "ui/tutorial/TutorialView.h"
 
 #include "ui/toolkit/BalloonPlacement.h"
+#include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FocusRing.h"
@@ -501,9 +502,18 @@ void TutorialView::takeFocus()
 void TutorialView::giveFocusBack()
 {
     if (!hasFocus()) return;
+    // Back to the control that had the keys while it shows; else (a card that came up as the
+    // player left a screen, or over a screen that held the keys itself between two pages) to the
+    // default action of the screen shown now, where the ring shows: never to the screen or the
+    // game screen itself, which draw none.
     QWidget* before = m_focusBefore;
-    if (before && before->isVisible() && before->isEnabled() && before->window() == window()) before->setFocus(Qt::OtherFocusReason);
-    else if (parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+    const bool control = before && (before->focusPolicy() & Qt::TabFocus) && !qobject_cast<BaseController*>(before);
+    if (control && before->isVisible() && before->isEnabled() && before->window() == window()) {
+        before->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (parentWidget()) parentWidget()->setFocus(Qt::OtherFocusReason);
+    ScreenHost::current().giveKeysToScreen();
 }
 
 void TutorialView::keyPressEvent(QKeyEvent* event)
