@@ -1,7 +1,8 @@
 // A resumed game in the game's window, played by clicks through the scaling view at a scale
 // other than 1: every management screen the side menu opens is drawn where it is (not shifted
 // beside its place), the HUD strip comes back after the screens without it, and the season's
-// Advance button brings out its confirmation, drawn where it is, which ends the season.
+// Advance button brings out its confirmation, drawn where it is, which ends the season; the
+// manual opened over a dialog closes by its own close and leaves the dialog.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -15,6 +16,9 @@
 #include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/WarScreenController.h"
+#include "ui/help/HelpController.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/SegmentHolder.h"
@@ -91,8 +95,14 @@ TEST_F(GameWindowTest, TheSeasonsAdvanceButtonBringsOutItsConfirmation)
         return shown;
     };
     ASSERT_TRUE(WaitUntil([&] { return balloons('A').size() == 1; })) << "the chief's remark shows";
+    // Opening the group tells every open advice balloon, from the side menu, to close.
+    QList<const void*> cancels;
+    const auto cancelled = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kAdviceCancelNotification), [&](const Notification& note) { cancels.append(note.object); });
     windowlook::click(*window, advance);
+    NotificationCenter::defaultCenter().removeObserver(cancelled);
     ASSERT_TRUE(confirm->isVisible());
+    EXPECT_EQ(cancels, QList<const void*>{static_cast<const QObject*>(shell->sideMenu())}) << "the advice is called off once, by the side menu";
     EXPECT_TRUE(balloons('A').isEmpty()) << "opening the season group closes the remark";
     ASSERT_TRUE(WaitUntil([&] { return balloons('S').size() == 1; })) << "the season's balloon shows";
     SettleEventsAndAnimations();
@@ -264,6 +274,44 @@ TEST_F(GameWindowTest, AClickOnTheAdviceTakesItAway)
     windowlook::click(*window, balloon->descriptionLabel());
     EXPECT_TRUE(balloon.isNull() || !balloon->isVisible()) << "the click took it away";
     EXPECT_EQ(advice(), nullptr);
+}
+
+// The manual opened over a dialog, through the HUD's "?" and the help's Manual, is what its close
+// button leaves: the manual goes and the dialog under it stays, still the screen the player is on.
+TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
+{
+    resume(5);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    windowlook::click(*window, shell->sideMenu()->buttonForScreen(screen_War));
+    ASSERT_TRUE(WaitUntil([] { return GameController::sharedController().currentScreen() == screen_War; }, 3000));
+    SettleEventsAndAnimations();
+    auto* war = qobject_cast<WarScreenController*>(shell->installedScreen());
+    ASSERT_NE(war, nullptr);
+    windowlook::click(*window, war->adjustWarriorsButton());
+    ASSERT_TRUE(WaitUntil([] { return GameController::sharedController().currentScreen() == screen_Warriors; }, 3000))
+        << "the War screen's button opens the warriors' dialog";
+    SettleEventsAndAnimations();
+    QPointer<BaseController> dialog = shell->installedScreen();
+    ASSERT_TRUE(dialog);
+    windowlook::click(*window, shell->guidance()->helpButton());
+    ASSERT_TRUE(WaitUntil([shell] { return shell->helpScreen() != nullptr; }, 3000)) << "the HUD's ? opens the help";
+    SettleEventsAndAnimations();
+    windowlook::click(*window, shell->helpScreen()->manualButton());
+    ASSERT_TRUE(WaitUntil([shell] { return shell->manualController() != nullptr; }, 3000)) << "the help leads on to the manual";
+    SettleEventsAndAnimations();
+    int cancels = 0;
+    const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("kCancelDialogNotification"),
+                                                                       [&](const Notification&) { ++cancels; });
+    windowlook::click(*window, shell->manualController()->closeButton());
+    NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_TRUE(WaitUntil([shell] { return shell->manualController() == nullptr; }, 3000)) << "the manual closed";
+    SettleEventsAndAnimations();
+    EXPECT_EQ(cancels, 1) << "leaving is announced once";
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Warriors) << "the dialog under the manual stays";
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(shell->installedScreen(), dialog.data());
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 }  // namespace

@@ -1,17 +1,24 @@
 // The myth dialog in the game's window at a scale other than 1, on the phone and the tablet: the
 // Lore screen opened by a click where the window shows its entry, a myth opened by Return on the
 // row the keys are on, the text hidden and brought back by clicks on the picture where the window
-// shows it, and Escape back to the Lore screen.
+// shows it, its Details and Close on the parchment, reached by Tab with their rings clear of their
+// words, and Escape back to the Lore screen.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "script/LoreRecords.h"
 #include "ui/dialogs/MythDialogController.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DeviceProfile.h"
+#include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/MythDataSource.h"
 
 #include <QApplication>
@@ -64,6 +71,8 @@ TEST_P(MythWindowTest, AMythOpensByKeysAndAClickOnItsPictureHidesAndBringsBackTh
     ASSERT_TRUE(myths->currentIndex().isValid());
     const MythInfo* chosen = lore->mythDataSource()->mythInfoForRow(myths->currentIndex().row());
     ASSERT_NE(chosen, nullptr);
+    // The clan knows the myth well enough for its detailed page.
+    PlayerClan::playerClan()->setMythKnown(chosen->key, 3);
 
     // Return opens the row the keys are on.
     key(Qt::Key_Return);
@@ -74,6 +83,45 @@ TEST_P(MythWindowTest, AMythOpensByKeysAndAClickOnItsPictureHidesAndBringsBackTh
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(dialog->background()->isVisible()) << "the myth has a picture";
     SaveScreenshot(window.get(), QStringLiteral("myth-window-%1").arg(DeviceProfile::current().name));
+
+    // Details and Close stand on the parchment, inside its border with room for the focus ring;
+    // Tab reaches each, and its ring shows clear of its word.
+    StandardButton* details = dialog->detailToggle();
+    StandardButton* close = dialog->closeButton();
+    ASSERT_TRUE(details->isVisible()) << "the myth has its detailed page";
+    const auto inRoot = [this](QWidget* widget) { return QRect(widget->mapTo(window->root(), QPoint()), widget->size()); };
+    const int border = 2 + int(FocusRing::kWidth);
+    const QRect sheet = inRoot(dialog->textHolder()).adjusted(border, border, -border, -border);
+    const QRect page = inRoot(dialog->webView());
+    for (StandardButton* button : {details, close}) {
+        SCOPED_TRACE(button->title(ControlButton::Normal).toStdString());
+        EXPECT_TRUE(sheet.contains(inRoot(button))) << "on the parchment, clear of its border";
+        EXPECT_FALSE(page.intersects(inRoot(button))) << "below the page's words";
+    }
+    const QStringList covered = CoveredControls(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 12 && holder() != details; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(holder(), details) << "the keys reach Details";
+    QImage with = windowlook::shownAt(*window, details);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(holder(), close) << "Close follows Details";
+    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, details), with, details->titleColor(ControlButton::Normal)), 0)
+        << "Details' ring";
+    with = windowlook::shownAt(*window, close);
+    key(Qt::Key_Tab);
+    ASSERT_NE(holder(), close);
+    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, close), with, close->titleColor(ControlButton::Normal)), 0)
+        << "Close's ring";
+    // A click on Details where the window shows it turns to the detailed page and back.
+    windowlook::click(*window, details);
+    EXPECT_TRUE(dialog->isDetailed());
+    EXPECT_EQ(details->title(ControlButton::Normal), QStringLiteral("SUMMARY")) << "the button names the page it leads back to";
+    SaveScreenshot(window.get(), QStringLiteral("myth-window-detailed-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(dialog->textHolder()->geometry().adjusted(border, border, -border, -border).contains(details->geometry()))
+        << "the detailed page's parchment holds its buttons too";
+    windowlook::click(*window, details);
+    EXPECT_FALSE(dialog->isDetailed());
+    EXPECT_EQ(details->title(ControlButton::Normal), QStringLiteral("DETAILS"));
 
     // A click on the picture, above the text, hides the text; a second brings it back.
     QWidget* picture = dialog->background();

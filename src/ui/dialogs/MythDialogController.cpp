@@ -134,21 +134,25 @@ MythDialogController::MythDialogController(QWidget* parent) : BaseController(QSt
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { cancelling(m_closeButton); });
+    // Room round each title for the focus ring, clear of its first and last letters.
+    for (StandardButton* button : {m_detailToggle, m_closeButton}) button->setContentEdgeInsets(QMarginsF(10, 6, 10, 6));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(GameUI::bigLayout() ? 24 : 18);
-    buttons->addStretch(1);
-    buttons->addWidget(m_detailToggle);
-    buttons->addWidget(m_closeButton);
+    // The buttons stand on the parchment, in its lower right corner, above the page's last line.
+    // They are the container's rather than the parchment's, so that Close stays where it was when
+    // the text is hidden and the picture shows. The parchment's foot keeps their row free.
+    m_buttonGap = GameUI::bigLayout() ? 16 : 10;
+    m_sheetFoot = margin * 3 / 4;
+    const int row = std::max(m_detailToggle->sizeHint().height(), m_closeButton->sizeHint().height());
+    inside->setContentsMargins(margin, margin * 3 / 4, margin, m_sheetFoot + row + m_buttonGap / 2);
+    m_textHolder->installEventFilter(this);
+
     auto* column = new QVBoxLayout(m_container);
     const int outer = GameUI::bigLayout() ? 24 : 10;
-    column->setContentsMargins(outer, outer, outer, outer / 2);
-    column->setSpacing(outer / 2);
+    column->setContentsMargins(outer, outer, outer, outer);
+    column->setSpacing(0);
     // Above the parchment, the room it leaves to the picture when it keeps only its text's height.
     column->addStretch(0);
     column->addWidget(m_textHolder, 1);
-    column->addLayout(buttons);
     m_column = column;
     auto* fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +166,7 @@ MythDialogController::~MythDialogController() = default;
 
 bool MythDialogController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_textHolder && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) placeButtons();
     // The column holding the page and its buttons lies over the whole picture: a press on its
     // empty part (no control of it there) and its release are the picture's.
     if (watched == m_container && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
@@ -173,6 +178,21 @@ bool MythDialogController::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return BaseController::eventFilter(watched, event);
+}
+
+void MythDialogController::placeButtons()
+{
+    // Right-aligned inside the parchment's border, Details before Close, on the foot the
+    // parchment's margins keep free of the page.
+    const QRect sheet = m_textHolder->geometry();
+    const QMargins margins = m_textHolder->layout()->contentsMargins();
+    const int bottom = sheet.y() + sheet.height() - m_sheetFoot;
+    int right = sheet.x() + sheet.width() - margins.right();
+    for (StandardButton* button : {m_closeButton, m_detailToggle}) {
+        const QSize size = button->sizeHint();
+        button->setGeometry(right - size.width(), bottom - size.height(), size.width(), size.height());
+        right -= size.width() + m_buttonGap;
+    }
 }
 
 // --- Topics ---------------------------------------------------------------------------------------
@@ -308,8 +328,9 @@ void MythDialogController::showTopic(const QString& topic, bool detail, const QS
     }
 
     m_detailToggle->setVisible(m_hasDetail);
-    m_detailToggle->setText(m_isDetailed ? QStringLiteral("SUMMARY") : QStringLiteral("DETAILS"));
+    m_detailToggle->setTitle(m_isDetailed ? QStringLiteral("SUMMARY") : QStringLiteral("DETAILS"), ControlButton::Normal);
     m_detailToggle->setAccessibleName(m_isDetailed ? QStringLiteral("Summary") : QStringLiteral("Details"));
+    placeButtons();
     showRitualAdvice(topic);
 }
 
@@ -331,9 +352,8 @@ void MythDialogController::setTextKeepsFullHeight(bool full)
     QTextDocument* document = m_webView->document();
     document->setTextWidth(width);
     const int wanted = std::max(80, int(std::ceil(document->size().height())) + margins.top() + margins.bottom() + 8);
-    // At most the room the buttons leave.
-    const int room = (m_container->height() > 0 ? m_container->height() : height()) - outer.top() - outer.bottom() -
-                     m_closeButton->sizeHint().height() - m_column->spacing();
+    // At most the whole column (the buttons stand on the parchment's foot).
+    const int room = (m_container->height() > 0 ? m_container->height() : height()) - outer.top() - outer.bottom();
     const int holderHeight = std::max(80, std::min(wanted, room));
     m_textHolder->setMinimumHeight(holderHeight);
     m_textHolder->setMaximumHeight(holderHeight);

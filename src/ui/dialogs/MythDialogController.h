@@ -104,6 +104,7 @@ private:
     void loadBuiltPage(const QString& page, const QString& topic);
     void showRitualAdvice(const QString& topic);
     void setTextKeepsFullHeight(bool full);
+    void placeButtons();
 
     bool m_hasDetail = false;
     bool m_isDetailed = false;
@@ -111,6 +112,8 @@ private:
     bool m_backgroundRevealed = false;
     bool m_textKeepsFullHeight = true;
     QVBoxLayout* m_column = nullptr;
+    int m_buttonGap = 0;
+    int m_sheetFoot = 0;
     QString m_pageName;
     bool m_pageWasBuilt = false;
     QUrl m_pageURL;
