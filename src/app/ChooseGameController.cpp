@@ -12,6 +12,7 @@
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ReportMailer.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -293,7 +294,7 @@ ChooseGameController::ChooseGameController(SaveManager& saves, QWidget* parent)
     m_list->setObjectName(QStringLiteral("gameList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBarStyle::apply(m_list, Qt::Vertical);
     m_list->viewport()->setAutoFillBackground(false);
     m_listContent = new QWidget;
     m_listContent->setAutoFillBackground(false);

@@ -52,7 +52,16 @@ const char kConsoleStyle[] =
     "QPushButton:disabled { color: #8c8174; background: #2f271f; border-color: #55483a; }"
     "QPushButton:checked { background: #8a5a22; }"
     "QLineEdit, QPlainTextEdit, QListView { color: #f4ead6; background: #2a2520; border: 1px solid #5f4e3a; "
-    "selection-background-color: #8a5a22; selection-color: #ffffff; }";
+    "selection-background-color: #8a5a22; selection-color: #ffffff; }"
+    // The console's thin bars, light on its dark ground, without arrows.
+    "QScrollBar:vertical { background: transparent; border: none; width: 6px; margin: 3px 0px 3px 0px; }"
+    "QScrollBar::handle:vertical { background: #9c7f55; border-radius: 3px; min-height: 24px; }"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { border: none; background: none; height: 0px; }"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"
+    "QScrollBar:horizontal { background: transparent; border: none; height: 6px; margin: 0px 3px 0px 3px; }"
+    "QScrollBar::handle:horizontal { background: #9c7f55; border-radius: 3px; min-width: 24px; }"
+    "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { border: none; background: none; width: 0px; }"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }";
 
 }  // namespace debugdialog
 

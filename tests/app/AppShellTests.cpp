@@ -13,6 +13,9 @@
 #include "ui/toolkit/GameUI.h"
 #include "utilities/AchievementsVh.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 namespace {
 
 class AppShellTest : public AppShellFixture {};
@@ -264,6 +267,24 @@ TEST_F(AppShellTest, TheChooserListsEachChaptersGamesNewestFirstThenItsStartRow)
     EXPECT_TRUE(closed);
     EXPECT_EQ(window->mainMenu()->chooser(), nullptr);
     EXPECT_FALSE(window->mainMenu()->playButton()->isDown());
+}
+
+// A chooser with more games than its panel shows scrolls them by the game's own thin bar, not the
+// platform's grey one, and is drawn clean.
+TEST_F(AppShellTest, AChooserLongerThanItsPanelScrollsByTheGamesOwnBar)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 9; ++i)
+        describedSlot(QStringLiteral("Galdric"), QStringLiteral("Clan %1").arg(i + 1), 0, now.addDays(-i));
+    launch();
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    auto* list = window->root()->findChild<QScrollArea*>(QStringLiteral("gameList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "nine games and three start rows fill more than the panel";
+    SaveScreenshot(window->root(), QStringLiteral("app-chooser-long"));
+    const QStringList faults = DrawingFaults(window.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(AppShellTest, WithoutSavedGamesEachSectionHoldsOnlyItsStartRowAndEditingIsNotOffered)

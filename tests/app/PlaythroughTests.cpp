@@ -245,7 +245,7 @@ protected:
         SaveScreenshot(window->root(), QStringLiteral("tour/%1-%2").arg(DeviceProfile::current().name, kind));
         const QStringList silent = SilentControls(window->root());
         EXPECT_TRUE(silent.isEmpty()) << kind.toStdString() << ": " << silent.join(QStringLiteral(", ")).toStdString();
-        const QStringList faults = LayoutFaults(window.get()) + OverlappingTexts(window.get());
+        const QStringList faults = LayoutFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << kind.toStdString() << " (tour/" << DeviceProfile::current().name.toStdString() << "-"
                                       << kind.toStdString() << ".png):\n" << faults.join(QLatin1Char('\n')).toStdString();
     }

@@ -12,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -668,6 +669,19 @@ QStringList CoveredControls(QWidget* window)
 
 namespace drawingchecks {
 
+// Whether the text is in a view that passes by itself (UIViewCorvel::kPassingProperty, and takes
+// no clicks): a scene's change label on its way to the edge, which stands over the page's words
+// a few seconds on purpose. It may lie over the words of what does not pass; two passing views
+// over each other's words, or one a player could click, are faults as any other.
+bool passing(const Placed& p)
+{
+    for (QWidget* at = p.widget; at; at = at->parentWidget()) {
+        if (at->property(UIViewCorvel::kPassingProperty).toBool()) return takesNoClicks(at, p.content->root);
+        if (at == p.content->root) break;
+    }
+    return false;
+}
+
 // A text whose words are painted over by more than this part is covered; by this much or more,
 // it is hidden altogether (beneath an opaque page or dialog) and not read at all.
 constexpr double kCoveredText = 0.1;
@@ -741,6 +755,7 @@ QStringList OverlappingTexts(QWidget* window)
         qint64 before = 0;
         qint64 mostPixels = 0;
         for (const Placed* layer : layers) {
+            if (passing(*layer) && !passing(p)) continue;
             inspection.markPainted(p, *layer, &painted);
             const qint64 now = hidden();
             if (now - before > mostPixels) {
@@ -768,6 +783,7 @@ QStringList OverlappingTexts(QWidget* window)
             const Placed& a = *texts[i].placed;
             const Placed& b = *texts[j].placed;
             if (a.content != b.content || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget)) continue;
+            if (passing(a) != passing(b)) continue;
             const QRectF both = texts[i].rect & texts[j].rect;
             if (both.width() < 2 || both.height() < 2) continue;
             faults << QStringLiteral("%1 and %2 draw their words over each other").arg(describe(a), describe(b));
@@ -775,15 +791,43 @@ QStringList OverlappingTexts(QWidget* window)
     return faults;
 }
 
+// --- (e) Scroll bars in the platform's look ----------------------------------------------------
+
+QStringList StockScrollBars(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    // Styled by a style sheet of its own, of a parent or of the application that names scroll bars.
+    const auto themed = [](QScrollBar* bar, QWidget* root) {
+        if (!bar->styleSheet().isEmpty()) return true;
+        if (qApp->styleSheet().contains(QLatin1String("QScrollBar"))) return true;
+        for (QWidget* at = bar->parentWidget(); at; at = at->parentWidget()) {
+            if (at->styleSheet().contains(QLatin1String("QScrollBar"))) return true;
+            if (at == root) break;
+        }
+        return false;
+    };
+    for (const Placed& p : inspection.placed()) {
+        auto* bar = qobject_cast<QScrollBar*>(p.widget);
+        if (!bar || p.faded || p.shown.isEmpty() || insideGraphicsView(bar, p.content->root)) continue;
+        if (themed(bar, p.content->root)) continue;
+        QWidget* area = bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr;
+        faults << QStringLiteral("%1 of %2 is drawn in the platform's own look")
+                      .arg(describe(p), area ? QStringLiteral("%1 %2").arg(QString::fromLatin1(area->metaObject()->className()), area->objectName())
+                                             : QStringLiteral("nothing"));
+    }
+    return faults;
+}
+
 QStringList DrawingFaults(QWidget* window)
 {
-    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window);
+    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window);
 }
 
 QStringList LayoutFaults(QWidget* widget)
 {
     QWidget* window = widget->window();
-    return CutTexts(window) + CoveredControls(window);
+    return CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window);
 }
 
 void SaveCheckedScreenshot(QWidget* widget, const QString& name)

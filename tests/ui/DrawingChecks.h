@@ -22,7 +22,13 @@
 // - OverlappingTexts: no two texts that show (labels, button titles) draw their words over each
 //   other, and no text's words lie partly under widgets stacked above it that paint over more
 //   than a tenth of them (a balloon over a page's text). A text beneath a backdrop over the whole
-//   window, or painted over nearly whole (a page beneath an opaque dialog), is not read.
+//   window, or painted over nearly whole (a page beneath an opaque dialog), is not read. A view
+//   that passes by itself (UIViewCorvel::kPassingProperty, taking no clicks: a scene's change
+//   label on its way to the edge) may lie over the words of what does not pass, not over
+//   another passing view's.
+// - StockScrollBars: no visible scroll bar is drawn in the platform's own look (a grey groove
+//   with arrows): each takes the game's, by a style sheet of its own or of a parent that styles
+//   scroll bars (ScrollBarStyle).
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -44,10 +50,12 @@ QStringList MisdrawnWidgets(QWidget* window);
 QStringList CutTexts(QWidget* window);
 QStringList CoveredControls(QWidget* window);
 QStringList OverlappingTexts(QWidget* window);
-// The first three.
+QStringList StockScrollBars(QWidget* window);
+// All five.
 QStringList DrawingFaults(QWidget* window);
-// The window `widget` lies in, as a person reads and uses it: no text cut, no control covered.
+// The window `widget` lies in, as a person reads and uses it: no text cut, no control covered,
+// no text over another or under a balloon, no scroll bar in the platform's look.
 QStringList LayoutFaults(QWidget* widget);
-// A screenshot for people to look at (SaveScreenshot), and a failure for each text cut or
-// control covered in the window it shows.
+// A screenshot for people to look at (SaveScreenshot), and a failure for each fault LayoutFaults
+// finds in the window it shows.
 void SaveCheckedScreenshot(QWidget* widget, const QString& name);

@@ -9,12 +9,15 @@
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -194,7 +197,9 @@ TEST_F(DrawingChecksTest, TextThatDoesNotFitIsCut)
 
 // Texts drawn over each other, and a text partly under a widget that paints over its words; a
 // text beside another, under a widget that paints nothing where its words are, or hidden whole
-// under an opaque page, is no fault.
+// under an opaque page, is no fault. A change label passing over the page (a plate that passes
+// by itself and takes no clicks) may lie over its words; not over another passing label's, nor
+// when it takes clicks.
 TEST_F(DrawingChecksTest, ATextOverAnotherOrUnderAWidgetIsNamed)
 {
     struct Case {
@@ -209,6 +214,23 @@ TEST_F(DrawingChecksTest, ATextOverAnotherOrUnderAWidgetIsNamed)
         label->move(at);
         label->show();
         return label;
+    };
+    // A plate with its words, passing by itself as a scene's change labels do.
+    const auto notice = [&](QWidget* parent, const QString& words, QPoint at, bool takesClicks) {
+        QWidget* plate = filled(new QWidget(parent), QColor(255, 250, 238));
+        plate->setProperty(UIViewCorvel::kPassingProperty, true);
+        plate->setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks);
+        QLabel* label = text(plate, words, QPoint(4, 2));
+        plate->setGeometry(QRect(at, label->size() + QSize(8, 4)));
+        plate->show();
+        return plate;
+    };
+    const auto holder = [](QWidget* parent) {
+        auto* pane = new QWidget(parent);
+        pane->setAttribute(Qt::WA_TransparentForMouseEvents);
+        pane->setGeometry(parent->rect());
+        pane->show();
+        return pane;
     };
     const Case cases[] = {
         {"a label's words over another's",
@@ -240,6 +262,18 @@ TEST_F(DrawingChecksTest, ATextOverAnotherOrUnderAWidgetIsNamed)
              return pane;
          },
          ""},
+        {"a change label passing over the label's words",
+         [&](DrawingChecksTest& t) { return notice(t.panel, QStringLiteral("Goods +20"), QPoint(30, 8), false); }, ""},
+        {"a passing plate that takes clicks over the label's words",
+         [&](DrawingChecksTest& t) { return notice(t.panel, QStringLiteral("Goods +20"), QPoint(30, 8), true); }, "\"Harvest\""},
+        {"a change label passing over another",
+         [&](DrawingChecksTest& t) {
+             QWidget* pane = holder(t.panel);
+             notice(pane, QStringLiteral("Goods +20"), QPoint(100, 100), false);
+             notice(pane, QStringLiteral("Herds +5"), QPoint(110, 104), false);
+             return pane;
+         },
+         "\"Herds +5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -295,6 +329,32 @@ TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
     SettleEventsAndAnimations();
     EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
     EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+}
+
+// A scroll bar in the platform's own look (a grey groove with arrows) is named; styled by the
+// game's style sheet, its own or a parent's, it is not.
+TEST_F(DrawingChecksTest, AScrollBarInThePlatformsLookIsNamed)
+{
+    for (int i = 0; i < 6; ++i) list->addItem(QStringLiteral("Herd %1").arg(i));
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    QStringList faults = StockScrollBars(window.get());
+    ASSERT_EQ(faults.size(), 1) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("QScrollBar"))) << lines(faults);
+    EXPECT_TRUE(names(DrawingFaults(window.get()), QStringLiteral("platform's own look")));
+
+    ScrollBarStyle::styleBars(list);
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(StockScrollBars(window.get()).isEmpty()) << lines(StockScrollBars(window.get()));
+
+    list->verticalScrollBar()->setStyleSheet(QString());
+    panel->setStyleSheet(ScrollBarStyle::styleSheet(Qt::Vertical));
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(StockScrollBars(window.get()).isEmpty()) << lines(StockScrollBars(window.get()));
+    panel->setStyleSheet(QStringLiteral("QLabel { color: black; }"));
+    SettleEventsAndAnimations();
+    EXPECT_EQ(StockScrollBars(window.get()).size(), 1) << "a parent's style sheet that leaves scroll bars alone themes none";
 }
 
 // What the window still has to paint when the check runs is painted first: a change made just

@@ -448,7 +448,7 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheControlsThatStay)
 }
 
 // An open card leaves in sight what the screen marks to be read all the while (the strip's
-// counters), moving the least that clears it; a plain text of the screen it may cover.
+// counters) and the words of a plain text of the screen, moving the least that clears them.
 TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight)
 {
     useLayout(DeviceLayout::Tablet);
@@ -474,7 +474,13 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight
             EXPECT_LE(r.bottom(), counters->y() - 1);
             EXPECT_GE(r.bottom(), counters->y() - 8) << "the nearest place: just above the counters";
         } else {
-            EXPECT_EQ(r, free) << "a plain text does not move the card";
+            const int flags = int(figures->alignment()) | (figures->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect words = QFontMetrics(figures->font())
+                                    .boundingRect(figures->contentsRect(), flags, figures->text())
+                                    .translated(figures->mapTo(screen.get(), QPoint(0, 0)));
+            EXPECT_FALSE(r.intersects(words)) << "the card stands over the text's words";
+            EXPECT_LE(r.bottom(), words.top() - 1);
+            EXPECT_GE(r.bottom(), words.top() - 8) << "the nearest place: just above the words";
         }
         view->hide();
         FinishAnimation(view, QStringLiteral("tutorialFade"));

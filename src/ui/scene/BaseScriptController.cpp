@@ -8,6 +8,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -137,7 +138,8 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
     m_scroller->setObjectName(QStringLiteral("scroller"));
     m_scroller->setWidgetResizable(true);
     m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A text longer than its page (the council up beside it) scrolls by the game's thin bar.
+    ScrollBarStyle::apply(m_scroller, Qt::Vertical);
     // The text's scrolling is no stop of Tab (it shows no ring): Tab goes from the page's last
     // control round to its first, and a control out of sight is scrolled into view when it takes
     // the keys.

@@ -101,6 +101,8 @@ QWidget* InteractiveController::deltaLabelFor(const QString& name, int value, bo
     deltaPositionAndAlignment(&alignment);
     auto* backdrop = new interactivedeltas::DeltaBackdrop(this);
     backdrop->setObjectName(QStringLiteral("delta"));
+    // It stands over the scene's text a few seconds on its way to the edge.
+    backdrop->setProperty(UIViewCorvel::kPassingProperty, true);
     auto* label = new QLabel(backdrop);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);

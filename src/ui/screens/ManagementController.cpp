@@ -233,13 +233,20 @@ void ManagementController::didAnimateIn()
         if (seat > 0) {
             QPointer<ManagementController> self(this);
             UIClock::current().runAfter(GameUI::standardDuration(), [self, seat] {
-                // A screen that has left by then (a scene came first) opens no advice.
-                if (self && self->isVisible()) self->switchAdvisor(seat);
+                // A screen that has left by then (a scene came first), or that a dialog has
+                // opened over, opens no advice: its balloon would stand over the dialog.
+                if (self && self->isVisible() && !self->dialogOver()) self->switchAdvisor(seat);
             });
         }
         return;
     }
     GameUI::hideAllDescriptions();
+}
+
+bool ManagementController::dialogOver() const
+{
+    const int now = GameController::sharedController().currentScreen();
+    return now != screenIndex() && now >= screen_Reorganize && now < screen_MainMenu;
 }
 
 int ManagementController::arrivalAdvisor() const

@@ -77,6 +77,8 @@ public:
     // The seat the arrival opens the advice of: the default seat, or its fallback when that one
     // is vacant or unavailable (seat 2 for seat 1, else seat 1); 0 when none opens.
     int arrivalAdvisor() const;
+    // Whether a management dialog other than this screen is up (over it).
+    bool dialogOver() const;
 
     // The management screens' page: a sheet of parchment filling `area`, with a dark rim.
     static void paintPage(QPainter& painter, const QRectF& area);

@@ -19,6 +19,11 @@ class QWidget;
 
 namespace UIViewCorvel {
 
+// A view that passes by itself: it takes no clicks, comes, lingers a few seconds and slides
+// away (a scene's change labels), and may stand over a page's words the while. Set as a widget
+// property, true.
+inline constexpr char kPassingProperty[] = "passingNotice";
+
 using Completion = std::function<void(bool finished)>;
 
 // --- Layer properties ------------------------------------------------------------------------

@@ -282,9 +282,9 @@ QRect TutorialView::placedGeometry() const
     const QRect placed(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
                        int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
     // The card leaves every control of the screen in play (the council's seats on the strip
-    // among them): an open card moves to the nearest place where it covers none, nor what the
-    // screen marks to be read all the while (the strip's counters); the collapsed " ? ", which
-    // stays up while the player goes on, keeps clear of the screen's texts as well.
+    // among them) and every text of it to be read: it moves to the nearest place where it
+    // covers none of them, nor what the screen marks to be read all the while (the strip's
+    // counters); where every place covers some, it covers the least.
     // What is on its way out (the trainer's topic card fading as this card comes) is passed
     // through, so that the card stands clear of what stays.
     auto* host = const_cast<QWidget*>(parent);
@@ -300,7 +300,8 @@ QRect TutorialView::placedGeometry() const
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    return BalloonPlacement::placeClearOf(placed, obstacles.controls, m_small ? obstacles.figures : keptClearIn(host, this), bounds);
+    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + keptClearIn(host, this), bounds,
+                                          BalloonPlacement::Cover::ControlsFirst);
 }
 
 void TutorialView::relayout(bool animated)
