@@ -163,9 +163,6 @@ class Blackdrop : public QWidget {
     Q_OBJECT
 public:
     explicit Blackdrop(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 // A sheen from opaque white at the top left to faint white at the bottom right.
