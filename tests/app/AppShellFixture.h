@@ -4,6 +4,7 @@
 // saved in slots. For the shell's tests and the whole-game play-through.
 #pragma once
 
+#include "GameScreenFixture.h"
 #include "KeyPlayer.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
@@ -28,10 +29,12 @@
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
 #include "ui/shell/GameController.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/MailComposer.h"
 #include "ui/toolkit/ReportMailer.h"
@@ -300,6 +303,41 @@ protected:
     static int current() { return GameController::sharedController().currentScreen(); }
     void startOnProfile(double scale) { AppShellFixture::startOnProfile(GetParam(), scale); }
     void click(const QWidget* widget) { windowlook::click(*window, widget); }
+
+    // Play, then RESUME, each by Return, from the main menu that starts with the keys on Play.
+    void resumeByKeys()
+    {
+        ASSERT_EQ(focused(), window->mainMenu()->playButton());
+        key(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+        key(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
+        SettleEventsAndAnimations();
+    }
+    // A management screen by keys: its entry on the side menu, or on the phone on the menu
+    // screen that Escape leads to.
+    void openScreenByKeys(int screen)
+    {
+        if (GameUI::smallLayout()) {
+            key(Qt::Key_Escape);
+            ASSERT_EQ(current(), screen_Menu);
+            auto* menu = InstalledScreen<ManagementMenuController>(shell());
+            ASSERT_NE(menu, nullptr);
+            keys.press(menu->buttonForScreen(screen));
+        } else {
+            keys.press(shell()->sideMenu()->buttonForScreen(screen));
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(current(), screen);
+    }
+    // The shown screen's visible, enabled button of that accessible name; none when it has none.
+    QAbstractButton* shownButtonNamed(const QString& name) const
+    {
+        QAbstractButton* found = nullptr;
+        for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == name && button->isVisible() && button->isEnabled()) found = button;
+        return found;
+    }
 
     KeyPlayer keys;
 };

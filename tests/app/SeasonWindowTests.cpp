@@ -254,32 +254,16 @@ TEST_P(SeasonWindowTest, AYearsDecisionsByKeysAlone)
     Game* game = nullptr;
 
     // Play has the focus; Return opens the chooser, where RESUME has it, and Return resumes.
-    ASSERT_EQ(focused(), window->mainMenu()->playButton());
-    key(Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
-    key(Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
-    settle();
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
     game = &Game::sharedGame();
 
     // A decision in a management dialog: the War screen's warriors, by keys (on the phone
     // through the menu screen that Escape leads to), a few warriors dismissed on the dialog's
     // slider by the arrow keys' page steps, and the dialog's action by Return.
-    if (GameUI::smallLayout()) {
-        key(Qt::Key_Escape);
-        ASSERT_EQ(current(), screen_Menu);
-        auto* menu = InstalledScreen<ManagementMenuController>(shell());
-        ASSERT_NE(menu, nullptr);
-        keys.press(menu->buttonForScreen(screen_War));
-    } else {
-        keys.press(shell()->sideMenu()->buttonForScreen(screen_War));
-    }
+    openScreenByKeys(screen_War);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(current(), screen_War);
-    QAbstractButton* warriors = nullptr;
-    for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QLatin1String("Recruit or dismiss warriors") && button->isVisible() && button->isEnabled())
-            warriors = button;
+    QAbstractButton* warriors = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
     ASSERT_NE(warriors, nullptr) << "the War screen's Warriors";
     keys.press(warriors);
     auto* dialog = InstalledScreen<WarriorsDialogController>(shell());

@@ -274,28 +274,13 @@ TEST_P(TrainerKeysTest, TabNeverRestsOnTheDialogsGreyedAction)
     ASSERT_EQ(Tutorial::sharedTutorial()->trainerTopic()->availableUI(), QStringLiteral("List"));
 
     // Play, RESUME, and the War screen by its entry (on the phone through the menu screen that
-    // Escape leads to), then its Raid.
-    ASSERT_EQ(focused(), window->mainMenu()->playButton());
-    key(Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
-    key(Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "Return on RESUME opens the game";
-    SettleEventsAndAnimations();
-    if (GameUI::smallLayout()) {
-        keys.foldCard();
-        key(Qt::Key_Escape);
-        ASSERT_EQ(current(), screen_Menu);
-        auto* menu = InstalledScreen<ManagementMenuController>(shell());
-        ASSERT_NE(menu, nullptr);
-        keys.press(menu->buttonForScreen(screen_War));
-    } else {
-        keys.press(shell()->sideMenu()->buttonForScreen(screen_War));
-    }
+    // Escape leads to, once the topic's card is folded), then its Raid.
+    resumeByKeys();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(current(), screen_War);
-    QAbstractButton* raid = nullptr;
-    for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
-        if (button->accessibleName() == QLatin1String("Raid") && button->isVisible() && button->isEnabled()) raid = button;
+    if (GameUI::smallLayout()) keys.foldCard();
+    openScreenByKeys(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractButton* raid = shownButtonNamed(QStringLiteral("Raid"));
     ASSERT_NE(raid, nullptr) << "the War screen's Raid";
     keys.press(raid);
     ASSERT_FALSE(HasFatalFailure());
