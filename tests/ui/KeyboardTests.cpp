@@ -251,6 +251,18 @@ TEST_P(GameKeysTest, EscapeBacksOutOfAManagementScreenToWhereThePlayerCameFrom)
     }
 }
 
+// The Map screen backs out by Escape as the other management screens do (it once kept the key
+// for its foray, and the player was stuck on the map).
+TEST_P(GameKeysTest, EscapeBacksOutOfTheMapScreen)
+{
+    startGame(31);
+    openActive();
+    ASSERT_EQ(current(), screen_Clan);
+    openByMenu(screen_Map);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(current(), GameUI::smallLayout() ? int(screen_Menu) : int(screen_Clan));
+}
+
 // Each screen and dialog gives the focus to its default action when it comes in: a dialog's
 // action button, a management screen's first control; Return then presses it.
 TEST_P(GameKeysTest, ScreensAndDialogsFocusTheirDefaultAction)

@@ -603,9 +603,11 @@ void MapScreenController::resizeEvent(QResizeEvent* event)
 
 void MapScreenController::keyPressEvent(QKeyEvent* event)
 {
-    // Escape leaves the foray mode; the Map screen itself is no dialog to cancel.
+    // Escape leaves the foray mode; without it, the Map screen backs out to where the player came
+    // from, as every management screen does (the game screen takes the key).
     if (event->key() == Qt::Key_Escape) {
-        cancelDialog();
+        if (isForayShowing()) cancelDialog();
+        else event->ignore();
         return;
     }
     MapController::keyPressEvent(event);
