@@ -208,11 +208,8 @@ QRectF MainMenuController::rectForElement(const QString& name) const
         shift = QPointF(0, -10);
         m_playFocused = true;
     } else if (name == QLatin1String("Intro")) {
-        // Right of its middle and up, on the face above its title: up 20 points where the
-        // button is tall enough, else a fifth of its height, so that the tip's pointer ends
-        // inside the button and not on its top edge.
+        // The button itself: the tip's pointer aims at its middle and stops at its edge.
         button = m_introButton;
-        shift = QPointF(20, -std::min(20.0, m_introButton->height() * 0.2));
     }
     if (!button || !button->isVisible()) return QRectF();
     return QRectF(button->mapTo(button->window(), QPoint(0, 0)), button->size()).translated(shift);

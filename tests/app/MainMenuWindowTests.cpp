@@ -126,7 +126,8 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
 
 // The menu's tips on the phone and the tablet, in the window at half as large again: each card
 // stands clear of every button, and the first one's pointer reaches the About button it speaks
-// of without running over another button on its way, nor along or across About's own edge.
+// of without running over another button on its way, nor along or across About's own edge, and
+// stops at that edge instead of running across the title.
 class MainMenuTipsTest : public AppShellFixture, public ::testing::WithParamInterface<DeviceLayout> {
 protected:
     void SetUp() override
@@ -209,6 +210,10 @@ TEST_P(MainMenuTipsTest, TheTipsStandClearOfTheButtonsAndTheFirstPointsAtAboutAl
         EXPECT_TRUE(clearOfTopAndBottom(at)) << "meets About at " << at.x() << "," << at.y() << ", its top at " << about.top();
         break;
     }
+    // The line drawn stops where it meets About: none of it runs across the button's title.
+    const QPointF tip = callout->parentWidget()->mapTo(window->root(), callout->tip().toPoint());
+    EXPECT_TRUE(about.adjusted(-1, -1, 1, 1).contains(tip) && !about.adjusted(2, 2, -2, -2).contains(tip))
+        << "the line ends at " << tip.x() << "," << tip.y() << ", not at About's edge";
 
     // The menu's later tip (on a later showing of the menu) stands clear of the buttons too.
     tips->suppressCardWithID(QStringLiteral("b6"));

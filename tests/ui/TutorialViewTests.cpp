@@ -1,6 +1,7 @@
 // The tutorial card on screen: its place against each edge of the screen for every placement,
-// its entrance, the bold markup, paging with the pointer that waits for its page, collapsing
-// to " ? ", dragging within the margins, and hiding. Saves a screenshot of cards at the edges.
+// its entrance, the pointer that stops at the edge of its element, the bold markup, paging with
+// the pointer that waits for its page, collapsing to " ? ", dragging within the margins, and
+// hiding. Saves a screenshot of cards at the edges.
 #include "TutorialTestSupport.h"
 #include "DrawingChecks.h"
 #include "UiHarness.h"
@@ -13,6 +14,7 @@
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
+#include <QLineF>
 #include <QMap>
 #include <QMouseEvent>
 #include <QLabel>
@@ -213,12 +215,37 @@ TEST_F(TutorialViewTest, PointersReachElementsNearEveryEdge)
         {"South", QRectF(W / 2 + 250, H - 34, 60, 30), 0x12},
     };
     for (const Case& c : cases) screen->more.insert(QString::fromLatin1(c.element), c.rect);
+    // What the pointer's layer paints, alone on a transparent ground.
+    const auto painted = [](TutorialCallout* callout) {
+        QImage image(callout->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        callout->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const auto paintedIn = [](const QImage& image, const QRect& area) {
+        int n = 0;
+        for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+            for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+                n += qAlpha(image.pixel(x, y)) > 8 ? 1 : 0;
+        return n;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         TutorialView* view = show(cardTable(c.position, QStringLiteral("Look *%1*.").arg(QString::fromLatin1(c.element)),
                                             QString::fromLatin1(c.element)), 0);
         ASSERT_NE(view->currentCallout(), nullptr);
         EXPECT_EQ(view->currentCallout()->pointTo(), c.rect.center());
+        // The line reaches the element and stops at its edge: nothing of it lies across the
+        // element's face (where its title is), and it is drawn right up to the edge.
+        TutorialCallout* callout = view->currentCallout();
+        const QPointF tip = callout->tip();
+        const QRectF edge = c.rect.adjusted(-0.5, -0.5, 0.5, 0.5);
+        EXPECT_TRUE(edge.contains(tip) && !c.rect.adjusted(0.5, 0.5, -0.5, -0.5).contains(tip))
+            << "the line ends at " << tip.x() << "," << tip.y();
+        const QImage line = painted(callout);
+        EXPECT_EQ(paintedIn(line, c.rect.adjusted(2, 2, -2, -2).toAlignedRect()), 0) << "the line runs across the element";
+        const QPoint outside = (tip + (callout->origin() - tip) * (4 / QLineF(tip, callout->origin()).length())).toPoint();
+        EXPECT_GT(paintedIn(line, QRect(outside - QPoint(1, 1), QSize(3, 3))), 0) << "the line stops short of the element";
         EXPECT_EQ(view->currentCallout()->origin(), QRectF(view->geometry()).center());
         EXPECT_EQ(view->currentCallout()->geometry(), screen->rect()) << "the pointer's layer fills the screen";
         EXPECT_TRUE(QRect(screen->rect()).contains(view->geometry())) << "the card stays on the screen";

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QString kResize = QStringLiteral("tutorialResize");
@@ -101,7 +102,33 @@ void TutorialCallout::setOrigin(const QPointF& origin)
 void TutorialCallout::setPointTo(const QPointF& pointTo)
 {
     m_pointTo = pointTo;
+    m_element = QRectF();
     update();
+}
+
+void TutorialCallout::setElement(const QRectF& element)
+{
+    m_pointTo = element.center();
+    m_element = element;
+    update();
+}
+
+QPointF TutorialCallout::tip() const
+{
+    if (m_element.isEmpty()) return m_pointTo;
+    // The way from the origin to the centre, cut where it enters the element: the latest of the
+    // moments it crosses inwards over an edge the origin lies beyond.
+    const QPointF d = m_pointTo - m_origin;
+    double enter = 0;
+    const auto inwards = [&](double from, double delta, double edge, bool beyondIsLess) {
+        const bool outside = beyondIsLess ? from < edge : from > edge;
+        if (outside && delta != 0) enter = std::max(enter, (edge - from) / delta);
+    };
+    inwards(m_origin.x(), d.x(), m_element.left(), true);
+    inwards(m_origin.x(), d.x(), m_element.right(), false);
+    inwards(m_origin.y(), d.y(), m_element.top(), true);
+    inwards(m_origin.y(), d.y(), m_element.bottom(), false);
+    return m_origin + d * std::min(enter, 1.0);
 }
 
 bool TutorialCallout::eventFilter(QObject* watched, QEvent* event)
@@ -115,10 +142,11 @@ void TutorialCallout::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QColor under = QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.25f);
+    const QPointF end = tip();
     p.setPen(QPen(under, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(m_origin, m_pointTo);
+    p.drawLine(m_origin, end);
     p.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(m_origin, m_pointTo);
+    p.drawLine(m_origin, end);
 }
 
 // --- TutorialLabel -----------------------------------------------------------------------------
@@ -419,7 +447,7 @@ void TutorialView::showCallout()
     callout->setOrigin(QRectF(geometry()).center());
     callout->stackUnder(this);
     callout->show();
-    callout->setPointTo(r.center());
+    callout->setElement(r);
     if (m_small) UIViewCorvel::setAlpha(callout, 0);
     m_currentCallout = callout;
 }

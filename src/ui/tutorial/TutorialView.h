@@ -28,7 +28,9 @@ class TutorialCard;
 inline constexpr char kCardsKeepClearProperty[] = "cardsKeepClear";
 
 // The pointer from a card to the element it explains: transparent, untouchable, filling its
-// parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it.
+// parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it, from
+// the card's centre towards the element's centre, ending where it meets the element's edge:
+// it reaches the element without running across its title or its face.
 class TutorialCallout : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +38,16 @@ public:
     QPointF origin() const { return m_origin; }
     // Redraws the line.
     void setOrigin(const QPointF& origin);
+    // The point the line aims at: the element's centre.
     QPointF pointTo() const { return m_pointTo; }
+    // Aims at a point with no element around it: the line ends there.
     void setPointTo(const QPointF& pointTo);
+    // Aims at the element's centre; the line ends at the element's edge.
+    void setElement(const QRectF& element);
+    QRectF element() const { return m_element; }
+    // Where the drawn line ends: where the way from the origin to the point first meets the
+    // element (the origin itself when it lies inside it), or the point without an element.
+    QPointF tip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +56,7 @@ protected:
 private:
     QPointF m_origin;
     QPointF m_pointTo;
+    QRectF m_element;
 };
 
 // The card's text: the description font in the tutorial's text colour, with its shadow.
