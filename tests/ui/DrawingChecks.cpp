@@ -4,6 +4,7 @@
 
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/ListCell.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -574,6 +575,31 @@ void cutItems(const Placed& p, QAbstractItemView* view, QStringList* faults)
             check(model->index(row, column, view->rootIndex()));
 }
 
+// A filter strip's titles that show only in part at an end of the strip: the part of the
+// title's words inside the strip's visible part carries ink while the rest lies beyond it.
+void cutFilterTitles(const Placed& p, ListFilterSegments* titles, QStringList* faults)
+{
+    const QRectF shown = QRectF(p.shown).translated(-QPointF(p.rect.topLeft()));
+    QImage drawn;
+    for (int i = 0; i < titles->count(); ++i) {
+        const QRectF words = titles->titleRect(i);
+        const QRect visible = (words & shown).toAlignedRect() & QRect(QPoint(0, 0), titles->size());
+        if (visible.isEmpty() || shown.contains(words)) continue;
+        if (drawn.isNull()) {
+            drawn = QImage(titles->size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            titles->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+            drawn = drawn.convertToFormat(QImage::Format_ARGB32);
+        }
+        int ink = 0;
+        for (int y = visible.top(); y <= visible.bottom(); ++y)
+            for (int x = visible.left(); x <= visible.right(); ++x) ink += qAlpha(drawn.pixel(x, y)) > 96 ? 1 : 0;
+        if (ink > 4)
+            *faults << QStringLiteral("%1: the title \"%2\" shows cut at the strip's end (%3 of its %4 points inside)")
+                           .arg(describe(p), titles->segmentName(i)).arg(int(visible.width())).arg(int(std::ceil(words.width())));
+    }
+}
+
 }  // namespace drawingchecks
 
 QStringList CutTexts(QWidget* window)
@@ -609,6 +635,8 @@ QStringList CutTexts(QWidget* window)
             fault = cutText(p, QStringLiteral("the text"), need, area, label->alignment());
         } else if (auto* view = qobject_cast<QAbstractItemView*>(p.widget)) {
             cutItems(p, view, &faults);
+        } else if (auto* titles = qobject_cast<ListFilterSegments*>(p.widget)) {
+            cutFilterTitles(p, titles, &faults);
         }
         if (!fault.isEmpty()) faults << fault;
     }

@@ -9,6 +9,7 @@
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,6 +44,19 @@ protected:
 
 private:
     QPoint m_by;
+};
+
+// A filter strip's titles drawn each in its place, wherever it lies: one running past the
+// strip's end shows cut there.
+class EveryTitle : public ListFilterSegments {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QColor(0x20, 0x18, 0x10));
+        p.setFont(FontBook::fontWithName(GameUI::bodyFontName(), 14));
+        for (int i = 0; i < count(); ++i) p.drawText(titleRect(i), Qt::AlignLeft | Qt::AlignVCenter, segmentName(i));
+    }
 };
 
 QWidget* filled(QWidget* widget, const QColor& colour)
@@ -176,6 +191,21 @@ TEST_F(DrawingChecksTest, TextThatDoesNotFitIsCut)
          [](DrawingChecksTest& t) { t.button->resize(120, 10); }, "ControlButton \"PROCEED\""},
         {"a list item wider than its row",
          [](DrawingChecksTest& t) { t.list->addItem(QStringLiteral("The Riders of the Long Valley")); }, "item \"The Riders"},
+        {"a filter strip's title drawn on past the strip's end",
+         [](DrawingChecksTest& t) {
+             auto* strip = new QScrollArea(t.panel);
+             strip->setObjectName(QStringLiteral("strip"));
+             strip->setFrameShape(QFrame::NoFrame);
+             strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             strip->setGeometry(135, 100, 62, 30);
+             auto* titles = new EveryTitle;
+             strip->setWidget(titles);
+             titles->setSegments({QStringLiteral("All"), QStringLiteral("Hate Us")});
+             titles->resize(200, 30);
+             strip->show();
+         },
+         "the title \"Hate Us\" shows cut"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -192,6 +222,7 @@ TEST_F(DrawingChecksTest, TextThatDoesNotFitIsCut)
         button->setTitle(QStringLiteral("PROCEED"), ControlButton::Normal);
         button->resize(120, 32);
         while (list->count() > 2) delete list->takeItem(2);
+        delete panel->findChild<QScrollArea*>(QStringLiteral("strip"));
     }
 }
 

@@ -1,5 +1,7 @@
-// The list filter: where the titles stand, which title a tap or a resting strip picks, how
-// often the owner is told, and the spoken value and steps.
+// The list filter: where the titles stand, which show and which are left out at the strip's
+// ends, which title a tap or a resting strip picks, how often the owner is told, and the spoken
+// value and steps.
+#include "DrawingChecks.h"
 #include "UiHarness.h"
 
 #include "platform/Assert.h"
@@ -183,6 +185,60 @@ TEST_F(ListFilterTest, RestingStripPicksTheTitleUnderTheCentre)
     filter->selectFromScroll();
     EXPECT_EQ(filter->value(), 2);
     EXPECT_EQ(actions, 2);
+}
+
+// More titles than the strip holds: with each title current in turn, every title shows whole
+// or not at all (none drawn on past an end, as CutTexts reads the strip), the current one always
+// shows, and an end beyond which titles lie shows a chevron there, an end with none beyond it none.
+TEST_F(ListFilterTest, ATitleShowsWholeOrNotAtAllAndAChevronTellsOfTheRest)
+{
+    ListFilterSegments* s = filter->segments();
+    // Ink (beyond a trace) in a rectangle of the filter's own coordinates, as the window shows it.
+    const auto inkIn = [&](const QRectF& area) {
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = area.translated(filter->pos()).toAlignedRect() & shot.rect();
+        int ink = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) ink += qRed(shot.pixel(x, y)) < 0xB0 ? 1 : 0;
+        return ink;
+    };
+    // A title's words, and the strip's end rooms, in the filter's coordinates (the arrow's rows left out).
+    const int wordsHeight = filter->arrow()->y();
+    const auto inFilter = [&](QRectF r) {
+        r.translate(QPointF(s->mapTo(filter, QPoint(0, 0))));
+        return QRectF(r.left(), 0, r.width(), wordsHeight);
+    };
+    int leftOut = 0;
+    for (int current = 0; current < s->count(); ++current) {
+        SCOPED_TRACE(current);
+        filter->setValue(current);
+        SettleEventsAndAnimations();
+        const QStringList cut = CutTexts(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        bool beyondLeft = false, beyondRight = false;
+        for (int i = 0; i < s->count(); ++i) {
+            const QRectF words = inFilter(s->titleRect(i));
+            const QRectF strip = QRectF(filter->rect()).adjusted(ListFilterSegments::kChevronRoom, 0, -ListFilterSegments::kChevronRoom, 0);
+            const bool whole = strip.contains(QRectF(words.left(), 1, words.width(), 1));
+            EXPECT_EQ(s->titleShows(i), whole) << s->segmentName(i).toStdString();
+            if (i == current) {
+                EXPECT_TRUE(whole) << "the current title shows";
+            }
+            if (whole) {
+                EXPECT_GT(inkIn(words), 20) << s->segmentName(i).toStdString() << " shows";
+            } else {
+                ++leftOut;
+                (words.center().x() < filter->width() / 2.0 ? beyondLeft : beyondRight) = true;
+                EXPECT_EQ(inkIn(words & strip), 0) << s->segmentName(i).toStdString() << " is left out, not drawn cut";
+            }
+        }
+        const QRectF leftEnd(0, 0, ListFilterSegments::kChevronRoom, wordsHeight);
+        const QRectF rightEnd(filter->width() - ListFilterSegments::kChevronRoom, 0, ListFilterSegments::kChevronRoom, wordsHeight);
+        EXPECT_EQ(inkIn(leftEnd) > 0, beyondLeft) << "the left end's chevron";
+        EXPECT_EQ(inkIn(rightEnd) > 0, beyondRight) << "the right end's chevron";
+    }
+    EXPECT_GT(leftOut, 0) << "the strip holds fewer titles than it has";
+    SaveScreenshot(window.get(), QStringLiteral("list-filter-ends"));
 }
 
 TEST_F(ListFilterTest, SpokenValueAndStepsStopAtTheEnds)

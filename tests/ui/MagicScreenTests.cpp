@@ -879,34 +879,28 @@ TEST_F(SpiritDialogTest, TheMagicScreenOpensTheDialog)
 }
 
 // The phone's filter runs across the page and holds its four titles; a strip narrower than its
-// titles (here the list column's 220 points, where the phone's filter once stood) lets the title
-// running past its end fade out there instead of ending cut through. (With the narrow default
-// fade the same strip shows ink at its very end, so the check can fail.)
-TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripFadesOut)
+// titles (here the list column's 220 points, where the phone's filter once stood) leaves out the
+// title that would run past its end instead of showing it cut, and says with a chevron there that
+// more lies that way.
+TEST_F(MagicScreenTest, TheFiltersTitlePastThePhonesStripIsLeftOut)
 {
     useLayout(DeviceLayout::Phone);
     startGame(4868);
     MagicScreenController* magic = openMagicOn(Game::sharedGame().currentDeity());
     ASSERT_NE(magic, nullptr);
     ListFilter* filter = magic->filter();
-    ASSERT_GT(filter->segments()->count(), 3);
+    ListFilterSegments* titles = filter->segments();
+    ASSERT_GT(titles->count(), 3);
+    for (int i = 0; i < titles->count(); ++i) EXPECT_TRUE(titles->titleShows(i)) << titles->segmentName(i).toStdString();
     filter->setFixedWidth(220);
     settle();
-    // The most opaque title pixel within the strip's last 8 points.
-    const auto inkAtTheRightEnd = [&] {
-        ListFilterSegments* titles = filter->segments();
-        const QImage drawn = titles->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const int end = titles->mapFrom(filter, QPoint(filter->width(), 0)).x();
-        int most = 0;
-        for (int y = 0; y < drawn.height(); ++y)
-            for (int x = std::max(0, end - 8); x < std::min(end, drawn.width()); ++x) most = std::max(most, qAlpha(drawn.pixel(x, y)));
-        return most;
-    };
-    EXPECT_LT(inkAtTheRightEnd(), 64) << "the last title fades out before the strip's end";
-    const double fade = filter->edgeFade();
-    filter->setEdgeFade(4);
-    EXPECT_GT(inkAtTheRightEnd(), 192) << "a title does run past the strip's end";
-    filter->setEdgeFade(fade);
+    QStringList leftOut;
+    for (int i = 0; i < titles->count(); ++i)
+        if (!titles->titleShows(i)) leftOut << titles->segmentName(i);
+    EXPECT_FALSE(leftOut.isEmpty()) << "the narrow strip holds all its titles";
+    const QStringList cut = CutTexts(screen.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(filter->rightChevron()->isVisible()) << "the strip's end tells of the titles beyond it";
 }
 
 // On the tablet the filter runs across the page's top: its four titles show whole, clear of the

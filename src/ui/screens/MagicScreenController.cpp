@@ -43,8 +43,6 @@ constexpr int kRecentLevel = 100;
 constexpr int kActiveLevel = 200;
 // A spirit known well enough to bargain with.
 constexpr int kSwornSpirit = 3;
-// How far in from each end of the filter strip a title fades out.
-constexpr double kFilterEdgeFade = 40;
 // The big layout's right page margin, clear of the HUD's help button.
 constexpr int kBigRightMargin = 60;
 // Gods with rules of their own on this screen: one whose holy place may not be built, two that
@@ -92,7 +90,6 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_filter = new ListFilter(this);
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setFixedHeight(big ? 40 : 30);
-    m_filter->setEdgeFade(magicscreen::kFilterEdgeFade);
     outer->addWidget(m_filter);
     auto* page = new QHBoxLayout();
     page->setSpacing(big ? 20 : 10);

@@ -66,6 +66,34 @@ AttributedString titleString(const QString& text, bool current)
         text, current ? kCurrentFontName : kFontName, kTitleSize, attributes);
 }
 
+// The mark at an end of the strip beyond which titles lie: a small chevron pointing that way.
+class FilterChevron : public QWidget {
+public:
+    FilterChevron(bool left, QWidget* parent) : QWidget(parent), m_left(left)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double middle = height() / 2.0;
+        const double half = std::min(width() * 0.3, height() / 5.0);
+        const double x = width() / 2.0;
+        const double tip = m_left ? x - half / 2 : x + half / 2;
+        const double back = m_left ? x + half / 2 : x - half / 2;
+        painter.setPen(QPen(GameUI::textColor(), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF({QPointF(back, middle - half), QPointF(tip, middle), QPointF(back, middle + half)}));
+    }
+
+private:
+    bool m_left;
+};
+
 }  // namespace
 
 // --- Geometry --------------------------------------------------------------------------------
@@ -120,6 +148,29 @@ void ListFilterSegments::setSegments(const QStringList& names)
     recalculateFrameWithHeight(height() + 1);
 }
 
+QRectF ListFilterSegments::titleRect(int index) const
+{
+    if (index < 0 || index >= m_names.size()) return {};
+    const QRectF r = boundsOf(index);
+    const double words = m_widths.value(index) - 8;
+    return QRectF(r.center().x() - words / 2, 0, words, height());
+}
+
+QRectF ListFilterSegments::wholeTitlesArea() const
+{
+    // The strip's part of this strip of titles, less the room of the chevrons at its ends.
+    const double left = m_owner ? mapFrom(m_owner, QPoint(0, 0)).x() : 0;
+    const double w = m_owner ? m_owner->width() : width();
+    return QRectF(left + kChevronRoom, 0, std::max(0.0, w - 2 * kChevronRoom), height());
+}
+
+bool ListFilterSegments::titleShows(int index) const
+{
+    const QRectF words = titleRect(index);
+    const QRectF whole = wholeTitlesArea();
+    return !words.isNull() && words.left() >= whole.left() && words.right() <= whole.right();
+}
+
 QRectF ListFilterSegments::boundsOf(qint64 index) const
 {
     const int i = int(std::max<qint64>(0, index));
@@ -169,6 +220,8 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_names.size(); ++i) {
+        // A title shows whole or not at all (the strip's chevron tells of those beyond its ends).
+        if (!titleShows(i)) continue;
         QRectF r = boundsOf(i).adjusted(4, 0, -4, 0);
         const bool current = i == m_current;
         const QFont font = current ? GameUI::filterCurrentFont() : GameUI::filterFont();
@@ -250,6 +303,28 @@ ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
     m_arrow->setPixmap(QPixmap::fromImage(BundleImages::imageNamed(QStringLiteral("FilterArrowLine_"))));
     m_arrow->adjustSize();
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_leftChevron = new FilterChevron(true, this);
+    m_rightChevron = new FilterChevron(false, this);
+    m_leftChevron->hide();
+    m_rightChevron->hide();
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ListFilter::updateChevrons);
+}
+
+void ListFilter::updateChevrons()
+{
+    bool beyondLeft = false, beyondRight = false;
+    const double middle = m_segments->wholeTitlesArea().center().x();
+    for (int i = 0; i < m_segments->count(); ++i)
+        if (!m_segments->titleShows(i)) (m_segments->titleRect(i).center().x() < middle ? beyondLeft : beyondRight) = true;
+    const int room = int(ListFilterSegments::kChevronRoom);
+    // Beside the titles, above the arrow's row.
+    const int h = std::max(0, height() - m_arrow->height());
+    m_leftChevron->setGeometry(0, 0, room, h);
+    m_rightChevron->setGeometry(width() - room, 0, room, h);
+    m_leftChevron->setVisible(beyondLeft);
+    m_rightChevron->setVisible(beyondRight);
+    m_leftChevron->raise();
+    m_rightChevron->raise();
 }
 
 void ListFilter::addTarget(QObject* target, std::function<void()> action)
@@ -336,6 +411,7 @@ void ListFilter::layoutSubviews()
     m_scroller->horizontalScrollBar()->setValue(int(std::lround(r.x() - (width() - r.width()) / 2)));
     m_arrow->move((width() - m_arrow->width()) / 2, height() - m_arrow->height());
     m_arrow->raise();
+    updateChevrons();
 }
 
 bool ListFilter::eventFilter(QObject* watched, QEvent* event)

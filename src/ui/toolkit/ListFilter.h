@@ -1,6 +1,8 @@
 // The strip of titles above a list with which the player chooses what the list shows. The
 // titles, in small capitals, lie side by side on a horizontally scrolling strip; the current one
 // is drawn in the value colour with a glow, centred above a fixed arrow; the strip's ends fade.
+// A title shows whole or not at all: one that would run past an end of the strip is left out,
+// and that end shows a small chevron (the strip scrolls that way).
 // A tap on a title, or letting the strip come to rest over one, makes it current. Owners are
 // told on every change, and may be told again with an unchanged value.
 #pragma once
@@ -39,6 +41,15 @@ public:
     QString segmentName(int index) const { return m_names.value(index); }
     double segmentWidth(int index) const { return m_widths.value(index); }
     QRectF boundsOf(qint64 index) const;
+    // Where title `index` draws its words (the middle of its bounds, as wide as its words in
+    // the current title's font), in this view's coordinates.
+    QRectF titleRect(int index) const;
+    // The part of the strip in which titles show, in this view's coordinates: the strip less
+    // the room at each end for the owner's chevron that tells of titles beyond it.
+    QRectF wholeTitlesArea() const;
+    // Whether title `index` shows: only whole, inside wholeTitlesArea, never cut at an end.
+    bool titleShows(int index) const;
+    static constexpr double kChevronRoom = 12;
     void recalculateFrameWithHeight(double height);
 
     qint64 value() const { return m_current; }
@@ -80,6 +91,9 @@ public:
     LenientScroller* scroller() const { return m_scroller; }
     // The fixed mark under the middle of the strip.
     QLabel* arrow() const { return m_arrow; }
+    // The chevrons at the strip's ends, each shown while titles lie beyond its end.
+    QWidget* leftChevron() const { return m_leftChevron; }
+    QWidget* rightChevron() const { return m_rightChevron; }
 
     qint64 value() const { return m_segments->value(); }
     // A new index tells the owner twice; the current one only when the owner was never told.
@@ -106,10 +120,13 @@ protected:
 
 private:
     void layoutSubviews();
+    void updateChevrons();
 
     LenientScroller* m_scroller = nullptr;
     ListFilterSegments* m_segments = nullptr;
     QLabel* m_arrow = nullptr;
+    QWidget* m_leftChevron = nullptr;
+    QWidget* m_rightChevron = nullptr;
     QPointer<QObject> m_target;
     std::function<void()> m_action;
     bool m_hasSentFilterChange = false;
