@@ -425,7 +425,7 @@ TEST_F(MapForayMotionTest, TheMapsLabelsStandApart)
         MapView* view = map->mapAnnotations();
         ASSERT_TRUE(view->showClanNames());
         const QList<QRectF> clear = view->keepClearAreas();
-        EXPECT_EQ(clear.size(), 3) << "the scale's two texts and the box stand over the map";
+        EXPECT_GE(clear.size(), 3) << "the scale's two texts and the box stand over the map, with the HUD's buttons there";
         const QList<MapView::PlacedLabel> labels = view->labelLayout(clear);
         QStringList texts;
         for (const MapView::PlacedLabel& label : labels) texts.append(label.text);

@@ -1,15 +1,25 @@
 // The map's labels as drawn from their kept shapes: a name changed after it was drawn is drawn
 // anew, the underline of a tribe's names comes and goes with its switch, and a repaint of part of
-// the map draws every label that reaches into that part, halo included.
+// the map draws every label that reaches into that part, halo included; and on every map of the
+// game the labels stand apart and clear of what stands over the map.
 #include "MapScreenFixture.h"
 #include "TestSupport.h"
 
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/MapScreenController.h"
+#include "ui/screens/MapController.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/GameUI.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
+#include <QTest>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +50,75 @@ protected:
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
         return n;
+    }
+
+    // The faults of the labels on `map` as the window shows them: a label's letters under
+    // another's letters or halo, or under a widget over the map, within the part that shows.
+    QStringList labelFaults(MapController& map) const
+    {
+        QStringList faults;
+        MapView* view = map.mapAnnotations();
+        MapScroller* scroller = map.mapScroller();
+        QWidget* root = screen.get();
+        const double zoom = scroller->zoomScale();
+        const QPointF offset = scroller->contentOffset();
+        const QPointF origin = QPointF(view->mapTo(root, QPoint(0, 0)));
+        const QRectF shows = QRectF(QPointF(scroller->mapTo(root, QPoint(0, 0))), QSizeF(scroller->size())) &
+                             QRectF(origin, QSizeF(view->size()));
+        // Map points to the screen's coordinates, as the view paints them.
+        const auto onScreen = [&](const QRectF& r) {
+            return QRectF(r.topLeft() * zoom - offset + origin, r.size() * zoom);
+        };
+        struct Shown {
+            QString text;
+            QRectF letters;
+            QRectF painted;
+        };
+        std::vector<Shown> shown;
+        const QString ours = PlayerClan::playerClan()->name();
+        bool oursShows = false;
+        for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas())) {
+            const QPointF at = label.box.center();
+            const QRectF letters = onScreen(MapText::lettersRect(label.text, at, label.underline));
+            // The map opens on the player's clan: its name shows whole.
+            if (label.text == ours) {
+                oursShows = true;
+                if (!shows.contains(letters))
+                    faults << QStringLiteral("the player clan's \"%1\" is cut by the map's edge (%2,%3 %4x%5 in %6,%7 %8x%9)")
+                                  .arg(ours).arg(letters.x()).arg(letters.y()).arg(letters.width()).arg(letters.height())
+                                  .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+            }
+            if (!letters.intersects(shows)) continue;
+            shown.push_back({label.text, letters, onScreen(MapText::paintedRect(label.text, at, label.underline))});
+        }
+        if (!oursShows) faults << QStringLiteral("the player clan's name is not on the map");
+        for (size_t i = 0; i < shown.size(); ++i) {
+            for (size_t j = 0; j < shown.size(); ++j) {
+                if (i == j) continue;
+                const QRectF both = shown[i].letters & shown[j].painted & shows;
+                if (both.width() >= 1 && both.height() >= 1)
+                    faults << QStringLiteral("\"%1\" lies under \"%2\"").arg(shown[i].text, shown[j].text);
+            }
+            // What a click finds over the letters: the map itself, or what stands over it.
+            const QRectF letters = shown[i].letters & shows;
+            for (const QPointF& at : {letters.topLeft(), letters.topRight(), letters.center(), letters.bottomLeft(), letters.bottomRight()}) {
+                const QPointF inside = at + (letters.center() - at) * 0.1;
+                QWidget* hit = root->childAt(inside.toPoint());
+                if (!hit || hit == scroller || hit->isAncestorOf(scroller)) continue;
+                // A control or a text over the map hides the name; a panel the map runs under
+                // (the phone's strip) is where the map's visible part ends, as at its frame.
+                const auto* text = qobject_cast<const QLabel*>(hit);
+                if (!qobject_cast<const QAbstractButton*>(hit) && !hit->inherits("Checkbox") && !(text && !text->text().trimmed().isEmpty()))
+                    continue;
+                const QWidget* named = hit;
+                while (named->parentWidget() && named->objectName().isEmpty() && named->accessibleName().isEmpty()) named = named->parentWidget();
+                faults << QStringLiteral("\"%1\" lies under %2 in %3 %4").arg(shown[i].text, QString::fromLatin1(hit->metaObject()->className()),
+                                                                             QString::fromLatin1(named->metaObject()->className()),
+                                                                             named->accessibleName().isEmpty() ? named->objectName() : named->accessibleName());
+                break;
+            }
+        }
+        return faults;
     }
 
     // Where the player clan's name is placed.
@@ -93,6 +172,64 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
     const QImage whole = render(*view, area);
     ASSERT_GT(paintedPixels(pixelsIn(whole, area, strip)), 0) << "the halo reaches left of the name's box";
     EXPECT_EQ(pixelsIn(render(*view, area, strip), area, strip), pixelsIn(whole, area, strip));
+}
+
+// Every map of the game as the player sees it, on the phone and the tablet, early and late in a
+// game: the Map screen, the Relations screen and the emissary's, raid's and caravan's dialogs
+// (their map opened by its button where it starts hidden). The map opens on the player's clan,
+// whose name shows whole; within the part of the map that shows, no label's letters lie under
+// another label's letters or halo, nor under a widget that stands over the map (a bead, a
+// button, the scale): each name reads whole.
+TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)
+{
+    struct Map {
+        int screenNumber;
+        const char* name;
+    };
+    const Map maps[] = {{screen_Map, "Map"}, {screen_Relations, "Relations"}, {screen_Emissary, "Emissary"},
+                        {screen_Raid, "Raid"}, {screen_Caravan, "Caravan"}};
+    struct Played {
+        quint32 seed;
+        int year;
+    };
+    const Played games[] = {{425, 2}, {431, 6}};
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        for (const Played& g : games) {
+            startGame(g.seed, g.year);
+            open();
+            for (const Map& m : maps) {
+                SCOPED_TRACE(QStringLiteral("%1, seed %2 year %3, %4").arg(DeviceProfile::current().name).arg(g.seed).arg(g.year)
+                                 .arg(QString::fromLatin1(m.name)).toStdString());
+                screen->showManagementScreen(m.screenNumber, false);
+                settle();
+                auto* map = InstalledScreen<MapController>(screen.get());
+                ASSERT_NE(map, nullptr) << "the screen shows a map";
+                // The clans' names: always on the screens that choose a clan, by the HUD's box on the Map.
+                if (Checkbox* names = screen->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) {
+                    QTest::mouseClick(names, Qt::LeftButton);
+                    settle();
+                }
+                if (map->mapToggle() && map->mapToggle()->isVisible() && !map->mapFrame()->isVisible()) {
+                    QTest::mouseClick(map->mapToggle(), Qt::LeftButton);
+                    settle();
+                }
+                ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+                settle();
+                ASSERT_TRUE(map->mapFrame()->isVisible()) << "the map shows";
+                EXPECT_GE(map->mapScroller()->width(), 200) << "the map shows large enough to read";
+                // The council's advice folded away: what its balloons cover is theirs to say.
+                GameUI::hideAllDescriptions();
+                settle();
+                const QStringList faults = labelFaults(*map);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+                SaveScreenshot(screen.get(), QStringLiteral("Map-Labels-%1-%2-%3").arg(QString::fromLatin1(m.name), DeviceProfile::current().name).arg(g.year));
+            }
+            screen.reset();
+            MapMaker::resetForTesting();
+            Game::reset();
+        }
+    }
 }
 
 }  // namespace

@@ -157,9 +157,14 @@ void MapController::viewDidLayout()
     if (!m_mapScroller || m_mapScroller->size().isEmpty()) return;
     updateMinimumScale();
     ++m_layoutCount;
-    if (m_noScrollToClan) return;
+    // The map opens on the player's clan, and stays on it while the screen is still being laid
+    // out (a later, narrower size would leave the clan at the edge): until the map is moved by
+    // anything else, each new size scrolls to the clan again.
+    const bool stillOnClan = m_centredOffset && *m_centredOffset == m_mapScroller->contentOffset();
+    if (m_noScrollToClan && !stillOnClan) return;
     if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
     m_noScrollToClan = true;
+    m_centredOffset = m_mapScroller->contentOffset();
 }
 
 double MapController::minimumZoomFor(const QSizeF& image, const QSizeF& frame)
@@ -268,6 +273,15 @@ void MapController::toggleMap()
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
     if (!m_mapFrame) return;
     if (m_mapFrame->isHidden()) {
+        // A map no layout places (the small layout's, behind its toggle) stands over the page
+        // left of the toggle, in place of what the page shows there.
+        if (m_mapToggle && !(m_mapFrame->parentWidget() && m_mapFrame->parentWidget()->layout() &&
+                             m_mapFrame->parentWidget()->layout()->indexOf(m_mapFrame) >= 0)) {
+            const QRect page = pageRect().toAlignedRect();
+            const int right = m_mapToggle->mapTo(this, QPoint(0, 0)).x() - 8;
+            const QRect area(QPoint(page.left() + 8, page.top() + 8), QPoint(std::max(page.left() + 8, right), page.bottom() - 8));
+            m_mapFrame->setGeometry(QRect(m_mapFrame->parentWidget()->mapFrom(this, area.topLeft()), area.size()));
+        }
         m_mapFrame->show();
         if (!m_noScrollToClan) {
             if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);

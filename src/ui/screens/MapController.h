@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
+#include <optional>
 
 class Clan;
 class ClanDataSource;
@@ -42,7 +43,11 @@ public:
     int missionType() const { return m_missionType; }
     void setMissionType(int type) { m_missionType = type; }
     bool noScrollToClan() const { return m_noScrollToClan; }
-    void setNoScrollToClan(bool on) { m_noScrollToClan = on; }
+    void setNoScrollToClan(bool on)
+    {
+        m_noScrollToClan = on;
+        m_centredOffset.reset();
+    }
     int layoutCount() const { return m_layoutCount; }
     const QList<QAbstractButton*>& missionMarkers() const { return m_missionMarkers; }
     // The balloon of the mission bead tapped last, while it shows.
@@ -77,6 +82,8 @@ protected:
     void viewDidLayout();
 
 private:
+    // Where the map stood when a layout last scrolled it to the player's clan.
+    std::optional<QPointF> m_centredOffset;
     QPointer<QWidget> m_mapFrame;
     QPointer<MapScroller> m_mapScroller;
     QPointer<MapView> m_mapAnnotations;

@@ -18,6 +18,7 @@
 #include "utilities/Log.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHash>
@@ -451,7 +452,11 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
     if (!mapview::gShowZoneNames)
         for (const MapZone* zone : zones)
             if (symbolVisible(*zone)) taken.append(symbolRect(*zone));
-    const auto free = [&taken](const QRectF& box) {
+    // A label stays on the map: one at its edge would run off the picture and show cut.
+    const QSizeF content = m_scroller->contentSize();
+    const QRectF onMap = content.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), content).adjusted(kGap, kGap, -kGap, -kGap);
+    const auto free = [&taken, &onMap](const QRectF& box) {
+        if (!onMap.isNull() && !onMap.contains(box)) return false;
         const QRectF room = box.adjusted(-kGap, -kGap, kGap, kGap);
         return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); });
     };
@@ -501,17 +506,27 @@ QList<QRectF> MapView::keepClearAreas() const
     const GuidanceController* hud = shell ? shell->guidance() : nullptr;
     const double zoom = m_scroller->zoomScale();
     if (!hud || zoom <= 0) return areas;
-    const QWidget* info = hud->mapInfo();
-    if (!info || !info->isVisible() || info->window() != window()) return areas;
-    // The scale's texts (as wide as their words) and the show-clans box.
-    for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!control->isVisible()) continue;
-        QSize size = control->size();
-        if (const auto* text = qobject_cast<const QLabel*>(control))
-            size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
+    if (hud->window() != window()) return areas;
+    const auto keepClearOf = [&](const QWidget* control, QSize size) {
         const QRect inView(control->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), size);
-        if (!inView.intersects(rect())) continue;
-        areas.append(QRectF((QPointF(inView.topLeft()) + m_scroller->contentOffset()) / zoom, QSizeF(inView.size()) / zoom));
+        if (inView.intersects(rect()))
+            areas.append(QRectF((QPointF(inView.topLeft()) + m_scroller->contentOffset()) / zoom, QSizeF(inView.size()) / zoom));
+    };
+    // The scale's texts (as wide as their words) and the show-clans box.
+    const QWidget* info = hud->mapInfo();
+    if (info && info->isVisible()) {
+        for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible()) continue;
+            QSize size = control->size();
+            if (const auto* text = qobject_cast<const QLabel*>(control))
+                size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
+            keepClearOf(control, size);
+        }
+    }
+    // The HUD's buttons that stand over the map (help, explore, the phone's menu).
+    for (const QAbstractButton* button : hud->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || (info && info->isAncestorOf(button))) continue;
+        keepClearOf(button, button->size());
     }
     return areas;
 }
@@ -574,6 +589,12 @@ QRectF MapText::paintedRect(const QString& text, const QPointF& center, bool und
 {
     if (text.isEmpty()) return {};
     return mapview::shapedLabel(text, underline).painted.translated(center);
+}
+
+QRectF MapText::lettersRect(const QString& text, const QPointF& center, bool underline)
+{
+    if (text.isEmpty()) return {};
+    return mapview::shapedLabel(text, underline).letters.boundingRect().translated(center);
 }
 
 QColor MapText::haloFor(const QColor& color, const QColor& ground)

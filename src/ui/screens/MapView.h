@@ -82,9 +82,9 @@ public:
     // Where the layer's labels go, in the order they are placed: the player clan's name, the known
     // clans' names and the special areas' labels while clan names show, then the zones' labels.
     // Each stands at its own place or, where a label placed before it, a zone's symbol or a
-    // rectangle of `keepClear` (map points) would be under it, at the nearest free place around
-    // it; a label with no free place within two lines of its own is left out. The one place
-    // where the layer's labels are laid out.
+    // rectangle of `keepClear` (map points) would be under it, or where it would run off the
+    // map's picture, at the nearest free place around it; a label with no free place within two
+    // lines of its own is left out. The one place where the layer's labels are laid out.
     QList<PlacedLabel> labelLayout(const QList<QRectF>& keepClear) const;
     // What the labels keep clear of: the controls of the game screen that stand over this map
     // (the scale and the show-clans box), in map points.
@@ -154,6 +154,8 @@ namespace MapText {
 void drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline);
 // Everything drawString paints of the text, halo included, in map points.
 QRectF paintedRect(const QString& text, const QPointF& center, bool underline);
+// The rectangle its letters (and underline) cover, without the halo, in map points.
+QRectF lettersRect(const QString& text, const QPointF& center, bool underline);
 // The halo for letters of `color` on ground of `ground`: the ground's colour where it stands
 // apart from the letters, else dark ink for light letters and parchment for dark ones.
 QColor haloFor(const QColor& color, const QColor& ground);

@@ -29,7 +29,6 @@ namespace relationsscreen {
 constexpr int kEmissaryVisits = -5;
 // The big layout's right page margin, clear of the help button.
 constexpr int kBigRightMargin = 60;
-constexpr double kFilterEdgeFade = 40;
 // The phone's filter stops this short of the column's right edge, clear of the menu button.
 constexpr int kSmallMenuClearance = 60;
 }  // namespace relationsscreen
@@ -49,8 +48,6 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     m_filter = new ListFilter(this);
     m_filter->setAccessibleName(QStringLiteral("Filter"));
     m_filter->setFixedHeight(GameUI::bigLayout() ? 40 : 32);
-    // More titles than the strip holds: the one running past an end fades out there.
-    m_filter->setEdgeFade(relationsscreen::kFilterEdgeFade);
     column->addWidget(m_filter, 0, Qt::AlignLeft);
     m_list = new QListView(this);
     m_list->setAccessibleName(QStringLiteral("Clans"));
@@ -161,22 +158,33 @@ QRectF RelationsScreenController::rectForElement(const QString& name) const
     return MapController::rectForElement(name);
 }
 
+namespace relationsscreen {
+// Shows on `to` the part of the map `from` shows: the same zoom, about the same middle (the two
+// maps differ in size).
+void keepMapPlace(MapScroller* from, MapScroller* to)
+{
+    to->setZoomScale(from->zoomScale());
+    const QPointF middle = from->contentOffset() + QPointF(from->width(), from->height()) / 2;
+    to->setContentOffset(middle - QPointF(to->width(), to->height()) / 2);
+}
+}  // namespace relationsscreen
+
 void RelationsScreenController::transitionTo(BaseController* other, double duration)
 {
-    // The dialog's map goes on where this one was.
+    // A dialog opened from here goes on where this map was (the Map screen opens on its own).
     auto* dialog = qobject_cast<MapController*>(other);
-    if (!dialog || !dialog->mapScroller() || !mapScroller()) return MapController::transitionTo(other, duration);
+    if (!dialog || !dialog->isDialog() || !dialog->mapScroller() || !mapScroller()) return MapController::transitionTo(other, duration);
     dialog->setNoScrollToClan(true);
-    dialog->mapScroller()->setZoomScale(mapScroller()->zoomScale());
-    dialog->mapScroller()->setContentOffset(mapScroller()->contentOffset());
+    relationsscreen::keepMapPlace(mapScroller(), dialog->mapScroller());
 }
 
 void RelationsScreenController::transitionFrom(BaseController* other, double duration)
 {
+    // Back from a dialog, the map stands where the dialog's stood; from the Map screen it opens
+    // on the player's clan.
     auto* dialog = qobject_cast<MapController*>(other);
-    if (!dialog || !dialog->mapScroller() || !mapScroller()) return MapController::transitionFrom(other, duration);
-    mapScroller()->setZoomScale(dialog->mapScroller()->zoomScale());
-    mapScroller()->setContentOffset(dialog->mapScroller()->contentOffset());
+    if (!dialog || !dialog->isDialog() || !dialog->mapScroller() || !mapScroller()) return MapController::transitionFrom(other, duration);
+    relationsscreen::keepMapPlace(dialog->mapScroller(), mapScroller());
     setNoScrollToClan(true);
 }
 
