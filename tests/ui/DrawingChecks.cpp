@@ -849,7 +849,7 @@ QStringList StockScrollBars(QWidget* window)
 
 QStringList DrawingFaults(QWidget* window)
 {
-    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + StockScrollBars(window);
+    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window);
 }
 
 QStringList LayoutFaults(QWidget* widget)

@@ -52,10 +52,8 @@ QStringList CutTexts(QWidget* window);
 QStringList CoveredControls(QWidget* window);
 QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
-// The window's drawing as it is: misdrawn widgets, cut texts, covered controls, stock scroll bars.
-// Texts over texts are read by LayoutFaults: the phone's tip cards still lie over the words of
-// screens that leave them no clear place (the Clan page's table), which the tutorial's walk
-// reads through this one.
+// The window's drawing as it is: misdrawn widgets, cut texts, covered controls, texts over texts
+// or under what stands above them, stock scroll bars.
 QStringList DrawingFaults(QWidget* window);
 // The window `widget` lies in, as a person reads and uses it: no text cut, no control covered,
 // no text over another or under a balloon, no scroll bar in the platform's look.

@@ -118,17 +118,24 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
     // A control under a balloon cannot be used until the balloon goes; a figure can still be
     // guessed at. So a control weighs more: four times a figure, or more than any figures.
     constexpr qint64 kControlWeight = 4;
-    constexpr qint64 kBeforeAnyFigures = qint64(1) << 32;
-    const qint64 controlWeight = cover == Cover::ControlsFirst ? kBeforeAnyFigures : kControlWeight;
+    constexpr qint64 kBeforeAnyFigures = qint64(1) << 40;
+    constexpr qint64 kPartBeforeWhole = qint64(1) << 20;
+    const qint64 controlWeight = cover == Cover::Weighted ? kControlWeight : kBeforeAnyFigures;
     const auto covered = [&](const QRect& r) {
         qint64 area = 0;
         for (const QRect& o : controls) {
             const QRect both = r & o;
             if (!both.isEmpty()) area += controlWeight * both.width() * both.height();
         }
+        // By area; or, for a card that stays up while the player reads the screen, the figures
+        // covered in part before any covered whole: half a number reads wrong, a line without
+        // its ends says something else, while a figure covered whole is simply out of sight
+        // until the card folds. So where the card must cover figures, it covers them whole.
         for (const QRect& o : figures) {
             const QRect both = r & o;
-            if (!both.isEmpty()) area += qint64(both.width()) * both.height();
+            if (both.isEmpty()) continue;
+            const qint64 part = qint64(both.width()) * both.height();
+            area += cover == Cover::ControlsFirstWholeFigures && both != o ? kPartBeforeWhole * part : part;
         }
         return area;
     };

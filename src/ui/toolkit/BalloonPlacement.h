@@ -27,8 +27,10 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except);
 QList<QRect> controlRects(QWidget* root, const QWidget* except);
 
 // How a place that must cover something is chosen: by the area it covers, a control's counting
-// four times a figure's; or covering the least of the controls first and then of the figures.
-enum class Cover { Weighted, ControlsFirst };
+// four times a figure's; or covering the least of the controls first and then of the figures;
+// or controls first, then the figures covered in part, then those covered whole, for a tip card
+// that stays up while the player reads what it leaves (a text it must cover it covers whole).
+enum class Cover { Weighted, ControlsFirst, ControlsFirstWholeFigures };
 
 // Where a balloon of `balloon`'s size covers none of `controls` and `figures` within `bounds`,
 // the nearest such place to `balloon`; when every place covers some, the one that covers the

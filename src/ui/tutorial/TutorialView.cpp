@@ -312,7 +312,8 @@ QRect TutorialView::placedGeometry() const
     // The card leaves every control of the screen in play (the council's seats on the strip
     // among them) and every text of it to be read: it moves to the nearest place where it
     // covers none of them, nor what the screen marks to be read all the while (the strip's
-    // counters); where every place covers some, it covers the least.
+    // counters); where every place covers some, it covers the least, and the texts it must
+    // cover it covers whole (on the phone's Clan page: the mood's line, not half the table).
     // What is on its way out (the trainer's topic card fading as this card comes) is passed
     // through, so that the card stands clear of what stays.
     auto* host = const_cast<QWidget*>(parent);
@@ -329,7 +330,7 @@ QRect TutorialView::placedGeometry() const
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
     return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + keptClearIn(host, this), bounds,
-                                          BalloonPlacement::Cover::ControlsFirst);
+                                          BalloonPlacement::Cover::ControlsFirstWholeFigures);
 }
 
 void TutorialView::relayout(bool animated)
