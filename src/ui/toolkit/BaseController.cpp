@@ -8,6 +8,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
@@ -71,10 +72,14 @@ void BaseController::focusDefaultAction()
     }
     setFocus(Qt::OtherFocusReason);
     // Controls laid out or shown a moment later take it then, unless it went elsewhere meanwhile.
+    // A screen with none the player can use (the trainer's topic may close them all) hands the
+    // keys on to the next control of the window that can be used, where its ring shows: the
+    // screen itself draws none.
     QPointer<BaseController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->hasFocus()) return;
         if (QWidget* w = self->defaultFocusWidget()) w->setFocus(Qt::TabFocusReason);
+        else if (QWidget* next = FocusScope::nextUsable(self)) next->setFocus(Qt::TabFocusReason);
     });
 }
 
