@@ -269,6 +269,38 @@ TEST_P(GameKeysTest, EscapeBacksOutOfTheMapScreen)
     EXPECT_EQ(current(), GameUI::smallLayout() ? int(screen_Menu) : int(screen_Clan));
 }
 
+// Backing out of a screen by Escape puts the keys, with their ring, on the menu's entry of the
+// screen left, where the player chose it: the phone's menu screen, or the tablet's side menu
+// beside the screen the player goes back to. Each screen is opened by keys through its entry.
+TEST_P(GameKeysTest, EscapePutsTheKeysOnTheMenuEntryOfTheScreenLeft)
+{
+    startGame(31);
+    openActive();
+    for (int number : {int(screen_Map), int(screen_Magic), int(screen_Relations)}) {
+        SCOPED_TRACE(QStringLiteral("screen %1").arg(number).toStdString());
+        ManagementMenuController* menu = screen->sideMenu();
+        if (GameUI::smallLayout()) {
+            key(Qt::Key_Escape);
+            ASSERT_EQ(current(), screen_Menu);
+            menu = installed<ManagementMenuController>();
+        }
+        ASSERT_NE(menu, nullptr);
+        keys.press(menu->buttonForScreen(number));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(current(), number) << "its entry opens the screen by keys";
+        key(Qt::Key_Escape);
+        ASSERT_NE(current(), number) << "Escape backs out";
+        if (GameUI::smallLayout()) {
+            ASSERT_EQ(current(), screen_Menu);
+            menu = installed<ManagementMenuController>();
+        }
+        ControlButton* entry = menu->buttonForScreen(number);
+        EXPECT_EQ(keyplayer::holder(), entry) << "the keys are on " << keyplayer::named(keyplayer::holder());
+        EXPECT_TRUE(drawsFocus(entry)) << "the entry shows no ring";
+        if (GameUI::smallLayout()) key(Qt::Key_Escape);
+    }
+}
+
 // The Magic and Relations screens' filters are reached by Tab and show their ring round the
 // current title; Right, Left, Home and End step the titles, and each step decides what the
 // screen's list shows just as a click on that title does.
