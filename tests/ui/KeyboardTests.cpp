@@ -301,9 +301,10 @@ TEST_P(GameKeysTest, EscapePutsTheKeysOnTheMenuEntryOfTheScreenLeft)
     }
 }
 
-// The Magic and Relations screens' filters are reached by Tab and show their ring round the
-// current title; Right, Left, Home and End step the titles, and each step decides what the
-// screen's list shows just as a click on that title does.
+// The Magic and Relations screens' filters are reached by Tab (the screen's arrival leaves the
+// keys on its first other control) and show their ring round the current title; Right, Left,
+// Home and End step the titles, and each step decides what the screen's list shows just as a
+// click on that title does.
 TEST_P(GameKeysTest, TheScreensFiltersAreChosenByKeysAsByClicks)
 {
     startGame(31);
@@ -325,6 +326,11 @@ TEST_P(GameKeysTest, TheScreensFiltersAreChosenByKeysAsByClicks)
         ListFilterSegments* titles = filter->segments();
         const int count = titles->count();
         ASSERT_GT(count, 1);
+        // The screen comes in with the keys on its first control past the filter, which only
+        // narrows what the list offers.
+        EXPECT_NE(keyplayer::holder(), filter) << "the screen's default action is its filter";
+        EXPECT_TRUE(keyplayer::holder() && installed<BaseController>()->isAncestorOf(keyplayer::holder()))
+            << "the keys are on " << keyplayer::named(keyplayer::holder());
         // What a click on each title shows.
         QList<QStringList> byClick;
         for (int i = 0; i < count; ++i) {

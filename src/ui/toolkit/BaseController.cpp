@@ -10,6 +10,7 @@
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "utilities/AchievementsVh.h"
@@ -57,11 +58,16 @@ void BaseController::leavingScreen() { NotificationCenter::defaultCenter().remov
 
 QWidget* BaseController::defaultFocusWidget() const
 {
+    // A list's filter only narrows what the list offers: the keys start on the next control
+    // (the list itself), and on the filter only when there is no other.
+    QWidget* filter = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) return w;
+        if (!w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        if (!qobject_cast<ListFilter*>(w)) return w;
+        if (!filter) filter = w;
     }
-    return nullptr;
+    return filter;
 }
 
 void BaseController::focusDefaultAction()
