@@ -301,6 +301,47 @@ TEST_P(GameKeysTest, EscapePutsTheKeysOnTheMenuEntryOfTheScreenLeft)
     }
 }
 
+// The phone's menu screen marks its selected dashboard segment (Concerns or Magic) in a way of
+// its own: the focus ring changes the selected segment as plainly as it changes the other one,
+// the mark neither covering nor mimicking it.
+TEST_P(GameKeysTest, TheMenuScreensSelectedSegmentShowsTheRingAsPlainlyAsTheOther)
+{
+    startGame(31);
+    openActive();
+    if (GameUI::smallLayout()) {
+        key(Qt::Key_Escape);
+        ASSERT_EQ(current(), screen_Menu);
+    }
+    auto* menu = GameUI::smallLayout() ? installed<ManagementMenuController>() : screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    QList<ControlButton*> segments;
+    for (auto* button : menu->dashboardViewHolder()->findChildren<ControlButton*>())
+        if (button->isVisible()) segments << button;
+    ASSERT_EQ(segments.size(), 2);
+    // How many of the segment's pixels the ring changes.
+    const auto ringChanges = [this](ControlButton* segment) {
+        EXPECT_TRUE(keys.reach(segment, true)) << "Tab never reaches " << keyplayer::named(segment);
+        const QImage with = segment->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        segment->clearFocus();
+        const QImage without = segment->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        segment->setFocus(Qt::TabFocusReason);
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (std::abs(qRed(with.pixel(x, y)) - qRed(without.pixel(x, y))) + std::abs(qGreen(with.pixel(x, y)) - qGreen(without.pixel(x, y)))
+                        + std::abs(qBlue(with.pixel(x, y)) - qBlue(without.pixel(x, y))) > 90)
+                    ++changed;
+        return changed;
+    };
+    ControlButton* selected = segments[0]->isSelected() ? segments[0] : segments[1];
+    ControlButton* other = selected == segments[0] ? segments[1] : segments[0];
+    ASSERT_TRUE(selected->isSelected() && !other->isSelected());
+    const int onOther = ringChanges(other);
+    const int onSelected = ringChanges(selected);
+    ASSERT_GT(onOther, 0);
+    EXPECT_GE(onSelected, onOther * 9 / 10) << "the ring changes " << onSelected << " pixels of the selected segment, " << onOther << " of the other";
+}
+
 // The Magic and Relations screens' filters are reached by Tab (the screen's arrival leaves the
 // keys on its first other control) and show their ring round the current title; Right, Left,
 // Home and End step the titles, and each step decides what the screen's list shows just as a
