@@ -105,9 +105,11 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
     // The clan's name: Tab reaches its field, which shows the theme's ring round itself, not
     // only its caret; the name typed, Return hands the keys on to START.
     QLineEdit* field = intro()->nameField();
-    // The naming page hands the keys to its first control once it is laid out; Tab then goes down
-    // the page to the field, and each stop on the way shows its ring.
+    // The naming page hands the keys to START once it is laid out; Tab then goes round the page to
+    // the field, and each stop on the way shows its ring.
     ASSERT_TRUE(WaitUntil([&] { return holdingTheKeys() != nullptr; })) << "the naming page holds the keys";
+    // They start on START, the page's way on, where Return takes the name offered.
+    EXPECT_EQ(holdingTheKeys(), intro()->playButton()) << "the naming page starts the keys on " << keyplayer::named(holdingTheKeys());
     for (int i = 0; i < 12 && holdingTheKeys() != field; ++i) {
         EXPECT_TRUE(keyplayer::showsRing(holdingTheKeys())) << "a stop of Tab shows no ring: " << keyplayer::named(holdingTheKeys());
         key(Qt::Key_Tab);

@@ -1,9 +1,10 @@
 // The phone's screens in the program's window, half as large again, measured from the widgets'
 // geometry and the drawn texts: the HUD's help and menu buttons stand beside each management
 // page and not on its corners (so the Saga's Share is not under Menu); no text sits on a page's
-// top border; the Magic screen shows its four filter titles whole, its texts uncut and its
-// selected god marked; a scene's more-information panel ends above the More button; and every
-// decision dialog, with the council's row up, shows whole above its seats and scrolls.
+// top border; the Map screen's Menu leads back to the menu screen; the Magic screen shows its
+// four filter titles whole, its texts uncut and its selected god marked; a scene's
+// more-information panel ends above the More button; and every decision dialog, with the
+// council's row up, shows whole above its seats and scrolls.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -128,6 +129,36 @@ TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSi
         }
         SaveScreenshot(window.get(), QStringLiteral("window-phone-page-%1").arg(number));
     }
+}
+
+// The Map screen offers a player with a mouse the way back the other management screens do:
+// the HUD's Menu, clear of the map's own controls, which a click on leads to the menu screen;
+// the map opened again from there shows it again.
+TEST_F(PhoneLayoutWindowTest, TheMapScreensMenuButtonLeadsBackToTheMenu)
+{
+    resume(5);
+    GuidanceController* hud = shell()->guidance();
+    openByMenu(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(hud->menuButton()->isVisible()) << "the Map screen shows no Menu";
+    for (const QWidget* other : {hud->viewForElement(element_Explore), hud->viewForElement(element_MapInfo), static_cast<QWidget*>(hud->helpButton())}) {
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(inRoot(hud->menuButton()).intersects(inRoot(other))) << "Menu lies on " << other->metaObject()->className();
+    }
+    const QStringList covered = CoveredControls(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-map-menu"));
+    click(hud->menuButton());
+    settle();
+    ASSERT_EQ(current(), screen_Menu) << "Menu on the Map screen leads to the menu screen";
+    // The map opened again from there offers Menu again.
+    click(InstalledScreen<ManagementMenuController>(shell())->buttonForScreen(screen_Map));
+    settle();
+    ASSERT_EQ(current(), screen_Map);
+    ASSERT_TRUE(hud->menuButton()->isVisible());
+    click(hud->menuButton());
+    settle();
+    EXPECT_EQ(current(), screen_Menu);
 }
 
 TEST_F(PhoneLayoutWindowTest, TheMagicScreenShowsItsFilterWholeItsTextsUncutAndItsGodMarked)

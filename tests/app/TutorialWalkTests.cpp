@@ -251,8 +251,8 @@ TEST_P(TutorialWalkTest, EveryTopicShowsItsCardAndTheTutorialEnds)
 // keys never rest on it either, where Return would do nothing. With a topic that opens only the
 // raid dialog's list of clans (the War screen's entry open to reach it), the dialog comes up by
 // keys and a clan is chosen on its list, which makes its Raid usable but for the topic, which
-// keeps it greyed: Tab goes once round and never lands on it, and every control it lands on
-// shows its ring.
+// keeps it greyed: Tab goes once round and never lands on it nor on the greyed Close (the
+// tablet's dialog shows its own), and every control it lands on shows its ring.
 class TrainerKeysTest : public ProfileWindowFixture {
 protected:
     void TearDown() override
@@ -277,7 +277,10 @@ TEST_P(TrainerKeysTest, TabNeverRestsOnTheDialogsGreyedAction)
     // Escape leads to, once the topic's card is folded), then its Raid.
     resumeByKeys();
     ASSERT_FALSE(HasFatalFailure());
+    // The topic closes every control of the screen the game resumes on: the keys rest on a
+    // control the player can use, with its ring, and not on the screen.
     if (GameUI::smallLayout()) keys.foldCard();
+    EXPECT_TRUE(keyplayer::showsRing(focused())) << "the game resumed, the keys are on " << keyplayer::named(focused()) << ", which shows no ring";
     openScreenByKeys(screen_War);
     ASSERT_FALSE(HasFatalFailure());
     QAbstractButton* raid = shownButtonNamed(QStringLiteral("Raid"));
@@ -309,13 +312,14 @@ TEST_P(TrainerKeysTest, TabNeverRestsOnTheDialogsGreyedAction)
         if (on == first) break;
         stops << QString::fromStdString(keyplayer::named(on));
         EXPECT_NE(on, action) << "Tab lands on the greyed Raid, after " << stops.join(QStringLiteral(", ")).toStdString();
+        EXPECT_FALSE(keyplayer::greyed(on)) << "Tab lands on the greyed " << keyplayer::named(on);
         EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " holds the keys but shows no ring";
     }
     EXPECT_EQ(focused(), first) << "Tab goes round the dialog: " << stops.join(QStringLiteral(", ")).toStdString();
     SaveScreenshot(window.get(), QStringLiteral("trainer-raid-greyed-%1").arg(DeviceProfile::current().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, TrainerKeysTest, ::testing::Values(DeviceLayout::Phone),
+INSTANTIATE_TEST_SUITE_P(Profiles, TrainerKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TutorialWalkTest,

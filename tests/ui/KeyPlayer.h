@@ -22,6 +22,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialView.h"
 
@@ -93,12 +94,12 @@ inline int ringPixels(QWidget* w)
 // are not a ring).
 inline bool showsRing(QWidget* w) { return w && ringPixels(w) > (w->width() + w->height()) / 4; }
 
-// A button drawn greyed: it takes no touches and its title is faded. The keys must never rest
-// on one, as Return does nothing there.
+// A button drawn greyed: it takes no touches and its title, or the whole button, is faded. The
+// keys must never rest on one, as Return does nothing there.
 inline bool greyed(const QWidget* w)
 {
     const auto* button = qobject_cast<const ControlButton*>(w);
-    return button && !button->isUserInteractionEnabled() && button->titleAlpha() < 1;
+    return button && !button->isUserInteractionEnabled() && (button->titleAlpha() < 1 || ViewLayer::alpha(button) < 1);
 }
 
 // The open tip card on the game screen, when one is up.

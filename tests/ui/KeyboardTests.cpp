@@ -7,7 +7,9 @@
 #include "UiHarness.h"
 
 #include "game/Game.h"
+#include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/RelationsScreenController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/dialogs/ManagementDialogController.h"
@@ -18,6 +20,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/scene/NewsController.h"
@@ -117,7 +120,10 @@ TEST_P(FocusTest, EveryFocusableToolkitControlDrawsItsFocus)
     auto* slider = new RSVhAccessibleSlider;
     slider->setFloatMaximum(10);
     slider->setFloatValue(4);
-    for (QWidget* w : std::initializer_list<QWidget*>{standard, bead, small, close, checkbox, chief, radio, leader, holder, list, slider})
+    auto* filter = new ListFilter;
+    filter->setFixedSize(240, 36);
+    filter->setSegments({QStringLiteral("Gods"), QStringLiteral("Spirits"), QStringLiteral("Other")});
+    for (QWidget* w : std::initializer_list<QWidget*>{standard, bead, small, close, checkbox, chief, radio, leader, holder, list, slider, filter})
         column->addWidget(w, 0, Qt::AlignLeft);
     window.showActive();
 
@@ -140,7 +146,7 @@ TEST_P(FocusTest, EveryFocusableToolkitControlDrawsItsFocus)
         focused->setFocus(Qt::TabFocusReason);
         if (step == 0) SaveScreenshot(&window, QStringLiteral("focus-first-%1").arg(DeviceProfile::current().name));
     }
-    EXPECT_EQ(walked.size(), 13) << walked.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(walked.size(), 14) << walked.join(QLatin1Char(' ')).toStdString();
 }
 
 // Return presses the focused button as Space does: a push button, a bead, a checkbox; neither
@@ -261,6 +267,141 @@ TEST_P(GameKeysTest, EscapeBacksOutOfTheMapScreen)
     openByMenu(screen_Map);
     key(Qt::Key_Escape);
     EXPECT_EQ(current(), GameUI::smallLayout() ? int(screen_Menu) : int(screen_Clan));
+}
+
+// Backing out of a screen by Escape puts the keys, with their ring, on the menu's entry of the
+// screen left, where the player chose it: the phone's menu screen, or the tablet's side menu
+// beside the screen the player goes back to. Each screen is opened by keys through its entry.
+TEST_P(GameKeysTest, EscapePutsTheKeysOnTheMenuEntryOfTheScreenLeft)
+{
+    startGame(31);
+    openActive();
+    for (int number : {int(screen_Map), int(screen_Magic), int(screen_Relations)}) {
+        SCOPED_TRACE(QStringLiteral("screen %1").arg(number).toStdString());
+        ManagementMenuController* menu = screen->sideMenu();
+        if (GameUI::smallLayout()) {
+            key(Qt::Key_Escape);
+            ASSERT_EQ(current(), screen_Menu);
+            menu = installed<ManagementMenuController>();
+        }
+        ASSERT_NE(menu, nullptr);
+        keys.press(menu->buttonForScreen(number));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(current(), number) << "its entry opens the screen by keys";
+        key(Qt::Key_Escape);
+        ASSERT_NE(current(), number) << "Escape backs out";
+        if (GameUI::smallLayout()) {
+            ASSERT_EQ(current(), screen_Menu);
+            menu = installed<ManagementMenuController>();
+        }
+        ControlButton* entry = menu->buttonForScreen(number);
+        EXPECT_EQ(keyplayer::holder(), entry) << "the keys are on " << keyplayer::named(keyplayer::holder());
+        EXPECT_TRUE(drawsFocus(entry)) << "the entry shows no ring";
+        if (GameUI::smallLayout()) key(Qt::Key_Escape);
+    }
+}
+
+// The phone's menu screen marks its selected dashboard segment (Concerns or Magic) in a way of
+// its own: the focus ring changes the selected segment as plainly as it changes the other one,
+// the mark neither covering nor mimicking it.
+TEST_P(GameKeysTest, TheMenuScreensSelectedSegmentShowsTheRingAsPlainlyAsTheOther)
+{
+    startGame(31);
+    openActive();
+    if (GameUI::smallLayout()) {
+        key(Qt::Key_Escape);
+        ASSERT_EQ(current(), screen_Menu);
+    }
+    auto* menu = GameUI::smallLayout() ? installed<ManagementMenuController>() : screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    QList<ControlButton*> segments;
+    for (auto* button : menu->dashboardViewHolder()->findChildren<ControlButton*>())
+        if (button->isVisible()) segments << button;
+    ASSERT_EQ(segments.size(), 2);
+    // How many of the segment's pixels the ring changes.
+    const auto ringChanges = [this](ControlButton* segment) {
+        EXPECT_TRUE(keys.reach(segment, true)) << "Tab never reaches " << keyplayer::named(segment);
+        const QImage with = segment->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        segment->clearFocus();
+        const QImage without = segment->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        segment->setFocus(Qt::TabFocusReason);
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (std::abs(qRed(with.pixel(x, y)) - qRed(without.pixel(x, y))) + std::abs(qGreen(with.pixel(x, y)) - qGreen(without.pixel(x, y)))
+                        + std::abs(qBlue(with.pixel(x, y)) - qBlue(without.pixel(x, y))) > 90)
+                    ++changed;
+        return changed;
+    };
+    ControlButton* selected = segments[0]->isSelected() ? segments[0] : segments[1];
+    ControlButton* other = selected == segments[0] ? segments[1] : segments[0];
+    ASSERT_TRUE(selected->isSelected() && !other->isSelected());
+    const int onOther = ringChanges(other);
+    const int onSelected = ringChanges(selected);
+    ASSERT_GT(onOther, 0);
+    EXPECT_GE(onSelected, onOther * 9 / 10) << "the ring changes " << onSelected << " pixels of the selected segment, " << onOther << " of the other";
+}
+
+// The Magic and Relations screens' filters are reached by Tab (the screen's arrival leaves the
+// keys on its first other control) and show their ring round the current title; Right, Left,
+// Home and End step the titles, and each step decides what the screen's list shows just as a
+// click on that title does.
+TEST_P(GameKeysTest, TheScreensFiltersAreChosenByKeysAsByClicks)
+{
+    startGame(31);
+    openActive();
+    const auto rows = [](const QListView* list) {
+        QStringList shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row) shown << list->model()->index(row, 0).data().toString();
+        return shown;
+    };
+    for (int number : {int(screen_Magic), int(screen_Relations)}) {
+        SCOPED_TRACE(QStringLiteral("screen %1").arg(number).toStdString());
+        openByMenu(number);
+        ASSERT_FALSE(HasFatalFailure());
+        ListFilter* filter = nullptr;
+        QListView* list = nullptr;
+        if (auto* magic = installed<MagicScreenController>()) filter = magic->filter(), list = magic->deityList();
+        if (auto* relations = installed<RelationsScreenController>()) filter = relations->filter(), list = relations->list();
+        ASSERT_TRUE(filter && list);
+        ListFilterSegments* titles = filter->segments();
+        const int count = titles->count();
+        ASSERT_GT(count, 1);
+        // The screen comes in with the keys on its first control past the filter, which only
+        // narrows what the list offers.
+        EXPECT_NE(keyplayer::holder(), filter) << "the screen's default action is its filter";
+        EXPECT_TRUE(keyplayer::holder() && installed<BaseController>()->isAncestorOf(keyplayer::holder()))
+            << "the keys are on " << keyplayer::named(keyplayer::holder());
+        // What a click on each title shows.
+        QList<QStringList> byClick;
+        for (int i = 0; i < count; ++i) {
+            QTest::mouseClick(titles, Qt::LeftButton, {}, titles->boundsOf(i).center().toPoint());
+            settle();
+            ASSERT_EQ(filter->value(), i);
+            byClick << rows(list);
+        }
+        QTest::mouseClick(titles, Qt::LeftButton, {}, titles->boundsOf(0).center().toPoint());
+        settle();
+        ASSERT_EQ(filter->value(), 0);
+
+        ASSERT_TRUE(keys.reach(filter, true)) << "Tab never reaches the filter; the keys are on " << keyplayer::named(keyplayer::holder());
+        EXPECT_TRUE(drawsFocus(filter)) << "the filter shows no ring";
+        struct Step {
+            Qt::Key key;
+            int title;
+        };
+        const Step steps[] = {{Qt::Key_Right, 1}, {Qt::Key_End, count - 1}, {Qt::Key_Right, count - 1},
+                              {Qt::Key_Left, count - 2}, {Qt::Key_Home, 0}, {Qt::Key_Left, 0}};
+        for (const Step& step : steps) {
+            key(step.key);
+            EXPECT_EQ(filter->value(), step.title) << "key " << step.key;
+            EXPECT_EQ(titles->selectionModel()->currentIndex().row(), step.title) << "key " << step.key;
+            EXPECT_EQ(rows(list), byClick.value(step.title)) << "key " << step.key << " shows what a click on its title shows";
+            EXPECT_EQ(keyplayer::holder(), filter) << "the filter keeps the keys";
+        }
+        EXPECT_EQ(current(), number);
+        SaveScreenshot(screen.get(), QStringLiteral("keys-filter-%1-%2").arg(number).arg(DeviceProfile::current().name));
+    }
 }
 
 // Each screen and dialog gives the focus to its default action when it comes in: a dialog's

@@ -12,6 +12,9 @@
 #include "ui/toolkit/UIView+Corvel.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -239,6 +242,37 @@ TEST_F(ListFilterTest, ATitleShowsWholeOrNotAtAllAndAChevronTellsOfTheRest)
     }
     EXPECT_GT(leftOut, 0) << "the strip holds fewer titles than it has";
     SaveScreenshot(window.get(), QStringLiteral("list-filter-ends"));
+}
+
+// While the strip holds the keys, Right, Left, Home and End step the titles as taps on them do:
+// each new title is the selection model's current row, centred under the arrow, and tells the
+// owner once; a step past an end changes nothing. A tap then moves the same current row.
+TEST_F(ListFilterTest, KeysStepTheTitlesAsTapsDo)
+{
+    ASSERT_TRUE(filter->focusPolicy() & Qt::TabFocus) << "the strip is a stop of Tab";
+    filter->setFocus(Qt::TabFocusReason);
+    struct Step {
+        Qt::Key key;
+        int title;
+        int actions;
+    };
+    const Step steps[] = {{Qt::Key_Right, 1, 1}, {Qt::Key_Right, 2, 2}, {Qt::Key_End, 4, 3}, {Qt::Key_Right, 4, 3},
+                          {Qt::Key_Left, 3, 4},  {Qt::Key_Home, 0, 5},  {Qt::Key_Left, 0, 5}};
+    for (const Step& step : steps) {
+        QTest::keyClick(filter, step.key);
+        EXPECT_EQ(filter->value(), step.title) << "key " << step.key;
+        EXPECT_EQ(filter->segments()->selectionModel()->currentIndex().row(), step.title) << "key " << step.key;
+        EXPECT_EQ(offset(), centredOffset(step.title)) << "key " << step.key;
+        EXPECT_EQ(actions, step.actions) << "key " << step.key;
+    }
+    tapTitle(2);
+    EXPECT_EQ(filter->segments()->selectionModel()->currentIndex().row(), 2);
+    EXPECT_EQ(actions, 6);
+    // Keys the strip has no use for go on to its parent.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(filter, &down);
+    EXPECT_FALSE(down.isAccepted());
+    EXPECT_EQ(filter->value(), 2);
 }
 
 TEST_F(ListFilterTest, SpokenValueAndStepsStopAtTheEnds)

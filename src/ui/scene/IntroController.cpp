@@ -187,6 +187,14 @@ void IntroController::layoutViews()
 
 // --- The naming page -----------------------------------------------------------------------------------------
 
+QWidget* IntroController::defaultFocusWidget() const
+{
+    // Return there starts the game with the name offered, as a click on START does.
+    if (m_playButton && m_playButton->isVisible() && m_playButton->isEnabled() && !m_playButton->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return m_playButton;
+    return InteractiveController::defaultFocusWidget();
+}
+
 void IntroController::addClanNameField()
 {
     Game& game = Game::sharedGame();

@@ -65,6 +65,8 @@ public:
 
 protected:
     void layoutViews() override;
+    // On the naming page START, the page's way on; elsewhere as on every scene page.
+    QWidget* defaultFocusWidget() const override;
 
 private:
     void placeTextOnSide();

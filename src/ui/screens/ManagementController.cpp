@@ -13,6 +13,7 @@
 #include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ControlButton.h"
@@ -48,14 +49,25 @@ Tutorial* tutorial() { return Tutorial::sharedTutorial(); }
 bool tutorialShowing() { return tutorial() && tutorial()->isShowing(); }
 bool inTrainer() { return tutorial() && tutorial()->isTrainer(); }
 
-// Makes a control usable or not as the trainer's topic says.
+// Makes a control usable or not as the trainer's topic says. One the player cannot use is no
+// stop of Tab either, nor is anything inside it (a list filter's strip, a list).
 void setControlAvailable(QWidget* control, bool available)
 {
     if (!control) return;
-    if (!available && (qobject_cast<CloseBeadButton*>(control) || qobject_cast<ChooseLeaderBeadButton*>(control))) {
-        UIViewCorvel::setAlpha(control, 0.5);
-        control->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        return;
+    // The beads without a title to fade are dimmed whole.
+    static const char* const kDimmed = "dimmedForTrainer";
+    if (qobject_cast<CloseBeadButton*>(control) || qobject_cast<ChooseLeaderBeadButton*>(control)) {
+        if (!available) {
+            UIViewCorvel::setAlpha(control, 0.5);
+            control->setProperty(kDimmed, true);
+            control->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            FocusScope::setTabStop(control, false);
+            return;
+        }
+        if (control->property(kDimmed).toBool()) {
+            UIViewCorvel::setAlpha(control, 1);
+            control->setProperty(kDimmed, QVariant());
+        }
     }
     if (auto* button = qobject_cast<ControlButton*>(control)) {
         button->setAvailable(available);
@@ -63,6 +75,8 @@ void setControlAvailable(QWidget* control, bool available)
         return;
     }
     control->setAttribute(Qt::WA_TransparentForMouseEvents, !available);
+    FocusScope::setTabStop(control, available);
+    for (QWidget* inside : control->findChildren<QWidget*>()) FocusScope::setTabStop(inside, available);
 }
 
 }  // namespace managementcontroller

@@ -72,7 +72,9 @@ private:
     QImage m_image;
 };
 
-// The phone's menu screen's segment buttons.
+// The menu's dashboard segment buttons. The selected one is framed in the lettering's cream,
+// inside the edge where the focus ring goes: a gold frame there hid the ring, the keys on the
+// selected segment hardly showing.
 class SegmentButton : public PageButton {
 public:
     SegmentButton(const QString& title, QWidget* parent) : PageButton(title, parent) {}
@@ -84,9 +86,10 @@ protected:
         if (!isSelected()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xF0, 0xC8, 0x60), 2));
+        p.setPen(QPen(QColor(0xF3, 0xE6, 0xC4), 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 7, 7);
+        const double inset = FocusRing::kWidth + 2.5;
+        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 5, 5);
     }
 };
 

@@ -21,6 +21,7 @@
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/AnimatableOverlay.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/GameUI.h"
@@ -29,6 +30,7 @@
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/AnnouncementChecker.h"
 #include "utilities/Log.h"
@@ -377,8 +379,12 @@ void GameScreenController::endTransitionFor(BaseController* controller)
     if (!controller) return;
     // The keys go to the screen's default action (before its arrival notes: a tip card that
     // comes up then takes them from there); a card already up keeps them, and so does a control
-    // of the screen the player reached while it came in (a scene's page answered meanwhile).
-    gamescreen::keysToArrivedScreen(*this, *controller);
+    // of the screen the player reached while it came in (a scene's page answered meanwhile), and
+    // so does the menu's entry that backing out gave them to.
+    const bool onEntry = m_keysOnMenuEntry && m_keysOnMenuEntry->window()->focusWidget() == m_keysOnMenuEntry;
+    m_keysOnMenuEntry = nullptr;
+    if (onEntry) gamescreen::keysToOpenCard();
+    else gamescreen::keysToArrivedScreen(*this, *controller);
     if (m_initialLoad) {
         m_deferredController = controller;
         m_initialLoad = false;
@@ -390,6 +396,8 @@ void GameScreenController::endTransitionFor(BaseController* controller)
 
 void GameScreenController::installScreenController(BaseController* c, QWidget* container, const ScreenInfo& row, int p, bool a)
 {
+    // Only backing out, once the screen is installed, leaves the keys on a menu's entry.
+    m_keysOnMenuEntry = nullptr;
     QPointer<BaseController> old = m_screen;
     QPointer<QWidget> oldView = old.data();
     if (old) {
@@ -959,9 +967,10 @@ void GameScreenController::screen(int number)
 
 bool GameScreenController::backOut()
 {
+    const int left = currentScreen();
     while (!m_trail.isEmpty()) {
         const int back = m_trail.takeLast();
-        if (back == currentScreen()) continue;
+        if (back == left) continue;
         if (back == screen_Menu) {
             menu();
         } else {
@@ -969,14 +978,32 @@ bool GameScreenController::backOut()
             screen(back);
             m_backingOut = false;
         }
+        keysToMenuEntry(left);
         return true;
     }
     // On the phone every management screen is reached through the menu screen.
-    if (GameUI::smallLayout() && currentScreen() != screen_Menu) {
+    if (GameUI::smallLayout() && left != screen_Menu) {
         menu();
+        keysToMenuEntry(left);
         return true;
     }
     return false;
+}
+
+void GameScreenController::keysToMenuEntry(int screen)
+{
+    // The menu up now: the phone's menu screen, else the side menu.
+    auto* menu = qobject_cast<ManagementMenuController*>(m_screen.data());
+    if (!menu) menu = m_menu;
+    ControlButton* entry = menu ? menu->buttonForScreen(screen) : nullptr;
+    if (!entry || !entry->isVisible() || !entry->isEnabled() || !(entry->focusPolicy() & Qt::TabFocus)) return;
+    // An open tip card or an overlay keeps the keys it took.
+    if (overlayHoldsTheKeys()) return;
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        if (TutorialView* card = tutorial->currentView(); card && card->isVisible() && !card->isSmall() && !card->isHiding()) return;
+    entry->setFocus(Qt::TabFocusReason);
+    // The screen coming in leaves them there when its transition ends.
+    m_keysOnMenuEntry = entry;
 }
 
 void GameScreenController::cancelDialog()

@@ -111,7 +111,8 @@ public:
     void cancelDialog();
     // Escape on a management screen: back to the management screen or the phone's menu screen
     // the player came from through the menus (on the phone, the menu screen when there is none
-    // to go back to); false when there is nowhere to go.
+    // to go back to); false when there is nowhere to go. The keys then rest on the menu's entry
+    // of the screen left, where the player chose it.
     bool backOut();
     // The whole-season advance.
     void advanceSeason();
@@ -209,6 +210,9 @@ protected:
 
 private:
     void buildPermanentElements();
+    // The keys to the menu's entry of `screen` (the phone's menu screen, or the side menu), where
+    // it is up and usable and no tip card or overlay holds them.
+    void keysToMenuEntry(int screen);
     void pickUpGame();
     void layoutScreen();
     // The transition of an installation: picks the swap by the row's kind and the last
@@ -238,6 +242,8 @@ private:
     void observeServices();
 
     QPointer<BaseController> m_screen;
+    // The menu's entry that backing out put the keys on, while the screen gone back to comes in.
+    QPointer<QWidget> m_keysOnMenuEntry;
     QPointer<BaseController> m_newsScreen;
     QPointer<BaseController> m_resultsScreen;
     QPointer<BaseController> m_screenBeforeRaid;

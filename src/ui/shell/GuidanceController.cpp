@@ -659,8 +659,8 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     const bool trainer = Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer();
     if (trainer) {
         n &= ~(element_Help | element_SceneButtonB);
-        m_closeButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-        m_closeButton->setTitleAlpha(0.5);
+        // Greyed: no touches, and no stop of Tab either.
+        m_closeButton->setAvailable(false);
     }
     const double c = animated ? GameUI::standardDuration() : 0;
     double leftDelay = 0, rightDelay = 0, fadeDelay = 0;

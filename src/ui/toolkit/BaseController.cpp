@@ -8,7 +8,9 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "utilities/AchievementsVh.h"
@@ -56,11 +58,16 @@ void BaseController::leavingScreen() { NotificationCenter::defaultCenter().remov
 
 QWidget* BaseController::defaultFocusWidget() const
 {
+    // A list's filter only narrows what the list offers: the keys start on the next control
+    // (the list itself), and on the filter only when there is no other.
+    QWidget* filter = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents)) return w;
+        if (!w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        if (!qobject_cast<ListFilter*>(w)) return w;
+        if (!filter) filter = w;
     }
-    return nullptr;
+    return filter;
 }
 
 void BaseController::focusDefaultAction()
@@ -71,10 +78,14 @@ void BaseController::focusDefaultAction()
     }
     setFocus(Qt::OtherFocusReason);
     // Controls laid out or shown a moment later take it then, unless it went elsewhere meanwhile.
+    // A screen with none the player can use (the trainer's topic may close them all) hands the
+    // keys on to the next control of the window that can be used, where its ring shows: the
+    // screen itself draws none.
     QPointer<BaseController> self(this);
     QTimer::singleShot(0, this, [self] {
         if (!self || !self->hasFocus()) return;
         if (QWidget* w = self->defaultFocusWidget()) w->setFocus(Qt::TabFocusReason);
+        else if (QWidget* next = FocusScope::nextUsable(self)) next->setFocus(Qt::TabFocusReason);
     });
 }
 

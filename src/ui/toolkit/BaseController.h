@@ -73,9 +73,12 @@ public:
     // Stops observing: a leaving screen no longer closes its balloon on the notifications.
     virtual void leavingScreen();
     // The control the keyboard focus goes to when the screen has come in: its default action.
-    // By default the first control inside the screen that Tab reaches (none when it has none).
+    // By default the first control inside the screen that Tab reaches, a list's filter only when
+    // there is no other (none when it has none).
     virtual QWidget* defaultFocusWidget() const;
-    // Gives the keyboard focus to the default action, or to the screen itself when it has none.
+    // Gives the keyboard focus to the default action, or to the screen itself when it has none
+    // yet; a moment later, with still none the player can use, to the next control of the
+    // window that can be used.
     void focusDefaultAction();
     // Whether a control inside the screen (not the screen itself) that shows and can be used
     // holds the keys of the game's window: the player's own choice, which nothing takes away.

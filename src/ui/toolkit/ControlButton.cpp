@@ -2,6 +2,7 @@
 #include "ui/toolkit/ControlButton.h"
 
 #include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/FocusScope.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -154,15 +155,7 @@ void ControlButton::setAvailable(bool available)
     setTitleAlpha(available ? 1.0 : 0.5);
     // A greyed button is no stop of Tab: the keys never rest where Return does nothing. Holding
     // them when it greys, it hands them on to the next control.
-    static const char* const kPolicyWhenAvailable = "focusPolicyWhenAvailable";
-    if (!available && focusPolicy() != Qt::NoFocus) {
-        setProperty(kPolicyWhenAvailable, int(focusPolicy()));
-        setFocusPolicy(Qt::NoFocus);
-        if (hasFocus()) focusNextChild();
-    } else if (available && property(kPolicyWhenAvailable).isValid()) {
-        setFocusPolicy(Qt::FocusPolicy(property(kPolicyWhenAvailable).toInt()));
-        setProperty(kPolicyWhenAvailable, QVariant());
-    }
+    FocusScope::setTabStop(this, available);
 }
 
 QSizeF ControlButton::titleTextSize() const

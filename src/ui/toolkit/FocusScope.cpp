@@ -56,3 +56,32 @@ void FocusScope::giveBack(QWidget* before, QWidget* owner)
         }
     }
 }
+
+QWidget* FocusScope::nextUsable(const QWidget* from)
+{
+    if (!from) return nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        if (w->window() != from->window() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+        // Inside a control that takes no touches (a greyed strip or list) is as greyed.
+        bool touchable = true;
+        for (const QWidget* up = w; up && up != w->window() && touchable; up = up->parentWidget())
+            touchable = !up->testAttribute(Qt::WA_TransparentForMouseEvents);
+        if (touchable) return w;
+    }
+    return nullptr;
+}
+
+void FocusScope::setTabStop(QWidget* control, bool stop)
+{
+    static const char* const kPolicyWhenStop = "focusPolicyWhenAvailable";
+    if (!control) return;
+    if (!stop && control->focusPolicy() != Qt::NoFocus) {
+        control->setProperty(kPolicyWhenStop, int(control->focusPolicy()));
+        control->setFocusPolicy(Qt::NoFocus);
+        if (control->hasFocus())
+            if (QWidget* next = nextUsable(control)) next->setFocus(Qt::TabFocusReason);
+    } else if (stop && control->property(kPolicyWhenStop).isValid()) {
+        control->setFocusPolicy(Qt::FocusPolicy(control->property(kPolicyWhenStop).toInt()));
+        control->setProperty(kPolicyWhenStop, QVariant());
+    }
+}

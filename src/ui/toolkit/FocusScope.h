@@ -16,4 +16,10 @@ QWidget* keyHolder(const QWidget* widget);
 // (a control, not the screen itself), else to the default action of the screen `owner` is or lies in (its page may be a new one).
 // (Qt gives the keys of a hidden panel to whatever comes next in the window: not the player's.)
 void giveBack(QWidget* before, QWidget* owner);
+// The next control after `from` in its window's Tab order that the player can use now (shown,
+// enabled, taking touches); none when there is none.
+QWidget* nextUsable(const QWidget* from);
+// A control the player cannot use now is no stop of Tab, where Return would do nothing: off, it
+// keeps its focus policy aside (and hands the keys on when it holds them); on, it takes it back.
+void setTabStop(QWidget* control, bool stop);
 }  // namespace FocusScope

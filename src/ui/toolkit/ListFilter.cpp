@@ -5,6 +5,7 @@
 #include "platform/Assert.h"
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/NSAttributedString+Corvel.h"
 #include "ui/toolkit/ScreenReader.h"
@@ -14,11 +15,14 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/BlockScheduling.h"
 
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <algorithm>
 #include <cmath>
 
@@ -120,6 +124,10 @@ ListFilterSegments::ListFilterSegments(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleDescription(QStringLiteral("adjustable"));
+    m_model = new QStringListModel(this);
+    m_selection = new QItemSelectionModel(m_model, this);
+    connect(m_selection, &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { currentRowChanged(current.row()); });
     QPointer<ListFilterSegments> self(this);
     RunBlockAfterDelay([self] {
         if (!self) return;
@@ -138,6 +146,12 @@ void ListFilterSegments::setSegments(const QStringList& names)
 {
     VH_ASSERT(names.size() <= kMaxSegments, QStringLiteral("Too many"));
     m_names = names;
+    // New titles keep the current index, silently: the owner that sets them says what it shows.
+    {
+        const QSignalBlocker quiet(m_selection);
+        m_model->setStringList(names);
+        m_selection->setCurrentIndex(m_model->index(int(m_current)), QItemSelectionModel::ClearAndSelect);
+    }
     m_widths.clear();
     m_fontHeight = 0;
     for (const QString& name : names) {
@@ -185,9 +199,15 @@ void ListFilterSegments::recalculateFrameWithHeight(double h)
 
 void ListFilterSegments::setValue(qint64 value)
 {
-    if (value == m_current) return;
+    if (value == m_current || value < 0 || value >= count()) return;
+    m_selection->setCurrentIndex(m_model->index(int(value)), QItemSelectionModel::ClearAndSelect);
+}
+
+void ListFilterSegments::currentRowChanged(int row)
+{
+    if (row < 0 || row == m_current) return;
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification), nullptr);
-    m_current = value;
+    m_current = row;
     Q_EMIT valueChanged();
     update();
 }
@@ -279,9 +299,11 @@ void ListFilterSegments::mouseReleaseEvent(QMouseEvent* event)
 ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // The strip is a stop of Tab and takes the keys itself (a widget inside its scrolling would
+    // be scrolled into sight as it took them, away from the title under the arrow).
+    setFocusPolicy(Qt::TabFocus);
     m_scroller = new LenientScroller(this);
     m_scroller->setFrameShape(QFrame::NoFrame);
-    // The segments take the keys and show the ring; their scrolling is no stop of Tab.
     m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -298,6 +320,9 @@ ListFilter::ListFilter(QWidget* parent) : QWidget(parent)
     connect(m_segments, &ListFilterSegments::valueChanged, this, &ListFilter::filterChanged);
     // The fading ends stay with the strip, not with the titles.
     connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, m_segments, qOverload<>(&QWidget::update));
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (hasFocus()) update();
+    });
 
     m_arrow = new QLabel(this);
     m_arrow->setPixmap(QPixmap::fromImage(BundleImages::imageNamed(QStringLiteral("FilterArrowLine_"))));
@@ -412,6 +437,38 @@ void ListFilter::layoutSubviews()
     m_arrow->move((width() - m_arrow->width()) / 2, height() - m_arrow->height());
     m_arrow->raise();
     updateChevrons();
+}
+
+void ListFilter::paintEvent(QPaintEvent*)
+{
+    if (!FocusRing::shows(this) || m_segments->count() == 0) return;
+    // Round the current title, which stands under the arrow; the titles are drawn over it.
+    const QRectF title = m_segments->boundsOf(m_segments->value()).translated(-m_scroller->horizontalScrollBar()->value(), 0);
+    QPainter painter(this);
+    FocusRing::paint(painter, title.intersected(QRectF(rect())).adjusted(0, 1, 0, -1));
+}
+
+void ListFilter::keyPressEvent(QKeyEvent* event)
+{
+    const qint64 last = m_segments->count() - 1;
+    qint64 next = -1;
+    if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Left: next = std::max<qint64>(0, value() - 1); break;
+        case Qt::Key_Right: next = std::min(last, value() + 1); break;
+        case Qt::Key_Home: next = 0; break;
+        case Qt::Key_End: next = last; break;
+        default: break;
+        }
+    }
+    if (next < 0 || testAttribute(Qt::WA_TransparentForMouseEvents)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // The same step as a tap on that title.
+    m_segments->setValue(next);
+    update();
+    event->accept();
 }
 
 bool ListFilter::eventFilter(QObject* watched, QEvent* event)

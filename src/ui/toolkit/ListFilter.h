@@ -3,8 +3,10 @@
 // is drawn in the value colour with a glow, centred above a fixed arrow; the strip's ends fade.
 // A title shows whole or not at all: one that would run past an end of the strip is left out,
 // and that end shows a small chevron (the strip scrolls that way).
-// A tap on a title, or letting the strip come to rest over one, makes it current. Owners are
-// told on every change, and may be told again with an unchanged value.
+// A tap on a title, letting the strip come to rest over one, or the arrow keys while the strip
+// holds the keys (the ring round the current title), make it current: each moves the current
+// row of the titles' selection model, the one state the strip shows and tells. Owners are told
+// on every change, and may be told again with an unchanged value.
 #pragma once
 
 #include <QList>
@@ -17,7 +19,9 @@
 
 class LenientScroller;
 class ListFilter;
+class QItemSelectionModel;
 class QLabel;
+class QStringListModel;
 
 // Where the titles stand: the first title is centred when the strip is at its start, and the
 // content is wide enough for the last one to be centred too.
@@ -53,8 +57,11 @@ public:
     void recalculateFrameWithHeight(double height);
 
     qint64 value() const { return m_current; }
-    // A different index hides the balloons, is stored, announced (valueChanged) and drawn.
+    // A different index becomes the selection model's current row, which hides the balloons,
+    // is announced (valueChanged) and drawn; an index with no title changes nothing.
     void setValue(qint64 value);
+    // The titles as rows, and the current one.
+    QItemSelectionModel* selectionModel() const { return m_selection; }
 
     // Spoken value and steps.
     QString accessibilityValue() const;
@@ -71,8 +78,11 @@ protected:
 
 private:
     double stripWidth() const;
+    void currentRowChanged(int row);
 
     QPointer<ListFilter> m_owner;
+    QStringListModel* m_model = nullptr;
+    QItemSelectionModel* m_selection = nullptr;
     QStringList m_names;
     QList<double> m_widths;
     double m_fontHeight = 0;
@@ -117,6 +127,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The ring round the current title while the strip holds the keys.
+    void paintEvent(QPaintEvent* event) override;
+    // Left and Right step to the title before and after the current one, Home and End to the
+    // first and the last, as a tap on that title does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void layoutSubviews();
