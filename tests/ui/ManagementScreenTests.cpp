@@ -287,17 +287,22 @@ TEST_F(ManagementScreenTest, TheClanScreenOfAPlayedGameShowsTheCouncilsRemark)
 {
     Game& game = startGame(31, 3);
     ASSERT_GE(game.year(), 3);
-    // The healthy warriors at a count of the test's own.
+    // The healthy warriors at a count of the test's own, the mood at 10 and the council's seat 7
+    // left empty.
     PlayerClan& us = *PlayerClan::playerClan();
     us.setEstateSlot(estate_Warriors, health_Healthy, 37);
+    us.setMood(10);
+    us.vacateRing(7);
     open();
     auto* clan = installed<ClanScreenController>();
     ASSERT_NE(clan, nullptr);
     settle();
     EXPECT_EQ(clan->clanName()->text(), QStringLiteral("%1 Clan").arg(us.name()));
     EXPECT_EQ(clan->warriors()->text(), QStringLiteral("37"));
-    EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is %1.").arg(us.moodText()));
-    EXPECT_EQ(clan->familyInfo()->text(), us.ringText());
+    // A mood above 5 and up to 20 reads "optimistic" (the mood's bands in src/playerclan).
+    EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is optimistic."));
+    // An empty seat other than the chief's is what the council's line tells.
+    EXPECT_TRUE(clan->familyInfo()->text().startsWith(QStringLiteral("There is a vacancy on the clan "))) << clan->familyInfo()->text().toStdString();
     ASSERT_GE(clan->redrawCount(), 1);
     ASSERT_EQ(clan->adviceSeat(), clan->arrivalAdvisor());
     const QString remark = us.adviceForAdvisor(int(clan->adviceSeat()));
