@@ -67,14 +67,22 @@ TEST_F(SceneInfoPanelTest, ThePanelOpensTheSagaAndTheManual)
         open();
         QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
         ASSERT_TRUE(scene);
-        // The panel opens by the HUD's More Info.
+        // The panel opens by the HUD's More Info, which the phone's scene offers with its council:
+        // the HUD's advice button brings both.
         const auto openPanel = [&] {
+            if (!moreInfoButton() && GameUI::smallLayout()) {
+                AdviceButton* advice = screen->guidance()->adviceButton();
+                ASSERT_TRUE(advice->isVisible() && advice->isEnabled()) << "the phone's scene offers its council";
+                QTest::mouseClick(advice, Qt::LeftButton);
+                settle();
+            }
             ControlButton* more = moreInfoButton();
             ASSERT_NE(more, nullptr) << "the HUD offers More on a scene";
             QTest::mouseClick(more, Qt::LeftButton);
             settle();
         };
         openPanel();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(scene->showingInfo());
         ASSERT_NE(scene->infoSagaButton(), nullptr);
         ASSERT_TRUE(scene->infoSagaButton()->isVisible());
@@ -92,6 +100,7 @@ TEST_F(SceneInfoPanelTest, ThePanelOpensTheSagaAndTheManual)
         EXPECT_FALSE(scene->showingSaga());
 
         if (!scene->showingInfo()) openPanel();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(scene->showingInfo());
         ASSERT_TRUE(scene->infoManualButton()->isVisible());
         QTest::mouseClick(scene->infoManualButton(), Qt::LeftButton);
