@@ -2,7 +2,7 @@
 // and responses, the echo of a chosen response, a response disabled before its button exists,
 // an answer taken at once, sliders and their minimum, a triggered scene on the same screen, the
 // change labels and what they say, the overlays (help, the trainer's topic card), the error
-// dialog with its problem report, and a restore that cannot load.
+// dialog with its problem report.
 #include "TestSupport.h"
 #include "DrawingChecks.h"
 #include "SceneTestSupport.h"
@@ -554,20 +554,6 @@ TEST_F(ScenePlayerTest, TheReportArchiveIsWholeOrAbsent)
     EXPECT_EQ(zip_get_num_entries(archive, 0), 1);
     zip_close(archive);
     EXPECT_EQ(ReportMailer::attachmentName(QStringLiteral("Galdric"), QDate(2026, 3, 5)), QStringLiteral("Varnhol-G-05Mar26.zip"));
-}
-
-// A restore whose kept save cannot be loaded says so and keeps the game being played.
-TEST_F(ScenePlayerTest, ARestoreThatCannotLoadKeepsTheGame)
-{
-    Game& game = startGame(13);
-    open();
-    const int screenBefore = GameController::sharedController().currentScreen();
-    const int year = game.year();
-    EXPECT_FALSE(screen->restoreToYear(year + 30));
-    EXPECT_EQ(&Game::sharedGame(), &game);
-    EXPECT_EQ(Game::sharedGame().year(), year);
-    EXPECT_EQ(GameController::sharedController().currentScreen(), screenBefore);
-    EXPECT_TRUE(VarnholDialog::dialogIsShowing()) << "the player is told";
 }
 
 // The trainer's topic card shows the topic's title and paragraphs; its button goes on to the

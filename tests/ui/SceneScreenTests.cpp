@@ -1,8 +1,8 @@
 // The scene screen on the game screen of a started game of the sample chapter: the text on
 // either side, a response resuming the scene and "Done" ending it, the council's faces after an
-// answer, the Saga screen's restore, the mini raid dialog's rules, and screenshots of each on the
-// tablet and the phone. The council's advice and the saga panel, opened by the player's clicks,
-// are tried in the game's window (SceneCouncilWindowTests).
+// answer, the mini raid dialog's rules, and screenshots of each on the tablet and the phone. The
+// council's advice and the saga panel, opened by the player's clicks, are tried in the game's
+// window (SceneCouncilWindowTests), the Saga screen's restore there too (GameWindowTests).
 #include "GameScreenFixture.h"
 #include "DrawingChecks.h"
 #include "SceneTestSupport.h"
@@ -238,45 +238,6 @@ TEST_F(SceneScreenTest, TheCouncilsFacesShowWhatTheSceneBroughtAtItsNextChoice)
     EXPECT_TRUE(council->nameAtPosition(6)->text().isEmpty()) << council->nameAtPosition(6)->text().toStdString();
     EXPECT_TRUE(council->accessibleLabelForSeat(6).startsWith(QStringLiteral("(empty seat on the "))) << council->accessibleLabelForSeat(6).toStdString();
     EXPECT_EQ(council->nameAtPosition(5)->accessibleName(), clan->ringMember(5)->name()) << "the other seats keep their faces";
-}
-
-// The Saga screen's reader offers no restore for the current year and does for an earlier one;
-// its dialog names the year, and CANCEL changes nothing and takes the button's highlight away.
-TEST_F(SceneScreenTest, TheSagaScreensRestoreButtonAndDialog)
-{
-    Game& game = startGame(8, 2);
-    open();
-    auto saga = std::make_unique<SagaScreenController>();
-    saga->resize(screen->size());
-    saga->show();
-    settle();
-    SagaView* view = saga->saga();
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->showRestoreButton());
-    view->loadFromYear(game.year());
-    EXPECT_FALSE(view->restoreButton()->isVisible()) << "the current year restores nothing";
-    const int earlier = game.year() - 1;
-    view->loadFromYear(earlier);
-    EXPECT_TRUE(view->restoreButton()->isVisible());
-    EXPECT_EQ(view->restoreButton()->isEnabled(), game.canBeRestored());
-    SaveScreenshot(saga.get(), QStringLiteral("SagaScreen-%1").arg(DeviceProfile::current().name));
-    const int year = game.year();
-    ASSERT_TRUE(view->restoreButton()->isEnabled()) << "the sample chapter puts no limit on restores";
-    QTest::mouseClick(view->restoreButton(), Qt::LeftButton);
-    settle();
-    VarnholDialog* dialog = VarnholDialog::current();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(view->restoreMessage().contains(game.nameOfYear(earlier)));
-    EXPECT_TRUE(view->restoreButton()->isSelected()) << "highlighted while the dialog asks";
-    ASSERT_NE(dialog->button1(), nullptr);
-    QTest::mouseClick(dialog->button1(), Qt::LeftButton);
-    settle();
-    EXPECT_FALSE(view->restoreButton()->isSelected());
-    EXPECT_EQ(Game::sharedGame().year(), year) << "CANCEL keeps the game";
-    while (VarnholDialog* left = VarnholDialog::current()) {
-        left->hide();
-        delete left;
-    }
 }
 
 // A scene's own herd raid turns the page into the raid dialog: the target's name, the elite up

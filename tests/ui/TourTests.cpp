@@ -11,6 +11,7 @@
 #include "game/GameSlot.h"
 #include "utilities/SaveManager.h"
 #include "ui/help/HelpController.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -134,8 +135,10 @@ struct Observed {
     int pagesOpened = 0;
     int time = 0;
     int windows = 0;
-    // The player's switches: what the game plays and how it writes (heard or read from then on).
+    // The player's switches: what the game plays and how it writes (heard or read from then on),
+    // and what the menu's dashboard sums up (read on the menu from then on).
     QVariantList settings;
+    int dashboardView = 0;
     QImage picture;
     friend bool operator==(const Observed&, const Observed&) = default;
 };
@@ -196,6 +199,7 @@ protected:
             if (w->isVisible() && w != screen.get()) ++o.windows;
         for (const char* key : {"adventureMusic", "seasonMusic", "soundEffects", "largeFont", kEnableTutorialSetting})
             o.settings << UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(key));
+        o.dashboardView = GameUI::dashboardView();
         o.picture = screen->grab().toImage();
         if (leaveOut && leaveOut->isVisible()) {
             // The image keeps the grab's pixel ratio: the painter works in the screen's points.
@@ -244,9 +248,13 @@ protected:
         settle();
     }
     // A button that holds a state of its own, set or cleared by the click: a checkbox (and the
-    // radio buttons and marks of its family), a segment of a selector, a checkable button.
+    // radio buttons and marks of its family), a segment of a selector, a checkable button. A box
+    // of a decision's dialog is a choice its action carries out (what a caravan trades): the tick
+    // the player reads is what it does until then, and the decision's own tests see it carried.
     static bool isToggle(const QAbstractButton* b)
     {
+        for (const QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const ManagementDialogController*>(p)) return false;
         if (qobject_cast<const Checkbox*>(b) || b->isCheckable()) return true;
         for (QWidget* p = b->parentWidget(); p; p = p->parentWidget())
             if (qobject_cast<SegmentHolder*>(p)) return true;
