@@ -174,9 +174,9 @@ protected:
         return folder;
     }
 
-    // A real game of the sample chapter played to a season's turn (or on to its first year's
-    // Sacred Time) and saved as its snapshot.
-    QString savedGame(quint32 seed, bool atSacredTime = false)
+    // A real game of the sample chapter played to a season's turn of year `years` (or on to that
+    // year's Sacred Time) and saved as its snapshot, the kept saves of the years before beside it.
+    QString savedGame(quint32 seed, bool atSacredTime = false, int years = 1)
     {
         SaveManager& saves = SaveManager::sharedManager();
         saves.setGameLoader(&loader);
@@ -186,10 +186,10 @@ protected:
         HeadlessTurnDriver player(game, seed);
         player.setTakesDecisions(false);
         const auto playing = [&] {
-            if (atSacredTime) return game.season() != kSacredTime || game.year() < 1;
-            return game.season() == kSacredTime || game.year() < 1 || game.turnInYear() % 2 == 0;
+            if (atSacredTime) return game.season() != kSacredTime || game.year() < years;
+            return game.season() == kSacredTime || game.year() < years || game.turnInYear() % 2 == 0;
         };
-        for (int i = 0; i < 40 && playing(); ++i) player.playTurn();
+        for (int i = 0; i < 40 * years && playing(); ++i) player.playTurn();
         m_clan = game.playerClanName();
         // A game started for tests keeps its own slot.
         const QString slot = game.saveSlot();

@@ -2,7 +2,9 @@
 // other than 1: every management screen the side menu opens is drawn where it is (not shifted
 // beside its place), the HUD strip comes back after the screens without it, and the season's
 // Advance button brings out its confirmation, drawn where it is, which ends the season; the
-// manual opened over a dialog closes by its own close and leaves the dialog.
+// manual opened over a dialog closes by its own close and leaves the dialog, one dimming up at a
+// time; the Saga screen's years and its restore, which keeps the game when the year's save cannot
+// be read.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -25,7 +27,16 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/VarnholDialog.h"
+#include "ui/screens/SagaView.h"
+#include "ui/dialogs/ManagementDialogController.h"
+#include "utilities/SaveManager.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QPointer>
 
 namespace {
@@ -45,6 +56,33 @@ protected:
         ASSERT_NEAR(window->view()->scale(), 1.25, 0.01);
     }
     double difference(QWidget* widget) { return windowlook::differenceFromWindow(*window, widget); }
+
+    // The Saga screen opened by its entry on the side menu.
+    SagaView* openSaga()
+    {
+        GameScreenController* shell = window->gameScreen();
+        windowlook::click(*window, shell->sideMenu()->buttonForScreen(screen_Saga));
+        EXPECT_TRUE(WaitUntil([] { return GameController::sharedController().currentScreen() == screen_Saga; }, 3000))
+            << "the side menu's Saga opens the Saga screen";
+        SettleEventsAndAnimations();
+        auto* screen = qobject_cast<SagaScreenController*>(shell->installedScreen());
+        return screen ? screen->saga() : nullptr;
+    }
+    // A click on the row of `year` in the saga's list of years, where the window shows it.
+    void chooseYear(SagaView* saga, int year)
+    {
+        QListWidget* years = saga->years();
+        int row = -1;
+        for (int r = 0; r < years->count() && row < 0; ++r)
+            if (saga->yearForRow(r) == year) row = r;
+        ASSERT_GE(row, 0) << "the saga lists year " << year;
+        years->scrollToItem(years->item(row));
+        SettleEventsAndAnimations();
+        const QRect place = years->visualItemRect(years->item(row));
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, years->viewport(), place.center()));
+        SettleEventsAndAnimations();
+        ASSERT_EQ(saga->year(), year) << "the click chose the year";
+    }
 };
 
 TEST_F(GameWindowTest, EachManagementScreenIsDrawnWhereItIsAndTheHudComesBack)
@@ -294,12 +332,16 @@ TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
     SettleEventsAndAnimations();
     QPointer<BaseController> dialog = shell->installedScreen();
     ASSERT_TRUE(dialog);
+    // One dimming at a time: the dialog's, then the manual's in its place, then the dialog's again.
+    const auto dimmed = [shell] { return std::pair{shell->dialogBlackdrop()->isVisible(), shell->newsBlackdrop()->isVisible()}; };
+    EXPECT_EQ(dimmed(), std::pair(true, false)) << "the dialog dims the screen under it";
     windowlook::click(*window, shell->guidance()->helpButton());
     ASSERT_TRUE(WaitUntil([shell] { return shell->helpScreen() != nullptr; }, 3000)) << "the HUD's ? opens the help";
     SettleEventsAndAnimations();
     windowlook::click(*window, shell->helpScreen()->manualButton());
     ASSERT_TRUE(WaitUntil([shell] { return shell->manualController() != nullptr; }, 3000)) << "the help leads on to the manual";
     SettleEventsAndAnimations();
+    EXPECT_EQ(dimmed(), std::pair(false, true)) << "the manual's dimming in the dialog's place";
     int cancels = 0;
     const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("kCancelDialogNotification"),
                                                                        [&](const Notification&) { ++cancels; });
@@ -312,6 +354,99 @@ TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(shell->installedScreen(), dialog.data());
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dimmed(), std::pair(true, false)) << "the dialog's dimming is back";
+    // The dialog's own close leaves the War screen undimmed.
+    auto* decision = InstalledScreen<ManagementDialogController>(shell);
+    ASSERT_NE(decision, nullptr);
+    ASSERT_TRUE(decision->closeButton()->isVisible()) << "the tablet's dialog has its own close button";
+    windowlook::click(*window, decision->closeButton());
+    ASSERT_TRUE(WaitUntil([] { return GameController::sharedController().currentScreen() == screen_War; }, 3000));
+    SettleEventsAndAnimations();
+    EXPECT_EQ(dimmed(), std::pair(false, false)) << "no dimming is left over the War screen";
+}
+
+// The Saga screen opens on the current year, which restores nothing; a click on an earlier year
+// shows its saga and the restore button, whose dialog names the year: CANCEL keeps the game and
+// takes the button's highlight away.
+TEST_F(GameWindowTest, TheSagaScreensRestoreAsksBeforeItRestores)
+{
+    savedGame(8, false, 2);
+    launch();
+    window->resize(1280, 960);
+    SettleEventsAndAnimations();
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    Game& game = Game::sharedGame();
+    ASSERT_GE(game.year(), 2);
+    SagaView* saga = openSaga();
+    ASSERT_NE(saga, nullptr);
+    EXPECT_EQ(saga->year(), game.year()) << "the saga opens on the current year";
+    EXPECT_FALSE(saga->restoreButton()->isVisible()) << "the current year restores nothing";
+    const int earlier = game.year() - 1;
+    chooseYear(saga, earlier);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(saga->sagaText()->text().isEmpty(), game.saga().sagaForYear(earlier).isEmpty());
+    ASSERT_TRUE(saga->restoreButton()->isVisible());
+    ASSERT_TRUE(saga->restoreButton()->isEnabled()) << "the sample chapter puts no limit on restores";
+    SaveCheckedScreenshot(window.get(), QStringLiteral("window-saga-earlier-year"));
+    const int year = game.year();
+    windowlook::click(*window, saga->restoreButton());
+    VarnholDialog* dialog = VarnholDialog::current();
+    ASSERT_NE(dialog, nullptr) << "the restore asks first";
+    EXPECT_TRUE(dialog->bodyLabel()->text().contains(game.nameOfYear(earlier))) << dialog->bodyLabel()->text().toStdString();
+    EXPECT_TRUE(saga->restoreButton()->isSelected()) << "highlighted while the dialog asks";
+    ASSERT_EQ(dialog->button1()->title(0), QStringLiteral("CANCEL"));
+    windowlook::click(*window, dialog->button1());
+    EXPECT_FALSE(VarnholDialog::dialogIsShowing());
+    EXPECT_FALSE(saga->restoreButton()->isSelected());
+    EXPECT_EQ(&Game::sharedGame(), &game) << "CANCEL keeps the game";
+    EXPECT_EQ(game.year(), year);
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Saga);
+}
+
+// A restore whose kept save cannot be read says so, and the game being played stays: the same
+// game, the same year, the Saga screen still up.
+TEST_F(GameWindowTest, ARestoreThatCannotLoadKeepsTheGame)
+{
+    const QString slot = savedGame(13, false, 2);
+    launch();
+    window->resize(1280, 960);
+    SettleEventsAndAnimations();
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    Game& game = Game::sharedGame();
+    const int year = game.year();
+    ASSERT_GE(year, 2);
+    const int earlier = year - 1;
+    // The earlier year's kept save, cut short: the first bytes of the game's snapshot.
+    SaveManager::sharedManager().waitForWrites();
+    const QFileInfo snapshot(QDir(slot).filePath(QStringLiteral("Snapshot.vh")));
+    ASSERT_TRUE(snapshot.exists());
+    QFile whole(snapshot.filePath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(QDir(slot).filePath(QStringLiteral("Save-%1.%2").arg(earlier).arg(snapshot.suffix())));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    ASSERT_EQ(cut.write(whole.read(40)), 40);
+    cut.close();
+    SagaView* saga = openSaga();
+    ASSERT_NE(saga, nullptr);
+    chooseYear(saga, earlier);
+    ASSERT_FALSE(HasFatalFailure());
+    windowlook::click(*window, saga->restoreButton());
+    VarnholDialog* asking = VarnholDialog::current();
+    ASSERT_NE(asking, nullptr);
+    ASSERT_NE(asking->button2(), nullptr);
+    ASSERT_EQ(asking->button2()->title(0), QStringLiteral("RESTORE"));
+    windowlook::click(*window, asking->button2());
+    // The asking dialog gone, the player reads why: the save that would not load.
+    ASSERT_TRUE(WaitUntil([asking] { return VarnholDialog::current() && VarnholDialog::current() != asking; })) << "the player is told";
+    EXPECT_TRUE(VarnholDialog::current()->bodyLabel()->text().contains(QStringLiteral("Error loading ")))
+        << VarnholDialog::current()->bodyLabel()->text().toStdString();
+    EXPECT_EQ(&Game::sharedGame(), &game);
+    EXPECT_EQ(Game::sharedGame().year(), year);
+    EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Saga);
+    windowlook::click(*window, VarnholDialog::current()->button1());
+    EXPECT_FALSE(VarnholDialog::dialogIsShowing()) << "OK takes the message away";
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "ScreenPlayer.h"
 #include "WindowLook.h"
 
+#include "ui/screens/ManagementMenuController.h"
+
 #include "game/GameTypes.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/scene/SceneController.h"

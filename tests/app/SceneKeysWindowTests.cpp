@@ -9,6 +9,7 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/scene/SceneController.h"
 #include "ui/screens/PersonList.h"

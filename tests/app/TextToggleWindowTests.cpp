@@ -9,6 +9,7 @@
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
 #include "ui/scene/IntroController.h"

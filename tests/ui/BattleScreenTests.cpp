@@ -497,46 +497,58 @@ TEST_F(BattleScreenTest, AHeroicSceneWithoutAButtonOfItsOwnStillGoesOn)
     }
 }
 
-// The results table reads the casualty counts the combat wrote (a count never set shows 0) and
-// its captions tell what each column counts.
+// The results of a raid fought to its end on the battle screen: the table reads the casualty
+// counts the combat wrote, under the raiders' name, and its captions tell what each column counts.
 TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
 {
-    Game& game = startGame(45);
+    Game& game = startGame(47);
     open();
-    Clan* raider = someRaider();
-    game.prepareForOffensiveRaid(Combat::raidByObjective(type_Raid, *raider, 0));
-    const int counts[4][2] = {{3, 1}, {2, 0}, {7, 4}, {5, 2}};
-    for (int i = 0; i < 4; ++i) {
-        const auto& column = BattleResultsController::columns()[i];
-        Game::setVariableToInteger(QLatin1String(column.theirs), counts[i][0]);
-        Game::setVariableToInteger(QLatin1String(column.ours), i == 3 ? 0 : counts[i][1]);
+    BattleController* battle = raidOnUs(game);
+    ASSERT_NE(battle, nullptr) << "the raid shows on the battle screen";
+    const Clan* raider = battle->battle()->them().clan();
+    ASSERT_NE(raider, nullptr);
+    // Before the battle no count is written: each column the combat leaves alone reads 0.
+    for (const auto& column : BattleResultsController::columns()) {
+        Game::setVariableToInteger(QLatin1String(column.theirs), 0);
+        Game::setVariableToInteger(QLatin1String(column.ours), 0);
     }
-    Game::setVariableToInteger(QStringLiteral("regularWounded"), 0);
-    screen->showBattleResults(QStringLiteral("battle_Results"), kQueueBattleResults);
+    // Fought to kill, so that both sides lose warriors.
+    ASSERT_EQ(battle->radioButtons().size(), 3);
+    QTest::mouseClick(battle->radioButtons().at(1), Qt::LeftButton);
+    ASSERT_EQ(battle->battle()->us().objective(), objective_Kill);
+    ASSERT_NE(battle->proceedButton(), nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+    settle();
+    fightToTheEnd(battle);
+    ASSERT_EQ(battle->battle()->state(), state_Final);
+    ASSERT_NE(battle->proceedButton(), nullptr);
+    QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
     settle();
     auto* shown = qobject_cast<BattleResultsController*>(screen->resultsScreen());
-    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown, nullptr) << "the results follow the battle";
     EXPECT_EQ(shown->screenIndex(), screen_BattleResults);
     EXPECT_EQ(shown->themLabel()->text(), raider->plural());
-    const Clan* player = PlayerClan::playerClan();
-    const bool sameElite = player->elitePlural() == raider->elitePlural();
+    int written = 0;
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(shown->theirCount(i)->text(), QString::number(counts[i][0]));
-        EXPECT_EQ(shown->ourCount(i)->text(), QString::number(i == 3 ? 0 : counts[i][1]));
-        EXPECT_TRUE(shown->caption(i)->accessibleName().startsWith(shown->caption(i)->text() + QStringLiteral(": ")));
+        const auto& column = BattleResultsController::columns()[i];
+        const int theirs = Game::integerVariable(QLatin1String(column.theirs));
+        const int ours = Game::integerVariable(QLatin1String(column.ours));
+        written += theirs + ours;
+        EXPECT_EQ(shown->theirCount(i)->text(), QString::number(theirs));
+        EXPECT_EQ(shown->ourCount(i)->text(), QString::number(ours));
+        EXPECT_EQ(shown->caption(i)->accessibleName(), QStringLiteral("%1: %2 %3, %4 ours.").arg(shown->caption(i)->text()).arg(theirs).arg(raider->plural()).arg(ours));
     }
-    if (!sameElite) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
-    else EXPECT_EQ(shown->caption(0)->text(), BattleResultsController::titleFor(player->elitePlural(), QStringLiteral("Killed")));
+    EXPECT_GT(written, 0) << "the battle cost someone something";
+    const Clan* player = PlayerClan::playerClan();
+    if (player->elitePlural() != raider->elitePlural()) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
     // The titles are in title case throughout: "Elite Warriors Killed", never "Elite warriors Killed".
     for (int i = 0; i < 4; ++i)
         for (const QString& word : shown->caption(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
             EXPECT_TRUE(word.front().isUpper()) << shown->caption(i)->text().toStdString();
     EXPECT_EQ(BattleResultsController::titleFor(QStringLiteral("elite warriors"), QStringLiteral("Killed")), QStringLiteral("Elite Warriors Killed"));
-    EXPECT_EQ(shown->caption(0)->accessibleName(),
-              QStringLiteral("%1: 3 %2, 1 ours.").arg(shown->caption(0)->text(), raider->plural()));
     SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(DeviceProfile::current().name));
-    // Closing a queued results scene ends the raid as the battle screen's does.
+    // Escape closes the results and ends the raid.
     QTest::keyClick(shown, Qt::Key_Escape);
     settle();
     EXPECT_EQ(screen->resultsScreen(), nullptr);
@@ -549,17 +561,37 @@ TEST_F(BattleScreenTest, NewsARaidAndResultsSignThePlayerIn)
 {
     Game& game = startGame(48);
     open();
+    // The results come at the end of the raid's battle, fought to its end first.
+    QPointer<BattleController> battle;
     struct Case {
         const char* name;
+        std::function<void()> before;
         std::function<void()> show;
     };
     const Case cases[] = {
-        {"news", [&] { screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews); }},
-        {"raid", [&] { EXPECT_NE(raidOnUs(game), nullptr); }},
-        {"results", [&] { screen->showBattleResults(QStringLiteral("battle_Results"), kQueueBattleResults); }},
+        {"news", {}, [&] { screen->showNews(QStringLiteral("news_HerdRaidWin"), kQueueNews); }},
+        {"raid", {}, [&] {
+             battle = raidOnUs(game);
+             EXPECT_NE(battle, nullptr);
+         }},
+        {"results",
+         [&] {
+             ASSERT_TRUE(battle && battle->proceedButton());
+             QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+             settle();
+             fightToTheEnd(battle);
+             ASSERT_TRUE(battle && battle->proceedButton()) << "the battle's end offers its results";
+         },
+         [&] {
+             QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
+             settle();
+             EXPECT_NE(screen->resultsScreen(), nullptr);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        ASSERT_FALSE(HasFatalFailure());
         AchievementsVh::resetSharedManager();
         AchievementsVh::setEnabledUnderTests(true);
         ASSERT_FALSE(AchievementsVh::sharedManager().triedToAuthenticate());

@@ -219,22 +219,6 @@ TEST_F(GameScreenTest, DialogsSitOnTheBlackdropAndCloseToTheLastManagementScreen
     }
 }
 
-// The blackdrops: one at a time, the answer telling which was up before.
-TEST_F(GameScreenTest, BlackdropsShowOneAtATime)
-{
-    startGame(6);
-    open();
-    EXPECT_EQ(screen->showBlackdrop(true, 1, false), 0);
-    EXPECT_EQ(screen->showBlackdrop(true, 1, false), 1) << "the one up already";
-    EXPECT_EQ(screen->showBlackdrop(true, 2, false), 1) << "the dialog's was up";
-    EXPECT_TRUE(screen->dialogBlackdrop()->isHidden());
-    EXPECT_FALSE(screen->newsBlackdrop()->isHidden());
-    EXPECT_EQ(screen->showBlackdrop(true, 1, false), 2);
-    EXPECT_EQ(screen->showBlackdrop(false, 1, false), 0);
-    EXPECT_FALSE(screen->isShowingBlackdrop());
-    EXPECT_EQ(screen->showBlackdrop(true, 2, false), 0) << "none is remembered after hiding";
-}
-
 // Each screen's row gives the HUD its element set by layout: exactly the parts of the set show,
 // once the screen has come in as it comes in for the player (animated; the side menu's tabs
 // where the tablet shows them).

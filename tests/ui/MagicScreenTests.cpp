@@ -33,6 +33,7 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/DeityDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/MythDataSource.h"

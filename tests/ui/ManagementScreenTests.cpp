@@ -287,17 +287,23 @@ TEST_F(ManagementScreenTest, TheClanScreenOfAPlayedGameShowsTheCouncilsRemark)
 {
     Game& game = startGame(31, 3);
     ASSERT_GE(game.year(), 3);
-    // The healthy warriors at a count of the test's own.
+    // The healthy warriors at a count of the test's own, the mood at 10, and the council's seat 7
+    // and the chief's seat left empty.
     PlayerClan& us = *PlayerClan::playerClan();
     us.setEstateSlot(estate_Warriors, health_Healthy, 37);
+    us.setMood(10);
+    us.vacateRing(7);
+    us.vacateRing(1);
     open();
     auto* clan = installed<ClanScreenController>();
     ASSERT_NE(clan, nullptr);
     settle();
     EXPECT_EQ(clan->clanName()->text(), QStringLiteral("%1 Clan").arg(us.name()));
     EXPECT_EQ(clan->warriors()->text(), QStringLiteral("37"));
-    EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is %1.").arg(us.moodText()));
-    EXPECT_EQ(clan->familyInfo()->text(), us.ringText());
+    // A mood above 5 and up to 20 reads "optimistic" (the mood's bands in src/playerclan).
+    EXPECT_EQ(clan->moodText()->text(), QStringLiteral("The clan mood is optimistic."));
+    // The council's line tells the chief's empty seat before any other.
+    EXPECT_EQ(clan->familyInfo()->text(), QStringLiteral("There is no chief."));
     ASSERT_GE(clan->redrawCount(), 1);
     ASSERT_EQ(clan->adviceSeat(), clan->arrivalAdvisor());
     const QString remark = us.adviceForAdvisor(int(clan->adviceSeat()));
@@ -307,6 +313,33 @@ TEST_F(ManagementScreenTest, TheClanScreenOfAPlayedGameShowsTheCouncilsRemark)
     for (DescriptionBox* box : adviceBalloons()) shown = shown || box->descriptionLabel()->text().contains(remark.left(20));
     EXPECT_TRUE(shown) << remark.toStdString();
     SaveScreenshot(screen.get(), QStringLiteral("Management-ClanAdvice-tablet"));
+}
+
+// The Clan screen's council line names the first empty seat the player would look for: the
+// chief's before any other, else a vacancy on the council under the clan's word for it.
+TEST_F(ManagementScreenTest, TheClanScreensCouncilLineTellsTheEmptySeat)
+{
+    const struct {
+        std::initializer_list<int> vacated;
+        const char* line;
+    } cases[] = {
+        {{7}, "There is a vacancy on the clan rulers."},
+        {{3, 1}, "There is no chief."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        startGame(31);
+        PlayerClan& us = *PlayerClan::playerClan();
+        for (int seat = 1; seat <= kMaxRing; ++seat) ASSERT_GT(us.ring(seat), 0) << "a new game's council is whole: seat " << seat;
+        for (int seat : c.vacated) us.vacateRing(seat);
+        open();
+        auto* clan = installed<ClanScreenController>();
+        ASSERT_NE(clan, nullptr);
+        settle();
+        EXPECT_EQ(clan->familyInfo()->text(), QString::fromLatin1(c.line));
+        screen.reset();
+        Game::reset();
+    }
 }
 
 // The accessibility label of an estate's count, and the mood's picture word.

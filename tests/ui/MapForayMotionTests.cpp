@@ -33,6 +33,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
 
+#include <QLayout>
 #include <QScrollBar>
 #include <QAbstractAnimation>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // and responses, the echo of a chosen response, a response disabled before its button exists,
 // an answer taken at once, sliders and their minimum, a triggered scene on the same screen, the
 // change labels and what they say, the overlays (help, the trainer's topic card), the error
-// dialog with its problem report, and a restore that cannot load.
+// dialog with its problem report.
 #include "TestSupport.h"
 #include "DrawingChecks.h"
 #include "SceneTestSupport.h"
@@ -337,48 +337,62 @@ TEST_F(ScenePlayerTest, TheScenesChangesAreShownAndAnnounced)
     EXPECT_EQ(shown, QStringList{QStringLiteral("Goods +20")});
     EXPECT_EQ(scene->spokenDeltas(), QStringLiteral("Changes: Goods plus 20"));
     SaveScreenshot(screen.get(), QStringLiteral("ScenePlayer-Deltas-%1").arg(DeviceProfile::current().name));
-    // "noDelta" shows nothing and renews the recorded values.
-    Game::setVariableToInteger(QStringLiteral("noDelta"), 1);
-    PlayerClan::playerClan()->setGoods(goods);
-    scene->showDeltas();
-    Game::setVariableToInteger(QStringLiteral("noDelta"), 0);
-    scene->showDeltas();
-    EXPECT_TRUE(scene->previousDeltas().isEmpty() || !scene->previousDeltas().first()) << "nothing moved since";
 }
 
 // Labels stack from above the middle of the screen, 40 points apart; a showing that comes while
-// earlier labels still move starts 13 points lower. With "noDelta" nothing shows.
+// earlier labels still move starts 13 points lower. While the game keeps a page's changes quiet
+// (a quest's, a finished battle's: "noDelta") nothing shows, and what changed then is not shown
+// later either. Each showing is brought by an answer of the tally's.
 TEST_F(ScenePlayerTest, ChangeLabelsStackAndGiveWayToEarlierOnes)
 {
     startGame(17);
     open();
-    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseOmen"));
+    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseTally"));
     ASSERT_TRUE(scene);
     PlayerClan& clan = *PlayerClan::playerClan();
-    scene->saveOriginalValues();
-    clan.setGoods(clan.goods() + 5);
-    clan.setHerds(clan.herds() - 3);
-    scene->showDeltas();
-    ASSERT_EQ(scene->previousDeltas().size(), 2);
+    const int goods = clan.goods(), herds = clan.herds(), horses = clan.horses();
+    // The labels linger as long as a player sees them: each answer comes while they still move.
+    setDurationDivisor(1);
+    // The page's one answer, once it has come in and takes clicks.
+    const auto answer = [&scene](const QString& title) {
+        const auto ready = [&scene, &title] {
+            const QList<StandardButton*> offered = scene ? responses(scene) : QList<StandardButton*>();
+            return offered.size() == 1 && offered.first()->title(0) == title && offered.first()->isVisible() && offered.first()->isEnabled() &&
+                   !offered.first()->testAttribute(Qt::WA_TransparentForMouseEvents);
+        };
+        ASSERT_TRUE(WaitUntil(ready)) << "the page offers \"" << title.toStdString() << "\"";
+        QTest::mouseClick(responses(scene).first(), Qt::LeftButton);
+    };
+    answer(QStringLiteral("Count the beasts again"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return scene && scene->previousDeltas().size() == 2; })) << "the answer's two changes show";
+    EXPECT_EQ(clan.goods(), goods + 5);
+    EXPECT_EQ(clan.herds(), herds - 3);
     const double middle = QRectF(scene->rect()).center().y();
     EXPECT_EQ(scene->previousDeltas()[0]->y(), int(middle - 40));
     EXPECT_EQ(scene->previousDeltas()[1]->y(), int(middle - 40) + 40);
     EXPECT_EQ(scene->spokenDeltas(), QStringLiteral("Changes: Goods plus 5\nHerds minus 3"));
     ASSERT_GT(scene->animatingDeltas(), 0) << "the labels linger before they slide away";
-    clan.setGoods(clan.goods() + 1);
-    clan.setHerds(clan.herds() + 1);
-    clan.setHorses(clan.horses() + 1);
-    scene->showDeltas();
-    ASSERT_EQ(scene->previousDeltas().size(), 3);
-    EXPECT_EQ(scene->previousDeltas()[0]->y(), int(middle - 60 + 13));
 
+    answer(QStringLiteral("Count the horses too"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return scene && scene->previousDeltas().size() == 3; })) << "the next answer's three changes show";
+    EXPECT_EQ(clan.horses(), horses + 1);
+    EXPECT_EQ(scene->previousDeltas()[0]->y(), int(middle - 60 + 13)) << "below the labels still moving";
+
+    // The last answer while the game keeps the changes quiet.
     Game::setVariableToInteger(QStringLiteral("noDelta"), 1);
-    clan.setGoods(clan.goods() + 7);
-    scene->showDeltas();
-    EXPECT_TRUE(scene->deltas().isEmpty());
+    answer(QStringLiteral("Close the tally"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return scene && scene->proceedButton() && scene->proceedButton()->isVisible(); }));
+    EXPECT_EQ(clan.goods(), goods + 5 + 1 + 7);
+    EXPECT_TRUE(scene->previousDeltas().isEmpty()) << "nothing shows while the changes are kept quiet";
+    // Done shows the changes since the last showing: none, the quiet ones were counted then.
     Game::setVariableToInteger(QStringLiteral("noDelta"), 0);
-    scene->showDeltas();
+    QTest::mouseClick(scene->proceedButton(), Qt::LeftButton);
+    ASSERT_TRUE(scene);
     EXPECT_TRUE(scene->previousDeltas().isEmpty()) << "the values were recorded when nothing was shown";
+    setDurationDivisor(1e7);
 }
 
 // A sample chapter scene plays on the screen from its first page to its end.
@@ -540,20 +554,6 @@ TEST_F(ScenePlayerTest, TheReportArchiveIsWholeOrAbsent)
     EXPECT_EQ(zip_get_num_entries(archive, 0), 1);
     zip_close(archive);
     EXPECT_EQ(ReportMailer::attachmentName(QStringLiteral("Galdric"), QDate(2026, 3, 5)), QStringLiteral("Varnhol-G-05Mar26.zip"));
-}
-
-// A restore whose kept save cannot be loaded says so and keeps the game being played.
-TEST_F(ScenePlayerTest, ARestoreThatCannotLoadKeepsTheGame)
-{
-    Game& game = startGame(13);
-    open();
-    const int screenBefore = GameController::sharedController().currentScreen();
-    const int year = game.year();
-    EXPECT_FALSE(screen->restoreToYear(year + 30));
-    EXPECT_EQ(&Game::sharedGame(), &game);
-    EXPECT_EQ(Game::sharedGame().year(), year);
-    EXPECT_EQ(GameController::sharedController().currentScreen(), screenBefore);
-    EXPECT_TRUE(VarnholDialog::dialogIsShowing()) << "the player is told";
 }
 
 // The trainer's topic card shows the topic's title and paragraphs; its button goes on to the

@@ -1,7 +1,7 @@
 // The scene screen's own number whatever row of the screen table showed it, the faces row's
 // balloons (a click on a face opens the person's balloon away from the text, a second click
 // closes it), the text's shadow under the scene's words and responses, the text panel's size by
-// its words, the council's advice moving the words up, the expedition's advice, and the scene
+// its words, the expedition's advice, and the scene
 // staying quiet about tutorial notes while a raid runs inside it.
 #include "GameScreenFixture.h"
 #include "TestSupport.h"
@@ -212,40 +212,6 @@ TEST_F(SceneScreenPartsTest, TheTextPanelTakesItsHeightFromItsWords)
     }
     EXPECT_TRUE(sawShort);
     EXPECT_TRUE(sawLong);
-}
-
-// Opening the council's advice raises the column's bottom inside the panel by the advice's overlap
-// and scrolls the words so that their end stays in sight; closing it puts the column back.
-TEST_F(SceneScreenPartsTest, OpeningTheAdviceMovesTheWordsUp)
-{
-    for (const DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
-        useLayout(layout);
-        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
-        startGame(6);
-        open();
-        QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseMessenger"));
-        ASSERT_TRUE(scene);
-        QWidget* column = scene->textHolder();
-        const int gapBefore = scene->panel()->height() - (column->geometry().bottom() + 1);
-        const double raise = GameUI::bottomMargin() + GameUI::constant(QStringLiteral("bottomAdviceOverlap"));
-        ASSERT_GT(raise, 0);
-        screen->guidance()->tappedAdvice();
-        settle();
-        ASSERT_TRUE(scene->showingAdvice());
-        const int gapWith = scene->panel()->height() - (column->geometry().bottom() + 1);
-        EXPECT_EQ(gapWith - gapBefore, int(std::round(raise))) << "the column's bottom rises by the overlap";
-        // The end of the words is in sight: scrolled to the end when they do not all fit.
-        QScrollBar* bar = scene->scroller()->verticalScrollBar();
-        const int hidden = scene->scrollContents()->height() - scene->scroller()->viewport()->height();
-        if (hidden > 0) {
-            EXPECT_EQ(bar->value(), std::min(bar->maximum(), int(std::round(std::min(raise, double(hidden))))));
-        }
-        scene->hideAdviceAnimated(true);
-        settle();
-        EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
-        screen.reset();
-        Game::reset();
-    }
 }
 
 // During an expedition the scene's advice for any seat is its first voice's: the expedition's

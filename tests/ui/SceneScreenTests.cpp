@@ -1,8 +1,8 @@
 // The scene screen on the game screen of a started game of the sample chapter: the text on
-// either side, a response resuming the scene and "Done" ending it, the council's advice in the
-// HUD's advisors row (the first seat, its fallbacks, the cycle, the balloon's remark, the
-// recommended response), the advisors row's seats and clicks, the saga panel, the mini raid
-// dialog's rules, and screenshots of each on the tablet and the phone.
+// either side, a response resuming the scene and "Done" ending it, the council's faces after an
+// answer, the mini raid dialog's rules, and screenshots of each on the tablet and the phone. The
+// council's advice and the saga panel, opened by the player's clicks, are tried in the game's
+// window (SceneCouncilWindowTests), the Saga screen's restore there too (GameWindowTests).
 #include "GameScreenFixture.h"
 #include "DrawingChecks.h"
 #include "SceneTestSupport.h"
@@ -64,20 +64,6 @@ protected:
         return out;
     }
     AdvisorsView* row() const { return screen->guidance()->advisorsRow(); }
-    // The seat the scene's first remark should come from, worked out from the council itself.
-    static int expectedFirstSeat(int first, int second)
-    {
-        const PlayerClan* us = PlayerClan::playerClan();
-        const auto available = [us](int seat) {
-            const Person* member = us->ringMember(seat);
-            return member && member->isAvailable();
-        };
-        if (available(first)) return first;
-        if (available(second)) return second;
-        for (int seat = 1; seat <= 7; ++seat)
-            if (available(seat)) return seat;
-        return 0;
-    }
 };
 
 // A scene whose script puts its text on the left stands its panel at the left edge, the advisors
@@ -220,166 +206,6 @@ TEST_F(SceneScreenTest, AWeaponthaneIsSpokenInTwoWords)
     EXPECT_EQ(BaseScriptController::spokenTitle(QStringLiteral("Ask the elders")), QStringLiteral("Ask the elders"));
 }
 
-// The first remark of a scene with its text on the left comes from seat 7, else seat 6, else the
-// first member at hand; with the text on the right from seat 1, else 2. Opening the advice shows
-// that seat's remark in a balloon over its face, and the remark is the one the council composed
-// for the scene; the tab key moves on to the next seat, from 7 back to 1.
-TEST_F(SceneScreenTest, TheFirstAdviceFallsBackAndTheSeatsCycle)
-{
-    startGame(6);
-    open();
-    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
-    ASSERT_TRUE(scene);
-    ASSERT_TRUE(scene->canShowAdvice());
-    const int seat = expectedFirstSeat(7, 6);
-    ASSERT_GT(seat, 0);
-    EXPECT_EQ(scene->firstAdviceSeat(), seat);
-    EXPECT_EQ(scene->currentAdvisor(), seat) << "the first remark is chosen as the screen arrives";
-
-    // Seat 7's member away: seat 6 speaks first (or the next one at hand).
-    PlayerClan* us = PlayerClan::playerClan();
-    Person* seventh = us->ringMember(7);
-    ASSERT_NE(seventh, nullptr);
-    const int home = seventh->location();
-    seventh->setLocation(loc_Exploring);
-    ASSERT_FALSE(seventh->isAvailable());
-    EXPECT_EQ(scene->firstAdviceSeat(), expectedFirstSeat(7, 6));
-    EXPECT_NE(scene->firstAdviceSeat(), 7);
-    seventh->setLocation(home);
-
-    screen->guidance()->tappedAdvice();
-    settle();
-    EXPECT_TRUE(scene->showingAdvice());
-    ASSERT_TRUE(row()->isVisible()) << "the HUD shows the advisors row";
-    EXPECT_EQ(row()->currentPosition(), seat);
-    const QString remark = scene->script()->adviceForAdvisor(seat);
-    ASSERT_FALSE(remark.isEmpty());
-    DescriptionBox* balloon = row()->advisorHelper()->adviceBox();
-    ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(balloon->descriptionLabel()->text(), remark);
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
-
-    // The chief recommends digging: his remark colours response 1 as recommended.
-    scene->switchAdvisor(1);
-    settle();
-    EXPECT_EQ(row()->currentPosition(), 1);
-    EXPECT_EQ(scene->script()->adviceForAdvisor(1), QStringLiteral("Dig deeper. A clan that leaves its wells soon leaves its hall."));
-    ASSERT_NE(row()->advisorHelper()->adviceBox(), nullptr);
-    EXPECT_EQ(row()->advisorHelper()->adviceBox()->descriptionLabel()->text(), scene->script()->adviceForAdvisor(1));
-    const QList<StandardButton*> buttons = responses(scene);
-    ASSERT_EQ(buttons.size(), 2);
-    EXPECT_EQ(buttons[0]->accessibleDescription(), QStringLiteral("(Recommended)"));
-    EXPECT_TRUE(buttons[1]->accessibleDescription().isEmpty());
-
-    // Tab from the speaking seat walks the council's seats in turn, each speaking as it takes the
-    // keys, and from the last goes on to the page's first answer.
-    QList<int> seats;
-    for (int seat = 1; seat <= 7; ++seat)
-        if (QWidget* face = row()->buttonAtPosition(seat); face && face->isVisible() && face->isEnabled()) seats << seat;
-    ASSERT_GE(seats.size(), 2);
-    scene->switchAdvisor(seats.first());
-    row()->buttonAtPosition(seats.first())->setFocus(Qt::TabFocusReason);
-    for (qsizetype i = 1; i < seats.size(); ++i) {
-        QTest::keyClick(scene, Qt::Key_Tab);
-        settle();
-        EXPECT_EQ(scene->currentAdvisor(), seats[i]);
-        EXPECT_EQ(row()->currentPosition(), seats[i]);
-    }
-    QTest::keyClick(scene, Qt::Key_Tab);
-    settle();
-    EXPECT_EQ(screen->focusWidget(), buttons[0]) << "on from the last seat to the first answer";
-    scene->hideAdviceAnimated(false);
-    settle();
-    EXPECT_FALSE(scene->showingAdvice());
-    EXPECT_EQ(row()->advisorHelper()->adviceBox(), nullptr) << "the balloon closed with the advice";
-}
-
-// The council row: a face per seat with the member's name, the crown over the chief's; the
-// speaking face clicked again shows the member's details, and a third click closes them. A
-// vacant seat has no face, a disabled button and says so to a screen reader; during an
-// expedition only seat 4 shows, and advice for another seat goes to it.
-TEST_F(SceneScreenTest, TheAdvisorsRowsSeatsAndClicks)
-{
-    startGame(7);
-    open();
-    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseWell"));
-    ASSERT_TRUE(scene);
-    screen->guidance()->tappedAdvice();
-    settle();
-    AdvisorsView* council = row();
-    EXPECT_FALSE(council->isQuest());
-    EXPECT_EQ(council->advisorCount(), 7);
-    const PlayerClan* us = PlayerClan::playerClan();
-    for (int seat = 1; seat <= 7; ++seat) {
-        SCOPED_TRACE(seat);
-        const Person* member = us->ringMember(seat);
-        EXPECT_EQ(council->leaderAtPosition(seat), member);
-        if (member) {
-            // The name fits under the face: made smaller, or cut short with an ellipsis; a
-            // screen reader has it whole.
-            QLabel* name = council->nameAtPosition(seat);
-            EXPECT_TRUE(name->text() == member->name() || (name->text().endsWith(QChar(0x2026)) && member->name().startsWith(name->text().chopped(1))))
-                << name->text().toStdString();
-            EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
-            EXPECT_EQ(name->accessibleName(), member->name());
-            // A name of a usual length has room under its face: it is never cut.
-            if (member->name().size() <= 8) {
-                EXPECT_EQ(name->text(), member->name());
-            }
-        }
-    }
-    ASSERT_TRUE(council->chiefBadge());
-    EXPECT_TRUE(council->chiefBadge()->isVisible());
-
-    // Advice, details, nothing.
-    scene->switchAdvisor(1);
-    settle();
-    ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingAdvice);
-    QTest::mouseClick(council->buttonAtPosition(1), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingInfo);
-    QTest::mouseClick(council->buttonAtPosition(1), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingNothing);
-
-    // A click on another face asks the screen for that seat's remark.
-    QTest::mouseClick(council->buttonAtPosition(3), Qt::LeftButton);
-    settle();
-    EXPECT_EQ(scene->currentAdvisor(), 3);
-    EXPECT_EQ(council->currentPosition(), 3);
-
-    // A vacant seat.
-    PlayerClan* clan = PlayerClan::playerClan();
-    const int sixth = clan->ring(6);
-    ASSERT_GT(sixth, 0);
-    std::array<int, kMaxRing> seats{};
-    for (int seat = 1; seat <= kMaxRing; ++seat) seats[seat - 1] = clan->ring(seat);
-    std::array<int, kMaxRing> vacant = seats;
-    vacant[5] = -1;
-    clan->setRing(vacant, false);
-    council->updateFaces();
-    EXPECT_FALSE(council->buttonAtPosition(6)->isEnabled());
-    EXPECT_TRUE(council->nameAtPosition(6)->text().isEmpty());
-    EXPECT_TRUE(council->accessibleLabelForSeat(6).startsWith(QStringLiteral("(empty seat on the "))) << council->accessibleLabelForSeat(6).toStdString();
-    clan->setRing(seats, false);
-    council->updateFaces();
-
-    // The screen reader's order starts at the current seat and wraps.
-    council->setAdvisor(6, QString());
-    EXPECT_EQ(council->accessibilityOrder(), (QList<int>{6, 7, 1, 2, 3, 4, 5}));
-
-    // An expedition: only its leader's seat shows, and advice for seat 2 goes to seat 4.
-    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 1);
-    Game::setVariableToPerson(QStringLiteral("expeditionLeader"), us->ringMember(2), clan->ring(2));
-    council->updateFaces();
-    for (int seat = 1; seat <= 7; ++seat) EXPECT_EQ(council->buttonAtPosition(seat)->parentWidget()->isHidden(), seat != 4) << seat;
-    EXPECT_FALSE(council->chiefBadge()->isVisible());
-    council->setAdvisor(2, QStringLiteral("Follow the river north."));
-    EXPECT_EQ(council->currentPosition(), 4);
-    Game::setVariableToInteger(QStringLiteral("expeditionAdvice"), 0);
-    council->updateFaces();
-}
-
 // The council's faces follow what the scene brings: a seat left empty while a page shows (as an
 // answer's consequence leaves it) is empty in the HUD's row once the answer has led to the next
 // choice.
@@ -412,69 +238,6 @@ TEST_F(SceneScreenTest, TheCouncilsFacesShowWhatTheSceneBroughtAtItsNextChoice)
     EXPECT_TRUE(council->nameAtPosition(6)->text().isEmpty()) << council->nameAtPosition(6)->text().toStdString();
     EXPECT_TRUE(council->accessibleLabelForSeat(6).startsWith(QStringLiteral("(empty seat on the "))) << council->accessibleLabelForSeat(6).toStdString();
     EXPECT_EQ(council->nameAtPosition(5)->accessibleName(), clan->ringMember(5)->name()) << "the other seats keep their faces";
-}
-
-// The saga panel slides in over the dimmed scene with its close button and no restore button;
-// "Close" takes it away again.
-TEST_F(SceneScreenTest, TheSagaPanelOpensAndCloses)
-{
-    startGame(8, 2);
-    open();
-    QPointer<SceneController> scene = showScene(QStringLiteral("scene_ShowcaseTraders"));
-    ASSERT_TRUE(scene);
-    scene->showSaga();
-    settle();
-    ASSERT_TRUE(scene->showingSaga());
-    QPointer<SagaView> saga = scene->saga();
-    ASSERT_TRUE(saga);
-    EXPECT_TRUE(saga->closeButton()->isVisible());
-    EXPECT_FALSE(saga->restoreButton()->isVisible()) << "the scene's saga restores nothing";
-    EXPECT_EQ(saga->geometry().left(), 0) << "slid in";
-    EXPECT_FALSE(saga->sagaText()->text().isEmpty());
-    SaveScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
-    QTest::mouseClick(saga->closeButton(), Qt::LeftButton);
-    settle();
-    EXPECT_FALSE(scene->showingSaga());
-    EXPECT_FALSE(saga) << "the panel is gone";
-    EXPECT_FALSE(scene->backgroundRevealed()) << "the text came back";
-}
-
-// The Saga screen's reader offers no restore for the current year and does for an earlier one;
-// its dialog names the year, and CANCEL changes nothing and takes the button's highlight away.
-TEST_F(SceneScreenTest, TheSagaScreensRestoreButtonAndDialog)
-{
-    Game& game = startGame(8, 2);
-    open();
-    auto saga = std::make_unique<SagaScreenController>();
-    saga->resize(screen->size());
-    saga->show();
-    settle();
-    SagaView* view = saga->saga();
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->showRestoreButton());
-    view->loadFromYear(game.year());
-    EXPECT_FALSE(view->restoreButton()->isVisible()) << "the current year restores nothing";
-    const int earlier = game.year() - 1;
-    view->loadFromYear(earlier);
-    EXPECT_TRUE(view->restoreButton()->isVisible());
-    EXPECT_EQ(view->restoreButton()->isEnabled(), game.canBeRestored());
-    SaveScreenshot(saga.get(), QStringLiteral("SagaScreen-%1").arg(DeviceProfile::current().name));
-    const int year = game.year();
-    view->restoreGame();
-    settle();
-    VarnholDialog* dialog = VarnholDialog::current();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(view->restoreMessage().contains(game.nameOfYear(earlier)));
-    EXPECT_TRUE(view->restoreButton()->isSelected()) << "highlighted while the dialog asks";
-    ASSERT_NE(dialog->button1(), nullptr);
-    QTest::mouseClick(dialog->button1(), Qt::LeftButton);
-    settle();
-    EXPECT_FALSE(view->restoreButton()->isSelected());
-    EXPECT_EQ(Game::sharedGame().year(), year) << "CANCEL keeps the game";
-    while (VarnholDialog* left = VarnholDialog::current()) {
-        left->hide();
-        delete left;
-    }
 }
 
 // A scene's own herd raid turns the page into the raid dialog: the target's name, the elite up
@@ -647,22 +410,6 @@ TEST_F(SceneScreenTest, ScreenshotsOnThePhone)
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->position(), 1);
     SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Left-%1").arg(DeviceProfile::current().name));
-    screen->guidance()->tappedAdvice();
-    settle();
-    EXPECT_TRUE(scene->showingAdvice());
-    scene->switchAdvisor(1);
-    settle();
-    // The panel stands above the faces while the council speaks.
-    const int panelBottom = scene->panel()->mapTo(screen.get(), QPoint(0, scene->panel()->height())).y();
-    EXPECT_LE(panelBottom, row()->mapTo(screen.get(), QPoint(0, 0)).y() + 2);
-    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Advice-%1").arg(DeviceProfile::current().name));
-    scene->hideAdviceAnimated(false);
-    settle();
-    scene->showSaga();
-    settle();
-    SaveCheckedScreenshot(screen.get(), QStringLiteral("SceneScreen-Saga-%1").arg(DeviceProfile::current().name));
-    scene->hideSaga();
-    settle();
     GameController::sharedController().endScriptWithWinLose(0);
     settle();
     QPointer<SceneController> right = showScene(QStringLiteral("scene_ShowcaseTraders"));

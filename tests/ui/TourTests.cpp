@@ -11,6 +11,7 @@
 #include "game/GameSlot.h"
 #include "utilities/SaveManager.h"
 #include "ui/help/HelpController.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
@@ -33,6 +34,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QListView>
+#include <QPainter>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -120,8 +123,8 @@ TEST_F(TourTest, EveryManagementScreenAndDialogOnBothProfiles)
 }
 
 // What a click may change that a player sees: the screen shown and its controller, the layers
-// over it, a dialog, a page handed to the desktop, the game's turn, and the pixels of the game
-// screen and of every other window.
+// over it, a dialog, a page handed to the desktop, the game's turn, the player's switches (music,
+// sounds, type size, tips), and the pixels of the game screen and of every other window.
 struct Observed {
     int screen = 0;
     const void* installed = nullptr;
@@ -132,6 +135,10 @@ struct Observed {
     int pagesOpened = 0;
     int time = 0;
     int windows = 0;
+    // The player's switches: what the game plays and how it writes (heard or read from then on),
+    // and what the menu's dashboard sums up (read on the menu from then on).
+    QVariantList settings;
+    int dashboardView = 0;
     QImage picture;
     friend bool operator==(const Observed&, const Observed&) = default;
 };
@@ -175,7 +182,9 @@ protected:
         ASSERT_TRUE(tips->cards().empty());
     }
 
-    Observed observe() const
+    // What shows, as observe() sees it; a toggle's own picture left out (`leaveOut`, its place
+    // painted over): a checkbox that only ticks itself changes nothing a player acts on.
+    Observed observe(const QWidget* leaveOut = nullptr) const
     {
         Observed o;
         o.screen = GameController::sharedController().currentScreen();
@@ -188,7 +197,15 @@ protected:
         o.time = Game::sharedGameExists() ? Game::sharedGame().time() : -1;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != screen.get()) ++o.windows;
+        for (const char* key : {"adventureMusic", "seasonMusic", "soundEffects", "largeFont", kEnableTutorialSetting})
+            o.settings << UserDefaults::standardUserDefaults().objectForKey(QString::fromLatin1(key));
+        o.dashboardView = GameUI::dashboardView();
         o.picture = screen->grab().toImage();
+        if (leaveOut && leaveOut->isVisible()) {
+            // The image keeps the grab's pixel ratio: the painter works in the screen's points.
+            QPainter cover(&o.picture);
+            cover.fillRect(QRect(leaveOut->mapTo(screen.get(), QPoint()), leaveOut->size()), Qt::magenta);
+        }
         return o;
     }
 
@@ -229,6 +246,19 @@ protected:
     {
         if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
         settle();
+    }
+    // A button that holds a state of its own, set or cleared by the click: a checkbox (and the
+    // radio buttons and marks of its family), a segment of a selector, a checkable button. A box
+    // of a decision's dialog is a choice its action carries out (what a caravan trades): the tick
+    // the player reads is what it does until then, and the decision's own tests see it carried.
+    static bool isToggle(const QAbstractButton* b)
+    {
+        for (const QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<const ManagementDialogController*>(p)) return false;
+        if (qobject_cast<const Checkbox*>(b) || b->isCheckable()) return true;
+        for (QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+            if (qobject_cast<SegmentHolder*>(p)) return true;
+        return false;
     }
     static QString Describe(const QAbstractButton* b)
     {
@@ -284,7 +314,8 @@ protected:
 // Every visible, enabled button of every management screen and dialog, and of the HUD and the
 // menu around them, does something a player sees when clicked: another screen or dialog, a
 // layer over it, a page handed to the desktop, a turn played, or a change in what the game
-// screen shows (a tip among them). Each button is pressed on the screen opened afresh on the
+// screen shows (a tip among them); a checkbox, radio button, segment or other toggle changes
+// something besides its own look. Each button is pressed on the screen opened afresh on the
 // same saved game.
 TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
 {
@@ -325,12 +356,15 @@ TEST_F(ButtonTourTest, EveryButtonDoesSomethingWhenClickedOnBothProfiles)
                 GameUI::hideAllDescriptions();
                 QTest::mouseMove(button, button->rect().center());
                 unfocus();
-                const Observed before = observe();
+                // A toggle changes its own look whatever it is wired to: what it does is looked
+                // for everywhere but on itself.
+                const QPointer<QAbstractButton> toggle = isToggle(button) ? button : nullptr;
+                const Observed before = observe(toggle);
                 QTest::mouseClick(button, Qt::LeftButton);
                 settle();
                 unfocus();
-                const Observed after = observe();
-                EXPECT_FALSE(after == before) << what.toStdString() << " does nothing when clicked";
+                const Observed after = observe(toggle);
+                EXPECT_FALSE(after == before) << what.toStdString() << (toggle ? " changes only its own look when clicked" : " does nothing when clicked");
                 ++pressed;
             }
         }

@@ -413,6 +413,12 @@ bool BaseScriptController::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // The picture takes the press of a click that toggles the text: a press nothing takes leaves
+    // its release with no receiver in the scaling view, and the click did nothing.
+    if (watched == m_background && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && shouldToggleText()) return true;
+    }
     if (watched == m_background && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && shouldToggleText() && m_backgroundTaps) {

@@ -99,6 +99,7 @@ public:
     // it shows; a click while the text toggles is ignored. On the big layout it opens away from the
     // text; on the small layout always at the right, where it covers the text, which slides away.
     void toggleMoreInfo(QObject* sender) override;
+    bool takesMoreInfoTap() const override { return !m_toggling; }
     bool showingInfo() const;
     // Closes the panel if it shows, then enables `sender` again and runs `completion`; when it
     // does not show, only runs `completion`.

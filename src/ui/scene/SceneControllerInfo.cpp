@@ -24,6 +24,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QListView>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -46,6 +47,8 @@ QListView* makeInfoList(const QString& name, QWidget* parent)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->viewport()->setAutoFillBackground(false);
     list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // A row high at the least: the phone's panel gives the date and the buttons their room first.
+    list->setMinimumHeight(QFontMetrics(GameUI::listFont()).height() + 8);
     return list;
 }
 
@@ -57,6 +60,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The press too: one nothing takes leaves its release with no receiver in the scaling view.
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) return true;
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_scene) {
             m_scene->tappedSeason();
             return true;
@@ -107,6 +112,8 @@ void SceneController::buildInfoView()
     m_infoDate->installEventFilter(new sceneinfo::SeasonTapFilter(this, m_infoDate));
     Game& game = Game::sharedGame();
     m_infoDate->setText(QStringLiteral("%1\n%2").arg(game.seasonName(), game.yearName()));
+    // Both its lines whatever room the phone's panel has: the lists give way first.
+    m_infoDate->setMinimumHeight(m_infoDate->sizeHint().height());
     column->addWidget(m_infoDate);
 
     const PlayerClan* us = PlayerClan::playerClan();
@@ -225,7 +232,9 @@ void SceneController::layoutInfoView()
     }
     const int h = std::max(120, foot - top);
     m_infoView->setGeometry(x, top, w, h);
-    m_infoView->setVisible(m_infoSlide > 0);
+    // Put away while the saga it opened covers it whole.
+    const bool underSaga = m_showingSaga && m_saga && m_saga->geometry().left() <= 0;
+    m_infoView->setVisible(m_infoSlide > 0 && !underSaga);
 }
 
 // --- Opening and closing -------------------------------------------------------------------------------------
@@ -363,8 +372,10 @@ void SceneController::tappedSeason()
     GameUI::hideAllDescriptions();
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || !m_infoDate) return;
-    const QPointF at(m_infoDate->geometry().center().x() - 10, m_infoDate->geometry().center().y() - 20);
-    m_seasonBalloon = shell->showSeasonInfoFrom(at, m_infoDate->parentWidget(), 2);
+    // Below the date, which stands at the panel's top: above it the balloon found no room and
+    // was pushed down over the date, where the second click that closes it then landed.
+    const QPointF at(m_infoDate->geometry().center().x() - 10, m_infoDate->geometry().bottom() + 1);
+    m_seasonBalloon = shell->showSeasonInfoFrom(at, m_infoDate->parentWidget(), DescriptionBox::BelowPoint);
 }
 
 QRectF SceneController::rectForElement(const QString& name) const

@@ -71,13 +71,16 @@ void SceneController::showSaga()
     QPointer<SagaView> view(saga);
     QPointer<QWidget> drop(blackdrop);
     // On the small layout the text stays where it is, under the saga: once covered it is put
-    // away, so that its responses neither show through the page nor take keys or clicks.
+    // away, so that its responses neither show through the page nor take keys or clicks. So is
+    // the more-information panel that opened the saga, on every layout.
     const bool putTextAway = !GameUI::bigLayout();
     UIViewCorvel::animate(saga, QStringLiteral("sagaIn"), GameUI::standardDuration(), 0, [view, drop, place](double t) {
         if (drop) UIViewCorvel::setAlpha(drop, t);
         if (view) view->setGeometry(place.translated(int(place.width() * (1 - t)), 0));
     }, [self, putTextAway](bool) {
-        if (self && putTextAway && self->m_showingSaga) self->m_panel->hide();
+        if (!self || !self->m_showingSaga) return;
+        if (putTextAway) self->m_panel->hide();
+        if (self->m_infoView) self->m_infoView->hide();
     });
     NotificationCenter::defaultCenter().addObserver(QStringLiteral("Saga:Hide"), [this](const Notification&) { hideSaga(); }, nullptr, saga);
 }
@@ -99,6 +102,7 @@ void SceneController::hideSaga()
         });
     }
     if (!GameUI::bigLayout()) m_panel->show();
+    if (m_infoView && m_infoOpen) m_infoView->show();
     QPointer<SagaView> view(m_saga);
     QPointer<QWidget> drop(m_sagaBlackdrop);
     m_saga = nullptr;

@@ -252,7 +252,11 @@ void SagaView::restoreGame()
                           [self, year](int tag) {
                               if (self) self->m_restoreButton->setSelected(false);
                               if (tag != 2) return;
-                              if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->restoreToYear(year);
+                              // Once the question has gone: a restore that cannot load says so in
+                              // a dialog of its own, which the question would keep from showing.
+                              UIClock::current().runAfter(0, [year] {
+                                  if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->restoreToYear(year);
+                              });
                           });
 }
 

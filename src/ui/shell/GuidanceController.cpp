@@ -459,12 +459,11 @@ void GuidanceController::placeAdvisors()
         m_advisors->placeInBand(QRect(left, int(bottom - h), std::max(1, right - left), int(h)));
         return;
     }
-    // On the small layout the row stands between the two scene buttons: the one on its side
-    // hides the advisors, and a face over it would take its clicks.
+    // In a scene the row stands between the two scene buttons, on every layout: one hides the
+    // advisors, the other opens more information, and a face over either would take its clicks.
     const double band = GameUI::constant(QStringLiteral("advisorsHeight"));
-    const bool big = GameUI::bigLayout();
-    const double bandLeft = big ? 0 : m_leftSceneButton->geometry().right() + 1;
-    const double bandRight = big ? w : m_rightSceneButton->geometry().left();
+    const double bandLeft = m_leftSceneButton->geometry().right() + 1;
+    const double bandRight = std::min(w, double(m_rightSceneButton->geometry().left()));
     m_advisors->placeInBand(QRectF(bandLeft, above - band, bandRight - bandLeft, band).toRect());
 }
 
@@ -741,6 +740,7 @@ void GuidanceController::showSceneText(bool show, bool hideAll)
 
 void GuidanceController::tappedMoreInfo(QObject* sender)
 {
+    if (m_baseController && !m_baseController->takesMoreInfoTap()) return;
     GameUI::hideAllDescriptions();
     int set;
     if (m_showingMoreInfo) {

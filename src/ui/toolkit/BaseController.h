@@ -89,6 +89,9 @@ public:
     virtual void tappedAdvice(QObject* sender) {}
     virtual void hideAdviceAnimated(bool animated) {}
     virtual void toggleMoreInfo(QObject* sender) {}
+    // Whether a tap on the HUD's more-information button is taken now (not while the screen's
+    // text slides): one that is not leaves the HUD as it was.
+    virtual bool takesMoreInfoTap() const { return true; }
     virtual bool prefersStatusBarHidden() const { return true; }
     // What the council member in seat 1 to 7 advises now (none for another seat or no clan).
     virtual QString adviceForAdvisor(qint64 seat) const;
