@@ -207,11 +207,82 @@ TEST(AdviceBalloonPlacement, APointerStillPointsWhereTheBalloonOnlySlidSideways)
     EXPECT_EQ(box->offset().x(), double(was.x() - box->x())) << "the pointer stays at the point";
     delete box;
     // Kept clear of a panel at the left as well, it slides so far that the point falls at its
-    // corner: no pointer.
+    // corner: its outline loses its own pointer, and a longer one reaches back to the point.
     box = balloonAt(QPointF(150, 200));
+    const std::optional<QPointF> pointed = box->pointsAt();
+    ASSERT_TRUE(pointed);
     ASSERT_TRUE(BalloonPlacement::placeClear(box, {QRect(0, 0, 160, 300)}));
     EXPECT_GE(box->x(), 160);
     EXPECT_TRUE(box->pointerHidden());
+    ASSERT_TRUE(box->pointsAt());
+    EXPECT_EQ(*box->pointsAt(), *pointed) << "it still points where it did";
+    ASSERT_NE(box->reach(), nullptr);
+    EXPECT_TRUE(box->reach()->isVisible());
+}
+
+// A balloon that must move off its line (up, past a row of controls between it and what it speaks
+// of) keeps pointing at it: a longer pointer in its colours reaches from its nearest edge over the
+// row to the point, drawn just above the balloon, and the row's control under it still takes a
+// click. Cases: the point below, the balloon above it; the point at the right, the balloon left
+// of it.
+TEST(AdviceBalloonPlacement, ABalloonMovedOffItsLineReachesBackToItsPoint)
+{
+    struct Case {
+        const char* what;
+        QRect bar;        // the row of controls the balloon must clear
+        QRect speaker;    // what it speaks of (a control too: it stays clear of it)
+        QPointF point;
+        int side;
+    };
+    const Case cases[] = {
+        {"the point below", QRect(0, 220, 600, 80), QRect(260, 300, 80, 100), QPointF(300, 300), DescriptionBox::AbovePoint},
+        {"the point at the right", QRect(300, 0, 120, 400), QRect(420, 150, 80, 100), QPointF(420, 200), DescriptionBox::LeftOfPoint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonOnAPage at(QSize(600, 400), QStringLiteral("Bar"), c.bar);
+        QWidget& page = at.page;
+        auto* speaker = new QPushButton(QStringLiteral("Face"), &page);
+        speaker->setGeometry(c.speaker);
+        speaker->show();
+        int barClicks = 0;
+        QObject::connect(at.button, &QPushButton::clicked, [&barClicks] { ++barClicks; });
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a few words, long enough for two lines of text."), 'A', c.point, c.side, &page);
+        box->show();
+        const std::optional<QPointF> pointed = box->pointsAt();
+        ASSERT_TRUE(pointed);
+        ASSERT_TRUE(box->geometry().intersects(c.bar)) << "the balloon starts over the row";
+        ASSERT_TRUE(BalloonPlacement::placeClear(box));
+        EXPECT_FALSE(box->geometry().intersects(c.bar));
+        EXPECT_FALSE(box->geometry().intersects(c.speaker));
+        EXPECT_TRUE(box->pointerHidden()) << "its outline has no pointer of its own";
+        ASSERT_TRUE(box->pointsAt());
+        EXPECT_EQ(*box->pointsAt(), *pointed) << "it still points where it did";
+        EXPECT_TRUE(QRectF(c.speaker).adjusted(-1, -1, 1, 1).contains(*box->pointsAt())) << "on what it speaks of";
+        QWidget* reach = box->reach();
+        ASSERT_NE(reach, nullptr);
+        ASSERT_TRUE(reach->isVisible());
+        const QObjectList stacked = page.children();
+        EXPECT_EQ(stacked.indexOf(reach), stacked.indexOf(box) + 1) << "drawn just above the balloon";
+        // Drawn: halfway from the balloon to the point, across the row, the balloon's ground.
+        const QRect body = box->geometry();
+        const QPointF foot = c.side == DescriptionBox::AbovePoint ? QPointF(c.point.x(), body.bottom()) : QPointF(body.right(), c.point.y());
+        const QPoint halfway = ((foot + *pointed) / 2).toPoint();
+        ASSERT_TRUE(c.bar.contains(halfway)) << "the pointer crosses the row";
+        const QImage drawn = page.grab().toImage();
+        EXPECT_EQ(QColor(drawn.pixel(halfway)).name(), GameUI::adviceBackgroundColor().name());
+        // The row under it still takes a click there.
+        ASSERT_NE(page.windowHandle(), nullptr);
+        QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, halfway);
+        EXPECT_EQ(barClicks, 1) << "the pointer takes no clicks";
+        // Moved again, the pointer follows; gone, it goes too.
+        box->move(box->pos() + QPoint(-20, 0));
+        EXPECT_EQ(*box->pointsAt(), *pointed);
+        EXPECT_TRUE(reach->geometry().contains(pointed->toPoint()));
+        QPointer<QWidget> kept(reach);
+        delete box;
+        EXPECT_TRUE(kept.isNull());
+    }
 }
 
 }  // namespace

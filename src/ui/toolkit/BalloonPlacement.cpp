@@ -173,14 +173,16 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     Obstacles obstacles = obstaclesIn(root, balloon);
     obstacles.controls += keepClear;
     const QRect was = balloon->geometry();
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
     const QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, root->rect().adjusted(2, 2, -2, -2), Cover::ControlsFirst);
     if (placed == was) return false;
     balloon->setGeometry(placed);
-    auto* box = qobject_cast<DescriptionBox*>(balloon);
     if (!box) return true;
     // Moved along the edge its pointer stands on, with its point still beside the straight part
     // of that edge (clear of the rounded corners), the pointer moves the other way and still
-    // points at what it speaks of; moved otherwise, it would point at something else.
+    // points at what it speaks of; moved otherwise, a longer pointer reaches back to it from the
+    // balloon's nearest edge, so that the player still sees who or what speaks.
     constexpr double kPointerReach = 21;
     const QPoint moved = placed.topLeft() - was.topLeft();
     const int side = box->side();
@@ -189,6 +191,7 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     const QPointF offset = box->offset() - QPointF(moved);
     if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
+    else if (pointed) box->reachTo(*pointed);
     else box->setPointerHidden(true);
     return true;
 }
