@@ -40,8 +40,10 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first) and of `keepClear` (areas of the parent, in its coordinates, that weigh as controls: a
 // panel of them). Moved only along its pointer's edge, and not so far that the pointer would
-// meet a corner, its pointer still points where it did; moved otherwise, a longer pointer reaches
-// from its nearest edge to where its own pointed (DescriptionBox::reachTo). True when it moved.
+// meet a corner, its pointer still points where it did; moved otherwise, to the nearest place
+// from which a longer pointer reaches from its nearest edge to where its own pointed over no
+// control or text (DescriptionBox::reachTo), it draws that one; where there is no such place, it
+// draws none. True when it moved.
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {});
 
 }  // namespace BalloonPlacement

@@ -351,44 +351,49 @@ void DescriptionBox::reachTo(QPointF tip)
     layoutReach();
 }
 
-void DescriptionBox::layoutReach()
+std::optional<std::pair<QPointF, QPointF>> DescriptionBox::reachFootAt(QPoint topLeft, QPointF tip) const
 {
-    if (!m_reachTip) return;
-    QWidget* parent = parentWidget();
-    const QPointF tip = *m_reachTip;
-    const QRectF body = bodyRect().translated(QPointF(pos()));
+    const QRectF body = bodyRect().translated(QPointF(topLeft));
     // How far the tip lies outside the outline, across and along.
     const double across = tip.x() < body.left() ? body.left() - tip.x() : tip.x() > body.right() ? tip.x() - body.right() : 0;
     const double along = tip.y() < body.top() ? body.top() - tip.y() : tip.y() > body.bottom() ? tip.y() - body.bottom() : 0;
-    if (!parent || (across == 0 && along == 0)) {
-        // Standing over its own point, it needs no pointer to show it.
-        if (m_reach) m_reach->hide();
-        return;
-    }
+    // Standing over its own point, it needs no pointer to show it.
+    if (across == 0 && along == 0) return std::nullopt;
     // The wedge leaves the edge that faces the tip, as wide at its foot as the balloon's own
-    // pointer and clear of the rounded corners, and its foot sinks a little into the outline so
-    // that it covers the outline's border there.
+    // pointer and clear of the rounded corners.
     constexpr double kHalfFoot = kPointer;
-    constexpr double kSink = 3;
     const auto footAt = [](double want, double low, double high) {
         const double from = low + kPointer + kHalfFoot;
         const double to = high - kPointer - kHalfFoot;
         return from <= to ? std::clamp(want, from, to) : (low + high) / 2;
     };
-    QPointF a, b, inward;
     if (along >= across) {
         const double y = tip.y() > body.bottom() ? body.bottom() : body.top();
         const double x = footAt(tip.x(), body.left(), body.right());
-        a = QPointF(x - kHalfFoot, y);
-        b = QPointF(x + kHalfFoot, y);
-        inward = QPointF(0, tip.y() > body.bottom() ? -kSink : kSink);
-    } else {
-        const double x = tip.x() > body.right() ? body.right() : body.left();
-        const double y = footAt(tip.y(), body.top(), body.bottom());
-        a = QPointF(x, y - kHalfFoot);
-        b = QPointF(x, y + kHalfFoot);
-        inward = QPointF(tip.x() > body.right() ? -kSink : kSink, 0);
+        return std::pair{QPointF(x - kHalfFoot, y), QPointF(x + kHalfFoot, y)};
     }
+    const double x = tip.x() > body.right() ? body.right() : body.left();
+    const double y = footAt(tip.y(), body.top(), body.bottom());
+    return std::pair{QPointF(x, y - kHalfFoot), QPointF(x, y + kHalfFoot)};
+}
+
+void DescriptionBox::layoutReach()
+{
+    if (!m_reachTip) return;
+    QWidget* parent = parentWidget();
+    const QPointF tip = *m_reachTip;
+    const auto foot = reachFootAt(pos(), tip);
+    if (!parent || !foot) {
+        if (m_reach) m_reach->hide();
+        return;
+    }
+    const auto [a, b] = *foot;
+    // The foot sinks a little into the outline, so that it covers the outline's border there.
+    constexpr double kSink = 3;
+    const QRectF body = bodyRect().translated(QPointF(pos()));
+    const QPointF middle = (a + b) / 2;
+    const QPointF inward = a.y() == b.y() ? QPointF(0, middle.y() >= body.bottom() ? -kSink : kSink)
+                                          : QPointF(middle.x() >= body.right() ? -kSink : kSink, 0);
     auto* reach = static_cast<BalloonReach*>(m_reach.data());
     if (!reach || reach->parentWidget() != parent) {
         delete m_reach.data();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include "ui/toolkit/StandardLabel.h"
 
@@ -71,6 +72,10 @@ public:
     void reachTo(QPointF tip);
     // The longer pointer, when it reaches back (a view of its own beside the balloon).
     QWidget* reach() const { return m_reach; }
+    // Where the longer pointer to `tip` leaves the balloon standing with its top-left corner at
+    // `topLeft` (in its parent's coordinates): the two ends of its foot on the outline's edge that
+    // faces the tip; none when the outline covers the tip.
+    std::optional<std::pair<QPointF, QPointF>> reachFootAt(QPoint topLeft, QPointF tip) const;
     QWidget* illustration() const { return m_illustration; }
 
     // The outline, pointer included.
