@@ -54,6 +54,56 @@ protected:
         return shown;
     }
 
+    // The remark points at its speaker wherever it stands: its pointer's tip (its own, or the
+    // longer one it reaches back with when it had to stand away from the row) lies on the seat,
+    // and the window draws that pointer where it is and to its tip.
+    void expectPointsAtSeat(DescriptionBox* balloon, AdvisorsView* row, int seat)
+    {
+        const std::optional<QPointF> tip = balloon->pointsAt();
+        ASSERT_TRUE(tip) << "the remark draws a pointer";
+        const QPoint at = balloon->parentWidget()->mapTo(window->root(), tip->toPoint());
+        const QRect seatArea = inRoot(row->buttonAtPosition(seat)->parentWidget());
+        EXPECT_TRUE(seatArea.adjusted(-2, -2, 2, 2).contains(at))
+            << "the pointer ends at (" << at.x() << "," << at.y() << "), the seat is at (" << seatArea.x() << "," << seatArea.y() << " "
+            << seatArea.width() << "x" << seatArea.height() << ")";
+        QWidget* reach = balloon->reach();
+        if (!reach || !reach->isVisible()) return;
+        // Its own drawing comes to the tip: the border's colour within two points of it.
+        const QImage drawn = reach->grab().toImage();
+        const QPoint tipInReach = reach->mapFrom(window->root(), at);
+        int border = 0;
+        for (int y = tipInReach.y() - 2; y <= tipInReach.y() + 2; ++y)
+            for (int x = tipInReach.x() - 2; x <= tipInReach.x() + 2; ++x) {
+                if (!QRect(QPoint(), reach->size()).contains(QPoint(x, y))) continue;
+                const QColor c = QColor::fromRgba(drawn.pixel(x * drawn.width() / reach->width(), y * drawn.height() / reach->height()));
+                const QColor want = GameUI::adviceBorderColor();
+                border += c.alpha() > 100 && std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 90;
+            }
+        EXPECT_GT(border, 0) << "the pointer reaches its tip";
+        // And the window shows it where it is: where its own drawing is the balloon's ground all
+        // round, so is the window's.
+        const QColor ground = GameUI::adviceBackgroundColor();
+        const auto isGround = [&ground](QRgb p) {
+            return qAlpha(p) > 250 && std::abs(qRed(p) - ground.red()) + std::abs(qGreen(p) - ground.green()) + std::abs(qBlue(p) - ground.blue()) < 40;
+        };
+        const QImage shown = window->grab().toImage();
+        QWidget* viewport = window->view()->viewport();
+        const double sx = double(drawn.width()) / reach->width(), sy = double(drawn.height()) / reach->height();
+        int inside = 0, alike = 0;
+        for (int y = 1; y + 1 < reach->height(); ++y)
+            for (int x = 1; x + 1 < reach->width(); ++x) {
+                bool all = true;
+                for (int dy = -1; dy <= 1 && all; ++dy)
+                    for (int dx = -1; dx <= 1 && all; ++dx) all = isGround(drawn.pixel(int((x + dx) * sx), int((y + dy) * sy)));
+                if (!all) continue;
+                ++inside;
+                const QPoint onWindow = viewport->mapTo(window.get(), windowlook::onViewport(*window, reach, QPoint(x, y)));
+                alike += shown.rect().contains(onWindow) && isGround(shown.pixel(onWindow) | 0xff000000u) ? 1 : 0;
+            }
+        ASSERT_GT(inside, 0) << "the pointer has a ground";
+        EXPECT_GE(alike * 10, inside * 9) << alike << " of " << inside << " of the pointer's ground show in the window";
+    }
+
     // The remark of `seat` shows beside its speaker: the seat's face (the person's portrait) and
     // name in the row, inside the screen, clear of the balloon and of the HUD's buttons, not
     // painted over, drawn where they are and the name whole.
@@ -85,6 +135,7 @@ protected:
         EXPECT_TRUE(screen.contains(nameArea)) << "the name lies inside the screen";
         EXPECT_GE(faceArea.height(), 40) << "a face one can see";
         for (DescriptionBox* box : balloons) {
+            expectPointsAtSeat(box, row, seat);
             EXPECT_FALSE(inRoot(box).intersects(faceArea)) << "the remark covers its speaker's face";
             EXPECT_FALSE(inRoot(box).intersects(nameArea)) << "the remark covers its speaker's name";
         }
@@ -269,7 +320,7 @@ QStringList pressedThroughBalloon(const QList<std::pair<QString, QRect>>& areas,
 // Every remark of the council, on each management screen with advice and on two of its dialogs,
 // stands clear of what the player presses until it is closed: the tablet's side panel (its lowest
 // entries stand beside the row), the page's and the HUD's buttons and the rows of the page's
-// lists. Each face is clicked where the window shows it, on each screen and dialog opened as the
+// lists; and wherever that leaves it, it points at the face that speaks. Each face is clicked where the window shows it, on each screen and dialog opened as the
 // player opens it.
 TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControls)
 {
@@ -306,6 +357,8 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
                 if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-remark-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
                 EXPECT_EQ(under.join(QStringLiteral("; ")).toStdString(), "") << "the remark lies over what the player presses where the screen has room";
                 EXPECT_TRUE(window->root()->rect().contains(over));
+                // However far it had to move, it points at the seat that speaks.
+                expectPointsAtSeat(balloon, row, seat);
             }
             ++heard;
         }

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -207,11 +208,95 @@ TEST(AdviceBalloonPlacement, APointerStillPointsWhereTheBalloonOnlySlidSideways)
     EXPECT_EQ(box->offset().x(), double(was.x() - box->x())) << "the pointer stays at the point";
     delete box;
     // Kept clear of a panel at the left as well, it slides so far that the point falls at its
-    // corner: no pointer.
+    // corner: its outline loses its own pointer, and a longer one reaches back to the point.
     box = balloonAt(QPointF(150, 200));
+    const std::optional<QPointF> pointed = box->pointsAt();
+    ASSERT_TRUE(pointed);
     ASSERT_TRUE(BalloonPlacement::placeClear(box, {QRect(0, 0, 160, 300)}));
     EXPECT_GE(box->x(), 160);
     EXPECT_TRUE(box->pointerHidden());
+    ASSERT_TRUE(box->pointsAt());
+    EXPECT_EQ(*box->pointsAt(), *pointed) << "it still points where it did";
+    ASSERT_NE(box->reach(), nullptr);
+    EXPECT_TRUE(box->reach()->isVisible());
+}
+
+// A balloon that must move off its line (up, past a row of controls between it and what it speaks
+// of) keeps pointing at it: a longer pointer in its colours reaches from its nearest edge to the
+// point through the row's gap, drawn just above the balloon, over no control. Where a text runs
+// across the whole way, no pointer would reach back over no words: it draws none rather than lie
+// over them. Cases: the point below, the balloon above it; the point at the right, the balloon
+// left of it.
+TEST(AdviceBalloonPlacement, ABalloonMovedOffItsLineReachesBackToItsPoint)
+{
+    struct Case {
+        const char* what;
+        QList<QRect> row;  // the controls the balloon must clear
+        QRect text;        // a line of words across the page (none when empty)
+        QRect speaker;     // what it speaks of (a control too: it stays clear of it)
+        QPointF point;
+        int side;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"the point below, through the row's gap", {QRect(0, 220, 280, 80), QRect(320, 220, 280, 80)}, QRect(), QRect(0, 300, 600, 100),
+         QPointF(300, 300), DescriptionBox::AbovePoint, true},
+        {"the point at the right, through the row's gap", {QRect(300, 0, 120, 170), QRect(300, 230, 120, 170)}, QRect(),
+         QRect(420, 150, 80, 100), QPointF(420, 200), DescriptionBox::LeftOfPoint, true},
+        {"the point below, words all across the way", {QRect(0, 250, 280, 50), QRect(320, 250, 280, 50)}, QRect(0, 210, 600, 40),
+         QRect(0, 300, 600, 100), QPointF(300, 300), DescriptionBox::AbovePoint, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget page;
+        page.resize(600, 400);
+        for (const QRect& at : c.row) (new QPushButton(QStringLiteral("Row"), &page))->setGeometry(at);
+        (new QPushButton(QStringLiteral("Face"), &page))->setGeometry(c.speaker);
+        if (!c.text.isEmpty()) {
+            auto* words = new QLabel(QStringLiteral("words ").repeated(60), &page);
+            words->setWordWrap(true);
+            words->setGeometry(c.text);
+        }
+        page.show();
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a few words, long enough for two lines of text."), 'A', c.point, c.side, &page);
+        box->show();
+        const std::optional<QPointF> pointed = box->pointsAt();
+        ASSERT_TRUE(pointed);
+        ASSERT_TRUE(std::any_of(c.row.begin(), c.row.end(), [box](const QRect& r) { return box->geometry().intersects(r); }) ||
+                    box->geometry().intersects(c.text))
+            << "the balloon starts over the row";
+        ASSERT_TRUE(BalloonPlacement::placeClear(box));
+        for (const QRect& r : c.row) EXPECT_FALSE(box->geometry().intersects(r));
+        EXPECT_FALSE(box->geometry().intersects(c.speaker));
+        EXPECT_TRUE(box->pointerHidden()) << "its outline has no pointer of its own";
+        if (!c.reaches) {
+            EXPECT_FALSE(box->pointsAt()) << "no pointer over the row";
+            EXPECT_TRUE(!box->reach() || !box->reach()->isVisible());
+            delete box;
+            continue;
+        }
+        ASSERT_TRUE(box->pointsAt());
+        EXPECT_EQ(*box->pointsAt(), *pointed) << "it still points where it did";
+        EXPECT_TRUE(QRectF(c.speaker).adjusted(-1, -1, 1, 1).contains(*box->pointsAt())) << "on what it speaks of";
+        QWidget* reach = box->reach();
+        ASSERT_NE(reach, nullptr);
+        ASSERT_TRUE(reach->isVisible());
+        const QObjectList stacked = page.children();
+        EXPECT_EQ(stacked.indexOf(reach), stacked.indexOf(box) + 1) << "drawn just above the balloon";
+        // Drawn: halfway from its foot to the point, in the row's gap, the balloon's ground.
+        const auto foot = box->reachFootAt(box->pos(), *pointed);
+        ASSERT_TRUE(foot);
+        const QPoint halfway = (((foot->first + foot->second) / 2 + *pointed) / 2).toPoint();
+        EXPECT_EQ(QColor(page.grab().toImage().pixel(halfway)).name(), GameUI::adviceBackgroundColor().name());
+        for (const QRect& r : c.row) EXPECT_FALSE(reach->geometry().intersects(r) && r.contains(halfway));
+        // Moved again, the pointer follows; gone, it goes too.
+        box->move(box->pos() + QPoint(-20, 0));
+        EXPECT_EQ(*box->pointsAt(), *pointed);
+        EXPECT_TRUE(reach->geometry().contains(pointed->toPoint()));
+        QPointer<QWidget> kept(reach);
+        delete box;
+        EXPECT_TRUE(kept.isNull());
+    }
 }
 
 }  // namespace

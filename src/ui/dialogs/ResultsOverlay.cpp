@@ -88,10 +88,9 @@ ResultsOverlay::ResultsOverlay(bool wide, QWidget* parent) : QWidget(parent), m_
     m_content = new resultsoverlay::Panel(m_container);
     m_speakerButton = new LeaderButton(m_content);
     m_speakerName = new QLabel(m_content);
-    // The speaker's name in small capitals, in the colour names take in advice.
-    QFont nameFont = GameUI::adviceNameFont();
-    nameFont.setCapitalization(QFont::SmallCaps);
-    m_speakerName->setFont(nameFont);
+    // The speaker's name in the face names take in advice (a face of small capitals), in their
+    // colour.
+    m_speakerName->setFont(GameUI::adviceNameFont());
     m_speakerName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QPalette palette = m_speakerName->palette();
     palette.setColor(QPalette::WindowText, GameUI::adviceNameColor());

@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace balloonplacement {
 
@@ -70,6 +72,57 @@ QRect textRect(const QLabel* label, const QWidget* root)
     const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
     const QRect text = QFontMetrics(label->font()).boundingRect(contents, flags, label->text()) & contents;
     return text.translated(label->mapTo(root, QPoint(0, 0)));
+}
+
+// How much of `controls` and `figures` the longer pointer of `box` standing at `at` would lie
+// over on its way to `tip` (a control's area counting four times a text's): its wedge, from its
+// foot on the balloon's edge narrowing to the tip, walked in small squares. Counting stops once
+// it reaches `enough`.
+qint64 reachCover(const DescriptionBox& box, const QRect& at, QPointF tip, const QList<QRect>& controls, const QList<QRect>& figures,
+                  qint64 enough)
+{
+    const auto foot = box.reachFootAt(at.topLeft(), tip);
+    if (!foot) return 0;
+    const QPointF middle = (foot->first + foot->second) / 2;
+    const QPointF across = (foot->second - foot->first) / 2;
+    const double halfFoot = std::hypot(across.x(), across.y());
+    const QPointF way = tip - middle;
+    const double length = std::hypot(way.x(), way.y());
+    // The last points before the tip are left out: the tip touches what it points at.
+    constexpr double kStep = 3;
+    constexpr double kTouching = 4;
+    qint64 cover = 0;
+    for (double along = 0; along <= length - kTouching && cover < enough; along += kStep) {
+        const double t = length > 0 ? along / length : 1;
+        const QPointF point = middle + way * t;
+        const double half = std::max(1.0, halfFoot * (1 - t));
+        const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
+        for (const QRect& o : controls)
+            if (const QRect both = o & square; !both.isEmpty()) cover += 4 * qint64(both.width()) * both.height();
+        for (const QRect& o : figures)
+            if (const QRect both = o & square; !both.isEmpty()) cover += qint64(both.width()) * both.height();
+    }
+    return cover;
+}
+
+// Where the visible buttons under `root` draw their titles, in `root`'s coordinates: in the middle
+// of a push button, anywhere on a checkable one (its title stands beside its box).
+QList<QRect> titlesIn(QWidget* root, const QWidget* except)
+{
+    QList<QRect> titles;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(root) || button->text().trimmed().isEmpty() || (except && except->isAncestorOf(button))) continue;
+        const QRect shown = shownRect(button, root);
+        if (shown.isEmpty()) continue;
+        if (button->isCheckable()) {
+            titles.append(shown);
+            continue;
+        }
+        QRect title = QFontMetrics(button->font()).boundingRect(button->text());
+        title.moveCenter(QRect(button->mapTo(root, QPoint(0, 0)), button->size()).center());
+        if (const QRect both = title & shown; !both.isEmpty()) titles.append(both);
+    }
+    return titles;
 }
 
 }  // namespace balloonplacement
@@ -180,14 +233,57 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     Obstacles obstacles = obstaclesIn(root, balloon);
     obstacles.controls += keepClear;
     const QRect was = balloon->geometry();
-    const QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, root->rect().adjusted(2, 2, -2, -2), Cover::ControlsFirst);
-    if (placed == was) return false;
-    balloon->setGeometry(placed);
     auto* box = qobject_cast<DescriptionBox*>(balloon);
+    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
+    const QRect bounds = root->rect().adjusted(2, 2, -2, -2);
+    QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst);
+    if (placed == was) return false;
+    // The pointer reaching back may cross a control's leather, never a text: no label's words, no
+    // button's title.
+    const QList<QRect> words = pointed ? obstacles.figures + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
+    const auto reachCover = [&](const QRect& at, const QList<QRect>& controls) {
+        return balloonplacement::reachCover(*box, at, *pointed, controls, words, std::numeric_limits<qint64>::max());
+    };
+    const QList<QRect> noControls;
+    bool reaches = pointed && reachCover(placed, noControls) == 0;
+    if (pointed && reachCover(placed, obstacles.controls) > 0) {
+        // From there it would lie over a control or a text: the nearest place clear of them from
+        // which it reaches back over nothing, or else over no text.
+        const auto clearOf = [&](const QRect& r) {
+            for (const QList<QRect>* list : {&obstacles.controls, &obstacles.figures})
+                for (const QRect& o : *list)
+                    if (o.intersects(r)) return false;
+            return true;
+        };
+        QList<std::pair<qint64, QRect>> clear;
+        const QPoint from = was.center();
+        for (int y = bounds.top(); y + was.height() - 1 <= bounds.bottom(); y += 4)
+            for (int x = bounds.left(); x + was.width() - 1 <= bounds.right(); x += 4) {
+                const QRect r(QPoint(x, y), was.size());
+                if (!clearOf(r)) continue;
+                const QPoint d = r.center() - from;
+                clear.append({qint64(d.x()) * d.x() + qint64(d.y()) * d.y(), r});
+            }
+        std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::optional<QRect> overNoText;
+        for (const auto& [distance, r] : clear) {
+            if (reachCover(r, obstacles.controls) == 0) {
+                overNoText = r;
+                break;
+            }
+            if (!overNoText && !reaches && reachCover(r, noControls) == 0) overNoText = r;
+        }
+        if (overNoText) {
+            placed = *overNoText;
+            reaches = true;
+        }
+    }
+    balloon->setGeometry(placed);
     if (!box) return true;
     // Moved along the edge its pointer stands on, with its point still beside the straight part
     // of that edge (clear of the rounded corners), the pointer moves the other way and still
-    // points at what it speaks of; moved otherwise, it would point at something else.
+    // points at what it speaks of; moved otherwise, a longer pointer reaches back to it from the
+    // balloon's nearest edge, so that the player still sees who or what speaks.
     constexpr double kPointerReach = 21;
     const QPoint moved = placed.topLeft() - was.topLeft();
     const int side = box->side();
@@ -196,6 +292,8 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     const QPointF offset = box->offset() - QPointF(moved);
     if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
+    else if (pointed && reaches) box->reachTo(*pointed);
+    // Where every way back would lie over a control or a text, it draws no pointer.
     else box->setPointerHidden(true);
     return true;
 }

@@ -1,7 +1,8 @@
 // Where an advice balloon stands on a management screen or dialog: beside what it speaks of when
 // that covers nothing the player uses or reads, else at the nearest place clear of the screen's
 // controls (buttons, sliders, the rows of lists, filters) and its figures (the texts and numbers
-// of its labels, and the pictures a page marks as figures), where it draws no pointer. Only what
+// of its labels, and the pictures a page marks as figures), from where a longer pointer reaches
+// back to what it speaks of. Only what
 // the player can see counts: a control or a label under a dialog, a backdrop or a card stacked
 // above it is out of play.
 #pragma once
@@ -41,8 +42,10 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first) and of `keepClear` (areas of the parent, in its coordinates, that weigh as controls: a
 // panel of them). Moved only along its pointer's edge, and not so far that the pointer would
-// meet a corner, its pointer still points where it did; moved otherwise, it draws no pointer.
-// True when it moved.
+// meet a corner, its pointer still points where it did; moved otherwise, to the nearest place
+// from which a longer pointer reaches from its nearest edge to where its own pointed over no
+// control or text (DescriptionBox::reachTo), it draws that one; where there is no such place, it
+// draws none. True when it moved.
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {});
 
 }  // namespace BalloonPlacement

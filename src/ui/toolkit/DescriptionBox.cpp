@@ -65,6 +65,50 @@ void addArcToPoint(QPainterPath& path, QPointF corner, QPointF towards, double r
     path.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), start, sweep);
 }
 
+// The longer pointer of a balloon moved away from what it speaks of: a wedge in the balloon's
+// colours from the balloon's nearest edge to the point, drawn over that edge so that the two read
+// as one outline. It takes no clicks.
+class BalloonReach : public QWidget {
+public:
+    explicit BalloonReach(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("balloonReach"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAutoFillBackground(false);
+    }
+
+    // The wedge and its two long sides, in the parent's coordinates.
+    void setShape(const QPolygonF& wedge, const QPolygonF& sides, const QColor& ground, const QColor& border)
+    {
+        const QRect around = wedge.boundingRect().adjusted(-2, -2, 2, 2).toAlignedRect();
+        m_wedge = wedge.translated(-around.topLeft());
+        m_sides = sides.translated(-around.topLeft());
+        m_ground = ground;
+        m_border = border;
+        setGeometry(around);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_ground);
+        painter.drawPolygon(m_wedge);
+        painter.setPen(QPen(m_border, 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(m_sides);
+    }
+
+private:
+    QPolygonF m_wedge;
+    QPolygonF m_sides;
+    QColor m_ground;
+    QColor m_border;
+};
+
 void postBalloonHideNotifications()
 {
     NotificationCenter& centre = NotificationCenter::defaultCenter();
@@ -200,7 +244,11 @@ DescriptionBox::DescriptionBox(const QString& description, const std::optional<A
     setGeometry(QRectF(x, y, width, height).toRect());
 }
 
-DescriptionBox::~DescriptionBox() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+DescriptionBox::~DescriptionBox()
+{
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    delete m_reach.data();
+}
 
 DescriptionBox::SeasonContent DescriptionBox::seasonContent(int turnInYear, const QString& shortSeasonName)
 {
@@ -224,7 +272,7 @@ DescriptionBox* DescriptionBox::seasonBalloon(QPointF point, int side, QWidget* 
     return new DescriptionBox(content.text, std::nullopt, 'S', point, side, 0, 0, picture, parent);
 }
 
-QPainterPath DescriptionBox::makePath() const
+QRectF DescriptionBox::bodyRect() const
 {
     QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     switch (m_side) {
@@ -233,6 +281,12 @@ QPainterPath DescriptionBox::makePath() const
     case RightOfPoint: r.setLeft(r.left() + kPointer); break;
     default: r.setWidth(r.width() - kPointer); break;
     }
+    return r;
+}
+
+QPainterPath DescriptionBox::makePath() const
+{
+    const QRectF r = bodyRect();
     const int side = m_pointerHidden ? -1 : m_side;
     const double L = r.left(), R = r.right(), T = r.top(), B = r.bottom();
     const double cx = r.center().x() + m_offset.x();
@@ -267,6 +321,120 @@ QPainterPath DescriptionBox::makePath() const
     addArcToPoint(path, QPointF(L, B), QPointF(L, ay), kPointer);
     path.closeSubpath();
     return path;
+}
+
+std::optional<QPointF> DescriptionBox::pointsAt() const
+{
+    if (m_reachTip) return m_reachTip;
+    if (m_pointerHidden || m_side < RightOfPoint || m_side > BelowPoint) return std::nullopt;
+    // The tip of the pointer makePath draws.
+    const QRectF r = bodyRect();
+    const double cx = r.center().x() + m_offset.x();
+    double ay = (m_side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
+    if (ay <= 10) ay = 11;
+    QPointF tip;
+    switch (m_side) {
+    case AbovePoint: tip = QPointF(cx, r.bottom() + kPointer); break;
+    case BelowPoint: tip = QPointF(cx, r.top() - kPointer); break;
+    case RightOfPoint: tip = QPointF(r.left() - kPointer, ay - kPointer); break;
+    default: tip = QPointF(r.right() + kPointer, ay + kPointer); break;
+    }
+    return tip + QPointF(pos());
+}
+
+void DescriptionBox::reachTo(QPointF tip)
+{
+    m_reachTip = tip;
+    m_pointerHidden = true;
+    updateClickArea();
+    update();
+    layoutReach();
+}
+
+std::optional<std::pair<QPointF, QPointF>> DescriptionBox::reachFootAt(QPoint topLeft, QPointF tip) const
+{
+    const QRectF body = bodyRect().translated(QPointF(topLeft));
+    // How far the tip lies outside the outline, across and along.
+    const double across = tip.x() < body.left() ? body.left() - tip.x() : tip.x() > body.right() ? tip.x() - body.right() : 0;
+    const double along = tip.y() < body.top() ? body.top() - tip.y() : tip.y() > body.bottom() ? tip.y() - body.bottom() : 0;
+    // Standing over its own point, it needs no pointer to show it.
+    if (across == 0 && along == 0) return std::nullopt;
+    // The wedge leaves the edge that faces the tip, as wide at its foot as the balloon's own
+    // pointer and clear of the rounded corners.
+    constexpr double kHalfFoot = kPointer;
+    const auto footAt = [](double want, double low, double high) {
+        const double from = low + kPointer + kHalfFoot;
+        const double to = high - kPointer - kHalfFoot;
+        return from <= to ? std::clamp(want, from, to) : (low + high) / 2;
+    };
+    if (along >= across) {
+        const double y = tip.y() > body.bottom() ? body.bottom() : body.top();
+        const double x = footAt(tip.x(), body.left(), body.right());
+        return std::pair{QPointF(x - kHalfFoot, y), QPointF(x + kHalfFoot, y)};
+    }
+    const double x = tip.x() > body.right() ? body.right() : body.left();
+    const double y = footAt(tip.y(), body.top(), body.bottom());
+    return std::pair{QPointF(x, y - kHalfFoot), QPointF(x, y + kHalfFoot)};
+}
+
+void DescriptionBox::layoutReach()
+{
+    if (!m_reachTip) return;
+    QWidget* parent = parentWidget();
+    const QPointF tip = *m_reachTip;
+    const auto foot = reachFootAt(pos(), tip);
+    if (!parent || !foot) {
+        if (m_reach) m_reach->hide();
+        return;
+    }
+    const auto [a, b] = *foot;
+    // The foot sinks a little into the outline, so that it covers the outline's border there.
+    constexpr double kSink = 3;
+    const QRectF body = bodyRect().translated(QPointF(pos()));
+    const QPointF middle = (a + b) / 2;
+    const QPointF inward = a.y() == b.y() ? QPointF(0, middle.y() >= body.bottom() ? -kSink : kSink)
+                                          : QPointF(middle.x() >= body.right() ? -kSink : kSink, 0);
+    auto* reach = static_cast<BalloonReach*>(m_reach.data());
+    if (!reach || reach->parentWidget() != parent) {
+        delete m_reach.data();
+        reach = new BalloonReach(parent);
+        m_reach = reach;
+    }
+    const bool advice = m_style == 'A';
+    reach->setShape(QPolygonF({a + inward, a, tip, b, b + inward}), QPolygonF({a, tip, b}),
+                    advice ? GameUI::adviceBackgroundColor() : GameUI::infoBackgroundColor(),
+                    advice ? GameUI::adviceBorderColor() : GameUI::infoBorderColor());
+    reach->setVisible(isVisible());
+    keepReachAbove();
+}
+
+void DescriptionBox::keepReachAbove()
+{
+    QWidget* parent = parentWidget();
+    if (!m_reach || !parent || m_reach->parentWidget() != parent) return;
+    const QObjectList& stacked = parent->children();
+    if (stacked.indexOf(m_reach.data()) == stacked.indexOf(this) + 1) return;
+    // Just above the balloon, under whatever stands above the balloon.
+    m_reach->stackUnder(this);
+    stackUnder(m_reach);
+}
+
+void DescriptionBox::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    layoutReach();
+}
+
+void DescriptionBox::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    layoutReach();
+}
+
+void DescriptionBox::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_reach) m_reach->hide();
 }
 
 void DescriptionBox::paintEvent(QPaintEvent*)
@@ -305,6 +473,7 @@ void DescriptionBox::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updateClickArea();
+    layoutReach();
 }
 
 void DescriptionBox::updateClickArea()
@@ -340,6 +509,13 @@ void DescriptionBox::mouseReleaseEvent(QMouseEvent* event)
 
 bool DescriptionBox::event(QEvent* event)
 {
+    if (event->type() == QEvent::ZOrderChange) keepReachAbove();
+    if (event->type() == QEvent::ParentChange && m_reach && m_reach->parentWidget() != parentWidget()) {
+        // Taken from its parent (removed): its pointer goes with it.
+        m_reach->hide();
+        if (!parentWidget()) m_reach->deleteLater();
+        else layoutReach();
+    }
     if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchEnd) {
         const auto* touch = static_cast<QTouchEvent*>(event);
         if (touch->points().size() == 2 && QAEnabled()) postDebugNotification();

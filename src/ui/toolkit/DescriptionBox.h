@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 #include "ui/toolkit/StandardLabel.h"
 
@@ -59,9 +60,22 @@ public:
     void setSide(int side);
     QPointF offset() const { return m_offset; }
     void setOffset(QPointF offset);
-    // A balloon moved away from what it speaks of draws no pointer.
+    // A balloon moved away from what it speaks of draws no pointer of its own on its outline.
     bool pointerHidden() const { return m_pointerHidden; }
     void setPointerHidden(bool hidden);
+    // Where its pointer's tip lies, in its parent's coordinates: its own pointer's, or the tip of
+    // the longer one it reaches back with; none when it draws no pointer.
+    std::optional<QPointF> pointsAt() const;
+    // A balloon moved away from what it speaks of still points at it: its outline loses its own
+    // pointer and a longer one, drawn just above it from its nearest edge, reaches `tip` (in its
+    // parent's coordinates). It takes no clicks: what lies under it stays in play.
+    void reachTo(QPointF tip);
+    // The longer pointer, when it reaches back (a view of its own beside the balloon).
+    QWidget* reach() const { return m_reach; }
+    // Where the longer pointer to `tip` leaves the balloon standing with its top-left corner at
+    // `topLeft` (in its parent's coordinates): the two ends of its foot on the outline's edge that
+    // faces the tip; none when the outline covers the tip.
+    std::optional<std::pair<QPointF, QPointF>> reachFootAt(QPoint topLeft, QPointF tip) const;
     QWidget* illustration() const { return m_illustration; }
 
     // The outline, pointer included.
@@ -74,6 +88,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
@@ -84,6 +101,11 @@ private:
     // The balloon takes clicks only where it is drawn: the margins around its outline and
     // pointer let them through to what lies beneath.
     void updateClickArea();
+    // The outline's rectangle without the room kept for its own pointer, in its coordinates.
+    QRectF bodyRect() const;
+    // The longer pointer laid out anew from where the balloon stands, and kept just above it.
+    void layoutReach();
+    void keepReachAbove();
 
     QPointer<StandardLabel> m_label;
     QPointer<QWidget> m_illustration;
@@ -91,4 +113,6 @@ private:
     int m_side = 0;
     QPointF m_offset;
     bool m_pointerHidden = false;
+    std::optional<QPointF> m_reachTip;
+    QPointer<QWidget> m_reach;
 };
