@@ -139,6 +139,8 @@ protected:
     static void clearSaves()
     {
         SaveManager& saves = SaveManager::sharedManager();
+        // A save still on the writer's thread would fail with its folder removed under it.
+        saves.waitForWrites();
         for (const QString& chapter : {QStringLiteral("Galdric"), QStringLiteral("GaldricTrainer"), QStringLiteral("Hearthfall")})
             QDir(saves.chapterDirectory(chapter)).removeRecursively();
     }

@@ -11,6 +11,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/CVCloud.h"
+#include "utilities/SaveManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,9 @@ class FreshFoldersForEachTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         // The folders stay where they are (the shared save manager keeps its root); what is in
-        // them goes.
+        // them goes, once a save the last test left on the writer's thread is written: removed
+        // under it, that save would fail in this test.
+        SaveManager::sharedManager().waitForWrites();
         for (const QString& folder : {DataFolder(), ConfigFolder()}) {
             QDir dir(folder);
             for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
