@@ -70,6 +70,20 @@ void playWholeChapter(benchmark::State& state, Saving how)
     state.counters["per_year"] = benchmark::Counter(double(years), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// One game played untimed before any is timed: the first game of a process also pays for what
+// the process does once (the chapter's data files read and kept, the first allocations), which
+// would otherwise be counted to whichever way of saving runs first.
+void playUntimedGame()
+{
+    const QString slot = QDir(folder().path()).filePath(QStringLiteral("Untimed"));
+    QDir().mkpath(slot);
+    Game::setSeedForNextGame(kSeed);
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 0);
+    HeadlessSession session(game, kSeed, nullptr);
+    session.playYears(kYearLimit);
+    Game::reset();
+}
+
 void BM_WholeChapterSaving(benchmark::State& state) { playWholeChapter(state, Saving::AsThePlayer); }
 void BM_WholeChapterSavingSyncedEveryTurn(benchmark::State& state) { playWholeChapter(state, Saving::SyncedEveryTurn); }
 void BM_WholeChapterNotSaving(benchmark::State& state) { playWholeChapter(state, Saving::None); }
@@ -87,6 +101,7 @@ int main(int argc, char** argv)
     qputenv("VARNHOL_HOME", QDir(folder().path()).filePath(QStringLiteral("home")).toLocal8Bit());
     // As the headless player: each game's debug log in its slot.
     Log::logToFile(true);
+    playUntimedGame();
     const bool ran = RunBenchmarks(argc, argv);
     Game::reset();
     return ran ? 0 : 1;

@@ -27,7 +27,7 @@ void withFamily(FunctionsGame& g)
 // Only the riders' nursery adds named people.
 void ridersNursery(FunctionsGame& g) { g.player->setCulture(4); }
 
-const std::vector<Call>& calls()
+const std::vector<Call>& spiritRaidAndPersonCalls()
 {
     static const std::vector<Call> table{
         // Spirits, myths and rituals.
@@ -112,7 +112,7 @@ const std::vector<Call>& calls()
 
 class SpiritRaidAndPersonCallTest : public SharedBundleTest<SpiritRaidAndPersonCallTest> {
 public:
-    static QString scenes() { return builtinCallScenes(calls()); }
+    static QString scenes() { return builtinCallScenes(spiritRaidAndPersonCalls()); }
 
 protected:
     RecordingRegistry recording;
@@ -121,18 +121,18 @@ protected:
 TEST_F(SpiritRaidAndPersonCallTest, EveryNameReachesItsOwnBuiltIn)
 {
     QSet<QString> names;
-    for (const Call& call : calls()) {
+    for (const Call& call : spiritRaidAndPersonCalls()) {
         names.insert(QString::fromLatin1(call.name));
         FunctionsGame g;
         expectCallReachesItsBuiltIn(call, g, recording);
     }
-    EXPECT_EQ(names.size(), int(calls().size())) << "names listed twice";
+    EXPECT_EQ(names.size(), int(spiritRaidAndPersonCalls().size())) << "names listed twice";
 }
 
 TEST_F(SpiritRaidAndPersonCallTest, EveryNameOfTheTopicsIsInTheTable)
 {
     QSet<QString> listed;
-    for (const Call& call : calls()) listed.insert(QString::fromLatin1(call.selector));
+    for (const Call& call : spiritRaidAndPersonCalls()) listed.insert(QString::fromLatin1(call.selector));
     ScriptFunctionRegistry topics;
     OSLFunctions::registerSpiritsAndMyths(topics);
     OSLFunctions::registerRaidRecords(topics);
