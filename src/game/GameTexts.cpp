@@ -18,7 +18,9 @@
 #include "utilities/SavedGame.h"
 #include "utilities/StringCategories.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace {
 
@@ -41,6 +43,47 @@ Game::TrainerForceSource& TrainerForceSlot()
     return source;
 }
 
+// The pictures last decoded from the bundle's files, each with the size and time of change its
+// file had: scenes show the same few pictures again and again, and decoding a whole-screen
+// picture takes longer than a frame. A file changed since is decoded again.
+class DecodedPictures {
+public:
+    QImage picture(const QString& path)
+    {
+        const QFileInfo file(path);
+        const qint64 size = file.size();
+        const QDateTime changed = file.lastModified();
+        QMutexLocker lock(&m_mutex);
+        for (qsizetype i = 0; i < m_kept.size(); ++i) {
+            const Kept& kept = m_kept.at(i);
+            if (kept.path != path) continue;
+            if (kept.size == size && kept.changed == changed) {
+                m_kept.move(i, 0);
+                return m_kept.first().image;
+            }
+            m_kept.removeAt(i);
+            break;
+        }
+        lock.unlock();
+        const QImage image(path);
+        lock.relock();
+        m_kept.prepend({path, size, changed, image});
+        if (m_kept.size() > kKept) m_kept.removeLast();
+        return image;
+    }
+
+private:
+    static constexpr qsizetype kKept = 6;
+    struct Kept {
+        QString path;
+        qint64 size;
+        QDateTime changed;
+        QImage image;
+    };
+    QMutex m_mutex;
+    QList<Kept> m_kept;  // the last used first
+};
+
 // The bundle's image of that name: a name without an extension is a PNG file. Null when there
 // is no such file or it does not decode.
 QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
@@ -50,7 +93,9 @@ QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
     const QString extension = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix();
     const QString base = info.suffix().isEmpty() ? name : name.chopped(info.suffix().size() + 1);
     const QString path = MainBundle().pathForResource(base, extension, subfolder);
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty()) return {};
+    static DecodedPictures decoded;
+    return decoded.picture(path);
 }
 
 // The end-of-game texts by kind, for a loss and for a win.

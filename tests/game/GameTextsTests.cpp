@@ -101,6 +101,28 @@ TEST_F(GameTextsTest, ChapterPicturesAreFoundInTheirThreePlaces)
     EXPECT_FALSE(game->outcomeImageFor(1).isNull()) << "the chapter's outcome picture, from its scenes folder";
 }
 
+// Pictures are kept once decoded: asked again, the same picture; its file written anew, the new one.
+TEST_F(GameTextsTest, AChapterPictureWrittenAnewIsReadAnew)
+{
+    ASSERT_TRUE(QDir().mkpath(bundle.path() + QStringLiteral("/GD")));
+    const QString file = bundle.path() + QStringLiteral("/GD/Probe.png");
+    const struct {
+        QSize size;
+        QColor colour;
+    } versions[] = {{QSize(30, 20), Qt::darkGreen}, {QSize(40, 24), Qt::red}, {QSize(30, 20), Qt::blue}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.colour.name().toStdString());
+        QImage probe(v.size, QImage::Format_RGB32);
+        probe.fill(v.colour);
+        ASSERT_TRUE(probe.save(file));
+        for (int ask = 0; ask < 2; ++ask) {
+            const QImage image = game->chapterImageNamed(QStringLiteral("Probe"));
+            EXPECT_EQ(image.size(), v.size);
+            EXPECT_EQ(image.pixelColor(5, 5), v.colour);
+        }
+    }
+}
+
 TEST_F(GameTextsTest, DescriptionsComeFromTheDataSetsTable)
 {
     EXPECT_EQ(game->descriptionOfImageNamed(QStringLiteral("Harvest")),

@@ -1,6 +1,7 @@
 // The label family: each class's font size by screen height and its colour, plain text never
 // read as markup, small-capital runs with the first-letter kerning, paragraph breaks that limit
-// blank lines, and what those do to a label's size.
+// blank lines, what those do to a label's size, and an attributed text laid out anew when it or
+// its font, colour or width changes.
 #include "UiHarness.h"
 
 #include "ui/toolkit/FontBook.h"
@@ -263,6 +264,49 @@ TEST_F(LabelTest, LabelSizesGrowWithTheirFontAndText)
     EXPECT_GT(caps.sizeHint().width(), 0);
     EXPECT_LT(caps.sizeHint().width(), allCaps.sizeHint().width());
     EXPECT_EQ(caps.sizeHint().height(), allCaps.sizeHint().height());
+}
+
+// A label lays its attributed text out once and draws and measures it from that layout: each
+// change of its text, font, colour, shadow or width shows as it does on a label given all of it
+// before it first drew.
+TEST_F(LabelTest, AnAttributedTextIsLaidOutAnewWhenItsTextFontColourOrWidthChanges)
+{
+    const auto attributed = [](const QString& text) {
+        AttributedString a(text);
+        TextAttributes red;
+        red.color = QColor(Qt::red);
+        a.addAttributes(red, 0, 4);
+        return a;
+    };
+    const std::vector<std::pair<const char*, std::function<void(StandardLabel&)>>> steps = {
+        {"first text", [&](StandardLabel& l) {
+             l.setWordWrap(true);
+             l.resize(160, 120);
+             l.setAttributedText(attributed(QStringLiteral("Tall oak by the long river road")));
+         }},
+        {"new text", [&](StandardLabel& l) { l.setAttributedText(attributed(QStringLiteral("Wide fields under a grey sky"))); }},
+        {"larger font", [](StandardLabel& l) {
+             QFont f = l.font();
+             f.setPointSizeF(f.pointSizeF() * 1.5);
+             l.setFont(f);
+         }},
+        {"colour", [](StandardLabel& l) { l.setTextColor(Qt::blue); }},
+        {"shadow", [](StandardLabel& l) { l.setShadowColor(Qt::darkGreen); }},
+        {"narrower", [](StandardLabel& l) { l.resize(90, 160); }},
+        {"shadow colour", [](StandardLabel& l) { l.setShadowColor(Qt::magenta); }},
+    };
+    StandardLabel used;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second(used);
+        StandardLabel fresh;
+        for (size_t j = 0; j <= i; ++j) steps[j].second(fresh);
+        EXPECT_EQ(used.sizeHint(), fresh.sizeHint());
+        EXPECT_EQ(used.heightForWidth(70), fresh.heightForWidth(70));
+        const QImage drawn = used.grab().toImage();
+        EXPECT_EQ(drawn, fresh.grab().toImage());
+        EXPECT_EQ(used.grab().toImage(), drawn) << "drawn again alike";
+    }
 }
 
 }  // namespace

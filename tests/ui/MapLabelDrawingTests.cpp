@@ -1,7 +1,8 @@
 // The map's labels as drawn from their kept shapes: a name changed after it was drawn is drawn
 // anew, the underline of a tribe's names comes and goes with its switch, and a repaint of part of
-// the map draws every label that reaches into that part, halo included; and on every map of the
-// game the labels stand apart and clear of what stands over the map.
+// the map draws every label that reaches into that part, halo included; labels drawn from their
+// kept pictures look as when filled in place; and on every map of the game the labels stand
+// apart and clear of what stands over the map.
 #include "MapScreenFixture.h"
 #include "TestSupport.h"
 
@@ -229,6 +230,55 @@ TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)
             MapMaker::resetForTesting();
             Game::reset();
         }
+    }
+}
+
+// The labels are drawn from pictures kept for them: at any scale and fraction of a pixel, plain
+// or underlined, they look as their letters and halo filled in place look. Over an opaque ground
+// a painter that composes atop the ground draws alike and fills the labels in place.
+TEST_F(MapLabelDrawingTest, LabelsDrawnFromTheirPicturesLookAsWhenFilledInPlace)
+{
+    MapScreenController* map = openMap(405);
+    ASSERT_NE(map, nullptr);
+    MapView* view = map->mapAnnotations();
+    view->setShowClanNames(true);
+    const QRectF box = ourLabel(*view);
+    ASSERT_FALSE(box.isEmpty());
+    const QRectF area = box.adjusted(-60, -30, 60, 30);
+    const QColor ground(90, 120, 60);
+    struct Case {
+        double scale;
+        QPointF shift;  // device pixels
+        bool underlined;
+    };
+    for (const Case& c : {Case{1, {0, 0}, false}, Case{1.5, {0.25, 0.5}, false}, Case{1.5, {0.5, 0.25}, false},
+                          Case{2, {0.75, 0.125}, true}, Case{1.5, {0.5, 0.25}, true}, Case{1.5, {0.25, 0.5}, false}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", shifted " << c.shift.x() << "," << c.shift.y()
+                                        << (c.underlined ? ", underlined" : ""));
+        view->setShowTribeNames(c.underlined);
+        const auto draw = [&](QPainter::CompositionMode mode) {
+            QImage image((area.size() * c.scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(ground);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setCompositionMode(mode);
+            p.translate(c.shift);
+            p.scale(c.scale, c.scale);
+            p.translate(-area.topLeft());
+            view->drawAnnotations(p, QRectF());
+            return image;
+        };
+        const QImage pictured = draw(QPainter::CompositionMode_SourceOver);
+        const QImage filled = draw(QPainter::CompositionMode_SourceAtop);
+        int inked = 0, apart = 0;
+        for (int y = 0; y < filled.height(); ++y)
+            for (int x = 0; x < filled.width(); ++x) {
+                const QRgb a = pictured.pixel(x, y), b = filled.pixel(x, y);
+                if (b != ground.rgb()) ++inked;
+                if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 3) ++apart;
+            }
+        EXPECT_GT(inked, 50) << "the name is drawn";
+        EXPECT_EQ(apart, 0) << "pixels unlike the name filled in place";
     }
 }
 

@@ -165,7 +165,20 @@ TEST_F(SmallViewsTest, TheIndentedFieldAndThePaintedViews)
 
     Blackdrop drop;
     EXPECT_EQ(drop.palette().color(QPalette::Window), GameUI::blackdropColor());
-    EXPECT_TRUE(drop.autoFillBackground());
+    // It fills the whole of itself with that colour, once (as it is drawn inside its parent:
+    // without a window's background under it).
+    drop.resize(30, 20);
+    QImage dropped(drop.size(), QImage::Format_ARGB32);
+    dropped.fill(Qt::transparent);
+    drop.render(&dropped, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const QPoint& at : {QPoint(0, 0), QPoint(15, 10), QPoint(29, 19)}) {
+        const QColor shown = dropped.pixelColor(at);
+        const QColor wanted = GameUI::blackdropColor();
+        EXPECT_LE(std::abs(shown.alpha() - wanted.alpha()) + std::abs(shown.red() - wanted.red()) +
+                      std::abs(shown.green() - wanted.green()) + std::abs(shown.blue() - wanted.blue()),
+                  2)
+            << at.x() << "," << at.y() << ": " << shown.name(QColor::HexArgb).toStdString();
+    }
 
     GradientView sheen;
     sheen.resize(100, 50);

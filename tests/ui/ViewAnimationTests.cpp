@@ -1,11 +1,12 @@
 // The shared view animations, stepped through their running animations: fades that do nothing
 // when the view is already as asked, a hide that ends hidden at full alpha, delays, slides that
 // end with the transform put back, the spring entrance, the pulse, the fade through black with
-// its pause, the off-screen translations, transforms and masks as painted, and the two layout
-// helpers.
+// its pause, the off-screen translations, transforms and masks as painted, layers made for views
+// that show nothing yet, the blackdrop's own fade, and the two layout helpers.
 #include "UiHarness.h"
 
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "WaitUntil.h"
@@ -287,6 +288,74 @@ TEST_F(ViewAnimationTest, AViewShownAgainShowsNothingOfWhatItShowedBefore)
     ASSERT_TRUE(WaitUntil([this] { return !ViewLayer::of(view)->rendersPending(); }));
     EXPECT_EQ(shown(220, 70), QColor(Qt::white));
     setTransform(view, QTransform());
+}
+
+// A layer made for a view that shows nothing renders nothing until the view first shows, and
+// then shows the view as it is by then; a layer that follows one gone at the same size shows
+// nothing of the picture the gone one left.
+TEST_F(ViewAnimationTest, LayersShowTheirViewAsItIsWhenItFirstShows)
+{
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    setAlpha(view, 0);
+    ASSERT_NE(layerOf(view), nullptr);
+    EXPECT_EQ(layerOf(view)->renderCount(), 0) << "a view that shows nothing is not rendered";
+    EXPECT_EQ(shown(120, 70), QColor(Qt::white));
+    QPalette blue = view->palette();
+    blue.setColor(QPalette::Window, Qt::blue);
+    view->setPalette(blue);
+    setAlpha(view, 0.5);
+    EXPECT_TRUE(near(shown(120, 70), QColor(127, 127, 255))) << shown(120, 70).name().toStdString();
+    setAlpha(view, 1);
+    EXPECT_EQ(layerOf(view), nullptr);
+
+    // A view of the same size that paints only its left half, slid: its right half shows the
+    // ground, not the blue of the picture before it.
+    auto* next = new QWidget(&window);
+    next->setGeometry(100, 120, 40, 40);
+    auto* half = new QWidget(next);
+    half->setGeometry(0, 0, 20, 40);
+    half->setAutoFillBackground(true);
+    QPalette green = half->palette();
+    green.setColor(QPalette::Window, Qt::green);
+    half->setPalette(green);
+    next->show();
+    setTransform(next, QTransform::fromTranslate(50, 0));
+    EXPECT_EQ(shown(155, 140), QColor(Qt::green));
+    EXPECT_EQ(shown(185, 140), QColor(Qt::white));
+    EXPECT_EQ(shown(110, 140), QColor(Qt::white));
+    setTransform(next, QTransform());
+}
+
+// A blackdrop fades by painting its own colour at its alpha: no picture of it is made, and what
+// shows is the same blend a picture would give.
+TEST_F(ViewAnimationTest, ABlackdropFadesWithoutAPicture)
+{
+    auto* drop = new Blackdrop(&window);
+    drop->setGeometry(0, 0, 300, 100);
+    drop->show();
+    const QColor colour = drop->palette().color(QPalette::Window);
+    const auto over = [&](double alpha) {
+        const double a = colour.alphaF() * alpha;
+        return QColor::fromRgbF(float(colour.redF() * a + (1 - a)), float(colour.greenF() * a + (1 - a)), float(colour.blueF() * a + (1 - a)));
+    };
+    const auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    EXPECT_TRUE(near(shown(20, 20), over(1))) << shown(20, 20).name().toStdString();
+    for (const double alpha : {0.5, 0.0, 0.25}) {
+        setAlpha(drop, alpha);
+        SCOPED_TRACE(alpha);
+        ASSERT_NE(layerOf(drop), nullptr);
+        EXPECT_EQ(layerOf(drop)->picture(), nullptr);
+        EXPECT_EQ(layerOf(drop)->renderCount(), 0);
+        EXPECT_TRUE(near(shown(20, 20), over(alpha))) << shown(20, 20).name().toStdString();
+        EXPECT_EQ(shown(20, 150), QColor(Qt::white)) << "nothing below it";
+    }
+    setAlpha(drop, 1);
+    EXPECT_EQ(layerOf(drop), nullptr);
+    EXPECT_TRUE(near(shown(20, 20), over(1)));
 }
 
 TEST_F(ViewAnimationTest, TheSpringEntranceSettlesOnTheRestingTransform)

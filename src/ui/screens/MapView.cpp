@@ -574,15 +574,69 @@ void MapView::drawDebugZone(QPainter& p) const
     drawNameForZone(p, zone);
 }
 
+namespace mapview {
+
+// A label's halo and letters filled into `p` with the label's centre at the origin.
+void fillLabel(QPainter& p, const LabelShapes& shapes, const QColor& color, const QColor& halo)
+{
+    if (halo.isValid()) p.fillPath(shapes.haloOutline, halo);
+    p.fillPath(shapes.letters, color);
+}
+
+// A label filled once into a picture of device pixels and drawn from it after: filling the
+// outlines of its letters and halo is the costliest part of drawing the map. The picture holds
+// the label as it would be filled where it stands, to the fraction of a device pixel.
+QImage labelPicture(const LabelShapes& shapes, const QString& key, double scale, const QPointF& fraction,
+                    QPainter::RenderHints hints, const QColor& color, const QColor& halo)
+{
+    static QHash<QString, QImage> pictures;
+    const QString pictureKey = key + QChar(0x1f) + QString::number(color.rgba(), 16) + QChar(0x1f) +
+                               (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) + QChar(0x1f) +
+                               QString::number(scale, 'g', 10) + QChar(0x1f) + QString::number(fraction.x(), 'g', 10) +
+                               QChar(0x1f) + QString::number(fraction.y(), 'g', 10) + QChar(0x1f) + QString::number(int(hints));
+    if (const auto found = pictures.constFind(pictureKey); found != pictures.constEnd()) return *found;
+    // The names shown and the scales they are drawn at are few: many more means they changed.
+    if (pictures.size() >= 1024) pictures.clear();
+    const QSize size = (shapes.painted.size() * scale + QSizeF(2, 2)).toSize();
+    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter q(&picture);
+        q.setRenderHints(hints);
+        q.translate(fraction);
+        q.scale(scale, scale);
+        q.translate(-shapes.painted.topLeft());
+        fillLabel(q, shapes, color, halo);
+    }
+    picture.setDevicePixelRatio(scale);
+    return *pictures.insert(pictureKey, picture);
+}
+
+}  // namespace mapview
+
 void MapText::drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline)
 {
     if (text.isEmpty()) return;
     const mapview::LabelShapes& shapes = mapview::shapedLabel(text, underline);
-    p.save();
-    p.translate(center);
-    if (halo.isValid()) p.fillPath(shapes.haloOutline, halo);
-    p.fillPath(shapes.letters, color);
-    p.restore();
+    // Where the painter only moves and scales alike both ways, at full opacity, the label is
+    // drawn from its picture at a whole device pixel; else it is filled here.
+    const QTransform device = p.deviceTransform();
+    const bool pictured = device.type() <= QTransform::TxScale && device.m11() > 0 && std::abs(device.m11() - device.m22()) < 1e-9 &&
+                          p.opacity() >= 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!pictured) {
+        p.save();
+        p.translate(center);
+        mapview::fillLabel(p, shapes, color, halo);
+        p.restore();
+        return;
+    }
+    const double scale = device.m11();
+    const QPointF corner = device.map(center + shapes.painted.topLeft());
+    const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
+    const QFont font = GameUI::mapFont();
+    const QString key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text;
+    const QImage picture = mapview::labelPicture(shapes, key, scale, corner - whole, p.renderHints(), color, halo);
+    p.drawImage(device.inverted().map(whole), picture);
 }
 
 QRectF MapText::paintedRect(const QString& text, const QPointF& center, bool underline)

@@ -6,6 +6,7 @@
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <cmath>
 
@@ -244,10 +246,21 @@ int MenuView::accessibilityElementCount() const
 
 Blackdrop::Blackdrop(QWidget* parent) : QWidget(parent)
 {
-    setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, GameUI::blackdropColor());
     setPalette(p);
+    // It fades often, over the whole screen: a fill at its alpha costs far less than a picture
+    // of it painted at that alpha.
+    ViewLayer::setPaintsOwnAlpha(this);
+}
+
+void Blackdrop::paintEvent(QPaintEvent* event)
+{
+    const double alpha = ViewLayer::alpha(this);
+    if (alpha <= 0) return;
+    QPainter painter(this);
+    painter.setOpacity(alpha);
+    painter.fillRect(event->rect(), palette().brush(QPalette::Window));
 }
 
 GradientView::GradientView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }

@@ -163,6 +163,9 @@ class Blackdrop : public QWidget {
     Q_OBJECT
 public:
     explicit Blackdrop(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A sheen from opaque white at the top left to faint white at the bottom right.

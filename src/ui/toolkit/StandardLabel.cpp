@@ -5,9 +5,13 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/NSAttributedString+Corvel.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QPainter>
+#include <QTextDocument>
 #include <QStyle>
 #include <cmath>
+#include <memory>
 
 // --- Counting state -----------------------------------------------------------------------------
 
@@ -50,11 +54,75 @@ QColor CountingState::gainOrLossColor(const QColor& resting, const QColor& gain,
     return startingValue < destinationValue ? gain : loss;
 }
 
+// --- Laid-out text -------------------------------------------------------------------------------
+
+namespace standardlabel {
+
+// A label's attributed text (its shadow: in the shadow colour) laid out in a font and colour,
+// wrapped to a width (none when negative).
+struct LaidOut {
+    bool shadow;
+    QFont font;
+    QColor color;
+    double width;
+    std::shared_ptr<QTextDocument> document;
+};
+
+// The layouts of each label's attributed text: laid out once, measured and drawn from then on,
+// until the text changes (or the font, colour or width it is asked in). A label is laid out at a
+// few widths at most: its preferred size and its wrapped width.
+QHash<const StandardLabel*, QList<LaidOut>>& laidOutTexts()
+{
+    static QHash<const StandardLabel*, QList<LaidOut>> texts;
+    return texts;
+}
+
+QTextDocument& laidOut(const StandardLabel* label, const AttributedString& attributed, bool shadow, const QFont& font,
+                       const QColor& color, double width)
+{
+    QList<LaidOut>& kept = laidOutTexts()[label];
+    for (const LaidOut& text : kept)
+        if (text.shadow == shadow && text.width == width && text.color == color && text.font == font) return *text.document;
+    AttributedString text = attributed;
+    if (shadow) {
+        // Every run in the one shadow colour.
+        TextAttributes shaded;
+        shaded.color = color;
+        text.addAttributes(shaded, 0, text.length());
+    }
+    if (kept.size() >= 4) kept.removeFirst();
+    kept.append({shadow, font, color, width, std::shared_ptr<QTextDocument>(text.makeDocument(font, color, width))});
+    return *kept.last().document;
+}
+
+// As AttributedString::size and draw, from a laid-out document.
+QSizeF sizeOf(QTextDocument& document, double width)
+{
+    if (width < 0) return QSizeF(document.idealWidth(), document.size().height());
+    return document.size();
+}
+
+void draw(QTextDocument& document, QPainter& painter, const QPointF& topLeft, const QColor& color)
+{
+    painter.save();
+    painter.translate(topLeft);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, color);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+}  // namespace standardlabel
+
 // --- StandardLabel ------------------------------------------------------------------------------
 
 StandardLabel::StandardLabel(QWidget* parent) : QLabel(parent) { initializeCommon(); }
 
-StandardLabel::~StandardLabel() { m_count.stopTimer(); }
+StandardLabel::~StandardLabel()
+{
+    m_count.stopTimer();
+    standardlabel::laidOutTexts().remove(this);
+}
 
 double StandardLabel::standardFontSize()
 {
@@ -84,6 +152,7 @@ void StandardLabel::initializeCommon()
 void StandardLabel::setText(const QString& text)
 {
     m_attributed.reset();
+    standardlabel::laidOutTexts().remove(this);
     releaseWrappedMinimum();
     QLabel::setText(text);
     updateGeometry();
@@ -99,6 +168,7 @@ void StandardLabel::releaseWrappedMinimum()
 void StandardLabel::setAttributedText(const AttributedString& text)
 {
     m_attributed = text;
+    standardlabel::laidOutTexts().remove(this);
     QLabel::setText(text.string());
     updateGeometry();
     update();
@@ -163,7 +233,8 @@ QSize StandardLabel::sizeHint() const
 {
     const AttributedString* attributed = activeAttributed();
     if (!attributed) return QLabel::sizeHint();
-    const QSizeF size = attributed->size(font(), wordWrap() && width() > 0 ? contentsRect().width() : -1);
+    const double wrapWidth = wordWrap() && width() > 0 ? contentsRect().width() : -1;
+    const QSizeF size = standardlabel::sizeOf(standardlabel::laidOut(this, *attributed, false, font(), textColor(), wrapWidth), wrapWidth);
     const QMargins m = contentsMargins();
     return QSize(int(std::ceil(size.width())) + m.left() + m.right(), int(std::ceil(size.height())) + m.top() + m.bottom());
 }
@@ -176,7 +247,7 @@ int StandardLabel::heightForWidth(int width) const
 {
     const AttributedString* attributed = activeAttributed();
     if (!attributed) return QLabel::heightForWidth(width);
-    return int(std::ceil(attributed->size(font(), width).height()));
+    return int(std::ceil(standardlabel::sizeOf(standardlabel::laidOut(this, *attributed, false, font(), textColor(), width), width).height()));
 }
 
 void StandardLabel::resizeEvent(QResizeEvent* event)
@@ -212,7 +283,8 @@ void StandardLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect area = contentsRect();
     const double wrapWidth = wordWrap() ? area.width() : -1;
-    const QSizeF size = attributed->size(font(), wrapWidth);
+    QTextDocument& text = standardlabel::laidOut(this, *attributed, false, font(), textColor(), wrapWidth);
+    const QSizeF size = standardlabel::sizeOf(text, wrapWidth);
     double x = area.left();
     if (alignment() & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
     else if (alignment() & Qt::AlignRight) x += area.width() - size.width();
@@ -221,15 +293,10 @@ void StandardLabel::paintEvent(QPaintEvent* event)
     const double spare = std::max(0.0, area.height() - size.height());
     if (alignment() & Qt::AlignVCenter) y += spare / 2;
     else if (alignment() & Qt::AlignBottom) y += spare;
-    if (m_shadowColor.isValid()) {
-        // Every run's shadow in the one shadow colour.
-        AttributedString shadow = *attributed;
-        TextAttributes shaded;
-        shaded.color = m_shadowColor;
-        shadow.addAttributes(shaded, 0, shadow.length());
-        shadow.draw(&painter, QPointF(x + 1, y + 1), font(), m_shadowColor, wrapWidth);
-    }
-    attributed->draw(&painter, QPointF(x, y), font(), textColor(), wrapWidth);
+    if (m_shadowColor.isValid())
+        standardlabel::draw(standardlabel::laidOut(this, *attributed, true, font(), m_shadowColor, wrapWidth), painter,
+                            QPointF(x + 1, y + 1), m_shadowColor);
+    standardlabel::draw(text, painter, QPointF(x, y), textColor());
 }
 
 void StandardLabel::setShadowColor(const QColor& color)

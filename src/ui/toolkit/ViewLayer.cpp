@@ -21,6 +21,8 @@ namespace {
 // widget painted behind its content, which the layer turned off (a background Qt would paint
 // before the widget's paint event, and which would make Qt skip what lies behind the widget).
 constexpr char kLookProperty[] = "vhLayerLook";
+// The dynamic property of a view that paints its own alpha.
+constexpr char kOwnAlphaProperty[] = "vhPaintsOwnAlpha";
 enum Look : int { Watched = 1, AutoFill = 2, Styled = 4, OpaquePaint = 8 };
 
 QHash<const QWidget*, ViewLayer*>& layers()
@@ -61,6 +63,57 @@ double renderScale(const QWidget* view)
 QRect devicePixels(const QRect& area, double scale)
 {
     return QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
+}
+
+// The snapshots of layers that went, kept for the next layers of the same size: most layers
+// live for one animation, and a picture of a whole screen in memory the process has not touched
+// yet costs many times more to paint than one in memory it has.
+constexpr qsizetype kSpareSnapshots = 4;
+constexpr qsizetype kSpareBytes = 64 * 1024 * 1024;
+
+QList<QImage>& spareSnapshots()
+{
+    static QList<QImage> spares;
+    return spares;
+}
+
+// An image of `size` for a snapshot: a spare one when there is one, else a new one. Its pixels
+// are whatever they were.
+QImage snapshotImage(const QSize& size)
+{
+    QList<QImage>& spares = spareSnapshots();
+    for (qsizetype i = 0; i < spares.size(); ++i)
+        if (spares.at(i).size() == size) return spares.takeAt(i);
+    return QImage(size, QImage::Format_ARGB32_Premultiplied);
+}
+
+// Keeps `image` for a later snapshot unless someone else still holds it.
+void spareSnapshot(QImage image)
+{
+    if (image.isNull() || !image.isDetached()) return;
+    QList<QImage>& spares = spareSnapshots();
+    spares.prepend(std::move(image));
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < spares.size(); ++i) {
+        bytes += spares.at(i).sizeInBytes();
+        if (i >= kSpareSnapshots || bytes > kSpareBytes) {
+            spares.resize(i);
+            break;
+        }
+    }
+}
+
+// The image that parts of a view are rendered into before they are compared with the snapshot,
+// kept from one render to the next and only ever grown; its top-left `size` pixels are cleared.
+QImage& partImage(const QSize& size, double scale)
+{
+    static QImage part;
+    if (part.width() < size.width() || part.height() < size.height())
+        part = QImage(part.size().expandedTo(size), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(scale);
+    const size_t rowBytes = size_t(size.width()) * 4;
+    for (int y = 0; y < size.height(); ++y) std::memset(part.scanLine(y), 0, rowBytes);
+    return part;
 }
 }  // namespace
 
@@ -291,18 +344,24 @@ void ViewLayer::setAlpha(QWidget* view, double alpha)
 {
     alpha = std::clamp(alpha, 0.0, 1.0);
     ViewLayer* layer = of(view);
+    const bool made = !layer;
     if (!layer) {
         if (alpha >= 1.0) return;
         layer = ensure(view);
     }
     if (alpha == layer->m_alpha) return;
-    const bool wasShown = layer->m_alpha > 0;
+    const bool wasShown = layer->m_alpha > 0 && !made;
     layer->m_alpha = alpha;
     if (layer->isPlain()) {
         removeIfPlain(view);
         return;
     }
-    // What changed while nothing of the view showed is rendered before it shows again.
+    if (!layer->m_paints) {
+        if (view->property(kOwnAlphaProperty).toBool()) view->update();
+        return;
+    }
+    // What changed while nothing of the view showed is rendered before it shows again (a new
+    // layer that shows nothing yet is rendered when it first shows).
     if (!wasShown && alpha > 0) layer->renderAll();
     layer->showPicture();
     layer->repaintPicture();
@@ -314,6 +373,7 @@ void ViewLayer::setTransform(QWidget* view, const QTransform& transform)
     if (!layer) {
         if (transform.isIdentity()) return;
         layer = ensure(view);
+        layer->renderAll();
     }
     if (transform == layer->m_transform) return;
     layer->m_transform = transform;
@@ -344,11 +404,14 @@ void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin
     layer->renderAll();
 }
 
+void ViewLayer::setPaintsOwnAlpha(QWidget* view) { view->setProperty(kOwnAlphaProperty, true); }
+
 bool ViewLayer::isPlain() const { return m_alpha >= 1.0 && m_transform.isIdentity() && m_mask.isNull(); }
 
 // --- Making and removing ---------------------------------------------------------------------------
 
-ViewLayer::ViewLayer(QWidget* view) : m_view(view), m_paints(view->parentWidget() && !view->isWindow())
+ViewLayer::ViewLayer(QWidget* view)
+    : m_view(view), m_paints(view->parentWidget() && !view->isWindow() && !view->property(kOwnAlphaProperty).toBool())
 {
     setObjectName(QStringLiteral("vhViewLayer"));
     layers().insert(view, this);
@@ -376,8 +439,10 @@ ViewLayer* ViewLayer::ensure(QWidget* view)
 {
     ViewLayer* layer = of(view);
     if (layer) return layer;
+    // Rendered by the caller once the layer's first state is set: a view that fades in from
+    // nothing is rendered when it first shows.
     layer = new ViewLayer(view);
-    layer->renderAll();
+    layer->m_pendingAll = true;
     layer->showPicture();
     return layer;
 }
@@ -393,10 +458,14 @@ ViewLayer::~ViewLayer()
     m_removing = true;
     if (s_exempt == this) s_exempt = nullptr;
     delete m_picture.data();
+    m_composed = QImage();
+    spareSnapshot(std::exchange(m_snapshot, QImage()));
     if (m_view) {
         layers().remove(m_view);
         if (m_paints) {
             LayerWatcher::shared().release(m_view);
+            m_view->update();
+        } else if (m_view->property(kOwnAlphaProperty).toBool()) {
             m_view->update();
         }
     }
@@ -526,7 +595,7 @@ void ViewLayer::renderPending()
 {
     m_renderScheduled = false;
     if (!m_view || m_removing) return;
-    if (m_pendingAll || !m_view->isVisible()) {
+    if (m_pendingAll || !m_view->isVisible() || m_alpha <= 0) {
         renderAll();
         return;
     }
@@ -545,7 +614,8 @@ void ViewLayer::renderAll()
     if (!m_view || !m_paints) return;
     // Rendering a view that is not shown would lay its whole window out, perhaps in the middle
     // of building it: it is rendered once it shows.
-    if (!m_view->isVisible()) {
+    // Nor is one that shows nothing: it is rendered when it shows again.
+    if (!m_view->isVisible() || m_alpha <= 0) {
         m_pendingAll = true;
         return;
     }
@@ -555,7 +625,10 @@ void ViewLayer::renderAll()
     const QSize size = devicePixels(m_view->rect(), scale).size().expandedTo(QSize(1, 1));
     // The whole view is rendered straight into the snapshot, into the same memory when the size
     // is the same: a new picture of the whole window is costly to allocate.
-    if (m_snapshot.size() != size || !m_snapshot.isDetached()) m_snapshot = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    if (m_snapshot.size() != size || !m_snapshot.isDetached()) {
+        spareSnapshot(std::exchange(m_snapshot, QImage()));
+        m_snapshot = snapshotImage(size);
+    }
     m_snapshot.setDevicePixelRatio(scale);
     m_snapshot.fill(Qt::transparent);
     renderInto(m_snapshot, QPoint(), m_view->rect());
@@ -568,10 +641,20 @@ bool ViewLayer::renderArea(const QRect& area)
     const double scale = m_snapshot.devicePixelRatio();
     const QRect pixels = devicePixels(area, scale) & QRect(QPoint(), m_snapshot.size());
     if (pixels.isEmpty()) return false;
-    QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    part.setDevicePixelRatio(scale);
-    part.fill(Qt::transparent);
+    // One image serves every render of a part; a render begun while another one is under way
+    // (a view inside this one, resized as it is drawn) takes one of its own.
+    static bool partInUse = false;
+    QImage own;
+    if (partInUse) {
+        own = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(scale);
+        own.fill(Qt::transparent);
+    }
+    const bool shared = !partInUse;
+    partInUse = true;
+    QImage& part = shared ? partImage(pixels.size(), scale) : own;
     renderInto(part, pixels.topLeft(), area);
+    if (shared) partInUse = false;
     const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
     bool changed = false;
     for (int y = 0; y < pixels.height(); ++y) {

@@ -46,6 +46,10 @@ public:
     // The mask's alpha decides what shows; its top-left corner at `origin` of the view. A null
     // image removes the mask.
     static void setMask(QWidget* view, const QImage& mask, const QPointF& origin = {});
+    // Marks `view` as one that paints itself at its own alpha (a plain fill without children,
+    // never transformed or masked): its layer only keeps its state, and a new alpha repaints
+    // the view, which no snapshot then stands for.
+    static void setPaintsOwnAlpha(QWidget* view);
 
     ~ViewLayer() override;
 
