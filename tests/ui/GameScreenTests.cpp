@@ -540,7 +540,9 @@ TEST_F(GameScreenTest, ScreenshotsOfTheGameScreenWithItsHud)
     }
 }
 
-// The view scales the game screen to any window and keeps its aspect.
+// The view scales the game screen to any window and keeps its aspect: the game fills the window
+// along the side that binds, to the pixel (a window of the game's own size draws it at 1, not
+// resampled), centred along the other.
 TEST_F(GameScreenTest, TheGameViewScalesToTheWindowAndKeepsItsAspect)
 {
     startGame(12);
@@ -550,12 +552,17 @@ TEST_F(GameScreenTest, TheGameViewScalesToTheWindowAndKeepsItsAspect)
         QSize window;
         double scale;
     };
-    for (const Case& c : {Case{QSize(2048, 1536), 2.0}, Case{QSize(2048, 768), 1.0}, Case{QSize(512, 900), 0.5}}) {
+    for (const Case& c : {Case{QSize(2048, 1536), 2.0}, Case{QSize(1024, 768), 1.0}, Case{QSize(2048, 768), 1.0}, Case{QSize(512, 900), 0.5}}) {
         view.resize(c.window);
         view.show();
         settle();
-        EXPECT_NEAR(view.scale(), c.scale, 0.02) << c.window.width() << "x" << c.window.height();
+        EXPECT_DOUBLE_EQ(view.scale(), c.scale) << c.window.width() << "x" << c.window.height();
         EXPECT_EQ(content->size(), QSize(1024, 768)) << "the screen keeps its size in points";
+        const QPoint topLeft = view.mapFromScene(QPointF(0, 0));
+        const QPoint bottomRight = view.mapFromScene(QPointF(content->width(), content->height()));
+        const QSize shown = (QSizeF(content->size()) * c.scale).toSize();
+        EXPECT_EQ(QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()), shown) << "drawn from " << topLeft.x() << "," << topLeft.y();
+        EXPECT_EQ(topLeft, QPoint((c.window.width() - shown.width()) / 2, (c.window.height() - shown.height()) / 2)) << "centred";
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QGraphicsScene>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace scaledgameview {
 
 // The game's proxy in the scene: Tab and Backtab go round the game's controls. The scene holds
@@ -62,8 +64,16 @@ void ScaledGameView::resizeEvent(QResizeEvent* event)
     fit();
 }
 
+// The largest scale at which the whole game fits the viewport. (The graphics view's own fitting
+// keeps a margin of two pixels, which drew the game at 0.995 in a window of its own size: every
+// text and picture resampled, and blurred, at every paint.)
 void ScaledGameView::fit()
 {
     if (!m_content) return;
-    fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
+    const QRectF game = scene()->sceneRect();
+    const QRect port = viewport()->rect();
+    if (game.isEmpty() || port.isEmpty()) return;
+    const double s = std::min(port.width() / game.width(), port.height() / game.height());
+    setTransform(QTransform::fromScale(s, s));
+    centerOn(game.center());
 }
