@@ -44,10 +44,12 @@ using windowlook::kSameLook;
 
 class GameWindowTest : public AppShellFixture {
 protected:
-    // A saved game resumed from the chooser, on its clan screen (or on its Sacred Time).
-    void resume(quint32 seed, bool atSacredTime = false)
+    // A saved game of `years` years resumed from the chooser, on its clan screen (or on its
+    // Sacred Time), in a window a quarter larger than the game; its slot in `slot` when asked.
+    void resume(quint32 seed, bool atSacredTime = false, int years = 1, QString* slot = nullptr)
     {
-        savedGame(seed, atSacredTime);
+        const QString folder = savedGame(seed, atSacredTime, years);
+        if (slot) *slot = folder;
         launch();
         window->resize(1280, 960);
         SettleEventsAndAnimations();
@@ -370,11 +372,7 @@ TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
 // takes the button's highlight away.
 TEST_F(GameWindowTest, TheSagaScreensRestoreAsksBeforeItRestores)
 {
-    savedGame(8, false, 2);
-    launch();
-    window->resize(1280, 960);
-    SettleEventsAndAnimations();
-    resumeSavedGameAtAnyScale();
+    resume(8, false, 2);
     ASSERT_FALSE(HasFatalFailure());
     Game& game = Game::sharedGame();
     ASSERT_GE(game.year(), 2);
@@ -408,11 +406,8 @@ TEST_F(GameWindowTest, TheSagaScreensRestoreAsksBeforeItRestores)
 // game, the same year, the Saga screen still up.
 TEST_F(GameWindowTest, ARestoreThatCannotLoadKeepsTheGame)
 {
-    const QString slot = savedGame(13, false, 2);
-    launch();
-    window->resize(1280, 960);
-    SettleEventsAndAnimations();
-    resumeSavedGameAtAnyScale();
+    QString slot;
+    resume(13, false, 2, &slot);
     ASSERT_FALSE(HasFatalFailure());
     Game& game = Game::sharedGame();
     const int year = game.year();
