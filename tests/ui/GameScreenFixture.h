@@ -59,6 +59,17 @@ protected:
         EXPECT_EQ(player.dispatchRunnableItems(), 0);
         return game;
     }
+    // The same game taken on to Sacred Time, with nothing due.
+    Game& startAtSacredTime(quint32 seed)
+    {
+        Game& game = startGame(seed);
+        HeadlessTurnDriver player(game, seed);
+        player.setTakesDecisions(false);
+        for (int i = 0; i < 15 && game.season() != kSacredTime; ++i) player.playTurn();
+        EXPECT_EQ(game.season(), kSacredTime);
+        EXPECT_EQ(player.dispatchRunnableItems(), 0);
+        return game;
+    }
     GameScreenController* open()
     {
         screen = std::make_unique<GameScreenController>();

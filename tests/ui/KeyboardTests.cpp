@@ -10,6 +10,8 @@
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/RelationsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/dialogs/ManagementDialogController.h"
@@ -267,6 +269,36 @@ TEST_P(GameKeysTest, EscapeBacksOutOfTheMapScreen)
     openByMenu(screen_Map);
     key(Qt::Key_Escape);
     EXPECT_EQ(current(), GameUI::smallLayout() ? int(screen_Menu) : int(screen_Clan));
+}
+
+// Sacred Time's saga, opened by keys, takes them on its close button with its ring; Tab goes round
+// the saga's own controls, never to the screen beneath it (whose Proceed a blind Tab and Space
+// pressed, leaving the saga over the next screen); Escape closes it and gives the keys back to the
+// Saga button.
+TEST_P(GameKeysTest, TheSagaOverSacredTimeHoldsTheKeysAndEscapeClosesIt)
+{
+    startAtSacredTime(42);
+    openActive();
+    auto* sacred = installed<SacredTimeScreenController>();
+    ASSERT_NE(sacred, nullptr);
+    keys.press(sacred->sagaButton());
+    ASSERT_FALSE(HasFatalFailure());
+    settle();
+    SagaView* saga = screen->sagaOverlay();
+    ASSERT_NE(saga, nullptr) << "the Saga button opens the saga by keys";
+    EXPECT_EQ(keyplayer::holder(), saga->closeButton()) << "the keys are on " << keyplayer::named(keyplayer::holder());
+    EXPECT_TRUE(drawsFocus(saga->closeButton())) << "the saga's close button shows no ring";
+    for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
+        key(k);
+        QWidget* on = keyplayer::holder();
+        EXPECT_TRUE(on && saga->isAncestorOf(on)) << "Tab went to " << keyplayer::named(on) << " beneath the saga";
+    }
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(screen->sagaOverlay(), nullptr) << "Escape closes the saga";
+    EXPECT_EQ(current(), screen_SacredTime) << "and leaves Sacred Time as it was";
+    EXPECT_EQ(keyplayer::holder(), sacred->sagaButton()) << "the keys are on " << keyplayer::named(keyplayer::holder());
+    EXPECT_TRUE(drawsFocus(sacred->sagaButton())) << "the Saga button shows no ring";
 }
 
 // Backing out of a screen by Escape puts the keys, with their ring, on the menu's entry of the

@@ -77,17 +77,6 @@ protected:
         ClearTutorialRecords();
         UiTest::TearDown();
     }
-    // The same game taken on to Sacred Time, with nothing due.
-    Game& startAtSacredTime(quint32 seed)
-    {
-        Game& game = startGame(seed);
-        HeadlessTurnDriver player(game, seed);
-        player.setTakesDecisions(false);
-        for (int i = 0; i < 15 && game.season() != kSacredTime; ++i) player.playTurn();
-        EXPECT_EQ(game.season(), kSacredTime);
-        EXPECT_EQ(player.dispatchRunnableItems(), 0);
-        return game;
-    }
     // Plays what the loop put on screen to its end on the scene, news, battle and results screens.
     void finishWhatShows(quint32) { screenplayer::finishWhatShows([] { settle(); }); }
     // The Lore screen by its tab in the side menu, away from the screen a test arrives on next.

@@ -24,6 +24,7 @@
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/BalloonPlacement.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/SmallViews.h"
@@ -1065,6 +1066,12 @@ void GameScreenController::unwindToMainMenu()
     if (gamescreen::mainMenuHandler()) gamescreen::mainMenuHandler()();
 }
 
+bool GameScreenController::focusNextPrevChild(bool next)
+{
+    if (m_sagaOverlay && m_sagaOverlay->isVisible()) return FocusScope::moveWithin(m_sagaOverlay, next);
+    return QWidget::focusNextPrevChild(next);
+}
+
 void GameScreenController::keyPressEvent(QKeyEvent* event)
 {
     // A key handed on to the installed screen that it left comes back here: it goes no further.
@@ -1078,6 +1085,11 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         // The manual closes before anything beneath it, as its own close button does.
         if (m_manualController) {
             cancelDialog();
+            return;
+        }
+        // The saga over the screen closes before anything beneath it, as its close button does.
+        if (m_sagaOverlay) {
+            hideSaga();
             return;
         }
         if (m_guidance->seasonGroupActive()) {

@@ -206,6 +206,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // While the saga lies over the screen, Tab goes round its own controls only.
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -268,6 +270,8 @@ private:
     QPointer<QWidget> m_helpScreen;
     QPointer<QWidget> m_sagaOverlay;
     bool m_sagaOverDialogBlackdrop = false;
+    // The control that had the keys when the saga came over the screen.
+    QPointer<QWidget> m_keysBeforeSaga;
     QPointer<BaseController> m_tutorialController;
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;

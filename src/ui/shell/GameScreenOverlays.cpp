@@ -17,6 +17,7 @@
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/SagaView.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/ReportMailer.h"
@@ -158,6 +159,9 @@ void GameScreenController::showSagaAsOverlay()
     saga->raise();
     if (m_tutorialView) m_tutorialView->raise();
     m_sagaOverlay = saga;
+    // The saga takes the keys on its close button (Escape closes it too); they come back when it goes.
+    m_keysBeforeSaga = FocusScope::keyHolder(this);
+    saga->closeButton()->setFocus(Qt::TabFocusReason);
     QPointer<SagaView> view(saga);
     UIViewCorvel::animate(saga, QStringLiteral("sagaIn"), GameUI::standardDuration(), 0, [view, place](double t) {
         if (view) view->setGeometry(place.translated(int(std::round(place.width() * (1 - t))), 0));
@@ -177,6 +181,7 @@ void GameScreenController::hideSaga()
     QPointer<QWidget> view = m_sagaOverlay;
     m_sagaOverlay = nullptr;
     NotificationCenter::defaultCenter().removeObserversOf(view.data());
+    const bool hadKeys = view->isAncestorOf(FocusScope::keyHolder(this));
     // The dimming the saga found goes back as it was.
     if (m_sagaOverDialogBlackdrop) showBlackdrop(true, 1, true);
     else showBlackdrop(false, 0, true);
@@ -188,6 +193,8 @@ void GameScreenController::hideSaga()
         view->hide();
         view->deleteLater();
     });
+    if (hadKeys) FocusScope::giveBack(m_keysBeforeSaga, installedScreen());
+    m_keysBeforeSaga = nullptr;
 }
 
 // --- The manual over the game screen -------------------------------------------------------------------
