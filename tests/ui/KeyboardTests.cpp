@@ -272,7 +272,7 @@ TEST_P(GameKeysTest, EscapeBacksOutOfTheMapScreen)
 }
 
 // Sacred Time's saga, opened by keys, takes them on its close button with its ring; Tab goes round
-// the saga's own controls, never to the screen beneath it (whose Proceed a blind Tab and Space
+// the saga's own controls, each showing its ring, never to the screen beneath it (whose Proceed a blind Tab and Space
 // pressed, leaving the saga over the next screen); Escape closes it and gives the keys back to the
 // Saga button.
 TEST_P(GameKeysTest, TheSagaOverSacredTimeHoldsTheKeysAndEscapeClosesIt)
@@ -292,6 +292,7 @@ TEST_P(GameKeysTest, TheSagaOverSacredTimeHoldsTheKeysAndEscapeClosesIt)
         key(k);
         QWidget* on = keyplayer::holder();
         EXPECT_TRUE(on && saga->isAncestorOf(on)) << "Tab went to " << keyplayer::named(on) << " beneath the saga";
+        EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " holds the keys with no ring";
     }
     key(Qt::Key_Escape);
     settle();

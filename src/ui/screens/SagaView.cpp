@@ -8,6 +8,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -24,9 +25,28 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace sagaview {
+
+// The years' rows as the list's style draws them, and the theme's ring round the current year
+// while the list holds the keys.
+class YearRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (!(option.state & QStyle::State_HasFocus)) return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        FocusRing::paint(*painter, QRectF(option.rect), 4);
+        painter->restore();
+    }
+};
 
 void showSagaNote(const char* note)
 {
@@ -88,6 +108,7 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
     const double yearsWidth = GameUI::constant(QStringLiteral("sagaSeasonAndYearWidth"));
     m_years->setFixedWidth(int(std::max(big ? 150.0 : 110.0, yearsWidth)));
     m_years->setFrameShape(QFrame::NoFrame);
+    m_years->setItemDelegate(new sagaview::YearRowDelegate(m_years));
     m_years->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; } QListWidget::item:selected { background: "
                                           "rgba(107,74,43,70); color: %1; }")
                                .arg(ink.name()));
@@ -99,6 +120,8 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
     m_scroller = new QScrollArea(this);
     m_scroller->setWidgetResizable(true);
     m_scroller->setFrameShape(QFrame::NoFrame);
+    // The text is read, not a stop of Tab (the years' list and the buttons are).
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_scroller->viewport()->setAutoFillBackground(false);
