@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace balloonplacement {
 
@@ -74,15 +73,13 @@ QRect textRect(const QLabel* label, const QWidget* root)
     return text.translated(label->mapTo(root, QPoint(0, 0)));
 }
 
-// How much of `controls` and `figures` the longer pointer of `box` standing at `at` would lie
-// over on its way to `tip` (a control's area counting four times a text's): its wedge, from its
-// foot on the balloon's edge narrowing to the tip, walked in small squares. Counting stops once
-// it reaches `enough`.
-qint64 reachCover(const DescriptionBox& box, const QRect& at, QPointF tip, const QList<QRect>& controls, const QList<QRect>& figures,
-                  qint64 enough)
+// Whether the longer pointer of `box` standing at `at` would lie over any of `controls` or
+// `figures` on its way to `tip`: its wedge, from its foot on the balloon's edge narrowing to the
+// tip, walked in small squares until the first it lies over.
+bool reachCrosses(const DescriptionBox& box, const QRect& at, QPointF tip, const QList<QRect>& controls, const QList<QRect>& figures)
 {
     const auto foot = box.reachFootAt(at.topLeft(), tip);
-    if (!foot) return 0;
+    if (!foot) return false;
     const QPointF middle = (foot->first + foot->second) / 2;
     const QPointF across = (foot->second - foot->first) / 2;
     const double halfFoot = std::hypot(across.x(), across.y());
@@ -91,18 +88,16 @@ qint64 reachCover(const DescriptionBox& box, const QRect& at, QPointF tip, const
     // The last points before the tip are left out: the tip touches what it points at.
     constexpr double kStep = 3;
     constexpr double kTouching = 4;
-    qint64 cover = 0;
-    for (double along = 0; along <= length - kTouching && cover < enough; along += kStep) {
+    for (double along = 0; along <= length - kTouching; along += kStep) {
         const double t = length > 0 ? along / length : 1;
         const QPointF point = middle + way * t;
         const double half = std::max(1.0, halfFoot * (1 - t));
         const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
-        for (const QRect& o : controls)
-            if (const QRect both = o & square; !both.isEmpty()) cover += 4 * qint64(both.width()) * both.height();
-        for (const QRect& o : figures)
-            if (const QRect both = o & square; !both.isEmpty()) cover += qint64(both.width()) * both.height();
+        for (const QList<QRect>* list : {&controls, &figures})
+            for (const QRect& o : *list)
+                if (o.intersects(square)) return true;
     }
-    return cover;
+    return false;
 }
 
 // Where the visible buttons under `root` draw their titles, in `root`'s coordinates: in the middle
@@ -241,12 +236,12 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     // The pointer reaching back may cross a control's leather, never a text: no label's words, no
     // button's title.
     const QList<QRect> words = pointed ? obstacles.figures + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
-    const auto reachCover = [&](const QRect& at, const QList<QRect>& controls) {
-        return balloonplacement::reachCover(*box, at, *pointed, controls, words, std::numeric_limits<qint64>::max());
+    const auto crosses = [&](const QRect& at, const QList<QRect>& controls) {
+        return balloonplacement::reachCrosses(*box, at, *pointed, controls, words);
     };
     const QList<QRect> noControls;
-    bool reaches = pointed && reachCover(placed, noControls) == 0;
-    if (pointed && reachCover(placed, obstacles.controls) > 0) {
+    bool reaches = pointed && !crosses(placed, noControls);
+    if (pointed && crosses(placed, obstacles.controls)) {
         // From there it would lie over a control or a text: the nearest place clear of them from
         // which it reaches back over nothing, or else over no text.
         const auto clearOf = [&](const QRect& r) {
@@ -267,11 +262,11 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
         std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::optional<QRect> overNoText;
         for (const auto& [distance, r] : clear) {
-            if (reachCover(r, obstacles.controls) == 0) {
+            if (!crosses(r, obstacles.controls)) {
                 overNoText = r;
                 break;
             }
-            if (!overNoText && !reaches && reachCover(r, noControls) == 0) overNoText = r;
+            if (!overNoText && !reaches && !crosses(r, noControls)) overNoText = r;
         }
         if (overNoText) {
             placed = *overNoText;

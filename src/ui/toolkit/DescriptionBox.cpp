@@ -30,6 +30,15 @@ constexpr double kWidening = 64;
 
 // A tangent arc from the path's current point towards `corner`, turning towards `towards`,
 // of radius `radius`: the straight part up to the arc, then the arc.
+// Where the pointer on `side` of the outline `r` stands: x its middle on the top or bottom edge,
+// y where it starts on the left or right edge.
+QPointF pointerAnchor(const QRectF& r, int side, QPointF offset)
+{
+    double ay = (side == DescriptionBox::LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + offset.y();
+    if (ay <= 10) ay = 11;
+    return QPointF(r.center().x() + offset.x(), ay);
+}
+
 void addArcToPoint(QPainterPath& path, QPointF corner, QPointF towards, double radius)
 {
     const QPointF p0 = path.currentPosition();
@@ -289,9 +298,8 @@ QPainterPath DescriptionBox::makePath() const
     const QRectF r = bodyRect();
     const int side = m_pointerHidden ? -1 : m_side;
     const double L = r.left(), R = r.right(), T = r.top(), B = r.bottom();
-    const double cx = r.center().x() + m_offset.x();
-    double ay = (side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
-    if (ay <= 10) ay = 11;
+    const QPointF anchor = pointerAnchor(r, side, m_offset);
+    const double cx = anchor.x(), ay = anchor.y();
 
     QPainterPath path;
     path.moveTo(L, ay);
@@ -329,9 +337,8 @@ std::optional<QPointF> DescriptionBox::pointsAt() const
     if (m_pointerHidden || m_side < RightOfPoint || m_side > BelowPoint) return std::nullopt;
     // The tip of the pointer makePath draws.
     const QRectF r = bodyRect();
-    const double cx = r.center().x() + m_offset.x();
-    double ay = (m_side == LeftOfPoint ? r.center().y() - kPointer : r.center().y() + kPointer) + m_offset.y();
-    if (ay <= 10) ay = 11;
+    const QPointF anchor = pointerAnchor(r, m_side, m_offset);
+    const double cx = anchor.x(), ay = anchor.y();
     QPointF tip;
     switch (m_side) {
     case AbovePoint: tip = QPointF(cx, r.bottom() + kPointer); break;
