@@ -104,6 +104,53 @@ protected:
         EXPECT_GE(alike * 10, inside * 9) << alike << " of " << inside << " of the pointer's ground show in the window";
     }
 
+    // Whoever speaks is shown wherever the remark had to stand: it points at its seat, or, where
+    // no pointer can reach the face, the seat is ringed in the remark's colours and its name set on
+    // the remark's ground as the window shows it; no other seat is marked, and a remark that
+    // points marks none.
+    void expectSpeakerMarked(DescriptionBox* balloon, AdvisorsView* row, int seat)
+    {
+        for (int other = 1; other <= row->advisorCount(); ++other) {
+            if (other == seat) continue;
+            ASSERT_NE(row->speakerMark(other), nullptr);
+            EXPECT_FALSE(row->speakerMark(other)->isVisible()) << "seat " << other << " is marked, not the speaker's";
+        }
+        QWidget* mark = row->speakerMark(seat);
+        ASSERT_NE(mark, nullptr);
+        if (balloon->pointsAt()) {
+            expectPointsAtSeat(balloon, row, seat);
+            EXPECT_FALSE(mark->isVisible()) << "a remark that points at its face needs no mark";
+            return;
+        }
+        ++m_unpointed;
+        ASSERT_TRUE(mark->isVisible()) << "the remark draws no pointer and its speaker's seat is not marked";
+        EXPECT_EQ(inRoot(mark), inRoot(row->buttonAtPosition(seat)->parentWidget())) << "the ring lies round the whole seat";
+        // The ring in the remark's border colour down both sides of the seat, three points in,
+        // past the bone's own edge.
+        const auto near = [](QRgb p, const QColor& want, int within) {
+            return qAlpha(p) > 200 && std::abs(qRed(p) - want.red()) + std::abs(qGreen(p) - want.green()) + std::abs(qBlue(p) - want.blue()) < within;
+        };
+        const QImage ring = mark->grab().toImage();
+        const double sx = double(ring.width()) / mark->width(), sy = double(ring.height()) / mark->height();
+        int edge = 0, points = 0;
+        for (int y = mark->height() * 3 / 10; y < mark->height() * 6 / 10; ++y)
+            for (int x : {3, mark->width() - 4}) {
+                edge += near(ring.pixel(int(x * sx), int(y * sy)), GameUI::adviceBorderColor(), 30);
+                ++points;
+            }
+        EXPECT_EQ(edge, points) << "points down the seat's sides in the ring's colour";
+        // As the window shows it: the speaker's name on the remark's ground.
+        QLabel* name = row->nameAtPosition(seat);
+        ASSERT_TRUE(name && name->isVisible()) << "the speaker's name shows";
+        const QImage plate = windowlook::shownAt(*window, name);
+        int ground = 0;
+        for (int y = 0; y < plate.height(); ++y)
+            for (int x = 0; x < plate.width(); ++x) ground += near(plate.pixel(x, y), GameUI::adviceBackgroundColor(), 40);
+        EXPECT_GE(ground * 2, plate.width() * plate.height()) << "the speaker's name stands on the remark's ground: " << ground << " of "
+                                                             << plate.width() * plate.height() << " pixels";
+    }
+    int m_unpointed = 0;
+
     // The remark of `seat` shows beside its speaker: the seat's face (the person's portrait) and
     // name in the row, inside the screen, clear of the balloon and of the HUD's buttons, not
     // painted over, drawn where they are and the name whole.
@@ -405,6 +452,52 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
         SettleEventsAndAnimations();
     }
     EXPECT_GE(heard, 20) << "the council spoke on every screen and dialog";
+}
+
+// At Sacred Time every seat of the council is heard where the player hears it (on the phone the
+// advice button brings the row up beside the page), and each remark shows its speaker: it points
+// at the face or, where the page's words leave it no way back to it, the face is ringed in the
+// remark's colours with its name on the remark's ground. The phone's remarks have to stand away
+// from the row here.
+TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
+{
+    savedGame(7, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(current(), int(screen_SacredTime));
+    auto* page = InstalledScreen<ManagementController>(screen);
+    ASSERT_NE(page, nullptr);
+    AdvisorsView* row = screen->guidance()->advisorsRow();
+    if (GameUI::smallLayout()) {
+        windowlook::click(*window, screen->guidance()->adviceButton());
+        ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000)) << "the advice button brings the council up";
+        row = page->adviceRow();
+    }
+    ASSERT_TRUE(row && row->isVisible());
+    int heard = 0;
+    for (int seat = 1; seat <= 7; ++seat) {
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        if (row->currentPosition() != seat) windowlook::click(*window, row->buttonAtPosition(seat));
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remarks().size() == 1; }, 3000)) << "the seat's remark shows";
+        SettleEventsAndAnimations();
+        expectSpeakerMarked(remarks().first(), row, seat);
+        if (!remarks().first()->pointsAt())
+            SaveScreenshot(window.get(), QStringLiteral("window-sacred-%1-seat%2").arg(DeviceProfile::current().name).arg(seat));
+        ++heard;
+    }
+    EXPECT_GE(heard, 4) << "the council spoke";
+    if (GameUI::smallLayout()) EXPECT_GT(m_unpointed, 0) << "no remark stood away from its face: the phone's case is not met";
+    // Gone, the remark takes its marks with it: a click on the speaker shows their details in
+    // its place.
+    windowlook::click(*window, row->buttonAtPosition(int(row->currentPosition())));
+    ASSERT_TRUE(WaitUntil([this] { return remarks().isEmpty(); }, 3000)) << "a click on the speaker puts the details in the remark's place";
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) EXPECT_FALSE(row->speakerMark(seat)->isVisible()) << "seat " << seat;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

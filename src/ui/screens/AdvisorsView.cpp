@@ -59,6 +59,47 @@ private:
     QImage m_image;
 };
 
+// The ring round the speaker's seat, in the remark balloon's colours (its border, lined with its
+// ground), where the remark stands too far from the face for a pointer: with the name set on the
+// balloon's ground, the player still sees whose remark it is. It follows the bone's rounded
+// outline and stays off the face inside it.
+class SpeakerMark : public QWidget {
+public:
+    explicit SpeakerMark(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("speakerMark"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Wider than the bone's own edge, so that it reads as a ring and not as the frame.
+        const QRectF frame = QRectF(rect()).adjusted(2, 2, -2, -2);
+        QPainterPath path;
+        path.addRoundedRect(frame, frame.width() * 0.18, frame.width() * 0.18);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(GameUI::adviceBorderColor(), 4));
+        p.drawPath(path);
+        const QRectF inner = frame.adjusted(3, 3, -3, -3);
+        QPainterPath ground;
+        ground.addRoundedRect(inner, inner.width() * 0.16, inner.width() * 0.16);
+        p.setPen(QPen(GameUI::adviceBackgroundColor(), 2));
+        p.drawPath(ground);
+    }
+};
+
+// A seat's name on its dark plate, or, for the speaker of a remark that stands away from the face,
+// on the remark balloon's own ground.
+QString nameStyle(bool speaking)
+{
+    return QStringLiteral("color: %1; background: %2; border-radius: 4px;")
+        .arg(GameUI::adviceNameColor().name(), speaking ? GameUI::adviceBackgroundColor().name() : QStringLiteral("rgba(0,0,0,110)"));
+}
+
 // The chief's crown over seat 1: the bundle's image, else a painted gold crown.
 class ChiefCrown : public QWidget {
 public:
@@ -202,6 +243,8 @@ AdvisorsView::AdvisorsView(int count, Delegate delegate, QWidget* parent) : HitT
         auto* container = new QWidget(this);
         container->setObjectName(QStringLiteral("seat%1").arg(seat));
         new SeatBone(seat, container);
+        // Above the bone, under the face, its name and the crown.
+        m_marks[seat - 1] = new SpeakerMark(container);
         auto* button = new LeaderButton(container);
         button->setProperty("tag", seat);
         button->setObjectName(QStringLiteral("advisor%1").arg(seat));
@@ -213,7 +256,7 @@ AdvisorsView::AdvisorsView(int count, Delegate delegate, QWidget* parent) : HitT
         QFont font = GameUI::adviceNameFont();
         font.setCapitalization(QFont::SmallCaps);
         name->setFont(font);
-        name->setStyleSheet(QStringLiteral("color: %1; background: rgba(0,0,0,110); border-radius: 4px;").arg(GameUI::adviceNameColor().name()));
+        name->setStyleSheet(nameStyle(false));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The quest row names nobody under the faces; the small council row only its speaker.
         name->setVisible(!m_isQuest && (!small || seat == 1));
@@ -405,6 +448,7 @@ void AdvisorsView::layoutSeats()
         const QRect inside = container->rect();
         for (QObject* child : container->children())
             if (auto* bone = dynamic_cast<advisorsview::SeatBone*>(child)) bone->setGeometry(inside);
+        if (m_marks[seat - 1]) m_marks[seat - 1]->setGeometry(inside);
         const int inset = std::max(3, int(size.width() * 0.08));
         m_buttons[seat - 1]->setGeometry(inside.adjusted(inset, inset, -inset, -inset - int(size.height() * 0.16)));
         const int nameHeight = std::max(14, int(size.height() * 0.16));
@@ -477,9 +521,34 @@ void AdvisorsView::showAdviceText()
     if (person && person->isAvailableOrOnScreen() && !silent(person) && !m_advice.isNull() && !isMythic()) {
         // The balloon points at the top of the seat, above the face and the chief's crown.
         m_advisorHelper->showAdviceForView(m_advice, person, m_containers[size_t(m_currentPosition - 1)].data());
+        // Wherever the screen then moves the balloon, the seat is ringed while no pointer leads to it.
+        if (DescriptionBox* remark = m_advisorHelper->adviceBox(); remark && remark != m_markedRemark.data()) {
+            m_markedRemark = remark;
+            connect(remark, &DescriptionBox::pointingChanged, this, &AdvisorsView::updateSpeakerMark);
+            connect(remark, &QObject::destroyed, this, &AdvisorsView::updateSpeakerMark);
+        }
+        updateSpeakerMark();
         return;
     }
     if (before != AdvisorHelper::ShowingInfo) showSpeakerInfoDebug(false);
+}
+
+QWidget* AdvisorsView::speakerMark(int seat) const { return seat >= 1 && seat <= m_advisorCount ? m_marks[size_t(seat - 1)].data() : nullptr; }
+
+void AdvisorsView::updateSpeakerMark()
+{
+    DescriptionBox* remark = m_advisorHelper ? m_advisorHelper->adviceBox() : nullptr;
+    const bool unpointed = remark && remark->isVisible() && !remark->pointsAt();
+    for (int seat = 1; seat <= m_advisorCount; ++seat) {
+        QWidget* mark = m_marks[size_t(seat - 1)];
+        if (!mark) continue;
+        const bool show = unpointed && seat == m_currentPosition;
+        if (mark->isHidden() == show) mark->setVisible(show);
+        if (QLabel* name = m_names[size_t(seat - 1)]; name && name->property("speaking").toBool() != show) {
+            name->setProperty("speaking", show);
+            name->setStyleSheet(advisorsview::nameStyle(show));
+        }
+    }
 }
 
 void AdvisorsView::showSpeakerInfoDebug(bool debug)

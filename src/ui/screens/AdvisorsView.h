@@ -64,6 +64,9 @@ public:
     int personAtPosition(int seat) const;
     const Person* leaderAtPosition(int seat) const;
     QWidget* chiefBadge() const { return m_chiefBadge; }
+    // The ring round a seat in the remark balloon's colours, shown round the speaker's seat while
+    // its remark stands where no pointer reaches back to the face; hidden otherwise.
+    QWidget* speakerMark(int seat) const;
     const QString& advice() const { return m_advice; }
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }
     // The size a seat has now (grown or shrunk).
@@ -98,6 +101,8 @@ private:
     void growButton(int seat);
     void shrinkButton(int seat);
     void postHideDescriptions() const;
+    // Rings the speaker's seat when its remark shows without a pointer; clears every other ring.
+    void updateSpeakerMark();
     bool expeditionAdvice() const;
     bool silent(const Person* person) const;
 
@@ -114,6 +119,8 @@ private:
     std::array<QPointer<QWidget>, kSeats> m_containers{};
     std::array<QPointer<LeaderButton>, kSeats> m_buttons{};
     std::array<QPointer<QLabel>, kSeats> m_names{};
+    std::array<QPointer<QWidget>, kSeats> m_marks{};
+    QPointer<QObject> m_markedRemark;
     // 1 for a full-size seat, 0.7 for a shrunk one.
     std::array<double, kSeats> m_scale{};
     QPointer<QWidget> m_chiefBadge;

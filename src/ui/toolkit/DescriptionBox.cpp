@@ -356,6 +356,7 @@ void DescriptionBox::reachTo(QPointF tip)
     updateClickArea();
     update();
     layoutReach();
+    Q_EMIT pointingChanged();
 }
 
 std::optional<std::pair<QPointF, QPointF>> DescriptionBox::reachFootAt(QPoint topLeft, QPointF tip) const
@@ -436,12 +437,14 @@ void DescriptionBox::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     layoutReach();
+    Q_EMIT pointingChanged();
 }
 
 void DescriptionBox::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     if (m_reach) m_reach->hide();
+    Q_EMIT pointingChanged();
 }
 
 void DescriptionBox::paintEvent(QPaintEvent*)
@@ -474,6 +477,7 @@ void DescriptionBox::setPointerHidden(bool hidden)
     m_pointerHidden = hidden;
     updateClickArea();
     update();
+    Q_EMIT pointingChanged();
 }
 
 void DescriptionBox::resizeEvent(QResizeEvent* event)

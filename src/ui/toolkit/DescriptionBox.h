@@ -85,6 +85,11 @@ public:
     // loop (a balloon may be removed from inside its own touch handling).
     static void removeFromSuperview(QWidget* balloon);
 
+Q_SIGNALS:
+    // Whether it points at what it speaks of may have changed: it lost its own pointer, reached
+    // back with a longer one, or was shown or hidden.
+    void pointingChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
