@@ -16,6 +16,11 @@
 #include "game/GameTypes.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/DashboardMenuItem.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/PageButton.h"
+#include "ui/dialogs/BuildDialogController.h"
+#include "playerclan/PlayerClan.h"
+#include "game/Game.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/WarScreenController.h"
@@ -249,6 +254,38 @@ TEST_F(GameWindowTest, TheSideMenuShowsTheSeasonAndLaysOutTheDashboard)
     windowlook::click(*window, menu->dashboardViewHolder()->left());
     EXPECT_EQ(GameUI::dashboardView(), 1);
     EXPECT_NE(menu->itemForScreen(screen_Clan)->concernsLabel(), nullptr);
+}
+
+// A god's shrine the clan holds can be brought down: the Build dialog, opened by the Magic
+// screen's Build where the window shows it, offers REDUCE with its icon beside the word, and the
+// window draws the button, icon and all, where it is.
+TEST_F(GameWindowTest, TheBuildDialogsReduceShowsItsIcon)
+{
+    resume(9);
+    ASSERT_FALSE(HasFatalFailure());
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    const auto current = [] { return GameController::sharedController().currentScreen(); };
+    Game::sharedGame().setCurrentMagicFilter(MagicScreenController::Gods);
+    windowlook::click(*window, shell->sideMenu()->buttonForScreen(screen_Magic));
+    ASSERT_TRUE(WaitUntil([&] { return current() == screen_Magic; }, 3000)) << "the side menu's Magic opens the Magic screen";
+    SettleEventsAndAnimations();
+    auto* magic = InstalledScreen<MagicScreenController>(shell);
+    ASSERT_NE(magic, nullptr);
+    // The clan holds a shrine to the god the Magic screen shows.
+    const int deity = magic->selectedDeity();
+    ASSERT_GT(deity, 0);
+    PlayerClan::playerClan()->setTempleSizeFor(deity, 1);
+    ASSERT_TRUE(magic->buildButton()->isVisible() && magic->buildButton()->isEnabled());
+    windowlook::click(*window, magic->buildButton());
+    ASSERT_TRUE(WaitUntil([&] { return InstalledScreen<BuildDialogController>(shell) != nullptr; }, 3000)) << "Build opens its dialog";
+    SettleEventsAndAnimations();
+    PageButton* reduce = InstalledScreen<BuildDialogController>(shell)->buildShrine();
+    ASSERT_TRUE(reduce->isVisible());
+    EXPECT_EQ(reduce->title(ControlButton::Normal), QStringLiteral("REDUCE"));
+    EXPECT_FALSE(reduce->image(ControlButton::Normal).isNull()) << "REDUCE carries its icon";
+    EXPECT_LT(difference(reduce), kSameLook) << "the window draws REDUCE where it is";
+    SaveScreenshot(window.get(), QStringLiteral("window-build-reduce"));
 }
 
 // The Sacred Time page stands beside the tablet's side panel, as every management screen does, and

@@ -420,6 +420,36 @@ TEST_P(SceneCouncilWindowTest, OpeningTheAdviceMovesTheWordsUp)
     EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
 }
 
+// The button that ends a scene stands centred under its words on both sides of the screen, as
+// the window shows it: a click on the well's second answer brings "Done" in the middle of the
+// text's column, drawn where it is.
+TEST_P(SceneCouncilWindowTest, TheButtonThatEndsTheSceneStandsCentredUnderTheWords)
+{
+    QPointer<SceneController> scene = play(4, QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    const QList<StandardButton*> answers = responses(scene);
+    ASSERT_GE(answers.size(), 2);
+    click(answers[1]);
+    StandardButton* done = scene->proceedButton();
+    ASSERT_NE(done, nullptr);
+    ASSERT_TRUE(done->isVisible());
+    EXPECT_EQ(done->title(ControlButton::Normal), QStringLiteral("Done"));
+    QWidget* column = scene->scrollContents();
+    ASSERT_TRUE(column->isAncestorOf(done));
+    ASSERT_LT(done->width() * 3, column->width() * 2) << "narrower than its column, so that its place shows";
+    // In the window's pixels: the button's middle over the column's middle, within a pixel of
+    // scaling either way.
+    QWidget* viewport = window->view()->viewport();
+    const QPointF doneMiddle = window->view()->mapFromScene(QRectF(done->mapTo(window->root(), QPoint()), done->size()).center());
+    const QPointF columnMiddle = window->view()->mapFromScene(QRectF(column->mapTo(window->root(), QPoint()), column->size()).center());
+    EXPECT_NEAR(doneMiddle.x(), columnMiddle.x(), 1.5) << "Done's middle against its column's, in " << viewport->width() << " window pixels";
+    QStringList misdrawn;
+    for (const QString& fault : MisdrawnWidgets(window.get()))
+        if (fault.contains(QStringLiteral("proceedButton"))) misdrawn << fault;
+    EXPECT_EQ(misdrawn.join(QLatin1Char('\n')).toStdString(), "") << "the window draws Done where it is";
+    SaveScreenshot(window.get(), QStringLiteral("scene-window-done-%1").arg(DeviceProfile::current().name));
+}
+
 // The well's text stands at the left: More brings the panel in at the right edge with the clan's
 // values and the picture moves left by as much; More again takes it away and the picture back.
 TEST_P(TabletSceneCouncilWindowTest, MoreOpensThePanelAwayFromTheTextAndClosesIt)
