@@ -59,7 +59,7 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     // centres it over both columns, in the band the page keeps clear at its top.
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(big ? 0 : 2);
-    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(28, 14, 28, 6));
+    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(28, 17, 28, 6));
     auto* page = new QHBoxLayout();
     page->setSpacing(big ? 28 : 14);
 
