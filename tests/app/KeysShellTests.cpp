@@ -2,11 +2,14 @@
 // the main menu's Play has the focus and Return opens the chooser, whose default action is the
 // newest saved game's RESUME (not the tutorial's start above it); Return opens the game on its
 // screen's default action. The focus is drawn at every step, and nothing logs an error. Each
-// management screen starts its keys on a control of its own.
+// management screen, and a raid's battle, start their keys on a control of their own, and Tab goes
+// round from there showing its ring in the window at every stop.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/scene/BattleController.h"
 #include "ui/shell/GuidanceController.h"
 
 #include <algorithm>
@@ -135,6 +138,35 @@ TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
         expectTabGoesRoundShowingTheRing();
         SaveScreenshot(window.get(), QStringLiteral("keys-start-%1-%2").arg(row.screen).arg(DeviceProfile::current().name));
     }
+}
+
+// A raid sent by keys from the War screen comes to its battle, which starts the keys on a control
+// of its own with its ring (they stayed on the battle itself), and whose preparation Tab goes
+// round with every stop showing its ring in the window: never to the HUD's or the side panel's
+// controls that the battle covers.
+TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    keys.press(shownButtonNamed(QStringLiteral("Raid")));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr) << "Raid opens its dialog (" << keyplayer::where() << ")";
+    ASSERT_TRUE(keys.reach(dialog->raidableClans())) << "the raid's targets are not reached by Tab";
+    key(Qt::Key_Down);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target chosen by keys offers the raid";
+    keys.press(dialog->actionButton());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; })) << "the raid comes to its battle";
+    SettleEventsAndAnimations();
+    expectKeysOnTheScreensOwnControl({});
+    expectTabGoesRoundShowingTheRing();
+    SaveScreenshot(window.get(), QStringLiteral("keys-battle-%1").arg(DeviceProfile::current().name));
 }
 
 TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
