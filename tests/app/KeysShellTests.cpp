@@ -1,13 +1,78 @@
 // The program's window by keys alone, on the phone and the tablet, scaled to three quarters:
 // the main menu's Play has the focus and Return opens the chooser, whose default action is the
 // newest saved game's RESUME (not the tutorial's start above it); Return opens the game on its
-// screen's default action. The focus is drawn at every step, and nothing logs an error.
+// screen's default action. The focus is drawn at every step, and nothing logs an error. Each
+// management screen, and a raid's battle, start their keys on a control of their own, and Tab goes
+// round from there showing its ring in the window at every stop.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
+#include "WindowLook.h"
+
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/scene/BattleController.h"
+#include "ui/shell/GuidanceController.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
-class KeysShellTest : public ProfileWindowFixture {};
+class KeysShellTest : public ProfileWindowFixture {
+protected:
+    // The keys of a screen that has come in are on its default action or its first control of
+    // its own, with their ring: inside the screen, or one of `hudsOwn`, the HUD's controls that
+    // act on this screen alone. Never on the HUD's Help, its menu button or a menu's entry,
+    // where Return would open the manual or leave the screen.
+    void expectKeysOnTheScreensOwnControl(const std::vector<QWidget*>& hudsOwn)
+    {
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr) << "nothing holds the keys (" << keyplayer::where() << ")";
+        const bool inside = shell()->installedScreen() && shell()->installedScreen()->isAncestorOf(on);
+        const bool hudOwn = std::find(hudsOwn.begin(), hudsOwn.end(), on) != hudsOwn.end();
+        EXPECT_TRUE(inside || hudOwn) << "the keys start on " << keyplayer::named(on) << " (" << keyplayer::where() << ")";
+        EXPECT_NE(on, shell()->guidance()->helpButton()) << keyplayer::where();
+        EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " shows no ring (" << keyplayer::where() << ")";
+    }
+    // Whether the ring of `w`, which holds the keys, shows in the window's own pixels where `w`
+    // is: a control beneath another view draws its ring where nobody sees it.
+    bool ringShowsInTheWindow(QWidget* w)
+    {
+        const QImage with = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
+        w->clearFocus();
+        const QImage without = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
+        w->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        if (with.isNull() || with.size() != without.size()) return false;
+        const QRgb ring = GameUI::focusColor().isValid() ? GameUI::focusColor().rgb() : qRgb(0xFF, 0xC8, 0x3D);
+        const auto distance = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        int pixels = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (distance(with.pixel(x, y), without.pixel(x, y)) > 60 && distance(with.pixel(x, y), ring) < 120) ++pixels;
+        return pixels > (with.width() + with.height()) / 8;
+    }
+    // Tab goes round the window from the control that holds the keys and back to it, every stop
+    // showing its ring in the window.
+    void expectTabGoesRoundShowingTheRing()
+    {
+        QWidget* start = focused();
+        ASSERT_NE(start, nullptr) << "nothing holds the keys (" << keyplayer::where() << ")";
+        std::string stops = keyplayer::named(start);
+        for (int stop = 0; stop < 60; ++stop) {
+            key(Qt::Key_Tab);
+            QWidget* on = focused();
+            stops += ", " + keyplayer::named(on);
+            if (!on || on == start) break;
+            EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on))
+                << "Tab rests on " << keyplayer::named(on) << ", whose ring the window does not show (" << keyplayer::where() << ")";
+        }
+        EXPECT_EQ(focused(), start) << "Tab goes round to where it started: " << stops;
+    }
+};
 
 TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
 {
@@ -38,6 +103,81 @@ TEST_P(KeysShellTest, FromTheMainMenuToTheResumedGameByKeys)
     EXPECT_TRUE(drawsFocus(first));
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each management screen, opened by keys through its menu entry (on the phone on the menu screen
+// that Escape leads to), and Sacred Time as the turn brings it, start the keys on a control of
+// their own (the Map's own controls are the HUD's Explore and Show clans); from there Tab goes
+// round, never resting where no ring shows (an empty list has no row to ring).
+TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    GuidanceController* hud = shell()->guidance();
+    struct Row {
+        int screen;
+        std::vector<QWidget*> hudsOwn;
+    };
+    const Row rows[] = {{screen_Map, {hud->exploreButton(), hud->showClans()}},
+                        {screen_Magic, {}},
+                        {screen_Relations, {}},
+                        {screen_War, {}},
+                        {screen_Wealth, {}},
+                        {screen_Lore, {}},
+                        {screen_Saga, {}},
+                        {screen_Controls, {}},
+                        {screen_Clan, {}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("screen %1").arg(row.screen).toStdString());
+        openScreenByKeys(row.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        expectKeysOnTheScreensOwnControl(row.hudsOwn);
+        expectTabGoesRoundShowingTheRing();
+        SaveScreenshot(window.get(), QStringLiteral("keys-start-%1-%2").arg(row.screen).arg(DeviceProfile::current().name));
+    }
+}
+
+// A raid sent by keys from the War screen comes to its battle, which starts the keys on a control
+// of its own with its ring (they stayed on the battle itself), and whose preparation Tab goes
+// round with every stop showing its ring in the window: never to the HUD's or the side panel's
+// controls that the battle covers.
+TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    keys.press(shownButtonNamed(QStringLiteral("Raid")));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr) << "Raid opens its dialog (" << keyplayer::where() << ")";
+    ASSERT_TRUE(keys.reach(dialog->raidableClans())) << "the raid's targets are not reached by Tab";
+    key(Qt::Key_Down);
+    ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target chosen by keys offers the raid";
+    keys.press(dialog->actionButton());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; })) << "the raid comes to its battle";
+    SettleEventsAndAnimations();
+    expectKeysOnTheScreensOwnControl({});
+    expectTabGoesRoundShowingTheRing();
+    SaveScreenshot(window.get(), QStringLiteral("keys-battle-%1").arg(DeviceProfile::current().name));
+}
+
+TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
+{
+    savedGame(21, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    expectKeysOnTheScreensOwnControl({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

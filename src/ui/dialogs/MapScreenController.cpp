@@ -380,6 +380,18 @@ QWidget* MapScreenController::firstAccessibleElement() const
     return shell ? static_cast<QWidget*>(shell->guidance()->exploreButton()) : nullptr;
 }
 
+QWidget* MapScreenController::defaultFocusWidget() const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (isForayShowing() || !shell) return ManagementDialogController::defaultFocusWidget();
+    const auto usable = [](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    for (QWidget* own : {static_cast<QWidget*>(shell->guidance()->exploreButton()), static_cast<QWidget*>(shell->guidance()->showClans())})
+        if (usable(own)) return own;
+    return ManagementDialogController::defaultFocusWidget();
+}
+
 void MapScreenController::leaderPicked()
 {
     ManagementDialogController::leaderPicked();

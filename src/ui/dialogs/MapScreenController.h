@@ -40,6 +40,9 @@ public:
     bool pageBesideHudCorners() const override { return false; }
     int extraLeaderDetail() const override { return 2048; }
     QWidget* firstAccessibleElement() const override;
+    // Out of the foray the screen's own controls stand on the HUD: the keys start on Explore,
+    // else on Show clans (never on the HUD's Help, the next control after a screen with none).
+    QWidget* defaultFocusWidget() const override;
     void leaderPicked() override;
 
     void setupUI() override;

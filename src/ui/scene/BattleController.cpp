@@ -676,7 +676,9 @@ void BattleController::mouseReleaseEvent(QMouseEvent* event)
 void BattleController::didAnimateIn()
 {
     GameUI::hideAllDescriptions();
-    setFocus();
+    // The keys go to the battle's default action with its ring (its Proceed, or its first
+    // tactic); a tactic's number and a parley's answer reach the battle from there.
+    focusDefaultActionUnlessHeld();
 }
 
 void BattleController::keyPressEvent(QKeyEvent* event)

@@ -15,6 +15,7 @@
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
+#include "ui/scene/BattleController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
@@ -1069,6 +1070,10 @@ void GameScreenController::unwindToMainMenu()
 bool GameScreenController::focusNextPrevChild(bool next)
 {
     if (m_sagaOverlay && m_sagaOverlay->isVisible()) return FocusScope::moveWithin(m_sagaOverlay, next);
+    // A battle stands over the whole game screen, the HUD and the side panel with it: Tab goes
+    // round the battle's own controls, never to those beneath it, whose rings nobody would see.
+    if (auto* battle = qobject_cast<BattleController*>(m_screen.data()); battle && battle->isVisible() && !(m_modalView && m_modalView->isVisible()))
+        return FocusScope::moveWithin(battle, next);
     // A dialog across the whole window lies over the side menu: its entries, hidden, are passed
     // by (a ring beneath the dialog is a ring the player never sees).
     QWidget* from = focusWidget();

@@ -1,6 +1,7 @@
 // The list models' base.
 #include "ui/toolkit/BaseDataSource.h"
 
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 
@@ -21,6 +22,14 @@ void BaseDataSource::cooperateWithTableView(QAbstractItemView* table)
     // Rows stack downwards and take the list's width: the list never scrolls sideways.
     ScrollBarStyle::apply(table, Qt::Vertical);
     table->setModel(this);
+    // A list with no rows offers nothing to choose: it is no stop of Tab, where the keys would
+    // rest with no row to ring.
+    const auto followRows = [this, table] { FocusScope::setTabStop(table, numberOfRows() > 0); };
+    connect(this, &QAbstractItemModel::modelReset, table, followRows);
+    connect(this, &QAbstractItemModel::layoutChanged, table, followRows);
+    connect(this, &QAbstractItemModel::rowsInserted, table, followRows);
+    connect(this, &QAbstractItemModel::rowsRemoved, table, followRows);
+    followRows();
 }
 
 void BaseDataSource::registerCellLayout(QAbstractItemView* table, const QString& cellID)
