@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -182,6 +184,117 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
         EXPECT_EQ(placed.size(), c.balloon.size());
         EXPECT_TRUE(bounds.contains(placed));
     }
+}
+
+// The search that sums what each place covers from the obstacles' edges finds what a scan
+// testing every place of the grid against every obstacle finds: the same place for each way of
+// weighing, and the same clear places in the same order, on scenes of many controls and figures
+// (overlapping, reaching past the bounds, empty), balloons inside, across and larger than the
+// bounds.
+TEST(AdviceBalloonPlacement, TheSearchFindsWhatAScanOfEveryPlaceFinds)
+{
+    using Cover = BalloonPlacement::Cover;
+    // The scan every place of the grid is tested by: each place against each obstacle.
+    const auto scannedPlace = [](const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds,
+                                 Cover cover) {
+        const qint64 controlWeight = cover == Cover::Weighted ? 4 : qint64(1) << 40;
+        const auto covered = [&](const QRect& r) {
+            qint64 area = 0;
+            for (const QRect& o : controls)
+                if (const QRect both = r & o; !both.isEmpty()) area += controlWeight * both.width() * both.height();
+            for (const QRect& o : figures) {
+                const QRect both = r & o;
+                if (both.isEmpty()) continue;
+                const qint64 part = qint64(both.width()) * both.height();
+                area += cover == Cover::ControlsFirstWholeFigures && both != o ? (qint64(1) << 20) * part : part;
+            }
+            return area;
+        };
+        QRect best = balloon;
+        qint64 bestCovered = covered(balloon);
+        if (bestCovered == 0) return balloon;
+        double bestDistance = 0;
+        QList<int> xs, ys;
+        for (int x = bounds.left(); x <= bounds.right() - balloon.width() + 1; x += 4) xs << x;
+        if (balloon.x() >= bounds.left() && balloon.x() <= bounds.right() - balloon.width() + 1) xs << balloon.x();
+        for (int y = bounds.top(); y <= bounds.bottom() - balloon.height() + 1; y += 4) ys << y;
+        if (balloon.y() >= bounds.top() && balloon.y() <= bounds.bottom() - balloon.height() + 1) ys << balloon.y();
+        for (int y : ys)
+            for (int x : xs) {
+                const QRect r(QPoint(x, y), balloon.size());
+                const QPoint d = r.center() - balloon.center();
+                const double distance = std::hypot(double(d.x()), double(d.y()));
+                const qint64 c = covered(r);
+                if (c < bestCovered || (c == bestCovered && distance < bestDistance)) {
+                    best = r;
+                    bestCovered = c;
+                    bestDistance = distance;
+                }
+            }
+        return best;
+    };
+    const auto scannedClearPlaces = [](const QRect& balloon, const QList<QRect>& obstacles, const QRect& bounds) {
+        QList<std::pair<qint64, QRect>> clear;
+        for (int y = bounds.top(); y + balloon.height() - 1 <= bounds.bottom(); y += 4)
+            for (int x = bounds.left(); x + balloon.width() - 1 <= bounds.right(); x += 4) {
+                const QRect r(QPoint(x, y), balloon.size());
+                if (std::any_of(obstacles.begin(), obstacles.end(), [&r](const QRect& o) { return o.intersects(r); })) continue;
+                const QPoint d = r.center() - balloon.center();
+                clear.append({qint64(d.x()) * d.x() + qint64(d.y()) * d.y(), r});
+            }
+        std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<QRect> places;
+        for (const auto& [distance, r] : clear) places << r;
+        return places;
+    };
+
+    std::mt19937 random(70);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const QRect bounds(2, 2, 316, 196);
+    // Obstacles of every kind: small and wide, a column of list rows, reaching past the bounds,
+    // empty and null.
+    const auto obstacles = [&](int count) {
+        QList<QRect> found;
+        for (int i = 0; i < count; ++i) {
+            switch (between(0, 5)) {
+            case 0: found << QRect(between(-20, 320), between(-20, 200), between(1, 40), between(1, 30)); break;
+            case 1: found << QRect(between(-20, 200), between(-20, 200), between(80, 200), between(10, 40)); break;
+            case 2: {
+                const QRect first(between(0, 250), between(0, 100), between(40, 100), between(12, 20));
+                for (int row = 0; row < between(2, 6); ++row) found << first.translated(0, row * first.height());
+                break;
+            }
+            case 3: found << QRect(between(0, 300), between(0, 180), 0, between(0, 20)); break;
+            case 4: found << QRect(); break;
+            default: found << QRect(between(0, 318), between(0, 198), 1, 1); break;
+            }
+        }
+        return found;
+    };
+    int movedClear = 0, movedCovering = 0, stayed = 0;
+    for (int scene = 0; scene < 160; ++scene) {
+        SCOPED_TRACE(scene);
+        const QList<QRect> controls = obstacles(between(0, 12));
+        const QList<QRect> figures = obstacles(between(0, 12));
+        const QSize size = scene % 16 == 15 ? QSize(330, 50) : QSize(between(30, 160), between(20, 100));
+        const QRect balloon(QPoint(between(-10, 300), between(-10, 180)), size);
+        for (const Cover cover : {Cover::Weighted, Cover::ControlsFirst, Cover::ControlsFirstWholeFigures}) {
+            SCOPED_TRACE(int(cover));
+            const QRect placed = BalloonPlacement::placeClearOf(balloon, controls, figures, bounds, cover);
+            EXPECT_EQ(placed, scannedPlace(balloon, controls, figures, bounds, cover));
+            if (cover == Cover::Weighted) {
+                const bool clear = std::none_of(controls.begin(), controls.end(), [&](const QRect& o) { return o.intersects(placed); }) &&
+                                   std::none_of(figures.begin(), figures.end(), [&](const QRect& o) { return o.intersects(placed); });
+                (placed == balloon ? stayed : clear ? movedClear : movedCovering) += 1;
+            }
+        }
+        EXPECT_EQ(BalloonPlacement::clearPlacesNearestFirst(balloon, controls, figures, bounds), scannedClearPlaces(balloon, controls + figures, bounds));
+    }
+    // The scenes try each outcome: a balloon left where it stands, moved to a clear place, moved
+    // where it covers the least.
+    EXPECT_GT(stayed, 0);
+    EXPECT_GT(movedClear, 0);
+    EXPECT_GT(movedCovering, 0);
 }
 
 // A balloon moved only along the edge its pointer stands on still points where it did, its

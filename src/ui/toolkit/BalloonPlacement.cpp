@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace balloonplacement {
 
@@ -73,10 +75,60 @@ QRect textRect(const QLabel* label, const QWidget* root)
     return text.translated(label->mapTo(root, QPoint(0, 0)));
 }
 
-// Whether the longer pointer of `box` standing at `at` would lie over any of `controls` or
-// `figures` on its way to `tip`: its wedge, from its foot on the balloon's edge narrowing to the
-// tip, walked in small squares until the first it lies over.
-bool reachCrosses(const DescriptionBox& box, const QRect& at, QPointF tip, const QList<QRect>& controls, const QList<QRect>& figures)
+// Obstacles filed by the cells of a coarse grid over an area, so that a small square is tested
+// only against the obstacles filed in the cells it lies in. Whatever lies past the area is filed
+// in the cells at its edge, and a square past it looked up there: nothing that meets a square is
+// missed, wherever either lies.
+class ObstacleIndex {
+public:
+    ObstacleIndex(const QRect& area, std::initializer_list<const QList<QRect>*> lists)
+        : m_area(area), m_columns(std::max(1, (area.width() + kCell - 1) / kCell)), m_rows(std::max(1, (area.height() + kCell - 1) / kCell)),
+          m_cells(size_t(m_columns) * size_t(m_rows))
+    {
+        for (const QList<QRect>* list : lists)
+            for (const QRect& o : *list) {
+                if (o.isNull()) continue;  // meets nothing
+                // Filed a point wider than it reaches, whichever way round its corners lie.
+                const QRect cells = cellsOf(std::min(o.left(), o.right()) - 1, std::min(o.top(), o.bottom()) - 1,
+                                            std::max(o.left(), o.right()) + 1, std::max(o.top(), o.bottom()) + 1);
+                for (int row = cells.top(); row <= cells.bottom(); ++row)
+                    for (int column = cells.left(); column <= cells.right(); ++column) m_cells[size_t(row) * size_t(m_columns) + size_t(column)].append(o);
+            }
+    }
+
+    // Whether any obstacle meets `square`.
+    bool meets(const QRect& square) const
+    {
+        const QRect cells = cellsOf(square.left(), square.top(), square.right(), square.bottom());
+        for (int row = cells.top(); row <= cells.bottom(); ++row)
+            for (int column = cells.left(); column <= cells.right(); ++column)
+                for (const QRect& o : m_cells[size_t(row) * size_t(m_columns) + size_t(column)])
+                    if (o.intersects(square)) return true;
+        return false;
+    }
+
+private:
+    static constexpr int kCell = 32;
+
+    // The cells (as columns and rows) from the point (left, top) to (right, bottom), each
+    // coordinate held to the area's edge.
+    QRect cellsOf(int left, int top, int right, int bottom) const
+    {
+        const auto column = [this](int x) { return std::clamp((x - m_area.left()) / kCell, 0, m_columns - 1); };
+        const auto row = [this](int y) { return std::clamp((y - m_area.top()) / kCell, 0, m_rows - 1); };
+        return QRect(QPoint(column(std::max(left, m_area.left())), row(std::max(top, m_area.top()))),
+                     QPoint(column(std::max(right, m_area.left())), row(std::max(bottom, m_area.top()))));
+    }
+
+    QRect m_area;
+    int m_columns, m_rows;
+    std::vector<QList<QRect>> m_cells;
+};
+
+// Whether the longer pointer of `box` standing at `at` would lie over any of the `obstacles` on
+// its way to `tip`: its wedge, from its foot on the balloon's edge narrowing to the tip, walked in
+// small squares until the first it lies over.
+bool reachCrosses(const DescriptionBox& box, const QRect& at, QPointF tip, const ObstacleIndex& obstacles)
 {
     const auto foot = box.reachFootAt(at.topLeft(), tip);
     if (!foot) return false;
@@ -93,9 +145,7 @@ bool reachCrosses(const DescriptionBox& box, const QRect& at, QPointF tip, const
         const QPointF point = middle + way * t;
         const double half = std::max(1.0, halfFoot * (1 - t));
         const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
-        for (const QList<QRect>* list : {&controls, &figures})
-            for (const QRect& o : *list)
-                if (o.intersects(square)) return true;
+        if (obstacles.meets(square)) return true;
     }
     return false;
 }
@@ -119,6 +169,72 @@ QList<QRect> titlesIn(QWidget* root, const QWidget* except)
     }
     return titles;
 }
+
+// The places a search tries for a balloon of `size` within `bounds`: left and top edges in steps
+// of four points from the bounds' corner (with the balloon's own column and row where given, so
+// that a balloon that need only move sideways, or only up or down, keeps its line), each with what
+// it covers. What a place covers is summed obstacle by obstacle over just the places that obstacle
+// meets, found from its edges: a place is never tested against an obstacle it lies clear of.
+class PlaceGrid {
+public:
+    static constexpr int kStep = 4;
+
+    PlaceGrid(const QSize& size, const QRect& bounds, std::optional<QPoint> own = std::nullopt) : m_size(size), m_bounds(bounds)
+    {
+        m_xs = steps(bounds.left(), bounds.right() - size.width() + 1, own ? std::optional<int>(own->x()) : std::nullopt);
+        m_ys = steps(bounds.top(), bounds.bottom() - size.height() + 1, own ? std::optional<int>(own->y()) : std::nullopt);
+        m_covered.assign(size_t(m_xs.size()) * size_t(m_ys.size()), 0);
+    }
+
+    qsizetype columns() const { return m_xs.size(); }
+    qsizetype rows() const { return m_ys.size(); }
+    QRect place(qsizetype column, qsizetype row) const { return QRect(QPoint(m_xs.at(column), m_ys.at(row)), m_size); }
+    qint64 covered(qsizetype column, qsizetype row) const { return m_covered[size_t(row) * size_t(m_xs.size()) + size_t(column)]; }
+
+    // Adds to each place what it covers of `obstacle`: `weight` per point of it, or `partWeight`
+    // per point where the place covers only part of it. The same sums as intersecting each place
+    // with the obstacle, in the same integers.
+    void add(const QRect& obstacle, qint64 weight, qint64 partWeight)
+    {
+        // Every place lies within the bounds: what it covers of the obstacle is what it covers
+        // of the obstacle's part within them (a null or empty obstacle covers nothing).
+        const QRect within = obstacle & m_bounds;
+        if (within.isEmpty()) return;
+        const bool whole = within == obstacle;
+        const auto overlaps = [](const QList<int>& edges, int extent, int first, int last) {
+            QList<std::pair<qsizetype, int>> met;
+            for (qsizetype i = 0; i < edges.size(); ++i) {
+                const int length = std::min(edges.at(i) + extent - 1, last) - std::max(edges.at(i), first) + 1;
+                if (length > 0) met.append({i, length});
+            }
+            return met;
+        };
+        const auto across = overlaps(m_xs, m_size.width(), within.left(), within.right());
+        if (across.isEmpty()) return;
+        const auto down = overlaps(m_ys, m_size.height(), within.top(), within.bottom());
+        for (const auto& [row, height] : down) {
+            qint64* line = m_covered.data() + size_t(row) * size_t(m_xs.size());
+            for (const auto& [column, width] : across) {
+                const qint64 part = qint64(width) * height;
+                line[column] += whole && width == within.width() && height == within.height() ? weight * part : partWeight * part;
+            }
+        }
+    }
+
+private:
+    static QList<int> steps(int first, int last, std::optional<int> own)
+    {
+        QList<int> at;
+        for (int v = first; v <= last; v += kStep) at.append(v);
+        if (own && *own >= first && *own <= last) at.append(*own);
+        return at;
+    }
+
+    QSize m_size;
+    QRect m_bounds;
+    QList<int> m_xs, m_ys;
+    std::vector<qint64> m_covered;
+};
 
 }  // namespace balloonplacement
 
@@ -188,29 +304,19 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
         return area;
     };
     if (covered(balloon) == 0) return balloon;
-    constexpr int kStep = 4;
+    balloonplacement::PlaceGrid grid(balloon.size(), bounds, balloon.topLeft());
+    for (const QRect& o : controls) grid.add(o, controlWeight, controlWeight);
+    for (const QRect& o : figures) grid.add(o, 1, cover == Cover::ControlsFirstWholeFigures ? kPartBeforeWhole : 1);
     QRect best = balloon;
     qint64 bestCovered = covered(balloon);
     double bestDistance = 0;
     const QPoint from = balloon.center();
-    // The places tried: a grid over the bounds, and the balloon's own row and column, so that
-    // a balloon that need only move sideways (or only up or down) keeps its line.
-    const auto steps = [](int first, int last, int own) {
-        QList<int> at;
-        for (int v = first; v <= last; v += kStep) at.append(v);
-        if (own >= first && own <= last) at.append(own);
-        return at;
-    };
-    const QList<int> xs = steps(bounds.left(), bounds.right() - balloon.width() + 1, balloon.x());
-    const QList<int> ys = steps(bounds.top(), bounds.bottom() - balloon.height() + 1, balloon.y());
-    for (int y : ys) {
-        for (int x : xs) {
-            const QRect r(QPoint(x, y), balloon.size());
+    for (qsizetype row = 0; row < grid.rows(); ++row) {
+        for (qsizetype column = 0; column < grid.columns(); ++column) {
+            const QRect r = grid.place(column, row);
             const QPoint d = r.center() - from;
             const double distance = std::hypot(double(d.x()), double(d.y()));
-            // A place no nearer than the best clear one cannot do better.
-            if (bestCovered == 0 && distance >= bestDistance) continue;
-            const qint64 c = covered(r);
+            const qint64 c = grid.covered(column, row);
             if (c < bestCovered || (c == bestCovered && distance < bestDistance)) {
                 best = r;
                 bestCovered = c;
@@ -219,6 +325,35 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
         }
     }
     return best;
+}
+
+QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds)
+{
+    balloonplacement::PlaceGrid grid(balloon.size(), bounds);
+    // An obstacle of no width or height covers no point of a place, yet a place across its line
+    // still meets it: such lines are tested place by place.
+    QList<QRect> lines;
+    for (const QList<QRect>* list : {&controls, &figures})
+        for (const QRect& o : *list) {
+            if (o.isNull()) continue;
+            if (o.width() > 0 && o.height() > 0) grid.add(o, 1, 1);
+            else lines.append(o);
+        }
+    QList<std::pair<qint64, QRect>> clear;
+    const QPoint from = balloon.center();
+    for (qsizetype row = 0; row < grid.rows(); ++row)
+        for (qsizetype column = 0; column < grid.columns(); ++column) {
+            if (grid.covered(column, row) != 0) continue;
+            const QRect r = grid.place(column, row);
+            if (std::any_of(lines.begin(), lines.end(), [&r](const QRect& o) { return o.intersects(r); })) continue;
+            const QPoint d = r.center() - from;
+            clear.append({qint64(d.x()) * d.x() + qint64(d.y()) * d.y(), r});
+        }
+    std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QRect> places;
+    places.reserve(clear.size());
+    for (const auto& [distance, r] : clear) places.append(r);
+    return places;
 }
 
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
@@ -236,37 +371,23 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     // The pointer reaching back may cross a control's leather, never a text: no label's words, no
     // button's title.
     const QList<QRect> words = pointed ? obstacles.figures + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
-    const auto crosses = [&](const QRect& at, const QList<QRect>& controls) {
-        return balloonplacement::reachCrosses(*box, at, *pointed, controls, words);
+    const balloonplacement::ObstacleIndex overWords(root->rect(), {&words});
+    const balloonplacement::ObstacleIndex overAny(root->rect(), {&obstacles.controls, &words});
+    const auto crosses = [&](const QRect& at, const balloonplacement::ObstacleIndex& over) {
+        return balloonplacement::reachCrosses(*box, at, *pointed, over);
     };
-    const QList<QRect> noControls;
-    bool reaches = pointed && !crosses(placed, noControls);
-    if (pointed && crosses(placed, obstacles.controls)) {
+    bool reaches = pointed && !crosses(placed, overWords);
+    if (pointed && crosses(placed, overAny)) {
         // From there it would lie over a control or a text: the nearest place clear of them from
         // which it reaches back over nothing, or else over no text.
-        const auto clearOf = [&](const QRect& r) {
-            for (const QList<QRect>* list : {&obstacles.controls, &obstacles.figures})
-                for (const QRect& o : *list)
-                    if (o.intersects(r)) return false;
-            return true;
-        };
-        QList<std::pair<qint64, QRect>> clear;
-        const QPoint from = was.center();
-        for (int y = bounds.top(); y + was.height() - 1 <= bounds.bottom(); y += 4)
-            for (int x = bounds.left(); x + was.width() - 1 <= bounds.right(); x += 4) {
-                const QRect r(QPoint(x, y), was.size());
-                if (!clearOf(r)) continue;
-                const QPoint d = r.center() - from;
-                clear.append({qint64(d.x()) * d.x() + qint64(d.y()) * d.y(), r});
-            }
-        std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const QList<QRect> clear = clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures, bounds);
         std::optional<QRect> overNoText;
-        for (const auto& [distance, r] : clear) {
-            if (!crosses(r, obstacles.controls)) {
+        for (const QRect& r : clear) {
+            if (!crosses(r, overAny)) {
                 overNoText = r;
                 break;
             }
-            if (!overNoText && !reaches && !crosses(r, noControls)) overNoText = r;
+            if (!overNoText && !reaches && !crosses(r, overWords)) overNoText = r;
         }
         if (overNoText) {
             placed = *overNoText;

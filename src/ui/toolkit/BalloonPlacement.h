@@ -39,6 +39,11 @@ enum class Cover { Weighted, ControlsFirst, ControlsFirstWholeFigures };
 QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds,
                    Cover cover = Cover::Weighted);
 
+// The places a search for a balloon of `balloon`'s size tries within `bounds` (left and top
+// edges in steps of four points from its corner) that cover none of `controls` and `figures`,
+// the nearest to `balloon` first.
+QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds);
+
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first) and of `keepClear` (areas of the parent, in its coordinates, that weigh as controls: a
 // panel of them). Moved only along its pointer's edge, and not so far that the pointer would
