@@ -63,7 +63,10 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     options->addWidget(m_explanation);
     options->addStretch(1);
     middle->addLayout(options, 1);
-    page->addStretch(1);
+    // The slack goes above and below the slider and options on the big layouts; on the small one
+    // they stand right under the title, where the council's seats, once up, leave the page a
+    // short fold above them: the explanation's last line stays above it.
+    if (big) page->addStretch(1);
     page->addLayout(middle);
     page->addStretch(2);
 
