@@ -26,6 +26,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/scene/CombatStatusView.h"
 #include "ui/scene/NewsController.h"
 #include "ui/screens/MapMaker.h"
@@ -527,6 +528,11 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
     auto* shown = qobject_cast<BattleResultsController*>(screen->resultsScreen());
     ASSERT_NE(shown, nullptr) << "the results follow the battle";
     EXPECT_EQ(shown->screenIndex(), screen_BattleResults);
+    // The keys are on Close, the panel's action, not on the speaker's face beside the text,
+    // where Return opened the speaker's card and the panel stayed.
+    settle();
+    QWidget* keys = FocusScope::keyHolder(shown);
+    EXPECT_EQ(keys, shown->cancelButton()) << "the keys are on " << (keys ? keys->metaObject()->className() : "nothing");
     EXPECT_EQ(shown->themLabel()->text(), raider->plural());
     int written = 0;
     for (int i = 0; i < 4; ++i) {

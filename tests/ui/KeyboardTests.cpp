@@ -12,6 +12,7 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/WarScreenController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/dialogs/ManagementDialogController.h"
@@ -35,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPointer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -657,6 +659,48 @@ TEST_P(GameKeysTest, SeasonsPlayedByKeysAlone)
     EXPECT_GT(keys.presses, 4);
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A dialog that lies over the screen and the tablet's side menu keeps Tab to the controls the
+// player sees: its own and the council's row above it. Tab once walked the side menu's entries
+// hidden beneath the raid dialog, a ring nobody saw, between the dialog's sliders and its Raid.
+TEST_P(GameKeysTest, TabInADialogStopsOnlyOnControlsThePlayerSees)
+{
+    startGame(31);
+    openActive();
+    openByMenu(screen_War);
+    for (auto opens : {&WarScreenController::raidButton, &WarScreenController::adjustWarriorsButton}) {
+        auto* war = installed<WarScreenController>();
+        ASSERT_NE(war, nullptr);
+        StandardButton* opener = (war->*opens)();
+        ASSERT_NE(opener, nullptr);
+        SCOPED_TRACE(opener->text().toStdString());
+        keys.press(opener);
+        ASSERT_FALSE(HasFatalFailure());
+        settle();
+        BaseController* dialog = screen->installedScreen();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(current(), screen_War) << "the button opens its dialog";
+        QSet<QWidget*> insideTheDialog;
+        for (int i = 0; i < 40; ++i) {
+            key(i % 7 == 6 ? Qt::Key_Backtab : Qt::Key_Tab);
+            QWidget* on = keyplayer::holder();
+            ASSERT_NE(on, nullptr) << where().toStdString();
+            if (dialog->isAncestorOf(on)) {
+                insideTheDialog.insert(on);
+                continue;
+            }
+            if (screen->guidance()->isAncestorOf(on)) continue;
+            const QRect at(on->mapTo(screen.get(), QPoint(0, 0)), on->size());
+            const QRect hidden = at.intersected(dialog->geometry());
+            EXPECT_LE(2 * hidden.width() * hidden.height(), at.width() * at.height())
+                << "Tab went to " << keyplayer::named(on) << " beneath the dialog";
+        }
+        EXPECT_FALSE(insideTheDialog.isEmpty()) << "Tab reaches the dialog's own controls";
+        key(Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(current(), screen_War) << "Escape closes the dialog";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, AdviceKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -942,6 +942,32 @@ TEST_F(ManagementScreenTest, TheSidePanelLaysOutEachScreensSummary)
     GameUI::setDashboardView(1, false);
 }
 
+// More concerns than the side panel's summary holds: it shows whole lines from the first, never
+// a line cut through at its top or bottom (the summary was centred on its shortened box, so the
+// first and last lines lay half outside it), and the whole text opens under the pointer.
+TEST_F(ManagementScreenTest, TheSidePanelShowsWholeLinesOfTheConcernsItCannotHold)
+{
+    startGame(94);
+    PlayerClan& us = *PlayerClan::playerClan();
+    clearConcerns(us);
+    // The Wealth screen's: two of them wrap over two lines each in the narrow panel.
+    us.addWarning(623, 5);
+    us.addOngoingStress(609, 2);
+    us.addWarning(126, 5);
+    open();
+    ManagementMenuController* menu = screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    GameUI::setDashboardView(1, true);
+    settle();
+    DashboardMenuItem* clan = menu->itemForScreen(screen_Wealth);
+    ASSERT_NE(clan, nullptr);
+    ASSERT_NE(clan->concernsLabel(), nullptr);
+    ASSERT_TRUE(clan->concernsLabel()->property("truncated").toBool()) << "five lines are more than the summary holds";
+    const QStringList cut = CutTexts(menu);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-SideMenu-Concerns-tablet"));
+}
+
 // Runes fill rows of five (six on the phone), three rows at most.
 TEST_F(ManagementScreenTest, TheRunesFillThreeRowsAtMost)
 {

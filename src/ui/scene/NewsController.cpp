@@ -308,9 +308,10 @@ QWidget* NewsController::defaultFocusWidget() const
 {
     QWidget* chosen = InteractiveController::defaultFocusWidget();
     const bool closeUsable = m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled();
-    // The text's scrolling (or nothing) is all the page found: Close is the page's action.
+    // The text's scrolling, the speaker's face (whose Return opens the speaker's card) or nothing
+    // is all the page found: Close is the page's action.
     const bool textScroll = qobject_cast<QAbstractScrollArea*>(chosen) && !qobject_cast<QAbstractItemView*>(chosen);
-    if (closeUsable && (!chosen || textScroll)) return m_cancelButton;
+    if (closeUsable && (!chosen || textScroll || qobject_cast<LeaderButton*>(chosen))) return m_cancelButton;
     return chosen;
 }
 

@@ -214,7 +214,8 @@ void DashboardMenuItem::addConcerns()
         m_concerns->setFont(font);
     }
     m_concerns->setTextColor(QColor(0xF6, 0xEA, 0xCC));
-    m_concerns->setText(Game::replacePlaceholdersIn(text));
+    m_concernsText = Game::replacePlaceholdersIn(text);
+    m_concerns->setText(m_concernsText);
     m_concerns->setAlignment((m_rightButton ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     QString spoken = Game::replacePlaceholdersIn(concernTextWithMaxLines(0, nullptr));
     spoken.replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
@@ -472,12 +473,23 @@ void DashboardMenuItem::layoutEntry()
         m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
         if (m_concerns->wordWrap()) {
             // The wrapped concerns that need more lines than the summary holds open whole in the
-            // balloon; the label shows as many whole lines as fit.
+            // balloon; the label shows the first concerns that fit whole, the last ending in " …".
             const QFontMetrics metrics(m_concerns->font());
-            const QRect need = metrics.boundingRect(QRect(0, 0, std::max(1, m_concerns->width()), 10000), Qt::TextWordWrap, m_concerns->text());
-            const int lines = std::max(1, m_concerns->height() / std::max(1, metrics.lineSpacing()));
-            const bool cut = need.height() > m_concerns->height();
-            if (cut) m_concerns->resize(m_concerns->width(), lines * metrics.lineSpacing());
+            const int width = std::max(1, m_concerns->width());
+            const auto fits = [&](const QString& text) {
+                return metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() <= m_concerns->height();
+            };
+            const QStringList concerns = m_concernsText.split(QLatin1Char('\n'));
+            QString shown = m_concernsText;
+            bool cut = !fits(shown);
+            for (qsizetype n = concerns.size() - 1; cut && n >= 1; --n) {
+                QString fewer = concerns.mid(0, n).join(QLatin1Char('\n'));
+                if (!fewer.endsWith(QStringLiteral(" \u2026"))) fewer += QStringLiteral(" \u2026");
+                shown = fewer;
+                if (fits(fewer)) break;
+            }
+            if (cut && !fits(shown)) shown = metrics.elidedText(concerns.first(), Qt::ElideRight, width);
+            m_concerns->setText(shown);
             setConcernsTruncated(cut || m_concernsCut);
         }
     }

@@ -101,6 +101,8 @@ private:
     int m_buttonWidth = 0;
     // The concerns went past the summary's three lines.
     bool m_concernsCut = false;
+    // The summary as it would read whole (three concerns at most), before the panel's height cuts it.
+    QString m_concernsText;
     QPointer<ControlButton> m_button;
     QWidget* m_info = nullptr;
     DashboardLabel* m_concerns = nullptr;

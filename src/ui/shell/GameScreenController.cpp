@@ -1069,7 +1069,23 @@ void GameScreenController::unwindToMainMenu()
 bool GameScreenController::focusNextPrevChild(bool next)
 {
     if (m_sagaOverlay && m_sagaOverlay->isVisible()) return FocusScope::moveWithin(m_sagaOverlay, next);
-    return QWidget::focusNextPrevChild(next);
+    // A dialog across the whole window lies over the side menu: its entries, hidden, are passed
+    // by (a ring beneath the dialog is a ring the player never sees).
+    QWidget* from = focusWidget();
+    for (int step = 0; step < 64; ++step) {
+        if (!QWidget::focusNextPrevChild(next)) return false;
+        QWidget* to = focusWidget();
+        if (!underTheScreen(to) || to == from) return true;
+    }
+    return true;
+}
+
+bool GameScreenController::underTheScreen(const QWidget* control) const
+{
+    if (!control || !m_menu || !m_screen || !m_menu->isAncestorOf(control)) return false;
+    const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
+    const QRect covered = at.intersected(m_screen->geometry());
+    return 2 * qint64(covered.width()) * covered.height() > qint64(at.width()) * at.height();
 }
 
 void GameScreenController::keyPressEvent(QKeyEvent* event)

@@ -206,12 +206,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // While the saga lies over the screen, Tab goes round its own controls only.
+    // While the saga lies over the screen, Tab goes round its own controls only; controls a
+    // dialog lies over are no stops.
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildPermanentElements();
+    // Whether `control` is one of the side menu's that the installed screen lies over, most of it.
+    bool underTheScreen(const QWidget* control) const;
     // The keys to the menu's entry of `screen` (the phone's menu screen, or the side menu), where
     // it is up and usable and no tip card or overlay holds them.
     void keysToMenuEntry(int screen);
