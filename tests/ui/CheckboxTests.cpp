@@ -6,6 +6,7 @@
 
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "platform/UserDefaults.h"
@@ -15,6 +16,7 @@
 #include "utilities/WwiseHelper.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QTest>
 
 namespace {
@@ -102,7 +104,8 @@ TEST_F(CheckboxTest, TheCaptionWidensTheCheckbox)
     box.setTitle(QString(), ControlButton::Normal);
     EXPECT_EQ(box.sizeHint().width(), box.platformSizeHint().width());
     box.setTitle(QStringLiteral("Raid"), ControlButton::Normal);
-    EXPECT_EQ(box.sizeHint().width(), box.platformSizeHint().width() + 3);
+    // The title's two points, and the focus ring's width with a point to spare after its last letter.
+    EXPECT_EQ(box.sizeHint().width(), box.platformSizeHint().width() + 3 + int(std::ceil(FocusRing::kWidth)) + 1);
     EXPECT_GT(box.platformSizeHint().width(), named("Checkbox_Off").width());
     EXPECT_EQ(box.titleFont(), FontBook::fontWithName(GameUI::bodyFontName(), 21));
     EXPECT_EQ(box.currentTitleColor(), GameUI::selectableColor());

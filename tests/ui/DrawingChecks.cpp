@@ -3,6 +3,7 @@
 #include "UiHarness.h"
 
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
@@ -847,15 +849,107 @@ QStringList StockScrollBars(QWidget* window)
     return faults;
 }
 
+// --- (f) Focus rings over words ---------------------------------------------------------------
+
+namespace drawingchecks {
+
+// The ink of `text` in `font` laid out in `box` from its left (one line, or lines wrapped within
+// the box): from the first line's tallest letter to the last line's lowest, from the first
+// letter's left edge to the last one's right edge, or the box's right edge.
+QRectF inkOf(const QString& text, const QFont& font, const QRectF& box)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF tight = metrics.tightBoundingRect(text);
+    const double top = box.top() + metrics.ascent() + tight.top();
+    const double bottom = box.bottom() - metrics.descent() + tight.bottom();
+    const double left = box.left() + std::max(0.0, tight.left());
+    const double right = box.left() + std::min(box.width(), tight.right());
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// A line when the ring drawn just inside `ring` lies on, or touches, the ink `ink` it frames
+// (both in the tree's coordinates); empty when a point of the ground shows between them.
+QString ringOverInk(const Placed& p, const QString& what, const QRectF& ring, const QRectF& ink)
+{
+    if (ink.isEmpty() || !ink.intersects(ring)) return QString();
+    const double clear = FocusRing::kWidth + kRingGap;
+    const QRectF inside = ring.adjusted(clear, clear, -clear, -clear);
+    if (inside.contains(ink)) return QString();
+    return QStringLiteral("%1: the focus ring round %2 (%3,%4 %5x%6) lies on its letters (%7,%8 %9x%10): they keep %11 clear of "
+                          "its outer edge at least")
+        .arg(describe(p), what)
+        .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())
+        .arg(ink.x(), 0, 'f', 1).arg(ink.y(), 0, 'f', 1).arg(ink.width(), 0, 'f', 1).arg(ink.height(), 0, 'f', 1)
+        .arg(clear);
+}
+
+// The ring of an item view's current row round the row's text, as the view's style lays the
+// text out (a row drawn by the list cells' own delegate keeps its text clear by its own insets).
+QString itemRingOverInk(const Placed& p, QAbstractItemView* view)
+{
+    const QModelIndex index = view->currentIndex();
+    if (!index.isValid() || index.data(CellRole).isValid()) return QString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty()) return QString();
+    const QRect row = view->visualRect(index);
+    if (!row.intersects(view->viewport()->rect())) return QString();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = row;
+    const QVariant font = index.data(Qt::FontRole);
+    option.font = font.isValid() ? font.value<QFont>() : view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    option.displayAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+    const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    // The style keeps a margin each side of the text inside its rectangle.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QFontMetricsF metrics(option.font);
+    const QRectF box = aligned(QSizeF(metrics.horizontalAdvance(text), metrics.height()), QRectF(textRect).adjusted(margin, 0, -margin, 0),
+                               option.displayAlignment);
+    const QPoint origin = view->viewport()->mapTo(p.content->root, QPoint(0, 0));
+    const QRectF ink = inkOf(text, option.font, box).translated(origin);
+    return ringOverInk(p, QStringLiteral("the current row \"%1\"").arg(text.left(40)), QRectF(row.translated(origin)), ink);
+}
+
+}  // namespace drawingchecks
+
+QStringList RingsOverWords(QWidget* window)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    for (const Placed& p : inspection.placed()) {
+        if (!FocusRing::shows(p.widget) || p.faded || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
+        QString fault;
+        if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
+            const QString title = button->currentTitle();
+            if (title.trimmed().isEmpty()) continue;
+            const QRectF frame = button->titleRect();
+            const QString shown = button->titleWraps()
+                                      ? title
+                                      : QFontMetricsF(button->titleFont()).elidedText(title, Qt::ElideRight, frame.width() + 0.5);
+            const QRectF ink = inkOf(shown, button->titleFont(), frame).translated(p.rect.topLeft());
+            fault = ringOverInk(p, QStringLiteral("its title"), QRectF(p.rect), ink);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(p.widget)) {
+            fault = itemRingOverInk(p, view);
+        }
+        if (!fault.isEmpty()) faults << fault;
+    }
+    return faults;
+}
+
 QStringList DrawingFaults(QWidget* window)
 {
-    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window);
+    return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window) +
+           RingsOverWords(window);
 }
 
 QStringList LayoutFaults(QWidget* widget)
 {
     QWidget* window = widget->window();
-    return CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window);
+    return CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window) + RingsOverWords(window);
 }
 
 void SaveCheckedScreenshot(QWidget* widget, const QString& name)

@@ -30,6 +30,10 @@
 // - StockScrollBars: no visible scroll bar is drawn in the platform's own look (a grey groove
 //   with arrows): each takes the game's, by a style sheet of its own or of a parent that styles
 //   scroll bars (ScrollBarStyle).
+// - RingsOverWords: the focus ring of the control that holds the keys (a button's, round its
+//   rectangle; an item view's, round its current row) keeps clear of the words it frames: the
+//   letters' ink lies at least kRingGap points inside the ring's inner edge, on every side the
+//   ring reaches (a ring over the top of a "1", or touching the end of a name, is a fault).
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -46,17 +50,20 @@ class QWidget;
 
 inline constexpr int kDrawnRegionSize = 8;
 inline constexpr int kDrawnTolerance = 24;
+inline constexpr double kRingGap = 1.0;
 
 QStringList MisdrawnWidgets(QWidget* window);
 QStringList CutTexts(QWidget* window);
 QStringList CoveredControls(QWidget* window);
 QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
+QStringList RingsOverWords(QWidget* window);
 // The window's drawing as it is: misdrawn widgets, cut texts, covered controls, texts over texts
-// or under what stands above them, stock scroll bars.
+// or under what stands above them, stock scroll bars, focus rings over words.
 QStringList DrawingFaults(QWidget* window);
 // The window `widget` lies in, as a person reads and uses it: no text cut, no control covered,
-// no text over another or under a balloon, no scroll bar in the platform's look.
+// no text over another or under a balloon, no scroll bar in the platform's look, no focus ring
+// over the words it frames.
 QStringList LayoutFaults(QWidget* widget);
 // A screenshot for people to look at (SaveScreenshot), and a failure for each fault LayoutFaults
 // finds in the window it shows.

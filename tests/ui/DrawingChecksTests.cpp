@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -360,6 +361,82 @@ TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
     SettleEventsAndAnimations();
     EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
     EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+}
+
+// The ring of the control that holds the keys over the words it frames: a button's title that
+// reaches into the ring at its end, a list's current row whose text runs under its ring. The
+// ring clear of the words (a button with room, a row with room round its text, centred), or the
+// same tight button without the keys (no ring), is no fault.
+TEST_F(DrawingChecksTest, AFocusRingOverTheWordsItFramesIsNamed)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto keysTo = [&](QWidget* widget) {
+        widget->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(widget->hasFocus()) << "the keys are not on " << widget->metaObject()->className();
+    };
+    const int tight = int(std::ceil(button->titleTextSize().width())) + 2;
+    struct Case {
+        const char* what;
+        std::function<QWidget*(DrawingChecksTest&)> make;  // the widget given the keys (none: the keys leave both)
+        const char* named;                                 // empty: no fault
+    };
+    const Case cases[] = {
+        {"a button with room round its title", [](DrawingChecksTest& t) -> QWidget* { return t.button; }, ""},
+        {"a button as wide as its title",
+         [tight](DrawingChecksTest& t) -> QWidget* {
+             t.button->resize(tight, 32);
+             return t.button;
+         },
+         "ControlButton \"PROCEED\""},
+        {"a button as wide as its title without the keys",
+         [tight](DrawingChecksTest& t) -> QWidget* {
+             t.button->resize(tight, 32);
+             return nullptr;
+         },
+         ""},
+        {"a list's rows as tall as their text",
+         [](DrawingChecksTest& t) -> QWidget* {
+             for (int i = 0; i < t.list->count(); ++i) t.list->item(i)->setTextAlignment(Qt::AlignCenter);
+             t.list->item(0)->setSizeHint(QSize(t.list->viewport()->width(), t.list->fontMetrics().height()));
+             return t.list;
+         },
+         "the current row \"Riders\""},
+        {"a list's rows with room round their text",
+         [](DrawingChecksTest& t) -> QWidget* {
+             for (int i = 0; i < t.list->count(); ++i) t.list->item(i)->setTextAlignment(Qt::AlignCenter);
+             t.list->item(0)->setSizeHint(QSize(t.list->viewport()->width(), t.list->fontMetrics().height() + 12));
+             return t.list;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setCurrentRow(0);
+        if (QWidget* keys = c.make(*this)) {
+            keysTo(keys);
+        } else {
+            button->clearFocus();
+            list->clearFocus();
+            SettleEventsAndAnimations();
+            ASSERT_FALSE(button->hasFocus() || list->hasFocus());
+        }
+        const QStringList faults = RingsOverWords(window.get());
+        if (*c.named) {
+            EXPECT_EQ(faults.size(), 1) << lines(faults);
+            EXPECT_TRUE(names(faults, QString::fromUtf8(c.named))) << lines(faults);
+            EXPECT_TRUE(names(DrawingFaults(window.get()), QStringLiteral("focus ring"))) << lines(DrawingFaults(window.get()));
+        } else {
+            EXPECT_TRUE(faults.isEmpty()) << lines(faults);
+        }
+        // Put back as built.
+        button->resize(120, 32);
+        for (int i = 0; i < list->count(); ++i) {
+            list->item(i)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            list->item(i)->setSizeHint(QSize());
+        }
+    }
 }
 
 // A scroll bar in the platform's own look (a grey groove with arrows) is named; styled by the

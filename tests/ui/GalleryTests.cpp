@@ -209,7 +209,8 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
     dark.setColor(QPalette::Window, GameUI::infoBorderColor());
     panel->setPalette(dark);
     auto* panelLayout = new QGridLayout(panel);
-    panelLayout->setContentsMargins(8, 4, 8, 4);
+    // (On the phone's column, whose height the controls above fill, a thinner edge.)
+    panelLayout->setContentsMargins(8, GameUI::bigLayout() ? 4 : 2, 8, GameUI::bigLayout() ? 4 : 0);
     panelLayout->setSpacing(0);
     panelLayout->setHorizontalSpacing(12);
     auto* standard = new StandardButton(QStringLiteral("Standard"));

@@ -25,6 +25,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QTest>
 
@@ -149,7 +150,8 @@ TEST_F(WealthScreenTest, TheCaravanButtonOpensTheCaravanDialog)
     EXPECT_EQ(GameController::sharedController().currentScreen(), screen_Caravan);
 }
 
-// The Wealth screen on the tablet and the phone, for people to look at.
+// The Wealth screen on the tablet and the phone, for people to look at: on both it shows its
+// title whole above the counts, inside the page.
 TEST_F(WealthScreenTest, ScreenshotsOfTheWealthScreen)
 {
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
@@ -160,6 +162,16 @@ TEST_F(WealthScreenTest, ScreenshotsOfTheWealthScreen)
         ASSERT_NE(openWealth(), nullptr);
         GameUI::hideAllDescriptions();
         settle();
+        WealthScreenController* wealth = qobject_cast<WealthScreenController*>(screen->installedScreen());
+        auto* title = wealth->findChild<QLabel*>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_TRUE(title->isVisibleTo(wealth)) << "no title on the " << DeviceProfile::current().name.toStdString();
+        EXPECT_EQ(title->text(), QStringLiteral("Wealth"));
+        const auto inPage = [&](const QWidget* w) { return QRect(w->mapTo(wealth, QPoint()), w->size()); };
+        EXPECT_TRUE(wealth->rect().contains(inPage(title)));
+        for (QLabel* label : wealth->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("Cattle"))
+                EXPECT_LT(inPage(title).bottom(), inPage(label).top()) << "the counts start beside or above the title";
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Wealth-%1").arg(DeviceProfile::current().name));
         screen.reset();
         MapMaker::resetForTesting();

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace sagaview {
 
@@ -45,6 +47,13 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         FocusRing::paint(*painter, QRectF(option.rect), 4);
         painter->restore();
+    }
+    // A row keeps room above and below its figures for the ring.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int room = int(std::ceil(FocusRing::kWidth)) + 2;
+        return QSize(size.width(), std::max(size.height(), option.fontMetrics.height() + 2 * room));
     }
 };
 
@@ -93,8 +102,8 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
     m_closeButton = new StandardButton(QStringLiteral("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setTitleColor(ink, ControlButton::Normal);
-    // Room round each title for the focus ring, clear of its first and last letters.
-    for (StandardButton* button : {m_shareButton, m_closeButton}) button->setContentEdgeInsets(QMarginsF(8, 3, 8, 3));
+    // Room round each title for the focus ring, clear of its letters.
+    for (StandardButton* button : {m_shareButton, m_closeButton}) button->setContentEdgeInsets(QMarginsF(8, 5, 8, 5));
     top->addWidget(m_shareButton);
     top->addWidget(m_closeButton);
     page->addLayout(top);

@@ -55,20 +55,24 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     using namespace wealthscreen;
     setScreenIndex(screen_Wealth);
     const bool big = GameUI::bigLayout();
-    auto* page = new QHBoxLayout(this);
-    // The small layout keeps the top clear of the advice and menu buttons that stand over it.
-    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(28, 44, 28, 6));
+    // The title, then the two columns. The big layout heads the left column with it; the small one
+    // centres it over both columns, in the band the page keeps clear at its top.
+    auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(big ? 0 : 2);
+    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(28, 17, 28, 6));
+    auto* page = new QHBoxLayout();
     page->setSpacing(big ? 28 : 14);
 
     // The counts and texts on the left.
     auto* left = new QVBoxLayout();
     left->setSpacing(big ? 10 : 3);
-    auto* title = makeValue(this, Qt::AlignLeft | Qt::AlignVCenter);
+    auto* title = makeValue(this, big ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    title->setObjectName(QStringLiteral("title"));
     title->setText(QStringLiteral("Wealth"));
     title->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.8 : 1.3)));
-    left->addWidget(title);
-    // The small layout has no room for the title: the side tab names the screen.
-    if (!big) title->hide();
+    if (big) left->addWidget(title);
+    else outer->addWidget(title);
+    outer->addLayout(page, 1);
     auto* counts = new QGridLayout();
     counts->setHorizontalSpacing(big ? 24 : 12);
     counts->setVerticalSpacing(big ? 6 : 0);

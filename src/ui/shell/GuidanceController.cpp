@@ -422,7 +422,9 @@ void GuidanceController::layoutViews()
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
         // On the big layout the map's page starts beyond the side menu's margin: the scale
         // stands inside its frame, in the page's lettering.
-        m_mapInfo->setGeometry(QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12, above - 40, 240, 40).toRect());
+        // The scale on the left, the clans' box beside it as wide as its caption and ring need.
+        const int clansWidth = std::max(120, m_showClans->sizeHint().width());
+        m_mapInfo->setGeometry(QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12, above - 40, 120 + clansWidth, 40).toRect());
         for (QLabel* scale : {m_scaleInKM, m_scaleInMiles}) {
             scale->setFont(GameUI::descriptionFont());
             QPalette palette = scale->palette();
@@ -431,7 +433,7 @@ void GuidanceController::layoutViews()
         }
         m_scaleInKM->setGeometry(0, 0, 110, 18);
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
-        m_showClans->setGeometry(120, 4, 120, 32);
+        m_showClans->setGeometry(120, 4, clansWidth, 32);
     }
     placeAdvisors();
 }

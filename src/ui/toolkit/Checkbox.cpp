@@ -2,6 +2,7 @@
 #include "ui/toolkit/Checkbox.h"
 
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 // --- Checkbox -----------------------------------------------------------------------------------
@@ -92,9 +94,21 @@ QSize Checkbox::sizeHint() const
 {
     QSize size = platformSizeHint();
     if (m_noTitle) return size;
-    if (!currentTitle().isEmpty()) size.rwidth() += 3;
-    const double captionHeight = QFontMetricsF(titleFont()).height();
-    size.setHeight(std::max(size.height(), int(std::ceil(captionHeight))));
+    const QString title = currentTitle();
+    const QFontMetricsF metrics(titleFont());
+    double height = metrics.height();
+    if (!title.isEmpty()) {
+        // The title's own two points, and room for the focus ring clear of its last letter.
+        size.rwidth() += 3 + int(std::ceil(FocusRing::kWidth)) + 1;
+        // Its letters keep the ring's width and a point clear of the top and the bottom too: the
+        // caption is centred, then lowered by half its top gap.
+        const QRectF ink = metrics.tightBoundingRect(title);
+        const double lowered = (titleEdgeInsets().top() - titleEdgeInsets().bottom()) / 2;
+        const double room = FocusRing::kWidth + 1;
+        height = std::max({height, 2 * (metrics.ascent() + ink.bottom() + lowered + room) - metrics.height(),
+                           2 * (room - lowered - metrics.ascent() - ink.top()) + metrics.height()});
+    }
+    size.setHeight(std::max(size.height(), int(std::ceil(height))));
     return size;
 }
 

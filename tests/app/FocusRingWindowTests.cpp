@@ -1,0 +1,71 @@
+// The keys' ring in the game's window, on the phone and the tablet, the game shown at a scale
+// other than 1: every control Tab reaches on Sacred Time, and in the saga opened over it by keys,
+// draws its ring clear of the words it frames (the drawing checks' RingsOverWords at each stop).
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+
+#include "game/GameTypes.h"
+#include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/toolkit/Checkbox.h"
+
+#include <QListWidget>
+#include <QSet>
+
+namespace {
+
+class FocusRingWindowTest : public SceneWindowFixture {
+protected:
+    // Tab from the control that holds the keys round the controls it reaches (at most `most`
+    // stops, until it comes back to the first), the window's rings checked at each stop: the
+    // faults, each with the control that held the keys; the controls reached in `reached`.
+    QStringList ringFaultsAlongTab(int most, QSet<QWidget*>* reached)
+    {
+        QStringList faults;
+        QWidget* first = focused();
+        for (int step = 0; step < most; ++step) {
+            QWidget* on = focused();
+            if (!on) break;
+            reached->insert(on);
+            for (const QString& fault : RingsOverWords(window.get()))
+                faults << QString::fromStdString(keyplayer::named(on)) + QStringLiteral(": ") + fault;
+            key(Qt::Key_Tab);
+            if (focused() == first) break;
+        }
+        return faults;
+    }
+};
+
+TEST_P(FocusRingWindowTest, EveryRingOnSacredTimeAndItsSagaKeepsClearOfItsWords)
+{
+    savedGame(7, true);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(sacred, nullptr);
+
+    QSet<QWidget*> reached;
+    QStringList faults = ringFaultsAlongTab(80, &reached);
+    EXPECT_TRUE(reached.contains(sacred->checkbox(1, 1))) << "Tab never reached Fields' first box";
+    EXPECT_TRUE(reached.contains(sacred->sagaButton())) << "Tab never reached SAGA";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+
+    keys.press(sacred->sagaButton());
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    SagaView* saga = shell()->sagaOverlay();
+    ASSERT_NE(saga, nullptr) << "SAGA opens the saga by keys";
+    reached.clear();
+    faults = ringFaultsAlongTab(12, &reached);
+    EXPECT_TRUE(reached.contains(saga->years())) << "Tab never reached the saga's years";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FocusRingWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace
