@@ -185,7 +185,8 @@ protected:
     static constexpr int kMisdrawnStepsTold = 5;
 
     // On the phone the game is played through the intro, the naming and its years of seasons,
-    // with no decisions: reaching every screen through the phone's menu is not played here.
+    // with one dialog opened from the War screen and closed again, and no decisions: reaching
+    // every screen through the phone's menu is not played here.
     bool onPhone() const { return GetParam() == DeviceLayout::Phone; }
     GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
     static int currentScreen() { return GameController::sharedController().currentScreen(); }
@@ -802,8 +803,8 @@ protected:
     // else the next kind in turn that it offers.
     bool takeADecision()
     {
-        if (onPhone()) return false;
         if (dialogsGivenUp == 0) openAndThinkBetter();
+        if (onPhone()) return false;
         std::vector<size_t> order;
         for (size_t i = 0; i < decisions.size(); ++i)
             if (decisions[i].taken == 0) order.push_back(i);
@@ -909,11 +910,11 @@ TEST_P(PlaythroughTest, ANewGamePlayedByClicksForTwoYearsThenResumedFromTheChoos
         EXPECT_GT(battleSteps, 0) << "a battle was fought on the battle screen";
         EXPECT_GT(newsRead, 0);
         EXPECT_GT(decisionsByKeys, 0) << "a decision taken by keys alone";
-        EXPECT_GT(dialogsGivenUp, 0) << "a dialog opened and closed again";
         EXPECT_GT(keysMovedOffTheScreensClan, 0) << "an emissary sent to another clan than the Relations screen's, chosen by keys";
     }
     EXPECT_GT(sacredTimeAllotted, 0);
     EXPECT_GT(seasonsPassed, 0);
+    EXPECT_GT(dialogsGivenUp, 0) << "a dialog opened and closed again";
 
     // Back to the main menu by the Controls screen's button; the game is saved on the way.
     auto* controls = openByTab<ControlsScreenController>(screen_Controls);

@@ -574,9 +574,9 @@ TEST_P(SceneCouncilWindowTest, TheListsAndTheDateOpenTheirBalloons)
         if (balloon->isVisible() && balloon->descriptionLabel() && balloon->descriptionLabel()->text().contains(summary.left(20)))
             summaryShown = true;
     EXPECT_TRUE(summaryShown) << summary.toStdString();
-    // (Not read for cut or covered texts: the treasure's balloon still stands over the scene's
-    // words on the tablet and over the panel's own list on the phone.)
-    SaveScreenshot(window.get(), QStringLiteral("scene-window-info-treasure-%1").arg(DeviceProfile::current().name));
+    // Read as the player reads it: the balloon covers no word of the scene's text, nor the
+    // panel's lists and buttons.
+    SaveCheckedScreenshot(window.get(), QStringLiteral("scene-window-info-treasure-%1").arg(DeviceProfile::current().name));
     clickAt(treasures->viewport(), treasures->visualRect(row).center());
     EXPECT_EQ(scene->selectedTreasureRow(), -1);
     EXPECT_TRUE(treasures->selectionModel()->selectedIndexes().isEmpty());

@@ -357,12 +357,14 @@ TEST_F(MagicScreenTest, BuildingAShrineChangesTheClanOnceAndEndsTheTurn)
     Game::setVariableToInteger(QStringLiteral("lostTemples"), 2);
     const int fame = us.knownForFame(QStringLiteral("shrines"));
     const int goods = us.goods();
-    game.setCurrentDeity(deity);
-    open();
-    screen->showManagementScreen(screen_Temple, false);
+    // The Magic screen on the god, and its Build button.
+    MagicScreenController* magic = openMagicOn(deity);
+    ASSERT_NE(magic, nullptr);
+    ASSERT_TRUE(magic->buildButton()->isVisible() && magic->buildButton()->isEnabled());
+    QTest::mouseClick(magic->buildButton(), Qt::LeftButton);
     settle();
     auto* build = installed<BuildDialogController>();
-    ASSERT_NE(build, nullptr);
+    ASSERT_NE(build, nullptr) << "the Build button opens the build dialog";
     EXPECT_EQ(build->deityName()->text(), game.nameOfDeity(deity, false));
     EXPECT_EQ(build->sizeExplanation()->text(),
               stringWithFormat(LocalizedGameText(QStringLiteral("BuildPossible")), {game.nameOfDeity(deity, false)}));

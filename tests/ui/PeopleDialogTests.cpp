@@ -54,6 +54,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QAbstractTextDocumentLayout>
 #include <QTest>
@@ -232,16 +233,21 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     EXPECT_TRUE(WaitUntil([&] { return first->x() > firstFrame.x(); })) << "the first card moves to the end";
     EXPECT_EQ(list->cellAt(0)->index(), people.last()->index());
 
-    // A selection made before the cards are built fills every card up to it and scrolls there.
+    // A selection made before the cards are built fills every card up to it and scrolls there,
+    // with the keys elsewhere (the strip that takes them scrolls to its chosen card anyway).
     QWidget host2;
     host2.resize(int(GameUI::screenWidth()), 260);
     auto* seeking = new PersonList(&host2);
     seeking->setGeometry(0, 0, host2.width(), 240);
+    auto* elsewhere = new QPushButton(QStringLiteral("Elsewhere"), &host2);
+    elsewhere->setGeometry(0, 240, 100, 20);
+    elsewhere->setFocus();
     const int far = int(people.size()) - 1;
     seeking->setSelectedLeader(people[far]->index());
     seeking->setLeaders(people);
     host2.show();
     settle();
+    ASSERT_FALSE(seeking->isAncestorOf(QApplication::focusWidget()) || seeking->hasFocus()) << "the keys are elsewhere";
     for (int i = 0; i <= far; ++i) EXPECT_TRUE(seeking->cellAt(i)->initialized()) << i;
     EXPECT_GT(static_cast<QScrollArea*>(seeking->scroller())->horizontalScrollBar()->value(), 0);
 

@@ -22,12 +22,16 @@
 #include "ui/dialogs/FortifyDialogController.h"
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/WarriorsDialogController.h"
+#include "ui/screens/ClanScreenController.h"
+#include "ui/screens/ManagementController.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
 #include "ui/screens/WarScreenController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FortificationDataSource.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RaidDataSource.h"
@@ -48,12 +52,41 @@ protected:
         MapMaker::resetForTesting();
         GameScreenFixture::TearDown();
     }
-    // The screen of that number shown on an open game screen.
+    // The screen of that number reached on an open game screen as the player reaches it: the
+    // Clan and War screens by their tabs in the side menu (on the phone, the HUD's Menu first), its dialogs by
+    // the War screen's buttons.
     template <typename T>
     T* show(int screenNumber)
     {
-        screen->showManagementScreen(screenNumber, false);
-        settle();
+        const auto press = [](QAbstractButton* button) {
+            EXPECT_TRUE(button && button->isVisible() && button->isEnabled()) << (button ? button->objectName().toStdString() : "no button");
+            if (!button || !button->isVisible()) return;
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        };
+        if (screenNumber == screen_War || screenNumber == screen_Clan) {
+            if (GameController::sharedController().currentScreen() != screenNumber) {
+                ManagementMenuController* menu = screen->sideMenu();
+                if (!menu) {
+                    press(screen->guidance()->menuButton());
+                    menu = installed<ManagementMenuController>();
+                }
+                EXPECT_NE(menu, nullptr) << "a menu with the screen's tab";
+                if (!menu) return nullptr;
+                press(menu->buttonForScreen(screenNumber));
+                // On the big layouts the seat that speaks on arrival does so a moment after the
+                // screen has come in; its remark closes any balloon opened before it.
+                if (auto* arrived = installed<ManagementController>(); GameUI::bigLayout() && arrived && arrived->arrivalAdvisor() > 0)
+                    EXPECT_TRUE(WaitUntil([arrived] { return arrived->adviceSeat() > 0; })) << "the arrival's remark";
+                settle();
+            }
+            return installed<T>();
+        }
+        auto* war = show<WarScreenController>(screen_War);
+        EXPECT_NE(war, nullptr);
+        if (!war) return nullptr;
+        EXPECT_TRUE(screenNumber == screen_Warriors || screenNumber == screen_Fortify) << screenNumber;
+        press(screenNumber == screen_Warriors ? war->adjustWarriorsButton() : war->fortificationsButton());
         return installed<T>();
     }
     // A game at a management turn with the War screen up.
@@ -155,8 +188,7 @@ TEST_F(WarScreenTest, TheWarriorFiguresAndTheCaptionsByWidth)
     // A clan without commoners has no sick or wounded regulars; the figures are read when the
     // screen is made.
     us.setCommoners(0);
-    screen->showManagementScreen(screen_Clan, false);
-    settle();
+    ASSERT_NE(show<ClanScreenController>(screen_Clan), nullptr);
     war = show<WarScreenController>(screen_War);
     ASSERT_NE(war, nullptr);
     EXPECT_EQ(war->regularWarriorsSick()->text(), QString());
@@ -509,8 +541,6 @@ TEST_F(WarScreenTest, ScreenshotsOfTheWarScreenAndItsDialogs)
 
         // The hillfort stands; the palisade is to be built.
         us.setFortifications(FortificationDataSource::kHillfort);
-        screen->showManagementScreen(screen_War, false);
-        settle();
         auto* fortify = show<FortifyDialogController>(screen_Fortify);
         ASSERT_NE(fortify, nullptr);
         if (fortify->buildDataSource()->count() > 0 && fortify->buildable()->selectionMode() != QAbstractItemView::NoSelection)

@@ -48,13 +48,14 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     m_slider->setFixedWidth(std::max(column > 0 ? int(column) : 120, big ? 280 : 210));
     middle->addWidget(m_slider, 0, Qt::AlignTop);
     auto* options = new QVBoxLayout();
-    options->setSpacing(big ? 6 : 2);
+    // The small layout's options stand close: with the council up its page shows little above the fold.
+    options->setSpacing(big ? 6 : 0);
     m_recruitFromClan = warriorsdialog::makeOption(QStringLiteral("Recruit from the clan"), this);
     m_recruitOutside = warriorsdialog::makeOption(QStringLiteral("Hire from outside"), this);
     m_offerGifts = warriorsdialog::makeOption(QStringLiteral("Offer gifts (4 goods a warrior)"), this);
     m_severancePay = warriorsdialog::makeOption(QStringLiteral("Severance pay (1 good a warrior)"), this);
     for (Checkbox* box : {m_recruitFromClan, m_recruitOutside, m_offerGifts}) options->addWidget(box);
-    options->addSpacing(big ? 12 : 4);
+    if (big) options->addSpacing(12);
     options->addWidget(m_severancePay);
     m_explanation = new StandardLabel(this);
     m_explanation->setWordWrap(true);
@@ -63,7 +64,10 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     options->addWidget(m_explanation);
     options->addStretch(1);
     middle->addLayout(options, 1);
-    page->addStretch(1);
+    // The slack goes above and below the slider and options on the big layouts; on the small one
+    // they stand right under the title, where the council's seats, once up, leave the page a
+    // short fold above them: the explanation's last line stays above it.
+    if (big) page->addStretch(1);
     page->addLayout(middle);
     page->addStretch(2);
 

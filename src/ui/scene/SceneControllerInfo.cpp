@@ -10,6 +10,7 @@
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
@@ -358,6 +359,10 @@ void SceneController::treasureRowSelected(const QModelIndex& index)
     if (!treasure) return;
     m_selectedTreasureRow = index.row();
     showInfo(treasure->summaryWithParens(), m_infoTreasures, index);
+    // Beside the row it would lie over the scene's words (the text stands beside the panel, or
+    // under it on the small layout): it moves clear of them and of the panel's controls, and
+    // reaches back to the row.
+    if (DescriptionBox* balloon = explanation()) BalloonPlacement::placeClear(balloon);
     m_infoClans->clearSelection();
 }
 
