@@ -487,6 +487,9 @@ TEST_F(BattleScreenTest, AHeroicSceneWithoutAButtonOfItsOwnStillGoesOn)
     EXPECT_FALSE(battle->heroGroup()->isHidden()) << "the hero shows";
     EXPECT_GT(combat->round(), round) << "the round is closed";
     ASSERT_NE(battle->proceedButton(), nullptr) << "the screen never waits without a way on";
+    // The keys are on the way on, not on the hero's face, whose Return opens the hero's card.
+    QWidget* keys = FocusScope::keyHolder(battle);
+    EXPECT_EQ(keys, battle->proceedButton()) << "the keys are on " << (keys ? keys->metaObject()->className() : "nothing");
     SaveScreenshot(screen.get(), QStringLiteral("Battle-Hero-%1").arg(DeviceProfile::current().name));
     QTest::mouseClick(battle->proceedButton(), Qt::LeftButton);
     settle();

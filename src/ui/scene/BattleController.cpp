@@ -368,6 +368,9 @@ void BattleController::showRoundOutcome()
         Game::setVariableToInteger(QStringLiteral("battleResults"), 0);
         runInterimScriptTextIsCaption(combat->resultScript(), true);
         if (Game::integerVariable(QStringLiteral("ourHero")) != 0) updateHero();
+        // The keys that chose the round's tactic go on to the champions' page (the tactic's
+        // button is gone; Qt handed them to the hero's face, where Return opens the hero's card).
+        if (keysHeldInside()) focusDefaultAction();
         if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_HeroicCombat, combat->position());
         showDeltas();
     } else {
