@@ -178,6 +178,7 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(current(), screen_SacredTime);
     expectKeysOnTheScreensOwnControl({});
+    expectTabGoesRoundShowingTheRing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

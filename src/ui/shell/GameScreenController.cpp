@@ -1074,8 +1074,8 @@ bool GameScreenController::focusNextPrevChild(bool next)
     // round the battle's own controls, never to those beneath it, whose rings nobody would see.
     if (auto* battle = qobject_cast<BattleController*>(m_screen.data()); battle && battle->isVisible() && !(m_modalView && m_modalView->isVisible()))
         return FocusScope::moveWithin(battle, next);
-    // A dialog across the whole window lies over the side menu: its entries, hidden, are passed
-    // by (a ring beneath the dialog is a ring the player never sees).
+    // A dialog across the whole window lies over the side menu, or its backdrop dims it: its
+    // entries, out of play, are passed by (a ring beneath the dialog is a ring the player never sees).
     QWidget* from = focusWidget();
     for (int step = 0; step < 64; ++step) {
         if (!QWidget::focusNextPrevChild(next)) return false;
@@ -1088,6 +1088,8 @@ bool GameScreenController::focusNextPrevChild(bool next)
 bool GameScreenController::underTheScreen(const QWidget* control) const
 {
     if (!control || !m_menu || !m_screen || !m_menu->isAncestorOf(control)) return false;
+    // A dialog's backdrop (Sacred Time's among them) dims the whole side menu out of play.
+    if (m_dialogBlackdrop->isVisible()) return true;
     const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
     const QRect covered = at.intersected(m_screen->geometry());
     return 2 * qint64(covered.width()) * covered.height() > qint64(at.width()) * at.height();
