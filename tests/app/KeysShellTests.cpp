@@ -9,6 +9,7 @@
 #include "WindowLook.h"
 
 #include "ui/dialogs/RaidDialogController.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/shell/GuidanceController.h"
 
@@ -179,6 +180,26 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     ASSERT_EQ(current(), screen_SacredTime);
     expectKeysOnTheScreensOwnControl({});
     expectTabGoesRoundShowingTheRing();
+    if (!GameUI::smallLayout()) return;
+    // The phone's council: Return on the face brings it up; Escape takes it down again, as Hide
+    // does, and leaves the keys on the face with its ring (it stayed up, the keys out of sight).
+    auto* page = InstalledScreen<ManagementController>(shell());
+    ASSERT_NE(page, nullptr);
+    QWidget* face = nullptr;
+    for (int stop = 0; stop < 60 && !face; ++stop) {
+        key(Qt::Key_Tab);
+        if (QWidget* on = focused(); on && on->metaObject()->className() == QByteArray("AdviceButton")) face = on;
+    }
+    ASSERT_NE(face, nullptr) << "Tab reaches the council's face";
+    key(Qt::Key_Return);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(page->showingAdvice()) << "Return on the face brings the council up";
+    key(Qt::Key_Escape);
+    SettleEventsAndAnimations();
+    EXPECT_FALSE(page->showingAdvice()) << "Escape takes the council down";
+    EXPECT_EQ(current(), screen_SacredTime);
+    EXPECT_EQ(focused(), face) << "the keys are on " << keyplayer::named(focused());
+    EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

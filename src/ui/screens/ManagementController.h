@@ -62,6 +62,8 @@ public:
     // while it is down).
     AdvisorsView* adviceRow() const { return m_adviceRow; }
     bool showingAdvice() const { return m_showingAdvice; }
+    // The button that brought the council up (the small layout's advice face), while it is known.
+    QWidget* adviceButton() const { return m_adviceButton; }
     bool stillAnimatingAdvice() const { return m_stillAnimatingAdvice; }
     bool deselectImmunity() const { return m_deselectImmunity; }
     void setDeselectImmunity(bool on) { m_deselectImmunity = on; }

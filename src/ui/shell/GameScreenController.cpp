@@ -12,6 +12,7 @@
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
 #include "map/WorldMap.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
@@ -1117,6 +1118,16 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         }
         if (m_guidance->seasonGroupActive()) {
             m_guidance->toggleSeasonButton();
+            return;
+        }
+        // The council up over a page (the small layout's) goes down, as its Hide takes it, and
+        // the keys go back to the face that brought it up.
+        BaseController* shown = m_screen;
+        if (auto* vellum = qobject_cast<VellumController*>(shown)) shown = vellum->interior();
+        if (auto* page = qobject_cast<ManagementController*>(shown); page && page->showingAdvice() && GameUI::smallLayout()) {
+            QPointer<QWidget> face = page->adviceButton() ? page->adviceButton() : m_guidance->adviceButton();
+            m_guidance->tappedHideAdvice();
+            if (face && face->isVisible()) face->setFocus(Qt::TabFocusReason);
             return;
         }
         // Escape closes a dialog (the HUD's close button), or leaves the phone's menu screen.
