@@ -228,6 +228,15 @@ protected:
         EXPECT_EQ(rowFaults(CoveredControls(window.get())), "");
         EXPECT_EQ(rowFaults(CutTexts(window.get())), "");
     }
+    // The council row of `page`, brought up where the page shows it: on the phone by a click on
+    // the advice button. Null when it does not come up.
+    AdvisorsView* councilOf(GameScreenController* screen, ManagementController* page)
+    {
+        if (!GameUI::smallLayout()) return screen->guidance()->advisorsRow();
+        windowlook::click(*window, screen->guidance()->adviceButton());
+        EXPECT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000)) << "the advice button brings the council up";
+        return page->adviceRow();
+    }
 };
 
 TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
@@ -383,12 +392,7 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
         SCOPED_TRACE(testing::Message() << "screen " << number);
         auto* page = InstalledScreen<ManagementController>(screen);
         ASSERT_NE(page, nullptr);
-        AdvisorsView* row = screen->guidance()->advisorsRow();
-        if (GameUI::smallLayout()) {
-            windowlook::click(*window, screen->guidance()->adviceButton());
-            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000)) << "the advice button brings the council up";
-            row = page->adviceRow();
-        }
+        AdvisorsView* row = councilOf(screen, page);
         ASSERT_TRUE(row && row->isVisible());
         for (int seat = 1; seat <= 7; ++seat) {
             const Person* member = row->leaderAtPosition(seat);
@@ -471,12 +475,7 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
     ASSERT_EQ(current(), int(screen_SacredTime));
     auto* page = InstalledScreen<ManagementController>(screen);
     ASSERT_NE(page, nullptr);
-    AdvisorsView* row = screen->guidance()->advisorsRow();
-    if (GameUI::smallLayout()) {
-        windowlook::click(*window, screen->guidance()->adviceButton());
-        ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000)) << "the advice button brings the council up";
-        row = page->adviceRow();
-    }
+    AdvisorsView* row = councilOf(screen, page);
     ASSERT_TRUE(row && row->isVisible());
     int heard = 0;
     for (int seat = 1; seat <= 7; ++seat) {
@@ -492,7 +491,9 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
         ++heard;
     }
     EXPECT_GE(heard, 4) << "the council spoke";
-    if (GameUI::smallLayout()) EXPECT_GT(m_unpointed, 0) << "no remark stood away from its face: the phone's case is not met";
+    if (GameUI::smallLayout()) {
+        EXPECT_GT(m_unpointed, 0) << "no remark stood away from its face: the phone's case is not met";
+    }
     // Gone, the remark takes its marks with it: a click on the speaker shows their details in
     // its place.
     windowlook::click(*window, row->buttonAtPosition(int(row->currentPosition())));

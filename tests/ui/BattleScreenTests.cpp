@@ -550,7 +550,9 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
     }
     EXPECT_GT(written, 0) << "the battle cost someone something";
     const Clan* player = PlayerClan::playerClan();
-    if (player->elitePlural() != raider->elitePlural()) EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
+    if (player->elitePlural() != raider->elitePlural()) {
+        EXPECT_EQ(shown->caption(0)->text(), QStringLiteral("Elite Killed"));
+    }
     // The titles are in title case throughout: "Elite Warriors Killed", never "Elite warriors Killed".
     for (int i = 0; i < 4; ++i)
         for (const QString& word : shown->caption(i)->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))

@@ -379,6 +379,20 @@ bool takesNoClicks(QWidget* w, QWidget* root)
     return false;
 }
 
+// The style's option for `text`, an item's, drawn in `rect` as the view draws it (its font).
+QStyleOptionViewItem textOption(const QAbstractItemView* view, const QModelIndex& index, const QString& text, const QRect& rect)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = rect;
+    const QVariant font = index.data(Qt::FontRole);
+    option.font = font.isValid() ? font.value<QFont>() : view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    return option;
+}
+
 }  // namespace drawingchecks
 
 using namespace drawingchecks;
@@ -553,14 +567,7 @@ void cutItems(const Placed& p, QAbstractItemView* view, QStringList* faults)
         } else {
             text = index.data(Qt::DisplayRole).toString();
             if (text.isEmpty()) return;
-            QStyleOptionViewItem option;
-            option.initFrom(view);
-            option.rect = rect;
-            const QVariant font = index.data(Qt::FontRole);
-            option.font = font.isValid() ? font.value<QFont>() : view->font();
-            option.fontMetrics = QFontMetrics(option.font);
-            option.features |= QStyleOptionViewItem::HasDisplay;
-            option.text = text;
+            QStyleOptionViewItem option = textOption(view, index, text, rect);
             if (index.data(Qt::DecorationRole).isValid()) {
                 option.features |= QStyleOptionViewItem::HasDecoration;
                 option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
@@ -893,14 +900,7 @@ QString itemRingOverInk(const Placed& p, QAbstractItemView* view)
     if (text.trimmed().isEmpty()) return QString();
     const QRect row = view->visualRect(index);
     if (!row.intersects(view->viewport()->rect())) return QString();
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.rect = row;
-    const QVariant font = index.data(Qt::FontRole);
-    option.font = font.isValid() ? font.value<QFont>() : view->font();
-    option.fontMetrics = QFontMetrics(option.font);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    option.text = text;
+    QStyleOptionViewItem option = textOption(view, index, text, row);
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     option.displayAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
     const QRect textRect = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);

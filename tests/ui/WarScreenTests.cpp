@@ -76,8 +76,9 @@ protected:
                 press(menu->buttonForScreen(screenNumber));
                 // On the big layouts the seat that speaks on arrival does so a moment after the
                 // screen has come in; its remark closes any balloon opened before it.
-                if (auto* arrived = installed<ManagementController>(); GameUI::bigLayout() && arrived && arrived->arrivalAdvisor() > 0)
+                if (auto* arrived = installed<ManagementController>(); GameUI::bigLayout() && arrived && arrived->arrivalAdvisor() > 0) {
                     EXPECT_TRUE(WaitUntil([arrived] { return arrived->adviceSeat() > 0; })) << "the arrival's remark";
+                }
                 settle();
             }
             return installed<T>();

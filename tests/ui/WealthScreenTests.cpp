@@ -169,9 +169,11 @@ TEST_F(WealthScreenTest, ScreenshotsOfTheWealthScreen)
         EXPECT_EQ(title->text(), QStringLiteral("Wealth"));
         const auto inPage = [&](const QWidget* w) { return QRect(w->mapTo(wealth, QPoint()), w->size()); };
         EXPECT_TRUE(wealth->rect().contains(inPage(title)));
+        QLabel* cattle = nullptr;
         for (QLabel* label : wealth->findChildren<QLabel*>())
-            if (label->text() == QStringLiteral("Cattle"))
-                EXPECT_LT(inPage(title).bottom(), inPage(label).top()) << "the counts start beside or above the title";
+            if (label->text() == QStringLiteral("Cattle")) cattle = label;
+        ASSERT_NE(cattle, nullptr) << "the counts' first row";
+        EXPECT_LT(inPage(title).bottom(), inPage(cattle).top()) << "the counts start beside or above the title";
         SaveCheckedScreenshot(screen.get(), QStringLiteral("Wealth-%1").arg(DeviceProfile::current().name));
         screen.reset();
         MapMaker::resetForTesting();
