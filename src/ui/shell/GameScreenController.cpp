@@ -1088,12 +1088,11 @@ bool GameScreenController::focusNextPrevChild(bool next)
 
 bool GameScreenController::underTheScreen(const QWidget* control) const
 {
-    if (!control || !m_menu || !m_screen || !m_menu->isAncestorOf(control)) return false;
-    // A dialog's backdrop (Sacred Time's among them) dims the whole side menu out of play.
-    if (m_dialogBlackdrop->isVisible()) return true;
-    const QRect at(control->mapTo(this, QPoint(0, 0)), control->size());
-    const QRect covered = at.intersected(m_screen->geometry());
-    return 2 * qint64(covered.width()) * covered.height() > qint64(at.width()) * at.height();
+    if (!control || !m_menu || !m_menu->isAncestorOf(control)) return false;
+    // What a click in the entry's middle would reach: a dialog, or a backdrop that dims the menu
+    // (Sacred Time's, however it came in), takes it; the entry and what it holds do not.
+    const QWidget* top = childAt(control->mapTo(this, control->rect().center()));
+    return top && top != control && !control->isAncestorOf(top) && !top->isAncestorOf(control);
 }
 
 void GameScreenController::keyPressEvent(QKeyEvent* event)

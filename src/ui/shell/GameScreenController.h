@@ -213,8 +213,8 @@ protected:
 
 private:
     void buildPermanentElements();
-    // Whether `control` is one of the side menu's that the installed screen lies over, most of it,
-    // or that a dialog's backdrop dims.
+    // Whether `control` is one of the side menu's that something above it takes the clicks of: a
+    // dialog over it, or a backdrop that dims it.
     bool underTheScreen(const QWidget* control) const;
     // The keys to the menu's entry of `screen` (the phone's menu screen, or the side menu), where
     // it is up and usable and no tip card or overlay holds them.
