@@ -12,6 +12,10 @@
 #include "ui/screens/ManagementController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,6 +172,50 @@ TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
     expectKeysOnTheScreensOwnControl({});
     expectTabGoesRoundShowingTheRing();
     SaveScreenshot(window.get(), QStringLiteral("keys-battle-%1").arg(DeviceProfile::current().name));
+}
+
+// A battle's text longer than its page (the phone's) opens at its start: its first line shows in
+// the page's visible part, and the keys are on a control that shows whole beside it, ring and
+// all. (They went to Proceed at the page's foot, which scrolled the first lines out of sight.)
+TEST_P(KeysShellTest, ARaidsBattleOpensAtItsTextsStartWithTheKeysInSight)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    keys.press(shownButtonNamed(QStringLiteral("Raid")));
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(keys.reach(dialog->raidableClans()));
+    key(Qt::Key_Down);
+    keys.press(dialog->actionButton());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; }));
+    SettleEventsAndAnimations();
+    auto* battle = InstalledScreen<BattleController>(shell());
+    ASSERT_NE(battle, nullptr);
+    const QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    QScrollArea* scroller = battle->scroller();
+    const QRect shown = inRoot(scroller->viewport());
+    StandardLabel* text = battle->introText();
+    ASSERT_FALSE(text->text().isEmpty()) << "the battle opens with its text";
+    const QRect firstLine(inRoot(text).topLeft(), QSize(text->width(), text->fontMetrics().lineSpacing()));
+    EXPECT_TRUE(shown.contains(firstLine)) << "the text's first line lies out of sight, the page scrolled by "
+                                           << scroller->verticalScrollBar()->value();
+    QWidget* on = focused();
+    ASSERT_NE(on, nullptr);
+    EXPECT_TRUE(battle->isAncestorOf(on)) << "the keys start on " << keyplayer::named(on);
+    EXPECT_TRUE(shown.contains(inRoot(on))) << keyplayer::named(on) << " holds the keys out of sight";
+    EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << "'s ring does not show";
+    if (GameUI::smallLayout()) {
+        EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the phone's battle text fits its page: nothing here to scroll";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("keys-battle-start-%1").arg(DeviceProfile::current().name));
 }
 
 TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)

@@ -207,20 +207,34 @@ void InteractiveController::didAnimateIn()
 QWidget* InteractiveController::defaultFocusWidget() const
 {
     const auto usable = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents); };
-    if (usable(m_proceedButton)) return m_proceedButton;
+    // The choices in order: the page's Proceed, its responses, else its first control down the
+    // column (a yes or no, a list, a slider): the text may stand outside the screen's own
+    // widgets. A field to type in is left to the player's click, as it was.
+    QList<QWidget*> choices;
+    if (usable(m_proceedButton)) choices << m_proceedButton;
     const QList<QWidget*> views = columnViews();
     for (QWidget* view : views)
-        if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) return button;
-    // Else the page's first control down the column (a yes or no, a list, a slider): the text
-    // may stand outside the screen's own widgets. A field to type in is left to the player's
-    // click, as it was.
+        if (auto* button = qobject_cast<StandardButton*>(view); usable(button) && button->property("response").toBool()) choices << button;
     const auto takes = [&](QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && usable(w) && !qobject_cast<QLineEdit*>(w); };
+    QWidget* first = nullptr;
     for (QWidget* view : views) {
-        if (takes(view)) return view;
+        if (takes(view)) first = view;
         for (QWidget* inner : view->findChildren<QWidget*>())
-            if (takes(inner)) return inner;
+            if (!first && takes(inner)) first = inner;
+        if (first) break;
     }
-    return BaseScriptController::defaultFocusWidget();
+    if (first) choices << first;
+    if (choices.isEmpty()) return BaseScriptController::defaultFocusWidget();
+    // A page taller than its view opens at its start: the keys go to the first choice that shows
+    // whole there, rather than to one further down whose taking the keys would scroll the page's
+    // first lines out of sight, or leave its ring out of sight. Only a page with none in sight
+    // there gives its first choice the keys wherever it lies.
+    const int shown = m_scroller->viewport()->height();
+    if (m_scrollContents->height() > shown) {
+        for (QWidget* choice : std::as_const(choices))
+            if (QRect(choice->mapTo(m_scrollContents, QPoint()), choice->size()).bottom() < shown) return choice;
+    }
+    return choices.first();
 }
 
 void InteractiveController::initializeFromScript()
