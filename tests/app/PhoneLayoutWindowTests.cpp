@@ -1,6 +1,7 @@
 // The phone's screens in the program's window, half as large again, measured from the widgets'
-// geometry and the drawn texts: the HUD's help and menu buttons stand beside each management
-// page and not on its corners (so the Saga's Share is not under Menu); no text sits on a page's
+// geometry and the drawn texts: the HUD's help and menu buttons and the council's face stand
+// beside each management page, Sacred Time's and each dialog's parchment, not on them (so the
+// Saga's Share is not under Menu, nor Sacred Time's SAGA against the face); no text sits on a page's
 // top border; the Map screen's Menu leads back to the menu screen; the Magic screen shows its
 // four filter titles whole, its texts uncut and its selected god marked; a scene's
 // more-information panel ends above the More button; and every decision dialog, with the
@@ -23,6 +24,7 @@
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "WaitUntil.h"
 
@@ -50,9 +52,9 @@ protected:
     QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
 
     // The program on the phone with a saved game resumed, its window half as large again.
-    void resume(quint32 seed)
+    void resume(quint32 seed, bool atSacredTime = false)
     {
-        savedGame(seed);
+        savedGame(seed, atSacredTime);
         launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), QStringLiteral("phone")});
         ASSERT_EQ(DeviceProfile::current().layout, DeviceLayout::Phone);
         window->resize(window->root()->size() * 3 / 2);
@@ -88,11 +90,35 @@ protected:
         settle();
     }
 
+    // The council's face and the help button stand beside a dialog's or Sacred Time's parchment,
+    // neither of them on it, and the window shows nothing cut, covered or written over.
+    void expectBesideTheParchment(VellumController* vellum)
+    {
+        GuidanceController* hud = shell()->guidance();
+        const QRectF parchment = inRoot(vellum->sheet());
+        int shown = 0;
+        for (QWidget* side : {static_cast<QWidget*>(hud->adviceButton()), static_cast<QWidget*>(hud->helpButton())}) {
+            if (!side->isVisible()) continue;
+            ++shown;
+            EXPECT_FALSE(inRoot(side).intersects(parchment)) << side->accessibleName().toStdString() << " reaches "
+                                                             << inRoot(side).right() << ", the parchment starts at " << parchment.left();
+        }
+        EXPECT_EQ(shown, 2) << "the face and the help button show beside the parchment";
+        const QStringList faults = CoveredControls(window.get()) + OverlappingTexts(window.get());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        // The parchment, narrower beside them, still shows each slider's title whole.
+        for (RingSlider* slider : vellum->findChildren<RingSlider*>()) {
+            const StandardLabel* title = slider->captionLabel();
+            if (!slider->isVisible() || title->text().isEmpty()) continue;
+            EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width()) << title->text().toStdString() << " is cut";
+        }
+    }
+
     // The page of the management screen up now, in the root's coordinates.
     QRectF page(const ManagementController* screen) const { return screen->pageRect().translated(inRoot(screen).topLeft()); }
 };
 
-TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSitsOnItsBorder)
+TEST_F(PhoneLayoutWindowTest, TheHudsSideButtonsStandBesideEachPageAndNoTextSitsOnItsBorder)
 {
     resume(5);
     GuidanceController* hud = shell()->guidance();
@@ -103,9 +129,10 @@ TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSi
         auto* screen = InstalledScreen<ManagementController>(shell());
         ASSERT_NE(screen, nullptr);
         const QRectF sheet = page(screen);
-        for (QWidget* corner : {static_cast<QWidget*>(hud->helpButton()), static_cast<QWidget*>(hud->menuButton())}) {
+        for (QWidget* corner : {static_cast<QWidget*>(hud->helpButton()), static_cast<QWidget*>(hud->menuButton()),
+                                static_cast<QWidget*>(hud->adviceButton())}) {
             if (corner->isVisible()) {
-                EXPECT_FALSE(inRoot(corner).intersects(sheet)) << corner->accessibleName().toStdString() << " lies on the page's corner";
+                EXPECT_FALSE(inRoot(corner).intersects(sheet)) << corner->accessibleName().toStdString() << " lies on the page";
             }
         }
         // Every text of the page starts below its top border.
@@ -131,6 +158,59 @@ TEST_F(PhoneLayoutWindowTest, TheHudsCornerButtonsStandBesideEachPageAndNoTextSi
         }
         SaveScreenshot(window.get(), QStringLiteral("window-phone-page-%1").arg(number));
     }
+}
+
+// Sacred Time, as a saved game resumes on it: its parchment stands beside the council's face and
+// the help button, neither of them on it (SAGA stood against the face, "?" on the corner), and
+// nothing of the page is covered or written over.
+TEST_F(PhoneLayoutWindowTest, TheCouncilsFaceAndHelpStandBesideSacredTime)
+{
+    resume(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    expectBesideTheParchment(vellum);
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-face-sacred-time"));
+}
+
+// Each dialog the pages open by their buttons: the same, and each slider's title shows whole in
+// the narrower parchment.
+TEST_F(PhoneLayoutWindowTest, TheCouncilsFaceAndHelpStandBesideEachDialog)
+{
+    resume(5);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Row {
+        int page;
+        const char* button;
+    };
+    const Row rows[] = {{screen_Clan, "Venture"},       {screen_Magic, "Build"},        {screen_Magic, "Ritual"},
+                        {screen_Magic, "Sacrifice"},    {screen_Relations, "Send Emissary"}, {screen_War, "Raid"},
+                        {screen_War, "Herd Raid"},      {screen_War, "Honor Raid"},     {screen_War, "Fortify"},
+                        {screen_War, "Recruit or dismiss warriors"}, {screen_Wealth, "Send Caravan"}};
+    int dialogs = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.button);
+        openByMenu(row.page);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* opens = nullptr;
+        for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() &&
+                (button->accessibleName().compare(QLatin1String(row.button), Qt::CaseInsensitive) == 0 ||
+                 button->text().compare(QLatin1String(row.button), Qt::CaseInsensitive) == 0))
+                opens = button;
+        if (!opens) continue;
+        click(opens);
+        ASSERT_TRUE(WaitUntil([this] { return qobject_cast<VellumController*>(shell()->installedScreen()) != nullptr; }, 3000))
+            << row.button << " opens its dialog";
+        settle();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ++dialogs;
+        expectBesideTheParchment(vellum);
+        SaveScreenshot(window.get(), QStringLiteral("window-phone-face-%1").arg(ScreenDescription(vellum->screenIndex())));
+        closeDialog(qobject_cast<ManagementDialogController*>(vellum->interior()));
+    }
+    EXPECT_GE(dialogs, 8) << "dialogs the pages opened";
 }
 
 // The Map screen offers a player with a mouse the way back the other management screens do:
@@ -298,6 +378,8 @@ TEST_F(PhoneLayoutWindowTest, EveryDialogShowsWholeAboveTheCouncilsRowAndScrolls
             return under.join(QStringLiteral(", ")).toStdString();
         };
         EXPECT_EQ(underSeats(), "") << "lies under the council's seats";
+        // Hide, in the face's place, stands beside the parchment as the face does.
+        EXPECT_FALSE(inRoot(hud->hideAdviceButton()).intersects(inRoot(vellum->sheet()))) << "Hide lies on the parchment";
         EXPECT_EQ(dialog->size(), placed.size()) << "the dialog keeps its size";
         for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
             EXPECT_EQ(it.key()->size(), it.value()) << it.key()->metaObject()->className() << " " << it.key()->accessibleName().toStdString()

@@ -105,7 +105,8 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     const int perRow = 2;
     int place = 0;
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider}) {
-        if (!big) slider->setMinimumWidth(110);
+        // On the phone as narrow as its parts allow, its title whole.
+        if (!big) slider->setMinimumWidth(std::max(110, slider->minimumSizeHint().width()));
         sliders->addWidget(slider, place / perRow, place % perRow);
         ++place;
     }

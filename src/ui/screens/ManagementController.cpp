@@ -10,6 +10,7 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/DescriptionBox.h"
@@ -136,21 +137,11 @@ QMarginsF ManagementController::hudCorners() const
     if (!GameUI::smallLayout() || !pageBesideHudCorners()) return {};
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || !shell->isAncestorOf(this)) return {};
-    const GuidanceController* hud = shell->guidance();
-    const QRectF page = QRectF(rect()).adjusted(16, 10, -16, 0).translated(QPointF(mapTo(shell, QPoint(0, 0))));
-    const auto inShell = [shell](const QWidget* w) { return QRectF(QPointF(w->mapTo(shell, QPoint(0, 0))), QSizeF(w->size())); };
-    double left = 0;
-    double right = 0;
-    // The help button at the top left, the menu button at the top right, where the set shows them.
-    if (hud->elements() & element_Help) {
-        const QRectF help = inShell(hud->helpButton());
-        if (help.bottom() > page.top() && help.left() < page.left() + page.width() / 2) left = std::max(0.0, help.right() + 4 - page.left());
-    }
-    if (hud->elements() & element_MenuButton) {
-        const QRectF menu = inShell(hud->menuButton());
-        if (menu.bottom() > page.top() && menu.right() > page.right() - page.width() / 2) right = std::max(0.0, page.right() - (menu.left() - 4));
-    }
-    return QMarginsF(left, 0, right, 0);
+    // The buttons of this screen's own element set, not those of the screen it follows while it
+    // is laid out, nor of the council brought up (which stands below the page).
+    const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
+    const int elements = row ? row->elements() : shell->guidance()->elements();
+    return shell->guidance()->roomBeside(this, QRectF(rect()).adjusted(16, 10, -16, 0), elements);
 }
 
 QRectF ManagementController::pageRect() const

@@ -89,8 +89,8 @@ public:
     // The page's area: the screen less a small margin, clear of the HUD's strip.
     QRectF pageRect() const;
     // On the phone, how far the page's left and right edges stay in from where they would be, so
-    // that the HUD's help and menu buttons at the screen's top corners lie beside the page and
-    // not on its corners (nothing on the big layouts).
+    // that the HUD's buttons at its sides (help and the council's face at the left, menu at the
+    // right) lie beside the page and not on it (nothing on the big layouts).
     QMarginsF hudCorners() const;
     // Whether the page keeps beside the HUD's corner buttons (the map runs under them, as under
     // the HUD's other controls on it).

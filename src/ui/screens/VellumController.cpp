@@ -6,6 +6,7 @@
 #include "ui/screens/ManagementController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -112,16 +113,27 @@ void VellumController::applyScreenInsets()
     if (GameUI::largeTabletLayout() && screen != screen_Reorganize) m_verticalOffset = GameUI::constant(QStringLiteral("vellumCenterOffset"));
 }
 
-double VellumController::openWidth() const { return std::max(0.0, width() - 40.0); }
+QRectF VellumController::openArea() const
+{
+    QRectF area(20, 16 + m_verticalOffset, std::max(0.0, width() - 40.0), std::max(0.0, height() - 32.0));
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
+    if (shell && row && shell->isAncestorOf(this)) area = area.marginsRemoved(shell->guidance()->roomBeside(this, area, row->elements()));
+    return area;
+}
+
+double VellumController::openWidth() const { return openArea().width(); }
 
 void VellumController::resizeEvent(QResizeEvent*) { layoutSheet(); }
 
 void VellumController::layoutSheet()
 {
-    // The parchment keeps a margin round it and stays centred as it unrolls.
-    const double full = openWidth();
+    // The parchment keeps a margin round it, and on the phone stands beside the HUD's buttons at
+    // its sides; it stays centred in that room as it unrolls.
+    const QRectF open = openArea();
+    const double full = open.width();
     const double w = m_clipperWidth < 0 ? full : std::min(m_clipperWidth, full);
-    const QRectF area((width() - w) / 2, 16 + m_verticalOffset, w, std::max(0.0, height() - 32.0));
+    const QRectF area(open.left() + (full - w) / 2, open.top(), w, open.height());
     m_sheet->setGeometry(area.toRect());
     // The interior keeps its open size while the parchment is rolled, centred in the sheet.
     QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);

@@ -30,6 +30,9 @@ public:
     // The parchment's width now, and its open width.
     double clipperWidth() const { return m_clipperWidth; }
     double openWidth() const;
+    // Where the parchment stands open: a margin round it, and on the phone beside the HUD's
+    // buttons at its sides (the help button and the council's face), never under them.
+    QRectF openArea() const;
     double verticalOffset() const { return m_verticalOffset; }
     // On the small layout the council's row, brought up by the advice button, stands over the
     // parchment's foot: the interior then shows above it, keeps its own size and scrolls (by the

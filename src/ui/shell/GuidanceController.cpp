@@ -413,8 +413,11 @@ void GuidanceController::layoutViews()
     const double above = h - strip - bottomInset - 8;
     m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
     m_rightSceneButton->setGeometry(QRectF(right - b * 1.4, above - b * 0.8, b * 1.4, b * 0.8).toRect());
-    m_adviceButton->move(int(big ? bigAdviceButtonX() : safe.left() + GameUI::constant(QStringLiteral("leftGap"))), int(above - m_adviceButton->height()));
-    m_hideAdviceButton->setGeometry(QRectF(m_adviceButton->x(), above - b * 0.75, b * 1.3, b * 0.75).toRect());
+    m_adviceButton->move(adviceButtonHome().topLeft());
+    // Hide takes the face's place while the council is up: on the small layout it ends where the
+    // face ends, so that it too stands beside the page.
+    const double hideX = big ? m_adviceButton->x() : adviceButtonHome().x() + m_adviceButton->width() - b * 1.3;
+    m_hideAdviceButton->setGeometry(QRectF(hideX, above - b * 0.75, b * 1.3, b * 0.75).toRect());
     m_closeButton->setGeometry(QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect());
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
     m_explore->setGeometry(QRectF(right - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
@@ -436,6 +439,37 @@ void GuidanceController::layoutViews()
         m_showClans->setGeometry(120, 4, clansWidth, 32);
     }
     placeAdvisors();
+}
+
+QRect GuidanceController::adviceButtonHome() const
+{
+    // Above the strip at the left: on the small layout at the safe area's edge, its right edge
+    // in line with the help button's above it.
+    const double above = height() - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
+    const double x = GameUI::bigLayout() ? bigAdviceButtonX() : GameUI::safeAreaInsets().left();
+    return QRect(QPoint(int(x), int(above - m_adviceButton->height())), m_adviceButton->size());
+}
+
+QMarginsF GuidanceController::roomBeside(const QWidget* page, const QRectF& area, int elements) const
+{
+    if (!GameUI::smallLayout() || !page || page->window() != window()) return {};
+    // The page's area in this view's coordinates; a button lies beside it with a gap for its
+    // focus ring.
+    constexpr double kGap = 4;
+    const QRectF at = area.translated(QPointF(page->mapTo(page->window(), QPoint()) - mapTo(window(), QPoint())));
+    const auto level = [&at](const QRectF& button) { return button.top() < at.bottom() && button.bottom() > at.top(); };
+    double left = 0;
+    double right = 0;
+    QList<QRectF> leftSide;
+    if (elements & element_Help) leftSide << QRectF(m_helpButton->geometry());
+    if ((elements & element_Advice) && !(elements & element_AdviceLayout)) leftSide << QRectF(adviceButtonHome());
+    for (const QRectF& button : std::as_const(leftSide))
+        if (level(button) && button.left() < at.center().x()) left = std::max(left, button.right() + kGap - at.left());
+    if (elements & element_MenuButton) {
+        const QRectF menu(m_menuButton->geometry());
+        if (level(menu) && menu.right() > at.center().x()) right = std::max(right, at.right() - (menu.left() - kGap));
+    }
+    return QMarginsF(left, 0, right, 0);
 }
 
 void GuidanceController::placeAdvisors()
@@ -690,8 +724,7 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
             const double x = textLeft ? width() - std::max(safeRight, 8.0) - m_adviceButton->width() : std::max(safeLeft, 8.0);
             m_adviceButton->move(int(x), y);
         } else {
-            const double gap = GameUI::constant(QStringLiteral("leftGap"));
-            m_adviceButton->move(int((o & element_AdviceLayout) ? safeLeft + gap : safeLeft / 2 + gap), y);
+            m_adviceButton->move(adviceButtonHome().topLeft());
         }
     }
     // Scene buttons whose side changed with the text position leave too.
