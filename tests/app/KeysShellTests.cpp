@@ -11,6 +11,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/scene/BattleController.h"
+#include "ui/scene/BattleResultsController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/StandardLabel.h"
 
@@ -176,7 +177,8 @@ TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
 
 // A battle's text longer than its page (the phone's) opens at its start: its first line shows in
 // the page's visible part, and the keys are on a control that shows whole beside it, ring and
-// all. (They went to Proceed at the page's foot, which scrolled the first lines out of sight.)
+// all; so does every page after it to the battle's end, a tactic's scene of text alone longer
+// than the page among them. (The keys went to Proceed at the text's end, out of sight.)
 TEST_P(KeysShellTest, ARaidsBattleOpensAtItsTextsStartWithTheKeysInSight)
 {
     savedGame(21);
@@ -201,21 +203,44 @@ TEST_P(KeysShellTest, ARaidsBattleOpensAtItsTextsStartWithTheKeysInSight)
     const QWidget* root = window->root();
     const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
     QScrollArea* scroller = battle->scroller();
-    const QRect shown = inRoot(scroller->viewport());
-    StandardLabel* text = battle->introText();
-    ASSERT_FALSE(text->text().isEmpty()) << "the battle opens with its text";
-    const QRect firstLine(inRoot(text).topLeft(), QSize(text->width(), text->fontMetrics().lineSpacing()));
-    EXPECT_TRUE(shown.contains(firstLine)) << "the text's first line lies out of sight, the page scrolled by "
-                                           << scroller->verticalScrollBar()->value();
-    QWidget* on = focused();
-    ASSERT_NE(on, nullptr);
-    EXPECT_TRUE(battle->isAncestorOf(on)) << "the keys start on " << keyplayer::named(on);
-    EXPECT_TRUE(shown.contains(inRoot(on))) << keyplayer::named(on) << " holds the keys out of sight";
-    EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << "'s ring does not show";
-    if (GameUI::smallLayout()) {
-        EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0) << "the phone's battle text fits its page: nothing here to scroll";
+    // Each page of the battle, from its preparation on, to its results.
+    bool overflowed = false;
+    int textOnly = 0;
+    for (int page = 0; page < 16 && InstalledScreen<BattleController>(shell()) == battle; ++page) {
+        SCOPED_TRACE(QStringLiteral("page %1").arg(page).toStdString());
+        const QRect shown = inRoot(scroller->viewport());
+        StandardLabel* text = battle->introText();
+        if (!text->text().isEmpty()) {
+            const QRect firstLine(inRoot(text).topLeft(), QSize(text->width(), text->fontMetrics().lineSpacing()));
+            EXPECT_TRUE(shown.contains(firstLine)) << "the text's first line lies out of sight, the page scrolled by "
+                                                   << scroller->verticalScrollBar()->value();
+        }
+        if (scroller->verticalScrollBar()->maximum() > 0) {
+            overflowed = true;
+            if (battle->optionButtons().isEmpty() && battle->proceedButton() && page > 0) ++textOnly;
+        }
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr);
+        // The battle's end: its results come over it with the keys.
+        const auto* results = on->parentWidget();
+        while (results && !qobject_cast<const BattleResultsController*>(results)) results = results->parentWidget();
+        if (results) break;
+        EXPECT_TRUE(battle->isAncestorOf(on)) << "the keys are on " << keyplayer::named(on);
+        // In the text's visible part, or below it on the page.
+        const QRect sheet = inRoot(battle->textHolder()) & QRect(QPoint(), root->size());
+        EXPECT_TRUE(sheet.contains(inRoot(on)) && !(scroller->isAncestorOf(on) && !shown.contains(inRoot(on))))
+            << keyplayer::named(on) << " holds the keys out of sight";
+        EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << "'s ring does not show";
+        if (page == 0) SaveScreenshot(window.get(), QStringLiteral("keys-battle-start-%1").arg(DeviceProfile::current().name));
+        if (HasFailure()) break;
+        // Each round the second tactic, by its number: its scene's text runs longer than the page.
+        key(battle->optionButtons().size() >= 2 ? Qt::Key_2 : Qt::Key_Return);
+        SettleEventsAndAnimations();
     }
-    SaveScreenshot(window.get(), QStringLiteral("keys-battle-start-%1").arg(DeviceProfile::current().name));
+    if (GameUI::smallLayout()) {
+        EXPECT_TRUE(overflowed) << "the phone's battle text fits its page: nothing here to scroll";
+        EXPECT_GT(textOnly, 0) << "no page of the battle's text alone ran longer than the page";
+    }
 }
 
 TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)

@@ -164,6 +164,12 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
     m_column->addStretch(1);
     m_scroller->setWidget(m_scrollContents);
     holder->addWidget(m_scroller);
+    m_actions = new QWidget(m_textColumn);
+    m_actions->setObjectName(QStringLiteral("actionsRow"));
+    auto* actions = new QVBoxLayout(m_actions);
+    actions->setContentsMargins(margin, 0, margin, margin);
+    holder->addWidget(m_actions);
+    m_actions->hide();
 
     // The letterbox bars: on the small layout the screen has none.
     if (!GameUI::smallLayout()) {
@@ -176,6 +182,16 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
 }
 
 BaseScriptController::~BaseScriptController() { NotificationCenter::defaultCenter().removeObserver(m_tutorialToken); }
+
+void BaseScriptController::emptyActionsRow()
+{
+    for (QWidget* row : m_actions->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        m_actions->layout()->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_actions->hide();
+}
 
 QList<QWidget*> BaseScriptController::columnViews() const
 {
@@ -249,14 +265,21 @@ StandardButton* BaseScriptController::addProceedButtonWithTitle(const QString& t
     button->setContentHorizontalAlignment(Qt::AlignHCenter);
     button->setTitleAlignment(Qt::AlignCenter);
     if (action) connect(button, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
-    auto* row = new QWidget(m_scrollContents);
+    const bool apart = proceedStandsApart();
+    if (apart) emptyActionsRow();
+    auto* row = new QWidget(apart ? m_actions : m_scrollContents);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     // Centred under the text.
     layout->addStretch(1);
     layout->addWidget(button);
     layout->addStretch(1);
-    addCenteredView(row, GameUI::finalButtonGap());
+    if (apart) {
+        m_actions->layout()->addWidget(row);
+        m_actions->show();
+    } else {
+        addCenteredView(row, GameUI::finalButtonGap());
+    }
     m_proceedButton = button;
     return button;
 }

@@ -120,6 +120,14 @@ public:
     StandardButton* proceedButton() const { return m_proceedButton; }
     // The column's views below the intro text, in order.
     QList<QWidget*> columnViews() const;
+    // Below the scrolling text, the row of a screen whose Proceed stands apart (hidden while it
+    // holds none).
+    QWidget* actionsRow() const { return m_actions; }
+    // Whether the page's Proceed stands below its scrolling text, always in sight, rather than
+    // at the text's end: a screen whose text may run longer than its fixed page says so.
+    virtual bool proceedStandsApart() const { return false; }
+    // Takes the Proceed standing apart away with the page's other controls.
+    void emptyActionsRow();
 
     void didAnimateIn() override;
 
@@ -146,6 +154,7 @@ protected:
     QPointer<QLabel> m_letterboxTop;
     QPointer<QLabel> m_letterboxBottom;
     QPointer<StandardButton> m_proceedButton;
+    QWidget* m_actions = nullptr;
 
 private:
     NotificationCenter::Token m_tutorialToken{};

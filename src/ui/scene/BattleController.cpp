@@ -676,6 +676,8 @@ void BattleController::mouseReleaseEvent(QMouseEvent* event)
     InteractiveController::mouseReleaseEvent(event);
 }
 
+bool BattleController::proceedStandsApart() const { return GameUI::smallLayout(); }
+
 void BattleController::didAnimateIn()
 {
     GameUI::hideAllDescriptions();

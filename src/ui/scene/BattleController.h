@@ -89,6 +89,9 @@ public:
     void validateProceedButton() override;
     void newPicture() override;
     void didAnimateIn() override;
+    // On the phone the battle's text, on a page of fixed height above the combat's status, runs
+    // longer than the page: its Proceed stands below it, in sight while the text shows its start.
+    bool proceedStandsApart() const override;
 
 protected:
     void sceneContinues() override;

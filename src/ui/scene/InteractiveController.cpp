@@ -232,7 +232,8 @@ QWidget* InteractiveController::defaultFocusWidget() const
     const int shown = m_scroller->viewport()->height();
     if (m_scrollContents->height() > shown) {
         for (QWidget* choice : std::as_const(choices))
-            if (QRect(choice->mapTo(m_scrollContents, QPoint()), choice->size()).bottom() < shown) return choice;
+            if (!m_scrollContents->isAncestorOf(choice) || QRect(choice->mapTo(m_scrollContents, QPoint()), choice->size()).bottom() < shown)
+                return choice;
     }
     return choices.first();
 }
@@ -541,6 +542,7 @@ void InteractiveController::emptyScroller()
         view->hide();
         view->deleteLater();
     }
+    emptyActionsRow();
     // Every item but the intro text and the closing stretch goes (the spacers too).
     for (int i = m_column->count() - 2; i >= 1; --i) {
         QLayoutItem* item = m_column->takeAt(i);
@@ -588,7 +590,10 @@ void InteractiveController::finishLayoutAndShowScroll()
 QList<QWidget*> InteractiveController::pageTabStops() const
 {
     QList<QWidget*> stops;
-    for (QWidget* view : columnViews()) {
+    QList<QWidget*> views = columnViews();
+    // A Proceed standing apart comes last, below the text.
+    views += m_actions->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* view : std::as_const(views)) {
         if (view->focusPolicy() & Qt::TabFocus) stops.append(view);
         for (QWidget* inner : view->findChildren<QWidget*>())
             if (inner->focusPolicy() & Qt::TabFocus) stops.append(inner);
