@@ -256,6 +256,37 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
 }
 
+// A click beside the controls (on the page's words, on a control that is off) chooses no
+// control: the keys stay where they were, with their ring (the game screen took them on any click
+// that no control took, and the ring went until the next Tab).
+TEST_P(KeysShellTest, AClickBesideTheControlsLeavesTheKeysAndTheirRing)
+{
+    savedGame(21, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* page = InstalledScreen<ManagementController>(shell());
+    ASSERT_NE(page, nullptr);
+    QWidget* words = page->firstAccessibleElement();
+    ASSERT_NE(words, nullptr);
+    ASSERT_EQ(words->focusPolicy(), Qt::NoFocus) << keyplayer::named(words);
+    key(Qt::Key_Tab);
+    QWidget* on = focused();
+    ASSERT_NE(on, nullptr);
+    ASSERT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on);
+    // The words, and on the phone the Proceed that waits for the magic to be allotted.
+    std::vector<QWidget*> beside{words};
+    for (auto* button : shell()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Proceed") && button->isVisible() && !button->isEnabled()) beside.push_back(button);
+    EXPECT_EQ(beside.size(), GameUI::smallLayout() ? 2u : 1u) << "the phone's Proceed is off until the magic is allotted";
+    for (QWidget* target : beside) {
+        click(target);
+        EXPECT_EQ(focused(), on) << "a click on " << keyplayer::named(target) << " took the keys to " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << " lost its ring to a click on " << keyplayer::named(target);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
