@@ -330,7 +330,7 @@ QRect TutorialView::placedGeometry() const
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
     return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + keptClearIn(host, this), bounds,
-                                          BalloonPlacement::Cover::ControlsFirstWholeFigures);
+                                          BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
 }
 
 void TutorialView::relayout(bool animated)
