@@ -187,7 +187,7 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
         QList<QRect> figures;
         QRect expected;
         BalloonPlacement::Cover cover = BalloonPlacement::Cover::Weighted;
-        QList<QRect> words;  // drawn by a view, each covered whole or not at all
+        QList<QRect> words = {};  // drawn by a view, each covered whole or not at all
     };
     const Case cases[] = {
         {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, {QRect(10, 70, 50, 20)}, QRect(10, 10, 100, 50)},
