@@ -1,8 +1,8 @@
 // The maps' names in the game's window, through the scaling view at a scale other than 1, on the
 // phone and the tablet, each map reached by clicks as the player reaches it. Dragged about, a map
 // shows no name cut at its frame, nor running under a panel that lies over its edge (the phone's
-// strip): every name it draws lies whole in the part that shows. The council's advice over a
-// page or a dialog with a map lies over none of the map's names.
+// strip): every name it draws lies whole in the part that shows. The Map screen tells its scale.
+// The council's advice over a page or a dialog with a map lies over none of the map's names.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
@@ -223,6 +223,26 @@ TEST_P(MapWindowTest, ADraggedMapShowsNoNameCutAtItsFrame)
         }
         EXPECT_TRUE(moved.x() || moved.y()) << "the drags moved the map";
     }
+}
+
+// The Map screen opened by clicks tells its scale beside the map, in kilometres and miles, as
+// the zoom it opens at gives it.
+TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreen(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    QWidget* info = shell()->guidance()->mapInfo();
+    ASSERT_TRUE(info && info->isVisible()) << "the scale shows beside the map";
+    QStringList texts;
+    for (QLabel* label : info->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+    const double zoom = map->mapScroller()->zoomScale();
+    EXPECT_TRUE(texts.contains(MapController::kilometresText(zoom))) << texts.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(texts.contains(MapController::milesText(zoom))) << texts.join(QStringLiteral(", ")).toStdString();
 }
 
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up
