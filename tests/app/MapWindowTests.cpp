@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainterPath>
 
 namespace {
 
@@ -172,14 +173,26 @@ protected:
         return advice();
     }
 
-    // The names of the map that show under the balloon.
+    // The names of the map that show under the balloon, or under the longer pointer it reaches
+    // back to its speaker with.
     QStringList namesUnder(const MapController& map, const DescriptionBox& balloon) const
     {
         QStringList under;
         const QRectF shows = mapShows(map);
         const QRectF over = inRoot(&balloon);
-        for (const auto& [text, letters] : drawnNames(map))
-            if ((letters & shows).intersects(over)) under << text;
+        QPainterPath wedge;
+        const std::optional<QPointF> tip = balloon.pointsAt();
+        if (balloon.reach() && balloon.reach()->isVisible() && tip) {
+            if (const auto foot = balloon.reachFootAt(balloon.pos(), *tip)) {
+                const QPointF origin = QPointF(balloon.parentWidget()->mapTo(window->root(), QPoint()));
+                wedge.addPolygon(QPolygonF({foot->first + origin, *tip + origin, foot->second + origin}));
+            }
+        }
+        for (const auto& [text, letters] : drawnNames(map)) {
+            const QRectF seen = letters & shows;
+            if (seen.intersects(over)) under << text;
+            else if (!seen.isEmpty() && wedge.intersects(seen)) under << text + QStringLiteral(" (under its pointer)");
+        }
         return under;
     }
 };

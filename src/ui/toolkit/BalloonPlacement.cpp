@@ -397,11 +397,10 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
     if (placed == was) return false;
     // The pointer reaching back may cross a control's leather, never a text: no label's words, no
-    // button's title. It crosses a view's own words (a map's names) only where it must, as it
-    // crosses leather: pointing at who speaks matters more than a name of the map.
-    const QList<QRect> words = pointed ? obstacles.figures + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
+    // button's title, no word a view draws (a map's names).
+    const QList<QRect> words = pointed ? obstacles.figures + obstacles.words + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
     const balloonplacement::ObstacleIndex overWords(root->rect(), {&words});
-    const balloonplacement::ObstacleIndex overAny(root->rect(), {&obstacles.controls, &words, &obstacles.words});
+    const balloonplacement::ObstacleIndex overAny(root->rect(), {&obstacles.controls, &words});
     const auto crosses = [&](const QRect& at, const balloonplacement::ObstacleIndex& over) {
         return balloonplacement::reachCrosses(*box, at, *pointed, over);
     };
