@@ -408,8 +408,10 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
                 if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-remark-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
                 EXPECT_EQ(under.join(QStringLiteral("; ")).toStdString(), "") << "the remark lies over what the player presses where the screen has room";
                 EXPECT_TRUE(window->root()->rect().contains(over));
-                // However far it had to move, it points at the seat that speaks.
-                expectPointsAtSeat(balloon, row, seat);
+                // However far it had to move, it shows who speaks: it points at the seat, or,
+                // where no pointer reaches it over no words (the map's names on Relations), the
+                // seat is marked.
+                expectSpeakerMarked(balloon, row, seat);
             }
             ++heard;
         }

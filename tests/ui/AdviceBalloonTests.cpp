@@ -10,6 +10,8 @@
 #include "game/GameTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BalloonPlacement.h"
@@ -67,6 +69,28 @@ protected:
         }
         return hidden;
     }
+    // The names of a map that the balloon covers in part: a name cut by its edge reads as
+    // another word. (Where no place is clear of every name, one it covers it covers whole.)
+    QStringList cutNames(const DescriptionBox* balloon) const
+    {
+        QStringList cut;
+        // What the balloon paints over: its outline (the room kept for a pointer it does not
+        // draw shows what lies beneath).
+        const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(screen.get(), QPoint())));
+        for (MapView* map : screen->findChildren<MapView*>()) {
+            const auto* scroller = qobject_cast<const MapScroller*>(map->parentWidget());
+            if (!map->isVisibleTo(screen.get()) || !scroller) continue;
+            const double zoom = scroller->zoomScale();
+            const QPointF origin = QPointF(map->mapTo(screen.get(), QPoint())) - scroller->contentOffset();
+            for (const MapView::PlacedLabel& name : map->drawnLabels()) {
+                const QRectF letters = MapText::lettersRect(name.text, name.box.center(), name.underline);
+                const QRectF shown(letters.topLeft() * zoom + origin, letters.size() * zoom);
+                const QRectF under = shown & outline;
+                if (!under.isEmpty() && under != shown) cut << name.text;
+            }
+        }
+        return cut;
+    }
     // The controls that the balloon covers, as the drawing checks see the window; a list is
     // used on its rows, so a list counts where its rows show (the empty parchment below them
     // holds nothing to press or read).
@@ -93,7 +117,8 @@ protected:
 };
 
 // Every screen and dialog's advice, on both profiles (the tablet's on arrival, the phone's from
-// the advice button): shown, inside the screen, clear of the controls and the figures in front.
+// the advice button): shown, inside the screen, clear of the controls and the figures in front,
+// and cutting no name of a map.
 TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
 {
     struct Placement {
@@ -137,6 +162,7 @@ TEST_F(AdviceBalloonTest, TheArrivalAdviceStandsClearOfControlsAndFigures)
             EXPECT_TRUE(controls.isEmpty()) << controls.join(QLatin1Char('\n')).toStdString();
             const QStringList figures = hiddenFigures(balloon);
             EXPECT_TRUE(figures.isEmpty()) << "hides " << figures.join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(cutNames(balloon).join(QStringLiteral(", ")).toStdString(), "") << "the balloon's edge cuts the map's names";
             SaveScreenshot(screen.get(), QStringLiteral("Advice-%1-%2").arg(QString::fromLatin1(p.what).remove(QLatin1Char(' ')), profile));
             // Back to the clan screen before the next dialog, as the player would go.
             if (p.screenNumber >= screen_Reorganize) {
@@ -161,6 +187,7 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
         QList<QRect> figures;
         QRect expected;
         BalloonPlacement::Cover cover = BalloonPlacement::Cover::Weighted;
+        QList<QRect> words = {};  // drawn by a view, each covered whole or not at all
     };
     const Case cases[] = {
         {"clear already", QRect(10, 10, 100, 50), {QRect(200, 10, 50, 50)}, {QRect(10, 70, 50, 20)}, QRect(10, 10, 100, 50)},
@@ -176,10 +203,19 @@ TEST(AdviceBalloonPlacement, TheNearestPlaceClearOfControlsAndFigures)
          QRect(0, 0, 400, 100)},
         {"controls first: much text rather than a small control", QRect(0, 0, 400, 100), {QRect(390, 0, 10, 10)}, {QRect(0, 100, 400, 100)},
          QRect(0, 12, 400, 100), BalloonPlacement::Cover::ControlsFirst},
+        {"moves down past a word", QRect(100, 0, 100, 40), {}, {}, QRect(100, 44, 100, 40), BalloonPlacement::Cover::ControlsFirst,
+         {QRect(0, 30, 400, 12)}},
+        // Every place covers the line at 90: a figure least, its top rows; a word whole.
+        {"a figure that must be covered: the least of it", QRect(0, 0, 400, 100), {}, {QRect(0, 90, 400, 20)}, QRect(0, 0, 400, 100),
+         BalloonPlacement::Cover::ControlsFirst},
+        {"a word that must be covered: whole", QRect(0, 0, 400, 100), {}, {}, QRect(0, 12, 400, 100), BalloonPlacement::Cover::ControlsFirst,
+         {QRect(0, 90, 400, 20)}},
+        {"a control before any word", QRect(0, 0, 400, 100), {QRect(0, 100, 400, 100)}, {}, QRect(0, 0, 400, 100),
+         BalloonPlacement::Cover::ControlsFirst, {QRect(0, 0, 400, 20)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect placed = BalloonPlacement::placeClearOf(c.balloon, c.controls, c.figures, bounds, c.cover);
+        const QRect placed = BalloonPlacement::placeClearOf(c.balloon, c.controls, c.figures, bounds, c.cover, c.words);
         EXPECT_EQ(placed, c.expected);
         EXPECT_EQ(placed.size(), c.balloon.size());
         EXPECT_TRUE(bounds.contains(placed));

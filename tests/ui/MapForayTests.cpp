@@ -391,8 +391,12 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     Clan* nest = known.at(0);
     Clan* dunes = known.at(1);
 
-    // The nest's surroundings drawn before and after the story marks it.
+    // The nest's surroundings drawn before and after the story marks it, scrolled into view (the
+    // map draws the names of the part that shows).
     view->setShowClanNames(true);
+    MapScroller* scroller = map->mapScroller();
+    scroller->setContentOffset(nest->center() * scroller->zoomScale() - QPointF(scroller->width(), scroller->height()) / 2);
+    ASSERT_TRUE(view->shownArea().contains(nest->center())) << "the nest's place shows";
     // Around the nest's centre, as far as a label is moved to stand clear of another.
     QRectF label = MapView::labelRect(QStringLiteral("Chaos Nest"), nest->center());
     label.adjust(-label.width(), -3 * label.height(), label.width(), 3 * label.height());

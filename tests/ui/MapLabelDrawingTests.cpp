@@ -78,9 +78,12 @@ protected:
         std::vector<Shown> shown;
         const QString ours = PlayerClan::playerClan()->name();
         bool oursShows = false;
-        for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas())) {
+        for (const MapView::PlacedLabel& label : view->drawnLabels()) {
             const QPointF at = label.box.center();
             const QRectF letters = onScreen(MapText::lettersRect(label.text, at, label.underline));
+            // A name drawn is drawn whole: none reaches past the map's frame.
+            if (letters.intersects(shows) && !shows.contains(letters))
+                faults << QStringLiteral("\"%1\" is cut by the map's frame").arg(label.text);
             // The map opens on the player's clan: its name shows whole.
             if (label.text == ours) {
                 oursShows = true;
@@ -107,10 +110,12 @@ protected:
                 QWidget* hit = root->childAt(inside.toPoint());
                 if (!hit || hit == scroller || hit->isAncestorOf(scroller)) continue;
                 // A control or a text over the map hides the name; a panel the map runs under
-                // (the phone's strip) is where the map's visible part ends, as at its frame.
+                // (the phone's strip) cuts it, as the frame would.
                 const auto* text = qobject_cast<const QLabel*>(hit);
-                if (!qobject_cast<const QAbstractButton*>(hit) && !hit->inherits("Checkbox") && !(text && !text->text().trimmed().isEmpty()))
-                    continue;
+                if (!qobject_cast<const QAbstractButton*>(hit) && !hit->inherits("Checkbox") && !(text && !text->text().trimmed().isEmpty())) {
+                    faults << QStringLiteral("\"%1\" runs under %2 \"%3\"").arg(shown[i].text, QString::fromLatin1(hit->metaObject()->className()), hit->objectName());
+                    break;
+                }
                 const QWidget* named = hit;
                 while (named->parentWidget() && named->objectName().isEmpty() && named->accessibleName().isEmpty()) named = named->parentWidget();
                 faults << QStringLiteral("\"%1\" lies under %2 in %3 %4").arg(shown[i].text, QString::fromLatin1(hit->metaObject()->className()),
@@ -178,7 +183,8 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
 // game: the Map screen, the Relations screen and the emissary's, raid's and caravan's dialogs
 // (their map opened by its button where it starts hidden). The map opens on the player's clan,
-// whose name shows whole; within the part of the map that shows, no label's letters lie under
+// whose name shows whole; every name drawn lies whole within the part of the map that shows (not
+// cut at the frame, nor under a panel over the map's edge), and no label's letters lie under
 // another label's letters or halo, nor under a widget that stands over the map (a bead, a
 // button, the scale): each name reads whole.
 TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)

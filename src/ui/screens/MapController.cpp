@@ -179,6 +179,8 @@ void MapController::updateMinimumScale()
     const double minimum = minimumZoomFor(m_mapScroller->contentSize(), QSizeF(m_mapScroller->size()));
     m_mapScroller->setMinimumZoomScale(minimum);
     if (m_mapScroller->zoomScale() < minimum) m_mapScroller->setZoomScale(minimum);
+    // The scale tells the zoom the map opens at, not only the zooms it changes to.
+    updateScale(m_mapScroller->zoomScale());
 }
 
 QString MapController::kilometresText(double zoom) { return QStringLiteral("%1 km").arg(int(16 / zoom + 0.5)); }

@@ -405,7 +405,7 @@ void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
             drawSymbolForZone(p, *zone);
         }
     }
-    const QList<PlacedLabel> labels = labelLayout(keepClearAreas());
+    const QList<PlacedLabel> labels = drawnLabels();
     // The zones' labels under the clans' names; a label wholly outside the area drawn is left out.
     for (qsizetype i = labels.size() - 1; i >= 0; --i) {
         const PlacedLabel& label = labels[i];
@@ -440,32 +440,30 @@ void MapView::drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor&
     p.restore();
 }
 
-QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear) const
-{
-    QList<PlacedLabel> placed;
-    const PlayerClan* us = PlayerClan::playerClan();
-    if (!us || !Game::sharedGameExists()) return placed;
-    // The room kept between two labels' boxes: the halos and a hair between them.
-    constexpr double kGap = 3;
-    QList<QRectF> taken = keepClear;
-    const QList<MapZone*> zones = WorldMap::sharedMap()->allZones();
-    if (!mapview::gShowZoneNames)
-        for (const MapZone* zone : zones)
-            if (symbolVisible(*zone)) taken.append(symbolRect(*zone));
-    // A label stays on the map: one at its edge would run off the picture and show cut.
-    const QSizeF content = m_scroller->contentSize();
-    const QRectF onMap = content.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), content).adjusted(kGap, kGap, -kGap, -kGap);
-    const auto free = [&taken, &onMap](const QRectF& box) {
-        if (!onMap.isNull() && !onMap.contains(box)) return false;
-        const QRectF room = box.adjusted(-kGap, -kGap, kGap, kGap);
+namespace mapview {
+
+// The room kept between two labels' boxes, and between a label and the edge it must stay inside:
+// the halos and a hair between them.
+constexpr double kLabelGap = 3;
+
+// Where labels may go: inside `bounds` (anywhere when null), clear of what is taken.
+struct LabelRoom {
+    QRectF bounds;
+    QList<QRectF> taken;
+
+    bool free(const QRectF& box) const
+    {
+        if (!bounds.isNull() && !bounds.contains(box)) return false;
+        const QRectF room = box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
         return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); });
-    };
-    const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
-        if (text.isEmpty()) return;
-        const QRectF home = labelRect(text, at);
-        // Half a line up or down at a time, then half a label aside, nearest first.
-        const double stepY = (home.height() + 2 * kGap) / 2;
-        const double stepX = (home.width() + 2 * kGap) / 2;
+    }
+
+    // The free place nearest `home`, taken: half a line up or down at a time, then half a label
+    // aside, nearest first; none within two lines of it.
+    std::optional<QRectF> take(const QRectF& home)
+    {
+        const double stepY = (home.height() + 2 * kLabelGap) / 2;
+        const double stepX = (home.width() + 2 * kLabelGap) / 2;
         static const QPointF kSteps[] = {{0, 0},  {0, 1},  {0, -1}, {0, 2},  {0, -2}, {1, 0},   {-1, 0},  {1, 1},
                                          {-1, 1}, {1, -1}, {-1, -1}, {0, 3}, {0, -3}, {1, 2},   {-1, 2},  {1, -2},
                                          {-1, -2}, {2, 0}, {-2, 0},  {0, 4}, {0, -4}};
@@ -473,9 +471,44 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
             const QRectF box = home.translated(step.x() * stepX, step.y() * stepY);
             if (!free(box)) continue;
             taken.append(box);
-            placed.append({text, box, color, ground.isValid() ? MapText::haloFor(color, ground) : QColor(), underline});
-            return;
+            return box;
         }
+        return std::nullopt;
+    }
+};
+
+// `box` moved the least that brings it inside `bounds`; none when it is larger.
+std::optional<QRectF> movedInside(QRectF box, const QRectF& bounds)
+{
+    if (box.width() > bounds.width() || box.height() > bounds.height()) return std::nullopt;
+    if (box.left() < bounds.left()) box.moveLeft(bounds.left());
+    if (box.right() > bounds.right()) box.moveRight(bounds.right());
+    if (box.top() < bounds.top()) box.moveTop(bounds.top());
+    if (box.bottom() > bounds.bottom()) box.moveBottom(bounds.bottom());
+    return box;
+}
+
+}  // namespace mapview
+
+QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear) const
+{
+    using mapview::kLabelGap;
+    QList<PlacedLabel> placed;
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !Game::sharedGameExists()) return placed;
+    mapview::LabelRoom room;
+    room.taken = keepClear;
+    const QList<MapZone*> zones = WorldMap::sharedMap()->allZones();
+    if (!mapview::gShowZoneNames)
+        for (const MapZone* zone : zones)
+            if (symbolVisible(*zone)) room.taken.append(symbolRect(*zone));
+    // A label stays on the map: one at its edge would run off the picture and show cut.
+    const QSizeF content = m_scroller->contentSize();
+    if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
+    const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
+        if (text.isEmpty()) return;
+        if (const std::optional<QRectF> box = room.take(labelRect(text, at)))
+            placed.append({text, *box, color, ground.isValid() ? MapText::haloFor(color, ground) : QColor(), underline, at});
     };
     if (m_showClanNames) {
         const QColor background = GameUI::mapBackgroundColor();
@@ -497,6 +530,84 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
         }
     }
     return placed;
+}
+
+QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layout, const QList<QRectF>& keepClear, const QRectF& shown) const
+{
+    using mapview::kLabelGap;
+    QList<PlacedLabel> within;
+    if (shown.isEmpty()) return within;
+    mapview::LabelRoom room;
+    room.bounds = shown.adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
+    if (room.bounds.isEmpty()) return within;
+    room.taken = keepClear;
+    if (!mapview::gShowZoneNames)
+        for (const MapZone* zone : WorldMap::sharedMap()->allZones())
+            if (symbolVisible(*zone)) room.taken.append(symbolRect(*zone));
+    // The labels that show whole stay where the whole map's layout put them, so that scrolling
+    // moves none of them; those at the edge are placed after, around them.
+    QList<const PlacedLabel*> atEdge;
+    for (const PlacedLabel& label : layout) {
+        if (room.bounds.contains(label.box)) {
+            room.taken.append(label.box);
+            within.append(label);
+        } else if (room.bounds.contains(label.at)) {
+            atEdge.append(&label);
+        }
+    }
+    for (const PlacedLabel* label : atEdge) {
+        const std::optional<QRectF> inside = mapview::movedInside(labelRect(label->text, label->at), room.bounds);
+        if (!inside) continue;
+        if (const std::optional<QRectF> box = room.take(*inside)) {
+            PlacedLabel moved = *label;
+            moved.box = *box;
+            within.append(moved);
+        }
+    }
+    return within;
+}
+
+QList<MapView::PlacedLabel> MapView::drawnLabels() const
+{
+    const QList<QRectF> keepClear = keepClearAreas();
+    return labelsWithin(labelLayout(keepClear), keepClear, shownArea());
+}
+
+QRectF MapView::shownArea() const
+{
+    const double zoom = m_scroller->zoomScale();
+    if (zoom <= 0 || m_scroller->size().isEmpty()) return {};
+    // What shows of the scroller through the frames that hold it, in its window's coordinates.
+    const QWidget* top = window();
+    const QPoint origin = m_scroller->mapTo(top, QPoint(0, 0));
+    QRect shown(origin, m_scroller->size());
+    for (const QWidget* p = m_scroller->parentWidget(); p; p = p->parentWidget()) shown &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    // The HUD's strip, where it lies over the map's top or bottom across all of what shows: the
+    // map runs under it and ends at its edge.
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    const GuidanceController* hud = shell ? shell->guidance() : nullptr;
+    const QWidget* strip = hud && hud->window() == top ? hud->strip() : nullptr;
+    if (strip && strip->isVisible()) {
+        const QRect band(strip->mapTo(top, QPoint(0, 0)), strip->size());
+        if (band.intersects(shown) && band.left() <= shown.left() && band.right() >= shown.right()) {
+            if (band.top() > shown.top()) shown.setBottom(band.top() - 1);
+            else shown.setTop(band.bottom() + 1);
+        }
+    }
+    if (shown.isEmpty()) return {};
+    return QRectF((QPointF(shown.topLeft() - origin) + m_scroller->contentOffset()) / zoom, QSizeF(shown.size()) / zoom);
+}
+
+QList<QRect> MapView::drawnWordRects() const
+{
+    QList<QRect> words;
+    const double zoom = m_scroller->zoomScale();
+    const QPointF offset = m_scroller->contentOffset() + QPointF(pos());
+    for (const PlacedLabel& label : drawnLabels()) {
+        const QRectF letters = MapText::lettersRect(label.text, label.box.center(), label.underline);
+        words.append(QRectF(letters.topLeft() * zoom - offset, letters.size() * zoom).toAlignedRect());
+    }
+    return words;
 }
 
 QList<QRectF> MapView::keepClearAreas() const

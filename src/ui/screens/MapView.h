@@ -17,6 +17,7 @@
 
 #include "map/MapZone.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/DrawnWords.h"
 
 class MapScroller;
 class QPainter;
@@ -25,7 +26,7 @@ Q_DECLARE_METATYPE(MapZone*)
 
 inline constexpr char kTappedMapNotification[] = "kTappedMapNotification";
 
-class MapView : public QWidget {
+class MapView : public QWidget, public DrawnWords {
     Q_OBJECT
 public:
     explicit MapView(MapScroller* scroller);
@@ -78,6 +79,7 @@ public:
         QColor color;
         QColor halo;  // invalid: none
         bool underline = false;
+        QPointF at;  // the place on the map it names
     };
     // Where the layer's labels go, in the order they are placed: the player clan's name, the known
     // clans' names and the special areas' labels while clan names show, then the zones' labels.
@@ -86,6 +88,22 @@ public:
     // map's picture, at the nearest free place around it; a label with no free place within two
     // lines of its own is left out. The one place where the layer's labels are laid out.
     QList<PlacedLabel> labelLayout(const QList<QRectF>& keepClear) const;
+    // The labels of `layout` as they are drawn within `shown` (map points), the part of the map
+    // the frame shows: a reader never sees a word cut at the frame. A label wholly inside stays
+    // where it is; one that would reach past the edge while its place shows is moved in, to the
+    // nearest free place inside; one whose place lies out of view, or that finds no free place
+    // inside, is not drawn. Free as in labelLayout: clear of the labels kept, the zones' symbols
+    // and `keepClear`.
+    QList<PlacedLabel> labelsWithin(const QList<PlacedLabel>& layout, const QList<QRectF>& keepClear, const QRectF& shown) const;
+    // The labels the view draws now: the layout kept clear of what stands over the map, fitted to
+    // the part of the map that shows.
+    QList<PlacedLabel> drawnLabels() const;
+    // The part of the map the player sees, in map points: the scroller's area as far as the
+    // frames around it leave it visible, up to the HUD's strip where the map runs under it.
+    QRectF shownArea() const;
+    // The letters of the drawn labels, in this view's coordinates (the words a balloon keeps
+    // clear of).
+    QList<QRect> drawnWordRects() const override;
     // What the labels keep clear of: the controls of the game screen that stand over this map
     // (the scale and the show-clans box), in map points.
     QList<QRectF> keepClearAreas() const;

@@ -889,6 +889,11 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
     if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
     QList<QRect> keepClear;
     if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) keepClear.append(QRect(m_menu->mapTo(this, QPoint()), m_menu->size()));
+    // The tip card stays up while the player reads the screen: the balloon keeps a little apart
+    // from all of it, not only from its words.
+    constexpr int kApart = 6;
+    if (m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this)
+        keepClear.append(m_tutorialView->geometry().adjusted(-kApart, -kApart, kApart, kApart));
     BalloonPlacement::placeClear(balloon, keepClear);
 }
 

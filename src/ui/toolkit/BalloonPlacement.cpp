@@ -2,6 +2,7 @@
 #include "ui/toolkit/BalloonPlacement.h"
 
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnWords.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -252,6 +253,17 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || (except && (w == except || except->isAncestorOf(w)))) continue;
         if (qobject_cast<DescriptionBox*>(w) || (w->parentWidget() && qobject_cast<DescriptionBox*>(w->parentWidget()))) continue;
+        if (const auto* words = dynamic_cast<const DrawnWords*>(w)) {
+            // Words a view draws itself (the map's names) are figures where they show and are
+            // in play, each on its own.
+            const QRect shown = shownRect(w, root);
+            const QPoint origin = w->mapTo(root, QPoint(0, 0));
+            for (const QRect& word : words->drawnWordRects()) {
+                const QRect at = word.translated(origin) & shown;
+                if (!at.isEmpty() && inPlay(w, root, at)) found.words.append(at);
+            }
+            continue;
+        }
         const bool control = isControl(w);
         if (!control && !isFigure(w)) continue;
         if (insideControl(w, root)) continue;
@@ -277,7 +289,8 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
 
 QList<QRect> controlRects(QWidget* root, const QWidget* except) { return obstaclesIn(root, except).controls; }
 
-QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds, Cover cover)
+QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds, Cover cover,
+                   const QList<QRect>& words)
 {
     // A control under a balloon cannot be used until the balloon goes; a figure can still be
     // guessed at. So a control weighs more: four times a figure, or more than any figures.
@@ -301,12 +314,19 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
             const qint64 part = qint64(both.width()) * both.height();
             area += cover == Cover::ControlsFirstWholeFigures && both != o ? kPartBeforeWhole * part : part;
         }
+        for (const QRect& o : words) {
+            const QRect both = r & o;
+            if (both.isEmpty()) continue;
+            const qint64 part = qint64(both.width()) * both.height();
+            area += both != o ? kPartBeforeWhole * part : part;
+        }
         return area;
     };
     if (covered(balloon) == 0) return balloon;
     balloonplacement::PlaceGrid grid(balloon.size(), bounds, balloon.topLeft());
     for (const QRect& o : controls) grid.add(o, controlWeight, controlWeight);
     for (const QRect& o : figures) grid.add(o, 1, cover == Cover::ControlsFirstWholeFigures ? kPartBeforeWhole : 1);
+    for (const QRect& o : words) grid.add(o, 1, kPartBeforeWhole);
     QRect best = balloon;
     qint64 bestCovered = covered(balloon);
     double bestDistance = 0;
@@ -366,11 +386,19 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     auto* box = qobject_cast<DescriptionBox*>(balloon);
     const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
     const QRect bounds = root->rect().adjusted(2, 2, -2, -2);
-    QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst);
+    // A word the balloon covers it covers whole with its outline, not only with the room kept for
+    // its pointer (empty once it moves): each word counts as reaching that room's depth further
+    // toward the pointer's side.
+    QList<QRect> drawnWords = obstacles.words;
+    if (box) {
+        const QMargins room = box->pointerRoom();
+        for (QRect& word : drawnWords) word.adjust(-room.left(), -room.top(), room.right(), room.bottom());
+    }
+    QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
     if (placed == was) return false;
     // The pointer reaching back may cross a control's leather, never a text: no label's words, no
-    // button's title.
-    const QList<QRect> words = pointed ? obstacles.figures + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
+    // button's title, no word a view draws (a map's names).
+    const QList<QRect> words = pointed ? obstacles.figures + obstacles.words + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
     const balloonplacement::ObstacleIndex overWords(root->rect(), {&words});
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&obstacles.controls, &words});
     const auto crosses = [&](const QRect& at, const balloonplacement::ObstacleIndex& over) {
@@ -380,7 +408,7 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     if (pointed && crosses(placed, overAny)) {
         // From there it would lie over a control or a text: the nearest place clear of them from
         // which it reaches back over nothing, or else over no text.
-        const QList<QRect> clear = clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures, bounds);
+        const QList<QRect> clear = clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures + obstacles.words, bounds);
         std::optional<QRect> overNoText;
         for (const QRect& r : clear) {
             if (!crosses(r, overAny)) {

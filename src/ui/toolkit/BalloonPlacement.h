@@ -1,7 +1,8 @@
 // Where an advice balloon stands on a management screen or dialog: beside what it speaks of when
 // that covers nothing the player uses or reads, else at the nearest place clear of the screen's
 // controls (buttons, sliders, the rows of lists, filters) and its figures (the texts and numbers
-// of its labels, and the pictures a page marks as figures), from where a longer pointer reaches
+// of its labels, the words a view draws itself such as the map's names, and the pictures a page
+// marks as figures), from where a longer pointer reaches
 // back to what it speaks of. Only what
 // the player can see counts: a control or a label under a dialog, a backdrop or a card stacked
 // above it is out of play.
@@ -14,14 +15,18 @@ class QWidget;
 
 namespace BalloonPlacement {
 
-// What a balloon must keep clear of, in `root`'s coordinates, each clipped to what shows of it.
+// What a balloon must keep clear of, in `root`'s coordinates, each clipped to what shows of it:
+// the controls, the figures, and the words that views draw themselves (the map's names), each
+// word on its own.
 struct Obstacles {
     QList<QRect> controls;
     QList<QRect> figures;
+    QList<QRect> words;
 };
 
-// The visible controls and figures under `root` that the player sees at their middle, leaving
-// out `except` (the balloon) and what it holds. A label inside a control is the control's.
+// The visible controls, figures and drawn words under `root` that the player sees at their
+// middle, leaving out `except` (the balloon) and what it holds. A label inside a control is the
+// control's.
 Obstacles obstaclesIn(QWidget* root, const QWidget* except);
 
 // The visible controls under `root` (as in obstaclesIn, the figures left aside).
@@ -33,11 +38,12 @@ QList<QRect> controlRects(QWidget* root, const QWidget* except);
 // that stays up while the player reads what it leaves (a text it must cover it covers whole).
 enum class Cover { Weighted, ControlsFirst, ControlsFirstWholeFigures };
 
-// Where a balloon of `balloon`'s size covers none of `controls` and `figures` within `bounds`,
-// the nearest such place to `balloon`; when every place covers some, the one that covers the
-// least as `cover` weighs it.
+// Where a balloon of `balloon`'s size covers none of `controls`, `figures` and `words` within
+// `bounds`, the nearest such place to `balloon`; when every place covers some, the one that
+// covers the least as `cover` weighs it, where a word is covered whole rather than in part (a
+// word cut by the balloon's edge reads as another).
 QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds,
-                   Cover cover = Cover::Weighted);
+                   Cover cover = Cover::Weighted, const QList<QRect>& words = {});
 
 // The places a search for a balloon of `balloon`'s size tries within `bounds` (left and top
 // edges in steps of four points from its corner) that cover none of `controls` and `figures`,

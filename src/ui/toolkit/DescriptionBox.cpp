@@ -293,6 +293,14 @@ QRectF DescriptionBox::bodyRect() const
     return r;
 }
 
+QMargins DescriptionBox::pointerRoom() const
+{
+    const QRectF body = bodyRect();
+    const QRectF all = QRectF(rect()).adjusted(1, 1, -1, -1);
+    return QMargins(int(std::lround(body.left() - all.left())), int(std::lround(body.top() - all.top())),
+                    int(std::lround(all.right() - body.right())), int(std::lround(all.bottom() - body.bottom())));
+}
+
 QPainterPath DescriptionBox::makePath() const
 {
     const QRectF r = bodyRect();

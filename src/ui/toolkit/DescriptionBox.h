@@ -80,6 +80,9 @@ public:
 
     // The outline, pointer included.
     QPainterPath makePath() const;
+    // The room kept beside the outline for its own pointer, on the side the pointer stands: what
+    // the balloon covers there is covered by the pointer alone, or not at all.
+    QMargins pointerRoom() const;
 
     // Hides the balloon, takes it from its parent and deletes it at the next turn of the event
     // loop (a balloon may be removed from inside its own touch handling).

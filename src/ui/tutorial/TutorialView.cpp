@@ -6,6 +6,7 @@
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
@@ -325,12 +326,20 @@ QRect TutorialView::placedGeometry() const
         if (UIViewCorvel::isLeaving(w) || (card && card->isHiding())) leaving.append(w);
     }
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
+    BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    // The council's advice up on the screen is read as the card is: the card keeps a little
+    // apart from all of it, as from a control.
+    constexpr int kApart = 6;
+    for (QObject* child : host->children()) {
+        const auto* balloon = qobject_cast<const DescriptionBox*>(child);
+        if (balloon && balloon->isVisible() && balloon->style() == 'A')
+            obstacles.controls.append(balloon->makePath().boundingRect().toAlignedRect().translated(balloon->pos()).adjusted(-kApart, -kApart, kApart, kApart));
+    }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
     return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + keptClearIn(host, this), bounds,
-                                          BalloonPlacement::Cover::ControlsFirstWholeFigures);
+                                          BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
 }
 
 void TutorialView::relayout(bool animated)
