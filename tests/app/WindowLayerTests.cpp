@@ -11,6 +11,8 @@
 
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 using namespace UIViewCorvel;
@@ -198,6 +200,47 @@ TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 128, 255))) << text(shownAt(QPointF(262, 234)));
     delete added;
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 0, 127)));
+}
+
+// A page shown and slid in at once, as a screen comes in: its first render sends the moves and
+// resizes still waiting inside it (its scroll area lays itself out then) and shows what they
+// change, without a render more for them; a change after that, in a part or in the layout, shows.
+TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyAre)
+{
+    auto* page = new QWidget(window->root());
+    page->hide();
+    page->setGeometry(QRect(500, 450, 200, 120));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    QWidget* content = solid(nullptr, QRect(0, 0, 200, 60), Qt::green);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    QWidget* foot = solid(nullptr, QRect(0, 0, 200, 60), Qt::yellow);
+    foot->setFixedHeight(60);
+    layout->addWidget(foot);
+    page->show();
+    setTransform(page, QTransform::fromTranslate(150, 0));
+
+    ASSERT_NE(layerOf(page), nullptr);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(page)->rendersPending(); }, 3000));
+    // Once as it shows, and once at most when it has been still (what repainted along with its
+    // picture): the moves sent by the first render are in that render.
+    EXPECT_LE(layerOf(page)->renderCount(), 2);
+    const auto at = [](double x, double y) { return QPointF(500 + 150 + x, 450 + y); };
+    EXPECT_TRUE(near(shownAt(at(100, 30)), Qt::green)) << text(shownAt(at(100, 30)));
+    EXPECT_TRUE(near(shownAt(at(100, 90)), Qt::yellow)) << text(shownAt(at(100, 90)));
+    EXPECT_TRUE(near(shownAt(QPointF(500 + 50, 450 + 30)), Qt::blue)) << "nothing left where the page is";
+
+    recolour(content, Qt::white);
+    EXPECT_TRUE(near(shownAt(at(100, 30)), Qt::white)) << text(shownAt(at(100, 30)));
+    foot->setFixedHeight(30);  // the layout gives the scroll area more room
+    EXPECT_TRUE(near(shownAt(at(100, 75)), Qt::white)) << text(shownAt(at(100, 75)));
+    EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
 }
 
 TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)

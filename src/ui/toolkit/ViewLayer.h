@@ -134,5 +134,9 @@ private:
     // The picture shows something new since it last painted (for a layer around this one).
     bool m_pictureChanged = false;
     bool m_removing = false;
+    // While a render of the view is under way: the view points it paints, and whether it is still
+    // sending the view's waiting moves and resizes (before the first paint).
+    QRegion m_rendering;
+    bool m_preparing = false;
     int m_renderCount = 0;
 };
