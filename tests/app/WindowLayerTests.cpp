@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "WaitUntil.h"
 
+#include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
 
@@ -241,6 +242,40 @@ TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyA
     foot->setFixedHeight(30);  // the layout gives the scroll area more room
     EXPECT_TRUE(near(shownAt(at(100, 75)), Qt::white)) << text(shownAt(at(100, 75)));
     EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
+}
+
+// A feathered list resized, as its dialog's layout does: its layer stays and renders once, for
+// the new size and mask together, and the window shows the list at its new size, faded at its
+// new bottom edge and whole at the old one.
+TEST_F(WindowLayerTest, AFeatheredListResizedRendersOnceForItsNewSizeAndMask)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget* content = solid(nullptr, QRect(0, 0, 200, 600), Qt::green);
+    content->setFixedSize(200, 600);
+    area->setWidget(content);
+    auto* list = new FeatheredScroll(area, window->root());
+    list->setGeometry(QRect(500, 300, 200, 150));
+    list->show();
+    settleShell(3);
+    ViewLayer* layer = layerOf(list);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(list->maskStyle(), FeatheredView::Bottom);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 75)), Qt::green)) << text(shownAt(QPointF(600, 375)));
+    const QColor oldEdge = shownAt(QPointF(600, 300 + 149.5));
+    EXPECT_GT(oldEdge.blue(), oldEdge.green()) << "faded into the ground: " << text(oldEdge);
+
+    const int renders = layer->renderCount();
+    list->resize(200, 250);
+    EXPECT_EQ(layerOf(list), layer) << "the layer stays";
+    EXPECT_EQ(layer->renderCount(), renders + 1);
+    EXPECT_EQ(list->mask().size(), QSize(200, 250));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 149.5)), Qt::green)) << text(shownAt(QPointF(600, 449.5)));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 200)), Qt::green)) << text(shownAt(QPointF(600, 500)));
+    const QColor newEdge = shownAt(QPointF(600, 300 + 249.5));
+    EXPECT_GT(newEdge.blue(), newEdge.green()) << "faded into the ground: " << text(newEdge);
 }
 
 TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)

@@ -23,6 +23,8 @@ namespace {
 constexpr char kLookProperty[] = "vhLayerLook";
 // The dynamic property of a view that paints its own alpha.
 constexpr char kOwnAlphaProperty[] = "vhPaintsOwnAlpha";
+// The dynamic property of a view that gives itself a new mask after each resize.
+constexpr char kMaskFollowsSizeProperty[] = "vhMaskFollowsSize";
 enum Look : int { Watched = 1, AutoFill = 2, Styled = 4, OpaquePaint = 8 };
 
 QHash<const QWidget*, ViewLayer*>& layers()
@@ -289,7 +291,11 @@ private:
             break;
         case QEvent::Resize:
             layer->placePicture();
-            layer->renderAll();
+            // The view's own handler of the resize, after this, sets the mask that renders it.
+            if (!layer->m_mask.isNull() && layer->m_view->property(kMaskFollowsSizeProperty).toBool())
+                layer->m_pendingAll = true;
+            else
+                layer->renderAll();
             break;
         case QEvent::Move:
             layer->placePicture();
@@ -406,6 +412,8 @@ void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin
 }
 
 void ViewLayer::setPaintsOwnAlpha(QWidget* view) { view->setProperty(kOwnAlphaProperty, true); }
+
+void ViewLayer::setMaskFollowsSize(QWidget* view) { view->setProperty(kMaskFollowsSizeProperty, true); }
 
 bool ViewLayer::isPlain() const { return m_alpha >= 1.0 && m_transform.isIdentity() && m_mask.isNull(); }
 

@@ -50,6 +50,9 @@ public:
     // never transformed or masked): its layer only keeps its state, and a new alpha repaints
     // the view, which no snapshot then stands for.
     static void setPaintsOwnAlpha(QWidget* view);
+    // Marks `view` as one that gives itself a new mask after each of its resizes: while it has a
+    // mask, a resize renders its snapshot when the new mask comes, not once before it as well.
+    static void setMaskFollowsSize(QWidget* view);
 
     ~ViewLayer() override;
 
