@@ -6,11 +6,14 @@
 #include "AppShellFixture.h"
 #include "WaitUntil.h"
 
+#include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
 
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 using namespace UIViewCorvel;
@@ -198,6 +201,81 @@ TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 128, 255))) << text(shownAt(QPointF(262, 234)));
     delete added;
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 0, 127)));
+}
+
+// A page shown and slid in at once, as a screen comes in: its first render sends the moves and
+// resizes still waiting inside it (its scroll area lays itself out then) and shows what they
+// change, without a render more for them; a change after that, in a part or in the layout, shows.
+TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyAre)
+{
+    auto* page = new QWidget(window->root());
+    page->hide();
+    page->setGeometry(QRect(500, 450, 200, 120));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    QWidget* content = solid(nullptr, QRect(0, 0, 200, 60), Qt::green);
+    scroll->setWidget(content);
+    layout->addWidget(scroll);
+    QWidget* foot = solid(nullptr, QRect(0, 0, 200, 60), Qt::yellow);
+    foot->setFixedHeight(60);
+    layout->addWidget(foot);
+    page->show();
+    setTransform(page, QTransform::fromTranslate(150, 0));
+
+    ASSERT_NE(layerOf(page), nullptr);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(page)->rendersPending(); }, 3000));
+    // Once as it shows, and once at most when it has been still (what repainted along with its
+    // picture): the moves sent by the first render are in that render.
+    EXPECT_LE(layerOf(page)->renderCount(), 2);
+    const auto at = [](double x, double y) { return QPointF(500 + 150 + x, 450 + y); };
+    EXPECT_TRUE(near(shownAt(at(100, 30)), Qt::green)) << text(shownAt(at(100, 30)));
+    EXPECT_TRUE(near(shownAt(at(100, 90)), Qt::yellow)) << text(shownAt(at(100, 90)));
+    EXPECT_TRUE(near(shownAt(QPointF(500 + 50, 450 + 30)), Qt::blue)) << "nothing left where the page is";
+
+    recolour(content, Qt::white);
+    EXPECT_TRUE(near(shownAt(at(100, 30)), Qt::white)) << text(shownAt(at(100, 30)));
+    foot->setFixedHeight(30);  // the layout gives the scroll area more room
+    EXPECT_TRUE(near(shownAt(at(100, 75)), Qt::white)) << text(shownAt(at(100, 75)));
+    EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
+}
+
+// A feathered list resized, as its dialog's layout does: its layer stays and renders once, for
+// the new size and mask together, and the window shows the list at its new size, faded at its
+// new bottom edge and whole at the old one.
+TEST_F(WindowLayerTest, AFeatheredListResizedRendersOnceForItsNewSizeAndMask)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget* content = solid(nullptr, QRect(0, 0, 200, 600), Qt::green);
+    content->setFixedSize(200, 600);
+    area->setWidget(content);
+    auto* list = new FeatheredScroll(area, window->root());
+    list->setGeometry(QRect(500, 300, 200, 150));
+    list->show();
+    settleShell(3);
+    ViewLayer* layer = layerOf(list);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(list->maskStyle(), FeatheredView::Bottom);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 75)), Qt::green)) << text(shownAt(QPointF(600, 375)));
+    const QColor oldEdge = shownAt(QPointF(600, 300 + 149.5));
+    EXPECT_GT(oldEdge.blue(), oldEdge.green()) << "faded into the ground: " << text(oldEdge);
+
+    const int renders = layer->renderCount();
+    list->resize(200, 250);
+    EXPECT_EQ(layerOf(list), layer) << "the layer stays";
+    EXPECT_EQ(layer->renderCount(), renders + 1);
+    EXPECT_EQ(list->mask().size(), QSize(200, 250));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 149.5)), Qt::green)) << text(shownAt(QPointF(600, 449.5)));
+    EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 200)), Qt::green)) << text(shownAt(QPointF(600, 500)));
+    const QColor newEdge = shownAt(QPointF(600, 300 + 249.5));
+    EXPECT_GT(newEdge.blue(), newEdge.green()) << "faded into the ground: " << text(newEdge);
 }
 
 TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)

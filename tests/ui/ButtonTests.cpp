@@ -48,6 +48,51 @@ TEST_F(ButtonTest, TheIconStandsCentredOverTheTitle)
     EXPECT_EQ(plain.titleEdgeInsets(), QMarginsF());
 }
 
+// A button keeps its title's measure and elision while they hold: through changes of its words,
+// its font and its width it measures and draws its title as a new button made with them does,
+// and each change shows.
+TEST_F(ButtonTest, ATitleChangedInWordsFontOrWidthIsMeasuredAndDrawnAnew)
+{
+    QFont small = GameUI::smallButtonFont();
+    QFont large = small;
+    large.setPointSizeF(small.pointSizeF() * 1.6);
+    struct Step {
+        const char* what;
+        QString title;
+        QFont font;
+        int width;
+    };
+    const QString longTitle = QStringLiteral("Raid the Hevrani at dawn");
+    const Step steps[] = {
+        {"first", QStringLiteral("Raid"), small, 220},
+        {"new words", longTitle, small, 220},
+        {"narrower, elided", longTitle, small, 90},
+        {"larger font", longTitle, large, 90},
+        {"wider again", longTitle, large, 220},
+        {"short words", QStringLiteral("Raid"), large, 220},
+    };
+    const auto make = [](ControlButton& button, const Step& step) {
+        button.setTitle(step.title, ControlButton::Normal);
+        button.setTitleFont(step.font);
+        button.setTitleShadowColor(Qt::black);
+        button.resize(step.width, 40);
+    };
+    ControlButton button;
+    QImage before;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        make(button, step);
+        ControlButton fresh;
+        make(fresh, step);
+        EXPECT_EQ(button.titleTextSize(), fresh.titleTextSize());
+        EXPECT_EQ(button.sizeHint(), fresh.sizeHint());
+        const QImage drawn = button.grab().toImage();
+        EXPECT_EQ(drawn, fresh.grab().toImage());
+        EXPECT_NE(drawn, before) << "the change shows";
+        before = drawn;
+    }
+}
+
 TEST_F(ButtonTest, BeadButtonsAreAsLargeAsTheirBackground)
 {
     EXPECT_EQ(BeadButton().sizeHint(), BundleImages::imageNamed(QStringLiteral("Bead")).size());

@@ -162,8 +162,26 @@ QSizeF ControlButton::titleTextSize() const
 {
     const QString title = currentTitle();
     if (title.isEmpty()) return QSizeF(0, 0);
-    const QFontMetricsF metrics(m_titleFont);
-    return QSizeF(metrics.horizontalAdvance(title), metrics.height());
+    return measureTitle(title).size;
+}
+
+const ControlButton::TitleMeasure& ControlButton::measureTitle(const QString& title) const
+{
+    if (!m_measure.isFor(title, m_titleFont)) {
+        const QFontMetricsF metrics(m_titleFont);
+        m_measure = TitleMeasure{title, m_titleFont, QSizeF(metrics.horizontalAdvance(title), metrics.height())};
+    }
+    return m_measure;
+}
+
+QString ControlButton::elidedTitle(const QString& title, double width) const
+{
+    const TitleMeasure& measure = measureTitle(title);
+    if (measure.elidedWidth != width) {
+        m_measure.elided = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, width);
+        m_measure.elidedWidth = width;
+    }
+    return m_measure.elided;
 }
 
 void ControlButton::setTitleWraps(bool wraps)
@@ -278,12 +296,12 @@ void ControlButton::paintEvent(QPaintEvent*)
     if (!title.isEmpty()) {
         painter.setOpacity(m_titleAlpha);
         painter.setFont(m_titleFont);
+        const QString shown = m_titleWraps ? title : elidedTitle(title, titleFrame.width() + 0.5);
         const auto drawTitle = [&](const QPointF& offset) {
             if (m_titleWraps) {
                 painter.drawText(titleFrame.adjusted(0, 0, 0.5, 0).translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap,
                                  title);
             } else {
-                const QString shown = QFontMetricsF(m_titleFont).elidedText(title, Qt::ElideRight, titleFrame.width() + 0.5);
                 painter.drawText(titleFrame.translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
             }
         };

@@ -128,4 +128,18 @@ private:
     bool m_adjustsImageWhenDisabled = true;
     bool m_backgroundMirrored = false;
     bool m_titleWraps = false;
+
+    // A title's one-line measure and its elision to a width, kept with the title, font and width
+    // they were made for (a button paints the same title at every frame; shaping it is costly).
+    struct TitleMeasure {
+        QString title;
+        QFont font;
+        QSizeF size;
+        double elidedWidth = -1;
+        QString elided;
+        bool isFor(const QString& t, const QFont& f) const { return !title.isNull() && title == t && font == f; }
+    };
+    mutable TitleMeasure m_measure;
+    const TitleMeasure& measureTitle(const QString& title) const;
+    QString elidedTitle(const QString& title, double width) const;
 };

@@ -27,6 +27,8 @@ FeatheredView::FeatheredView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
+    // Each resize gives the view a new mask for its size, which renders its layer.
+    ViewLayer::setMaskFollowsSize(this);
 }
 
 QImage FeatheredView::mask() const
@@ -81,9 +83,10 @@ void FeatheredView::featherLeft() { applyMask(Left); }
 void FeatheredView::featherRight() { applyMask(Right); }
 void FeatheredView::featherLeftAndRight() { applyMask(Left | Right); }
 
+// The new mask replaces the old one: the view's layer stays, and renders once for it.
 void FeatheredView::updateMask()
 {
-    discardOldFeatherMask();
+    forgetMaskStyle();
     featherBottomAndTop();
 }
 
@@ -191,10 +194,13 @@ void FeatheredScroll::scrollViewWillBeginDragging(QAbstractScrollArea*)
     centre.post(QString::fromLatin1(kAdviceHideDescriptionNotification));
 }
 
+// As a plain feathered view; a wrapper whose content is not laid out yet shows without a mask
+// until it is.
 void FeatheredScroll::updateMask()
 {
-    discardOldFeatherMask();
+    forgetMaskStyle();
     feather(m_scroller);
+    if (maskStyle() == NoMask) discardOldFeatherMask();
 }
 
 QSize FeatheredScroll::contentSize(const QAbstractScrollArea* scrollView)

@@ -37,7 +37,7 @@ public:
     void featherLeft();
     void featherRight();
     void featherLeftAndRight();
-    // Discards the mask and makes it again for the current size.
+    // Makes the mask again for the current size, in place of the old one.
     virtual void updateMask();
 
     // The mask of a style for a size: opaque where the content shows, clear where it fades.
@@ -45,6 +45,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The next feathering makes its mask again, whatever the style; until then the old mask stays.
+    void forgetMaskStyle() { m_maskStyle = NoMask; }
 
 private:
     void applyMask(int style);

@@ -23,6 +23,8 @@ namespace {
 constexpr char kLookProperty[] = "vhLayerLook";
 // The dynamic property of a view that paints its own alpha.
 constexpr char kOwnAlphaProperty[] = "vhPaintsOwnAlpha";
+// The dynamic property of a view that gives itself a new mask after each resize.
+constexpr char kMaskFollowsSizeProperty[] = "vhMaskFollowsSize";
 enum Look : int { Watched = 1, AutoFill = 2, Styled = 4, OpaquePaint = 8 };
 
 QHash<const QWidget*, ViewLayer*>& layers()
@@ -192,6 +194,7 @@ protected:
                 return false;
             }
             if (layer == s_exempt) {
+                layer->m_preparing = false;
                 paintBackground(widget, static_cast<QPaintEvent*>(event)->region());
                 return false;
             }
@@ -288,7 +291,11 @@ private:
             break;
         case QEvent::Resize:
             layer->placePicture();
-            layer->renderAll();
+            // The view's own handler of the resize, after this, sets the mask that renders it.
+            if (!layer->m_mask.isNull() && layer->m_view->property(kMaskFollowsSizeProperty).toBool())
+                layer->m_pendingAll = true;
+            else
+                layer->renderAll();
             break;
         case QEvent::Move:
             layer->placePicture();
@@ -405,6 +412,8 @@ void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin
 }
 
 void ViewLayer::setPaintsOwnAlpha(QWidget* view) { view->setProperty(kOwnAlphaProperty, true); }
+
+void ViewLayer::setMaskFollowsSize(QWidget* view) { view->setProperty(kMaskFollowsSizeProperty, true); }
 
 bool ViewLayer::isPlain() const { return m_alpha >= 1.0 && m_transform.isIdentity() && m_mask.isNull(); }
 
@@ -565,7 +574,11 @@ const QImage& ViewLayer::composed()
 void ViewLayer::noteRepaint(QWidget* widget, const QRegion& region, bool changed)
 {
     if (!m_view || (widget != m_view && !m_view->isAncestorOf(widget))) return;
-    const QRegion area = region.translated(widget->mapTo(m_view, QPoint())) & m_view->rect();
+    QRegion area = region.translated(widget->mapTo(m_view, QPoint())) & m_view->rect();
+    // A render sends the moves and resizes still waiting inside the view before it paints: what
+    // they change inside the area it renders is in the snapshot it makes.
+    if (s_exempt == this && m_preparing) area -= m_rendering;
+    if (area.isEmpty()) return;
     if (auto* picture = dynamic_cast<LayerPicture*>(widget)) {
         // The picture of a layer inside this one: new when its layer changed.
         if (ViewLayer* inner = picture->layer(); inner && inner != this) {
@@ -675,10 +688,14 @@ void ViewLayer::renderInto(QImage& image, const QPoint& topLeftPixel, const QRec
     const int margin = int(std::ceil(1.0 / scale)) + 1;
     const QRect drawn = area.adjusted(-margin, -margin, margin, margin) & m_view->rect();
     ViewLayer* previous = std::exchange(s_exempt, this);
+    const QRegion wasRendering = std::exchange(m_rendering, QRegion(drawn));
+    const bool wasPreparing = std::exchange(m_preparing, true);
     QPainter painter(&image);
     painter.translate(-QPointF(topLeftPixel) / scale);
     m_view->render(&painter, drawn.topLeft(), QRegion(drawn), QWidget::DrawChildren);
     painter.end();
+    m_rendering = wasRendering;
+    m_preparing = wasPreparing;
     s_exempt = previous;
     ++m_renderCount;
 }

@@ -50,6 +50,9 @@ public:
     // never transformed or masked): its layer only keeps its state, and a new alpha repaints
     // the view, which no snapshot then stands for.
     static void setPaintsOwnAlpha(QWidget* view);
+    // Marks `view` as one that gives itself a new mask after each of its resizes: while it has a
+    // mask, a resize renders its snapshot when the new mask comes, not once before it as well.
+    static void setMaskFollowsSize(QWidget* view);
 
     ~ViewLayer() override;
 
@@ -134,5 +137,9 @@ private:
     // The picture shows something new since it last painted (for a layer around this one).
     bool m_pictureChanged = false;
     bool m_removing = false;
+    // While a render of the view is under way: the view points it paints, and whether it is still
+    // sending the view's waiting moves and resizes (before the first paint).
+    QRegion m_rendering;
+    bool m_preparing = false;
     int m_renderCount = 0;
 };
