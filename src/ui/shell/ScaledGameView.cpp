@@ -3,6 +3,8 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -31,6 +33,30 @@ protected:
         if (target == current) return false;
         target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
+    }
+
+    // A press on a control that Tab stops at gives it the keys, with its ring, as Tab would. A
+    // press beside every control (on words, a picture, the map, a control that is off) chooses no
+    // control: the keys stay on the one that holds them. (The screens and pages that hold the keys
+    // when nothing else does took them on any click, and the ring went until the next Tab.)
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        QWidget* content = widget();
+        const QPointer<QWidget> before = content ? content->focusWidget() : nullptr;
+        const QPointer<QWidget> pressed = content ? controlAt(content, content->childAt(event->pos().toPoint())) : nullptr;
+        QGraphicsProxyWidget::mousePressEvent(event);
+        QWidget* keys = pressed ? pressed.data() : before.data();
+        if (!keys || keys == content->focusWidget()) return;
+        if (keys->isVisible() && keys->isEnabled() && (keys->focusPolicy() & Qt::TabFocus) && keys->window() == content)
+            keys->setFocus(pressed ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+    }
+
+private:
+    static QWidget* controlAt(const QWidget* content, QWidget* hit)
+    {
+        for (QWidget* w = hit; w && w != content; w = w->parentWidget())
+            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+        return nullptr;
     }
 };
 
