@@ -171,6 +171,20 @@ bool putInPlace(const QByteArray& from, const QByteArray& to, int* code, bool* e
     return false;
 }
 
+// Gives the file at `existing` the second name `name`, in place of whatever `name` was. False
+// with the cause where the file system cannot (then nothing is named `name`).
+bool linkAs(const QByteArray& existing, const QByteArray& name, int* code)
+{
+    if (::link(existing.constData(), name.constData()) == 0) return true;
+    if (errno == EEXIST) {
+        ::unlink(name.constData());
+        if (::link(existing.constData(), name.constData()) == 0) return true;
+    }
+    *code = errno;
+    ::unlink(name.constData());
+    return false;
+}
+
 // The size of the plain file at `path` (links are not followed); -1 with the cause in `code`
 // when there is none.
 qint64 plainFileSize(const QByteArray& path, int* code)
@@ -191,12 +205,45 @@ qint64 plainFileSize(const QByteArray& path, int* code)
 // it: the journal that holds the bytes may go once this returns true.
 bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, int* code)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         *code = errno;
         return false;
     }
     *code = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        *code = errno;
+        ::close(fd);
+        return false;
+    }
+    if (info.st_nlink != 1) {
+        // The file has a second name (a kept copy of a set that wrote the same bytes): added to in
+        // place, it would change under that name too. It is written anew, its kept bytes and
+        // these, and takes the place of this name only.
+        QByteArray kept(keeps, Qt::Uninitialized);
+        qint64 read = 0;
+        while (read < keeps) {
+            const ssize_t got = ::pread(fd, kept.data() + read, size_t(keeps - read), off_t(read));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                *code = got < 0 ? errno : EIO;
+                ::close(fd);
+                return false;
+            }
+            read += got;
+        }
+        ::close(fd);
+        const Piece pieces[] = {{kept.constData(), kept.size()}, {bytes.constData(), bytes.size()}};
+        const QByteArray temporary = QFile::encodeName(AtomicFileSet::temporaryFileName(QFile::decodeName(path)));
+        if (!writeFile(temporary, std::span<const Piece>(pieces), true, -1, code)) return false;
+        if (::rename(temporary.constData(), path.constData()) != 0) {
+            *code = errno;
+            ::unlink(temporary.constData());
+            return false;
+        }
+        return true;
+    }
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     off_t at = off_t(keeps);
@@ -485,7 +532,16 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
         // rename over a file, does not make the file system flush them first, and the journal that
         // could write them again goes once the set is done.
         const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(m_folder, temporaryFileName(file.name));
-        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
+        // The very bytes of a file this set already put in place (a kept save beside the snapshot)
+        // are that file under a second name: its bytes are on the disk already. (The first name's
+        // next set finds the file linked and writes a new one, so the second keeps these bytes.)
+        bool linked = false;
+        for (qsizetype j = 0; j < i && !linked; ++j) {
+            const File& placed = m_files[j];
+            if (placed.keeps >= 0 || placed.bytes.size() != file.bytes.size() || placed.bytes != file.bytes) continue;
+            linked = AtomicFileSetDetail::linkAs(AtomicFileSetDetail::nativePath(m_folder, placed.name), fileTemporary, &code);
+        }
+        if (!linked && !AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
         if (!AtomicFileSetDetail::putInPlace(fileTemporary, target, &code)) {

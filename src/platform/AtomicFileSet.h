@@ -12,6 +12,11 @@
 // replaces a deferred one keeps both journals (the retired one as a spare), so that the deferred
 // sets after it need none either.
 //
+// Two files of a set with the same bytes (a kept save beside the snapshot) are written and synced
+// once: the second is a link to the first, put in place as any file is. A file found linked
+// where a set writes (the first name's spare, once its bytes went on under the second name) is
+// never written into: it is replaced by a new file, so the second name keeps its bytes.
+//
 // A file that only grows (a chronicle) may be added to instead of replaced: the journal holds the
 // part that follows the bytes the file keeps, and the part is written in place after the
 // journal's rename and synced before the journal goes.

@@ -207,6 +207,112 @@ TEST_F(AtomicFileSetTest, AStopAtAnyStepRecoversAsTheOldSetOrTheNewOneWhole)
     }
 }
 
+// A kept save beside the snapshot: a second name for the bytes of a file of the same set.
+const QString kKeptName = QStringLiteral("kept.vh");
+
+bool KeptOrSetName(const QString& name) { return name == kKeptName || AnySetName(name); }
+
+// The set of one generation with the stream under the kept name too.
+bool CommitWithKept(const QString& folder, const QByteArray& tag, QString* error = nullptr)
+{
+    AtomicFileSet set(folder);
+    for (const QString& name : kSetNames) set.add(name, Generation(tag)[name]);
+    set.add(kKeptName, Generation(tag)[kSetNames[0]]);
+    return set.commit(error);
+}
+
+quint64 InodeOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return quint64(info.st_ino);
+}
+
+// The kept name is the stream's file under a second name, written once; the sets that replace the
+// stream afterwards, deferred or synced, reach the linked file as their spare and must leave it,
+// and so the kept save, as it was.
+TEST_F(AtomicFileSetTest, TheSameBytesUnderASecondNameAreOneFileThatLaterSetsLeaveAsItWas)
+{
+    const QDir dir(folder());
+    QString error;
+    ASSERT_TRUE(Commit(folder(), Generation("before")));
+    ASSERT_TRUE(CommitWithKept(folder(), "kept", &error)) << error.toStdString();
+    const QByteArray kept = Generation("kept")[kSetNames[0]];
+    EXPECT_EQ(ReadFileBytes(dir.filePath(kKeptName)), kept);
+    EXPECT_EQ(InodeOf(dir.filePath(kKeptName)), InodeOf(dir.filePath(kSetNames[0]))) << "the same bytes were written twice";
+
+    for (const QByteArray& tag : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
+        SCOPED_TRACE(tag.constData());
+        AtomicFileSet deferred(folder());
+        for (const QString& name : kSetNames) deferred.add(name, Generation(tag + " deferred")[name]);
+        ASSERT_TRUE(deferred.commit(&error, AtomicFileSet::Durability::Deferred)) << error.toStdString();
+        ASSERT_TRUE(Commit(folder(), Generation(tag), &error)) << error.toStdString();
+        EXPECT_EQ(Contents(folder()), Generation(tag));
+        EXPECT_EQ(ReadFileBytes(dir.filePath(kKeptName)), kept) << "a later set wrote into the kept save";
+    }
+    EXPECT_EQ(AtomicFileSet::recover(folder(), KeptOrSetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+    EXPECT_EQ(ReadFileBytes(dir.filePath(kKeptName)), kept);
+    EXPECT_EQ(Contents(folder()), Generation("three"));
+}
+
+// A chronicle written whole beside its kept copy (the first kept save of a game) is one file under
+// two names; what later sets add to the chronicle, synced or completed by recover(), goes to the
+// chronicle only.
+TEST_F(AtomicFileSetTest, AFileAddedToLeavesItsKeptCopyUnderASecondNameAsItWas)
+{
+    const QString saga = kSetNames[1];
+    const QByteArray first = "the first year\n";
+    for (const bool synced : {true, false}) {
+        SCOPED_TRACE(synced ? "synced" : "deferred, then recovered");
+        QTemporaryDir dir;
+        const QString sagaPath = QDir(dir.path()).filePath(saga);
+        const QString keptPath = QDir(dir.path()).filePath(kKeptName);
+        AtomicFileSet whole(dir.path());
+        whole.add(saga, first);
+        whole.add(kKeptName, first);
+        QString error;
+        ASSERT_TRUE(whole.commit(&error)) << error.toStdString();
+        ASSERT_EQ(InodeOf(sagaPath), InodeOf(keptPath)) << "the same bytes were written twice";
+
+        QByteArray expected = first;
+        for (const QByteArray& more : {QByteArray("the second year\n"), QByteArray("the third year\n")}) {
+            AtomicFileSet added(dir.path());
+            added.addToEnd(saga, expected.size(), more);
+            expected += more;
+            ASSERT_TRUE(added.commit(&error, synced ? AtomicFileSet::Durability::Synced : AtomicFileSet::Durability::Deferred))
+                << error.toStdString();
+            if (!synced) {
+                EXPECT_EQ(AtomicFileSet::recover(dir.path(), KeptOrSetName, &error), AtomicFileSet::Recovery::Completed)
+                    << error.toStdString();
+            }
+            EXPECT_EQ(ReadFileBytes(sagaPath), expected);
+            EXPECT_EQ(ReadFileBytes(keptPath), first) << "the addition reached the kept copy";
+        }
+    }
+}
+
+// Step 0 is before the journal's rename; steps 1 to 4 between the files' renames (the kept name
+// last, its link made); step 5 after the last rename, before the journal goes.
+TEST_F(AtomicFileSetTest, AStopAtAnyStepOfASetWithASecondNameRecoversAsTheOldSetOrTheNewOneWhole)
+{
+    for (int step = 0; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        ASSERT_TRUE(CommitWithKept(dir.path(), "old"));
+        AtomicFileSet::setStopAtStepForTesting(step);
+        QString error;
+        EXPECT_FALSE(CommitWithKept(dir.path(), "new", &error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+        AtomicFileSet::recover(dir.path(), KeptOrSetName, &error);
+        const QByteArray tag = step == 0 ? "old" : "new";
+        EXPECT_EQ(Contents(dir.path()), Generation(tag));
+        EXPECT_EQ(ReadFileBytes(QDir(dir.path()).filePath(kKeptName)), Generation(tag)[kSetNames[0]]);
+        ASSERT_TRUE(Commit(dir.path(), Generation("after"), &error)) << error.toStdString();
+        EXPECT_EQ(ReadFileBytes(QDir(dir.path()).filePath(kKeptName)), Generation(tag)[kSetNames[0]]) << "the next set changed the kept save";
+    }
+}
+
 TEST_F(AtomicFileSetTest, AFullDiskChangesNoFileAndLeavesNoHalfWrittenOne)
 {
     ASSERT_TRUE(Commit(folder(), Generation("older")));
