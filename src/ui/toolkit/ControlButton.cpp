@@ -169,7 +169,10 @@ const ControlButton::TitleMeasure& ControlButton::measureTitle(const QString& ti
 {
     if (!m_measure.isFor(title, m_titleFont)) {
         const QFontMetricsF metrics(m_titleFont);
-        m_measure = TitleMeasure{title, m_titleFont, QSizeF(metrics.horizontalAdvance(title), metrics.height())};
+        m_measure = TitleMeasure();
+        m_measure.title = title;
+        m_measure.font = m_titleFont;
+        m_measure.size = QSizeF(metrics.horizontalAdvance(title), metrics.height());
     }
     return m_measure;
 }
