@@ -8,10 +8,19 @@
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 
+#include "map/MapZone.h"
+#include "model/Clan.h"
+#include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/screens/ManagementController.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/screens/RelationsScreenController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/shell/GuidanceController.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,6 +179,51 @@ TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
     SaveScreenshot(window.get(), QStringLiteral("keys-battle-%1").arg(DeviceProfile::current().name));
 }
 
+// A clan chosen on Relations by the arrow keys is the one a click would choose: the scripts'
+// "otherClan", tinted on a map brought round to it, and the clan the emissary dialog opens with
+// when Send Emissary is pressed by keys.
+TEST_P(KeysShellTest, AClanChosenOnRelationsByKeysIsTheEmissarysClan)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* relations = InstalledScreen<RelationsScreenController>(shell());
+    ASSERT_NE(relations, nullptr);
+    ASSERT_GT(relations->dataSource()->count(), 2);
+    ASSERT_TRUE(keys.reach(relations->list())) << "the clan list is not reached by Tab";
+    const auto chosenRow = [relations] {
+        const QModelIndexList rows = relations->list()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    };
+    const int before = chosenRow();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    const int row = chosenRow();
+    ASSERT_GE(row, 0) << "the arrows choose a row";
+    ASSERT_NE(row, before);
+    Clan* clan = relations->dataSource()->clanAtRow(row);
+    ASSERT_NE(clan, nullptr);
+    EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), clan) << clan->name().toStdString();
+    EXPECT_EQ(relations->mapAnnotations()->selectedClan(), clan) << "its lands are tinted";
+    SettleEventsAndAnimations();
+    const QPointF middle = relations->mapScroller()->viewPointFor(MapZone::centroidOfZones(clan->mapZones()));
+    EXPECT_TRUE(QRectF(relations->mapScroller()->rect()).contains(middle))
+        << "the map shows the chosen clan's lands: " << middle.x() << "," << middle.y();
+
+    keys.press(relations->emissaryButton());
+    ASSERT_FALSE(HasFatalFailure());
+    auto* emissary = InstalledScreen<EmissaryDialogController>(shell());
+    ASSERT_NE(emissary, nullptr) << "Send Emissary opens its dialog (" << keyplayer::where() << ")";
+    SettleEventsAndAnimations();
+    const QModelIndexList rows = emissary->clanList()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1) << "the dialog opens with a clan chosen";
+    EXPECT_EQ(emissary->clanDataSource()->clanAtRow(rows.first().row()), clan);
+}
+
 TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
 {
     savedGame(21, true);
@@ -200,6 +254,37 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     EXPECT_EQ(current(), screen_SacredTime);
     EXPECT_EQ(focused(), face) << "the keys are on " << keyplayer::named(focused());
     EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
+}
+
+// A click beside the controls (on the page's words, on a control that is off) chooses no
+// control: the keys stay where they were, with their ring (the game screen took them on any click
+// that no control took, and the ring went until the next Tab).
+TEST_P(KeysShellTest, AClickBesideTheControlsLeavesTheKeysAndTheirRing)
+{
+    savedGame(21, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* page = InstalledScreen<ManagementController>(shell());
+    ASSERT_NE(page, nullptr);
+    QWidget* words = page->firstAccessibleElement();
+    ASSERT_NE(words, nullptr);
+    ASSERT_EQ(words->focusPolicy(), Qt::NoFocus) << keyplayer::named(words);
+    key(Qt::Key_Tab);
+    QWidget* on = focused();
+    ASSERT_NE(on, nullptr);
+    ASSERT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on);
+    // The words, and on the phone the Proceed that waits for the magic to be allotted.
+    std::vector<QWidget*> beside{words};
+    for (auto* button : shell()->findChildren<QAbstractButton*>())
+        if (button->accessibleName() == QStringLiteral("Proceed") && button->isVisible() && !button->isEnabled()) beside.push_back(button);
+    EXPECT_EQ(beside.size(), GameUI::smallLayout() ? 2u : 1u) << "the phone's Proceed is off until the magic is allotted";
+    for (QWidget* target : beside) {
+        click(target);
+        EXPECT_EQ(focused(), on) << "a click on " << keyplayer::named(target) << " took the keys to " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << " lost its ring to a click on " << keyplayer::named(target);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -20,6 +20,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -71,6 +72,9 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     m_dataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_dataSource->setShowVisits(relationsscreen::kEmissaryVisits);
     m_dataSource->cooperateWithTableView(m_list);
+    // The clan is chosen by the list's selection, whether a click or the arrow keys moved it; a
+    // click is also the player's look at the clan: its balloon and the map brought round to it.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { listSelectionChanged(); });
     connect(m_list, &QAbstractItemView::clicked, this, &RelationsScreenController::tableViewDidSelectRow);
     m_filter->addTarget(this, [this] { filterChanged(); });
     connect(m_emissaryButton, &QAbstractButton::clicked, this, &RelationsScreenController::showEmissaryDialog);
@@ -96,10 +100,18 @@ void RelationsScreenController::filterChanged()
 void RelationsScreenController::tableViewDidSelectRow(const QModelIndex& index)
 {
     selectedClan(index, m_list, m_dataSource);
-    Clan* clan = m_dataSource->clanAtRow(index.row());
+    listSelectionChanged();
+}
+
+void RelationsScreenController::listSelectionChanged()
+{
+    // A selection cleared by a filter or a tap on the player's own lands keeps "otherClan".
+    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
+    Clan* clan = rows.isEmpty() ? nullptr : m_dataSource->clanAtRow(rows.first().row());
     if (!clan) return;
     Game::setVariableToClan(QStringLiteral("otherClan"), clan);
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (!m_choosingOnTheMap) scrollToClan(clan, true);
 }
 
 void RelationsScreenController::mapTapped(const QVariantMap& info)
@@ -111,7 +123,10 @@ void RelationsScreenController::mapTapped(const QVariantMap& info)
         m_list->clearSelection();
     } else {
         Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+        // The map stays where the player tapped it.
+        m_choosingOnTheMap = true;
         selectClan(clan, m_list, m_dataSource, true);
+        m_choosingOnTheMap = false;
     }
     setSelectedClan(nullptr);
 }

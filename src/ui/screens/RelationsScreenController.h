@@ -25,6 +25,7 @@ public:
 
     void filterChanged();
     void tableViewDidSelectRow(const QModelIndex& index);
+    void listSelectionChanged();
     void mapTapped(const QVariantMap& info) override;
     void showEmissaryDialog();
     // QA: a balloon's debug gesture shows the chosen clan's information with its debugging
@@ -46,4 +47,5 @@ private:
     QListView* m_list = nullptr;
     ListFilter* m_filter = nullptr;
     StandardButton* m_emissaryButton = nullptr;
+    bool m_choosingOnTheMap = false;
 };

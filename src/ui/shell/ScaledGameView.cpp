@@ -3,6 +3,8 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -31,6 +33,28 @@ protected:
         if (target == current) return false;
         target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
+    }
+
+    // A press beside every control (on words, a picture, the map, a control that is off) chooses
+    // no control: the keys stay on the one that holds them, with its ring. (The screens and pages
+    // that hold the keys when nothing else does take them on any click.)
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override
+    {
+        QWidget* content = widget();
+        const QPointer<QWidget> before = content ? content->focusWidget() : nullptr;
+        const bool onControl = content && pressesAControl(content, content->childAt(event->pos().toPoint()));
+        QGraphicsProxyWidget::mousePressEvent(event);
+        if (onControl || !before || before == content->focusWidget()) return;
+        if (before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus) && before->window() == content)
+            before->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    static bool pressesAControl(const QWidget* content, const QWidget* hit)
+    {
+        for (const QWidget* w = hit; w && w != content; w = w->parentWidget())
+            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return true;
+        return false;
     }
 };
 
