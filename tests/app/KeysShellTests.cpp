@@ -256,10 +256,11 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
 }
 
-// A click beside the controls (on the page's words, on a control that is off) chooses no
-// control: the keys stay where they were, with their ring (the game screen took them on any click
-// that no control took, and the ring went until the next Tab).
-TEST_P(KeysShellTest, AClickBesideTheControlsLeavesTheKeysAndTheirRing)
+// A click on a control gives it the keys, with its ring, as Tab would; a click beside the
+// controls (on the page's words, on a control that is off) chooses no control: the keys stay where
+// they were, with their ring. (The game screen took them on any click that no control took for
+// the keys, and the ring went until the next Tab.)
+TEST_P(KeysShellTest, AClickGivesTheKeysToTheControlItPressesAndToNoneBesideIt)
 {
     savedGame(21, true);
     startOnProfile(0.75);
@@ -285,6 +286,15 @@ TEST_P(KeysShellTest, AClickBesideTheControlsLeavesTheKeysAndTheirRing)
         EXPECT_EQ(focused(), on) << "a click on " << keyplayer::named(target) << " took the keys to " << keyplayer::named(focused());
         EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << " lost its ring to a click on " << keyplayer::named(target);
     }
+    // A box further on, clicked: it is ticked and holds the keys.
+    key(Qt::Key_Tab);
+    QWidget* box = focused();
+    ASSERT_NE(box, nullptr);
+    key(Qt::Key_Tab);
+    ASSERT_NE(focused(), box);
+    click(box);
+    EXPECT_EQ(focused(), box) << "the click left the keys on " << keyplayer::named(focused());
+    EXPECT_TRUE(drawsFocus(box) && ringShowsInTheWindow(box)) << keyplayer::named(box) << " shows no ring after its click";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, KeysShellTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

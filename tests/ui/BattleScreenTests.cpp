@@ -559,6 +559,18 @@ TEST_F(BattleScreenTest, TheResultsShowTheCountsTheCombatWrote)
             EXPECT_TRUE(word.front().isUpper()) << shown->caption(i)->text().toStdString();
     EXPECT_EQ(BattleResultsController::titleFor(QStringLiteral("elite warriors"), QStringLiteral("Killed")), QStringLiteral("Elite Warriors Killed"));
     SaveScreenshot(screen.get(), QStringLiteral("Battle-Results-%1").arg(DeviceProfile::current().name));
+    // The panel hides what lies beneath it: the battle's counts under it showed through as ghosts
+    // of words between its own.
+    auto* panel = shown->findChild<QWidget*>(QStringLiteral("newsPanel"));
+    ASSERT_NE(panel, nullptr);
+    QImage alone(panel->size(), QImage::Format_ARGB32_Premultiplied);
+    alone.fill(Qt::transparent);
+    panel->render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QRect inside = alone.rect().adjusted(alone.width() / 4, 8, -alone.width() / 4, -8);
+    int seeThrough = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 4)
+        for (int x = inside.left(); x <= inside.right(); x += 4) seeThrough += qAlpha(alone.pixel(x, y)) < 255;
+    EXPECT_EQ(seeThrough, 0) << "the panel lets what is beneath it show through";
     // Escape closes the results and ends the raid.
     QTest::keyClick(shown, Qt::Key_Escape);
     settle();

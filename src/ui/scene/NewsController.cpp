@@ -50,7 +50,7 @@ protected:
         const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
         QPainterPath path;
         path.addRoundedRect(area, 8, 8);
-        p.fillPath(path, QColor(0xF4, 0xEA, 0xD2, 246));
+        p.fillPath(path, QColor(0xF4, 0xEA, 0xD2));
         // The rolls at the edges.
         const double roll = std::min(18.0, area.width() / 4);
         QLinearGradient left(area.left(), 0, area.left() + roll, 0);

@@ -35,26 +35,28 @@ protected:
         return true;
     }
 
-    // A press beside every control (on words, a picture, the map, a control that is off) chooses
-    // no control: the keys stay on the one that holds them, with its ring. (The screens and pages
-    // that hold the keys when nothing else does take them on any click.)
+    // A press on a control that Tab stops at gives it the keys, with its ring, as Tab would. A
+    // press beside every control (on words, a picture, the map, a control that is off) chooses no
+    // control: the keys stay on the one that holds them. (The screens and pages that hold the keys
+    // when nothing else does took them on any click, and the ring went until the next Tab.)
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override
     {
         QWidget* content = widget();
         const QPointer<QWidget> before = content ? content->focusWidget() : nullptr;
-        const bool onControl = content && pressesAControl(content, content->childAt(event->pos().toPoint()));
+        const QPointer<QWidget> pressed = content ? controlAt(content, content->childAt(event->pos().toPoint())) : nullptr;
         QGraphicsProxyWidget::mousePressEvent(event);
-        if (onControl || !before || before == content->focusWidget()) return;
-        if (before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus) && before->window() == content)
-            before->setFocus(Qt::OtherFocusReason);
+        QWidget* keys = pressed ? pressed.data() : before.data();
+        if (!keys || keys == content->focusWidget()) return;
+        if (keys->isVisible() && keys->isEnabled() && (keys->focusPolicy() & Qt::TabFocus) && keys->window() == content)
+            keys->setFocus(pressed ? Qt::MouseFocusReason : Qt::OtherFocusReason);
     }
 
 private:
-    static bool pressesAControl(const QWidget* content, const QWidget* hit)
+    static QWidget* controlAt(const QWidget* content, QWidget* hit)
     {
-        for (const QWidget* w = hit; w && w != content; w = w->parentWidget())
-            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return true;
-        return false;
+        for (QWidget* w = hit; w && w != content; w = w->parentWidget())
+            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+        return nullptr;
     }
 };
 
