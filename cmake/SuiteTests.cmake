@@ -4,6 +4,8 @@
 #   LABEL    every suite's label     SLOW    suites that also carry "slow", as a gtest filter of
 #                                            whole suites ("Suite*.*:Other.*")
 #                                    PLAYTHROUGH  suites that also carry "slow" and "playthrough"
+#                                    LONG  suites given a cost, so that CTest starts them first
+#                                          when it has no times of its own yet
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
@@ -23,6 +25,7 @@ function(suite_expressions filter out)
 endfunction()
 suite_expressions("${SLOW}" slow_expressions)
 suite_expressions("${PLAYTHROUGH}" playthrough_expressions)
+suite_expressions("${LONG}" long_expressions)
 
 string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
@@ -45,9 +48,15 @@ foreach(line IN LISTS lines)
       set(labels "${LABEL};slow;playthrough")
     endif()
   endforeach()
+  set(cost "")
+  foreach(expression IN LISTS long_expressions)
+    if(suite MATCHES "${expression}")
+      set(cost " COST 60")
+    endif()
+  endforeach()
   string(APPEND content
     "add_test([==[${suite}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen)\n")
+    "set_tests_properties([==[${suite}]==] PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT QT_QPA_PLATFORM=offscreen${cost})\n")
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)

@@ -2,7 +2,8 @@
 // when the view is already as asked, a hide that ends hidden at full alpha, delays, slides that
 // end with the transform put back, the spring entrance, the pulse, the fade through black with
 // its pause, the off-screen translations, transforms and masks as painted, layers made for views
-// that show nothing yet, the blackdrop's own fade, and the two layout helpers.
+// that show nothing yet, the blackdrop's own fade, the two layout helpers, and the count of
+// running animations that the tests wait on.
 #include "UiHarness.h"
 
 #include "ui/toolkit/GameUI.h"
@@ -129,6 +130,44 @@ TEST_F(ViewAnimationTest, DelayedFadesWaitForTheirDelay)
     EXPECT_EQ(runningAnimation(view, QStringLiteral("alpha")), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isHidden(); }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return alpha(view) == 1.0; }, 2000));
+}
+
+// What the tests and benchmarks wait for: every running animation under the root, but none of
+// a view that passes by itself (a scene's change label lingers for seconds on its way out) or of
+// a view inside one; a finished or stopped animation is not running.
+TEST_F(ViewAnimationTest, TheRunningCountLeavesOutViewsThatPassByThemselves)
+{
+    struct Case {
+        const char* name;
+        bool viewPasses;
+        bool holderPasses;
+        bool plainSiblingMoves;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a plain view", false, false, false, 1},
+        {"a passing view", true, false, false, 0},
+        {"a view inside a passing one", false, true, false, 0},
+        {"a passing view beside a plain one that moves", true, false, true, 1},
+        {"two plain views", false, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* holder = new QWidget(&window);
+        auto* moving = new QWidget(holder);
+        auto* sibling = new QWidget(&window);
+        if (c.holderPasses) holder->setProperty(kPassingProperty, true);
+        if (c.viewPasses) moving->setProperty(kPassingProperty, true);
+        // Ten seconds: nothing ends while the count is taken.
+        animate(moving, QStringLiteral("slide"), 10, 0, [](double) {});
+        if (c.plainSiblingMoves) animate(sibling, QStringLiteral("slide"), 10, 0, [](double) {});
+        EXPECT_EQ(runningAnimationCount(&window), c.expected);
+        stopAnimation(moving, QStringLiteral("slide"), false);
+        stopAnimation(sibling, QStringLiteral("slide"), false);
+        EXPECT_EQ(runningAnimationCount(&window), 0) << "stopped";
+        delete holder;
+        delete sibling;
+    }
 }
 
 TEST_F(ViewAnimationTest, APulseFadesOutAndBackIn)

@@ -80,9 +80,16 @@ int runningAnimationCount(QWidget* root)
     int count = 0;
     // Each table is a child of its view, so the search below the root finds the root's too.
     const QList<QObject*> tables = root->findChildren<QObject*>(QString::fromLatin1(kAnimationTableName));
-    for (QObject* object : tables)
+    const auto passing = [root](const QObject* view) {
+        for (; view && view != root->parentWidget(); view = view->parent())
+            if (view->property(kPassingProperty).toBool()) return true;
+        return false;
+    };
+    for (QObject* object : tables) {
+        if (passing(object->parent())) continue;
         for (const QPointer<QAbstractAnimation>& animation : static_cast<AnimationTable*>(object)->running)
             if (animation && animation->state() == QAbstractAnimation::Running) ++count;
+    }
     return count;
 }
 

@@ -44,7 +44,9 @@ QAbstractAnimation* animate(QWidget* view, const QString& key, double duration, 
 void stopAnimation(QWidget* view, const QString& key, bool runCompletion);
 // The running animation of that key, or null (tests step them with setCurrentTime).
 QAbstractAnimation* runningAnimation(QWidget* view, const QString& key);
-// How many animations run on `root` and the views inside it (tests wait for none).
+// How many animations run on `root` and the views inside it (tests wait for none). The views
+// that pass by themselves (kPassingProperty) and what is inside them are left out: they linger
+// for seconds on their way out while play goes on, and nothing waits for them.
 int runningAnimationCount(QWidget* root);
 
 // --- Layout helpers --------------------------------------------------------------------------
