@@ -332,6 +332,23 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(current(), screen);
     }
+    // A management screen opened as the player opens it by the mouse: the side menu's entry on
+    // the tablet, the HUD's Menu and then the menu screen's entry on the phone (nothing when it is
+    // up already).
+    void openScreenByClicks(int screen)
+    {
+        if (current() == screen) return;
+        if (GameUI::smallLayout()) {
+            click(shell()->guidance()->menuButton());
+            ASSERT_EQ(current(), screen_Menu);
+            auto* menu = InstalledScreen<ManagementMenuController>(shell());
+            ASSERT_NE(menu, nullptr);
+            click(menu->buttonForScreen(screen));
+        } else {
+            click(shell()->sideMenu()->buttonForScreen(screen));
+        }
+        ASSERT_EQ(current(), screen);
+    }
     // The shown screen's visible, enabled button of that accessible name; none when it has none.
     QAbstractButton* shownButtonNamed(const QString& name) const
     {

@@ -69,6 +69,29 @@ protected:
                 if (distance(with.pixel(x, y), without.pixel(x, y)) > 60 && distance(with.pixel(x, y), ring) < 120) ++pixels;
         return pixels > (with.width() + with.height()) / 8;
     }
+    // A saved game resumed by keys, and a raid sent from the War screen's Raid dialog by keys
+    // alone (its first target chosen by Down), up to the battle.
+    void raidByKeysToItsBattle()
+    {
+        savedGame(21);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeByKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByKeys(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        keys.press(shownButtonNamed(QStringLiteral("Raid")));
+        ASSERT_FALSE(HasFatalFailure());
+        auto* dialog = InstalledScreen<RaidDialogController>(shell());
+        ASSERT_NE(dialog, nullptr) << "Raid opens its dialog (" << keyplayer::where() << ")";
+        ASSERT_TRUE(keys.reach(dialog->raidableClans())) << "the raid's targets are not reached by Tab";
+        key(Qt::Key_Down);
+        ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target chosen by keys offers the raid";
+        keys.press(dialog->actionButton());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; })) << "the raid comes to its battle";
+        SettleEventsAndAnimations();
+    }
     // Tab goes round the window from the control that holds the keys and back to it, every stop
     // showing its ring in the window.
     void expectTabGoesRoundShowingTheRing()
@@ -160,24 +183,8 @@ TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
 // controls that the battle covers.
 TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
 {
-    savedGame(21);
-    startOnProfile(0.75);
+    raidByKeysToItsBattle();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByKeys(screen_War);
-    ASSERT_FALSE(HasFatalFailure());
-    keys.press(shownButtonNamed(QStringLiteral("Raid")));
-    ASSERT_FALSE(HasFatalFailure());
-    auto* dialog = InstalledScreen<RaidDialogController>(shell());
-    ASSERT_NE(dialog, nullptr) << "Raid opens its dialog (" << keyplayer::where() << ")";
-    ASSERT_TRUE(keys.reach(dialog->raidableClans())) << "the raid's targets are not reached by Tab";
-    key(Qt::Key_Down);
-    ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "a target chosen by keys offers the raid";
-    keys.press(dialog->actionButton());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; })) << "the raid comes to its battle";
-    SettleEventsAndAnimations();
     expectKeysOnTheScreensOwnControl({});
     expectTabGoesRoundShowingTheRing();
     SaveScreenshot(window.get(), QStringLiteral("keys-battle-%1").arg(DeviceProfile::current().name));
@@ -189,23 +196,8 @@ TEST_P(KeysShellTest, ARaidsBattleRingsEveryStopOfTab)
 // than the page among them. (The keys went to Proceed at the text's end, out of sight.)
 TEST_P(KeysShellTest, ARaidsBattleOpensAtItsTextsStartWithTheKeysInSight)
 {
-    savedGame(21);
-    startOnProfile(0.75);
+    raidByKeysToItsBattle();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByKeys(screen_War);
-    ASSERT_FALSE(HasFatalFailure());
-    keys.press(shownButtonNamed(QStringLiteral("Raid")));
-    ASSERT_FALSE(HasFatalFailure());
-    auto* dialog = InstalledScreen<RaidDialogController>(shell());
-    ASSERT_NE(dialog, nullptr);
-    ASSERT_TRUE(keys.reach(dialog->raidableClans()));
-    key(Qt::Key_Down);
-    keys.press(dialog->actionButton());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; }));
-    SettleEventsAndAnimations();
     auto* battle = InstalledScreen<BattleController>(shell());
     ASSERT_NE(battle, nullptr);
     const QWidget* root = window->root();

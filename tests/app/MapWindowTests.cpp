@@ -12,7 +12,6 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/ManagementController.h"
-#include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/MapScroller.h"
@@ -40,22 +39,6 @@ protected:
     }
 
     QRectF inRoot(const QWidget* w) const { return QRectF(w->mapTo(window->root(), QPoint()), w->size()); }
-
-    // A management screen opened as the player opens it: the side menu's entry on the tablet, the
-    // HUD's Menu and then the menu screen's entry on the phone.
-    void openScreen(int number)
-    {
-        if (GameUI::smallLayout()) {
-            click(shell()->guidance()->menuButton());
-            ASSERT_EQ(current(), screen_Menu);
-            auto* menu = InstalledScreen<ManagementMenuController>(shell());
-            ASSERT_NE(menu, nullptr);
-            click(menu->buttonForScreen(number));
-        } else {
-            click(shell()->sideMenu()->buttonForScreen(number));
-        }
-        ASSERT_EQ(current(), number);
-    }
 
     // The map of the screen or dialog up now, shown (by its button where it starts hidden) and
     // drawn.
@@ -205,7 +188,7 @@ TEST_P(MapWindowTest, ADraggedMapShowsNoNameCutAtItsFrame)
     ASSERT_FALSE(HasFatalFailure());
     for (int number : {int(screen_Map), int(screen_Relations)}) {
         SCOPED_TRACE(ScreenDescription(number).toStdString());
-        openScreen(number);
+        openScreenByClicks(number);
         ASSERT_FALSE(HasFatalFailure());
         if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
         MapController* map = shownMap();
@@ -244,7 +227,7 @@ TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
 {
     startAndResumeScaled(431, GetParam());
     ASSERT_FALSE(HasFatalFailure());
-    openScreen(screen_Map);
+    openScreenByClicks(screen_Map);
     ASSERT_FALSE(HasFatalFailure());
     MapController* map = shownMap();
     ASSERT_NE(map, nullptr);
@@ -276,7 +259,7 @@ TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
         SCOPED_TRACE(ScreenDescription(way.dialog ? way.dialog : way.page).toStdString());
         GameUI::hideAllDescriptions();
         SettleEventsAndAnimations();
-        openScreen(way.page);
+        openScreenByClicks(way.page);
         ASSERT_FALSE(HasFatalFailure());
         if (way.dialog) {
             QAbstractButton* opens = nullptr;

@@ -7,7 +7,6 @@
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
-#include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
@@ -56,16 +55,8 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
     int both = 0;
     for (int number : {int(screen_Wealth), int(screen_Clan), int(screen_Magic), int(screen_War), int(screen_Relations)}) {
         SCOPED_TRACE(ScreenDescription(number).toStdString());
-        if (GameUI::smallLayout()) {
-            click(shell()->guidance()->menuButton());
-            ASSERT_EQ(current(), screen_Menu);
-            auto* menu = InstalledScreen<ManagementMenuController>(shell());
-            ASSERT_NE(menu, nullptr);
-            click(menu->buttonForScreen(number));
-        } else if (current() != number) {
-            click(shell()->sideMenu()->buttonForScreen(number));
-        }
-        ASSERT_EQ(current(), number);
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
         if (GameUI::smallLayout() && shell()->guidance()->adviceButton()->isVisible()) click(shell()->guidance()->adviceButton());
         const bool adviceShows = WaitUntil([this] { return advice() != nullptr; }, 1500);
