@@ -1,5 +1,7 @@
 // The clan's first people: the council of a new game and the four persons the chapter's scenes
 // know by name.
+#include "remarks/RemarksTestSupport.h"
+
 #include "chapters/GaldricGame.h"
 #include "game/Game.h"
 #include "model/Clan.h"
@@ -13,6 +15,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,4 +166,45 @@ TEST_F(GaldricPeopleTest, EveryDeityTheNurseriesGiveIsDescribedByTheChapter)
     QStringList found;
     for (auto it = undescribed.begin(); it != undescribed.end(); ++it) found << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
     EXPECT_TRUE(undescribed.isEmpty()) << found.join(QStringLiteral(", ")).toStdString();
+}
+
+// The Reorganize dialog asks each person at home what they think of a seat on the circle: the
+// chapter answers for every state the rules tell apart, in words of the person's own, and runs
+// no scene it lacks (a missing fragment is an error box in the game's window).
+TEST_F(GaldricPeopleTest, EveryPersonAtHomeSaysWhatTheyThinkOfASeatOnTheCircle)
+{
+    start(17);
+    Person* person = nullptr;
+    for (Person* p : PlayerClan::playerClan()->leaders())
+        if (p->location() == 0 && !p->isSick() && !p->isWounded()) person = p;
+    ASSERT_NE(person, nullptr);
+    struct Case {
+        const char* state;
+        std::function<void(Person&)> apply;
+    };
+    const Case cases[] = {
+        {"well and free", [](Person&) {}},
+        {"wounded", [](Person& p) { p.setWounded(2); }},
+        {"sick", [](Person& p) { p.setSick(2); }},
+        {"not to lead the circle", [](Person& p) { p.setIneligibleChief(2); }},
+        {"not to sit on the circle", [](Person& p) { p.setIneligible(2); }},
+        {"garbled", [](Person&) { Game::setVariableToInteger(QStringLiteral("garbled"), 1); }},
+    };
+    QSet<QString> said;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        person->setWounded(0);
+        person->setSick(0);
+        person->setIneligibleChief(0);
+        person->setIneligible(0);
+        Game::setVariableToInteger(QStringLiteral("garbled"), 0);
+        c.apply(*person);
+        LoggedErrors errors;
+        const QString statement = person->reorganizeStatement();
+        EXPECT_TRUE(errors.isEmpty()) << errors.text();
+        EXPECT_FALSE(statement.trimmed().isEmpty());
+        EXPECT_FALSE(statement.contains(QLatin1Char('<'))) << statement.toStdString();
+        said.insert(statement);
+    }
+    EXPECT_EQ(said.size(), int(std::size(cases))) << "each state has words of its own";
 }

@@ -335,6 +335,12 @@ TEST_F(AdvisorHelperTest, AdviceNeedsAPersonAtHand)
     helper.showAdvice(QStringLiteral("Nobody"), nullptr, QPointF(100, 100));
     EXPECT_TRUE(balloons(root).isEmpty());
     EXPECT_EQ(closings, 3);
+    // Words nobody says (a statement its scene left empty) raise no empty balloon.
+    for (const QString& nothing : {QString(), QStringLiteral(""), QStringLiteral(" \n")}) {
+        helper.showAdvice(nothing, &present, QPointF(500, 500));
+        EXPECT_TRUE(balloons(root).isEmpty()) << "advice \"" << nothing.toStdString() << "\"";
+    }
+    EXPECT_EQ(closings, 6) << "and takes down what showed";
 
     // Advice is cancelled by the management menu.
     helper.showAdvice(QStringLiteral("Trade"), &present, QPointF(500, 500));

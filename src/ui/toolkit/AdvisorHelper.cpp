@@ -75,7 +75,8 @@ void AdvisorHelper::hideDescription()
 void AdvisorHelper::showAdvice(const QString& advice, const Person* person, QPointF point)
 {
     postAdviceHideNotifications();
-    if (!person) return;
+    // Words nobody says need no balloon (a statement its scene left empty).
+    if (!person || advice.trimmed().isEmpty()) return;
     m_showing = ShowingAdvice;
     m_showingFor = person->index();
     const ScreenHost& host = ScreenHost::current();
@@ -86,7 +87,7 @@ void AdvisorHelper::showAdvice(const QString& advice, const Person* person, QPoi
         left = topLeft.x();
         right = topLeft.x() + bounds.width() + 8;
     }
-    auto* box = new DescriptionBox(advice.isNull() ? QStringLiteral("") : advice, std::nullopt, 'A', point,
+    auto* box = new DescriptionBox(advice, std::nullopt, 'A', point,
                                    DescriptionBox::AbovePoint, left, right, QImage());
     host.addAdviceView(box, m_helping);
     m_adviceBox = box;
