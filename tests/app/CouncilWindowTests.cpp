@@ -503,6 +503,38 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
     for (int seat = 1; seat <= row->advisorCount(); ++seat) EXPECT_FALSE(row->speakerMark(seat)->isVisible()) << "seat " << seat;
 }
 
+// The seats' names share one font, made smaller until every name fits its seat: each name the
+// row can fit shows whole, none ends in an ellipsis a fraction of a point short of its room.
+TEST_P(CouncilWindowTest, EveryNameTheRowCanFitShowsWhole)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    auto* clan = qobject_cast<ManagementController*>(screen->installedScreen());
+    ASSERT_NE(clan, nullptr);
+    AdvisorsView* row = councilOf(screen, clan);
+    ASSERT_NE(row, nullptr);
+    SettleEventsAndAnimations();
+    // Names of the clan's own naming, "Raedwald" a fraction of a point wider than its seat's room
+    // at the size the others first fit.
+    const QStringList names = {QStringLiteral("Raedwald"), QStringLiteral("Osgar"), QStringLiteral("Gytha"),
+                               QStringLiteral("Beornath"), QStringLiteral("Wynflaed"), QStringLiteral("Eadgyth"),
+                               QStringLiteral("Merewyn")};
+    for (int seat = 1; seat <= 7; ++seat)
+        if (Person* person = const_cast<Person*>(row->leaderAtPosition(seat))) person->setName(names[seat - 1]);
+    row->updateFaces();
+    SettleEventsAndAnimations();
+    int shown = 0;
+    for (int seat = 1; seat <= 7; ++seat) {
+        const Person* person = row->leaderAtPosition(seat);
+        QLabel* name = row->nameAtPosition(seat);
+        if (!person || !name || !name->isVisible()) continue;
+        ++shown;
+        EXPECT_EQ(name->text(), person->name()) << "seat " << seat << ", " << name->width() << " points wide";
+    }
+    EXPECT_GE(shown, 1) << "the row shows names";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

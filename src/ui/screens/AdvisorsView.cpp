@@ -167,7 +167,10 @@ QFont measureNamesFont(const QList<QLabel*>& labels)
         const QFontMetrics metrics(font);
         for (const QLabel* label : labels) {
             const QString name = label->property("fullName").toString();
-            if (label->width() > 4 && !name.isEmpty() && metrics.horizontalAdvance(name) > label->width() - 4) return false;
+            // Measured as the label is then shortened (fitRow): a whole-point width rounds a name
+            // a fraction of a point too wide down to one that fits, and it ends in an ellipsis.
+            if (label->width() > 4 && !name.isEmpty() && metrics.elidedText(name, Qt::ElideRight, label->width() - 4) != name)
+                return false;
             // A name taller than its label loses the tops and tails of its letters.
             if (label->height() > 4 && !name.isEmpty() && metrics.height() > label->height()) return false;
         }
