@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -151,6 +153,51 @@ TEST_F(ButtonTest, TheRightBeadIsMirroredUnlessTold)
     EXPECT_EQ(left, right.mirrored(true, false));
     plain.setNoFlip(false);
     EXPECT_EQ(plain.grab().toImage(), left);
+}
+
+// A right bead's title keeps off the gold knot at its end, whichever end that is and however
+// wide the button is drawn; where the leather beside the knot has room for it, the title is whole.
+TEST_F(ButtonTest, ARightBeadsTitleKeepsOffItsKnot)
+{
+    const auto knotOf = [](const ControlButton& button) {
+        // The knot as the button draws it: the gold of its picture, stretched over the button.
+        QImage drawn = button.currentBackgroundImage().scaled(button.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (button.backgroundMirrored()) drawn = drawn.mirrored(true, false);
+        QRect knot;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                if (c.alpha() > 200 && c.red() > 190 && c.green() > 140 && c.blue() < 110) knot |= QRect(x, y, 1, 1);
+            }
+        return knot;
+    };
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        for (bool chooser : {true, false})
+            for (bool noFlip : {false, true})
+                for (int width : {120, 140, 180})
+                    for (const char* title : {"Leader", "Candidates"}) {
+                        SCOPED_TRACE(QStringLiteral("%1 %2%3, %4 wide, \"%5\"")
+                                         .arg(DeviceProfile::current().name, chooser ? QStringLiteral("chooser") : QStringLiteral("right bead"),
+                                              noFlip ? QStringLiteral(" unmirrored") : QString())
+                                         .arg(width)
+                                         .arg(QLatin1String(title))
+                                         .toStdString());
+                        std::unique_ptr<RightBeadButton> button(chooser ? new ChooseLeaderBeadButton : new RightBeadButton);
+                        button->setNoFlip(noFlip);
+                        button->setTitle(QLatin1String(title), ControlButton::Normal);
+                        button->resize(width, button->sizeHint().height());
+                        const QRect knot = knotOf(*button);
+                        ASSERT_FALSE(knot.isEmpty()) << "the picture has its knot";
+                        EXPECT_EQ(knot.center().x() > width / 2, !noFlip) << "the knot is at the right end unless unmirrored";
+                        const QRectF text = button->titleRect();
+                        EXPECT_FALSE(text.intersects(QRectF(knot))) << "title " << text.left() << "–" << text.right() << ", knot "
+                                                                   << knot.left() << "–" << knot.right();
+                        if (width >= 140) {
+                            EXPECT_GE(text.width() + 0.01, button->titleTextSize().width()) << "the title is whole";
+                        }
+                    }
+    }
 }
 
 TEST_F(ButtonTest, AnUnavailableButtonIgnoresClicksAndDimsItsTitle)

@@ -113,6 +113,18 @@ void RightBeadButton::setNoFlip(bool noFlip)
     setBackgroundMirrored(!noFlip);
 }
 
+QMarginsF RightBeadButton::keepOut() const
+{
+    // The knot's disc, with a little air, reaches about 34 of the picture's 180 points from its
+    // end; the picture is drawn across the whole button. Mirrored, the knot is at the right end.
+    constexpr double kKnotReach = 34.0 / 180.0;
+    const double reach = width() * kKnotReach;
+    const QMarginsF content = contentEdgeInsets();
+    const double left = m_noFlip ? std::max(0.0, reach - content.left()) : 0.0;
+    const double right = m_noFlip ? 0.0 : std::max(0.0, reach - content.right());
+    return QMarginsF(left, 0, right, 0);
+}
+
 ChooseLeaderBeadButton::ChooseLeaderBeadButton(QWidget* parent) : RightBeadButton(parent)
 {
     // Its bead hangs from the top of a taller picture, whose lower part the bottom inset keeps

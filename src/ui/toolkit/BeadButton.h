@@ -70,6 +70,10 @@ public:
     void setNoFlip(bool noFlip);
     bool noFlip() const { return m_noFlip; }
 
+protected:
+    // The title keeps off the knot at the bead's end, which grows with the button's width.
+    QMarginsF keepOut() const override;
+
 private:
     bool m_noFlip = false;
 };

@@ -233,7 +233,7 @@ QSize ControlButton::minimumSizeHint() const
 
 void ControlButton::layoutContent(QRectF* imageFrame, QRectF* titleFrame) const
 {
-    const QRectF content = QRectF(rect()) - m_contentInsets;
+    const QRectF content = QRectF(rect()) - m_contentInsets - keepOut();
     // An image kept at twice its size in pixels takes half as many points.
     const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().deviceIndependentSize();
     // The title gets what the image leaves of the content's width.

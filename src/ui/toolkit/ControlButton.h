@@ -106,6 +106,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    // Room inside the content's insets that the title and image keep out of: a part of the
+    // background drawn where they would stand (a bead's knot). None unless a kind says.
+    virtual QMarginsF keepOut() const { return {}; }
 
 private:
     void layoutContent(QRectF* image, QRectF* title) const;
