@@ -245,6 +245,35 @@ TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyA
     EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
 }
 
+// A page shown and at once slid to beyond the game's bottom edge, as a screen that is to slide
+// in: nothing of it shows, and it is rendered once, after the window has repainted where it
+// stands (which its showing makes the window do), not once before that as well; that render
+// serves as it comes into sight.
+TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowRepaints)
+{
+    QWidget* page = solid(window->root(), QRect(500, 450, 200, 120), Qt::green);
+    solid(page, QRect(100, 60, 100, 60), Qt::yellow);
+    setTransform(page, QTransform::fromTranslate(0, window->root()->height()));
+    ViewLayer* layer = layerOf(page);
+    ASSERT_NE(layer, nullptr);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_EQ(layer->renderCount(), 1);
+
+    // Its top coming into sight at the bottom edge, then whole in sight beside where it stands
+    // (each clear of the page's own place): the one render serves, its child in it. (The counts
+    // come before the window's pictures are taken: a grab repaints the whole window.)
+    setTransform(page, QTransform::fromTranslate(0, 300));
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_EQ(layer->renderCount(), 1);
+    EXPECT_TRUE(near(shownAt(QPointF(550, 450 + 300 + 10)), Qt::green)) << text(shownAt(QPointF(550, 760)));
+    EXPECT_TRUE(near(shownAt(QPointF(550, 450 + 10)), Qt::blue)) << "nothing left where the page is";
+    setTransform(page, QTransform::fromTranslate(-300, 0));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 50, 450 + 30)), Qt::green));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 150, 450 + 90)), Qt::yellow)) << text(shownAt(QPointF(350, 540)));
+}
+
 // A feathered list resized, as its dialog's layout does: its layer stays and renders once, for
 // the new size and mask together, and the window shows the list at its new size, faded at its
 // new bottom edge and whole at the old one.
