@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "WaitUntil.h"
 
+#include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -244,6 +245,35 @@ TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyA
     EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
 }
 
+// A page shown and at once slid to beyond the game's bottom edge, as a screen that is to slide
+// in: nothing of it shows, and it is rendered once, after the window has repainted where it
+// stands (which its showing makes the window do), not once before that as well; that render
+// serves as it comes into sight.
+TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowRepaints)
+{
+    QWidget* page = solid(window->root(), QRect(500, 450, 200, 120), Qt::green);
+    solid(page, QRect(100, 60, 100, 60), Qt::yellow);
+    setTransform(page, QTransform::fromTranslate(0, window->root()->height()));
+    ViewLayer* layer = layerOf(page);
+    ASSERT_NE(layer, nullptr);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_EQ(layer->renderCount(), 1);
+
+    // Its top coming into sight at the bottom edge, then whole in sight beside where it stands
+    // (each clear of the page's own place): the one render serves, its child in it. (The counts
+    // come before the window's pictures are taken: a grab repaints the whole window.)
+    setTransform(page, QTransform::fromTranslate(0, 300));
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_EQ(layer->renderCount(), 1);
+    EXPECT_TRUE(near(shownAt(QPointF(550, 450 + 300 + 10)), Qt::green)) << text(shownAt(QPointF(550, 760)));
+    EXPECT_TRUE(near(shownAt(QPointF(550, 450 + 10)), Qt::blue)) << "nothing left where the page is";
+    setTransform(page, QTransform::fromTranslate(-300, 0));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 50, 450 + 30)), Qt::green));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 150, 450 + 90)), Qt::yellow)) << text(shownAt(QPointF(350, 540)));
+}
+
 // A feathered list resized, as its dialog's layout does: its layer stays and renders once, for
 // the new size and mask together, and the window shows the list at its new size, faded at its
 // new bottom edge and whole at the old one.
@@ -292,6 +322,58 @@ TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)
     setAlpha(card, 1);
     EXPECT_TRUE(near(shownAt(patchMiddle() - QPointF(100, 0)), Qt::green));
     EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::red));
+}
+
+// The game's flash (a turn's time passing, the prologue) fades over the whole game while the
+// screen beneath it changes and repaints: it paints its own black at its alpha, over whatever the
+// window shows, and no snapshot of it is rendered (one of the whole screen was rendered again at
+// every repaint beneath it).
+class FlashWindowTest : public AppShellFixture {};
+
+TEST_F(FlashWindowTest, TheFlashPaintsItsOwnBlackAtItsAlphaWithoutASnapshot)
+{
+    startAndResumeScaled(431, DeviceLayout::Tablet);
+    if (HasFatalFailure()) return;
+    GameScreenController* game = window->gameScreen();
+    ASSERT_NE(game, nullptr);
+    const QPointF points[] = {{200, 300}, {512, 384}, {900, 700}};
+    const auto shown = [&](const QPointF& p) {
+        const QImage image = window->grab().toImage();
+        return image.pixelColor(window->view()->viewport()->mapTo(window.get(), window->view()->mapFromScene(p)));
+    };
+    settleShell(3);
+    std::vector<QColor> before;
+    for (const QPointF& p : points) before.push_back(shown(p));
+
+    // Held half way through its fade in.
+    game->flashIn(1000, 0, {}, 0, {});
+    auto* flash = game->findChild<QWidget*>(QStringLiteral("flash"));
+    ASSERT_NE(flash, nullptr);
+    UIViewCorvel::stopAnimation(flash, QStringLiteral("alpha"), false);
+    UIViewCorvel::setAlpha(flash, 0.5);
+    settleShell(3);
+    for (size_t i = 0; i < std::size(points); ++i) {
+        SCOPED_TRACE(testing::Message() << "at " << points[i].x() << "," << points[i].y());
+        const QColor half = shown(points[i]);
+        EXPECT_NEAR(half.red(), before[i].red() / 2.0, 3) << half.name().toStdString();
+        EXPECT_NEAR(half.green(), before[i].green() / 2.0, 3) << half.name().toStdString();
+        EXPECT_NEAR(half.blue(), before[i].blue() / 2.0, 3) << half.name().toStdString();
+    }
+    // The screen beneath repaints: still nothing of the flash is rendered.
+    game->update();
+    settleShell(3);
+    ViewLayer* layer = ViewLayer::of(flash);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->picture(), nullptr) << "no picture stands in for the flash";
+    EXPECT_EQ(layer->renderCount(), 0);
+    EXPECT_EQ(ViewLayer::paintedBy(flash), nullptr);
+
+    UIViewCorvel::setAlpha(flash, 1);
+    for (const QPointF& p : points) {
+        settleShell(2);
+        EXPECT_EQ(shown(p), QColor(Qt::black)) << "at " << p.x() << "," << p.y();
+    }
+    delete flash;
 }
 
 }  // namespace

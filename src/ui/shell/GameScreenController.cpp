@@ -807,9 +807,10 @@ bool GameScreenController::isShowingBlackdrop() const { return m_lastBlackdrop &
 
 void GameScreenController::flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done)
 {
-    auto* black = new QWidget(this);
+    // A fill of its own colour at its alpha, like the blackdrop: a picture of the whole screen in
+    // black, faded, would be rendered again each time anything beneath it repaints.
+    auto* black = new Blackdrop(this);
     black->setObjectName(QStringLiteral("flash"));
-    black->setAutoFillBackground(true);
     QPalette palette = black->palette();
     palette.setColor(QPalette::Window, Qt::black);
     black->setPalette(palette);

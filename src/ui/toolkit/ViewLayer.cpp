@@ -380,7 +380,6 @@ void ViewLayer::setTransform(QWidget* view, const QTransform& transform)
     if (!layer) {
         if (transform.isIdentity()) return;
         layer = ensure(view);
-        layer->renderAll();
     }
     if (transform == layer->m_transform) return;
     layer->m_transform = transform;
@@ -390,6 +389,11 @@ void ViewLayer::setTransform(QWidget* view, const QTransform& transform)
     }
     layer->repaintPicture();  // where the picture was
     layer->placePicture();
+    // A view moved where nothing of it shows (a screen that is to slide in from beyond the edge,
+    // shown just now) is rendered once the window has repainted where it stands, which its
+    // showing makes the window do anyway, or else as it comes into sight: rendered now, the
+    // repaint would render it once more.
+    if (layer->m_pendingAll && layer->pictureShows()) layer->renderAll();
     layer->repaintPicture();
 }
 
@@ -516,12 +520,17 @@ void ViewLayer::showPicture()
     m_picture->setVisible(!m_view->isHidden() && m_alpha > 0);
 }
 
+bool ViewLayer::pictureShows() const
+{
+    return m_picture && m_picture->isVisible() && !m_picture->visibleRegion().isEmpty();
+}
+
 void ViewLayer::repaintPicture()
 {
     m_pictureChanged = true;
     // A picture that shows nothing now (hidden, or moved wholly outside its parent) paints
     // nothing: the view's repaints until then are its own.
-    if (!m_picture || !m_picture->isVisible() || m_picture->visibleRegion().isEmpty()) return;
+    if (!pictureShows()) return;
     m_ownRepaint = true;
     if (m_stillness.isActive()) m_stillness.start();
     m_picture->update();

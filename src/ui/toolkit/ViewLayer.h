@@ -99,6 +99,8 @@ private:
     void placePicture();
     void stackPicture();
     void showPicture();
+    // Whether any of the picture shows in the window now.
+    bool pictureShows() const;
     // The picture is to paint again: a new state or a changed snapshot.
     void repaintPicture();
     void paintPicture(QPainter& painter);
