@@ -8,7 +8,8 @@
 // ratio of a saving game to the same game without saves, round by round: its median and its
 // spread (the quartiles, the lowest and the highest), printed after the run and given as the
 // benchmark's counters. The rounds play the seeds kFirstSeed, kFirstSeed + 1, ... (--rounds=N
-// sets how many; 15 unless told).
+// sets how many; 15 unless told). Beside each game's time the table gives its share in the system's
+// calls, roughly (see systemCpuMilliseconds).
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -52,7 +53,9 @@ double processCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The part of the process's CPU time spent in the system's calls (file work among them).
+// The part of the process's CPU time spent in the system's calls (file work among them). The
+// kernel splits a process's time between itself and the program by clock ticks: a rough share,
+// a game's total is the figure to compare.
 double systemCpuMilliseconds()
 {
     rusage usage{};
