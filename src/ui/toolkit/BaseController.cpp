@@ -62,8 +62,7 @@ QWidget* BaseController::defaultFocusWidget() const
     // (the list itself), and on the filter only when there is no other.
     QWidget* filter = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        if (!w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        if (!isAncestorOf(w) || !FocusScope::usable(w)) continue;
         if (!qobject_cast<ListFilter*>(w)) return w;
         if (!filter) filter = w;
     }
