@@ -19,6 +19,7 @@
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QItemSelectionModel>
@@ -92,22 +93,95 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<BattleController>(shell()) != nullptr; })) << "the raid comes to its battle";
         SettleEventsAndAnimations();
     }
-    // Tab goes round the window from the control that holds the keys and back to it, every stop
-    // showing its ring in the window.
-    void expectTabGoesRoundShowingTheRing()
+    // The stops of Tab (or Backtab) from the control that holds the keys round to it again, that
+    // control first; every stop shows its ring in the window (when `rings`).
+    std::vector<QWidget*> tabRound(bool forward, bool rings = true)
     {
         QWidget* start = focused();
-        ASSERT_NE(start, nullptr) << "nothing holds the keys (" << keyplayer::where() << ")";
-        std::string stops = keyplayer::named(start);
-        for (int stop = 0; stop < 60; ++stop) {
-            key(Qt::Key_Tab);
-            QWidget* on = focused();
-            stops += ", " + keyplayer::named(on);
-            if (!on || on == start) break;
-            EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on))
-                << "Tab rests on " << keyplayer::named(on) << ", whose ring the window does not show (" << keyplayer::where() << ")";
+        std::vector<QWidget*> stops{start};
+        if (!start) {
+            ADD_FAILURE() << "nothing holds the keys (" << keyplayer::where() << ")";
+            return stops;
         }
-        EXPECT_EQ(focused(), start) << "Tab goes round to where it started: " << stops;
+        std::string named = keyplayer::named(start);
+        for (int stop = 0; stop < 80; ++stop) {
+            key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget* on = focused();
+            named += ", " + keyplayer::named(on);
+            if (!on || on == start) break;
+            stops.push_back(on);
+            if (rings) {
+                EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on))
+                    << "Tab rests on " << keyplayer::named(on) << ", whose ring the window does not show (" << keyplayer::where() << ")";
+            }
+        }
+        EXPECT_EQ(focused(), start) << (forward ? "Tab" : "Backtab") << " goes round to where it started: " << named;
+        return stops;
+    }
+    // Tab goes round the window from the control that holds the keys and back to it, every stop
+    // showing its ring in the window.
+    void expectTabGoesRoundShowingTheRing() { tabRound(true); }
+
+    // Where the player sees `w` in the game.
+    QRect drawnAt(const QWidget* w) const { return QRect(w->mapTo(window->root(), QPoint()), w->size()); }
+    // Whether `b` is read after `a`: further down the page, or on the same row (tops within half
+    // the shorter height) further right.
+    static bool readAfter(const QRect& a, const QRect& b)
+    {
+        const bool sameRow = std::abs(a.top() - b.top()) * 2 < std::min(a.height(), b.height());
+        return sameRow ? b.left() > a.left() || (b.left() == a.left() && b.top() > a.top()) : b.top() > a.top();
+    }
+    // Tab goes round the window from the installed screen's first control to it again: it reads
+    // the screen's controls in one run, each drawn after the one before it, every control the
+    // player can use among them; the HUD's and the menu's come before or after, never between.
+    // Backtab goes the same round the other way. Every stop shows its ring in the window.
+    void expectTabReadsTheScreenAsDrawn(bool rings = true)
+    {
+        // A dialog lies in its parchment, which Tab reads as one with it.
+        BaseController* screen = shell()->installedScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->tabsInReadingOrder()) << screen->metaObject()->className();
+        const std::vector<QWidget*> round = tabRound(true, rings);
+        const size_t n = round.size();
+        const auto in = [&](size_t i) { return screen->isAncestorOf(round[i % n]); };
+        // The round read from the screen's first control: the one after the HUD's, or, with no
+        // other control in the window, the one highest on the page.
+        size_t from = n;
+        for (size_t i = 0; i < n && from == n; ++i)
+            if (in(i) && !in(i + n - 1)) from = i;
+        if (from == n) {
+            from = 0;
+            for (size_t i = 1; i < n; ++i)
+                if (drawnAt(round[i]).top() < drawnAt(round[from]).top()) from = i;
+        }
+        std::string read;
+        std::vector<QWidget*> inside;
+        size_t runs = 0;
+        for (size_t k = from; k < from + n; ++k) {
+            if (!in(k)) continue;
+            QWidget* on = round[k % n];
+            if (k == from || !in(k - 1)) ++runs;
+            read += keyplayer::named(on) + " ";
+            if (!inside.empty()) {
+                const QRect a = drawnAt(inside.back());
+                const QRect b = drawnAt(on);
+                EXPECT_TRUE(readAfter(a, b)) << keyplayer::named(on) << " at " << b.x() << "," << b.y() << " " << b.width() << "x"
+                                             << b.height() << " follows " << keyplayer::named(inside.back()) << " at " << a.x() << ","
+                                             << a.y() << " " << a.width() << "x" << a.height() << " (" << keyplayer::where() << ")";
+            }
+            inside.push_back(on);
+        }
+        EXPECT_LE(runs, 1u) << "the screen's controls are read in one run: " << read;
+        for (QWidget* control : screen->findChildren<QWidget*>()) {
+            if (FocusScope::usable(control))
+                EXPECT_NE(std::find(inside.begin(), inside.end(), control), inside.end())
+                    << keyplayer::named(control) << " is no stop of Tab (" << keyplayer::where() << "): " << read;
+        }
+        // Backtab: the same round backwards.
+        std::vector<QWidget*> back = tabRound(false, false);
+        ASSERT_EQ(back.size(), round.size()) << keyplayer::where();
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(back, round) << "Backtab goes the round of Tab the other way (" << keyplayer::where() << ")";
     }
 };
 
@@ -172,8 +246,59 @@ TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
         openScreenByKeys(row.screen);
         ASSERT_FALSE(HasFatalFailure());
         expectKeysOnTheScreensOwnControl(row.hudsOwn);
-        expectTabGoesRoundShowingTheRing();
+        expectTabReadsTheScreenAsDrawn();
         SaveScreenshot(window.get(), QStringLiteral("keys-start-%1-%2").arg(row.screen).arg(DeviceProfile::current().name));
+    }
+}
+
+// Each management dialog, opened by a click on its button in the window scaled to three
+// quarters, is read by Tab as it is drawn: top to bottom, left to right within a row, in one run
+// between the HUD's controls, every stop showing its ring; Backtab goes the same round back.
+// (Tab went in the order the dialog's parts were made: the leader's portrait before the title's
+// close button, the action button before the lists above it.)
+TEST_P(KeysShellTest, TabReadsEachDialogAsItIsDrawn)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Row {
+        int screen;
+        const char* button;
+        int dialog;
+        // Whether every stop's ring is checked in the window: the reorganize dialog's strip of
+        // cards does not show the ring of its cards' checkboxes, nor its own, in the window yet.
+        bool rings = true;
+    };
+    const Row rows[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
+                        {screen_War, "Raid", screen_Raid},
+                        {screen_War, "Herd Raid", screen_CattleRaid},
+                        {screen_War, "Honor Raid", screen_HonorRaid},
+                        {screen_War, "Fortify", screen_Fortify},
+                        {screen_Relations, "Send Emissary", screen_Emissary},
+                        {screen_Wealth, "Send Caravan", screen_Caravan},
+                        {screen_Clan, "Reorganize", screen_Reorganize, false},
+                        {screen_Clan, "Venture", screen_Venture},
+                        {screen_Magic, "Build", screen_Temple},
+                        {screen_Magic, "Ritual", screen_Ritual},
+                        {screen_Magic, "Sacrifice", screen_Sacrifice}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 from screen %2").arg(QLatin1String(row.button)).arg(row.screen).toStdString());
+        openScreenByClicks(row.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* button = shownButtonNamed(QLatin1String(row.button));
+        ASSERT_NE(button, nullptr) << "the screen shows no " << row.button << " (" << keyplayer::where() << ")";
+        click(button);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), row.dialog) << row.button << " opens its dialog";
+        keys.foldCard();
+        ASSERT_FALSE(HasFatalFailure());
+        expectTabReadsTheScreenAsDrawn(row.rings);
+        SaveScreenshot(window.get(), QStringLiteral("keys-dialog-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), row.screen) << "Escape closes the dialog";
     }
 }
 

@@ -132,6 +132,97 @@ TEST_F(MapScreenTest, ChoosingAClanOnTheRelationsScreen)
     EXPECT_TRUE(relations->list()->selectionModel()->selectedRows().isEmpty());
 }
 
+// The Relations screen and a dialog follow their clan list through one chooser: a click on a row
+// and the Down key make the same decision, the clan becoming "otherClan", tinted on a map
+// brought round to it. A clan tapped on the Relations map is chosen on the list and the map
+// stays where the player tapped it.
+TEST_F(MapScreenTest, AClickAndTheArrowKeysChooseAClanAlikeOnRelationsAndInADialog)
+{
+    auto* relations = openOn<RelationsScreenController>(screen_Relations, 304);
+    ASSERT_NE(relations, nullptr);
+    struct Chooser {
+        const char* name;
+        MapController* screen;
+        QListView* list;
+        ClanDataSource* clans;
+    };
+    const auto mapShows = [](MapController* screen, const Clan* clan) {
+        const QPointF at = screen->mapScroller()->viewPointFor(MapZone::centroidOfZones(clan->mapZones()));
+        return QRectF(screen->mapScroller()->rect()).contains(at);
+    };
+    // The map moved to the corner farthest from `clan`.
+    const auto awayFrom = [](MapController* screen, const Clan* clan) {
+        MapScroller* map = screen->mapScroller();
+        const QPointF at = MapZone::centroidOfZones(clan->mapZones()) * map->zoomScale();
+        const QPointF most = map->maximumOffset();
+        map->setContentOffset(QPointF(at.x() < most.x() / 2 + map->width() / 2 ? most.x() : 0, at.y() < most.y() / 2 + map->height() / 2 ? most.y() : 0));
+    };
+    const auto choose = [&](const Chooser& c) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.clans->count(), 2);
+        for (int row : {0, 1}) {
+            Clan* clan = c.clans->clanAtRow(row);
+            ASSERT_NE(clan, nullptr);
+            c.screen->mapScroller()->setZoomScale(c.screen->mapScroller()->maximumZoomScale());
+            awayFrom(c.screen, clan);
+            ASSERT_FALSE(mapShows(c.screen, clan)) << "the map is away from " << clan->name().toStdString();
+            if (row == 0) {
+                QTest::mouseClick(c.list->viewport(), Qt::LeftButton, {}, c.list->visualRect(c.clans->index(0)).center());
+            } else {
+                c.list->setFocus();
+                QTest::keyClick(c.list, Qt::Key_Down);
+            }
+            settle();
+            const char* by = row == 0 ? "a click" : "the Down key";
+            EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), clan) << by;
+            EXPECT_EQ(c.screen->mapAnnotations()->selectedClan(), clan) << by << " tints the clan's lands";
+            EXPECT_TRUE(mapShows(c.screen, clan)) << by << " brings the map round to the clan";
+        }
+    };
+    choose({"Relations", relations, relations->list(), relations->dataSource()});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A clan tapped on the map, its name near a corner of the view (where the map would move to
+    // bring the clan's surroundings into view): chosen, and the map stays put.
+    MapScroller* map = relations->mapScroller();
+    map->setZoomScale(map->maximumZoomScale());
+    const QRectF view = QRectF(map->rect()).adjusted(4, 4, -4, -4);
+    Clan* tapped = nullptr;
+    QPointF offset;
+    for (Clan* clan : PlayerClan::playerClan()->clansKnown()) {
+        if (tapped || !relations->dataSource()->clans().contains(clan) || clan == relations->dataSource()->clanAtRow(1) ||
+            MapView::clanFromPoint(clan->center()) != clan)
+            continue;
+        for (const QPointF corner : {view.topLeft(), view.topRight(), view.bottomLeft(), view.bottomRight()}) {
+            map->setContentOffset(clan->center() * map->zoomScale() - (3 * corner + view.center()) / 4);
+            offset = map->contentOffset();
+            if (!view.contains(map->viewPointFor(clan->center()))) continue;
+            relations->scrollToClan(clan, false);
+            const bool wouldMove = map->contentOffset() != offset;
+            map->setContentOffset(offset);
+            if (wouldMove) {
+                tapped = clan;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(tapped, nullptr) << "a listed clan whose name no later label covers, near a corner of the view";
+    clickMapAt(relations, tapped->center());
+    settle();
+    EXPECT_EQ(dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))), tapped);
+    const QModelIndexList rows = relations->list()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(relations->dataSource()->clanAtRow(rows.first().row()), tapped);
+    EXPECT_EQ(map->contentOffset(), offset) << "the map moved from where the player tapped it";
+
+    QTest::mouseClick(relations->emissaryButton(), Qt::LeftButton);
+    settle();
+    auto* emissary = installed<EmissaryDialogController>();
+    ASSERT_NE(emissary, nullptr);
+    settle();
+    choose({"Emissary", emissary, emissary->clanList(), emissary->clanDataSource()});
+}
+
 // A click on the map names the hex, the zone and the clan under it: on the player clan's name
 // the clan is the player clan and the zone the one at that point; on a known clan's name that
 // clan, which becomes "otherClan" and is selected in the list.

@@ -168,6 +168,8 @@ void CaravanDialogController::buildControls()
     ScrollBarStyle::apply(m_tradeItemsScroller, Qt::Vertical);
     m_tradeItemsScroller->setWidget(buildTradeItems());
     m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
+    // Its rows take the keys; the area itself, which draws no ring, is no stop of Tab.
+    m_tradeItemsScroller->setFocusPolicy(Qt::NoFocus);
 
     // The map: between the list and the choices on the big layouts, behind a toggle on the small.
     QWidget* map = buildMap(this, !big);

@@ -60,45 +60,6 @@ QImage withoutPendant(const QImage& image)
     return bead;
 }
 
-// Follows one chooser of a dialog: its selection model's changes, whoever made them, and a click
-// on the row already selected. Lives as a child of the list.
-class ChooserWatch : public QObject {
-public:
-    ChooserWatch(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
-        : QObject(list), m_list(list), m_chosen(std::move(chosen)), m_again(std::move(again))
-    {
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            m_changedSincePress = true;
-            if (m_chosen) m_chosen(selectedRow());
-        });
-        if (m_again) {
-            list->viewport()->installEventFilter(this);
-            connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-                if (!m_changedSincePress && index.isValid()) m_again(index.row());
-            });
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) m_changedSincePress = false;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int selectedRow() const
-    {
-        const QModelIndexList rows = m_list->selectionModel() ? m_list->selectionModel()->selectedRows() : QModelIndexList();
-        return rows.isEmpty() ? -1 : rows.first().row();
-    }
-
-    QAbstractItemView* m_list;
-    std::function<void(int)> m_chosen;
-    std::function<void(int)> m_again;
-    bool m_changedSincePress = true;
-};
-
 }  // namespace managementdialog
 
 ManagementDialogController::ManagementDialogController(const QString& layoutName, QWidget* parent) : MapController(layoutName, parent)
@@ -143,8 +104,6 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
 ManagementDialogController::~ManagementDialogController()
 {
     NotificationCenter::defaultCenter().removeObserversOf(this);
-    // The lists outlive this part of the dialog: nothing they do now reaches it.
-    for (const QPointer<QObject>& watch : std::as_const(m_chooserWatches)) delete watch.data();
 }
 
 OSLValue ManagementDialogController::leaderList() const
@@ -315,67 +274,16 @@ QRectF ManagementDialogController::rectForElement(const QString& name) const
     return MapController::rectForElement(name);
 }
 
-// --- Choosers ------------------------------------------------------------------------------------------
-
-void ManagementDialogController::followChooser(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
-{
-    VH_ASSERT(list && list->selectionModel(), QStringLiteral("a chooser is followed once it has its model"));
-    m_chooserWatches.append(new managementdialog::ChooserWatch(list, std::move(chosen), std::move(again)));
-}
-
-void ManagementDialogController::chooseByCode(const std::function<void()>& select)
-{
-    ++m_choosingByCode;
-    struct Done {
-        int& depth;
-        ~Done() { --depth; }
-    } done{m_choosingByCode};
-    select();
-}
-
-void ManagementDialogController::followClanChooser(QAbstractItemView* list, ClanDataSource* dataSource)
-{
-    m_clanList = list;
-    m_clanDataSource = dataSource;
-    followChooser(list, [this](int row) { clanChosen(m_clanDataSource ? m_clanDataSource->clanAtRow(row) : nullptr); });
-    // A click, new or again, is also the player's look at the clan: its balloon and the map.
-    connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (m_clanList && m_clanDataSource) selectedClan(index, m_clanList, m_clanDataSource);
-    });
-}
-
-Clan* ManagementDialogController::chosenClan() const
-{
-    if (!m_clanList || !m_clanDataSource || !m_clanList->selectionModel()) return nullptr;
-    const QModelIndexList rows = m_clanList->selectionModel()->selectedRows();
-    return rows.isEmpty() ? nullptr : m_clanDataSource->clanAtRow(rows.first().row());
-}
-
-void ManagementDialogController::chooseClanByCode(Clan* clan)
-{
-    if (!m_clanList || !m_clanDataSource) return;
-    chooseByCode([&] { selectClan(clan, m_clanList, m_clanDataSource, false); });
-}
-
-void ManagementDialogController::clanChosen(Clan* clan)
-{
-    // The scripts and the rules read the dialog's clan from "otherClan" (a clan variable takes
-    // only a clan: none is 0).
-    if (clan) Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    else Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (clan && !choosingByCode()) scrollToClan(clan, true);
-}
-
 void ManagementDialogController::mapTapped(const QVariantMap& info)
 {
-    if (!m_clanList || !m_clanDataSource) return;
+    QAbstractItemView* list = clanChooser();
+    if (!list || !clanChooserSource()) return;
     Clan* clan = info.value(QStringLiteral("clan")).value<Clan*>();
     const PlayerClan* us = PlayerClan::playerClan();
     if (clan && (clan == us || !us || !us->clansDebuted().contains(clan))) clan = nullptr;
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
     setSelectedClan(nullptr);
-    if (!selectClan(clan, m_clanList, m_clanDataSource, true).isValid()) m_clanList->clearSelection();
+    if (!selectClan(clan, list, clanChooserSource(), true).isValid()) list->clearSelection();
 }
 
 QVBoxLayout* ManagementDialogController::makeTitledPage(const QString& text, StandardLabel** title)

@@ -20,7 +20,6 @@
 
 class AdvisorHelper;
 class Clan;
-class ClanDataSource;
 class ControlButton;
 class OSLValue;
 class Person;
@@ -92,27 +91,6 @@ protected:
     QVBoxLayout* makeTitledPage(const QString& text, StandardLabel** title);
     // The leader's portrait, name and chooser in one column, for the dialog's layout.
     QWidget* leaderControls() const { return m_leaderControls; }
-    // --- Choosers ---------------------------------------------------------------------------------
-    // Every list of a dialog drives the dialog from its selection model, so that a click, the
-    // arrow keys and a selection made by the code act alike: `chosen` runs with the selected row
-    // (-1 when none) whenever the selection changes. `again`, when given, runs when the player
-    // clicks the row that is already selected. Call once the list has its model.
-    void followChooser(QAbstractItemView* list, std::function<void(int row)> chosen, std::function<void(int row)> again = {});
-    // Runs `select`, whose selections count as made by the code (choosingByCode() holds): the
-    // dialog follows them but shows no balloon for them.
-    void chooseByCode(const std::function<void()>& select);
-    bool choosingByCode() const { return m_choosingByCode > 0; }
-    // The dialog's list of clans: its selection reaches clanChosen(); a click on a row also
-    // shows the clan's balloon and scrolls the map to it; a clan tapped on the map is selected
-    // on the list (mapTapped).
-    void followClanChooser(QAbstractItemView* list, ClanDataSource* dataSource);
-    // The clan of the clan list's selected row, or none.
-    Clan* chosenClan() const;
-    // Selects `clan` on the clan list by code (none, or a clan not listed, clears it).
-    void chooseClanByCode(Clan* clan);
-    // The one "clan chosen" hook: the clan list's selection changed to `clan` (none when it was
-    // cleared). The base keeps "otherClan" and the map's selected clan with it.
-    virtual void clanChosen(Clan* clan);
     // The leader bead without the cord and tassel under it, for a button with nothing below it
     // to hang them over (the phone's always).
     void hangLeaderBeadWithoutPendant();
@@ -131,8 +109,4 @@ private:
     AdvisorHelper* m_advisorHelper = nullptr;
     int m_leaderIndex = -1;
     bool m_actionTaken = false;
-    int m_choosingByCode = 0;
-    QList<QPointer<QObject>> m_chooserWatches;
-    QPointer<QAbstractItemView> m_clanList;
-    QPointer<ClanDataSource> m_clanDataSource;
 };

@@ -20,6 +20,7 @@
 #include "ui/toolkit/BaseDataSource.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
@@ -384,11 +385,8 @@ QWidget* MapScreenController::defaultFocusWidget() const
 {
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (isForayShowing() || !shell) return ManagementDialogController::defaultFocusWidget();
-    const auto usable = [](QWidget* w) {
-        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
-    };
     for (QWidget* own : {static_cast<QWidget*>(shell->guidance()->exploreButton()), static_cast<QWidget*>(shell->guidance()->showClans())})
-        if (usable(own)) return own;
+        if (FocusScope::usable(own)) return own;
     return ManagementDialogController::defaultFocusWidget();
 }
 

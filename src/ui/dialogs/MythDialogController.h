@@ -31,6 +31,7 @@ public:
     // Made by the screen shell; shows the current topic's short page at once.
     explicit MythDialogController(QWidget* parent = nullptr);
     ~MythDialogController() override;
+    bool tabsInReadingOrder() const override { return true; }
 
     // --- Topics ------------------------------------------------------------------------------
     // Makes `topic` current and asks the game screen for screen 105.

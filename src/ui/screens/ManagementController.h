@@ -29,6 +29,7 @@ public:
     // redraws. Runs by itself when the screen is first shown or animated in.
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
+    bool tabsInReadingOrder() const override { return true; }
 
     // --- Hooks of the subclasses (an override of setupUI, updateUI or didAnimateIn calls the
     // base first) ---------------------------------------------------------------------------------

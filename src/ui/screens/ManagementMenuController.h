@@ -24,6 +24,7 @@ class ManagementMenuController : public BaseController {
 public:
     explicit ManagementMenuController(const QString& layoutName, QWidget* parent = nullptr);
     ~ManagementMenuController() override;
+    bool tabsInReadingOrder() const override { return true; }
 
     bool isSideMenu() const { return m_side; }
     // The screen buttons in screen order (Clan … Controls).

@@ -6,6 +6,7 @@
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
 #include "model/Clan.h"
+#include "platform/Assert.h"
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "script/SceneQueue.h"
@@ -21,6 +22,8 @@
 #include "utilities/Log.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -77,11 +80,55 @@ private:
     QImage m_glow;
 };
 
+// Follows one chooser of a screen or dialog: its selection model's changes, whoever made them, and a click
+// on the row already selected. Lives as a child of the list.
+class ChooserWatch : public QObject {
+public:
+    ChooserWatch(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
+        : QObject(list), m_list(list), m_chosen(std::move(chosen)), m_again(std::move(again))
+    {
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            m_changedSincePress = true;
+            if (m_chosen) m_chosen(selectedRow());
+        });
+        if (m_again) {
+            list->viewport()->installEventFilter(this);
+            connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+                if (!m_changedSincePress && index.isValid()) m_again(index.row());
+            });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) m_changedSincePress = false;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int selectedRow() const
+    {
+        const QModelIndexList rows = m_list->selectionModel() ? m_list->selectionModel()->selectedRows() : QModelIndexList();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+    QAbstractItemView* m_list;
+    std::function<void(int)> m_chosen;
+    std::function<void(int)> m_again;
+    bool m_changedSincePress = true;
+};
+
 }  // namespace mapcontroller
 
 MapController::MapController(const QString& layoutName, QWidget* parent) : ManagementController(layoutName, parent) {}
 
-MapController::~MapController() { NotificationCenter::defaultCenter().removeObserversOf(this); }
+MapController::~MapController()
+{
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    // The lists outlive this part of the screen: nothing they do now reaches it.
+    for (const QPointer<QObject>& watch : std::as_const(m_chooserWatches)) delete watch.data();
+}
 
 QWidget* MapController::buildMap(QWidget* parent, bool withToggle)
 {
@@ -295,4 +342,56 @@ void MapController::toggleMap()
         m_mapFrame->hide();
         if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMap")), 0);
     }
+}
+
+// --- Choosers ------------------------------------------------------------------------------------------
+
+void MapController::followChooser(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
+{
+    VH_ASSERT(list && list->selectionModel(), QStringLiteral("a chooser is followed once it has its model"));
+    m_chooserWatches.append(new mapcontroller::ChooserWatch(list, std::move(chosen), std::move(again)));
+}
+
+void MapController::chooseByCode(const std::function<void()>& select)
+{
+    ++m_choosingByCode;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{m_choosingByCode};
+    select();
+}
+
+void MapController::followClanChooser(QAbstractItemView* list, ClanDataSource* dataSource)
+{
+    m_clanChooser = list;
+    m_clanChooserSource = dataSource;
+    followChooser(list, [this](int row) { clanChosen(m_clanChooserSource ? m_clanChooserSource->clanAtRow(row) : nullptr); });
+    // A click, new or again, is also the player's look at the clan: its balloon and the map.
+    connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_clanChooser && m_clanChooserSource) selectedClan(index, m_clanChooser, m_clanChooserSource);
+    });
+}
+
+Clan* MapController::chosenClan() const
+{
+    if (!m_clanChooser || !m_clanChooserSource || !m_clanChooser->selectionModel()) return nullptr;
+    const QModelIndexList rows = m_clanChooser->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_clanChooserSource->clanAtRow(rows.first().row());
+}
+
+void MapController::chooseClanByCode(Clan* clan)
+{
+    if (!m_clanChooser || !m_clanChooserSource) return;
+    chooseByCode([&] { selectClan(clan, m_clanChooser, m_clanChooserSource, false); });
+}
+
+void MapController::clanChosen(Clan* clan)
+{
+    // The scripts and the rules read the chosen clan from "otherClan" (a clan variable takes
+    // only a clan: none is 0).
+    if (clan) Game::setVariableToClan(QStringLiteral("otherClan"), clan);
+    else Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
+    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
+    if (clan && !choosingByCode()) scrollToClan(clan, true);
 }

@@ -1,8 +1,9 @@
 // The management screens and dialogs that show the world map: the map picture in a zooming
 // frame (MapScroller) under the annotation layer (MapView), beads for the missions of one kind
-// under way, the map's scale for the HUD, and scrolling to a clan. The relations screen, every
-// management dialog and the map screen stand on it; one without a map never builds the panel,
-// and then every map step does nothing.
+// under way, the map's scale for the HUD, scrolling to a clan, and the choosers that follow a
+// list's selection model (the clan list among them, whose clan the map tints). The relations
+// screen, every management dialog and the map screen stand on it; one without a map never builds
+// the panel, and then every map step does nothing.
 #pragma once
 
 #include "ui/screens/ManagementController.h"
@@ -14,11 +15,13 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class Clan;
 class ClanDataSource;
 class QAbstractButton;
+class QAbstractItemView;
 class QLabel;
 
 inline constexpr char kUpdateMapScaleNotification[] = "kUpdateMapScaleNotification";
@@ -81,6 +84,30 @@ public:
 protected:
     void viewDidLayout();
 
+    // --- Choosers ---------------------------------------------------------------------------------
+    // Every list of a screen or dialog drives it from its selection model, so that a click, the
+    // arrow keys and a selection made by the code act alike: `chosen` runs with the selected row
+    // (-1 when none) whenever the selection changes. `again`, when given, runs when the player
+    // clicks the row that is already selected. Call once the list has its model.
+    void followChooser(QAbstractItemView* list, std::function<void(int row)> chosen, std::function<void(int row)> again = {});
+    // Runs `select`, whose selections count as made by the code (choosingByCode() holds): the
+    // screen follows them but shows no balloon for them and leaves the map where it is.
+    void chooseByCode(const std::function<void()>& select);
+    bool choosingByCode() const { return m_choosingByCode > 0; }
+    // The list of clans: its selection reaches clanChosen(); a click on a row also shows the
+    // clan's balloon and scrolls the map to it.
+    void followClanChooser(QAbstractItemView* list, ClanDataSource* dataSource);
+    QAbstractItemView* clanChooser() const { return m_clanChooser; }
+    ClanDataSource* clanChooserSource() const { return m_clanChooserSource; }
+    // The clan of the clan list's selected row, or none.
+    Clan* chosenClan() const;
+    // Selects `clan` on the clan list by code (none, or a clan not listed, clears it).
+    void chooseClanByCode(Clan* clan);
+    // The one "clan chosen" hook: the clan list's selection changed to `clan` (none when it was
+    // cleared). The base keeps "otherClan" and the map's tinted clan with it, and brings the map
+    // round to a clan the player chose.
+    virtual void clanChosen(Clan* clan);
+
 private:
     // Where the map stood when a layout last scrolled it to the player's clan.
     std::optional<QPointF> m_centredOffset;
@@ -94,4 +121,8 @@ private:
     int m_layoutCount = 0;
     QList<QAbstractButton*> m_missionMarkers;
     QPointer<DescriptionBox> m_markerBalloon;
+    int m_choosingByCode = 0;
+    QList<QPointer<QObject>> m_chooserWatches;
+    QPointer<QAbstractItemView> m_clanChooser;
+    QPointer<ClanDataSource> m_clanChooserSource;
 };

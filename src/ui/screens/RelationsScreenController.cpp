@@ -74,8 +74,7 @@ RelationsScreenController::RelationsScreenController(QWidget* parent) : MapContr
     m_dataSource->cooperateWithTableView(m_list);
     // The clan is chosen by the list's selection, whether a click or the arrow keys moved it; a
     // click is also the player's look at the clan: its balloon and the map brought round to it.
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { listSelectionChanged(); });
-    connect(m_list, &QAbstractItemView::clicked, this, &RelationsScreenController::tableViewDidSelectRow);
+    followClanChooser(m_list, m_dataSource);
     m_filter->addTarget(this, [this] { filterChanged(); });
     connect(m_emissaryButton, &QAbstractButton::clicked, this, &RelationsScreenController::showEmissaryDialog);
 }
@@ -97,21 +96,9 @@ void RelationsScreenController::filterChanged()
     if (mapAnnotations() && !m_dataSource->clans().contains(other)) mapAnnotations()->setSelectedClan(nullptr);
 }
 
-void RelationsScreenController::tableViewDidSelectRow(const QModelIndex& index)
+void RelationsScreenController::clanChosen(Clan* clan)
 {
-    selectedClan(index, m_list, m_dataSource);
-    listSelectionChanged();
-}
-
-void RelationsScreenController::listSelectionChanged()
-{
-    // A selection cleared by a filter or a tap on the player's own lands keeps "otherClan".
-    const QModelIndexList rows = m_list->selectionModel()->selectedRows();
-    Clan* clan = rows.isEmpty() ? nullptr : m_dataSource->clanAtRow(rows.first().row());
-    if (!clan) return;
-    Game::setVariableToClan(QStringLiteral("otherClan"), clan);
-    if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (!m_choosingOnTheMap) scrollToClan(clan, true);
+    if (clan) MapController::clanChosen(clan);
 }
 
 void RelationsScreenController::mapTapped(const QVariantMap& info)
@@ -124,9 +111,7 @@ void RelationsScreenController::mapTapped(const QVariantMap& info)
     } else {
         Game::setVariableToClan(QStringLiteral("otherClan"), clan);
         // The map stays where the player tapped it.
-        m_choosingOnTheMap = true;
-        selectClan(clan, m_list, m_dataSource, true);
-        m_choosingOnTheMap = false;
+        chooseByCode([&] { selectClan(clan, m_list, m_dataSource, true); });
     }
     setSelectedClan(nullptr);
 }

@@ -24,8 +24,6 @@ public:
     QRectF rectForElement(const QString& name) const override;
 
     void filterChanged();
-    void tableViewDidSelectRow(const QModelIndex& index);
-    void listSelectionChanged();
     void mapTapped(const QVariantMap& info) override;
     void showEmissaryDialog();
     // QA: a balloon's debug gesture shows the chosen clan's information with its debugging
@@ -41,11 +39,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A clan chosen on the list, by a click, the arrow keys or a tap on the map, is the scripts'
+    // "otherClan"; a selection cleared by a filter or a tap on the player's own lands keeps it.
+    void clanChosen(Clan* clan) override;
 
 private:
     ClanDataSource* m_dataSource = nullptr;
     QListView* m_list = nullptr;
     ListFilter* m_filter = nullptr;
     StandardButton* m_emissaryButton = nullptr;
-    bool m_choosingOnTheMap = false;
 };

@@ -193,9 +193,6 @@ void WarScreenController::buildControls()
             [this](const QModelIndex& index) { raidRowSelected(m_raidedByClans, index); });
 
     applyColumnCaptions(GameUI::screenWidth());
-    // The keyboard goes from the warriors to the raids, the works and the raid buttons.
-    QWidget* order[] = {m_adjustWarriorsButton, m_raidedClans, m_raidedByClans, m_fortificationsButton, m_raidButton, m_herdRaidButton, m_honorRaidButton};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void WarScreenController::setupUI()

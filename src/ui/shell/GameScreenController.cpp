@@ -1084,6 +1084,15 @@ bool GameScreenController::focusNextPrevChild(bool next)
     // A dialog across the whole window lies over the side menu, or its backdrop dims it: its
     // entries, out of play, are passed by (a ring beneath the dialog is a ring the player never sees).
     QWidget* from = focusWidget();
+    // A management screen or dialog is read as it is drawn, the HUD's and the menu's controls
+    // before and after it in the window's order.
+    if (m_screen && m_screen->tabsInReadingOrder() && m_screen->isVisible() && !(m_modalView && m_modalView->isVisible()) && from) {
+        if (QWidget* to = FocusScope::stepReading(from, m_screen, next, [this](const QWidget* w) { return underTheScreen(w); })) {
+            if (to != from) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            FocusScope::bringIntoSight(to);
+            return true;
+        }
+    }
     for (int step = 0; step < 64; ++step) {
         if (!QWidget::focusNextPrevChild(next)) return false;
         QWidget* to = focusWidget();

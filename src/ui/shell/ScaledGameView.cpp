@@ -1,6 +1,8 @@
 // The game screen scaled to its window.
 #include "ui/shell/ScaledGameView.h"
 
+#include "ui/toolkit/FocusScope.h"
+
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
@@ -35,10 +37,11 @@ protected:
         return true;
     }
 
-    // A press on a control that Tab stops at gives it the keys, with its ring, as Tab would. A
-    // press beside every control (on words, a picture, the map, a control that is off) chooses no
-    // control: the keys stay on the one that holds them. (The screens and pages that hold the keys
-    // when nothing else does took them on any click, and the ring went until the next Tab.)
+    // A press on a control that Tab stops at (FocusScope::usable) gives it the keys, with its
+    // ring, as Tab would. A press beside every control (on words, a picture, the map, a control
+    // that is off) chooses no control: the keys stay on the one that holds them. (The screens and
+    // pages that hold the keys when nothing else does took them on any click, and the ring went
+    // until the next Tab.)
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override
     {
         QWidget* content = widget();
@@ -47,7 +50,7 @@ protected:
         QGraphicsProxyWidget::mousePressEvent(event);
         QWidget* keys = pressed ? pressed.data() : before.data();
         if (!keys || keys == content->focusWidget()) return;
-        if (keys->isVisible() && keys->isEnabled() && (keys->focusPolicy() & Qt::TabFocus) && keys->window() == content)
+        if (FocusScope::usable(keys) && keys->window() == content)
             keys->setFocus(pressed ? Qt::MouseFocusReason : Qt::OtherFocusReason);
     }
 
@@ -55,7 +58,7 @@ private:
     static QWidget* controlAt(const QWidget* content, QWidget* hit)
     {
         for (QWidget* w = hit; w && w != content; w = w->parentWidget())
-            if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+            if (FocusScope::usable(w)) return w;
         return nullptr;
     }
 };

@@ -63,6 +63,8 @@ QWidget* BaseController::defaultFocusWidget() const
     QWidget* filter = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        // While the screen comes in, what holds it may take no touches yet: the control's own
+        // state decides.
         if (!w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
         if (!qobject_cast<ListFilter*>(w)) return w;
         if (!filter) filter = w;

@@ -76,6 +76,10 @@ public:
     // By default the first control inside the screen that Tab reaches, a list's filter only when
     // there is no other (none when it has none).
     virtual QWidget* defaultFocusWidget() const;
+    // Whether Tab goes round the screen's controls in the order they are read where they are
+    // drawn (FocusScope::inReadingOrder) rather than the order they were made in: the management
+    // screens and dialogs, whose pages are laid out apart from the order their parts are built.
+    virtual bool tabsInReadingOrder() const { return false; }
     // Gives the keyboard focus to the default action, or to the screen itself when it has none
     // yet; a moment later, with still none the player can use, to the next control of the
     // window that can be used.

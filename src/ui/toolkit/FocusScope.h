@@ -2,6 +2,10 @@
 // games): the focus goes round the panel's own controls and never to those hidden beneath it.
 #pragma once
 
+#include <QList>
+
+#include <functional>
+
 class QWidget;
 
 namespace FocusScope {
@@ -19,6 +23,25 @@ void giveBack(QWidget* before, QWidget* owner);
 // The next control after `from` in its window's Tab order that the player can use now (shown,
 // enabled, taking touches); none when there is none.
 QWidget* nextUsable(const QWidget* from);
+// Whether the player can use `control` now: it takes Tab, shows, is on, and neither it nor what
+// holds it in its window lets touches through (a greyed strip or list, a button sliding away).
+// The one test of a stop of the keys: Tab, a click that gives the keys and a screen's first
+// control all ask it.
+bool usable(const QWidget* control);
+// The controls inside `scope` that the player can use now, in the order they are read where they
+// are drawn in the window: top to bottom, and left to right within a row. Two controls share a
+// row when their tops lie within half the shorter one's height of each other (a list beside the
+// buttons at its top shares their row; the next button below it does not).
+QList<QWidget*> inReadingOrder(const QWidget* scope);
+// The control Tab (or Backtab, `next` false) goes to from `from` in its window, where the controls
+// of `block` are read in their reading order, as one run at the block's place in the window's
+// chain, and the window's other usable controls keep the chain's order, less those `passBy`
+// answers true for; round at the ends. From `block` itself or a control of it that is no stop,
+// its first (last) control. None when there is no stop.
+QWidget* stepReading(const QWidget* from, const QWidget* block, bool next, const std::function<bool(const QWidget*)>& passBy = {});
+// Scrolls every scrolling area that holds `control` so that it shows: a stop that Tab reaches
+// inside a list of cards or rows is where the player sees its ring.
+void bringIntoSight(QWidget* control);
 // A control the player cannot use now is no stop of Tab, where Return would do nothing: off, it
 // keeps its focus policy aside (and hands the keys on when it holds them); on, it takes it back.
 void setTabStop(QWidget* control, bool stop);
