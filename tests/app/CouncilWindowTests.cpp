@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QLabel>
+#include <QPainterPath>
 
 namespace {
 
@@ -308,8 +309,8 @@ TEST_P(CouncilWindowTest, EveryRemarkShowsItsSpeakersFaceAndName)
     EXPECT_TRUE(WaitUntil([screen] { return screen->guidance()->adviceButton()->isVisible(); }, 3000)) << "the advice button is back";
 }
 
-// What the player presses in the window, each described with its place in the root: each
-// visible button, slider or list row that a click at its middle reaches (or would reach but for
+// What the player presses in the window, each described with its place in the root (what shows
+// of it): each visible button, slider or list row that a click at its middle reaches (or would reach but for
 // a balloon lying over it), a disabled one too (it is read, and pressed once the page allows it),
 // and on the tablet the whole side panel, whose entries stand beside the council's row.
 QList<std::pair<QString, QRect>> pressedAreas(const GameScreenController* shell, QWidget* root)
@@ -328,7 +329,10 @@ QList<std::pair<QString, QRect>> pressedAreas(const GameScreenController* shell,
     QList<std::pair<QString, QRect>> areas;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(root) || inBalloon(w)) continue;
-        const QRect at(w->mapTo(root, QPoint()), w->size());
+        // What shows of it: its frames cut it (a list's bar runs on under the page's edge).
+        QRect at(w->mapTo(root, QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) at &= QRect(p->mapTo(root, QPoint()), p->size());
+        if (at.isEmpty()) continue;
         if (auto* list = qobject_cast<QAbstractItemView*>(w); list && list->model()) {
             const QRect viewport(list->viewport()->mapTo(root, QPoint()), list->viewport()->size());
             for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
@@ -373,6 +377,30 @@ QStringList pressedThroughBalloon(const QList<std::pair<QString, QRect>>& areas,
     return {};
 }
 
+// What of `areas` the longer pointer of `balloon` (when it reaches back with one) lies over on
+// its way to its tip, described: all but what its tip touches (the face that speaks, within four
+// points of the tip).
+QStringList pressedUnderPointer(const QList<std::pair<QString, QRect>>& areas, const DescriptionBox& balloon, QWidget* root)
+{
+    QStringList under;
+    const std::optional<QPointF> tip = balloon.pointsAt();
+    if (!tip || !balloon.reach() || !balloon.reach()->isVisible()) return under;
+    const auto foot = balloon.reachFootAt(balloon.pos(), *tip);
+    if (!foot) return under;
+    const QPointF origin(balloon.parentWidget()->mapTo(root, QPoint()));
+    const QPointF end = *tip + origin;
+    QPainterPath wedge;
+    wedge.addPolygon(QPolygonF({foot->first + origin, end, foot->second + origin, foot->first + origin}));
+    QPainterPath touching;
+    touching.addEllipse(end, 4, 4);
+    wedge = wedge.subtracted(touching);
+    for (const auto& [what, at] : areas) {
+        if (QRectF(at).adjusted(-2, -2, 2, 2).contains(end)) continue;
+        if (wedge.intersects(QRectF(at))) under << what;
+    }
+    return under;
+}
+
 // Every remark of the council, on each management screen with advice and on two of its dialogs,
 // stands clear of what the player presses until it is closed: the tablet's side panel (its lowest
 // entries stand beside the row), the page's and the HUD's buttons and the rows of the page's
@@ -408,6 +436,11 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
                 if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-remark-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
                 EXPECT_EQ(under.join(QStringLiteral("; ")).toStdString(), "") << "the remark lies over what the player presses where the screen has room";
                 EXPECT_TRUE(window->root()->rect().contains(over));
+                // Its longer pointer, where it reaches back with one, crosses nothing pressed.
+                const QStringList crossed = pressedUnderPointer(pressedAreas(screen, window->root()), *balloon, window->root());
+                if (!crossed.isEmpty())
+                    SaveScreenshot(window.get(), QStringLiteral("window-remark-pointer-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
+                EXPECT_EQ(crossed.join(QStringLiteral("; ")).toStdString(), "") << "the remark's pointer lies over what the player presses";
                 // However far it had to move, it shows who speaks: it points at the seat, or,
                 // where no pointer reaches it over no words (the map's names on Relations), the
                 // seat is marked.

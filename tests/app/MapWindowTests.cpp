@@ -1,14 +1,18 @@
 // The maps' names in the game's window, through the scaling view at a scale other than 1, on the
 // phone and the tablet, each map reached by clicks as the player reaches it. Dragged about, a map
 // shows no name cut at its frame, nor running under a panel that lies over its edge (the phone's
-// strip): every name it draws lies whole in the part that shows. The Map screen tells its scale.
-// The council's advice over a page or a dialog with a map lies over none of the map's names.
+// strip): every name it draws lies whole in the part that shows, and so does every zone's
+// picture, or it is not drawn. The Map screen tells its scale. The council's advice over a page
+// or a dialog with a map lies over none of the map's names, nor does it once the map moves
+// under it.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/ManagementController.h"
@@ -25,7 +29,10 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineF>
+#include <QListView>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainterPath>
 
 namespace {
@@ -133,6 +140,31 @@ protected:
         return cut;
     }
 
+    // The zones' pictures (their symbols) the map draws cut at the frame: each drawn picture,
+    // in the root's coordinates, that shows in part.
+    QStringList cutPictures(const MapController& map) const
+    {
+        QStringList cut;
+        const QRectF shows = mapShows(map);
+        for (const MapView::PlacedSymbol& symbol : map.mapAnnotations()->drawnSymbols()) {
+            const QRectF at = onRoot(map, symbol.rect);
+            if (at.intersects(shows) && !shows.contains(at))
+                cut << QStringLiteral("%1's picture (%2,%3 %4x%5) is cut by the map's frame (%6,%7 %8x%9)")
+                           .arg(symbol.zone->name()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                           .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+        }
+        return cut;
+    }
+
+    // A rectangle of map points where the map shows it, in the root's coordinates.
+    QRectF onRoot(const MapController& map, const QRectF& inMap) const
+    {
+        const MapScroller* scroller = map.mapScroller();
+        const double zoom = scroller->zoomScale();
+        const QPointF origin = inRoot(map.mapAnnotations()).topLeft() - scroller->contentOffset();
+        return QRectF(inMap.topLeft() * zoom + origin, inMap.size() * zoom);
+    }
+
     // The advice balloon up now, if any.
     DescriptionBox* advice() const
     {
@@ -156,13 +188,14 @@ protected:
         return advice();
     }
 
-    // The names of the map that show under the balloon, or under the longer pointer it reaches
-    // back to its speaker with.
+    // The names of the map that show under the balloon as it is drawn (its outline: the widget
+    // is wider, by the room its pointer may take on any side), or under the longer pointer it
+    // reaches back to its speaker with.
     QStringList namesUnder(const MapController& map, const DescriptionBox& balloon) const
     {
         QStringList under;
         const QRectF shows = mapShows(map);
-        const QRectF over = inRoot(&balloon);
+        const QRectF over = balloon.makePath().boundingRect().translated(inRoot(&balloon).topLeft());
         QPainterPath wedge;
         const std::optional<QPointF> tip = balloon.pointsAt();
         if (balloon.reach() && balloon.reach()->isVisible() && tip) {
@@ -181,7 +214,7 @@ protected:
 };
 
 // The Map screen and Relations' map, dragged to every side and back as the player drags them:
-// each drag moves the map, and after each no name shows cut.
+// each drag moves the map, and after each no name and no zone's picture shows cut.
 TEST_P(MapWindowTest, ADraggedMapShowsNoNameCutAtItsFrame)
 {
     startAndResumeScaled(431, GetParam());
@@ -214,11 +247,113 @@ TEST_P(MapWindowTest, ADraggedMapShowsNoNameCutAtItsFrame)
             moved.setX(moved.x() || after.x() != before.x());
             moved.setY(moved.y() || after.y() != before.y());
             EXPECT_EQ(cutNames(*map).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(cutPictures(*map).join(QLatin1Char('\n')).toStdString(), "");
             EXPECT_FALSE(drawnNames(*map).isEmpty()) << "names show on the map";
             SaveScreenshot(window.get(), QStringLiteral("window-map-dragged-%1-%2-%3").arg(number).arg(++step).arg(DeviceProfile::current().name));
         }
         EXPECT_TRUE(moved.x() || moved.y()) << "the drags moved the map";
     }
+}
+
+// A zone's picture (the hall's) on the Map screen, on Relations' map and on the raid dialog's,
+// zoomed in by the wheel and dragged by the mouse so that its place lies just inside each edge of what the frame shows:
+// the picture is drawn whole, inside; dragged on so that its place lies just past the edge, it
+// is not drawn at all. No picture shows cut after any drag.
+TEST_P(MapWindowTest, AZonePictureAtTheFrameIsDrawnWholeOrNotAtAll)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan::playerClan()->setWarriors(40);
+    const MapZone* hall = nullptr;
+    for (const MapZone* zone : WorldMap::sharedMap()->allZones())
+        if (zone->symbol() == QLatin1String("Hall") && MapView::symbolVisible(*zone)) hall = zone;
+    ASSERT_NE(hall, nullptr) << "a zone shows its picture";
+    const double scale = window->view()->scale();
+    struct Way {
+        int page;
+        int dialog;  // 0: the page's own map
+    };
+    int edges = 0;
+    for (const Way& way : {Way{screen_Map, 0}, Way{screen_Relations, 0}, Way{screen_War, screen_Raid}}) {
+        SCOPED_TRACE(ScreenDescription(way.dialog ? way.dialog : way.page).toStdString());
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        if (way.dialog) {
+            auto* war = InstalledScreen<WarScreenController>(shell());
+            ASSERT_TRUE(war && war->raidButton()->isVisible() && war->raidButton()->isEnabled());
+            click(war->raidButton());
+            ASSERT_TRUE(WaitUntil([&way] { return current() == way.dialog; }, 3000));
+            SettleEventsAndAnimations();
+        }
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        // Balloons aside: the map alone, zoomed in by the wheel as far as it goes, so that the
+        // map is larger than its frame.
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        MapScroller* scroller = map->mapScroller();
+        for (int notch = 0; notch < 16 && scroller->zoomScale() < scroller->maximumZoomScale(); ++notch) {
+            QWidget* viewport = window->view()->viewport();
+            const QPoint at = windowlook::onViewport(*window, scroller, scroller->rect().center());
+            QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &wheel);
+            SettleEventsAndAnimations();
+        }
+        const auto drawn = [&]() -> std::optional<QRectF> {
+            for (const MapView::PlacedSymbol& symbol : map->mapAnnotations()->drawnSymbols())
+                if (symbol.zone == hall) return onRoot(*map, symbol.rect);
+            return std::nullopt;
+        };
+        // Each edge: where the place should stand just inside it and just past it, as a point of
+        // the root relative to what shows.
+        struct Edge {
+            const char* name;
+            QPointF inside;  // the place's aim: the edge's point moved by this
+            QPointF outside;
+        };
+        const Edge sides[] = {{"left", {3, 0}, {-3, 0}}, {"right", {-3, 0}, {3, 0}}, {"top", {0, 3}, {0, -3}}, {"bottom", {0, -3}, {0, 3}}};
+        for (const Edge& edge : sides) {
+            SCOPED_TRACE(edge.name);
+            for (const bool inside : {true, false}) {
+                const QRectF shows = mapShows(*map);
+                const QPointF place = onRoot(*map, QRectF(hall->center(), QSizeF())).topLeft();
+                QPointF aim = shows.center();
+                if (edge.inside.x() > 0) aim.setX(shows.left());
+                if (edge.inside.x() < 0) aim.setX(shows.right());
+                if (edge.inside.y() > 0) aim.setY(shows.top());
+                if (edge.inside.y() < 0) aim.setY(shows.bottom());
+                aim += inside ? edge.inside : edge.outside;
+                drag(*map, ((aim - place) * scale).toPoint());
+                const QPointF now = onRoot(*map, QRectF(hall->center(), QSizeF())).topLeft();
+                // The map ends before the place reaches that edge: nothing to see there.
+                if (QLineF(now, aim).length() > 2.5) continue;
+                ASSERT_EQ(shows, mapShows(*map));
+                EXPECT_EQ(cutPictures(*map).join(QLatin1Char('\n')).toStdString(), "");
+                const std::optional<QRectF> picture = drawn();
+                if (inside) {
+                    ++edges;
+                    ASSERT_TRUE(picture) << "the hall's place shows, its picture does not";
+                    EXPECT_TRUE(shows.contains(*picture));
+                    SaveScreenshot(window.get(), QStringLiteral("window-map-picture-%1-%2-%3")
+                                                     .arg(way.dialog ? way.dialog : way.page).arg(QLatin1String(edge.name), DeviceProfile::current().name));
+                } else {
+                    EXPECT_FALSE(picture) << "the hall's place is out of view, its picture is drawn";
+                }
+            }
+        }
+        if (way.dialog) {
+            auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+            ASSERT_NE(dialog, nullptr);
+            QWidget* close = dialog->closeButton();
+            if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
+            click(close);
+            ASSERT_TRUE(WaitUntil([&way] { return current() == way.page; }, 3000)) << "Close goes back to the page";
+        }
+    }
+    EXPECT_GE(edges, 3) << "the hall came to the frame's edges";
 }
 
 // The Map screen opened by clicks tells its scale beside the map, in kilometres and miles, as
@@ -296,6 +431,79 @@ TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
             GameUI::hideAllDescriptions();
             SettleEventsAndAnimations();
         }
+    }
+}
+
+// Relations with the council's advice up, its clans chosen one after another as the player
+// chooses them: down the list by keys, each choice bringing the map round to the clan under the
+// balloon that stays where it is, and after each no name the map draws lies under the balloon or
+// its pointer; once it goes, the names keep clear of it no longer and none of them goes. Back up the list by clicks
+// on its rows, each click shows the clan's details in a balloon by its row (the advice makes way
+// for them), and no name lies under that one either.
+TEST_P(MapWindowTest, TheNamesKeepClearOfTheBalloonsAsTheMapMovesUnderThem)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    auto* relations = InstalledScreen<RelationsScreenController>(shell());
+    ASSERT_NE(relations, nullptr);
+    DescriptionBox* balloon = bringAdvice();
+    ASSERT_NE(balloon, nullptr);
+    QListView* list = relations->list();
+    const int rows = list->model()->rowCount(list->rootIndex());
+    ASSERT_GE(rows, 3) << "clans to choose among";
+    const QString profile = DeviceProfile::current().name;
+    const QRect stands = balloon->geometry();
+    QList<QPointF> offsets{map->mapScroller()->contentOffset()};
+    int step = 0;
+    const auto clearOf = [&](const DescriptionBox& over, const QString& how) {
+        SCOPED_TRACE(how.toStdString());
+        if (!offsets.contains(map->mapScroller()->contentOffset())) offsets.append(map->mapScroller()->contentOffset());
+        EXPECT_EQ(namesUnder(*map, over).join(QStringLiteral(", ")).toStdString(), "") << "lie under the balloon";
+        EXPECT_FALSE(drawnNames(*map).isEmpty()) << "names show on the map";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-choosing-%1-%2").arg(profile).arg(++step));
+    };
+    // The keys on the list by Tab, then Down to its end.
+    ASSERT_TRUE(keys.reach(list)) << "Tab reaches the clans' list";
+    ASSERT_EQ(advice(), balloon) << "the advice stays up";
+    for (int row = std::max(0, list->currentIndex().row()) + 1; row < rows; ++row) {
+        key(Qt::Key_Down);
+        ASSERT_EQ(list->currentIndex().row(), row) << "Down chooses the next clan";
+        ASSERT_EQ(advice(), balloon) << "the advice stays up";
+        EXPECT_EQ(balloon->geometry(), stands) << "the advice stays where it is";
+        clearOf(*balloon, QStringLiteral("Down to row %1").arg(row));
+    }
+    EXPECT_GE(offsets.size(), 3) << "the choices moved the map";
+    // The advice gone, the names kept from under it show again, and none of the others goes.
+    QStringList before, after;
+    for (const auto& [text, letters] : drawnNames(*map)) before << text;
+    const qsizetype keptClearWith = map->mapAnnotations()->keepClearAreas().size();
+    click(balloon->descriptionLabel());
+    ASSERT_TRUE(WaitUntil([this] { return advice() == nullptr; }, 3000)) << "a click on the advice takes it away";
+    SettleEventsAndAnimations();
+    for (const auto& [text, letters] : drawnNames(*map)) after << text;
+    QStringList lost;
+    for (const QString& name : before)
+        if (!after.contains(name)) lost << name;
+    EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), "") << "names went with the advice";
+    EXPECT_LT(map->mapAnnotations()->keepClearAreas().size(), keptClearWith) << "the names still keep clear of the advice gone";
+    // Back up by clicks: each shows the clan's details by its row.
+    for (int row = rows - 2; row >= 0; --row) {
+        const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+        list->scrollTo(index);
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
+                          windowlook::onViewport(*window, list->viewport(), list->visualRect(index).center()));
+        SettleEventsAndAnimations();
+        ASSERT_EQ(list->currentIndex().row(), row) << "a click chooses the row";
+        const DescriptionBox* details = nullptr;
+        for (const DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible()) details = box;
+        ASSERT_NE(details, nullptr) << "a click on a row shows the clan's details";
+        clearOf(*details, QStringLiteral("row %1 clicked").arg(row));
     }
 }
 

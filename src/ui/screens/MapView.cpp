@@ -15,6 +15,7 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "utilities/Log.h"
 
 #include <QAccessible>
@@ -276,6 +277,9 @@ MapView::MapView(MapScroller* scroller) : QWidget(scroller), m_scroller(scroller
     Q_UNUSED(factoryInstalled);
     setAccessibleName(QStringLiteral("Map"));
     connect(scroller, &MapScroller::tapped, this, &MapView::handleTap);
+    // The names keep clear of the balloons and cards placed over the map: laid out again as
+    // one comes, moves or goes.
+    connect(&PlacedCovers::shared(), &PlacedCovers::changed, this, qOverload<>(&QWidget::update));
     if (Game::sharedGameExists() && Game::isMorvain()) m_showTribeNames = true;
 }
 
@@ -401,8 +405,12 @@ void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
             bool unnamed = false;
             for (const char* part : mapview::kUnnamedZoneParts) unnamed = unnamed || zone->name().contains(QLatin1String(part));
             if (!unnamed) drawNameForZone(p, *zone);
-        } else if (symbolVisible(*zone)) {
-            drawSymbolForZone(p, *zone);
+        }
+    }
+    if (!mapview::gShowZoneNames) {
+        for (const PlacedSymbol& symbol : drawnSymbols()) {
+            if (!exposed.isNull() && !symbol.rect.intersects(exposed)) continue;
+            p.drawImage(symbol.rect, BundleImages::imageNamed(symbol.zone->symbol()));
         }
     }
     const QList<PlacedLabel> labels = drawnLabels();
@@ -542,13 +550,13 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
     if (room.bounds.isEmpty()) return within;
     room.taken = keepClear;
     if (!mapview::gShowZoneNames)
-        for (const MapZone* zone : WorldMap::sharedMap()->allZones())
-            if (symbolVisible(*zone)) room.taken.append(symbolRect(*zone));
+        for (const PlacedSymbol& symbol : symbolsWithin(shown)) room.taken.append(symbol.rect);
     // The labels that show whole stay where the whole map's layout put them, so that scrolling
-    // moves none of them; those at the edge are placed after, around them.
+    // moves none of them; those at the edge, or under a symbol moved in from it, are placed
+    // after, around them.
     QList<const PlacedLabel*> atEdge;
     for (const PlacedLabel& label : layout) {
-        if (room.bounds.contains(label.box)) {
+        if (room.free(label.box)) {
             room.taken.append(label.box);
             within.append(label);
         } else if (room.bounds.contains(label.at)) {
@@ -613,32 +621,38 @@ QList<QRect> MapView::drawnWordRects() const
 QList<QRectF> MapView::keepClearAreas() const
 {
     QList<QRectF> areas;
-    const GameScreenController* shell = GameScreenController::sharedScreenController();
-    const GuidanceController* hud = shell ? shell->guidance() : nullptr;
     const double zoom = m_scroller->zoomScale();
-    if (!hud || zoom <= 0) return areas;
-    if (hud->window() != window()) return areas;
-    const auto keepClearOf = [&](const QWidget* control, QSize size) {
-        const QRect inView(control->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0)), size);
+    if (zoom <= 0) return areas;
+    const QPoint here = mapTo(window(), QPoint(0, 0));
+    // An area of the window (its coordinates) over this view, in map points.
+    const auto keepClearOf = [&](const QRect& inWindow) {
+        const QRect inView = inWindow.translated(-here);
         if (inView.intersects(rect()))
             areas.append(QRectF((QPointF(inView.topLeft()) + m_scroller->contentOffset()) / zoom, QSizeF(inView.size()) / zoom));
     };
-    // The scale's texts (as wide as their words) and the show-clans box.
-    const QWidget* info = hud->mapInfo();
-    if (info && info->isVisible()) {
-        for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!control->isVisible()) continue;
-            QSize size = control->size();
-            if (const auto* text = qobject_cast<const QLabel*>(control))
-                size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
-            keepClearOf(control, size);
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    const GuidanceController* hud = shell ? shell->guidance() : nullptr;
+    if (hud && hud->window() == window()) {
+        // The scale's texts (as wide as their words) and the show-clans box.
+        const QWidget* info = hud->mapInfo();
+        if (info && info->isVisible()) {
+            for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!control->isVisible()) continue;
+                QSize size = control->size();
+                if (const auto* text = qobject_cast<const QLabel*>(control))
+                    size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
+                keepClearOf(QRect(control->mapTo(window(), QPoint(0, 0)), size));
+            }
+        }
+        // The HUD's buttons that stand over the map (help, explore, the phone's menu).
+        for (const QAbstractButton* button : hud->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || (info && info->isAncestorOf(button))) continue;
+            keepClearOf(QRect(button->mapTo(window(), QPoint(0, 0)), button->size()));
         }
     }
-    // The HUD's buttons that stand over the map (help, explore, the phone's menu).
-    for (const QAbstractButton* button : hud->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || (info && info->isAncestorOf(button))) continue;
-        keepClearOf(button, button->size());
-    }
+    // The balloons and cards placed over the map, once placed: the player reads them while the
+    // map moves under them.
+    for (const QRect& cover : PlacedCovers::shared().areasIn(window())) keepClearOf(cover);
     return areas;
 }
 
@@ -656,11 +670,27 @@ void MapView::drawNameForZone(QPainter& p, const MapZone& zone) const
     MapText::drawString(p, zone.name(), zone.bounds().center(), QColor(0, 0, 0, 128), QColor(), false);
 }
 
-void MapView::drawSymbolForZone(QPainter& p, const MapZone& zone) const
+QList<MapView::PlacedSymbol> MapView::symbolsWithin(const QRectF& shown)
 {
-    const QImage symbol = BundleImages::imageNamed(zone.symbol());
-    if (symbol.isNull()) return;
-    p.drawImage(symbolRect(zone), symbol);
+    QList<PlacedSymbol> placed;
+    if (shown.isEmpty() || !Game::sharedGameExists()) return placed;
+    for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
+        if (!symbolVisible(*zone)) continue;
+        const QRectF rect = symbolRect(*zone);
+        if (rect.isEmpty()) continue;
+        if (shown.contains(rect)) placed.append({zone, rect});
+        else if (!shown.contains(zone->center())) continue;
+        // Moved a hair further in than the edge, so that no rounding on the way to the screen's
+        // pixels puts its last column past it.
+        else if (const std::optional<QRectF> inside = mapview::movedInside(rect, shown.adjusted(0.25, 0.25, -0.25, -0.25))) placed.append({zone, *inside});
+    }
+    return placed;
+}
+
+QList<MapView::PlacedSymbol> MapView::drawnSymbols() const
+{
+    if (mapview::gShowZoneNames) return {};
+    return symbolsWithin(shownArea());
 }
 
 void MapView::drawDebugZone(QPainter& p) const

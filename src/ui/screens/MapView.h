@@ -89,11 +89,12 @@ public:
     // lines of its own is left out. The one place where the layer's labels are laid out.
     QList<PlacedLabel> labelLayout(const QList<QRectF>& keepClear) const;
     // The labels of `layout` as they are drawn within `shown` (map points), the part of the map
-    // the frame shows: a reader never sees a word cut at the frame. A label wholly inside stays
-    // where it is; one that would reach past the edge while its place shows is moved in, to the
-    // nearest free place inside; one whose place lies out of view, or that finds no free place
-    // inside, is not drawn. Free as in labelLayout: clear of the labels kept, the zones' symbols
-    // and `keepClear`.
+    // the frame shows: a reader never sees a word cut at the frame. A label wholly inside and
+    // free stays where it is; one that would reach past the edge, or that a symbol moved in from
+    // the edge now lies over, is moved, to the nearest free place inside, while its place shows;
+    // one whose place lies out of view, or that finds no free place inside, is not drawn. Free as
+    // in labelLayout: clear of the labels kept, the symbols as drawn (symbolsWithin) and
+    // `keepClear`.
     QList<PlacedLabel> labelsWithin(const QList<PlacedLabel>& layout, const QList<QRectF>& keepClear, const QRectF& shown) const;
     // The labels the view draws now: the layout kept clear of what stands over the map, fitted to
     // the part of the map that shows.
@@ -104,11 +105,25 @@ public:
     // The letters of the drawn labels, in this view's coordinates (the words a balloon keeps
     // clear of).
     QList<QRect> drawnWordRects() const override;
-    // What the labels keep clear of: the controls of the game screen that stand over this map
-    // (the scale and the show-clans box), in map points.
+    // What the labels keep clear of, in map points: the controls of the game screen that stand
+    // over this map (the scale, the show-clans box, the HUD's buttons) and the balloons and cards
+    // placed over it (PlacedCovers), each balloon's outline and the way of its longer pointer.
     QList<QRectF> keepClearAreas() const;
-    // The rectangle a zone's symbol is drawn in, in map points.
+    // The rectangle a zone's symbol is drawn in at its place, in map points.
     static QRectF symbolRect(const MapZone& zone);
+    // One zone's symbol as it is drawn: its zone and the rectangle its picture fills (map points).
+    struct PlacedSymbol {
+        const MapZone* zone = nullptr;
+        QRectF rect;
+    };
+    // The zones' symbols (those that show by their variables) as they are drawn within `shown`
+    // (map points), the part of the map the frame shows: a picture is never seen cut at the
+    // frame. One wholly inside stays at its place; one that would reach past the edge while its
+    // place (the zone's centre) shows is moved in, the least that brings it whole inside; one
+    // whose place lies out of view, or larger than what shows, is not drawn.
+    static QList<PlacedSymbol> symbolsWithin(const QRectF& shown);
+    // The symbols the view draws now (none while the debug console shows the zones' names).
+    QList<PlacedSymbol> drawnSymbols() const;
 
     // --- Special areas -------------------------------------------------------------------------------
     // A place the story has marked on the map: a label at the centre of each clan held in one of
@@ -150,7 +165,6 @@ protected:
 private:
     void drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor& tint) const;
     void drawNameForZone(QPainter& p, const MapZone& zone) const;
-    void drawSymbolForZone(QPainter& p, const MapZone& zone) const;
     void drawDebugZone(QPainter& p) const;
 
     void addHexes(QList<Element>& to, qint32 type, qint32 within, const QList<MapZone*>& excluding, bool occupied) const;

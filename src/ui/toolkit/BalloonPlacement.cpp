@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnWords.h"
+#include "ui/toolkit/PlacedCovers.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -380,6 +381,9 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
 {
     QWidget* root = balloon ? balloon->parentWidget() : nullptr;
     if (!root) return false;
+    // The words a view draws (the map's names) keep clear of the balloon once it is placed, not
+    // while its place is sought: it meets them where they stand without it.
+    const PlacedCovers::Placing placing(balloon);
     Obstacles obstacles = obstaclesIn(root, balloon);
     obstacles.controls += keepClear;
     const QRect was = balloon->geometry();
@@ -396,30 +400,25 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     }
     QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
     if (placed == was) return false;
-    // The pointer reaching back may cross a control's leather, never a text: no label's words, no
-    // button's title, no word a view draws (a map's names).
+    // The pointer reaching back crosses nothing the player uses or reads: no control's leather
+    // but that of what its tip touches (the face that speaks), no label's words, no button's
+    // title, no word a view draws (a map's names).
     const QList<QRect> words = pointed ? obstacles.figures + obstacles.words + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
-    const balloonplacement::ObstacleIndex overWords(root->rect(), {&words});
-    const balloonplacement::ObstacleIndex overAny(root->rect(), {&obstacles.controls, &words});
-    const auto crosses = [&](const QRect& at, const balloonplacement::ObstacleIndex& over) {
-        return balloonplacement::reachCrosses(*box, at, *pointed, over);
-    };
-    bool reaches = pointed && !crosses(placed, overWords);
-    if (pointed && crosses(placed, overAny)) {
+    QList<QRect> leather;
+    if (pointed)
+        for (const QRect& control : obstacles.controls)
+            if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
+    const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
+    const auto crosses = [&](const QRect& at) { return balloonplacement::reachCrosses(*box, at, *pointed, overAny); };
+    bool reaches = pointed && !crosses(placed);
+    if (pointed && !reaches) {
         // From there it would lie over a control or a text: the nearest place clear of them from
-        // which it reaches back over nothing, or else over no text.
-        const QList<QRect> clear = clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures + obstacles.words, bounds);
-        std::optional<QRect> overNoText;
-        for (const QRect& r : clear) {
-            if (!crosses(r, overAny)) {
-                overNoText = r;
-                break;
-            }
-            if (!overNoText && !reaches && !crosses(r, overWords)) overNoText = r;
-        }
-        if (overNoText) {
-            placed = *overNoText;
+        // which it reaches back over nothing.
+        for (const QRect& r : clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures + obstacles.words, bounds)) {
+            if (crosses(r)) continue;
+            placed = r;
             reaches = true;
+            break;
         }
     }
     balloon->setGeometry(placed);
@@ -437,7 +436,8 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (pointed && reaches) box->reachTo(*pointed);
-    // Where every way back would lie over a control or a text, it draws no pointer.
+    // Where every way back would lie over a control or a text, it draws no pointer (its speaker
+    // is marked instead).
     else box->setPointerHidden(true);
     return true;
 }

@@ -55,8 +55,9 @@ QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& c
 // panel of them). Moved only along its pointer's edge, and not so far that the pointer would
 // meet a corner, its pointer still points where it did; moved otherwise, to the nearest place
 // from which a longer pointer reaches from its nearest edge to where its own pointed over no
-// control or text (DescriptionBox::reachTo), it draws that one; where there is no such place, it
-// draws none. True when it moved.
+// control (but what its tip touches) and no text (DescriptionBox::reachTo), it draws that one;
+// where there is no such place, it draws none. Placed, it counts as a cover (PlacedCovers): the
+// map's names keep clear of it. True when it moved.
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {});
 
 }  // namespace BalloonPlacement

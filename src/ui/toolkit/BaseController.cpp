@@ -11,6 +11,7 @@
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "utilities/AchievementsVh.h"
@@ -178,6 +179,8 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     auto* box = new DescriptionBox(text, 'G', point, side, root);
     box->show();
     box->raise();
+    // It stands over a map beside the list: the map's names keep clear of it.
+    PlacedCovers::shared().placed(box);
     m_explanation = box;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/tutorial/TutorialView.h"
 
 #include "ui/toolkit/BalloonPlacement.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ControlButton.h"
@@ -344,6 +345,8 @@ QRect TutorialView::placedGeometry() const
 
 void TutorialView::relayout(bool animated)
 {
+    // The map's names keep clear of the card once it is placed, not while its place is sought.
+    const PlacedCovers::Placing placing(this);
     const QRect target = placedGeometry();
     const double duration = animated ? themeConstant("tutorialDuration") * GameUI::durationMultiple() : 0;
     if (duration <= 0 || !isVisible()) {
