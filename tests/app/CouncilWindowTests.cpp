@@ -21,6 +21,7 @@
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 
@@ -633,9 +634,11 @@ TEST_P(CouncilPageWindowTest, ThePageShowsWholeWithTheCouncilUpAndItsRemarksClea
         ++heard;
         DescriptionBox* balloon = remark();
         const QRectF drawn = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
+        // Clear of them by the room their focus ring takes.
         for (ControlButton* button : hud->findChildren<ControlButton*>()) {
             if (!button->isVisible() || row->isAncestorOf(button)) continue;
-            EXPECT_FALSE(drawn.intersects(inRoot(button))) << "the remark lies over the HUD's " << button->accessibleName().toStdString();
+            const QRectF ringed = inRoot(button).adjusted(-FocusRing::kWidth, -FocusRing::kWidth, FocusRing::kWidth, FocusRing::kWidth);
+            EXPECT_FALSE(drawn.intersects(ringed)) << "the remark lies over the HUD's " << button->accessibleName().toStdString() << " or its ring";
         }
         SaveScreenshot(window.get(), QStringLiteral("window-council-page-%1-%2-seat%3")
                                          .arg(QString::fromLatin1(page.name), DeviceProfile::current().name).arg(seat));

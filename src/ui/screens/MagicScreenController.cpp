@@ -128,6 +128,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         detailsScroller->setFrameShape(QFrame::NoFrame);
         detailsScroller->setWidgetResizable(true);
         detailsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The keys go to the controls inside, which the area scrolls into sight.
+        detailsScroller->setFocusPolicy(Qt::NoFocus);
         detailsScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         detailsScroller->viewport()->setAutoFillBackground(false);
         ScrollBarStyle::apply(detailsScroller, Qt::Vertical);
