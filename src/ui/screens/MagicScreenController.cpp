@@ -128,6 +128,9 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         detailsScroller->setFrameShape(QFrame::NoFrame);
         detailsScroller->setWidgetResizable(true);
         detailsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Its bar stands whether or not there is anything to scroll, so that the texts keep one
+        // width and a card placed beside them stays clear of their lines.
+        detailsScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // The keys go to the controls inside, which the area scrolls into sight.
         detailsScroller->setFocusPolicy(Qt::NoFocus);
         detailsScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
@@ -137,7 +140,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         detailsHost->setAutoFillBackground(false);
     }
     auto* details = detailsHost ? new QVBoxLayout(detailsHost) : new QVBoxLayout();
-    if (detailsHost) details->setContentsMargins(0, 0, ScrollBarStyle::thickness() + 2, 0);
+    if (detailsHost) details->setContentsMargins(0, 0, 2, 0);
     details->setSpacing(big ? 8 : 2);
     m_deityName = makeMagicLabel(this, false);
     m_deityName->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.25)));
