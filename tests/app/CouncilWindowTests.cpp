@@ -21,6 +21,7 @@
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
 
@@ -570,5 +571,154 @@ TEST_P(CouncilWindowTest, EveryNameTheRowCanFitShowsWhole)
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+// A page the council speaks on, as the player reaches it: a management screen opened from the
+// menu, a dialog opened by that screen's button, or Sacred Time, on which a saved game resumes.
+struct CouncilPage {
+    const char* name;
+    int screen;
+    const char* opener;
+    bool atSacredTime;
+    quint32 seed;
+};
+
+const CouncilPage kCouncilPages[] = {{"Magic", screen_Magic, nullptr, false, 5},
+                                     {"War", screen_War, nullptr, false, 5},
+                                     {"Sacrifice", screen_Magic, "Sacrifice", false, 5},
+                                     {"SacredTime", screen_SacredTime, nullptr, true, 7}};
+
+// Where the first line of a label's text puts its ink's top, in `root`'s coordinates: the text
+// block placed in the label's contents as its alignment places it (it may stand above the label
+// itself when the label is lower than its text), and the letters' tight top inside that line.
+double inkTop(const QLabel* label, const QWidget* root)
+{
+    const QFontMetricsF metrics(label->font());
+    const QRectF contents = label->contentsRect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRectF block = metrics.boundingRect(contents, flags, label->text());
+    const QString firstLine = label->text().section(QLatin1Char('\n'), 0, 0);
+    return block.top() + metrics.ascent() + metrics.tightBoundingRect(firstLine).top() + label->mapTo(root, QPoint()).y();
+}
+
+// Each page the council speaks on, on each profile, in the window at three quarters of the
+// game's size, with the council up where the player brings it up (the phone's advice button),
+// each seat heard in turn: the page's texts show whole (the Magic screen's blessings, the
+// sacrifice's choices), a management page's words keep clear of its top border, and each remark
+// lies clear of the HUD's own buttons ("?" at Sacred Time).
+class CouncilPageWindowTest : public AppShellFixture, public ::testing::WithParamInterface<std::tuple<DeviceLayout, CouncilPage>> {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(std::get<0>(GetParam()));
+    }
+    GameScreenController* shell() const { return window ? window->gameScreen() : nullptr; }
+    static int current() { return GameController::sharedController().currentScreen(); }
+    void click(const QWidget* widget) { windowlook::click(*window, widget); }
+    QRectF inRoot(const QWidget* w) const { return QRectF(w->mapTo(window->root(), QPoint()), w->size()); }
+
+    DescriptionBox* remark() const
+    {
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') return box;
+        return nullptr;
+    }
+
+    // The page reached as the player reaches it.
+    void open(const CouncilPage& page)
+    {
+        savedGame(page.seed, page.atSacredTime);
+        startOnProfile(std::get<0>(GetParam()), 0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        if (current() != page.screen) {
+            if (GameUI::smallLayout()) {
+                click(shell()->guidance()->menuButton());
+                ASSERT_TRUE(WaitUntil([] { return current() == screen_Menu; }, 3000));
+                SettleEventsAndAnimations();
+                click(InstalledScreen<ManagementMenuController>(shell())->buttonForScreen(page.screen));
+            } else {
+                click(shell()->sideMenu()->buttonForScreen(page.screen));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
+            SettleEventsAndAnimations();
+        }
+        if (!page.opener) return;
+        QAbstractButton* opener = nullptr;
+        for (auto* button : shell()->installedScreen()->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled() && button->accessibleName() == QLatin1String(page.opener)) opener = button;
+        ASSERT_NE(opener, nullptr) << page.opener;
+        click(opener);
+        ASSERT_TRUE(WaitUntil([this] { return InstalledScreen<ManagementDialogController>(shell()) != nullptr; }, 3000)) << "the dialog opens";
+        SettleEventsAndAnimations();
+    }
+
+    // The words of a management page start a little below its top border's inner edge.
+    void expectWordsBelowTheTopBorder(ManagementController* page)
+    {
+        constexpr double kPenHalf = 1.25;
+        constexpr double kBorderGap = 6;
+        const double border = page->pageRect().top() + inRoot(page).top() + kPenHalf;
+        for (auto* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
+            EXPECT_GE(inkTop(label, window->root()) - border, kBorderGap)
+                << "\"" << label->text().toStdString() << "\" stands against the page's top border";
+        }
+    }
+};
+
+TEST_P(CouncilPageWindowTest, ThePageShowsWholeWithTheCouncilUpAndItsRemarksClearOfTheHud)
+{
+    const CouncilPage& page = std::get<1>(GetParam());
+    open(page);
+    ASSERT_FALSE(HasFatalFailure());
+    // The page speaking: a management page, or one on a parchment (a dialog, Sacred Time).
+    auto* speaking = InstalledScreen<ManagementController>(shell());
+    ASSERT_NE(speaking, nullptr);
+    auto* sheetless = qobject_cast<ManagementController*>(shell()->installedScreen());
+    GuidanceController* hud = shell()->guidance();
+    AdvisorsView* row = nullptr;
+    if (GameUI::smallLayout()) {
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([speaking] { return speaking->adviceRow() && speaking->adviceRow()->isVisible(); }, 3000))
+            << "the advice button brings the council up";
+        row = speaking->adviceRow();
+    } else {
+        row = hud->advisorsRow();
+    }
+    ASSERT_TRUE(row && row->isVisible());
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        if (row->currentPosition() != seat || !remark()) click(row->buttonAtPosition(seat));
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remark(); }, 3000)) << "the seat's remark shows";
+        SettleEventsAndAnimations();
+        ++heard;
+        DescriptionBox* balloon = remark();
+        const QRectF drawn = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
+        // Clear of them by the room their focus ring takes.
+        for (ControlButton* button : hud->findChildren<ControlButton*>()) {
+            if (!button->isVisible() || row->isAncestorOf(button)) continue;
+            const QRectF ringed = inRoot(button).adjusted(-FocusRing::kWidth, -FocusRing::kWidth, FocusRing::kWidth, FocusRing::kWidth);
+            EXPECT_FALSE(drawn.intersects(ringed)) << "the remark lies over the HUD's " << button->accessibleName().toStdString() << " or its ring";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-council-page-%1-%2-seat%3")
+                                         .arg(QString::fromLatin1(page.name), DeviceProfile::current().name).arg(seat));
+    }
+    EXPECT_GE(heard, 3) << "the council spoke";
+    // The page as it stands beside the council, the remark up or not.
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    if (sheetless) expectWordsBelowTheTopBorder(sheetless);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CouncilPageWindowTest, ::testing::Combine(::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                                                                             ::testing::ValuesIn(kCouncilPages)),
+                         [](const auto& info) {
+                             return DeviceProfile::profile(std::get<0>(info.param)).name.toStdString() + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
@@ -73,6 +75,17 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
             << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << ")";
         if (QWidget* reach = balloon->reach(); reach && reach->isVisible()) {
             EXPECT_FALSE(card.intersects(inRoot(reach))) << "the advice's pointer runs under the tip card";
+        }
+        // Nor does the card lie over the council's seats: on the phone the row the advice button
+        // brought up after the card came, on the tablet the row on the strip.
+        const auto* page = InstalledScreen<ManagementController>(shell());
+        const AdvisorsView* row = GameUI::smallLayout() ? (page ? page->adviceRow() : nullptr) : shell()->guidance()->advisorsRow();
+        ASSERT_NE(row, nullptr) << "the council is up";
+        for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+            const QWidget* face = row->buttonAtPosition(seat);
+            if (face && face->isVisible()) {
+                EXPECT_FALSE(card.intersects(inRoot(face->parentWidget()))) << "the tip card lies over seat " << seat;
+            }
         }
         SaveScreenshot(window.get(), QStringLiteral("window-tip-and-advice-%1-%2").arg(number).arg(DeviceProfile::current().name));
         GameUI::hideAllDescriptions();

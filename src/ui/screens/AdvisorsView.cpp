@@ -14,6 +14,7 @@
 #include "ui/toolkit/LeaderButton.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIImage+Varnhol.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -245,6 +246,8 @@ AdvisorsView::AdvisorsView(int count, Delegate delegate, QWidget* parent) : HitT
     for (int seat = 1; seat <= m_advisorCount; ++seat) {
         auto* container = new QWidget(this);
         container->setObjectName(QStringLiteral("seat%1").arg(seat));
+        // A tip card keeps off the whole seat, its bone round the face included.
+        container->setProperty(kCardsKeepClearProperty, true);
         new SeatBone(seat, container);
         // Above the bone, under the face, its name and the crown.
         m_marks[seat - 1] = new SpeakerMark(container);

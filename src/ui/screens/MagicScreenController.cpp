@@ -18,6 +18,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/tutorial/Tutorial.h"
@@ -31,6 +32,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -115,8 +117,30 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_emptyState->setFixedWidth(columnWidth);
     page->addLayout(listColumn);
 
-    // The selection: name, description, holy place, the four blessings and the buttons.
-    auto* details = new QVBoxLayout();
+    // The selection: name, description, holy place, the four blessings and the buttons. On the
+    // small layout the page is low, lower still with the council up beside it: there the
+    // selection scrolls rather than cut its texts.
+    QScrollArea* detailsScroller = nullptr;
+    QWidget* detailsHost = nullptr;
+    if (!big) {
+        detailsScroller = new QScrollArea(this);
+        detailsScroller->setObjectName(QStringLiteral("selection"));
+        detailsScroller->setFrameShape(QFrame::NoFrame);
+        detailsScroller->setWidgetResizable(true);
+        detailsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Its bar stands whether or not there is anything to scroll, so that the texts keep one
+        // width and a card placed beside them stays clear of their lines.
+        detailsScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The keys go to the controls inside, which the area scrolls into sight.
+        detailsScroller->setFocusPolicy(Qt::NoFocus);
+        detailsScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        detailsScroller->viewport()->setAutoFillBackground(false);
+        ScrollBarStyle::apply(detailsScroller, Qt::Vertical);
+        detailsHost = new QWidget(detailsScroller);
+        detailsHost->setAutoFillBackground(false);
+    }
+    auto* details = detailsHost ? new QVBoxLayout(detailsHost) : new QVBoxLayout();
+    if (detailsHost) details->setContentsMargins(0, 0, 2, 0);
     details->setSpacing(big ? 8 : 2);
     m_deityName = makeMagicLabel(this, false);
     m_deityName->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.25)));
@@ -160,7 +184,12 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         buttons->addWidget(button);
     }
     buttons->addStretch(1);
-    page->addLayout(details, 1);
+    if (detailsScroller) {
+        detailsScroller->setWidget(detailsHost);
+        page->addWidget(detailsScroller, 1);
+    } else {
+        page->addLayout(details, 1);
+    }
     // The buttons lie under the list, clear of the advice balloon at the page's lower right.
     outer->addLayout(buttons);
 

@@ -24,6 +24,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/TrainerTopic.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/BlockScheduling.h"
 #include "utilities/ErrorContext.h"
 #include "utilities/VarnholSound.h"
@@ -47,6 +48,15 @@ constexpr int kInitialConcerns[] = {concern_SmallFields, concern_SmallPastures, 
 QString screenName(int screen) { return ScreenDescription(screen); }
 
 Tutorial* tutorial() { return Tutorial::sharedTutorial(); }
+
+// The tip card up keeps clear of the council's row that came up beside it, or takes back its
+// room when the row goes.
+void cardStandsClear()
+{
+    if (Tutorial* tips = tutorial())
+        if (TutorialView* card = tips->currentView()) card->standClear();
+}
+
 bool tutorialShowing() { return tutorial() && tutorial()->isShowing(); }
 bool inTrainer() { return tutorial() && tutorial()->isTrainer(); }
 
@@ -405,6 +415,7 @@ void ManagementController::showAdvice()
             UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop));
             row->show();
             row->raise();
+            managementcontroller::cardStandsClear();
             UIViewCorvel::animate(row, QStringLiteral("transform"), d, 0, [row, drop](double t) {
                 if (row) UIViewCorvel::setTransform(row, QTransform::fromTranslate(0, drop * (1 - t)));
             }, [arrived](bool) { arrived(); });
@@ -429,11 +440,15 @@ void ManagementController::hideAdviceAnimated(bool)
     const auto gone = [self] {
         if (!self) return;
         // Out of its own animation's completion first.
-        if (self->m_adviceRow) self->m_adviceRow->deleteLater();
+        if (self->m_adviceRow) {
+            self->m_adviceRow->hide();
+            self->m_adviceRow->deleteLater();
+        }
         self->m_adviceRow = nullptr;
         // The page and the strip take back the row's room.
         if (self->m_hasPageMargins) self->setPageMargins(self->m_pageMargins);
         if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->guidance()->setCouncilUp(false);
+        managementcontroller::cardStandsClear();
         if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         self->m_stillAnimatingAdvice = false;
     };

@@ -87,6 +87,8 @@ void VellumController::addInteriorController(BaseController* interior)
     m_interior = interior;
     setScreenIndex(interior->screenIndex());
     interior->setParent(m_interiorArea);
+    // Rows the interior shows or hides change the height it needs.
+    interior->installEventFilter(this);
     interior->show();
     applyScreenInsets();
     layoutSheet();
@@ -157,10 +159,15 @@ void VellumController::layoutSheet()
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
     }
+    // The interior is never lower than its layout's least height: a layout given less squeezes
+    // every row below its own least height and cuts their texts (the phone's sacrifice choices).
+    // What the parchment cannot show of it, it scrolls.
+    int tall = own.height();
+    if (m_interior && m_interior->layout()) tall = std::max(tall, m_interior->layout()->totalMinimumSize().height());
     m_interiorArea->setGeometry(QRect(own.topLeft(), QSize(own.width(), shown)));
-    m_scrollRange = own.height() - shown;
+    m_scrollRange = tall - shown;
     m_scroll = std::clamp(m_scroll, 0, m_scrollRange);
-    if (m_interior) m_interior->setGeometry(0, -m_scroll, own.width(), own.height());
+    if (m_interior) m_interior->setGeometry(0, -m_scroll, own.width(), tall);
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setRange(0, m_scrollRange);
     m_scrollBar->setPageStep(std::max(1, shown));
@@ -319,6 +326,10 @@ bool VellumController::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
+        return BaseController::eventFilter(watched, event);
+    }
+    if (m_interior && watched == m_interior.data()) {
+        if (event->type() == QEvent::LayoutRequest) layoutSheet();
         return BaseController::eventFilter(watched, event);
     }
     switch (event->type()) {

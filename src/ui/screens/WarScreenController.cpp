@@ -92,7 +92,8 @@ void WarScreenController::buildControls()
     using namespace warscreen;
     const bool big = GameUI::bigLayout();
     auto* page = new QVBoxLayout(this);
-    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(40, 16, 40, 6));
+    // The column titles at the top keep a little parchment between them and the page's border.
+    setPageMargins(big ? QMargins(40, 24, 40, 22) : QMargins(40, 20, 40, 6));
     page->setSpacing(big ? 12 : 4);
 
     // The warriors: a row each for the elite and the regulars, healthy, away, sick and wounded.

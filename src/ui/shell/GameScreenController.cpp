@@ -23,7 +23,9 @@
 #include "ui/shell/ScreenControllers.h"
 #include "ui/toolkit/AnimatableOverlay.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/FocusScope.h"
@@ -40,6 +42,7 @@
 #include "utilities/SaveManager.h"
 #include "utilities/VarnholSound.h"
 
+#include <cmath>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -895,6 +898,18 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
     constexpr int kApart = 6;
     if (m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this)
         keepClear.append(m_tutorialView->geometry().adjusted(-kApart, -kApart, kApart, kApart));
+    // The HUD's own buttons ("?" beside Sacred Time's parchment) keep room round them for the
+    // focus ring they draw when the keys are on them.
+    // (The council's seats, which the remark points at, are left to the placement as they are.)
+    const auto inCouncil = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const AdvisorsView*>(w)) return true;
+        return false;
+    };
+    const int ring = int(std::ceil(FocusRing::kWidth)) + 1;
+    for (ControlButton* button : m_guidance->findChildren<ControlButton*>())
+        if (button->isVisibleTo(this) && !inCouncil(button))
+            keepClear.append(QRect(button->mapTo(this, QPoint()), button->size()).adjusted(-ring, -ring, ring, ring));
     BalloonPlacement::placeClear(balloon, keepClear);
 }
 

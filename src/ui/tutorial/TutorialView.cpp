@@ -294,7 +294,9 @@ QSize TutorialView::contentSize() const
     return QSize(width, layout()->totalHeightForWidth(width));
 }
 
-QRect TutorialView::placedGeometry() const
+QRect TutorialView::placedGeometry() const { return placedGeometry(nullptr); }
+
+QRect TutorialView::placedGeometry(bool* clear) const
 {
     const QSize size = contentSize();
     const QWidget* parent = parentWidget();
@@ -339,8 +341,14 @@ QRect TutorialView::placedGeometry() const
     }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    return BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + keptClearIn(host, this), bounds,
-                                          BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
+    const QList<QRect> kept = keptClearIn(host, this);
+    const QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + kept, bounds,
+                                                      BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
+    if (clear) {
+        const auto meets = [&best](const QRect& r) { return r.intersects(best); };
+        *clear = std::none_of(obstacles.controls.begin(), obstacles.controls.end(), meets) && std::none_of(kept.begin(), kept.end(), meets);
+    }
+    return best;
 }
 
 void TutorialView::relayout(bool animated)
@@ -498,6 +506,7 @@ void TutorialView::previousCard()
 
 void TutorialView::handleTap()
 {
+    m_foldedForRoom = false;
     const bool expanding = m_small;
     if (expanding) {
         updateButtons();
@@ -530,6 +539,26 @@ void TutorialView::reclaimFocus()
     if (m_hiding || !isVisible()) return;
     relayout(true);
     if (!m_small) takeFocus();
+}
+
+void TutorialView::standClear()
+{
+    if (m_hiding || !isVisible()) return;
+    // Folded to make room before: open again where the room is back.
+    if (m_small && m_foldedForRoom) {
+        m_foldedForRoom = false;
+        handleTap();
+    }
+    relayout(false);
+    if (m_small) return;
+    // Where no place leaves the screen's controls and what it keeps in sight clear (the phone's
+    // Magic page with the council's seats below it), the card folds to its " ? ", which a tap
+    // opens again.
+    bool clear = true;
+    placedGeometry(&clear);
+    if (clear) return;
+    handleTap();
+    m_foldedForRoom = true;
 }
 
 void TutorialView::takeFocus()

@@ -107,6 +107,11 @@ public:
     // brought (and of a news panel, where there is room), and an open card takes the keys back
     // from its default action, which has them again once the card is folded.
     void reclaimFocus();
+    // Something came up under the card or went (the phone's council row): the card stands again
+    // where it leaves the screen's controls in play, at once, so that a balloon placed next finds
+    // it where it stays; where no place does, it folds to its " ? " until the room is back.
+    void standClear();
+    bool foldedForRoom() const { return m_foldedForRoom; }
 
     void showCallout();
     void updateButtons();
@@ -145,6 +150,9 @@ private:
     void takeFocus();
     void giveFocusBack();
     QSize contentSize() const;
+    // The frame the placement gives, and whether it covers none of the controls and none of
+    // what cards keep in sight.
+    QRect placedGeometry(bool* clear) const;
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
     void announceToAccessibility();
@@ -160,6 +168,8 @@ private:
     double m_damping = 0.5;
     bool m_hiding = false;
     bool m_small = false;
+    // Folded by standClear, not by the player.
+    bool m_foldedForRoom = false;
     QPointF m_originalCenter;
     // The mouse as a tap or a drag.
     QPointF m_pressAt;
