@@ -173,9 +173,10 @@ protected:
         }
         EXPECT_LE(runs, 1u) << "the screen's controls are read in one run: " << read;
         for (QWidget* control : screen->findChildren<QWidget*>()) {
-            if (FocusScope::usable(control))
+            if (FocusScope::usable(control)) {
                 EXPECT_NE(std::find(inside.begin(), inside.end(), control), inside.end())
                     << keyplayer::named(control) << " is no stop of Tab (" << keyplayer::where() << "): " << read;
+            }
         }
         // Backtab: the same round backwards.
         std::vector<QWidget*> back = tabRound(false, false);
