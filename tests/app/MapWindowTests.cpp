@@ -61,6 +61,47 @@ protected:
         return map;
     }
 
+    // A page with a map, and a dialog of it that shows one (0: the page's own map).
+    struct MapWay {
+        int page;
+        int dialog;
+        int shown() const { return dialog ? dialog : page; }
+    };
+
+    // Opens the way's page by clicks in the side menu, and its dialog by the page's button.
+    void openMapWay(const MapWay& way)
+    {
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!way.dialog) return;
+        QAbstractButton* opens = nullptr;
+        if (auto* relations = InstalledScreen<RelationsScreenController>(shell())) opens = relations->emissaryButton();
+        if (auto* war = InstalledScreen<WarScreenController>(shell())) opens = war->raidButton();
+        if (auto* wealth = InstalledScreen<WealthScreenController>(shell())) opens = wealth->caravanButton();
+        ASSERT_TRUE(opens && opens->isVisible() && opens->isEnabled()) << "the page's button opens the dialog";
+        GameUI::hideAllDescriptions();
+        click(opens);
+        ASSERT_TRUE(WaitUntil([&way] { return current() == way.dialog; }, 3000));
+        SettleEventsAndAnimations();
+    }
+
+    // Closes the way's dialog by its own Close, or on the phone the HUD's: back to its page.
+    void closeMapWay(const MapWay& way)
+    {
+        if (!way.dialog) return;
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        QWidget* close = dialog->closeButton();
+        if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
+        ASSERT_TRUE(close && close->isVisible()) << "the dialog offers a Close";
+        click(close);
+        ASSERT_TRUE(WaitUntil([&way] { return current() == way.page; }, 3000)) << "Close goes back to the page";
+    }
+
     // A drag of the map by the mouse in the window, by `by` of the window's pixels, from the
     // middle of the map's visible part.
     void drag(MapController& map, const QPoint& by)
@@ -269,24 +310,11 @@ TEST_P(MapWindowTest, AZonePictureAtTheFrameIsDrawnWholeOrNotAtAll)
         if (zone->symbol() == QLatin1String("Hall") && MapView::symbolVisible(*zone)) hall = zone;
     ASSERT_NE(hall, nullptr) << "a zone shows its picture";
     const double scale = window->view()->scale();
-    struct Way {
-        int page;
-        int dialog;  // 0: the page's own map
-    };
     int edges = 0;
-    for (const Way& way : {Way{screen_Map, 0}, Way{screen_Relations, 0}, Way{screen_War, screen_Raid}}) {
-        SCOPED_TRACE(ScreenDescription(way.dialog ? way.dialog : way.page).toStdString());
-        GameUI::hideAllDescriptions();
-        SettleEventsAndAnimations();
-        openScreenByClicks(way.page);
+    for (const MapWay& way : {MapWay{screen_Map, 0}, MapWay{screen_Relations, 0}, MapWay{screen_War, screen_Raid}}) {
+        SCOPED_TRACE(ScreenDescription(way.shown()).toStdString());
+        openMapWay(way);
         ASSERT_FALSE(HasFatalFailure());
-        if (way.dialog) {
-            auto* war = InstalledScreen<WarScreenController>(shell());
-            ASSERT_TRUE(war && war->raidButton()->isVisible() && war->raidButton()->isEnabled());
-            click(war->raidButton());
-            ASSERT_TRUE(WaitUntil([&way] { return current() == way.dialog; }, 3000));
-            SettleEventsAndAnimations();
-        }
         MapController* map = shownMap();
         ASSERT_NE(map, nullptr);
         // Balloons aside: the map alone, zoomed in by the wheel as far as it goes, so that the
@@ -338,20 +366,14 @@ TEST_P(MapWindowTest, AZonePictureAtTheFrameIsDrawnWholeOrNotAtAll)
                     ASSERT_TRUE(picture) << "the hall's place shows, its picture does not";
                     EXPECT_TRUE(shows.contains(*picture));
                     SaveScreenshot(window.get(), QStringLiteral("window-map-picture-%1-%2-%3")
-                                                     .arg(way.dialog ? way.dialog : way.page).arg(QLatin1String(edge.name), DeviceProfile::current().name));
+                                                     .arg(way.shown()).arg(QLatin1String(edge.name), DeviceProfile::current().name));
                 } else {
                     EXPECT_FALSE(picture) << "the hall's place is out of view, its picture is drawn";
                 }
             }
         }
-        if (way.dialog) {
-            auto* dialog = InstalledScreen<ManagementDialogController>(shell());
-            ASSERT_NE(dialog, nullptr);
-            QWidget* close = dialog->closeButton();
-            if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
-            click(close);
-            ASSERT_TRUE(WaitUntil([&way] { return current() == way.page; }, 3000)) << "Close goes back to the page";
-        }
+        closeMapWay(way);
+        ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_GE(edges, 3) << "the hall came to the frame's edges";
 }
@@ -385,47 +407,20 @@ TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
     PlayerClan& us = *PlayerClan::playerClan();
     us.setWarriors(40);
     us.setGoods(400);
-    struct Way {
-        int page;
-        int dialog;  // 0: the page's own map
-    };
-    const Way ways[] = {{screen_Relations, 0}, {screen_Relations, screen_Emissary}, {screen_War, screen_Raid}, {screen_Wealth, screen_Caravan}};
-    for (const Way& way : ways) {
-        SCOPED_TRACE(ScreenDescription(way.dialog ? way.dialog : way.page).toStdString());
-        GameUI::hideAllDescriptions();
-        SettleEventsAndAnimations();
-        openScreenByClicks(way.page);
+    const MapWay ways[] = {{screen_Relations, 0}, {screen_Relations, screen_Emissary}, {screen_War, screen_Raid}, {screen_Wealth, screen_Caravan}};
+    for (const MapWay& way : ways) {
+        SCOPED_TRACE(ScreenDescription(way.shown()).toStdString());
+        openMapWay(way);
         ASSERT_FALSE(HasFatalFailure());
-        if (way.dialog) {
-            QAbstractButton* opens = nullptr;
-            if (auto* relations = InstalledScreen<RelationsScreenController>(shell())) opens = relations->emissaryButton();
-            if (auto* war = InstalledScreen<WarScreenController>(shell())) opens = war->raidButton();
-            if (auto* wealth = InstalledScreen<WealthScreenController>(shell())) opens = wealth->caravanButton();
-            ASSERT_TRUE(opens && opens->isVisible() && opens->isEnabled()) << "the page's button opens the dialog";
-            GameUI::hideAllDescriptions();
-            click(opens);
-            ASSERT_TRUE(WaitUntil([&way] { return current() == way.dialog; }, 3000));
-            SettleEventsAndAnimations();
-        }
         MapController* map = shownMap();
         ASSERT_NE(map, nullptr);
         DescriptionBox* balloon = bringAdvice();
         ASSERT_NE(balloon, nullptr);
         ASSERT_FALSE(drawnNames(*map).isEmpty()) << "names show on the map";
         EXPECT_EQ(namesUnder(*map, *balloon).join(QStringLiteral(", ")).toStdString(), "") << "lie under the advice";
-        SaveScreenshot(window.get(), QStringLiteral("window-map-advice-%1-%2").arg(way.dialog ? way.dialog : way.page).arg(DeviceProfile::current().name));
-        if (way.dialog) {
-            GameUI::hideAllDescriptions();
-            SettleEventsAndAnimations();
-            // Its own Close, or on the phone the HUD's.
-            auto* dialog = InstalledScreen<ManagementDialogController>(shell());
-            ASSERT_NE(dialog, nullptr);
-            QWidget* close = dialog->closeButton();
-            if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
-            ASSERT_TRUE(close && close->isVisible()) << "the dialog offers a Close";
-            click(close);
-            ASSERT_TRUE(WaitUntil([&way] { return current() == way.page; }, 3000)) << "Close goes back to the page";
-        }
+        SaveScreenshot(window.get(), QStringLiteral("window-map-advice-%1-%2").arg(way.shown()).arg(DeviceProfile::current().name));
+        closeMapWay(way);
+        ASSERT_FALSE(HasFatalFailure());
         // On the phone, back to the menu screen's way in: the council's row goes with its page.
         if (GameUI::smallLayout() && advice()) {
             GameUI::hideAllDescriptions();
