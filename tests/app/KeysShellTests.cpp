@@ -10,6 +10,7 @@
 
 #include "map/MapZone.h"
 #include "model/Clan.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/screens/ManagementController.h"
@@ -54,8 +55,18 @@ protected:
     // is: a control beneath another view draws its ring where nobody sees it.
     bool ringShowsInTheWindow(QWidget* w)
     {
+        // A control inside a layered view (a feathered strip) shows in the window through its
+        // layer's snapshot, rendered again once the layer has been still for a moment.
+        const auto layersRendered = [w] {
+            for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
+                if (layer->rendersPending()) return false;
+            return true;
+        };
+        EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << keyplayer::named(w) << " render";
         const QImage with = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
         w->clearFocus();
+        SettleEventsAndAnimations();
+        EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << keyplayer::named(w) << " render";
         const QImage without = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
         w->setFocus(Qt::TabFocusReason);
         SettleEventsAndAnimations();
@@ -111,7 +122,14 @@ protected:
             if (!on || on == start) break;
             stops.push_back(on);
             if (rings) {
-                EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on))
+                // A control that draws its ring through a layered view inside it (the card strip's
+                // feathered scroller draws the current card's) is judged in the window alone.
+                const QList<QWidget*> inside = on->findChildren<QWidget*>();
+                const bool throughLayer = std::any_of(inside.cbegin(), inside.cend(), [](QWidget* c) { return ViewLayer::of(c) != nullptr; });
+                if (!throughLayer) {
+                    EXPECT_TRUE(drawsFocus(on)) << "Tab rests on " << keyplayer::named(on) << ", which draws no ring (" << keyplayer::where() << ")";
+                }
+                EXPECT_TRUE(ringShowsInTheWindow(on))
                     << "Tab rests on " << keyplayer::named(on) << ", whose ring the window does not show (" << keyplayer::where() << ")";
             }
         }
@@ -268,8 +286,7 @@ TEST_P(KeysShellTest, TabReadsEachDialogAsItIsDrawn)
         int screen;
         const char* button;
         int dialog;
-        // Whether every stop's ring is checked in the window: the reorganize dialog's strip of
-        // cards does not show the ring of its cards' checkboxes, nor its own, in the window yet.
+        // Whether every stop's ring is checked in the window.
         bool rings = true;
     };
     const Row rows[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
@@ -279,7 +296,7 @@ TEST_P(KeysShellTest, TabReadsEachDialogAsItIsDrawn)
                         {screen_War, "Fortify", screen_Fortify},
                         {screen_Relations, "Send Emissary", screen_Emissary},
                         {screen_Wealth, "Send Caravan", screen_Caravan},
-                        {screen_Clan, "Reorganize", screen_Reorganize, false},
+                        {screen_Clan, "Reorganize", screen_Reorganize},
                         {screen_Clan, "Venture", screen_Venture},
                         {screen_Magic, "Build", screen_Temple},
                         {screen_Magic, "Ritual", screen_Ritual},

@@ -75,9 +75,15 @@ inline void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 // caret, a pressed look or a selection, in other colours, do not count.
 inline int ringPixels(QWidget* w)
 {
-    const QImage with = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // A widget inside a layered view (a feathered strip) paints itself only in its layer's
+    // snapshot: the grabs render it plainly.
+    const auto plainGrab = [w] {
+        const ViewLayer::PlainRendering plain(w);
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage with = plainGrab();
     w->clearFocus();
-    const QImage without = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage without = plainGrab();
     w->setFocus(Qt::TabFocusReason);
     if (with.size() != without.size()) return 0;
     const QColor ring = GameUI::focusColor().isValid() ? GameUI::focusColor() : QColor(0xFF, 0xC8, 0x3D);
