@@ -19,6 +19,7 @@
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ScrollBarStyle.h"
+#include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/tutorial/Tutorial.h"
@@ -123,18 +124,12 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     QScrollArea* detailsScroller = nullptr;
     QWidget* detailsHost = nullptr;
     if (!big) {
-        detailsScroller = new QScrollArea(this);
+        // The keys go to the controls inside, which the area scrolls into sight.
+        detailsScroller = makeTransparentScroller(this, QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"));
         detailsScroller->setObjectName(QStringLiteral("selection"));
-        detailsScroller->setFrameShape(QFrame::NoFrame);
-        detailsScroller->setWidgetResizable(true);
-        detailsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // Its bar stands whether or not there is anything to scroll, so that the texts keep one
         // width and a card placed beside them stays clear of their lines.
         detailsScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        // The keys go to the controls inside, which the area scrolls into sight.
-        detailsScroller->setFocusPolicy(Qt::NoFocus);
-        detailsScroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        detailsScroller->viewport()->setAutoFillBackground(false);
         ScrollBarStyle::apply(detailsScroller, Qt::Vertical);
         detailsHost = new QWidget(detailsScroller);
         detailsHost->setAutoFillBackground(false);

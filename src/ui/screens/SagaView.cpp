@@ -10,6 +10,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
@@ -126,14 +127,8 @@ SagaView::SagaView(QWidget* parent) : QWidget(parent)
         if (y >= 0 && y != m_year) loadFromYear(y);
     });
     body->addWidget(m_years);
-    m_scroller = new QScrollArea(this);
-    m_scroller->setWidgetResizable(true);
-    m_scroller->setFrameShape(QFrame::NoFrame);
     // The text is read, not a stop of Tab (the years' list and the buttons are).
-    m_scroller->setFocusPolicy(Qt::NoFocus);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_scroller->viewport()->setAutoFillBackground(false);
+    m_scroller = makeTransparentScroller(this, QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget"));
     m_sagaText = new QLabel;
     m_sagaText->setObjectName(QStringLiteral("sagaText"));
     m_sagaText->setWordWrap(true);

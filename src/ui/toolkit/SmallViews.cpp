@@ -104,6 +104,18 @@ bool DragScrolling::eventFilter(QObject* watched, QEvent* event)
 
 LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { new DragScrolling(this); }
 
+QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts)
+{
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setStyleSheet(clearParts + QStringLiteral(" { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
 LenientTable::LenientTable(QWidget* parent) : QListView(parent)
 {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

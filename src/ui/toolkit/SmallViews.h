@@ -55,6 +55,13 @@ public:
     explicit LenientScroller(QWidget* parent = nullptr);
 };
 
+// A scroll area through which what lies beneath it shows: no frame, no ground of its own or its
+// viewport's, content as wide as the area (no horizontal bar), and no stop of Tab (the keys go to
+// the controls inside, which the area scrolls into sight). `clearParts` are the style-sheet
+// selectors of the parts whose ground it clears (the area itself, its viewport, the content
+// widget), which differ with what the caller puts inside.
+QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts);
+
 class LenientTable : public QListView {
     Q_OBJECT
 public:
