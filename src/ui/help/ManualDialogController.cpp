@@ -3,6 +3,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/Bundle.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PageStyle.h"
 #include "ui/toolkit/StandardButton.h"
@@ -18,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -33,6 +35,33 @@ ManualBrowser::ManualBrowser(const QString& folder, QWidget* parent) : QTextBrow
     setOpenLinks(false);
     setOpenExternalLinks(false);
     PageStyle::apply(this);
+}
+
+void ManualBrowser::paintEvent(QPaintEvent* event)
+{
+    QTextBrowser::paintEvent(event);
+    if (!FocusRing::shows(this)) return;
+    QPainter p(viewport());
+    FocusRing::paint(p, QRectF(viewport()->rect()), 6);
+}
+
+void ManualBrowser::scrollContentsBy(int dx, int dy)
+{
+    QTextBrowser::scrollContentsBy(dx, dy);
+    // The scroll moved the ring's pixels with the text.
+    if (FocusRing::shows(this)) viewport()->update();
+}
+
+void ManualBrowser::focusInEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusInEvent(event);
+    viewport()->update();
+}
+
+void ManualBrowser::focusOutEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusOutEvent(event);
+    viewport()->update();
 }
 
 QString ManualBrowser::localFileFor(const QUrl& url) const

@@ -20,6 +20,14 @@ public:
     // The file inside the folder that `url` names, or empty.
     QString localFileFor(const QUrl& url) const;
 
+protected:
+    // The page draws the theme's focus ring inside its edge while it holds the keys (its arrows
+    // scroll it), kept in place as the text scrolls under it.
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     QString m_folder;
 };
