@@ -13,6 +13,7 @@
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
+#include "ui/screens/LoreScreenController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
@@ -21,6 +22,7 @@
 #include "ui/scene/BattleResultsController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/FocusScope.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QItemSelectionModel>
@@ -50,6 +52,47 @@ protected:
         EXPECT_TRUE(inside || hudOwn) << "the keys start on " << keyplayer::named(on) << " (" << keyplayer::where() << ")";
         EXPECT_NE(on, shell()->guidance()->helpButton()) << keyplayer::where();
         EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " shows no ring (" << keyplayer::where() << ")";
+    }
+    // The keys of a screen or dialog that has come in start where its reading starts: on the
+    // control the screen names as its own first (`named`), else on the first control the player
+    // can use as the page is read where it is drawn (the highest, and of those on its row the
+    // leftmost), a list's filter only when there is no other; their ring shows in the window.
+    void expectKeysStartWhereReadingStarts(QWidget* named)
+    {
+        BaseController* screen = shell()->installedScreen();
+        ASSERT_NE(screen, nullptr);
+        QWidget* first = named;
+        if (!first) {
+            std::vector<QWidget*> stops, filters;
+            for (QWidget* control : screen->findChildren<QWidget*>())
+                if (FocusScope::usable(control)) (qobject_cast<ListFilter*>(control) ? filters : stops).push_back(control);
+            if (stops.empty()) stops = filters;
+            if (stops.empty()) {
+                // With none of its own the player can use, the keys go on to the next control
+                // of the window that can be (the screen itself draws no ring).
+                QWidget* on = focused();
+                EXPECT_TRUE(on && !screen->isAncestorOf(on) && on != screen && on != shell()->guidance()->helpButton() && FocusScope::usable(on))
+                    << "the keys are on " << keyplayer::named(on) << " (" << keyplayer::where() << ")";
+                EXPECT_TRUE(on && drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << " shows no ring (" << keyplayer::where() << ")";
+                return;
+            }
+            const auto highest = std::min_element(stops.begin(), stops.end(), [this](QWidget* a, QWidget* b) { return drawnAt(a).top() < drawnAt(b).top(); });
+            const QRect top = drawnAt(*highest);
+            first = *highest;
+            for (QWidget* control : stops) {
+                const QRect at = drawnAt(control);
+                if (std::abs(at.top() - top.top()) * 2 < std::min(at.height(), top.height()) && at.left() < drawnAt(first).left()) first = control;
+            }
+        }
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr) << "nothing holds the keys (" << keyplayer::where() << ")";
+        const QRect a = drawnAt(first);
+        const QRect b = drawnAt(on);
+        EXPECT_EQ(on, first) << "the keys start on " << keyplayer::named(on) << " at " << b.x() << "," << b.y() << ", not on "
+                             << keyplayer::named(first) << " at " << a.x() << "," << a.y() << " (" << keyplayer::where() << ")";
+        EXPECT_NE(on, shell()->guidance()->helpButton()) << keyplayer::where();
+        EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " shows no ring (" << keyplayer::where() << ")";
+        EXPECT_TRUE(ringShowsInTheWindow(on)) << keyplayer::named(on) << ": the window does not show its ring (" << keyplayer::where() << ")";
     }
     // Whether the ring of `w`, which holds the keys, shows in the window's own pixels where `w`
     // is: a control beneath another view draws its ring where nobody sees it.
@@ -265,17 +308,22 @@ TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
         openScreenByKeys(row.screen);
         ASSERT_FALSE(HasFatalFailure());
         expectKeysOnTheScreensOwnControl(row.hudsOwn);
+        // The Map names its own first control: Explore, else Show clans.
+        const auto named = std::find_if(row.hudsOwn.begin(), row.hudsOwn.end(), [](QWidget* w) { return FocusScope::usable(w); });
+        expectKeysStartWhereReadingStarts(named == row.hudsOwn.end() ? nullptr : *named);
         expectTabReadsTheScreenAsDrawn();
         SaveScreenshot(window.get(), QStringLiteral("keys-start-%1-%2").arg(row.screen).arg(DeviceProfile::current().name));
     }
 }
 
-// Each management dialog, opened by a click on its button in the window scaled to three
-// quarters, is read by Tab as it is drawn: top to bottom, left to right within a row, in one run
-// between the HUD's controls, every stop showing its ring; Backtab goes the same round back.
-// (Tab went in the order the dialog's parts were made: the leader's portrait before the title's
-// close button, the action button before the lists above it.)
-TEST_P(KeysShellTest, TabReadsEachDialogAsItIsDrawn)
+// Each management dialog, opened by a click on its button (the myth by its row) in the window
+// scaled to three quarters, starts its keys where it is read from (on its action when that can
+// be taken at once), and is read by Tab as it is drawn: top to bottom, left to right within a
+// row, in one run between the HUD's controls, every stop showing its ring; Backtab goes the same
+// round back. (Tab went, and the keys started, in the order the dialog's parts were made: the
+// leader's portrait before the title's close button, the action button before the lists above
+// it.)
+TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
 {
     savedGame(21);
     startOnProfile(0.75);
@@ -300,18 +348,32 @@ TEST_P(KeysShellTest, TabReadsEachDialogAsItIsDrawn)
                         {screen_Clan, "Venture", screen_Venture},
                         {screen_Magic, "Build", screen_Temple},
                         {screen_Magic, "Ritual", screen_Ritual},
-                        {screen_Magic, "Sacrifice", screen_Sacrifice}};
+                        {screen_Magic, "Sacrifice", screen_Sacrifice},
+                        {screen_Lore, nullptr, screen_Myth}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(QStringLiteral("%1 from screen %2").arg(QLatin1String(row.button)).arg(row.screen).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 from screen %2").arg(QLatin1String(row.button ? row.button : "a myth")).arg(row.screen).toStdString());
         openScreenByClicks(row.screen);
         ASSERT_FALSE(HasFatalFailure());
-        QAbstractButton* button = shownButtonNamed(QLatin1String(row.button));
-        ASSERT_NE(button, nullptr) << "the screen shows no " << row.button << " (" << keyplayer::where() << ")";
-        click(button);
+        if (row.button) {
+            QAbstractButton* button = shownButtonNamed(QLatin1String(row.button));
+            ASSERT_NE(button, nullptr) << "the screen shows no " << row.button << " (" << keyplayer::where() << ")";
+            click(button);
+        } else {
+            // A myth opens by a click on its row where the window shows it.
+            auto* lore = InstalledScreen<LoreScreenController>(shell());
+            ASSERT_NE(lore, nullptr);
+            QListView* myths = lore->mythList();
+            ASSERT_GE(myths->model()->rowCount(), 1) << "the clan knows a myth";
+            const QRect first = myths->visualRect(myths->model()->index(0, 0));
+            QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, myths->viewport(), first.center()));
+        }
         SettleEventsAndAnimations();
-        ASSERT_EQ(current(), row.dialog) << row.button << " opens its dialog";
+        ASSERT_EQ(current(), row.dialog) << "its button opens the dialog";
         keys.foldCard();
         ASSERT_FALSE(HasFatalFailure());
+        // A dialog's action button, where it can be taken at once, is the dialog's own start.
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        expectKeysStartWhereReadingStarts(dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr);
         expectTabReadsTheScreenAsDrawn(row.rings);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         key(Qt::Key_Escape);
@@ -440,6 +502,7 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(current(), screen_SacredTime);
     expectKeysOnTheScreensOwnControl({});
+    expectKeysStartWhereReadingStarts(nullptr);
     expectTabGoesRoundShowingTheRing();
     if (!GameUI::smallLayout()) return;
     // The phone's council: Return on the face brings it up; Escape takes it down again, as Hide

@@ -59,14 +59,23 @@ void BaseController::leavingScreen() { NotificationCenter::defaultCenter().remov
 
 QWidget* BaseController::defaultFocusWidget() const
 {
+    // While the screen comes in, what holds it may take no touches yet: the control's own state
+    // decides.
+    const auto stop = [](const QWidget* w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    QList<QWidget*> stops;
+    if (tabsInReadingOrder()) {
+        // Tab reads the screen as it is drawn, and so the keys start where reading starts.
+        stops = FocusScope::inReadingOrder(this, stop);
+    } else {
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && stop(w)) stops.append(w);
+    }
     // A list's filter only narrows what the list offers: the keys start on the next control
     // (the list itself), and on the filter only when there is no other.
     QWidget* filter = nullptr;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)) continue;
-        // While the screen comes in, what holds it may take no touches yet: the control's own
-        // state decides.
-        if (!w->isVisible() || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+    for (QWidget* w : stops) {
         if (!qobject_cast<ListFilter*>(w)) return w;
         if (!filter) filter = w;
     }

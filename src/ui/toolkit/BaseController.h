@@ -73,8 +73,8 @@ public:
     // Stops observing: a leaving screen no longer closes its balloon on the notifications.
     virtual void leavingScreen();
     // The control the keyboard focus goes to when the screen has come in: its default action.
-    // By default the first control inside the screen that Tab reaches, a list's filter only when
-    // there is no other (none when it has none).
+    // By default the first control inside the screen that Tab reaches (in reading order where Tab
+    // reads the screen so), a list's filter only when there is no other (none when it has none).
     virtual QWidget* defaultFocusWidget() const;
     // Whether Tab goes round the screen's controls in the order they are read where they are
     // drawn (FocusScope::inReadingOrder) rather than the order they were made in: the management

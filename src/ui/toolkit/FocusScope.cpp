@@ -25,7 +25,7 @@ bool FocusScope::usable(const QWidget* control)
     return true;
 }
 
-QList<QWidget*> FocusScope::inReadingOrder(const QWidget* scope)
+QList<QWidget*> FocusScope::inReadingOrder(const QWidget* scope, const std::function<bool(const QWidget*)>& stop)
 {
     struct Stop {
         QWidget* control;
@@ -35,7 +35,7 @@ QList<QWidget*> FocusScope::inReadingOrder(const QWidget* scope)
     if (!scope) return {};
     // The window's chain, so that controls drawn at one place keep the order they were made in.
     for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain())
-        if (scope->isAncestorOf(w) && usable(w)) stops.append({w, drawnAt(w)});
+        if (scope->isAncestorOf(w) && (stop ? stop(w) : usable(w))) stops.append({w, drawnAt(w)});
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
         return a.at.top() != b.at.top() ? a.at.top() < b.at.top() : a.at.left() < b.at.left();
     });

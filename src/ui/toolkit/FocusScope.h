@@ -31,8 +31,10 @@ bool usable(const QWidget* control);
 // The controls inside `scope` that the player can use now, in the order they are read where they
 // are drawn in the window: top to bottom, and left to right within a row. Two controls share a
 // row when their tops lie within half the shorter one's height of each other (a list beside the
-// buttons at its top shares their row; the next button below it does not).
-QList<QWidget*> inReadingOrder(const QWidget* scope);
+// buttons at its top shares their row; the next button below it does not). `stop`, when given,
+// says which controls count in place of `usable` (a screen still coming in, whose holder takes no
+// touches yet, asks its controls' own state).
+QList<QWidget*> inReadingOrder(const QWidget* scope, const std::function<bool(const QWidget*)>& stop = {});
 // The control Tab (or Backtab, `next` false) goes to from `from` in its window, where the controls
 // of `block` are read in their reading order, as one run at the block's place in the window's
 // chain, and the window's other usable controls keep the chain's order, less those `passBy`
