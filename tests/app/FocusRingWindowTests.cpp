@@ -4,9 +4,13 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 
+#include "game/Game.h"
 #include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/SacrificeDecisions.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/dialogs/EffectsDialogController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/Checkbox.h"
 
@@ -62,6 +66,56 @@ TEST_P(FocusRingWindowTest, EveryRingOnSacredTimeAndItsSagaKeepsClearOfItsWords)
     reached.clear();
     faults = ringFaultsAlongTab(12, &reached);
     EXPECT_TRUE(reached.contains(saga->years())) << "Tab never reached the saga's years";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The Sacrifice dialog, reached by keys from the Magic screen: its rings frame its radio buttons'
+// circles and captions whole, the one that Tab reaches and the one the arrows choose.
+TEST_P(FocusRingWindowTest, EveryRingInTheSacrificeDialogFramesItsControlWhole)
+{
+    savedGame(5);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    // The god shown has a shrine, no sacrifice lately, and each of its blessings to ask for.
+    Game& game = Game::sharedGame();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int deity = game.currentDeity();
+    for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Sacrifice)) {
+        const QString id = SacrificeDecisions::blessingID(blessing);
+        if (us.levelOfMagic(id) < 0) us.setMagic(id, 0);
+    }
+    if (us.templeSizeFor(deity) == 0) us.setTempleSizeFor(deity, 1);
+    us.setSacrifice(deity, 0);
+    QAbstractButton* sacrifice = shownButtonNamed(QStringLiteral("Sacrifice"));
+    ASSERT_NE(sacrifice, nullptr);
+    keys.press(sacrifice);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<EffectsDialogController>(shell());
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = InstalledScreen<EffectsDialogController>(shell())) != nullptr; }, 3000))
+        << "Return on SACRIFICE opens the dialog";
+    SettleEventsAndAnimations();
+
+    QSet<QWidget*> reached;
+    QStringList faults = ringFaultsAlongTab(20, &reached);
+    QList<RadioButton*> choices;
+    for (int row = 0; row < EffectsDialogController::kEffectRows; ++row)
+        if (RadioButton* choice = dialog->radio(row); choice && choice->isVisible() && choice->isEnabled()) choices << choice;
+    ASSERT_GE(choices.size(), 2) << "the dialog offers choices";
+    EXPECT_TRUE(reached.contains(choices.front())) << "Tab reaches the first choice";
+    // The arrows take the choice, and the ring, down the column.
+    choices.front()->setFocus(Qt::TabFocusReason);
+    SettleEventsAndAnimations();
+    for (RadioButton* choice : choices.mid(1)) {
+        key(Qt::Key_Down);
+        ASSERT_EQ(focused(), choice) << "Down reaches " << choice->currentTitle().toStdString();
+        for (const QString& fault : RingsOverWords(window.get())) faults << fault;
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-ring-%1").arg(DeviceProfile::current().name));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

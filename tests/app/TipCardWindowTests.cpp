@@ -3,6 +3,7 @@
 // player opens it with the tips on: where both show, neither touches the other.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
 
@@ -92,6 +93,85 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         SettleEventsAndAnimations();
     }
     EXPECT_GT(both, 0) << "a tip card and the advice showed together";
+}
+
+// A note's card that comes while the council is up on a page stands as it would had the council
+// come up after it: clear of the seats and the page's controls, or, where no place is clear,
+// folded to its " ? " until the council goes (on the phone, where the advice button brings the
+// council up and takes it down again). Each note is one the sample chapter's tips hold, one low on
+// the screen, where the seats are, and one high.
+struct ArrivingNote {
+    int screen;
+    const char* note;
+};
+
+const ArrivingNote kArrivingNotes[] = {{screen_Magic, "TradeTreasure"}, {screen_Magic, "ExploreNear"},  {screen_War, "TradeTreasure"},
+                                       {screen_Clan, "TradeTreasure"},  {screen_Wealth, "ExploreNear"}, {screen_Relations, "TradeTreasure"}};
+
+TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCameAfterIt)
+{
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const ArrivingNote& arriving : kArrivingNotes) {
+        SCOPED_TRACE(testing::Message() << ScreenDescription(arriving.screen).toStdString() << ", note " << arriving.note);
+        openScreenByClicks(arriving.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        if (GameUI::smallLayout()) {
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000))
+                << "the advice button brings the council up";
+            SettleEventsAndAnimations();
+        }
+        const AdvisorsView* row = GameUI::smallLayout() ? page->adviceRow() : hud->advisorsRow();
+        ASSERT_TRUE(row && row->isVisible()) << "the council is up";
+        // Tips on now, with the council up, and none seen yet: the note's card is the first to come.
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        ASSERT_TRUE(Tutorial::sharedTutorial()->showNote(QString::fromLatin1(arriving.note), 0));
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the card comes";
+        SettleEventsAndAnimations();
+        TutorialView* tip = card();
+        ASSERT_NE(tip, nullptr);
+        SaveScreenshot(window.get(), QStringLiteral("window-tip-with-council-%1-%2-%3")
+                                         .arg(arriving.screen)
+                                         .arg(QString::fromLatin1(arriving.note), DeviceProfile::current().name));
+        // Open, it lies over no seat; folded, it was folded for the room.
+        if (!tip->isSmall()) {
+            for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+                const QWidget* face = row->buttonAtPosition(seat);
+                if (face && face->isVisible()) {
+                    EXPECT_FALSE(inRoot(tip).intersects(inRoot(face->parentWidget()))) << "the open card lies over seat " << seat;
+                }
+            }
+        } else {
+            EXPECT_TRUE(tip->foldedForRoom()) << "the card folded itself for the council";
+        }
+        // Where the council coming up would stand it: the card stands there already.
+        const QRect stood = tip->geometry();
+        const bool folded = tip->isSmall();
+        tip->standClear();
+        SettleEventsAndAnimations();
+        EXPECT_EQ(tip->isSmall(), folded) << "the card folds, or stays open, as it would for the council coming up";
+        EXPECT_EQ(tip->geometry(), stood) << "the card stands where the council coming up would stand it";
+        if (GameUI::smallLayout()) {
+            // The council going gives the room back: a card folded for it opens again.
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+            SettleEventsAndAnimations();
+            EXPECT_FALSE(tip->isSmall()) << "the card opens again once the council has gone";
+        }
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TipCardWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

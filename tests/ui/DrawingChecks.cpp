@@ -2,6 +2,7 @@
 #include "DrawingChecks.h"
 #include "UiHarness.h"
 
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/ListCell.h"
@@ -874,6 +875,26 @@ QRectF inkOf(const QString& text, const QFont& font, const QRectF& box)
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+// The ink of `image` drawn into `frame`: the bounds of its pixels that are not clear.
+QRectF inkOf(const QImage& image, const QRectF& frame)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), top = argb.height(), right = -1, bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return QRectF();
+    const double sx = frame.width() / argb.width(), sy = frame.height() / argb.height();
+    return QRectF(frame.left() + left * sx, frame.top() + top * sy, (right + 1 - left) * sx, (bottom + 1 - top) * sy);
+}
+
 // A line when the ring drawn just inside `ring` lies on, or touches, the ink `ink` it frames
 // (both in the tree's coordinates); empty when a point of the ground shows between them.
 QString ringOverInk(const Placed& p, const QString& what, const QRectF& ring, const QRectF& ink)
@@ -882,8 +903,8 @@ QString ringOverInk(const Placed& p, const QString& what, const QRectF& ring, co
     const double clear = FocusRing::kWidth + kRingGap;
     const QRectF inside = ring.adjusted(clear, clear, -clear, -clear);
     if (inside.contains(ink)) return QString();
-    return QStringLiteral("%1: the focus ring round %2 (%3,%4 %5x%6) lies on its letters (%7,%8 %9x%10): they keep %11 clear of "
-                          "its outer edge at least")
+    return QStringLiteral("%1: the focus ring round %2 (%3,%4 %5x%6) lies on its ink (%7,%8 %9x%10), which keeps %11 clear of "
+                          "the ring's outer edge at least")
         .arg(describe(p), what)
         .arg(ring.x()).arg(ring.y()).arg(ring.width()).arg(ring.height())
         .arg(ink.x(), 0, 'f', 1).arg(ink.y(), 0, 'f', 1).arg(ink.width(), 0, 'f', 1).arg(ink.height(), 0, 'f', 1)
@@ -924,6 +945,11 @@ QStringList RingsOverWords(QWidget* window)
         if (!FocusRing::shows(p.widget) || p.faded || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
         QString fault;
         if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
+            // A radio button's circle is framed whole, as its caption is.
+            if (qobject_cast<RadioButton*>(button)) {
+                const QRectF mark = inkOf(button->currentImage(), button->imageRect()).translated(p.rect.topLeft());
+                if (QString over = ringOverInk(p, QStringLiteral("its mark"), QRectF(p.rect), mark); !over.isEmpty()) faults << over;
+            }
             const QString title = button->currentTitle();
             if (title.trimmed().isEmpty()) continue;
             const QRectF frame = button->titleRect();

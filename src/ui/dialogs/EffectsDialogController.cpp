@@ -52,7 +52,8 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
 
     auto* rows = new QGridLayout();
     rows->setHorizontalSpacing(big ? 12 : 6);
-    rows->setVerticalSpacing(big ? 8 : 2);
+    // On the small layout the radio buttons' own room for their focus ring parts the rows.
+    rows->setVerticalSpacing(big ? 8 : 0);
     rows->setColumnStretch(2, 1);
     for (int row = 0; row < kEffectRows; ++row) {
         auto* marker = new ImageView(BundleImages::imageNamed(QStringLiteral("Rune_Sacrifice_")), this);

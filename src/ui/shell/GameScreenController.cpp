@@ -931,6 +931,8 @@ void GameScreenController::giveKeysToScreen() const
     if (m_screen && m_screen->isVisible()) gamescreen::keysToArrivedScreen(*this, *m_screen);
 }
 
+bool GameScreenController::isCouncilUp() const { return m_guidance && m_guidance->councilUp(); }
+
 DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side)
 {
     const QPointF here = view ? QPointF(view->mapTo(this, point.toPoint())) : point;

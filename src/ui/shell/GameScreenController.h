@@ -97,6 +97,7 @@ public:
     void placeAdvice(QWidget* balloon) const;
     QWidget* addTutorialView(QWidget* card) const override;
     void giveKeysToScreen() const override;
+    bool isCouncilUp() const override;
     // The season's balloon pointing at `point` of `view`.
     DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);
     QRectF rectForElement(const QString& name) const override;

@@ -182,7 +182,14 @@ NonAccessibleCheckbox::NonAccessibleCheckbox(QWidget* parent) : Checkbox(parent)
 
 // --- Radio buttons -----------------------------------------------------------------------------
 
-RadioButton::RadioButton(QWidget* parent) : Checkbox(parent) { initializeCommon(); }
+RadioButton::RadioButton(QWidget* parent) : Checkbox(parent)
+{
+    initializeCommon();
+    // The focus ring is drawn just inside the button: the circle keeps the ring's width and a
+    // point clear of the left, the top and the bottom, as the caption keeps clear of the right.
+    const double room = FocusRing::kWidth + 1;
+    setContentEdgeInsets(QMarginsF(room, room, 0, room));
+}
 
 // --- Radio groups for the keys -------------------------------------------------------------------
 

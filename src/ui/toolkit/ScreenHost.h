@@ -24,6 +24,9 @@ public:
     // A card or panel that took the keys goes and the control that had them is gone: the keys
     // go to the default action of what the host shows. Without a game screen, nothing happens.
     virtual void giveKeysToScreen() const {}
+    // Whether the council's row stands over the screen (the phone's, brought up by the advice
+    // button): a card that comes meanwhile stands as it stands when the row comes up under it.
+    virtual bool isCouncilUp() const { return false; }
 
     // The window that has the keyboard focus, else a visible top-level window; of a window that
     // shows the game through a scaling view, the game's root view in it.

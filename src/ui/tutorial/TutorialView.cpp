@@ -442,8 +442,12 @@ void TutorialView::showOppositeFrom(int side, double delay)
     UIViewCorvel::showFrom(this, start, GameUI::standardDuration(), delay, m_damping, 0, [self] {
         if (!self) return;
         // The screen beneath has laid out what it shows by now (a screen coming in lays out its
-        // page after the card is asked for): the card stands clear of it.
-        self->relayout(true);
+        // page after the card is asked for): the card stands clear of it. With the council's row
+        // up it stands as it would had the row come up after it: clear of the seats, or folded
+        // where no place is clear.
+        if (ScreenHost::current().isCouncilUp()) self->standClear();
+        else self->relayout(true);
+        self->m_arrived = true;
         self->showCallout();
         const Tutorial* tutorial = Tutorial::sharedTutorial();
         if (tutorial && tutorial->isTrainer()) self->announceToAccessibility();

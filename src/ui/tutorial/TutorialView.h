@@ -112,6 +112,8 @@ public:
     // it where it stays; where no place does, it folds to its " ? " until the room is back.
     void standClear();
     bool foldedForRoom() const { return m_foldedForRoom; }
+    // Sprung in and stood where its placement puts it.
+    bool hasArrived() const { return m_arrived; }
 
     void showCallout();
     void updateButtons();
@@ -170,6 +172,7 @@ private:
     bool m_small = false;
     // Folded by standClear, not by the player.
     bool m_foldedForRoom = false;
+    bool m_arrived = false;
     QPointF m_originalCenter;
     // The mouse as a tap or a drag.
     QPointF m_pressAt;
