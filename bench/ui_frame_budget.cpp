@@ -101,6 +101,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     const std::vector<const ScreenInfo*> dialogs = RowsWhere(true);
     std::map<QString, StepTimes> byKind;
+    std::map<QString, StepTimes> byDialog;  // each dialog's openings, by its class
     Slowest overall, overallCpu;
     StepTimes all;
     for (auto _ : state) {
@@ -112,7 +113,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         SettleUi();
         FinishWhatShowsOnScreen();
         state.ResumeTiming();
-        const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take) {
+        const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = MainThreadCpuMilliseconds();
             take();
@@ -123,6 +124,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
             byKind[kind].note(ms, cpu);
             overall.note(ms, what);
             overallCpu.note(cpu, what);
+            if (!dialogClass.isEmpty()) byDialog[dialogClass].note(ms, cpu);
         };
         size_t nextScreen = 0, nextDialog = 0;
         for (int t = 0; t < kTurns && game.winLose() == 0; ++t) {
@@ -135,7 +137,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
                      [&] { screen->showManagementScreen(to->screenNumber, true); });
                 const ScreenInfo* dialog = dialogs[nextDialog++ % dialogs.size()];
                 step(QStringLiteral("dialog"), QStringLiteral("the opening of %1").arg(QLatin1String(dialog->className)),
-                     [&] { screen->showManagementScreen(dialog->screenNumber, true); });
+                     [&] { screen->showManagementScreen(dialog->screenNumber, true); }, QLatin1String(dialog->className));
                 state.PauseTiming();
                 FinishWhatShowsOnScreen();
                 screen->showManagementScreen(screen_Clan, false);
@@ -160,6 +162,12 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         state.counters[name + "_p95_ms"] = MeanAndP95(times.wall).p95;
         state.counters[name + "_max_cpu_ms"] = StepTimes::max(times.cpu);
         state.counters[name + "_p95_cpu_ms"] = MeanAndP95(times.cpu).p95;
+    }
+    // Each dialog's opening on its own, in main-thread CPU: which one takes the frame.
+    for (const auto& [dialog, times] : byDialog) {
+        const std::string name = dialog.toStdString();
+        state.counters[name + "_max_cpu_ms"] = StepTimes::max(times.cpu);
+        state.counters[name + "_mean_cpu_ms"] = MeanAndP95(times.cpu).mean;
     }
     state.counters["slowest_ms"] = overall.ms;
     state.counters["slowest_cpu_ms"] = overallCpu.ms;

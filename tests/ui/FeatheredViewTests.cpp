@@ -137,6 +137,56 @@ TEST_F(FeatheredViewTest, MasksFadeOverFourPointsAndStayWhileScrollingInTheMiddl
     EXPECT_TRUE(plain.mask().isNull());
 }
 
+// A mask is drawn once for its style and size: a view resized back, or another view of the same
+// size (a dialog opened again), takes the one kept; another style or size draws its own, and a
+// mask pushed out by many others is drawn again, the same.
+TEST_F(FeatheredViewTest, AMaskIsDrawnOncePerStyleAndSize)
+{
+    const int vertical = FeatheredView::Top | FeatheredView::Bottom;
+    const int across = FeatheredView::Left | FeatheredView::Right;
+    const QImage first = FeatheredView::maskImage(vertical, QSize(123, 457));
+    const int drawn = FeatheredView::masksDrawn();
+    struct Case {
+        int style;
+        QSize size;
+        int newlyDrawn;
+    };
+    const Case cases[] = {
+        {vertical, QSize(123, 457), 0},
+        {across, QSize(123, 457), 1},
+        {vertical, QSize(123, 458), 1},
+        {vertical, QSize(123, 457), 0},
+    };
+    int expected = drawn;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.size.width() << "x" << c.size.height());
+        const QImage mask = FeatheredView::maskImage(c.style, c.size);
+        expected += c.newlyDrawn;
+        EXPECT_EQ(FeatheredView::masksDrawn(), expected);
+        EXPECT_EQ(mask.size(), c.size);
+        if (c.style == vertical && c.size == first.size()) EXPECT_EQ(mask.cacheKey(), first.cacheKey());
+    }
+
+    // A view laid out through sizes it had before draws no mask for them.
+    FeatheredScroll* wrapper = makeWrapped(QSize(300, 400), QSize(300, 1000), true);
+    wrapper->resize(300, 350);
+    wrapper->resize(300, 400);
+    const int laidOut = FeatheredView::masksDrawn();
+    const qint64 key = wrapper->mask().cacheKey();
+    wrapper->resize(300, 350);
+    wrapper->resize(300, 400);
+    EXPECT_EQ(FeatheredView::masksDrawn(), laidOut);
+    EXPECT_EQ(wrapper->mask().cacheKey(), key);
+
+    // Pushed out by many others, a mask is drawn again, pixel for pixel the same.
+    for (int height = 1; height <= 40; ++height) FeatheredView::maskImage(vertical, QSize(7, height));
+    const int before = FeatheredView::masksDrawn();
+    const QImage again = FeatheredView::maskImage(vertical, QSize(123, 457));
+    EXPECT_EQ(FeatheredView::masksDrawn(), before + 1);
+    EXPECT_NE(again.cacheKey(), first.cacheKey());
+    EXPECT_EQ(again, first);
+}
+
 TEST_F(FeatheredViewTest, StartingToDragHidesEveryBalloon)
 {
     FeatheredScroll* wrapper = makeWrapped(QSize(300, 400), QSize(300, 1000), true);

@@ -702,6 +702,68 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
     }
 }
 
+// A card lays its details out once for its text and its size: the dialog's refreshes and every
+// edit of the ring (each tells every card to adapt) leave that layout as it was, while a card
+// given another height lays them out again and still ends them on a whole line.
+TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
+{
+    startGame(4812);
+    open();
+    auto* reorganize = openDialog<ReorganizeDialogController>(screen_Reorganize);
+    ASSERT_NE(reorganize, nullptr);
+    settle();
+    PersonList* list = reorganize->list();
+    QList<QPointer<PersonCell>> cards;
+    QList<int> layouts;
+    for (const Person* p : list->leaders()) {
+        PersonCell* card = list->cellForPersonIndex(p->index());
+        if (!card || !card->initialized() || card->detail()->toPlainText().isEmpty()) continue;
+        cards.append(card);
+        layouts.append(card->detailLayouts());
+        EXPECT_GE(card->detailLayouts(), 1) << p->name().toStdString();
+    }
+    ASSERT_GT(cards.size(), 3);
+    const auto unchanged = [&](const char* after) {
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            ASSERT_FALSE(cards[i].isNull()) << after;
+            EXPECT_EQ(cards[i]->detailLayouts(), layouts[i]) << after << ": card " << cards[i]->index();
+        }
+    };
+
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    settle();
+    unchanged("a refresh");
+
+    PlayerClan& us = *PlayerClan::playerClan();
+    PersonCell* leaving = list->cellForPersonIndex(us.ring(6));
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_TRUE(leaving->ringCheckbox()->isSelected());
+    QTest::mouseClick(leaving->ringCheckbox(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(leaving->ringCheckbox()->isSelected()) << "the member left the ring";
+    QTest::mouseClick(leaving->ringCheckbox(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(leaving->ringCheckbox()->isSelected()) << "the member is back";
+    unchanged("a ring edit and its undoing");
+
+    // Shorter, the card finds its whole lines again within its new height.
+    PersonCell* card = cards.first();
+    const int before = card->detailLayouts();
+    card->resize(card->width(), card->height() - 17);
+    EXPECT_EQ(card->detailLayouts(), before + 1);
+    EXPECT_LE(card->detail()->geometry().bottom(), card->height());
+    const int shown = card->detail()->height();
+    QTextDocument* document = card->detail()->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const double top = box.top() + line.y();
+            EXPECT_FALSE(top < shown && top + line.height() > shown + 0.5) << "a line from " << top << " is cut at " << shown;
+        }
+    }
+}
+
 // The venture dialog's leader bead has nothing under it to hang its cord and tassel over, on
 // either profile: its picture ends with the bead's lower edge, a wide row.
 TEST_F(PeopleDialogTest, TheVenturesLeaderBeadHangsNoPendant)

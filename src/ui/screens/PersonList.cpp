@@ -179,6 +179,7 @@ void PersonCell::setPersonDeferred(const Person& person)
     const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
     const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
     m_detail->clear();
+    m_detailFit = DetailFit();
     QTextCursor cursor(m_detail->document());
     cursor.insertFragment(QTextDocumentFragment(document.get()));
     m_detail->moveCursor(QTextCursor::Start);
@@ -332,7 +333,15 @@ void PersonCell::layoutParts()
         m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
         textTop += nameHeight;
     }
-    m_detail->setGeometry(0, textTop, c, personlist::wholeLinesHeight(m_detail, c, height() - textTop));
+    // Laying the details out is the costly part of a card, and a card adapts on every change of
+    // the ring: they are laid out again only when their text or room changed.
+    const int available = height() - textTop;
+    const int revision = m_detail->document()->revision();
+    if (m_detailFit.revision != revision || m_detailFit.width != c || m_detailFit.available != available) {
+        m_detailFit = {revision, c, available, personlist::wholeLinesHeight(m_detail, c, available)};
+        ++m_detailLayouts;
+    }
+    m_detail->setGeometry(0, textTop, c, m_detailFit.height);
 }
 
 void PersonCell::resizeEvent(QResizeEvent* event)

@@ -66,6 +66,9 @@ public:
     QTextEdit* detail() const { return m_detail; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
+    // How many times the details were laid out to find where their last whole line ends: once per
+    // text and size, however often the card is told to adapt.
+    int detailLayouts() const { return m_detailLayouts; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +97,11 @@ private:
     QTextEdit* m_detail = nullptr;
     ChiefCheckbox* m_chiefCheckbox = nullptr;
     CouncilCheckbox* m_ringCheckbox = nullptr;
+    // The details' height last found, for the text's revision, width and room it was found at.
+    struct DetailFit {
+        int revision = -1, width = -1, available = -1, height = 0;
+    } m_detailFit;
+    int m_detailLayouts = 0;
 };
 
 class PersonList : public QWidget {

@@ -21,7 +21,25 @@
 
 namespace {
 constexpr double kFeather = 4;
+// The masks kept, the last used first: enough for the lists of a dialog and the screen under it.
+constexpr qsizetype kKeptMasks = 16;
+
+struct KeptMask {
+    int style;
+    QSize size;
+    QImage image;
+};
+
+QList<KeptMask>& keptMasks()
+{
+    static QList<KeptMask> kept;
+    return kept;
 }
+
+int s_masksDrawn = 0;
+}  // namespace
+
+int FeatheredView::masksDrawn() { return s_masksDrawn; }
 
 FeatheredView::FeatheredView(QWidget* parent) : QWidget(parent)
 {
@@ -44,6 +62,22 @@ void FeatheredView::discardOldFeatherMask()
 }
 
 QImage FeatheredView::maskImage(int style, QSize size)
+{
+    size = size.expandedTo(QSize(1, 1));
+    QList<KeptMask>& kept = keptMasks();
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        if (kept[i].style == style && kept[i].size == size) {
+            if (i > 0) kept.move(i, 0);
+            return kept.first().image;
+        }
+    ++s_masksDrawn;
+    const QImage image = drawMask(style, size);
+    kept.prepend({style, size, image});
+    if (kept.size() > kKeptMasks) kept.removeLast();
+    return image;
+}
+
+QImage FeatheredView::drawMask(int style, QSize size)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);

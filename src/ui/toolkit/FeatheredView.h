@@ -40,11 +40,15 @@ public:
     // Makes the mask again for the current size, in place of the old one.
     virtual void updateMask();
 
-    // The mask of a style for a size: opaque where the content shows, clear where it fades.
+    // The mask of a style for a size: opaque where the content shows, clear where it fades. The
+    // masks last drawn are kept: a dialog opened again lays its lists out through the same sizes.
     static QImage maskImage(int style, QSize size);
+    // How many masks have been drawn (rather than taken from those kept).
+    static int masksDrawn();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    static QImage drawMask(int style, QSize size);
     // The next feathering makes its mask again, whatever the style; until then the old mask stays.
     void forgetMaskStyle() { m_maskStyle = NoMask; }
 
