@@ -5,6 +5,10 @@
 // only after every file is in place. A kill or a crash at any point leaves either no journal and
 // the previous set, or the journal, from which recover() completes the set. A deferred set writes
 // its journal only; the files wait for recover() or a synced set, which holds the deferred one.
+// A journaled set syncs its journal alone and keeps it as the synced journal: a power loss that
+// takes any file it wrote leaves the synced journal to write it again, and the deferred journals
+// after it, damaged or not, are applied over it. The next synced or journaled set syncs the files
+// of that journal that it does not hold itself before the journal goes.
 //
 // The journal: the 8 bytes "VhSaveS2"; a little-endian uint32 count of files; per file a uint32
 // name length, the name in UTF-8, a uint64 count of the bytes the file keeps (all ones: none, the
@@ -15,8 +19,10 @@
 
 #include "platform/Assert.h"
 #include "platform/AtomicFile.h"
+#include "platform/Crc32.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QtEndian>
 #include <atomic>
@@ -201,9 +207,57 @@ qint64 plainFileSize(const QByteArray& path, int* code)
     return qint64(info.st_size);
 }
 
-// Writes `bytes` after the first `keeps` bytes of the file at `path`, cuts it there and syncs
-// it: the journal that holds the bytes may go once this returns true.
-bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, int* code)
+// Reads the first `count` bytes of the open file `fd` into `out`; false with the cause when the
+// file is shorter or cannot be read.
+bool readFirst(int fd, qint64 count, QByteArray* out, int* code)
+{
+    out->resize(count);
+    qint64 read = 0;
+    while (read < count) {
+        const ssize_t got = ::pread(fd, out->data() + read, size_t(count - read), off_t(read));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            *code = got < 0 ? errno : EIO;
+            return false;
+        }
+        read += got;
+    }
+    return true;
+}
+
+// The first `count` bytes of the plain file at `path` (links are not followed); false with the
+// cause when they cannot be read.
+bool readFirst(const QByteArray& path, qint64 count, QByteArray* out, int* code)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        *code = errno;
+        return false;
+    }
+    const bool read = readFirst(fd, count, out, code);
+    ::close(fd);
+    return read;
+}
+
+// Syncs the file at `path` to the disk as it is (links are not followed); a file that is not
+// there has nothing to sync. False with the cause when the sync failed.
+bool syncFile(const QByteArray& path, int* code)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        *code = errno;
+        return false;
+    }
+    const bool synced = ::fdatasync(fd) == 0;
+    if (!synced) *code = errno;
+    ::close(fd);
+    return synced;
+}
+
+// Writes `bytes` after the first `keeps` bytes of the file at `path` and cuts it there, synced
+// when `sync`: the journal that holds the bytes may go once this returns true.
+bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, int* code, bool sync = true)
 {
     const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -221,22 +275,13 @@ bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, i
         // The file has a second name (a kept copy of a set that wrote the same bytes): added to in
         // place, it would change under that name too. It is written anew, its kept bytes and
         // these, and takes the place of this name only.
-        QByteArray kept(keeps, Qt::Uninitialized);
-        qint64 read = 0;
-        while (read < keeps) {
-            const ssize_t got = ::pread(fd, kept.data() + read, size_t(keeps - read), off_t(read));
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                *code = got < 0 ? errno : EIO;
-                ::close(fd);
-                return false;
-            }
-            read += got;
-        }
+        QByteArray kept;
+        const bool read = readFirst(fd, keeps, &kept, code);
         ::close(fd);
+        if (!read) return false;
         const Piece pieces[] = {{kept.constData(), kept.size()}, {bytes.constData(), bytes.size()}};
         const QByteArray temporary = QFile::encodeName(AtomicFileSet::temporaryFileName(QFile::decodeName(path)));
-        if (!writeFile(temporary, std::span<const Piece>(pieces), true, -1, code)) return false;
+        if (!writeFile(temporary, std::span<const Piece>(pieces), sync, -1, code)) return false;
         if (::rename(temporary.constData(), path.constData()) != 0) {
             *code = errno;
             ::unlink(temporary.constData());
@@ -259,7 +304,7 @@ bool writeAfter(const QByteArray& path, qint64 keeps, const QByteArray& bytes, i
         at += written;
     }
     if (*code == 0 && ::ftruncate(fd, off_t(keeps + bytes.size())) != 0) *code = errno;
-    if (*code == 0 && ::fdatasync(fd) != 0) *code = errno;
+    if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
     if (::close(fd) != 0 && *code == 0) *code = errno;
     return *code == 0;
 }
@@ -277,16 +322,7 @@ void appendUInt64(QByteArray& out, quint64 value)
 }
 
 // The zlib CRC-32 of `size` bytes, continuing `crc` (0 to begin).
-quint32 checksum(quint32 crc, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const uInt chunk = uInt(qMin<qsizetype>(size, 1 << 30));
-        crc = quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(data), chunk));
-        data += chunk;
-        size -= chunk;
-    }
-    return quint32(crc);
-}
+quint32 checksum(quint32 crc, const char* data, qsizetype size) { return Crc32::update(crc, data, size); }
 
 // A journal as the pieces it is written from: its own small parts (the magic, the count, each
 // file's name and counts, the checksum) gathered in `heads`, and each file's bytes where they
@@ -412,11 +448,11 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
     return true;
 }
 
-// Reads and decodes the folder's journal: false when there is none (`why` empty) or it is not
-// a whole journal (`why` says so).
-bool readJournal(const QString& folder, QList<AtomicFileSet::File>* files, QString* why)
+// Reads and decodes the folder's journal `name`: false when there is none (`why` empty) or it is
+// not a whole journal (`why` says so).
+bool readJournal(const QString& folder, const QString& name, QList<AtomicFileSet::File>* files, QString* why)
 {
-    QFile journal(QDir(folder).filePath(AtomicFileSet::journalFileName()));
+    QFile journal(QDir(folder).filePath(name));
     if (!journal.exists()) return false;
     if (!journal.open(QIODevice::ReadOnly)) {
         *why = QStringLiteral("cannot read %1: %2").arg(journal.fileName(), journal.errorString());
@@ -432,6 +468,34 @@ bool readJournal(const QString& folder, QList<AtomicFileSet::File>* files, QStri
         return false;
     }
     return true;
+}
+
+// The names of the files the journal at `path` holds, read from their heads alone (the bytes are
+// neither read nor checked: a name is only ever used to sync the file of that name, if any);
+// nothing when there is no journal. The names up to the first that cannot be read.
+std::optional<QStringList> namesInJournal(const QByteArray& path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    QStringList names;
+    char head[kMagicLength + 4];
+    if (::pread(fd, head, sizeof head, 0) == qsizetype(sizeof head)) {
+        const bool withKeptBytes = std::memcmp(head, kMagic, kMagicLength) == 0;
+        const quint32 count = qFromLittleEndian<quint32>(head + kMagicLength);
+        off_t at = sizeof head;
+        char file[4 + kMaxNameBytes + 16];
+        for (quint32 i = 0; i < qMin(count, kMaxFiles); ++i) {
+            const ssize_t got = ::pread(fd, file, sizeof file, at);
+            if (got < 4) break;
+            const quint32 nameBytes = qFromLittleEndian<quint32>(file);
+            const qsizetype countsAt = 4 + qsizetype(nameBytes) + (withKeptBytes ? 8 : 0);
+            if (nameBytes > quint32(kMaxNameBytes) || got < countsAt + 8) break;
+            names.append(QString::fromUtf8(file + 4, qsizetype(nameBytes)));
+            at += off_t(countsAt + 8) + off_t(qFromLittleEndian<quint64>(file + countsAt));
+        }
+    }
+    ::close(fd);
+    return names;
 }
 
 // The stop a test asked for, at `step`.
@@ -493,9 +557,24 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
     }
 
     const QByteArray temporary = AtomicFileSetDetail::nativePath(m_folder, journalTemporaryFileName());
-    const AtomicFileSetDetail::Journal journal = AtomicFileSetDetail::encodeJournal(m_files);
+    const bool synced = durability != Durability::Deferred;  // the journal, at least
+    const bool journaled = durability == Durability::Journaled;
+    // A journal that stays as the synced one holds each file whole: the bytes a file added to
+    // keeps were written by a set that did not sync them.
+    QList<File> held;
+    if (journaled) {
+        held = m_files;
+        for (File& file : held) {
+            if (file.keeps < 0) continue;
+            QByteArray whole;
+            if (!AtomicFileSetDetail::readFirst(AtomicFileSetDetail::nativePath(m_folder, file.name), file.keeps, &whole, &code))
+                return fail(QStringLiteral("cannot read %1: %2").arg(QDir(m_folder).filePath(file.name), AtomicFileSetDetail::systemError(code)));
+            whole.append(file.bytes);
+            file = {file.name, std::move(whole), -1, std::nullopt};
+        }
+    }
+    const AtomicFileSetDetail::Journal journal = AtomicFileSetDetail::encodeJournal(journaled ? held : m_files);
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
-    const bool synced = durability == Durability::Synced;
     if (!AtomicFileSetDetail::writeFile(temporary, journal.pieces, synced, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
         if (code != ENOENT || !QDir().mkpath(m_folder) || !AtomicFileSetDetail::writeFile(temporary, journal.pieces, synced, failAfter, &code))
@@ -517,6 +596,17 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
     // for recover().
     if (!synced) return true;
 
+    // The synced journal of a set before this one goes once this set is done: its files that this
+    // set does not write are synced now, as they are.
+    const QByteArray syncedPath = AtomicFileSetDetail::nativePath(m_folder, syncedJournalFileName());
+    const std::optional<QStringList> syncedBefore = AtomicFileSetDetail::namesInJournal(syncedPath);
+    const bool replacesSyncedJournal = syncedBefore.has_value();
+    for (const QString& name : syncedBefore.value_or(QStringList())) {
+        const bool written = std::any_of(m_files.cbegin(), m_files.cend(), [&](const File& mine) { return mine.name == name; });
+        if (!written && isPlainName(name) && !AtomicFileSetDetail::syncFile(AtomicFileSetDetail::nativePath(m_folder, name), &code))
+            return fail(QStringLiteral("cannot sync %1: %2").arg(QDir(m_folder).filePath(name), AtomicFileSetDetail::systemError(code)));
+    }
+
     // The set is written: from here on a failure leaves it for recover() to complete.
     for (qsizetype i = 0; i < m_files.size(); ++i) {
         const File& file = m_files[i];
@@ -524,7 +614,7 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
         if (file.keeps >= 0) {
             if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before adding to %1").arg(file.name));
             if (asItIs[i]) continue;
-            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code, !journaled))
                 return fail(QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
             continue;
         }
@@ -541,7 +631,7 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
             if (placed.keeps >= 0 || placed.bytes.size() != file.bytes.size() || placed.bytes != file.bytes) continue;
             linked = AtomicFileSetDetail::linkAs(AtomicFileSetDetail::nativePath(m_folder, placed.name), fileTemporary, &code);
         }
-        if (!linked && !AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
+        if (!linked && !AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, !journaled, -1, &code))
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
         if (AtomicFileSetDetail::stopsAt(int(i) + 1)) return fail(QStringLiteral("stopped for a test before replacing %1").arg(file.name));
         if (!AtomicFileSetDetail::putInPlace(fileTemporary, target, &code)) {
@@ -550,10 +640,27 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
         }
     }
     if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 1)) return fail(QStringLiteral("stopped for a test after the last file"));
+    const QByteArray done = AtomicFileSetDetail::nativePath(m_folder, journalFileName());
+    if (journaled) {
+        // The synced journal before goes first (its files are on the disk, those of this set are
+        // in this journal), then this one takes its name. The one before is kept as the spare
+        // where that name is free.
+        if (replacesSyncedJournal &&
+            ::renameat2(AT_FDCWD, syncedPath.constData(), AT_FDCWD, spare.constData(), RENAME_NOREPLACE) != 0)
+            ::unlink(syncedPath.constData());
+        if (AtomicFileSetDetail::stopsAt(int(m_files.size()) + 2)) return fail(QStringLiteral("stopped for a test before the synced journal's rename"));
+        if (::rename(done.constData(), syncedPath.constData()) != 0) {
+            code = errno;
+            return fail(QStringLiteral("cannot rename %1: %2").arg(QFile::decodeName(done), AtomicFileSetDetail::systemError(code)));
+        }
+        return true;
+    }
+    // Every file of the set is on the disk: a synced journal before it is no longer needed, and
+    // goes before this one.
+    if (replacesSyncedJournal) ::unlink(syncedPath.constData());
     // The set is done: its journal goes back to the temporary name, where the next set's journal
     // is written over it. Where a deferred journal this set replaced holds that name, the journal
     // is kept as the spare, so that the deferred sets that follow make no new file.
-    const QByteArray done = AtomicFileSetDetail::nativePath(m_folder, journalFileName());
     const auto keep = [&] {
         if (::renameat2(AT_FDCWD, done.constData(), AT_FDCWD, temporary.constData(), RENAME_NOREPLACE) == 0) return true;
         if (errno == EEXIST) return ::rename(done.constData(), spare.constData()) == 0;
@@ -577,55 +684,72 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         const QString of = name.chopped(suffix.size());
         if (isPlainName(of) && mayWrite(of)) ::unlink(AtomicFileSetDetail::nativePath(folder, name).constData());
     }
-    QList<File> files;
-    QString why;
-    if (!AtomicFileSetDetail::readJournal(folder, &files, &why)) return why.isEmpty() ? Recovery::Whole : give(Recovery::Unreadable, why);
-    for (const File& file : files) {
-        if (!mayWrite(file.name))
-            return give(Recovery::Unreadable, QStringLiteral("%1 names a file it may not write: \"%2\"")
-                                                   .arg(QDir(folder).filePath(journalFileName()), file.name));
-        QString damage;
-        if (isWhole && !isWhole(file, &damage))
-            return give(Recovery::Unreadable, QStringLiteral("%1 holds a damaged %2: %3")
-                                                   .arg(QDir(folder).filePath(journalFileName()), file.name, damage));
-    }
+    // The synced journal first, then the set that followed it (a power loss may have damaged that
+    // one, never the synced one). Each is read and checked whole before it writes a file, and
+    // goes once its files are on the disk.
     bool completed = false;
-    for (const File& file : files) {
-        if (file.keeps >= 0) {
+    for (const QString& journalName : {syncedJournalFileName(), journalFileName()}) {
+        QList<File> files;
+        QString why;
+        if (!AtomicFileSetDetail::readJournal(folder, journalName, &files, &why)) {
+            if (why.isEmpty()) continue;
+            return give(Recovery::Unreadable, why);
+        }
+        for (const File& file : files) {
+            if (!mayWrite(file.name))
+                return give(Recovery::Unreadable, QStringLiteral("%1 names a file it may not write: \"%2\"")
+                                                       .arg(QDir(folder).filePath(journalName), file.name));
+            QString damage;
+            if (isWhole && !isWhole(file, &damage))
+                return give(Recovery::Unreadable, QStringLiteral("%1 holds a damaged %2: %3")
+                                                       .arg(QDir(folder).filePath(journalName), file.name, damage));
+        }
+        for (const File& file : files) {
             const QByteArray target = AtomicFileSetDetail::nativePath(folder, file.name);
             int code = 0;
-            const qint64 size = AtomicFileSetDetail::plainFileSize(target, &code);
-            if (size < file.keeps)
-                return give(Recovery::Failed, QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it keeps")
-                                                  .arg(QFile::decodeName(target)).arg(qMax<qint64>(size, 0)).arg(file.keeps));
-            if (size == file.keeps + file.bytes.size()) {
-                QFile current(QFile::decodeName(target));
-                if (current.open(QIODevice::ReadOnly) && current.seek(file.keeps) && current.read(file.bytes.size()) == file.bytes) continue;
+            if (file.keeps >= 0) {
+                const qint64 size = AtomicFileSetDetail::plainFileSize(target, &code);
+                if (size < file.keeps)
+                    return give(Recovery::Failed, QStringLiteral("cannot add to %1: it holds %2 bytes, not the %3 it keeps")
+                                                      .arg(QFile::decodeName(target)).arg(qMax<qint64>(size, 0)).arg(file.keeps));
+                if (size == file.keeps + file.bytes.size()) {
+                    QFile current(QFile::decodeName(target));
+                    // Already added to, perhaps by a set that did not sync it: synced as it is.
+                    if (current.open(QIODevice::ReadOnly) && current.seek(file.keeps) && current.read(file.bytes.size()) == file.bytes) {
+                        if (!AtomicFileSetDetail::syncFile(target, &code))
+                            return give(Recovery::Failed, QStringLiteral("cannot sync %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+                        continue;
+                    }
+                }
+                if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
+                    return give(Recovery::Failed, QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
+                completed = true;
+                continue;
             }
-            if (!AtomicFileSetDetail::writeAfter(target, file.keeps, file.bytes, &code))
-                return give(Recovery::Failed, QStringLiteral("cannot add to %1: %2").arg(QFile::decodeName(target), AtomicFileSetDetail::systemError(code)));
-            completed = true;
-            continue;
-        }
-        const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(folder, temporaryFileName(file.name));
-        ::unlink(fileTemporary.constData());
-        QFile current(QDir(folder).filePath(file.name));
-        if (current.open(QIODevice::ReadOnly) && current.size() == file.bytes.size() && current.readAll() == file.bytes)
-            continue;
-        current.close();
-        int code = 0;
-        // Synced before its rename: the journal, which goes next, may never have been.
-        if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
-            return give(Recovery::Failed,
-                        QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
-        if (::rename(fileTemporary.constData(), AtomicFileSetDetail::nativePath(folder, file.name).constData()) != 0) {
-            code = errno;
+            const QByteArray fileTemporary = AtomicFileSetDetail::nativePath(folder, temporaryFileName(file.name));
             ::unlink(fileTemporary.constData());
-            return give(Recovery::Failed, QStringLiteral("cannot replace %1: %2").arg(current.fileName(), AtomicFileSetDetail::systemError(code)));
+            QFile current(QDir(folder).filePath(file.name));
+            if (current.open(QIODevice::ReadOnly) && current.size() == file.bytes.size() && current.readAll() == file.bytes) {
+                // The journal's bytes, perhaps from a set that did not sync them: synced as they are.
+                current.close();
+                if (!AtomicFileSetDetail::syncFile(target, &code))
+                    return give(Recovery::Failed, QStringLiteral("cannot sync %1: %2").arg(current.fileName(), AtomicFileSetDetail::systemError(code)));
+                continue;
+            }
+            current.close();
+            // Synced before its rename: the journal, which goes next, may never have been.
+            if (!AtomicFileSetDetail::writeFile(fileTemporary, file.bytes, true, -1, &code))
+                return give(Recovery::Failed,
+                            QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(fileTemporary), AtomicFileSetDetail::systemError(code)));
+            if (::rename(fileTemporary.constData(), target.constData()) != 0) {
+                code = errno;
+                ::unlink(fileTemporary.constData());
+                return give(Recovery::Failed, QStringLiteral("cannot replace %1: %2").arg(current.fileName(), AtomicFileSetDetail::systemError(code)));
+            }
+            completed = true;
         }
-        completed = true;
+        ::unlink(AtomicFileSetDetail::nativePath(folder, journalName).constData());
     }
-    ::unlink(AtomicFileSetDetail::nativePath(folder, journalFileName()).constData());
     return completed ? Recovery::Completed : Recovery::Whole;
 }
 
@@ -634,7 +758,7 @@ QStringList AtomicFileSet::filesOfLastSet(const QString& folder)
     QList<File> files;
     QString why;
     QStringList names;
-    if (AtomicFileSetDetail::readJournal(folder, &files, &why))
+    if (AtomicFileSetDetail::readJournal(folder, journalFileName(), &files, &why))
         for (const File& file : files) names.append(file.name);
     return names;
 }

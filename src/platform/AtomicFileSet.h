@@ -21,6 +21,14 @@
 // part that follows the bytes the file keeps, and the part is written in place after the
 // journal's rename and synced before the journal goes.
 //
+// A set may also keep its synced journal (Durability::Journaled): the journal, which holds every
+// file of the set whole (a file added to with the bytes it keeps, read back), is synced, and stays
+// in the folder as its synced journal until the next synced or journaled set; the files are
+// written without syncs of their own, since the synced journal writes them again after a power
+// loss. Its successor syncs the files of it that it does not hold itself before it takes its place
+// (a kept save of last year, written once), and recover() applies it before the journal of any set
+// that followed it.
+//
 // A set may also be committed against a stop only (Durability::Deferred): its journal is written,
 // not synced, and put in place, and there it stays; the files are left as the last synced set
 // wrote them. A kill or a crash at any point still leaves the previous set or this one whole (the
@@ -65,6 +73,7 @@ public:
     enum class Durability {
         Synced,   // the journal and every file are on the disk when the commit returns
         Deferred, // only the journal is written (not synced); it stays in the folder
+        Journaled, // the journal is synced and stays as the synced journal; the files are not synced
     };
     // Writes the set. False, with why in `error`, when the journal could not be written or a file
     // to add to is not as the set expects (then every file is as it was, and no temporary file
@@ -80,6 +89,8 @@ public:
     // A second retired journal, which takes the temporary name when the next set's journal has
     // taken its place.
     static QString journalSpareFileName() { return QStringLiteral(".SaveSet.spare"); }
+    // The journal of the last journaled set, kept until the next synced or journaled set.
+    static QString syncedJournalFileName() { return QStringLiteral(".SaveSet.synced"); }
     // The temporary file a file of the set is written to before its rename (which then holds the
     // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
@@ -93,7 +104,9 @@ public:
     // Says whether a file of a journal holds what its owner writes under its name; when not, why.
     using WholeFileCheck = std::function<bool(const File& file, QString* why)>;
     // Completes the set a stop interrupted (or a deferred commit left): each file the journal
-    // holds whose bytes differ is replaced by the journal's, synced, and the journal goes. `mayWrite` says which names the journal
+    // holds whose bytes differ is replaced by the journal's, synced (one that holds them already
+    // is synced as it is), and the journal goes. The synced journal, when there is one, is
+    // applied so first and goes before the other. `mayWrite` says which names the journal
     // may write (a journal is data from a file, so it writes only names its owner expects);
     // `isWhole`, when given, checks every file of the journal before any is written, so that a
     // journal whose checksum holds over damaged contents never replaces a good file. Why in
@@ -114,7 +127,8 @@ public:
     // journal's temporary file is written but not renamed; step k (1 or more) when the journal is
     // in place, k - 1 files are replaced and the k-th file's temporary file is written (a file
     // added to: not yet written; or, past the last file, when all are replaced and the journal is
-    // not yet removed). -1, the default: never.
+    // not yet removed; a journaled set: past the last file and one more, when the synced journal
+    // it replaces is moved aside and its own not yet in its place). -1, the default: never.
     static void setStopAtStepForTesting(int step);
 
 private:

@@ -1,6 +1,7 @@
 #include "utilities/SaveFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Crc32.h"
 #include "platform/KeyValue.h"
 #include "utilities/Log.h"
 
@@ -8,11 +9,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <zlib.h>
 
 namespace {
 
@@ -37,16 +40,7 @@ T fromLittleEndian(const char* bytes)
 }
 
 // The zlib CRC-32 of `size` bytes, continuing `crc` (0 to begin).
-quint32 checksumOf(quint32 crc, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const uInt chunk = uInt(std::min<qint64>(size, qint64(1) << 30));
-        crc = quint32(crc32(uLong(crc), reinterpret_cast<const Bytef*>(data), chunk));
-        data += chunk;
-        size -= chunk;
-    }
-    return crc;
-}
+quint32 checksumOf(quint32 crc, const char* data, qint64 size) { return Crc32::update(crc, data, size); }
 
 }  // namespace
 
@@ -485,13 +479,30 @@ void SaveFile::outputString(const QString& string)
     if (length <= kMaxSavedStringBytes && m_failure.isEmpty()) {
         makeRoom(4 + length);
         const char16_t* chars = reinterpret_cast<const char16_t*>(string.constData());
+        // Narrowed into the buffer eight characters at a time while none is zero or beyond
+        // ASCII; the length goes in front only when all were.
         char* text = m_out + 4;
         qsizetype i = 0;
-        while (i < length && chars[i] < 0x80 && chars[i] != 0) {
-            text[i] = char(chars[i]);
-            ++i;
+        bool plain = true;
+#if defined(__SSE2__)
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i lastPlain = _mm_set1_epi16(0x7E);
+        for (; i + 8 <= length; i += 8) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+            // A character less one, beyond 0x7E unsigned: a zero (which wraps) or beyond ASCII.
+            const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(eight, one), lastPlain);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF) {
+                plain = false;
+                break;
+            }
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(text + i), _mm_packus_epi16(eight, eight));
         }
-        if (i == length) {
+#endif
+        for (; plain && i < length; ++i) {
+            if (unsigned(chars[i]) - 1u >= 0x7Fu) plain = false;
+            else text[i] = char(chars[i]);
+        }
+        if (plain) {
             qToLittleEndian<qint32>(qint32(length), m_out);
             m_out += 4 + length;
             if (!m_toMemory && outputUsed() >= kWriteChunkBytes) flush();

@@ -393,7 +393,8 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
 void SaveManager::writeSave(PendingSave& save)
 {
     QString why;
-    const bool ok = save.files.commit(&why, save.deferred ? AtomicFileSet::Durability::Deferred : AtomicFileSet::Durability::Synced);
+    // A synced save keeps its journal until the next one: its files need no syncs of their own.
+    const bool ok = save.files.commit(&why, save.deferred ? AtomicFileSet::Durability::Deferred : AtomicFileSet::Durability::Journaled);
     QMutexLocker lock(&save.lock);
     save.ok = ok;
     save.why = why;
@@ -466,15 +467,18 @@ bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
         Log::message(QStringLiteral("Completed the interrupted save in %1").arg(folder));
         return true;
     case AtomicFileSet::Recovery::Unreadable: {
-        // Each file of the slot is whole (each was renamed into place whole): the slot loads as
-        // they are, and the journal is kept aside for a person to look at.
+        // Each file of the slot is whole (each was renamed into place whole, and the synced
+        // journal, when readable, has written its files again): the slot loads as they are, and
+        // each journal left is kept aside for a person to look at.
         QString aside;
-        for (int n = 1; n <= kMaxSetAsideFiles; ++n) {
-            const QString candidate = slot.filePath(AtomicFileSet::journalFileName() + QStringLiteral("-unreadable") +
-                                                    (n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
-            if (QFileInfo::exists(candidate)) continue;
-            if (QFile::rename(slot.filePath(AtomicFileSet::journalFileName()), candidate)) aside = candidate;
-            break;
+        for (const QString& journal : {AtomicFileSet::syncedJournalFileName(), AtomicFileSet::journalFileName()}) {
+            if (!QFileInfo::exists(slot.filePath(journal))) continue;
+            for (int n = 1; n <= kMaxSetAsideFiles; ++n) {
+                const QString candidate = slot.filePath(journal + QStringLiteral("-unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)));
+                if (QFileInfo::exists(candidate)) continue;
+                if (QFile::rename(slot.filePath(journal), candidate)) aside = candidate;
+                break;
+            }
         }
         Log::error(QStringLiteral("Unable to complete the interrupted save in %1: %2; the slot's files are used as they are%3")
                        .arg(folder, why, aside.isEmpty() ? QString() : QStringLiteral(", the journal is kept as %1").arg(QFileInfo(aside).fileName())));

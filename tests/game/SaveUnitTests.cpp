@@ -196,6 +196,10 @@ TEST_F(SaveUnitTest, ADamagedSnapshotIsRefusedAndTheKeptSaveStillLoads)
     const QString keptName = QStringLiteral("Save-%1").arg(keptYear);
     ASSERT_TRUE(QFileInfo::exists(QDir(slot()).filePath(keptName + QStringLiteral(".vh"))));
     const QString snapshot = QDir(slot()).filePath(QStringLiteral("Snapshot.vh"));
+    // The slot put in order as a load leaves it: the synced journal, which would write the
+    // snapshot again, is gone.
+    ASSERT_TRUE(m_manager.completeInterruptedSave(slot()));
+    ASSERT_FALSE(QFileInfo::exists(QDir(slot()).filePath(AtomicFileSet::syncedJournalFileName())));
     QByteArray damaged = ReadFileBytes(snapshot);
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
     WriteFileBytes(snapshot, damaged);

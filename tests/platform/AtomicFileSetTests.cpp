@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
@@ -669,6 +670,146 @@ TEST_F(AtomicFileSetTest, AChecksumGivenWithTheBytesMakesTheSameJournalAndAWrong
     journalOf(wrong.path(), zlibCrc32(stream) ^ 1u);
     EXPECT_EQ(AtomicFileSet::recover(wrong.path(), AnySetName, &error), AtomicFileSet::Recovery::Unreadable);
     EXPECT_EQ(Contents(wrong.path()), Generation("synced"));
+}
+
+
+// A year as a game saves it: a journaled set (the snapshot, a kept copy under a second name, the
+// saga added to), a deferred set of the next turn, then the next journaled set, which holds the
+// deferred one's files and adds to the saga what followed. The saga is "saga" and what each set
+// added after it.
+namespace JournaledYear {
+
+const QString kSaga = kSetNames[1];
+
+QMap<QString, QByteArray> Stream(const QByteArray& tag)
+{
+    return {{kSetNames[0], "stream " + tag + QByteArray(3000, 's')}, {kSetNames[2], "<plist>" + tag + "</plist>"}};
+}
+
+// The folder after the year's journaled set and the turn's deferred one.
+void WriteYearAndTurn(const QString& folder)
+{
+    AtomicFileSet first(folder);
+    first.add(kSaga, "saga");
+    ASSERT_TRUE(first.commit());
+    AtomicFileSet year(folder);
+    for (const auto& [name, bytes] : Stream("year").asKeyValueRange()) year.add(name, bytes);
+    year.add(kKeptName, Stream("year")[kSetNames[0]]);
+    year.addToEnd(kSaga, 4, "+year");
+    QString error;
+    ASSERT_TRUE(year.commit(&error, AtomicFileSet::Durability::Journaled)) << error.toStdString();
+    AtomicFileSet turn(folder);
+    for (const auto& [name, bytes] : Stream("turn").asKeyValueRange()) turn.add(name, bytes);
+    turn.addToEnd(kSaga, 9, "+turn");
+    ASSERT_TRUE(turn.commit(&error, AtomicFileSet::Durability::Deferred)) << error.toStdString();
+}
+
+bool CommitNextYear(const QString& folder, QString* error)
+{
+    AtomicFileSet next(folder);
+    for (const auto& [name, bytes] : Stream("next").asKeyValueRange()) next.add(name, bytes);
+    next.addToEnd(kSaga, 9, "+turn+next");
+    return next.commit(error, AtomicFileSet::Durability::Journaled);
+}
+
+// The files of the game: the set's and the kept copy.
+QMap<QString, QByteArray> Game(const QString& folder)
+{
+    QMap<QString, QByteArray> files = Contents(folder);
+    files.insert(kKeptName, ReadFileBytes(QDir(folder).filePath(kKeptName)));
+    return files;
+}
+
+QMap<QString, QByteArray> Expected(const QByteArray& streamTag, const QByteArray& saga)
+{
+    QMap<QString, QByteArray> files = Stream(streamTag);
+    files.insert(kSaga, saga);
+    files.insert(kKeptName, Stream("year")[kSetNames[0]]);
+    return files;
+}
+
+}  // namespace JournaledYear
+
+// The journaled set leaves its synced journal and no other; the files are the set's. A stop at
+// any step of the next journaled set (0 before its journal's rename; 1 to 3 between its files;
+// 4 after the last file; 5 once the synced journal before it is moved aside) recovers as the
+// turn's deferred set or the next year's, whole, the kept copy of the year as it was.
+TEST_F(AtomicFileSetTest, AStopAtAnyStepOfAJournaledSetRecoversAsThePreviousSetOrItsOwnWhole)
+{
+    using namespace JournaledYear;
+    {
+        QTemporaryDir dir;
+        WriteYearAndTurn(dir.path());
+        QString error;
+        ASSERT_TRUE(CommitNextYear(dir.path(), &error)) << error.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(AtomicFileSet::syncedJournalFileName())));
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(AtomicFileSet::journalFileName())));
+        EXPECT_EQ(Game(dir.path()), Expected("next", "saga+year+turn+next"));
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), KeptOrSetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(AtomicFileSet::syncedJournalFileName())))
+            << "the synced journal goes once its files are synced";
+    }
+    for (int step = 0; step <= 5; ++step) {
+        SCOPED_TRACE(step);
+        QTemporaryDir dir;
+        WriteYearAndTurn(dir.path());
+        AtomicFileSet::setStopAtStepForTesting(step);
+        QString error;
+        EXPECT_FALSE(CommitNextYear(dir.path(), &error));
+        AtomicFileSet::setStopAtStepForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+
+        const AtomicFileSet::Recovery recovered = AtomicFileSet::recover(dir.path(), KeptOrSetName, &error);
+        // Up to the last file, the synced journal before writes its files back first; once it is
+        // moved aside, every file is as the set wrote it.
+        EXPECT_EQ(recovered, step <= 4 ? AtomicFileSet::Recovery::Completed : AtomicFileSet::Recovery::Whole) << error.toStdString();
+        EXPECT_EQ(Game(dir.path()), step == 0 ? Expected("turn", "saga+year+turn") : Expected("next", "saga+year+turn+next"));
+        QStringList expected = kSetNames;
+        expected.append(kKeptName);
+        expected.sort();
+        EXPECT_EQ(FilesIn(dir.path()), expected) << "the journals and every temporary file are gone";
+    }
+}
+
+// A journaled set's files are not synced: a power loss may leave any of them empty or with bytes
+// never written, and the deferred journal after them damaged or gone. The synced journal writes
+// the year's files again, the kept copy and the saga's kept bytes too; a whole deferred journal
+// then writes the turn's.
+TEST_F(AtomicFileSetTest, FilesOfAJournaledSetThatAPowerLossTookAreWrittenAgainFromItsJournal)
+{
+    using namespace JournaledYear;
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> file;     // a file's bytes after the loss
+        std::function<QByteArray(const QByteArray&)> journal;  // the deferred journal's; null: as written
+        AtomicFileSet::Recovery recovery;
+        bool turn;  // the turn's set is whole after it
+    } cases[] = {
+        {"files emptied, the turn's journal whole", [](const QByteArray&) { return QByteArray(); }, nullptr,
+         AtomicFileSet::Recovery::Completed, true},
+        {"files zeroed, the turn's journal cut short", [](const QByteArray& bytes) { return QByteArray(bytes.size(), '\0'); },
+         [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Unreadable, false},
+        {"files cut short, the turn's journal empty", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 3); },
+         [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Unreadable, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        WriteYearAndTurn(dir.path());
+        for (const QString& name : Expected("year", {}).keys()) {
+            const QString path = QDir(dir.path()).filePath(name);
+            const QByteArray bytes = ReadFileBytes(path);
+            ASSERT_TRUE(QFile::remove(path));  // the kept copy is a second name of the stream: apart now
+            WriteFileBytes(path, c.file(bytes));
+        }
+        const QString journal = QDir(dir.path()).filePath(AtomicFileSet::journalFileName());
+        if (c.journal) WriteFileBytes(journal, c.journal(ReadFileBytes(journal)));
+
+        QString error;
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), KeptOrSetName, &error), c.recovery) << error.toStdString();
+        EXPECT_EQ(Game(dir.path()), c.turn ? Expected("turn", "saga+year+turn") : Expected("year", "saga+year"));
+        EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(AtomicFileSet::syncedJournalFileName())));
+    }
 }
 
 }  // namespace AtomicFileSetTesting

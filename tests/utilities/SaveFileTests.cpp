@@ -168,6 +168,15 @@ TEST_F(SaveFileTest, StringsKeepNilEmptyAndMultibyteApart)
         {QStringLiteral("Ørlanþ ᚠ 🐂"), QStringLiteral("Ørlanþ ᚠ 🐂"), 17},
         {QStringLiteral("\uFEFFbom"), QStringLiteral("\uFEFFbom"), 6},
         {QString::fromUtf8("cut\0here", 8), QStringLiteral("cut"), 3},  // up to the first zero byte
+        // The edges of ASCII, and a plain run that a character beyond it or a zero ends.
+        {QStringLiteral("Orlanth\u007F"), QStringLiteral("Orlanth\u007F"), 8},
+        {QStringLiteral("\u0001"), QStringLiteral("\u0001"), 1},
+        {QStringLiteral("the hall of the Orlanthi\u0080"), QStringLiteral("the hall of the Orlanthi\u0080"), 26},
+        {QString::fromUtf8("the hall of the Orlanthi\0", 25), QStringLiteral("the hall of the Orlanthi"), 24},
+        {QStringLiteral("\u0001the hall\u007F of the Orlanthi"), QStringLiteral("\u0001the hall\u007F of the Orlanthi"), 26},
+        {QStringLiteral("the hall\u00e9 of the Orlanthi"), QStringLiteral("the hall\u00e9 of the Orlanthi"), 26},
+        {QStringLiteral("\u0080the hall"), QStringLiteral("\u0080the hall"), 10},
+        {QString::fromUtf8("the hall\0 of the Orlanthi", 25), QStringLiteral("the hall"), 8},
     };
     save([&](SaveFile& f) {
         for (const Case& c : cases) f.outputString(c.written);

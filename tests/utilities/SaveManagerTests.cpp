@@ -137,8 +137,8 @@ TEST_F(SaveManagerTest, ASnapshotWritesTheStreamTheSagaAndTheDescription)
     EXPECT_EQ(PropertyList::readFile(m_manager.snapshotSaveInfoURLForGame(game)).toMap(),
               SavedGame::saveInfoForGame(game));
     EXPECT_EQ(game.flushes, 0) << "only a kept save flushes";
-    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
-        << "no thumbnail for a game not won; the journal kept only under its temporary name, for the next save to write into";
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.synced", "Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
+        << "no thumbnail for a game not won; the journal kept as the synced one until the next synced save";
 }
 
 TEST_F(SaveManagerTest, AKeptSaveIsNamedByTheYear)
@@ -166,7 +166,7 @@ TEST_F(SaveManagerTest, AGameThatMustNotBeSavedWritesNoStream)
     game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
     game.skipStream = true;
     ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
-    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.new", "Snapshot.txt", "saveInfo.plist"}));
+    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.synced", "Snapshot.txt", "saveInfo.plist"}));
 }
 
 TEST_F(SaveManagerTest, AWonGameLeavesAThumbnailWhenTheScreenDrawsOne)
