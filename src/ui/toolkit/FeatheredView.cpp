@@ -9,6 +9,7 @@
 #include "ui/toolkit/ViewLayer.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,6 +34,12 @@ struct KeptMask {
 QList<KeptMask>& keptMasks()
 {
     static QList<KeptMask> kept;
+    // Let go with the application, not after it at the program's exit.
+    static const bool released = [] {
+        qAddPostRoutine([] { keptMasks().clear(); });
+        return true;
+    }();
+    Q_UNUSED(released);
     return kept;
 }
 
