@@ -196,7 +196,10 @@ void MapController::mapRebuilt()
     if (!m_mapScroller) return;
     setupMap();
     m_mapAnnotations->update();
-    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    // A new picture keeps the map on the clan the player chose while it was drawn; else it opens
+    // on the player's clan.
+    if (Clan* chosen = m_playerChoseClan ? chosenClan() : nullptr) scrollToClan(chosen, true);
+    else if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
 }
 
 void MapController::viewDidLayout()
@@ -271,7 +274,10 @@ void MapController::scrollToClan(const Clan* clan, bool)
 void MapController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
 {
     BaseController::selectedClan(index, list, dataSource);
-    if (dataSource && index.row() >= 0 && index.row() < dataSource->clans().size()) scrollToClan(dataSource->clans().at(index.row()), true);
+    if (dataSource && index.row() >= 0 && index.row() < dataSource->clans().size()) {
+        m_playerChoseClan = true;
+        scrollToClan(dataSource->clans().at(index.row()), true);
+    }
 }
 
 void MapController::addMissionMarkers()
@@ -393,5 +399,7 @@ void MapController::clanChosen(Clan* clan)
     if (clan) Game::setVariableToClan(QStringLiteral("otherClan"), clan);
     else Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    if (clan && !choosingByCode()) scrollToClan(clan, true);
+    // A clan chosen by code (a dialog's first choice) leaves the map where it is.
+    m_playerChoseClan = clan && !choosingByCode();
+    if (m_playerChoseClan) scrollToClan(clan, true);
 }

@@ -118,6 +118,8 @@ private:
     QPointer<QLabel> m_delaySpinner;
     int m_missionType = 0;
     bool m_noScrollToClan = false;
+    // The clan chooser's row was chosen by the player (a click or the keys), not by code.
+    bool m_playerChoseClan = false;
     int m_layoutCount = 0;
     QList<QAbstractButton*> m_missionMarkers;
     QPointer<DescriptionBox> m_markerBalloon;
