@@ -374,6 +374,7 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         // A dialog's action button, where it can be taken at once, is the dialog's own start.
         auto* dialog = InstalledScreen<ManagementDialogController>(shell());
         expectKeysStartWhereReadingStarts(dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr);
+        SaveScreenshot(window.get(), QStringLiteral("keys-dialog-start-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         expectTabReadsTheScreenAsDrawn(row.rings);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         key(Qt::Key_Escape);
