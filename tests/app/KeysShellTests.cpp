@@ -13,6 +13,7 @@
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
+#include "ui/help/HelpController.h"
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapMaker.h"
@@ -375,11 +376,47 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         // A dialog's action button, where it can be taken at once, is the dialog's own start.
         auto* dialog = InstalledScreen<ManagementDialogController>(shell());
         expectKeysStartWhereReadingStarts(dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr);
+        SaveScreenshot(window.get(), QStringLiteral("keys-dialog-start-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         expectTabReadsTheScreenAsDrawn(row.rings);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         key(Qt::Key_Escape);
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), row.screen) << "Escape closes the dialog";
+    }
+}
+
+// The HUD's help, opened by Return on its button over a screen (one with words of help, one
+// without), takes the keys on its own Close with its ring in the window; Tab goes round its own
+// buttons, never to the screen it covers; Escape closes it (the screen stays) and gives the keys
+// back to the help button. (The keys stayed beneath the help, where no ring shows, and Escape
+// backed out of the screen under it.)
+TEST_P(KeysShellTest, TheHelpTakesTheKeysAndEscapeGivesThemBack)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* helpButton = shell()->guidance()->helpButton();
+    for (const int screen : {screen_Clan, screen_War}) {
+        SCOPED_TRACE(QStringLiteral("screen %1").arg(screen).toStdString());
+        if (current() != screen) openScreenByKeys(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(keys.reach(helpButton)) << "Tab reaches the help button (" << keyplayer::where() << ")";
+        key(Qt::Key_Return);
+        SettleEventsAndAnimations();
+        HelpController* help = shell()->helpScreen();
+        ASSERT_NE(help, nullptr) << "Return on ? opens the help";
+        EXPECT_EQ(focused(), help->closeButton()) << "the keys are on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(help->closeButton()) && ringShowsInTheWindow(help->closeButton())) << keyplayer::where();
+        SaveScreenshot(window.get(), QStringLiteral("keys-help-%1-%2").arg(screen).arg(DeviceProfile::current().name));
+        for (QWidget* stop : tabRound(true)) EXPECT_TRUE(help->isAncestorOf(stop)) << "Tab rests on " << keyplayer::named(stop) << ", beneath the help";
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        EXPECT_EQ(shell()->helpScreen(), nullptr) << "Escape closes the help";
+        EXPECT_EQ(current(), screen) << "the screen beneath stays";
+        EXPECT_EQ(focused(), helpButton) << "the keys are on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(helpButton)) << keyplayer::where();
     }
 }
 

@@ -75,6 +75,8 @@ HelpController::HelpController(BaseController* screen, const QImage& screenShot,
     m_scroller = new QScrollArea(m_panel);
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
+    // The words are read, not a stop of Tab (Manual and Close are).
+    m_scroller->setFocusPolicy(Qt::NoFocus);
     // The texts scroll on a dark ground of their own (a scroll area paints over its parent).
     QPalette dark = m_scroller->palette();
     dark.setColor(QPalette::Window, QColor(0x1C, 0x17, 0x12));

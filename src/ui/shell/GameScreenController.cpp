@@ -1094,6 +1094,7 @@ void GameScreenController::unwindToMainMenu()
 bool GameScreenController::focusNextPrevChild(bool next)
 {
     if (m_sagaOverlay && m_sagaOverlay->isVisible()) return FocusScope::moveWithin(m_sagaOverlay, next);
+    if (m_helpScreen && m_helpScreen->isVisible()) return FocusScope::moveWithin(m_helpScreen, next);
     // A battle stands over the whole game screen, the HUD and the side panel with it: Tab goes
     // round the battle's own controls, never to those beneath it, whose rings nobody would see.
     if (auto* battle = qobject_cast<BattleController*>(m_screen.data()); battle && battle->isVisible() && !(m_modalView && m_modalView->isVisible()))
@@ -1142,9 +1143,14 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             cancelDialog();
             return;
         }
-        // The saga over the screen closes before anything beneath it, as its close button does.
+        // The saga over the screen closes before anything beneath it, as its close button does,
+        // and so does the help.
         if (m_sagaOverlay) {
             hideSaga();
+            return;
+        }
+        if (m_helpScreen) {
+            closeHelp();
             return;
         }
         if (m_guidance->seasonGroupActive()) {

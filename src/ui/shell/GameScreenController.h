@@ -277,6 +277,7 @@ private:
     bool m_sagaOverDialogBlackdrop = false;
     // The control that had the keys when the saga came over the screen.
     QPointer<QWidget> m_keysBeforeSaga;
+    QPointer<QWidget> m_keysBeforeHelp;
     QPointer<BaseController> m_tutorialController;
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;

@@ -128,6 +128,10 @@ void GameScreenController::showHelp()
     gamescreenoverlays::fillParent(help, this);
     if (m_tutorialView) m_tutorialView->raise();
     m_helpScreen = help;
+    // The help takes the keys on its close button, as the saga does (Escape closes it too, and Tab
+    // goes round its own buttons); they come back when it goes.
+    m_keysBeforeHelp = FocusScope::keyHolder(this);
+    help->closeButton()->setFocus(Qt::TabFocusReason);
     MetricsVh::logEvent(QStringLiteral("ShowHelp"), {{QStringLiteral("screen"), ScreenDescription(n)}});
 }
 
@@ -137,7 +141,10 @@ void GameScreenController::closeHelp()
     PlayClickSound();
     QPointer<QWidget> help = m_helpScreen;
     m_helpScreen = nullptr;
+    const bool hadKeys = help->isAncestorOf(FocusScope::keyHolder(this));
     UIViewCorvel::removeFromSuperviewWithFade(help);
+    if (hadKeys) FocusScope::giveBack(m_keysBeforeHelp, installedScreen());
+    m_keysBeforeHelp = nullptr;
 }
 
 // --- The saga over the game screen ---------------------------------------------------------------------
