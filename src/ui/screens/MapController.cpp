@@ -196,7 +196,11 @@ void MapController::mapRebuilt()
     if (!m_mapScroller) return;
     setupMap();
     m_mapAnnotations->update();
-    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    // The new picture shows the clan the player chose, else the player's own: a picture that
+    // comes in after a choice (built while the screen opened) keeps the chosen clan in sight.
+    const Clan* shown = m_mapAnnotations->selectedClan();
+    if (!shown) shown = PlayerClan::playerClan();
+    scrollToClan(shown, false);
 }
 
 void MapController::viewDidLayout()
