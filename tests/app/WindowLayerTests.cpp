@@ -13,8 +13,10 @@
 
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 using namespace UIViewCorvel;
@@ -204,6 +206,88 @@ TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 0, 127)));
 }
 
+// Counts its paint events: inside a layered view, those are the renders of it into the snapshot.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
+// A change inside a faded view renders where it shows and nothing else of the view: a part
+// moved or resized, where it was and where it is now; parts changed together, in one render.
+TEST_F(WindowLayerTest, AChangeInsideAFadedViewRendersOnlyWhereItShows)
+{
+    auto* aside = new PaintCounter(card);
+    aside->setGeometry(10, 10, 40, 40);
+    aside->show();
+    QWidget* corner = solid(card, QRect(160, 90, 30, 20), Qt::green);
+    setAlpha(card, 0.5);
+    settleShell();
+    ViewLayer* layer = layerOf(card);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    ASSERT_GT(aside->paints, 0) << "the whole view was rendered once";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QPointF now, was;  // inside the card: the patch's middle now, and a point it left
+    };
+    const Case cases[] = {
+        {"moved", [&] { patch->move(100, 60); }, {130, 80}, {105, 45}},
+        {"resized", [&] { patch->resize(40, 30); }, {120, 75}, {150, 95}},
+        {"hidden", [&] { patch->hide(); }, {-1, -1}, {120, 75}},
+        {"shown", [&] { patch->show(); }, {120, 75}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int paints = aside->paints;
+        const int renders = layer->renderCount();
+        c.change();
+        settleShell(3);
+        ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+        EXPECT_EQ(aside->paints, paints) << "a part far from the change is not rendered again";
+        // The change's render, and once at most when the layer is still (the part of the
+        // picture that showed the change repainted).
+        EXPECT_GT(layer->renderCount(), renders);
+        EXPECT_LE(layer->renderCount(), renders + 2);
+        const QPointF at(232, 204);
+        if (c.now.x() >= 0) {
+            EXPECT_TRUE(near(shownAt(at + c.now), QColor(0, 128, 127))) << text(shownAt(at + c.now));
+        }
+        if (c.was.x() >= 0) {
+            EXPECT_TRUE(near(shownAt(at + c.was), QColor(128, 0, 127))) << text(shownAt(at + c.was));
+        }
+        // (A picture of the window repaints all of it: what that renders is done before the
+        // next change is counted.)
+        ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    }
+
+    // Two parts at the view's opposite corners change together: one render takes both, and the
+    // part between them is not rendered.
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    const int paints = aside->paints;
+    const int renders = layer->renderCount();
+    recolour(patch, Qt::yellow);
+    recolour(corner, Qt::yellow);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    EXPECT_GT(layer->renderCount(), renders);
+    EXPECT_LE(layer->renderCount(), renders + 2) << "each render takes both parts";
+    EXPECT_EQ(aside->paints, paints);
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 115, 204 + 75)), QColor(128, 128, 127))) << text(shownAt(QPointF(347, 279)));
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 175, 204 + 100)), QColor(128, 128, 127))) << text(shownAt(QPointF(407, 304)));
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 128, 255))) << "the counting part, as rendered before";
+}
+
 // A page shown and slid in at once, as a screen comes in: its first render sends the moves and
 // resizes still waiting inside it (its scroll area lays itself out then) and shows what they
 // change, without a render more for them; a change after that, in a part or in the layout, shows.
@@ -251,6 +335,22 @@ TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyA
 // serves as it comes into sight.
 TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowRepaints)
 {
+    // Far beyond the edge, and just beyond it (the page's top on the game's bottom edge, where
+    // the point of the picture's edge around the page still lies inside the game).
+    const int below = window->root()->height() - 450;
+    for (const int by : {int(window->root()->height()), below}) {
+        SCOPED_TRACE(testing::Message() << "slid by " << by);
+        QWidget* page = solid(window->root(), QRect(500, 450, 200, 120), Qt::green);
+        setTransform(page, QTransform::fromTranslate(0, by));
+        ViewLayer* layer = layerOf(page);
+        ASSERT_NE(layer, nullptr);
+        settleShell(3);
+        ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+        EXPECT_EQ(layer->renderCount(), 1);
+        delete page;
+        settleShell(3);
+    }
+
     QWidget* page = solid(window->root(), QRect(500, 450, 200, 120), Qt::green);
     solid(page, QRect(100, 60, 100, 60), Qt::yellow);
     setTransform(page, QTransform::fromTranslate(0, window->root()->height()));

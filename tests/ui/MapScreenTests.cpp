@@ -132,6 +132,40 @@ TEST_F(MapScreenTest, ChoosingAClanOnTheRelationsScreen)
     EXPECT_TRUE(relations->list()->selectionModel()->selectedRows().isEmpty());
 }
 
+// A map picture built again (or first built while the screen opened) after the player chose a
+// clan keeps that clan in sight, not the player's own.
+TEST_F(MapScreenTest, AMapRebuiltAfterAChoiceKeepsTheChosenClanInSight)
+{
+    auto* relations = openOn<RelationsScreenController>(screen_Relations, 301);
+    ASSERT_NE(relations, nullptr);
+    ASSERT_FALSE(relations->mapScroller()->image().isNull());
+    // The listed clan farthest from the player's.
+    const QPointF home = MapZone::centroidOfZones(PlayerClan::playerClan()->mapZones());
+    int far = -1;
+    double farthest = 0;
+    for (int row = 0; row < relations->dataSource()->count(); ++row) {
+        const QPointF c = MapZone::centroidOfZones(relations->dataSource()->clanAtRow(row)->mapZones());
+        if (const double d = QLineF(home, c).length(); d > farthest) {
+            farthest = d;
+            far = row;
+        }
+    }
+    ASSERT_GE(far, 0);
+    QTest::mouseClick(relations->list()->viewport(), Qt::LeftButton, {},
+                      relations->list()->visualRect(relations->dataSource()->index(far)).center());
+    Clan* chosen = relations->dataSource()->clanAtRow(far);
+    ASSERT_EQ(relations->mapAnnotations()->selectedClan(), chosen);
+    MapScroller* map = relations->mapScroller();
+    const auto inSight = [map](const Clan* clan) {
+        return QRectF(map->rect()).contains(map->viewPointFor(MapZone::centroidOfZones(clan->mapZones())));
+    };
+    ASSERT_TRUE(inSight(chosen));
+    ASSERT_FALSE(QRectF(map->rect()).contains(map->viewPointFor(home))) << "the two clans do not both fit in sight";
+
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kMapRebuiltNotification));
+    EXPECT_TRUE(inSight(chosen)) << "the map stays on the chosen clan";
+}
+
 // The Relations screen and a dialog follow their clan list through one chooser: a click on a row
 // and the Down key make the same decision, the clan becoming "otherClan", tinted on a map
 // brought round to it. A clan tapped on the Relations map is chosen on the list and the map

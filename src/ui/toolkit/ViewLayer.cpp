@@ -6,7 +6,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHash>
+#include <QMoveEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -214,13 +216,17 @@ protected:
         case QEvent::HideToParent:
         case QEvent::Move:
         case QEvent::Resize:
-            // A change the widget's next repaint shows, whatever else repaints with it.
-            if (!ViewLayer::of(widget) || event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
-                event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange) {
-                QWidget* area = widget->parentWidget() && !ViewLayer::of(widget) ? widget->parentWidget() : widget;
-                for (ViewLayer* around = ViewLayer::paintedBy(area); around;
-                     around = ViewLayer::paintedBy(around->m_view->parentWidget()))
-                    around->noteRepaint(area, QRegion(area->rect()), true);
+            // A change the widget's next repaint shows, whatever else repaints with it: where the
+            // widget is and was, in its parent (what lies inside it is drawn within it), or the
+            // whole view when the view itself looks different.
+            if (ViewLayer::of(widget)) {
+                if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+                    event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+                    noteChange(widget, QRegion(widget->rect()));
+            } else if (QWidget* parent = widget->parentWidget()) {
+                noteChange(parent, changedArea(widget, event));
+            } else {
+                noteChange(widget, QRegion(widget->rect()));
             }
             if (ViewLayer* layer = ViewLayer::of(widget)) viewEvent(layer, event->type());
             break;
@@ -244,6 +250,26 @@ protected:
     }
 
 private:
+    // Where in its parent a change of `widget` shows: its place now, and where it was before a
+    // move or a resize.
+    static QRegion changedArea(const QWidget* widget, const QEvent* event)
+    {
+        QRegion area(widget->geometry());
+        if (event->type() == QEvent::Move)
+            area += QRect(static_cast<const QMoveEvent*>(event)->oldPos(), widget->size());
+        else if (event->type() == QEvent::Resize)
+            area += QRect(widget->pos(), static_cast<const QResizeEvent*>(event)->oldSize());
+        return area;
+    }
+
+    // `area` of `widget` looks different: each layer around it renders it again.
+    static void noteChange(QWidget* widget, const QRegion& area)
+    {
+        for (ViewLayer* around = ViewLayer::paintedBy(widget); around;
+             around = ViewLayer::paintedBy(around->m_view->parentWidget()))
+            around->noteRepaint(widget, area, true);
+    }
+
     static void turnOffBackground(QWidget* widget)
     {
         int bits = widget->property(kLookProperty).toInt();
@@ -522,10 +548,14 @@ void ViewLayer::showPicture()
 
 bool ViewLayer::pictureShows() const
 {
-    return m_picture && m_picture->isVisible() && !m_picture->visibleRegion().isEmpty();
+    if (!m_picture || !m_view || !m_picture->isVisible()) return false;
+    // The picture's edge of a point around the view is no part of it: a view just beyond its
+    // parent's edge shows nothing, though that edge does.
+    const QRectF view = aboutCentre().mapRect(QRectF(QPointF(), QSizeF(m_view->size())));
+    return m_picture->visibleRegion().intersects(view.translated(QPointF(m_view->pos() - m_picture->pos())).toAlignedRect());
 }
 
-void ViewLayer::repaintPicture()
+void ViewLayer::repaintPicture(const QRegion& changed)
 {
     m_pictureChanged = true;
     // A picture that shows nothing now (hidden, or moved wholly outside its parent) paints
@@ -533,7 +563,16 @@ void ViewLayer::repaintPicture()
     if (!pictureShows()) return;
     m_ownRepaint = true;
     if (m_stillness.isActive()) m_stillness.start();
-    m_picture->update();
+    if (changed.isEmpty()) {
+        m_picture->update();
+        return;
+    }
+    // Only where the change shows, with a point to spare for the smoothing of its edges: the
+    // window repaints no more of what lies beneath the picture than that.
+    const QTransform toPicture = aboutCentre() * QTransform::fromTranslate(m_view->x() - m_picture->x(), m_view->y() - m_picture->y());
+    QRegion area;
+    for (const QRect& rect : changed) area += toPicture.mapRect(QRectF(rect)).toAlignedRect().adjusted(-2, -2, 2, 2);
+    m_picture->update(area);
 }
 
 void ViewLayer::paintPicture(QPainter& painter)
@@ -623,11 +662,9 @@ void ViewLayer::renderPending()
     }
     const QRegion pending = m_pending & m_view->rect();
     m_pending = QRegion();
-    bool changed = false;
-    for (const QRect& area : pending) changed |= renderArea(area);
-    if (changed) {
+    if (renderArea(pending)) {
         m_composed = QImage();
-        repaintPicture();
+        repaintPicture(pending);
     }
 }
 
@@ -653,15 +690,16 @@ void ViewLayer::renderAll()
     }
     m_snapshot.setDevicePixelRatio(scale);
     m_snapshot.fill(Qt::transparent);
-    renderInto(m_snapshot, QPoint(), m_view->rect());
+    renderInto(m_snapshot, QPoint(), QRegion(m_view->rect()));
     m_composed = QImage();
     repaintPicture();
 }
 
-bool ViewLayer::renderArea(const QRect& area)
+bool ViewLayer::renderArea(const QRegion& area)
 {
     const double scale = m_snapshot.devicePixelRatio();
-    const QRect pixels = devicePixels(area, scale) & QRect(QPoint(), m_snapshot.size());
+    const QRect bounds(QPoint(), m_snapshot.size());
+    const QRect pixels = devicePixels(area.boundingRect(), scale) & bounds;
     if (pixels.isEmpty()) return false;
     // One image serves every render of a part; a render begun while another one is under way
     // (a view inside this one, resized as it is drawn) takes one of its own.
@@ -677,31 +715,38 @@ bool ViewLayer::renderArea(const QRect& area)
     QImage& part = shared ? partImage(pixels.size(), scale) : own;
     renderInto(part, pixels.topLeft(), area);
     if (shared) partInUse = false;
-    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    // Only the pixels of the area's own parts are taken: around them the part holds nothing.
     bool changed = false;
-    for (int y = 0; y < pixels.height(); ++y) {
-        uchar* row = m_snapshot.scanLine(pixels.top() + y) + qsizetype(pixels.left()) * 4;
-        const uchar* fresh = part.constScanLine(y);
-        if (std::memcmp(row, fresh, size_t(rowBytes)) != 0) {
-            std::memcpy(row, fresh, size_t(rowBytes));
-            changed = true;
+    for (const QRect& rect : area) {
+        const QRect taken = devicePixels(rect, scale) & pixels;
+        const qsizetype rowBytes = qsizetype(taken.width()) * 4;
+        for (int y = taken.top(); y <= taken.bottom(); ++y) {
+            uchar* row = m_snapshot.scanLine(y) + qsizetype(taken.left()) * 4;
+            const uchar* fresh = part.constScanLine(y - pixels.top()) + qsizetype(taken.left() - pixels.left()) * 4;
+            if (std::memcmp(row, fresh, size_t(rowBytes)) != 0) {
+                std::memcpy(row, fresh, size_t(rowBytes));
+                changed = true;
+            }
         }
     }
     return changed;
 }
 
-void ViewLayer::renderInto(QImage& image, const QPoint& topLeftPixel, const QRect& area)
+void ViewLayer::renderInto(QImage& image, const QPoint& topLeftPixel, const QRegion& area)
 {
     const double scale = image.devicePixelRatio();
     // A little more than the area, so that its edges are drawn as in a whole rendering.
     const int margin = int(std::ceil(1.0 / scale)) + 1;
-    const QRect drawn = area.adjusted(-margin, -margin, margin, margin) & m_view->rect();
+    QRegion drawn;
+    for (const QRect& rect : area) drawn += rect.adjusted(-margin, -margin, margin, margin);
+    drawn &= m_view->rect();
+    if (drawn.isEmpty()) return;
     ViewLayer* previous = std::exchange(s_exempt, this);
-    const QRegion wasRendering = std::exchange(m_rendering, QRegion(drawn));
+    const QRegion wasRendering = std::exchange(m_rendering, drawn);
     const bool wasPreparing = std::exchange(m_preparing, true);
     QPainter painter(&image);
     painter.translate(-QPointF(topLeftPixel) / scale);
-    m_view->render(&painter, drawn.topLeft(), QRegion(drawn), QWidget::DrawChildren);
+    m_view->render(&painter, drawn.boundingRect().topLeft(), drawn, QWidget::DrawChildren);
     painter.end();
     m_rendering = wasRendering;
     m_preparing = wasPreparing;

@@ -101,8 +101,9 @@ private:
     void showPicture();
     // Whether any of the picture shows in the window now.
     bool pictureShows() const;
-    // The picture is to paint again: a new state or a changed snapshot.
-    void repaintPicture();
+    // The picture is to paint again: a new state or a changed snapshot (all of it), or where
+    // `changed` (view points) of the snapshot shows.
+    void repaintPicture(const QRegion& changed = QRegion());
     void paintPicture(QPainter& painter);
 
     // A repaint of `widget` (inside the view) that the layer kept from the screen; `changed`
@@ -111,11 +112,12 @@ private:
     void renderAll();
     void scheduleRender();
     void renderPending();
-    // Renders `area` (view points) into the snapshot; true when it changed.
-    bool renderArea(const QRect& area);
+    // Renders `area` (view points) into the snapshot, in one pass over the view however many
+    // parts it has; true when it changed.
+    bool renderArea(const QRegion& area);
     // Renders the view's `area` into `image`, whose top-left pixel is `topLeftPixel` of the
     // snapshot, at the image's pixel ratio.
-    void renderInto(QImage& image, const QPoint& topLeftPixel, const QRect& area);
+    void renderInto(QImage& image, const QPoint& topLeftPixel, const QRegion& area);
     const QImage& composed();
 
     QPointer<QWidget> m_view;
