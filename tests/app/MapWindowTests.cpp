@@ -26,7 +26,6 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
-#include "ui/toolkit/RingSlider.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -427,49 +426,6 @@ TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
             GameUI::hideAllDescriptions();
             SettleEventsAndAnimations();
         }
-    }
-}
-
-// Each dialog with a map, reached by its page's button, its map shown (on the phone by the map's
-// toggle, over what the dialog shows left of the toggle's column): the map and the dialog's
-// controls lie whole apart, each control clear of the map or taken wholly under it, none in part
-// (the LEADER button's left end ran under the emissary's map, the raid's sliders' left ends too).
-TEST_P(MapWindowTest, ADialogsMapLiesOverNoPartOfAControl)
-{
-    startAndResumeScaled(431, GetParam());
-    ASSERT_FALSE(HasFatalFailure());
-    PlayerClan& us = *PlayerClan::playerClan();
-    us.setWarriors(40);
-    us.setGoods(400);
-    const MapWay ways[] = {{screen_Relations, screen_Emissary}, {screen_War, screen_Raid}, {screen_Wealth, screen_Caravan}};
-    for (const MapWay& way : ways) {
-        SCOPED_TRACE(ScreenDescription(way.shown()).toStdString());
-        openMapWay(way);
-        ASSERT_FALSE(HasFatalFailure());
-        MapController* map = shownMap();
-        ASSERT_NE(map, nullptr);
-        GameUI::hideAllDescriptions();
-        SettleEventsAndAnimations();
-        const QRectF shows = mapShows(*map);
-        int apart = 0;
-        for (QWidget* control : map->findChildren<QWidget*>()) {
-            const bool isControl = qobject_cast<QAbstractButton*>(control) || qobject_cast<RingSlider*>(control);
-            if (!isControl || !control->isVisible() || map->mapFrame()->isAncestorOf(control)) continue;
-            if (qobject_cast<RingSlider*>(control->parentWidget())) continue;
-            const QRectF at = inRoot(control);
-            if (!at.intersects(shows)) {
-                ++apart;
-                continue;
-            }
-            EXPECT_TRUE(shows.contains(at)) << control->metaObject()->className() << " \"" << control->accessibleName().toStdString()
-                                            << "\" (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
-                                            << ") lies partly under the map (" << shows.x() << "," << shows.y() << " " << shows.width()
-                                            << "x" << shows.height() << ")";
-        }
-        EXPECT_GT(apart, 0) << "controls stand beside the map";
-        SaveScreenshot(window.get(), QStringLiteral("window-map-beside-controls-%1-%2").arg(way.shown()).arg(DeviceProfile::current().name));
-        closeMapWay(way);
-        ASSERT_FALSE(HasFatalFailure());
     }
 }
 

@@ -18,14 +18,12 @@
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
-#include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/Log.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -319,53 +317,6 @@ void MapController::missionMarkerTapped(QAbstractButton* marker)
     }
 }
 
-namespace mapcontroller {
-
-// Where the small layout's map stands when its toggle shows it: over the page left of the
-// column the toggle stands in (the leader's or the warriors', whole), and clear of every control
-// it would cover in part (the action button below, a slider or a choice at its edge): each
-// control lies wholly under the map, in place of what the page shows there, or wholly beside it.
-// Each such control cuts the side of the map that leaves the most of it.
-QRect toggledMapArea(const QWidget& page, const QRect& pageArea, const QWidget* toggle, const QWidget* map)
-{
-    constexpr int kGap = 8;
-    int right = toggle->mapTo(&page, QPoint(0, 0)).x();
-    const QWidget* holder = toggle->parentWidget();
-    const auto columnOf = [toggle](auto&& self, QLayout* layout) -> QLayout* {
-        if (!layout) return nullptr;
-        if (layout->indexOf(const_cast<QWidget*>(toggle)) >= 0) return layout;
-        for (int i = 0; i < layout->count(); ++i)
-            if (QLayout* found = self(self, layout->itemAt(i)->layout())) return found;
-        return nullptr;
-    };
-    if (QLayout* column = columnOf(columnOf, holder ? holder->layout() : nullptr))
-        right = std::min(right, holder->mapTo(&page, column->geometry().topLeft()).x());
-    QRect area(QPoint(pageArea.left() + kGap, pageArea.top() + kGap), QPoint(std::max(pageArea.left() + kGap, right - kGap), pageArea.bottom() - kGap));
-    QList<QRect> controls;
-    for (QWidget* w : page.findChildren<QWidget*>()) {
-        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<RingSlider*>(w);
-        if (!control || w == toggle || !w->isVisibleTo(&page) || map->isAncestorOf(w)) continue;
-        bool inSlider = false;
-        for (const QWidget* p = w->parentWidget(); p && p != &page; p = p->parentWidget()) inSlider |= qobject_cast<const RingSlider*>(p) != nullptr;
-        if (!inSlider) controls.append(QRect(w->mapTo(&page, QPoint(0, 0)), w->size()));
-    }
-    for (int round = 0; round < 2 * int(controls.size()) + 1; ++round) {
-        const auto partly = std::find_if(controls.begin(), controls.end(), [&area](const QRect& c) { return c.intersects(area) && !area.contains(c); });
-        if (partly == controls.end()) break;
-        const QRect c = *partly;
-        QRect cuts[] = {area, area, area, area};
-        cuts[0].setRight(c.left() - kGap);
-        cuts[1].setBottom(c.top() - kGap);
-        cuts[2].setTop(c.bottom() + kGap);
-        cuts[3].setLeft(c.right() + kGap);
-        const auto size = [](const QRect& r) { return r.isValid() ? qint64(r.width()) * r.height() : 0; };
-        area = *std::max_element(std::begin(cuts), std::end(cuts), [&size](const QRect& a, const QRect& b) { return size(a) < size(b); });
-    }
-    return area;
-}
-
-}  // namespace mapcontroller
-
 void MapController::toggleMap()
 {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
@@ -375,7 +326,9 @@ void MapController::toggleMap()
         // left of the toggle, in place of what the page shows there.
         if (m_mapToggle && !(m_mapFrame->parentWidget() && m_mapFrame->parentWidget()->layout() &&
                              m_mapFrame->parentWidget()->layout()->indexOf(m_mapFrame) >= 0)) {
-            const QRect area = mapcontroller::toggledMapArea(*this, pageRect().toAlignedRect(), m_mapToggle, m_mapFrame);
+            const QRect page = pageRect().toAlignedRect();
+            const int right = m_mapToggle->mapTo(this, QPoint(0, 0)).x() - 8;
+            const QRect area(QPoint(page.left() + 8, page.top() + 8), QPoint(std::max(page.left() + 8, right), page.bottom() - 8));
             m_mapFrame->setGeometry(QRect(m_mapFrame->parentWidget()->mapFrom(this, area.topLeft()), area.size()));
         }
         m_mapFrame->show();
