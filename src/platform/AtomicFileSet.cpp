@@ -753,6 +753,22 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
     return completed ? Recovery::Completed : Recovery::Whole;
 }
 
+bool AtomicFileSet::settle(const QString& folder, QString* error)
+{
+    const QByteArray journal = AtomicFileSetDetail::nativePath(folder, syncedJournalFileName());
+    const std::optional<QStringList> names = AtomicFileSetDetail::namesInJournal(journal);
+    if (!names) return true;
+    for (const QString& name : *names) {
+        int code = 0;
+        if (isPlainName(name) && !AtomicFileSetDetail::syncFile(AtomicFileSetDetail::nativePath(folder, name), &code)) {
+            if (error) *error = QStringLiteral("cannot sync %1: %2").arg(QDir(folder).filePath(name), AtomicFileSetDetail::systemError(code));
+            return false;
+        }
+    }
+    ::unlink(journal.constData());
+    return true;
+}
+
 QStringList AtomicFileSet::filesOfLastSet(const QString& folder)
 {
     QList<File> files;

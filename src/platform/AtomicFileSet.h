@@ -115,6 +115,11 @@ public:
     // `mayWrite` allows).
     static Recovery recover(const QString& folder, const std::function<bool(const QString&)>& mayWrite,
                             QString* error = nullptr, const WholeFileCheck& isWhole = {});
+    // Syncs the files of the folder's synced journal as they are and removes the journal: the
+    // files stand on their own again, and a file changed afterwards by anything but a set is never
+    // written back. True when there was none; false with why when a file could not be synced
+    // (the journal then stays).
+    static bool settle(const QString& folder, QString* error = nullptr);
     // The names the folder's journal holds, in their order; empty when there is none or it
     // cannot be read.
     static QStringList filesOfLastSet(const QString& folder);

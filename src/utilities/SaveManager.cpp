@@ -25,6 +25,7 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 #include <algorithm>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -200,8 +201,9 @@ SaveManager::~SaveManager()
     if (m_deferred) {
         AtomicFileSet files(m_deferred->slot);
         for (const AtomicFileSet::File& file : m_deferred->files) files.addToEnd(file.name, file.keeps, file.bytes);
-        files.commit();
+        if (files.commit()) m_syncedJournalSlot.clear();
     }
+    if (!m_syncedJournalSlot.isEmpty()) AtomicFileSet::settle(m_syncedJournalSlot);
 }
 
 bool SaveManager::saveGame(SlotGame& game, const SaveRequest& request, QString* error)
@@ -253,7 +255,7 @@ void SaveManager::waitForWrites() const
 bool SaveManager::makeSavesDurable(QString* error) const
 {
     waitForWriter();
-    if (!m_deferred) return true;
+    if (!m_deferred) return settleSyncedJournal(error);
     const DeferredSave deferred = std::move(*m_deferred);
     m_deferred.reset();
     // The same files again, synced: the journal in place is replaced by this one, whose files are
@@ -269,7 +271,20 @@ bool SaveManager::makeSavesDurable(QString* error) const
         return false;
     }
     m_growing = deferred.growingAfter;
-    return true;
+    // The synced set removed its slot's synced journal.
+    if (m_syncedJournalSlot == deferred.slot) m_syncedJournalSlot.clear();
+    return settleSyncedJournal(error);
+}
+
+bool SaveManager::settleSyncedJournal(QString* error) const
+{
+    if (m_syncedJournalSlot.isEmpty()) return true;
+    const QString slot = std::exchange(m_syncedJournalSlot, QString());
+    QString why;
+    if (AtomicFileSet::settle(slot, &why)) return true;
+    Log::error(QStringLiteral("Unable to save the files of %1: %2").arg(slot, why));
+    if (error) *error = why;
+    return false;
 }
 
 void SaveManager::waitForWriter() const
@@ -289,8 +304,10 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     VH_ASSERT(!slot.isEmpty(), QStringLiteral("Game has known save slot"));
     VH_PARAMETER_ASSERT(request.snapshot || request.kept);
     const QString kept = keptSaveName(game.year());
-    // A save not synced in another slot is written first: this one holds only its own slot's.
-    if (m_deferred && m_deferred->slot != slot && !makeSavesDurable(error)) return nullptr;
+    // A save not synced in another slot is written first, and another slot's synced journal
+    // settled: this one holds only its own slot's.
+    const bool elsewhere = (m_deferred && m_deferred->slot != slot) || (!m_syncedJournalSlot.isEmpty() && m_syncedJournalSlot != slot);
+    if (elsewhere && !makeSavesDurable(error)) return nullptr;
     m_lastSaveName = request.kept ? kept : kSnapshotName;
     auto save = std::make_shared<PendingSave>(slot);
     save->slot = slot;
@@ -423,6 +440,9 @@ void SaveManager::finishSave(const std::shared_ptr<PendingSave>& save) const
     } else {
         m_growing = save->growingAfter;
         m_deferred.reset();
+        // Another slot's synced journal was settled before this save was made (a save in another
+        // slot makes the one before durable first).
+        m_syncedJournalSlot = save->slot;
     }
     // The setting is written only when it changes: a game saves into one slot.
     if (!RunningUnitTests() && UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey) != save->slot)

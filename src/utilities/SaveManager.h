@@ -109,8 +109,10 @@ public:
     // last save.
     void waitForWrites() const;
     // Writes and syncs the files of the last save when it was not synced (SaveRequest::synced),
-    // after the save being written in the background. False (logged, why in `error`) when that
-    // failed: the slot then holds the save as the next load completes it, or the one before.
+    // after the save being written in the background; the files of a synced save, which its
+    // journal stood in for, are synced and the journal goes, so that the slot's files stand on
+    // their own. False (logged, why in `error`) when that failed: the slot then holds the save as
+    // the next load completes it, or the one before.
     bool makeSavesDurable(QString* error = nullptr) const;
 
     // Puts a slot in order after a stop in the middle of a save: completes a save whose files
@@ -189,6 +191,9 @@ private:
     void finishSave(const std::shared_ptr<PendingSave>& save) const;
     // Waits for the writer only (a save's own wait: it holds any save not synced).
     void waitForWriter() const;
+    // Settles the synced journal a save left (AtomicFileSet::settle); false (logged, why in
+    // `error`) when a file could not be synced.
+    bool settleSyncedJournal(QString* error = nullptr) const;
 
     // The last save when it was written unsynced: its slot and files (the next save holds them
     // all), and the growing files as they are once its files are written.
@@ -224,6 +229,9 @@ private:
     mutable QString m_slotInOrder;
     // The last save, while its files wait (SaveRequest::synced).
     mutable std::optional<DeferredSave> m_deferred;
+    // The slot whose synced journal a save left (AtomicFileSet's journaled sets), until its files
+    // are made to stand on their own (makeSavesDurable).
+    mutable QString m_syncedJournalSlot;
     // By path, as the last save written left them.
     mutable QHash<QString, GrowingFile> m_growing;
     // The save the writer has or had in hand, until it is reported.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QThread>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <functional>
 #include <gtest/gtest.h>
@@ -137,8 +138,8 @@ TEST_F(SaveManagerTest, ASnapshotWritesTheStreamTheSagaAndTheDescription)
     EXPECT_EQ(PropertyList::readFile(m_manager.snapshotSaveInfoURLForGame(game)).toMap(),
               SavedGame::saveInfoForGame(game));
     EXPECT_EQ(game.flushes, 0) << "only a kept save flushes";
-    EXPECT_EQ(entries(game.slot), (QStringList{".SaveSet.synced", "Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
-        << "no thumbnail for a game not won; the journal kept as the synced one until the next synced save";
+    EXPECT_EQ(entries(game.slot), (QStringList{"Snapshot.txt", "Snapshot.vh", "saveInfo.plist"}))
+        << "no thumbnail for a game not won; the synced journal gone once the files are read by their paths";
 }
 
 TEST_F(SaveManagerTest, AKeptSaveIsNamedByTheYear)
@@ -158,6 +159,25 @@ TEST_F(SaveManagerTest, AKeptSaveIsNamedByTheYear)
     game.gameYear = 0;
     EXPECT_TRUE(m_manager.recentSaveURLForGame(game).isEmpty());
     EXPECT_TRUE(m_manager.recentSagaURLForGame(game).isEmpty());
+}
+
+// A synced save's journal stands in for its files' syncs while the game goes on; once the saves
+// are made durable it goes, and a file changed afterwards by anything else is never written back.
+TEST_F(SaveManagerTest, TheSyncedJournalGoesWhenTheSavesAreMadeDurable)
+{
+    FakeSlotGame game;
+    game.slot = m_manager.makeDirectoryForNewGameWithChapterID("Galdric");
+    ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot));
+    const QString journal = QDir(game.slot).filePath(AtomicFileSet::syncedJournalFileName());
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    QString error;
+    ASSERT_TRUE(m_manager.makeSavesDurable(&error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    const QString saga = QDir(game.slot).filePath("Snapshot.txt");
+    WriteFileBytes(saga, game.saga + "\nwritten by hand");
+    EXPECT_TRUE(m_manager.completeInterruptedSave(game.slot));
+    EXPECT_EQ(ReadFileBytes(saga), game.saga + "\nwritten by hand");
 }
 
 TEST_F(SaveManagerTest, AGameThatMustNotBeSavedWritesNoStream)
@@ -211,12 +231,13 @@ TEST_F(SaveManagerTest, ASaveKilledHalfWayLeavesThePreviousSaveWhole)
         game.slot = path("Galdric/Slot1");
         QDir(game.slot).removeRecursively();
         ASSERT_TRUE(m_manager.saveGame(game, SaveManager::SaveKind::Snapshot)) << c.what;
-        // The journal's temporary file, which the failed write was to go into, goes with it.
-        QStringList before = entries(game.slot);
-        before.removeOne(QStringLiteral(".SaveSet.new"));
         const QByteArray oldStream = ReadFileBytes(m_manager.snapshotSaveURLForGame(game));
         const QByteArray oldSaga = ReadFileBytes(m_manager.snapshotSagaURLForGame(game));
         const QByteArray oldInfo = ReadFileBytes(m_manager.snapshotSaveInfoURLForGame(game));
+        // The slot as reading by paths left it (the synced journal settled). The journal's
+        // temporary file, which the failed write was to go into, goes with it.
+        QStringList before = entries(game.slot);
+        before.removeOne(QStringLiteral(".SaveSet.new"));
 
         game.stream = QByteArray(c.streamBytes, 's');
         game.saga = QByteArray(c.sagaBytes, 'g');
