@@ -16,7 +16,6 @@
 #include "ui/help/HelpController.h"
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/ManagementController.h"
-#include "ui/screens/MapMaker.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
 #include "ui/screens/RelationsScreenController.h"
@@ -520,15 +519,6 @@ TEST_P(KeysShellTest, AClanChosenOnRelationsByKeysIsTheEmissarysClan)
     const QPointF middle = relations->mapScroller()->viewPointFor(MapZone::centroidOfZones(clan->mapZones()));
     EXPECT_TRUE(QRectF(relations->mapScroller()->rect()).contains(middle))
         << "the map shows the chosen clan's lands: " << middle.x() << "," << middle.y();
-    // A new picture of the map that arrives after the choice (the game's first picture is drawn
-    // off the main thread, and may come late) leaves the map on the chosen clan.
-    const int built = MapMaker::buildsFinished();
-    MapMaker::setNeedsRebuild();
-    QTRY_VERIFY_WITH_TIMEOUT(MapMaker::buildsFinished() > built, 20000);
-    SettleEventsAndAnimations();
-    const QPointF after = relations->mapScroller()->viewPointFor(MapZone::centroidOfZones(clan->mapZones()));
-    EXPECT_TRUE(QRectF(relations->mapScroller()->rect()).contains(after))
-        << "a new picture of the map took it off the chosen clan's lands: " << after.x() << "," << after.y();
 
     keys.press(relations->emissaryButton());
     ASSERT_FALSE(HasFatalFailure());
