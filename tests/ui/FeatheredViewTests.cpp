@@ -164,7 +164,9 @@ TEST_F(FeatheredViewTest, AMaskIsDrawnOncePerStyleAndSize)
         expected += c.newlyDrawn;
         EXPECT_EQ(FeatheredView::masksDrawn(), expected);
         EXPECT_EQ(mask.size(), c.size);
-        if (c.style == vertical && c.size == first.size()) EXPECT_EQ(mask.cacheKey(), first.cacheKey());
+        if (c.style == vertical && c.size == first.size()) {
+            EXPECT_EQ(mask.cacheKey(), first.cacheKey());
+        }
     }
 
     // A view laid out through sizes it had before draws no mask for them.
