@@ -705,6 +705,21 @@ TEST_P(CouncilPageWindowTest, ThePageShowsWholeWithTheCouncilUpAndItsRemarksClea
             const QRectF ringed = inRoot(button).adjusted(-FocusRing::kWidth, -FocusRing::kWidth, FocusRing::kWidth, FocusRing::kWidth);
             EXPECT_FALSE(drawn.intersects(ringed)) << "the remark lies over the HUD's " << button->accessibleName().toStdString() << " or its ring";
         }
+        // Nor over the page's words, nor over a control of the page, as far as they show (the
+        // phone's parchment scrolled).
+        for (QWidget* w : speaking->findChildren<QWidget*>()) {
+            if (!w->isVisible() || balloon->isAncestorOf(w)) continue;
+            const QRectF shows = QRectF(w->visibleRegion().boundingRect()).translated(inRoot(w).topLeft());
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty()) {
+                const QRectF ink = QRectF(QFontMetricsF(label->font()).boundingRect(label->contentsRect(),
+                                                                                    int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                                                                                    label->text()))
+                                       .translated(inRoot(label).topLeft()) & shows;
+                EXPECT_FALSE(drawn.intersects(ink)) << "the remark lies over the page's words \"" << label->text().left(40).toStdString() << "\"";
+            } else if (qobject_cast<QAbstractButton*>(w) && w->isEnabled()) {
+                EXPECT_FALSE(drawn.intersects(shows)) << "the remark lies over the page's " << w->accessibleName().toStdString();
+            }
+        }
         SaveScreenshot(window.get(), QStringLiteral("window-council-page-%1-%2-seat%3")
                                          .arg(QString::fromLatin1(page.name), DeviceProfile::current().name).arg(seat));
     }

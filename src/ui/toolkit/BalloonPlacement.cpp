@@ -410,8 +410,28 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
     const auto crosses = [&](const QRect& at) { return balloonplacement::reachCrosses(*box, at, *pointed, overAny); };
+    // Where every place of its size covers something (the phone's Sacred Time, its boxes and
+    // their names filling the parchment), its words are wrapped wider and shorter, a step at a
+    // time, until a place clear of every control and text takes it, from which it reaches back
+    // over nothing; where none does, it keeps its shape and covers the least.
+    const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
+    bool reshaped = false;
+    if (box && !box->illustration() && (meets(obstacles.controls) || meets(obstacles.figures) || meets(drawnWords))) {
+        constexpr int kWiderStep = 48;
+        const int narrow = box->textWidth();
+        for (int wider = narrow + kWiderStep; !reshaped && wider <= bounds.width() / 2; wider += kWiderStep) {
+            box->setTextWidth(wider);
+            for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), obstacles.controls, obstacles.figures + drawnWords, bounds)) {
+                if (pointed && crosses(r)) continue;
+                placed = r;
+                reshaped = true;
+                break;
+            }
+        }
+        if (!reshaped) box->setTextWidth(narrow);
+    }
     bool reaches = pointed && !crosses(placed);
-    if (pointed && !reaches) {
+    if (pointed && !reaches && !reshaped) {
         // From there it would lie over a control or a text: the nearest place clear of them from
         // which it reaches back over nothing.
         for (const QRect& r : clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures + obstacles.words, bounds)) {
@@ -433,7 +453,9 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     const bool onTopOrBottom = side == DescriptionBox::AbovePoint || side == DescriptionBox::BelowPoint;
     const bool onLeftOrRight = side == DescriptionBox::RightOfPoint || side == DescriptionBox::LeftOfPoint;
     const QPointF offset = box->offset() - QPointF(moved);
-    if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
+    if (reshaped) {
+        if (pointed) box->reachTo(*pointed);
+    } else if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
     else if (pointed && reaches) box->reachTo(*pointed);
     // Where every way back would lie over a control or a text, it draws no pointer (its speaker

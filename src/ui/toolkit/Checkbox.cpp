@@ -186,9 +186,26 @@ RadioButton::RadioButton(QWidget* parent) : Checkbox(parent)
 {
     initializeCommon();
     // The focus ring is drawn just inside the button: the circle keeps the ring's width and a
-    // point clear of the left, the top and the bottom, as the caption keeps clear of the right.
-    const double room = FocusRing::kWidth + 1;
-    setContentEdgeInsets(QMarginsF(room, room, 0, room));
+    // point clear of the left (and, by the button's height, of the top and the bottom), as the
+    // caption keeps clear of the right.
+    setContentEdgeInsets(QMarginsF(kRingRoom, 0, 0, 0));
+}
+
+QSize RadioButton::sizeHint() const
+{
+    QSize size = Checkbox::sizeHint();
+    const QImage circle = currentImage().convertToFormat(QImage::Format_ARGB32);
+    if (circle.isNull()) return size;
+    // The circle's own clear rows above its ink count towards the room.
+    int clear = 0;
+    const auto rowIsClear = [&circle](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(circle.constScanLine(y));
+        return std::all_of(line, line + circle.width(), [](QRgb p) { return qAlpha(p) == 0; });
+    };
+    while (clear < circle.height() / 2 && rowIsClear(clear)) ++clear;
+    const double ink = (circle.height() - 2 * clear) / circle.devicePixelRatio();
+    size.setHeight(std::max(size.height(), int(std::ceil(ink + 2 * kRingRoom))));
+    return size;
 }
 
 // --- Radio groups for the keys -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/FocusRing.h"
 
 class Checkbox : public ControlButton {
     Q_OBJECT
@@ -83,9 +84,13 @@ public:
 class RadioButton : public Checkbox {
     Q_OBJECT
 public:
+    // The room the focus ring takes inside the button's edge, and a point more.
+    static constexpr double kRingRoom = FocusRing::kWidth + 1;
     explicit RadioButton(QWidget* parent = nullptr);
     void initializeImages() override;
     bool selectionAfterTouch() const override { return true; }
+    // Tall enough for the circle to keep the focus ring's room above and below it.
+    QSize sizeHint() const override;
 
     // A new button of class T, 32 x 16, with the title and the key as its tag.
     template <class T = RadioButton>

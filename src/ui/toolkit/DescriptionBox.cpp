@@ -253,6 +253,17 @@ DescriptionBox::DescriptionBox(const QString& description, const std::optional<A
     setGeometry(QRectF(x, y, width, height).toRect());
 }
 
+int DescriptionBox::textWidth() const { return m_label ? m_label->width() : 0; }
+
+void DescriptionBox::setTextWidth(int width)
+{
+    if (!m_label || m_illustration || width <= 0) return;
+    const QMarginsF insets = insetsForSide(m_side);
+    const double height = std::max(std::ceil(m_label->heightForWidth(width) + insets.top() + insets.bottom()), kMinimumHeight);
+    m_label->setGeometry(QRectF(insets.left(), insets.top(), width, height - insets.top() - insets.bottom()).toRect());
+    resize(QSizeF(width + insets.left() + insets.right(), height).toSize());
+}
+
 DescriptionBox::~DescriptionBox()
 {
     NotificationCenter::defaultCenter().removeObserversOf(this);

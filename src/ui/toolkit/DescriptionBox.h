@@ -77,6 +77,10 @@ public:
     // faces the tip; none when the outline covers the tip.
     std::optional<std::pair<QPointF, QPointF>> reachFootAt(QPoint topLeft, QPointF tip) const;
     QWidget* illustration() const { return m_illustration; }
+    // The width its text is wrapped at; wrapped at another (a balloon with no illustration), it
+    // takes the height its text needs there, its top-left corner where it stands.
+    int textWidth() const;
+    void setTextWidth(int width);
 
     // The outline, pointer included.
     QPainterPath makePath() const;
