@@ -64,10 +64,14 @@ protected:
         ASSERT_NE(screen, nullptr);
         QWidget* first = named;
         if (!first) {
-            std::vector<QWidget*> stops, filters;
+            // A list's filter, and the dialog's Close (the way out), only where nothing else can be used.
+            auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+            QWidget* close = dialog ? dialog->closeButton() : nullptr;
+            std::vector<QWidget*> stops, filters, out;
             for (QWidget* control : screen->findChildren<QWidget*>())
-                if (FocusScope::usable(control)) (qobject_cast<ListFilter*>(control) ? filters : stops).push_back(control);
+                if (FocusScope::usable(control)) (control == close ? out : qobject_cast<ListFilter*>(control) ? filters : stops).push_back(control);
             if (stops.empty()) stops = filters;
+            if (stops.empty()) stops = out;
             if (stops.empty()) {
                 // With none of its own the player can use, the keys go on to the next control
                 // of the window that can be (the screen itself draws no ring).

@@ -127,6 +127,8 @@ QWidget* ManagementDialogController::defaultFocusWidget() const
     return MapController::defaultFocusWidget();
 }
 
+const QWidget* ManagementDialogController::wayOut() const { return m_closeButton; }
+
 void ManagementDialogController::hangLeaderBeadWithoutPendant()
 {
     const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));

@@ -78,6 +78,7 @@ public:
     const Person* leader() const;
     StandardButton* actionButton() const { return m_actionButton; }
     CloseBeadButton* closeButton() const { return m_closeButton; }
+    const QWidget* wayOut() const override;
     ChooseLeaderBeadButton* chooseLeaderButton() const { return m_chooseLeaderButton; }
     LeaderButton* leaderButton() const { return m_leaderButton; }
     StandardLabel* leaderName() const { return m_leaderName; }

@@ -73,13 +73,19 @@ QWidget* BaseController::defaultFocusWidget() const
             if (isAncestorOf(w) && stop(w)) stops.append(w);
     }
     // A list's filter only narrows what the list offers: the keys start on the next control
-    // (the list itself), and on the filter only when there is no other.
+    // (the list itself), and on the filter only when there is no other. The way out of the
+    // screen is where the player ends, not where the choices start: it comes last.
     QWidget* filter = nullptr;
+    QWidget* out = nullptr;
     for (QWidget* w : stops) {
+        if (w == wayOut()) {
+            out = w;
+            continue;
+        }
         if (!qobject_cast<ListFilter*>(w)) return w;
         if (!filter) filter = w;
     }
-    return filter;
+    return filter ? filter : out;
 }
 
 void BaseController::focusDefaultAction()

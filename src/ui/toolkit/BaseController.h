@@ -74,8 +74,12 @@ public:
     virtual void leavingScreen();
     // The control the keyboard focus goes to when the screen has come in: its default action.
     // By default the first control inside the screen that Tab reaches (in reading order where Tab
-    // reads the screen so), a list's filter only when there is no other (none when it has none).
+    // reads the screen so), a list's filter or the screen's way out only when there is no other
+    // (none when it has none).
     virtual QWidget* defaultFocusWidget() const;
+    // The control that leaves the screen (a dialog's Close), where it has one of its own: the
+    // keys never start on it while another control can be used.
+    virtual const QWidget* wayOut() const { return nullptr; }
     // Whether Tab goes round the screen's controls in the order they are read where they are
     // drawn (FocusScope::inReadingOrder) rather than the order they were made in: the management
     // screens and dialogs, whose pages are laid out apart from the order their parts are built.
