@@ -114,6 +114,8 @@ namespace {
 constexpr int kQtTimersMs = 10;
 // How far ahead the main queue's delayed blocks are waited for.
 constexpr double kSettlingSeconds = 0.03;
+// How long the event loop runs at a time while views animate (at most 400 times: two seconds).
+constexpr int kAnimationStepMs = 5;
 }  // namespace
 
 // --- UiTest -----------------------------------------------------------------------------------
@@ -168,16 +170,22 @@ void SettleEventsAndAnimations()
     // Qt's own short timers, started by what has just run, come due.
     runFor(kQtTimersMs);
     drain();
-    // And so do the main queue's delayed blocks due within the settling time (the sixtieth of a
-    // second after an animation's end, a delay the duration divisor shortened), as each does.
-    for (;;) {
+    // Then on as long as anything is under way: the main queue's delayed blocks due within the
+    // settling time (the sixtieth of a second after an animation's end, a delay the duration
+    // divisor shortened), each as it comes due, and the views' animations, a step of their clock
+    // at a time (Qt's animation timer ticks every 16 ms, longer than its short timers are given).
+    // Every wait is followed by letting the events through, so that what an animation's end or a
+    // block sets going (a scene's Done ends the scene from a block its text's slide posts as it
+    // ends) runs too, and the settling only ends after a pass that found nothing to run, no view
+    // animating and no block due: never on how much of a step the machine's load left over.
+    for (int step = 0; step < 400; ++step) {
         const double left = kSettlingSeconds - double(settling.nsecsElapsed()) / 1e9;
         const double next = DispatchMainNextDelayedIn();
-        if (left <= 0 || next > left) break;
-        runFor(int(std::ceil(std::max(next, 0.0) * 1000)) + 1);
+        if (left > 0 && next <= left) runFor(int(std::ceil(std::max(next, 0.0) * 1000)) + 1);
+        else if (animating()) runFor(kAnimationStepMs);
+        else break;
         drain();
     }
-    for (int i = 0; i < 400 && animating(); ++i) QTest::qWait(5);
 }
 
 QStringList SilentControls(QWidget* root)
