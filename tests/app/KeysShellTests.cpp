@@ -15,6 +15,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/HelpController.h"
 #include "ui/screens/LoreScreenController.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
@@ -504,6 +505,10 @@ TEST_P(KeysShellTest, AClanChosenOnRelationsByKeysIsTheEmissarysClan)
     auto* relations = InstalledScreen<RelationsScreenController>(shell());
     ASSERT_NE(relations, nullptr);
     ASSERT_GT(relations->dataSource()->count(), 2);
+    // The map's picture is drawn on another thread: until it comes the map has no extent to be
+    // brought round in (it stands at its corner, and comes round to the chosen clan when drawn).
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
     ASSERT_TRUE(keys.reach(relations->list())) << "the clan list is not reached by Tab";
     const auto chosenRow = [relations] {
         const QModelIndexList rows = relations->list()->selectionModel()->selectedRows();
