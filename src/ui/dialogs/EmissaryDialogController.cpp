@@ -72,28 +72,30 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
     const int listWidth = columnWidth > 0 ? int(columnWidth) : 250;
     m_clanList->setFixedWidth(big ? listWidth : std::min(listWidth, 190));
-    middle->addWidget(m_clanList);
 
-    // The map: beside the list on the big layouts, behind a toggle on the small one.
+    // The map: beside the list on the big layouts. On the small one it waits behind its button
+    // and takes the place of the list and the leader while it shows: the list alone leaves it
+    // too narrow for the clans' names.
     QWidget* map = buildMap(this, !big);
-    if (big) {
-        middle->addWidget(map, 1);
-    } else {
-        map->setParent(this);
-        map->setGeometry(0, 0, 10, 10);
-        middle->addStretch(1);
-    }
-
-    // The leader above the sliders on the big layouts; beside them on the small one.
-    auto* controls = new QVBoxLayout();
-    controls->setSpacing(big ? 6 : 2);
+    // The leader above the sliders on the big layouts; beside the list on the small one.
     auto* leaderColumn = new QVBoxLayout();
     if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
     leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
     leaderColumn->addStretch(1);
-    if (big) controls->addLayout(leaderColumn);
-    else middle->addLayout(leaderColumn);
+    auto* controls = new QVBoxLayout();
+    controls->setSpacing(big ? 6 : 2);
+    if (big) {
+        middle->addWidget(m_clanList);
+        middle->addWidget(map, 1);
+        controls->addLayout(leaderColumn);
+    } else {
+        auto* choices = new QHBoxLayout();
+        choices->setSpacing(4);
+        choices->addWidget(m_clanList);
+        choices->addStretch(1);
+        choices->addLayout(leaderColumn);
+        middle->addWidget(mapInPlaceOf(choices), 1);
+    }
     auto* sliders = new QGridLayout();
     sliders->setHorizontalSpacing(big ? 10 : 4);
     sliders->setVerticalSpacing(big ? 6 : 2);
@@ -110,6 +112,8 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         sliders->addWidget(slider, place / perRow, place % perRow);
         ++place;
     }
+    // The map's button in the place the sliders leave free beside the horses.
+    if (mapToggle()) sliders->addWidget(mapToggle(), place / perRow, place % perRow, Qt::AlignCenter);
     controls->addLayout(sliders);
     controls->addStretch(1);
     middle->addLayout(controls);
