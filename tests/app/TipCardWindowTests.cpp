@@ -2,6 +2,7 @@
 // other than 1, on the phone and the tablet, each management screen opened by clicks as the
 // player opens it with the tips on: where both show, neither touches the other.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
@@ -41,6 +42,15 @@ protected:
             if (box->style() == 'A' && box->isVisible()) return box;
         return nullptr;
     }
+
+    // The card, open or folded to its " ? ", lies over none of the words the player reads (the
+    // page's, the HUD's, the council's, the advice's) and none of the controls the player uses.
+    void expectCoversNothing(TutorialView* tip, const QString& shot)
+    {
+        const QStringList under = UnderCover(window.get(), tip);
+        if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
+    }
 };
 
 TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
@@ -61,6 +71,10 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         openScreenByClicks(number);
         ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
+        const QString name = QStringLiteral("%1-%2").arg(number).arg(DeviceProfile::current().name);
+        // The card that stayed up from the screen before stands clear of this one's words and
+        // controls, open or folded.
+        if (TutorialView* tip = card()) expectCoversNothing(tip, QStringLiteral("window-tip-covers-on-arrival-%1").arg(name));
         if (GameUI::smallLayout() && shell()->guidance()->adviceButton()->isVisible()) click(shell()->guidance()->adviceButton());
         const bool adviceShows = WaitUntil([this] { return advice() != nullptr; }, 1500);
         SettleEventsAndAnimations();
@@ -68,6 +82,7 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         DescriptionBox* balloon = advice();
         if (!adviceShows || !tip || !balloon) continue;
         ++both;
+        expectCoversNothing(tip, QStringLiteral("window-tip-covers-with-advice-%1").arg(name));
         // The balloon as it is drawn: its outline, and the longer pointer it may reach back with.
         const QRectF drawn = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
         const QRectF card = inRoot(tip);
@@ -115,6 +130,7 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
     ASSERT_FALSE(HasFatalFailure());
     resumeSavedGame();
     ASSERT_FALSE(HasFatalFailure());
+    int reopened = 0;
     for (const ArrivingNote& arriving : kArrivingNotes) {
         SCOPED_TRACE(testing::Message() << ScreenDescription(arriving.screen).toStdString() << ", note " << arriving.note);
         openScreenByClicks(arriving.screen);
@@ -154,6 +170,8 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
         } else {
             EXPECT_TRUE(tip->foldedForRoom()) << "the card folded itself for the council";
         }
+        const QString name = QStringLiteral("%1-%2-%3").arg(arriving.screen).arg(QString::fromLatin1(arriving.note), DeviceProfile::current().name);
+        expectCoversNothing(tip, QStringLiteral("window-tip-covers-%1").arg(name));
         // Where the council coming up would stand it: the card stands there already.
         const QRect stood = tip->geometry();
         const bool folded = tip->isSmall();
@@ -166,11 +184,17 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
             click(hud->hideAdviceButton());
             ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
             SettleEventsAndAnimations();
-            EXPECT_FALSE(tip->isSmall()) << "the card opens again once the council has gone";
+            // Open again where a place is clear of every word and control, else folded still.
+            EXPECT_EQ(tip->isSmall(), tip->foldedForRoom()) << "the card opens again once the council has gone, where it has room";
+            if (!tip->isSmall()) ++reopened;
+            expectCoversNothing(tip, QStringLiteral("window-tip-covers-after-council-%1").arg(name));
         }
         Tutorial::sharedTutorial()->hide();
         SettleEventsAndAnimations();
         ClearTutorialRecords();
+    }
+    if (GameUI::smallLayout()) {
+        EXPECT_GT(reopened, 0) << "no card opened again as the council went";
     }
 }
 
