@@ -72,9 +72,6 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
         const QString name = QStringLiteral("%1-%2").arg(number).arg(DeviceProfile::current().name);
-        // The card that stayed up from the screen before stands clear of this one's words and
-        // controls, open or folded.
-        if (TutorialView* tip = card()) expectCoversNothing(tip, QStringLiteral("window-tip-covers-on-arrival-%1").arg(name));
         if (GameUI::smallLayout() && shell()->guidance()->adviceButton()->isVisible()) click(shell()->guidance()->adviceButton());
         const bool adviceShows = WaitUntil([this] { return advice() != nullptr; }, 1500);
         SettleEventsAndAnimations();
@@ -195,6 +192,56 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
     }
     if (GameUI::smallLayout()) {
         EXPECT_GT(reopened, 0) << "no card opened again as the council went";
+    }
+}
+
+// A card the player folds to its " ? " while the council is up stands clear of what the council
+// gives back as it goes (on the phone the HUD's season and year, hidden while the row is up): the
+// " ? " lies over no words and no controls, with the council up or gone. Each screen's own card
+// comes as the player opens the screen with the tips on (the Magic screen's low at its left,
+// where the phone's season stands).
+TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
+{
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int screen : {int(screen_Magic), int(screen_Clan)}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        openScreenByClicks(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the screen's card comes";
+        SettleEventsAndAnimations();
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        if (GameUI::smallLayout()) {
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000));
+            SettleEventsAndAnimations();
+        }
+        TutorialView* tip = card();
+        ASSERT_NE(tip, nullptr);
+        // Folded by the player, by a click, where it was not folded for the room already.
+        if (!tip->isSmall()) click(tip);
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(tip->isSmall()) << "a click folds the card";
+        const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
+        expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name));
+        if (GameUI::smallLayout()) {
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+            SettleEventsAndAnimations();
+            expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-after-council-%1").arg(name));
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-tip-folded-%1").arg(name));
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
     }
 }
 

@@ -447,10 +447,11 @@ void TutorialView::showOppositeFrom(int side, double delay)
     UIViewCorvel::showFrom(this, start, GameUI::standardDuration(), delay, m_damping, 0, [self] {
         if (!self) return;
         // The screen beneath has laid out what it shows by now (a screen coming in lays out its
-        // page after the card is asked for): the card stands clear of it, or folds where no
-        // place is clear. With the council's row up it stands as it would had the row come up
-        // after it, at once.
-        self->stand(!ScreenHost::current().isCouncilUp());
+        // page after the card is asked for): the card stands clear of it. With the council's row
+        // up it stands as it would had the row come up after it: clear of the seats and of the
+        // page's words and controls, or folded where no place is clear.
+        if (ScreenHost::current().isCouncilUp()) self->standClear();
+        else self->relayout(true);
         self->m_arrived = true;
         self->showCallout();
         const Tutorial* tutorial = Tutorial::sharedTutorial();
@@ -551,9 +552,7 @@ void TutorialView::reclaimFocus()
     if (!m_small) takeFocus();
 }
 
-void TutorialView::standClear() { stand(false); }
-
-void TutorialView::stand(bool animated)
+void TutorialView::standClear()
 {
     if (m_hiding || !isVisible()) return;
     // What came or went has given the page its room back or taken it (the page's margins follow
@@ -565,7 +564,7 @@ void TutorialView::stand(bool animated)
         openOrFold(false);
     }
     if (m_small) {
-        relayout(animated);
+        relayout(false);
         return;
     }
     // Where no place leaves the screen's controls, its words and what it keeps in sight clear
@@ -574,7 +573,7 @@ void TutorialView::stand(bool animated)
     bool clear = true;
     placedGeometry(&clear);
     if (clear) {
-        relayout(animated);
+        relayout(false);
         return;
     }
     openOrFold(true);

@@ -149,9 +149,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Stands where its placement puts it clear of the screen's controls and words (animated when
-    // asked), or folds to its " ? " where no place is; opens again where the room is back.
-    void stand(bool animated);
     // Collapses to " ? " or expands again, moving there animated when asked.
     void openOrFold(bool animated);
     // Takes the focus from the control that has it, and gives it back.
