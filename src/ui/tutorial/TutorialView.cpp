@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -345,8 +346,12 @@ QRect TutorialView::placedGeometry(bool* clear) const
     const QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + kept, bounds,
                                                       BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
     if (clear) {
-        const auto meets = [&best](const QRect& r) { return r.intersects(best); };
-        *clear = std::none_of(obstacles.controls.begin(), obstacles.controls.end(), meets) && std::none_of(kept.begin(), kept.end(), meets);
+        // Clear: over no control, nothing kept in sight, and no word the player reads (the
+        // page's, the HUD's, the council's, the map's names).
+        const auto meets = [&best](const QList<QRect>& rects) {
+            return std::any_of(rects.begin(), rects.end(), [&best](const QRect& r) { return r.intersects(best); });
+        };
+        *clear = !meets(obstacles.controls) && !meets(kept) && !meets(obstacles.figures) && !meets(obstacles.words);
     }
     return best;
 }
@@ -443,8 +448,8 @@ void TutorialView::showOppositeFrom(int side, double delay)
         if (!self) return;
         // The screen beneath has laid out what it shows by now (a screen coming in lays out its
         // page after the card is asked for): the card stands clear of it. With the council's row
-        // up it stands as it would had the row come up after it: clear of the seats, or folded
-        // where no place is clear.
+        // up it stands as it would had the row come up after it: clear of the seats and of the
+        // page's words and controls, or folded where no place is clear.
         if (ScreenHost::current().isCouncilUp()) self->standClear();
         else self->relayout(true);
         self->m_arrived = true;
@@ -508,7 +513,9 @@ void TutorialView::previousCard()
 
 // --- Collapse, expand and drag -----------------------------------------------------------------
 
-void TutorialView::handleTap()
+void TutorialView::handleTap() { openOrFold(true); }
+
+void TutorialView::openOrFold(bool animated)
 {
     m_foldedForRoom = false;
     const bool expanding = m_small;
@@ -525,7 +532,7 @@ void TutorialView::handleTap()
     m_small = !m_small;
     // The opening card's words ask for their height at its width, not at the " ? "'s.
     if (expanding) m_label->releaseWrappedMinimum();
-    relayout(true);
+    relayout(animated);
     if (m_small) giveFocusBack();
     else takeFocus();
 }
@@ -548,20 +555,28 @@ void TutorialView::reclaimFocus()
 void TutorialView::standClear()
 {
     if (m_hiding || !isVisible()) return;
+    // What came or went has given the page its room back or taken it (the page's margins follow
+    // the council's row): the page is laid out anew before the card looks for its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Folded to make room before: open again where the room is back.
     if (m_small && m_foldedForRoom) {
         m_foldedForRoom = false;
-        handleTap();
+        openOrFold(false);
     }
-    relayout(false);
-    if (m_small) return;
-    // Where no place leaves the screen's controls and what it keeps in sight clear (the phone's
-    // Magic page with the council's seats below it), the card folds to its " ? ", which a tap
-    // opens again.
+    if (m_small) {
+        relayout(false);
+        return;
+    }
+    // Where no place leaves the screen's controls, its words and what it keeps in sight clear
+    // (the phone's Clan table, the Magic page's blessings with the council's seats below them),
+    // the card folds to its " ? ", which a tap opens again.
     bool clear = true;
     placedGeometry(&clear);
-    if (clear) return;
-    handleTap();
+    if (clear) {
+        relayout(false);
+        return;
+    }
+    openOrFold(true);
     m_foldedForRoom = true;
 }
 
