@@ -34,7 +34,7 @@
 //   rectangle; an item view's, round its current row) keeps clear of the words it frames: the
 //   letters' ink lies at least kRingGap points inside the ring's inner edge, on every side the
 //   ring reaches (a ring over the top of a "1", or touching the end of a name, is a fault); so
-//   does a radio button's circle beside its caption.
+//   do a checkbox's box and a radio button's circle, beside their captions or alone.
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
