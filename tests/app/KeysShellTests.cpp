@@ -389,8 +389,7 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
     }
 }
 
-// The HUD's help, opened by Return on its button over a screen (one with words of help, one
-// without), takes the keys on its own Close with its ring in the window; Tab goes round its own
+// The HUD's help, opened by Return on its button over two screens, takes the keys on its own Close with its ring in the window; Tab goes round its own
 // buttons, never to the screen it covers; Escape closes it (the screen stays) and gives the keys
 // back to the help button. (The keys stayed beneath the help, where no ring shows, and Escape
 // backed out of the screen under it.)

@@ -947,8 +947,8 @@ QStringList RingsOverWords(QWidget* window)
         if (!FocusRing::shows(p.widget) || p.faded || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
         QString fault;
         if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
-            // A radio button's circle is framed whole, as its caption is.
-            if (qobject_cast<RadioButton*>(button)) {
+            // A checkbox's box and a radio button's circle are framed whole, as their captions are.
+            if (qobject_cast<Checkbox*>(button)) {
                 const QRectF mark = inkOf(button->currentImage(), button->imageRect()).translated(p.rect.topLeft());
                 if (QString over = ringOverInk(p, QStringLiteral("its mark"), QRectF(p.rect), mark); !over.isEmpty()) faults << over;
             }

@@ -34,7 +34,7 @@
 //   rectangle; an item view's, round its current row) keeps clear of the words it frames: the
 //   letters' ink lies at least kRingGap points inside the ring's inner edge, on every side the
 //   ring reaches (a ring over the top of a "1", or touching the end of a name, is a fault); so
-//   does a radio button's circle beside its caption.
+//   do a checkbox's box and a radio button's circle, beside their captions or alone.
 // - UnderCover: no text's words (a label's, a button's title, a word a view draws itself such as
 //   the map's names) and no enabled control (a list's rows) lies under `cover` (a tip card or its
 //   " ? ", a balloon: its outline and the way of the pointer it reaches back with), where the

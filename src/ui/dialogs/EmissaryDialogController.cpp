@@ -13,6 +13,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace emissarydialog {
 
@@ -32,6 +34,16 @@ constexpr int kEmissaryVisits = -5;
 bool inTrainer() { return Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer(); }
 
 Clan* otherClan() { return dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))); }
+
+// The clan list's width: the chapter's column (narrower on the small layout) at the least, and
+// at most as much again as its longest row needs up to this growth (small, big layout).
+constexpr int kListGrowth[] = {70, 110};
+int listWidth(bool big)
+{
+    const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
+    const int width = columnWidth > 0 ? int(columnWidth) : 250;
+    return big ? width : std::min(width, 190);
+}
 
 }  // namespace emissarydialog
 
@@ -69,9 +81,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     m_clanList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_clanList->viewport()->setAutoFillBackground(false);
     m_clanList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
-    const int listWidth = columnWidth > 0 ? int(columnWidth) : 250;
-    m_clanList->setFixedWidth(big ? listWidth : std::min(listWidth, 190));
+    m_clanList->setFixedWidth(emissarydialog::listWidth(big));
 
     // The map: beside the list on the big layouts. On the small one it waits behind its button
     // and takes the place of the list and the leader while it shows: the list alone leaves it
@@ -159,6 +169,11 @@ void EmissaryDialogController::setupUI()
     if (limits.horsesMax <= 0) m_horsesSlider->setEnabled(false);
 
     m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
+    // The list as wide as its longest row needs, name and marks whole, within the room the page
+    // leaves it (the map beside it, or the space before the leader, gives way).
+    const bool big = GameUI::bigLayout();
+    const int least = emissarydialog::listWidth(big);
+    PageLists::fitWidthToRows(m_clanList, least, least + emissarydialog::kListGrowth[big]);
     if (emissarydialog::inTrainer() && mapToggle()) mapToggle()->hide();
 }
 
