@@ -33,6 +33,8 @@ const QString kTutorialFade = QStringLiteral("tutorialFade");
 const QString kCollapsed = QStringLiteral(" ? ");
 // On the small layout a card centred across the screen sits this much lower.
 constexpr double kSmallLayoutDrop = 48;
+// The room a card leaves between its frame and the words beside it.
+constexpr int kApartFromWords = 3;
 
 double themeConstant(const char* key) { return GameUI::constant(QString::fromLatin1(key)); }
 
@@ -342,7 +344,15 @@ QRect TutorialView::placedGeometry(bool* clear) const
     }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    const QList<QRect> kept = keptClearIn(host, this);
+    // Words are kept a little apart as well: a card, or its " ? ", flush against a name (the
+    // phone's season beside the " ? " once the council has gone) reads as part of it.
+    const auto apart = [](QList<QRect> rects) {
+        for (QRect& r : rects) r.adjust(-kApartFromWords, -kApartFromWords, kApartFromWords, kApartFromWords);
+        return rects;
+    };
+    const QList<QRect> kept = apart(keptClearIn(host, this));
+    obstacles.figures = apart(obstacles.figures);
+    obstacles.words = apart(obstacles.words);
     const QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + kept, bounds,
                                                       BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
     if (clear) {
