@@ -44,10 +44,11 @@ protected:
     }
 
     // The card, open or folded to its " ? ", lies over none of the words the player reads (the
-    // page's, the HUD's, the council's, the advice's) and none of the controls the player uses.
-    void expectCoversNothing(TutorialView* tip, const QString& shot)
+    // page's, the HUD's, the council's, the advice's) and none of the controls the player uses;
+    // with `apart`, nor stands within that many points of them.
+    void expectCoversNothing(TutorialView* tip, const QString& shot, int apart = 0)
     {
-        const QStringList under = UnderCover(window.get(), tip);
+        const QStringList under = UnderCover(window.get(), tip, apart);
         if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
         EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
     }
@@ -197,11 +198,15 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
 
 // A card the player folds to its " ? " while the council is up stands clear of what the council
 // gives back as it goes (on the phone the HUD's season and year, hidden while the row is up): the
-// " ? " lies over no words and no controls, with the council up or gone. Each screen's own card
-// comes as the player opens the screen with the tips on (the Magic screen's low at its left,
-// where the phone's season stands).
+// " ? " lies over no words and no controls, with the council up or gone, and stands apart from
+// them: flush against the season's name it reads as part of it. Each screen's own card comes as
+// the player opens the screen with the tips on (the Magic screen's low at its left, where the
+// phone's season stands: the " ? " is folded there from the council's side of the page and
+// sought again from there once the season is back).
 TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
 {
+    // Apart by this much: a visible gap between the " ? "'s frame and the words beside it.
+    constexpr int kApart = 2;
     savedGame(5);
     startOnProfile(0.75);
     ASSERT_FALSE(HasFatalFailure());
@@ -231,12 +236,12 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
         SettleEventsAndAnimations();
         ASSERT_TRUE(tip->isSmall()) << "a click folds the card";
         const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
-        expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name));
+        expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name), kApart);
         if (GameUI::smallLayout()) {
             click(hud->hideAdviceButton());
             ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
             SettleEventsAndAnimations();
-            expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-after-council-%1").arg(name));
+            expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-after-council-%1").arg(name), kApart);
         }
         SaveScreenshot(window.get(), QStringLiteral("window-tip-folded-%1").arg(name));
         Tutorial::sharedTutorial()->hide();

@@ -970,7 +970,7 @@ QStringList RingsOverWords(QWidget* window)
 
 // --- (g) What a cover lies over ----------------------------------------------------------------
 
-QStringList UnderCover(QWidget* window, QWidget* cover)
+QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
 {
     QStringList faults;
     Inspection inspection(window);
@@ -978,7 +978,8 @@ QStringList UnderCover(QWidget* window, QWidget* cover)
     if (!over || over->faded) return faults;
     // What it covers, in its tree's coordinates: a card's face, a balloon's outline and the way
     // of the pointer it reaches back with.
-    const QList<QRect> area = PlacedCovers::areaOf(cover);
+    QList<QRect> area = PlacedCovers::areaOf(cover);
+    for (QRect& a : area) a.adjust(-apart, -apart, apart, apart);
     const auto covered = [&area](const QRectF& r) {
         return std::any_of(area.begin(), area.end(), [&r](const QRect& a) {
             const QRectF both = QRectF(a) & r;

@@ -38,7 +38,9 @@
 // - UnderCover: no text's words (a label's, a button's title, a word a view draws itself such as
 //   the map's names) and no enabled control (a list's rows) lies under `cover` (a tip card or its
 //   " ? ", a balloon: its outline and the way of the pointer it reaches back with), where the
-//   cover is stacked above it. Beneath a backdrop over the whole window is out of play.
+//   cover is stacked above it. Beneath a backdrop over the whole window is out of play. With
+//   `apart`, nor does any lie within that many points of the cover (a " ? " flush against a
+//   name reads as part of it).
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -63,7 +65,7 @@ QStringList CoveredControls(QWidget* window);
 QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
 QStringList RingsOverWords(QWidget* window);
-QStringList UnderCover(QWidget* window, QWidget* cover);
+QStringList UnderCover(QWidget* window, QWidget* cover, int apart = 0);
 // The window's drawing as it is: misdrawn widgets, cut texts, covered controls, texts over texts
 // or under what stands above them, stock scroll bars, focus rings over words.
 QStringList DrawingFaults(QWidget* window);

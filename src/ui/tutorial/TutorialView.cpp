@@ -33,6 +33,8 @@ const QString kTutorialFade = QStringLiteral("tutorialFade");
 const QString kCollapsed = QStringLiteral(" ? ");
 // On the small layout a card centred across the screen sits this much lower.
 constexpr double kSmallLayoutDrop = 48;
+// The room a card leaves between its frame and the words beside it.
+constexpr int kApartFromWords = 3;
 
 double themeConstant(const char* key) { return GameUI::constant(QString::fromLatin1(key)); }
 
@@ -342,17 +344,30 @@ QRect TutorialView::placedGeometry(bool* clear) const
     }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    const QList<QRect> kept = keptClearIn(host, this);
-    const QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + kept, bounds,
-                                                      BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
-    if (clear) {
-        // Clear: over no control, nothing kept in sight, and no word the player reads (the
-        // page's, the HUD's, the council's, the map's names).
-        const auto meets = [&best](const QList<QRect>& rects) {
-            return std::any_of(rects.begin(), rects.end(), [&best](const QRect& r) { return r.intersects(best); });
-        };
-        *clear = !meets(obstacles.controls) && !meets(kept) && !meets(obstacles.figures) && !meets(obstacles.words);
-    }
+    const QList<QRect> figures = obstacles.figures + keptClearIn(host, this);
+    const auto meets = [](const QRect& at, const QList<QRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [&at](const QRect& r) { return r.intersects(at); });
+    };
+    // Clear: over no control, nothing kept in sight, and no word the player reads (the page's,
+    // the HUD's, the council's, the map's names).
+    const auto clearOf = [&](const QRect& at, const QList<QRect>& figuresAt, const QList<QRect>& wordsAt) {
+        return !meets(at, obstacles.controls) && !meets(at, figuresAt) && !meets(at, wordsAt);
+    };
+    // Where a clear place allows it, the card keeps a little room from the words as well: a
+    // card, or its " ? ", flush against a name (the phone's season beside the " ? " once the
+    // council has gone) reads as part of it. Where none does, it stands as close as it must.
+    const auto apart = [](QList<QRect> rects) {
+        for (QRect& r : rects) r.adjust(-kApartFromWords, -kApartFromWords, kApartFromWords, kApartFromWords);
+        return rects;
+    };
+    const QList<QRect> figuresApart = apart(figures);
+    const QList<QRect> wordsApart = apart(obstacles.words);
+    QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figuresApart, bounds,
+                                                BalloonPlacement::Cover::ControlsFirstWholeFigures, wordsApart);
+    if (!clearOf(best, figuresApart, wordsApart))
+        best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
+                                              obstacles.words);
+    if (clear) *clear = clearOf(best, figures, obstacles.words);
     return best;
 }
 
