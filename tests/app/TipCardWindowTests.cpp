@@ -52,6 +52,17 @@ protected:
         if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
         EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
     }
+
+    // On the small layout the council comes up by the HUD's advice button, over the page; on the
+    // big one it is always up.
+    void bringTheCouncilUp(ManagementController* page)
+    {
+        if (!GameUI::smallLayout()) return;
+        click(shell()->guidance()->adviceButton());
+        ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000))
+            << "the advice button brings the council up";
+        SettleEventsAndAnimations();
+    }
 };
 
 TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
@@ -137,12 +148,8 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
         auto* page = InstalledScreen<ManagementController>(shell());
         ASSERT_NE(page, nullptr);
         GuidanceController* hud = shell()->guidance();
-        if (GameUI::smallLayout()) {
-            click(hud->adviceButton());
-            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000))
-                << "the advice button brings the council up";
-            SettleEventsAndAnimations();
-        }
+        bringTheCouncilUp(page);
+        ASSERT_FALSE(HasFatalFailure());
         const AdvisorsView* row = GameUI::smallLayout() ? page->adviceRow() : hud->advisorsRow();
         ASSERT_TRUE(row && row->isVisible()) << "the council is up";
         // Tips on now, with the council up, and none seen yet: the note's card is the first to come.
@@ -224,11 +231,8 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
         auto* page = InstalledScreen<ManagementController>(shell());
         ASSERT_NE(page, nullptr);
         GuidanceController* hud = shell()->guidance();
-        if (GameUI::smallLayout()) {
-            click(hud->adviceButton());
-            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000));
-            SettleEventsAndAnimations();
-        }
+        bringTheCouncilUp(page);
+        ASSERT_FALSE(HasFatalFailure());
         TutorialView* tip = card();
         ASSERT_NE(tip, nullptr);
         // Folded by the player, by a click, where it was not folded for the room already.
