@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "TutorialTestSupport.h"
 
+#include "platform/Bundle.h"
 #include "platform/MemoryWarning.h"
 #include "platform/UserDefaults.h"
 #include "ui/help/HelpController.h"
@@ -21,6 +22,7 @@
 #include "utilities/AnnouncementChecker.h"
 #include "utilities/CVLua.h"
 
+#include <QFile>
 #include <QLabel>
 #include <lua.hpp>
 
@@ -260,6 +262,10 @@ TEST_F(GameScreenServicesTest, EveryScreenWithAHelpButtonFindsItsWordsInTheSampl
         EXPECT_FALSE(told.contains(number)) << "screen " << number << " is told of twice";
         told.insert(number);
     }
+    // The manual the help's Manual button opens, for the places the entries name in it.
+    QFile manualFile(Bundle::mainBundle().pathForResource(QStringLiteral("Manual"), QStringLiteral("html"), QStringLiteral("Manual")));
+    ASSERT_TRUE(manualFile.open(QIODevice::ReadOnly)) << "the sample's manual";
+    const QString manual = QString::fromUtf8(manualFile.readAll());
     int screens = 0;
     for (const ScreenInfo& row : ScreenTable::rows()) {
         if (!((row.bigElements | row.smallElements) & element_Help)) continue;
@@ -269,7 +275,10 @@ TEST_F(GameScreenServicesTest, EveryScreenWithAHelpButtonFindsItsWordsInTheSampl
         ASSERT_FALSE(entry.isEmpty()) << "no help for a screen with a help button";
         EXPECT_FALSE(entry.value(QStringLiteral("name")).toString().trimmed().isEmpty());
         EXPECT_FALSE(entry.value(QStringLiteral("overall")).toString().trimmed().isEmpty());
-        EXPECT_FALSE(entry.value(QStringLiteral("anchor")).toString().isEmpty()) << "the manual's place for it";
+        const QString anchor = entry.value(QStringLiteral("anchor")).toString();
+        EXPECT_FALSE(anchor.isEmpty()) << "the manual's place for it";
+        EXPECT_TRUE(manual.contains(QStringLiteral("<a name=\"%1\"").arg(anchor)))
+            << "the manual has no place named \"" << anchor.toStdString() << "\"";
         const QVariantList key = entry.value(QStringLiteral("key")).toList();
         EXPECT_EQ(key.size() % 2, 0) << "the key pairs a symbol with its meaning";
         for (qsizetype i = 0; i + 1 < key.size(); i += 2) {
