@@ -135,6 +135,58 @@ TEST_F(WealthScreenTest, TreasureAndPartnerRowsOpenAndCloseTheirBalloons)
     EXPECT_EQ(wealth->selectedTable(), wealth->tradeClans());
 }
 
+// A list with no rows says "None" under its caption, faded as the empty texts on the left, and
+// the word goes once the list has a row; its place is under the caption, above the list.
+TEST_F(WealthScreenTest, AnEmptyListSaysNoneUnderItsCaption)
+{
+    Game& game = startGame(485, 2);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (Clan* clan : us.clansDebuted()) clan->setHaveTrade(false);
+    for (const TreasurePtr& treasure : us.treasures().allTreasuresSorted()) us.treasures().removeTreasure(treasure);
+    auto* wealth = openWealth();
+    ASSERT_NE(wealth, nullptr);
+    ASSERT_EQ(wealth->tradeClans()->model()->rowCount(), 0);
+    ASSERT_EQ(wealth->treasures()->model()->rowCount(), 0);
+
+    struct EmptyList {
+        const char* name;
+        StandardLabel* none;
+        QListView* list;
+    };
+    const EmptyList lists[] = {{"Trading Partners", wealth->noTradeClans(), wealth->tradeClans()},
+                               {"Treasures", wealth->noTreasures(), wealth->treasures()}};
+    const auto inPage = [&](const QWidget* w) { return QRect(w->mapTo(wealth, QPoint()), w->size()); };
+    for (const EmptyList& empty : lists) {
+        SCOPED_TRACE(empty.name);
+        ASSERT_NE(empty.none, nullptr);
+        EXPECT_TRUE(empty.none->isVisibleTo(wealth));
+        EXPECT_EQ(empty.none->text(), QStringLiteral("None"));
+        EXPECT_EQ(empty.none->textColor(), GameUI::lightUIColor());
+        QLabel* caption = nullptr;
+        for (QLabel* label : wealth->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(empty.name)) caption = label;
+        ASSERT_NE(caption, nullptr);
+        EXPECT_LE(inPage(caption).bottom(), inPage(empty.none).top()) << "under its caption";
+        EXPECT_LE(inPage(empty.none).bottom(), inPage(empty.list).top()) << "above its list";
+    }
+
+    giveTreasure(game, 1005);
+    ASSERT_FALSE(us.clansDebuted().isEmpty());
+    us.clansDebuted().first()->setHaveTrade(true);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    settle();
+    ASSERT_GT(wealth->treasures()->model()->rowCount(), 0);
+    EXPECT_FALSE(wealth->noTreasures()->isVisibleTo(wealth)) << "a treasure is listed at the redraw";
+    // The partners are chosen as the screen comes up.
+    screen->showManagementScreen(screen_Clan, false);
+    settle();
+    wealth = openWealth();
+    ASSERT_NE(wealth, nullptr);
+    ASSERT_GT(wealth->tradeClans()->model()->rowCount(), 0);
+    EXPECT_FALSE(wealth->noTradeClans()->isVisibleTo(wealth)) << "a partner is listed";
+    EXPECT_FALSE(wealth->noTreasures()->isVisibleTo(wealth));
+}
+
 // The caravan button opens the caravan dialog.
 TEST_F(WealthScreenTest, TheCaravanButtonOpensTheCaravanDialog)
 {

@@ -112,11 +112,23 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     // The trading partners and the treasures on the right, the caravan button below them.
     auto* right = new QVBoxLayout();
     right->setSpacing(big ? 4 : 1);
+    // An empty list says so under its caption, faded as the empty texts on the left.
+    const auto makeNone = [this] {
+        StandardLabel* none = makeValue(this, Qt::AlignLeft | Qt::AlignTop);
+        none->setText(QStringLiteral("None"));
+        none->setTextColor(GameUI::lightUIColor());
+        none->hide();
+        return none;
+    };
     right->addWidget(makeWealthCaption(QStringLiteral("Trading Partners"), this));
+    m_noTradeClans = makeNone();
+    right->addWidget(m_noTradeClans);
     m_tradeClans = PageLists::makeList(this, QStringLiteral("Trading Partners"));
     right->addWidget(m_tradeClans, 2);
     right->addSpacing(big ? 8 : 2);
     right->addWidget(makeWealthCaption(QStringLiteral("Treasures"), this));
+    m_noTreasures = makeNone();
+    right->addWidget(m_noTreasures);
     m_treasures = PageLists::makeList(this, QStringLiteral("Treasures"));
     right->addWidget(m_treasures, 3);
     m_caravanButton = new PageButton(QStringLiteral("Send Caravan"), this);
@@ -132,6 +144,15 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     m_clanDataSource->cooperateWithTableView(m_tradeClans);
     m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
     m_treasureDataSource->cooperateWithTableView(m_treasures);
+    for (auto [list, none] : {std::pair{m_tradeClans, m_noTradeClans}, std::pair{m_treasures, m_noTreasures}}) {
+        QAbstractItemModel* rows = list->model();
+        const auto showWhenEmpty = [rows, none = none] { none->setVisible(rows->rowCount() == 0); };
+        connect(rows, &QAbstractItemModel::modelReset, none, showWhenEmpty);
+        connect(rows, &QAbstractItemModel::rowsInserted, none, showWhenEmpty);
+        connect(rows, &QAbstractItemModel::rowsRemoved, none, showWhenEmpty);
+        connect(rows, &QAbstractItemModel::layoutChanged, none, showWhenEmpty);
+        showWhenEmpty();
+    }
     connect(m_tradeClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_tradeClans, index); });
     connect(m_treasures, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_treasures, index); });
     connect(m_caravanButton, &QAbstractButton::clicked, this, &WealthScreenController::showCaravanDialog);

@@ -41,6 +41,9 @@ public:
     StandardLabel* marketFrequency() const { return m_marketFrequency; }
     QListView* tradeClans() const { return m_tradeClans; }
     QListView* treasures() const { return m_treasures; }
+    // "None" under a list's caption while the list is empty.
+    StandardLabel* noTradeClans() const { return m_noTradeClans; }
+    StandardLabel* noTreasures() const { return m_noTreasures; }
     ClanDataSource* clanDataSource() const { return m_clanDataSource; }
     TreasureDataSource* treasureDataSource() const { return m_treasureDataSource; }
     StandardButton* caravanButton() const { return m_caravanButton; }
@@ -59,6 +62,8 @@ private:
     StandardLabel* m_marketFrequency = nullptr;
     QListView* m_tradeClans = nullptr;
     QListView* m_treasures = nullptr;
+    StandardLabel* m_noTradeClans = nullptr;
+    StandardLabel* m_noTreasures = nullptr;
     ClanDataSource* m_clanDataSource = nullptr;
     TreasureDataSource* m_treasureDataSource = nullptr;
     StandardButton* m_caravanButton = nullptr;
