@@ -1,6 +1,7 @@
 // The keys' ring in the game's window, on the phone and the tablet, the game shown at a scale
-// other than 1: every control Tab reaches on Sacred Time, and in the saga opened over it by keys,
-// draws its ring clear of the words it frames (the drawing checks' RingsOverWords at each stop).
+// other than 1: every control Tab reaches on Sacred Time, in the saga opened over it by keys, and
+// in the HUD's help, draws its ring clear of the words it frames (the drawing checks'
+// RingsOverWords at each stop).
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 
@@ -11,7 +12,9 @@
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/dialogs/EffectsDialogController.h"
+#include "ui/help/HelpController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 
 #include <QListWidget>
@@ -117,6 +120,43 @@ TEST_P(FocusRingWindowTest, EveryRingInTheSacrificeDialogFramesItsControlWhole)
     }
     SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-ring-%1").arg(DeviceProfile::current().name));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The HUD's help over a management screen and over a dialog, opened by Return on the "?": Tab
+// goes round its Manual and Close, each ring clear of its title.
+TEST_P(FocusRingWindowTest, EveryRingOfTheHelpKeepsClearOfItsWords)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* helpButton = shell()->guidance()->helpButton();
+    for (const int screen : {screen_Clan, screen_Emissary}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        if (screen == screen_Emissary) {
+            shell()->showManagementScreen(screen, false);
+            SettleEventsAndAnimations();
+        } else if (current() != screen) {
+            openScreenByKeys(screen);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(current(), screen);
+        ASSERT_TRUE(keys.reach(helpButton)) << "Tab reaches the help button (" << keyplayer::where() << ")";
+        key(Qt::Key_Return);
+        SettleEventsAndAnimations();
+        HelpController* help = shell()->helpScreen();
+        ASSERT_NE(help, nullptr) << "Return on ? opens the help";
+        QSet<QWidget*> reached;
+        const QStringList faults = ringFaultsAlongTab(6, &reached);
+        SaveScreenshot(window.get(), QStringLiteral("window-help-ring-%1-%2").arg(screen).arg(DeviceProfile::current().name));
+        EXPECT_TRUE(reached.contains(help->closeButton())) << "Tab reaches Close";
+        EXPECT_TRUE(reached.contains(help->manualButton())) << "Tab reaches Manual";
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        key(Qt::Key_Escape);
+        ASSERT_EQ(shell()->helpScreen(), nullptr) << "Escape closes the help";
+        if (screen == screen_Emissary) key(Qt::Key_Escape);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FocusRingWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

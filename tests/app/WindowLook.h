@@ -2,6 +2,7 @@
 // click there, and how far the window's pixels differ from a straight rendering of the game.
 #pragma once
 
+#include "RingLook.h"
 #include "UiHarness.h"
 
 #include "app/AppWindow.h"
@@ -109,38 +110,7 @@ inline QImage shownAt(AppWindow& window, QWidget* widget)
     return window.grab(area).toImage();
 }
 
-// The ring as the window shows it, the pixels that change where `answer` shows when it takes
-// the keys, stays clear of its words: off the box round the pixels in the words' colour without
-// the ring, and off the window pixel all round that box, so that a pixel of the background
-// stands between the ring and the first letter. Returns how many ring pixels there are.
-inline int expectRingClearOfWords(const QImage& without, const QImage& with, const QColor& words)
-{
-    const auto distance = [](QRgb a, QRgb b) {
-        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-    };
-    const QImage before = without.convertToFormat(QImage::Format_RGB32);
-    const QImage after = with.convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(before.size(), after.size());
-    if (before.size() != after.size()) return 0;
-    // Pixels near the words' colour: the words' ink (its antialiased edge is left out).
-    QRect ink;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (distance(before.pixel(x, y), words.rgb()) < 60) ink |= QRect(x, y, 1, 1);
-    EXPECT_FALSE(ink.isEmpty()) << "the answer's words show in the window";
-    const QRect clear = ink.adjusted(-1, -1, 1, 1);
-    int ring = 0;
-    int onWords = 0;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x) {
-            if (distance(before.pixel(x, y), after.pixel(x, y)) < 90) continue;
-            ++ring;
-            if (clear.contains(x, y)) ++onWords;
-        }
-    EXPECT_EQ(onWords, 0) << "of " << ring << " pixels of the ring, these touch or cross the answer's words (drawn at "
-                          << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << " of "
-                          << after.width() << "x" << after.height() << ")";
-    return ring;
-}
+// The ring as the window shows it keeps clear of its words (RingLook.h).
+using ringlook::expectRingClearOfWords;
 
 }  // namespace windowlook

@@ -245,6 +245,18 @@ public:
         return result;
     }
 
+    // Whether `layer` paints nearly opaque at `point` (tree coordinates): what lies beneath no
+    // longer shows through it.
+    bool veilsAt(const Placed& layer, QPoint point)
+    {
+        auto it = m_veils.find(layer.widget);
+        if (it == m_veils.end()) it = m_veils.insert(layer.widget, render(layer, pixelsOf(layer), false));
+        const QPoint at = layer.content->toWindow.map(QPointF(point)).toPoint() - pixelsOf(layer).topLeft();
+        return it->rect().contains(at) && qAlpha(it->pixel(at)) >= kVeilAlpha;
+    }
+    // From this alpha (of 255) a layer's paint hides what it lies over.
+    static constexpr int kVeilAlpha = 230;
+
     // Whether `layer` is a layer over the whole tree that paints at `point` (tree coordinates)
     // by itself: a backdrop that takes what is beneath out of play.
     bool dimsAt(const Placed& layer, QPoint point)
@@ -339,6 +351,7 @@ private:
     QHash<QWidget*, QRect> m_required;
     QHash<QWidget*, Mask> m_masks;
     QHash<QWidget*, Mask> m_spreadMasks;
+    QHash<QWidget*, QImage> m_veils;
     QImage m_shot;
 };
 
@@ -996,10 +1009,15 @@ QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
         // Only what it is stacked above, and what shows.
         if (over->order <= p.lastDescendant || p.drawnAway || p.faded || p.shown.isEmpty()) continue;
         if (insideGraphicsView(p.widget, p.content->root)) continue;
-        // Beneath a backdrop over the whole window: out of play on purpose.
+        // Beneath a backdrop over the whole window: out of play on purpose. The backdrop the cover
+        // stands on (a help over the screen it explains) leaves in play what still shows faintly
+        // through it, words read under the cover as text over text; only where it hides them.
         const std::vector<const Placed*> layers = inspection.above(p);
-        if (std::any_of(layers.begin(), layers.end(), [&](const Placed* layer) { return layer != over && inspection.dimsAt(*layer, p.shown.center()); }))
-            continue;
+        const auto outOfPlay = [&](const Placed* layer) {
+            if (layer == over || !inspection.dimsAt(*layer, p.shown.center())) return false;
+            return !layer->widget->isAncestorOf(cover) || inspection.veilsAt(*layer, p.shown.center());
+        };
+        if (std::any_of(layers.begin(), layers.end(), outOfPlay)) continue;
         if (isControl(p.widget) && p.widget->isEnabled() && !takesNoClicks(p.widget, p.content->root)) {
             if (auto* list = qobject_cast<QAbstractItemView*>(p.widget)) {
                 // A list is used on its rows.

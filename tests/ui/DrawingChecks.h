@@ -38,7 +38,8 @@
 // - UnderCover: no text's words (a label's, a button's title, a word a view draws itself such as
 //   the map's names) and no enabled control (a list's rows) lies under `cover` (a tip card or its
 //   " ? ", a balloon: its outline and the way of the pointer it reaches back with), where the
-//   cover is stacked above it. Beneath a backdrop over the whole window is out of play. With
+//   cover is stacked above it. Beneath a backdrop over the whole window is out of play, but for
+//   the backdrop the cover itself stands on where it lets what lies beneath show through. With
 //   `apart`, nor does any lie within that many points of the cover (a " ? " flush against a
 //   name reads as part of it).
 //

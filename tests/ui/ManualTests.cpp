@@ -1,20 +1,24 @@
 // The manual: opening at an anchor, what each kind of link does, and what the pages may read.
+#include "RingLook.h"
 #include "UiHarness.h"
 
 #include "platform/Bundle.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 
 #include <QAbstractAnimation>
+#include <QApplication>
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,11 +60,29 @@ TEST_F(ManualTest, OpensAtAnAnchorEvenOneWithASpace)
     auto atRites = open(QStringLiteral("magic and rites"));
     EXPECT_EQ(atRites->webView()->source().fragment(), QStringLiteral("magic and rites"));
     EXPECT_GT(scroll(*atRites), 0) << "scrolled down to the anchor";
-    // The heading at the anchor shows whole at the top.
-    QTextCursor heading = atRites->webView()->document()->find(QStringLiteral("Magic and Rites"));
-    ASSERT_FALSE(heading.isNull());
-    EXPECT_GE(atRites->webView()->cursorRect(heading).top(), 0) << "not cut off at the top";
+    // The heading at the anchor shows whole at the top, and the page's ring, drawn while the page
+    // holds the keys, keeps clear of its letters.
+    ManualBrowser* page = atRites->webView();
+    const QRect line = ringlook::pageLineOf(page, QStringLiteral("Magic and Rites"));
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LT(std::abs(line.top() - page->viewport()->y()), 2) << "scrolled to the top";
+    EXPECT_LE(line.bottom(), page->viewport()->geometry().bottom()) << "not cut off below";
+    QApplication::setActiveWindow(atRites.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(atRites.get()));
+    page->setFocus(Qt::OtherFocusReason);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(FocusRing::shows(page)) << "the page holds the keys";
+    const QImage with = page->grab().toImage();
     SaveScreenshot(atRites.get(), QStringLiteral("manual-at-anchor"));
+    page->clearFocus();
+    SettleEventsAndAnimations();
+    ASSERT_FALSE(FocusRing::shows(page));
+    const QImage without = page->grab().toImage();
+    const QImage heading = ringlook::bandDownTo(without, line, 1);
+    // Whole: its letters begin below the edge of the text's view, not at it.
+    EXPECT_GT(ringlook::inkOf(heading, GameUI::adviceNameColor()).top(), page->viewport()->y()) << "the heading's top is cut";
+    EXPECT_GT(ringlook::expectRingClearOfWords(heading, ringlook::bandDownTo(with, line, 1), GameUI::adviceNameColor()), 0)
+        << "the ring shows above the heading";
 }
 
 // The char format of the first occurrence of `text` in the page.

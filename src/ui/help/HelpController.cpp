@@ -4,8 +4,10 @@
 #include "game/Game.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace helpcontroller {
 
@@ -65,9 +68,16 @@ HelpController::HelpController(BaseController* screen, const QImage& screenShot,
 {
     setObjectName(m_hasScreenShot ? QStringLiteral("ManagementHelp") : QStringLiteral("ManagementHelpShort"));
     setAccessibleName(QStringLiteral("Help"));
+    // The name, the texts and the buttons stand on a dark ground of their own, as tall as they
+    // need: the screen beneath shows through the help's dimmed ground around it, never under
+    // its words.
     m_panel = new QWidget(this);
+    QPalette ground = m_panel->palette();
+    ground.setColor(QPalette::Window, QColor(0x1C, 0x17, 0x12));
+    m_panel->setPalette(ground);
+    m_panel->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(12, 8, 12, 8);
     m_screenName = new SmallCapsHelpLabel(m_panel);
     m_screenName->setObjectName(QStringLiteral("screenName"));
     m_screenName->setTextFormat(Qt::PlainText);
@@ -99,6 +109,10 @@ HelpController::HelpController(BaseController* screen, const QImage& screenShot,
     m_manualButton->setObjectName(QStringLiteral("manualButton"));
     m_closeButton = new StandardButton(QStringLiteral("Close"), m_panel);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    // Room round each title for the ring its button draws while it holds the keys.
+    const double ringRoom = FocusRing::kWidth + 3;
+    for (StandardButton* button : {m_manualButton, m_closeButton})
+        button->setContentEdgeInsets(QMarginsF(2 * ringRoom, ringRoom, 2 * ringRoom, ringRoom));
     buttons->addStretch(1);
     buttons->addWidget(m_manualButton);
     buttons->addWidget(m_closeButton);
@@ -216,6 +230,7 @@ QWidget* HelpController::addCallout(const QVariantList& callout, QWidget* group)
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, Qt::red);
     line->setPalette(palette);
+    line->setProperty("element", element);
     line->setGeometry(int(element.center().x()), int(element.bottom() - 2), 1, 100);
     return line;
 }
@@ -223,20 +238,21 @@ QWidget* HelpController::addCallout(const QVariantList& callout, QWidget* group)
 void HelpController::layoutCallout(QWidget* line, QWidget* group)
 {
     if (!line) return;
-    double x = line->x();
-    double y = line->y();
-    if (!m_layoutDone && m_hasScreenShot && width() > 0) {
+    // The element, on the screen's picture when it stands beside the texts.
+    QRectF element = line->property("element").toRectF();
+    if (m_hasScreenShot && width() > 0) {
         const double k = double(m_smallScreen->width()) / width();
-        y = y * k + m_smallScreen->y();
-        x = width() - (width() - x) * k;
+        element = QRectF(m_smallScreen->x() + element.x() * k, m_smallScreen->y() + element.y() * k, element.width() * k,
+                         element.height() * k);
     }
-    x = std::min(x, double(group->geometry().right() - 16));
-    double height = group->y() - y;
-    if (x < group->x()) {
-        x = group->x() - 16;
-        height += 16;
-    }
-    line->setGeometry(int(x), int(y), 1, std::max(1, int(height)));
+    // A straight line between the element and its callout, above or below it, kept within the
+    // callout's width.
+    const QRect to = group->geometry();
+    const double x = std::clamp(element.center().x(), to.left() + 16.0, std::max(to.left() + 16.0, to.right() - 16.0));
+    const bool below = to.top() >= element.center().y();
+    const double from = below ? element.bottom() - 2 : to.bottom() + 1;
+    const double end = below ? to.top() : element.top() + 2;
+    line->setGeometry(int(x), int(from), 1, std::max(1, int(end - from)));
     line->raise();
 }
 
@@ -249,22 +265,73 @@ void HelpController::paintEvent(QPaintEvent*)
     p.fillRect(rect(), back);
 }
 
+int HelpController::panelHeightFor(int width) const
+{
+    const auto* column = static_cast<QVBoxLayout*>(m_panel->layout());
+    const QMargins edge = column->contentsMargins();
+    const int inside = width - edge.left() - edge.right() - 2 * m_scroller->frameWidth();
+    const int words = m_keyContainer->layout()->heightForWidth(inside);
+    const int buttons = std::max(m_manualButton->sizeHint().height(), m_closeButton->sizeHint().height());
+    return edge.top() + m_screenName->sizeHint().height() + column->spacing() + words + 2 * m_scroller->frameWidth() +
+           column->spacing() + buttons + edge.bottom();
+}
+
+QRect HelpController::clearPlaceFor(const QRect& wanted, const QRect& bounds, const QList<QRect>& taken) const
+{
+    // A callout keeps a little apart from what it stands clear of: flush against a word, its
+    // text reads on into it.
+    constexpr int kApart = 6;
+    const auto apart = [](const QList<QRect>& rects) {
+        QList<QRect> out;
+        for (const QRect& r : rects) out.append(r.adjusted(-kApart, -kApart, kApart, kApart));
+        return out;
+    };
+    QList<QRect> controls = apart(taken);
+    QList<QRect> figures;
+    if (QWidget* page = parentWidget()) {
+        const BalloonPlacement::Obstacles beneath = BalloonPlacement::obstaclesIn(page, this);
+        const QPoint toHere = -pos();
+        for (const QRect& r : apart(beneath.controls)) controls.append(r.translated(toHere));
+        for (const QRect& r : apart(beneath.figures + beneath.words)) figures.append(r.translated(toHere));
+    }
+    const QList<QRect> places = BalloonPlacement::clearPlacesNearestFirst(wanted, controls, figures, bounds);
+    return places.isEmpty() ? wanted : places.first();
+}
+
 void HelpController::resizeEvent(QResizeEvent*)
 {
     const int margin = GameUI::bigLayout() ? 60 : 24;
     const int bottomGroups = 150;
+    // The texts' panel is as tall as its words, within the room above the callouts; it scrolls
+    // when they need more.
+    int panelWidth = width() - 2 * margin;
     if (m_hasScreenShot) {
         const int shotWidth = width() * 2 / 5;
         const int shotHeight = shotWidth * height() / std::max(1, width());
         m_smallScreen->setGeometry(width() - shotWidth - margin, margin, shotWidth, shotHeight);
-        m_panel->setGeometry(margin, margin, width() - shotWidth - 3 * margin, height() - 2 * margin - bottomGroups);
-    } else {
-        m_panel->setGeometry(margin, margin, width() - 2 * margin, height() - 2 * margin - bottomGroups);
+        panelWidth = width() - shotWidth - 3 * margin;
     }
+    m_panel->setGeometry(margin, margin, panelWidth, std::clamp(panelHeightFor(panelWidth), 1, std::max(1, height() - 2 * margin - bottomGroups)));
+    // Each callout stands at the bottom, left or right, as tall as its words; where that lies over
+    // the words or controls of the screen showing through (the side menu's entries), it moves to
+    // the nearest place clear of them and of the help's own words, picture and other callout.
     const int groupWidth = std::min(320, (width() - 3 * margin) / 2);
-    m_leftGroup->setGeometry(margin, height() - bottomGroups - margin / 2, groupWidth, bottomGroups);
-    m_rightGroup->setGeometry(width() - groupWidth - margin, height() - bottomGroups - margin / 2, groupWidth, bottomGroups);
+    const auto wantedAt = [&](QWidget* group, int x) {
+        const int words = group->layout()->hasHeightForWidth() ? group->layout()->heightForWidth(groupWidth) : group->sizeHint().height();
+        const int tall = std::clamp(words, 1, bottomGroups);
+        return QRect(x, height() - margin / 2 - tall, groupWidth, tall);
+    };
+    const QRect leftWanted = wantedAt(m_leftGroup, margin);
+    const QRect rightWanted = wantedAt(m_rightGroup, width() - groupWidth - margin);
+    const QRect bounds = rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2);
+    QList<QRect> taken{m_panel->geometry()};
+    if (m_hasScreenShot) taken.append(m_smallScreen->geometry());
+    const QRect left = m_leftCallout || !m_leftGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(leftWanted, bounds, taken) : leftWanted;
+    taken.append(left);
+    const QRect right =
+        m_rightCallout || !m_rightGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(rightWanted, bounds, taken) : rightWanted;
+    m_leftGroup->setGeometry(left);
+    m_rightGroup->setGeometry(right);
     layoutCallout(m_leftCallout, m_leftGroup);
     layoutCallout(m_rightCallout, m_rightGroup);
-    m_layoutDone = true;
 }

@@ -58,11 +58,16 @@ private:
     void addKey(const QVariantList& pairs, QVBoxLayout* into);
     QWidget* addCallout(const QVariantList& callout, QWidget* group);
     void layoutCallout(QWidget* line, QWidget* group);
+    // How tall the texts' panel is with all its words at `width`.
+    int panelHeightFor(int width) const;
+    // Where a callout group of `wanted`'s size stands: at the place nearest `wanted` within
+    // `bounds` that keeps clear of `taken` and of the words and controls of the screen beneath
+    // the help (which show through its dimmed ground); at `wanted` when there is no such place.
+    QRect clearPlaceFor(const QRect& wanted, const QRect& bounds, const QList<QRect>& taken) const;
 
     QPointer<BaseController> m_screen;
     bool m_hasScreenShot = false;
     QString m_anchor;
-    bool m_layoutDone = false;
     QLabel* m_screenName = nullptr;
     QLabel* m_screenOverall = nullptr;
     QScrollArea* m_scroller = nullptr;

@@ -20,9 +20,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 std::function<void(const QUrl&)> gOpener;
@@ -30,38 +32,71 @@ std::function<void(const QUrl&)> gOpener;
 
 // --- ManualBrowser ---------------------------------------------------------------------------
 
+namespace {
+
+// The page's focus ring, drawn over the page and its scroll bar in the band round the text.
+class PageRing : public QWidget {
+public:
+    explicit PageRing(QWidget* page) : QWidget(page), m_page(page)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!FocusRing::shows(m_page)) return;
+        QPainter p(this);
+        FocusRing::paint(p, QRectF(rect()), 6);
+    }
+
+private:
+    QWidget* m_page;
+};
+
+}  // namespace
+
 ManualBrowser::ManualBrowser(const QString& folder, QWidget* parent) : QTextBrowser(parent), m_folder(folder)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     PageStyle::apply(this);
+    const int band = ringBand();
+    setViewportMargins(band, band, band, band);
+    m_ring = new PageRing(this);
+    m_ring->setGeometry(rect());
+    // The scroll bars' holders are raised as they show: the ring goes back over them.
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+        if (QWidget* holder = bar->parentWidget(); holder && holder != this) holder->installEventFilter(this);
 }
 
-void ManualBrowser::paintEvent(QPaintEvent* event)
+bool ManualBrowser::eventFilter(QObject* watched, QEvent* event)
 {
-    QTextBrowser::paintEvent(event);
-    if (!FocusRing::shows(this)) return;
-    QPainter p(viewport());
-    FocusRing::paint(p, QRectF(viewport()->rect()), 6);
+    if (event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) m_ring->raise();
+    return QTextBrowser::eventFilter(watched, event);
 }
 
-void ManualBrowser::scrollContentsBy(int dx, int dy)
+int ManualBrowser::ringBand() { return int(std::ceil(FocusRing::kWidth)) + 2; }
+
+void ManualBrowser::resizeEvent(QResizeEvent* event)
 {
-    QTextBrowser::scrollContentsBy(dx, dy);
-    // The scroll moved the ring's pixels with the text.
-    if (FocusRing::shows(this)) viewport()->update();
+    QTextBrowser::resizeEvent(event);
+    m_ring->setGeometry(rect());
+    m_ring->raise();
 }
 
 void ManualBrowser::focusInEvent(QFocusEvent* event)
 {
     QTextBrowser::focusInEvent(event);
-    viewport()->update();
+    m_ring->update();
 }
 
 void ManualBrowser::focusOutEvent(QFocusEvent* event)
 {
     QTextBrowser::focusOutEvent(event);
-    viewport()->update();
+    m_ring->update();
 }
 
 QString ManualBrowser::localFileFor(const QUrl& url) const

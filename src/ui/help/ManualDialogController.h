@@ -20,16 +20,21 @@ public:
     // The file inside the folder that `url` names, or empty.
     QString localFileFor(const QUrl& url) const;
 
+    // The band round the text that the page's focus ring takes, in points: the text scrolls inside
+    // it, so that a heading scrolled to the top shows whole, clear of the ring.
+    static int ringBand();
+
 protected:
-    // The page draws the theme's focus ring inside its edge while it holds the keys (its arrows
-    // scroll it), kept in place as the text scrolls under it.
-    void paintEvent(QPaintEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
+    // The page shows the theme's focus ring round its edge while it holds the keys (its arrows
+    // scroll it), in the band outside the text's viewport, over its scroll bar.
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString m_folder;
+    QWidget* m_ring = nullptr;
 };
 
 class ManualDialogController : public BaseController {

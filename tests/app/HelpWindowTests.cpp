@@ -1,0 +1,134 @@
+// The HUD's help and the manual it leads to, in the game's window at a scale other than 1, on the
+// phone and the tablet: the manual opened at the screen's place shows that place's heading whole
+// and clear of the page's ring; every screen's help stands its callouts clear of the words and
+// controls of the page it covers.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+#include "GameScreenFixture.h"
+#include "RingLook.h"
+#include "WindowLook.h"
+
+#include "game/GameTypes.h"
+#include "ui/help/HelpController.h"
+#include "ui/help/ManualDialogController.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardButton.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class HelpWindowTest : public SceneWindowFixture {
+protected:
+    // The help of the screen shown, opened by a click on the HUD's "?" where the window shows it.
+    HelpController* openHelpByClick()
+    {
+        click(shell()->guidance()->helpButton());
+        EXPECT_TRUE(WaitUntil([this] { return shell()->helpScreen() != nullptr; }, 3000)) << "the HUD's ? opens the help";
+        SettleEventsAndAnimations();
+        return shell()->helpScreen();
+    }
+};
+
+// The manual opened from the Clan screen's help comes in at "The Clan", its heading scrolled to
+// the page's top: the heading shows whole, and the ring the page draws while it holds the keys
+// keeps clear of its letters.
+TEST_P(HelpWindowTest, TheManualFromTheHelpShowsItsPlacesHeadingWholeAndClearOfTheRing)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    HelpController* help = openHelpByClick();
+    ASSERT_NE(help, nullptr);
+    click(help->manualButton());
+    ASSERT_TRUE(WaitUntil([this] { return shell()->manualController() != nullptr; }, 3000)) << "Manual opens the manual";
+    SettleEventsAndAnimations();
+    ManualDialogController* manual = shell()->manualController();
+    ManualBrowser* page = manual->webView();
+    ASSERT_EQ(focused(), page) << "the page holds the keys (" << keyplayer::where() << ")";
+    ASSERT_TRUE(FocusRing::shows(page));
+
+    const QRect line = ringlook::pageLineOf(page, QStringLiteral("The Clan"));
+    ASSERT_FALSE(line.isEmpty()) << "the manual has the clan's place";
+    EXPECT_GT(page->verticalScrollBar()->value(), 0) << "scrolled down to the clan's place";
+    EXPECT_LT(std::abs(line.top() - page->viewport()->y()), 2) << "the heading is scrolled to the top";
+    EXPECT_LE(line.bottom(), page->viewport()->geometry().bottom());
+    const QImage with = windowlook::shownAt(*window, page);
+    SaveScreenshot(window.get(), QStringLiteral("window-manual-at-clan-%1").arg(DeviceProfile::current().name));
+    page->clearFocus();
+    ASSERT_FALSE(FocusRing::shows(page));
+    const QImage without = windowlook::shownAt(*window, page);
+    const double scale = window->view()->scale();
+    const QImage heading = ringlook::bandDownTo(without, line, scale);
+    // Whole: its letters begin below the edge of the text's view, not at it.
+    EXPECT_GT(ringlook::inkOf(heading, GameUI::adviceNameColor()).top(), page->viewport()->y() * scale) << "the heading's top is cut";
+    EXPECT_GT(windowlook::expectRingClearOfWords(heading, ringlook::bandDownTo(with, line, scale), GameUI::adviceNameColor()), 0)
+        << "the page's ring shows above the heading";
+}
+
+// Each screen and dialog whose HUD shows the "?" on the profile, its help opened by a click on it:
+// the callouts (the texts that a line joins to the element they explain) stand clear of the
+// words and controls of the page beneath the help, and of the help's own words.
+TEST_P(HelpWindowTest, EveryScreensHelpStandsItsCalloutsClearOfThePagesWords)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kApart = 4;
+    int callouts = 0;
+    // Sacred Time last: the year's end is not left by Escape.
+    std::vector<ScreenInfo> rows(ScreenTable::rows().begin(), ScreenTable::rows().end());
+    std::stable_partition(rows.begin(), rows.end(), [](const ScreenInfo& row) { return row.screenNumber != screen_SacredTime; });
+    for (const ScreenInfo& row : rows) {
+        if (!row.className || !(row.elements() & element_Help)) continue;
+        if (HelpController::entryForScreen(row.screenNumber).isEmpty()) continue;
+        SCOPED_TRACE(ScreenDescription(row.screenNumber).toStdString());
+        // The management screens from their menu, the dialogs over the Clan screen.
+        if (row.isManagementScreen && row.screenNumber != screen_SacredTime) {
+            openScreenByClicks(row.screenNumber);
+        } else {
+            openScreenByClicks(screen_Clan);
+            ASSERT_FALSE(HasFatalFailure());
+            shell()->showManagementScreen(row.screenNumber, false);
+            ASSERT_TRUE(WaitUntil([&] { return current() == row.screenNumber; }, 3000));
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        HelpController* help = openHelpByClick();
+        ASSERT_NE(help, nullptr);
+        QStringList faults;
+        for (QWidget* group : {help->leftCalloutGroup(), help->rightCalloutGroup()}) {
+            if (!group->isVisible() || group->findChildren<QLabel*>().isEmpty()) continue;
+            ++callouts;
+            faults << UnderCover(window.get(), group, kApart);
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-help-%1-%2").arg(row.screenNumber).arg(DeviceProfile::current().name));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        click(help->closeButton());
+        ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Close closes the help";
+        SettleEventsAndAnimations();
+        if (!row.isManagementScreen) {
+            key(Qt::Key_Escape);
+            SettleEventsAndAnimations();
+        }
+    }
+    EXPECT_GT(callouts, 0) << "the sample's help has callouts to place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace
