@@ -15,6 +15,7 @@
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/screens/MapView.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
@@ -152,6 +153,25 @@ protected:
                                                              << plate.width() * plate.height() << " pixels";
     }
     int m_unpointed = 0;
+
+    // Where the remark's outline lies across the frame of a map that shows (part over the map,
+    // part beside it), one line for each such map: it stands wholly inside or wholly outside.
+    QStringList acrossMapFrames(const DescriptionBox& balloon) const
+    {
+        QStringList across;
+        const QRectF outline = balloon.makePath().boundingRect().translated(QPointF(inRoot(&balloon).topLeft()));
+        for (MapView* map : window->root()->findChildren<MapView*>()) {
+            if (!map->isVisible()) continue;
+            QRect shown = inRoot(map);
+            for (QWidget* up = map->parentWidget(); up && up != window->root(); up = up->parentWidget()) shown &= inRoot(up);
+            const QRectF frame(shown);
+            if (frame.isEmpty() || frame.contains(outline) || !frame.intersects(outline)) continue;
+            across << QStringLiteral("the remark (%1,%2 %3x%4) lies across the frame of the map (%5,%6 %7x%8)")
+                          .arg(outline.x()).arg(outline.y()).arg(outline.width()).arg(outline.height())
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        }
+        return across;
+    }
 
     // The remark of `seat` shows beside its speaker: the seat's face (the person's portrait) and
     // name in the row, inside the screen, clear of the balloon and of the HUD's buttons, not
@@ -442,6 +462,11 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
                 if (!crossed.isEmpty())
                     SaveScreenshot(window.get(), QStringLiteral("window-remark-pointer-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
                 EXPECT_EQ(crossed.join(QStringLiteral("; ")).toStdString(), "") << "the remark's pointer lies over what the player presses";
+                // A map is a window onto the land: the remark stands in it or beside it, not across its frame.
+                const QStringList across = acrossMapFrames(*balloon);
+                if (!across.isEmpty())
+                    SaveScreenshot(window.get(), QStringLiteral("window-remark-across-map-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
+                EXPECT_EQ(across.join(QStringLiteral("; ")).toStdString(), "");
                 // However far it had to move, it shows who speaks: it points at the seat, or,
                 // where no pointer reaches it over no words (the map's names on Relations), the
                 // seat is marked.
