@@ -15,6 +15,9 @@
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/screens/MapView.h"
+#include "ui/screens/SacredTimeScreenController.h"
+#include "ui/screens/SagaView.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
@@ -152,6 +155,25 @@ protected:
                                                              << plate.width() * plate.height() << " pixels";
     }
     int m_unpointed = 0;
+
+    // Where the remark's outline lies across the frame of a map that shows (part over the map,
+    // part beside it), one line for each such map: it stands wholly inside or wholly outside.
+    QStringList acrossMapFrames(const DescriptionBox& balloon) const
+    {
+        QStringList across;
+        const QRectF outline = balloon.makePath().boundingRect().translated(QPointF(inRoot(&balloon).topLeft()));
+        for (MapView* map : window->root()->findChildren<MapView*>()) {
+            if (!map->isVisible()) continue;
+            QRect shown = inRoot(map);
+            for (QWidget* up = map->parentWidget(); up && up != window->root(); up = up->parentWidget()) shown &= inRoot(up);
+            const QRectF frame(shown);
+            if (frame.isEmpty() || frame.contains(outline) || !frame.intersects(outline)) continue;
+            across << QStringLiteral("the remark (%1,%2 %3x%4) lies across the frame of the map (%5,%6 %7x%8)")
+                          .arg(outline.x()).arg(outline.y()).arg(outline.width()).arg(outline.height())
+                          .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        }
+        return across;
+    }
 
     // The remark of `seat` shows beside its speaker: the seat's face (the person's portrait) and
     // name in the row, inside the screen, clear of the balloon and of the HUD's buttons, not
@@ -442,6 +464,11 @@ TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControl
                 if (!crossed.isEmpty())
                     SaveScreenshot(window.get(), QStringLiteral("window-remark-pointer-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
                 EXPECT_EQ(crossed.join(QStringLiteral("; ")).toStdString(), "") << "the remark's pointer lies over what the player presses";
+                // A map is a window onto the land: the remark stands in it or beside it, not across its frame.
+                const QStringList across = acrossMapFrames(*balloon);
+                if (!across.isEmpty())
+                    SaveScreenshot(window.get(), QStringLiteral("window-remark-across-map-%1-%2-seat%3").arg(profile).arg(number).arg(seat));
+                EXPECT_EQ(across.join(QStringLiteral("; ")).toStdString(), "");
                 // However far it had to move, it shows who speaks: it points at the seat, or,
                 // where no pointer reaches it over no words (the map's names on Relations), the
                 // seat is marked.
@@ -535,6 +562,75 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
     windowlook::click(*window, row->buttonAtPosition(int(row->currentPosition())));
     ASSERT_TRUE(WaitUntil([this] { return remarks().isEmpty(); }, 3000)) << "a click on the speaker puts the details in the remark's place";
     for (int seat = 1; seat <= row->advisorCount(); ++seat) EXPECT_FALSE(row->speakerMark(seat)->isVisible()) << "seat " << seat;
+}
+
+// A remark that comes due only after the saga has opened over Sacred Time (on the tablet the
+// chief's greeting as the page comes in, on the phone a face clicked with the council up, each
+// held back by the interface's clock until the saga is up) stays beneath the saga, as its
+// speaker's row does: the saga shows whole, no balloon of the council over it.
+TEST_P(CouncilWindowTest, ARemarkDueAsTheSagaOpensStaysBeneathIt)
+{
+    savedGame(7, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* saved = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(saved, nullptr);
+    // From here the interface's clock moves only when the test moves it: a remark due waits.
+    FakeClock clock;
+    windowlook::click(*window, saved->button);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game screen";
+    SettleEventsAndAnimations();
+    GameScreenController* screen = shell();
+    ASSERT_EQ(current(), int(screen_SacredTime));
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(screen);
+    ASSERT_NE(sacred, nullptr);
+    if (GameUI::smallLayout()) {
+        // The council up, its row risen and the chief's remark come or due; then another face,
+        // whose remark follows its seat's growing.
+        AdvisorsView* row = councilOf(screen, sacred);
+        ASSERT_FALSE(HasFatalFailure());
+        clock.advance(GameUI::standardDuration());
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(row && row->isVisible()) << "the council is up";
+        int other = 0;
+        for (int seat = 1; seat <= row->advisorCount() && !other; ++seat) {
+            const Person* member = row->leaderAtPosition(seat);
+            if (seat != row->currentPosition() && member && member->isAvailable()) other = seat;
+        }
+        ASSERT_GT(other, 0) << "another seat speaks";
+        windowlook::click(*window, row->buttonAtPosition(other));
+        SettleEventsAndAnimations();
+    }
+    ASSERT_TRUE(remarks().isEmpty()) << "the remark is still due";
+    ASSERT_GT(clock.pendingBlocks(), 0) << "a remark is due";
+    windowlook::click(*window, sacred->sagaButton());
+    SettleEventsAndAnimations();
+    SagaView* saga = screen->sagaOverlay();
+    ASSERT_TRUE(saga && saga->isVisible()) << "the Saga button opens the saga";
+    // The remark comes now, the saga up.
+    clock.advance(1);
+    SettleEventsAndAnimations();
+    const QList<DescriptionBox*> late = remarks();
+    ASSERT_EQ(late.size(), 1) << "the remark came with the saga up";
+    QStringList over;
+    const QObjectList& stacked = screen->children();
+    for (DescriptionBox* balloon : late) {
+        // Where the window shows the balloon's middle it shows the saga; and the pointer it may
+        // reach back with (which takes no clicks) is stacked beneath the saga too.
+        const QPoint middle = balloon->mapTo(screen, balloon->makePath().boundingRect().center().toPoint());
+        QWidget* shows = screen->childAt(middle);
+        if (!shows || !(shows == saga || saga->isAncestorOf(shows)))
+            over << QStringLiteral("at the remark's middle (%1,%2) the window shows %3, not the saga")
+                        .arg(middle.x()).arg(middle.y())
+                        .arg(shows ? QString::fromLatin1(shows->metaObject()->className()) : QStringLiteral("nothing"));
+        if (QWidget* reach = balloon->reach(); reach && reach->isVisible() && stacked.indexOf(reach) > stacked.indexOf(saga))
+            over << QStringLiteral("the remark's pointer stands above the saga");
+    }
+    if (!over.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-remark-over-saga-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(over.join(QLatin1Char('\n')).toStdString(), "") << "the council's remark shows over the saga";
+    SaveScreenshot(window.get(), QStringLiteral("window-saga-with-remark-due-%1").arg(DeviceProfile::current().name));
 }
 
 // The seats' names share one font, made smaller until every name fits its seat: each name the

@@ -20,6 +20,7 @@
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
@@ -29,10 +30,13 @@
 #include "WaitUntil.h"
 
 #include <QAbstractSlider>
+#include <algorithm>
 #include <QGraphicsView>
 #include <QHash>
 #include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace {
@@ -172,6 +176,83 @@ TEST_F(PhoneLayoutWindowTest, TheCouncilsFaceAndHelpStandBesideSacredTime)
     ASSERT_NE(vellum, nullptr);
     expectBesideTheParchment(vellum);
     SaveScreenshot(window.get(), QStringLiteral("window-phone-face-sacred-time"));
+}
+
+// Sacred Time's rows of boxes, as tall as the focus ring each box draws round itself needs: the
+// page scrolls far enough by the wheel to show its last row whole, and Tab takes the keys from box
+// to box, each scrolled wholly into sight with its ring, down to the last row and back up to the
+// first.
+TEST_F(PhoneLayoutWindowTest, SacredTimesBoxesScrollWholeIntoSightByTheWheelAndByTheKeys)
+{
+    resume(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(sacred, nullptr);
+    QScrollArea* scroller = sacred->scroller();
+    QWidget* viewport = scroller->viewport();
+    QList<Checkbox*> boxes;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area)
+        for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level)
+            if (Checkbox* box = sacred->checkbox(area, level); box && box->isVisibleTo(scroller->widget())) boxes << box;
+    ASSERT_FALSE(boxes.isEmpty());
+    // Where a box stands in the page's view now: whole, ring and all, or cut by its edge.
+    const auto inView = [viewport](const QWidget* box) { return QRect(box->mapTo(viewport, QPoint()), box->size()); };
+    const auto wholeInView = [&](const QWidget* box) { return viewport->rect().contains(inView(box)); };
+    // The lowest row, by where its boxes stand on the page.
+    Checkbox* last = *std::max_element(boxes.begin(), boxes.end(), [&](const QWidget* a, const QWidget* b) {
+        return inView(a).bottom() < inView(b).bottom();
+    });
+    // By the wheel, from the page's top to its end: every box shows whole at some turn of it.
+    QScrollBar* bar = scroller->verticalScrollBar();
+    QSet<QWidget*> seenWhole;
+    const auto look = [&] {
+        for (Checkbox* box : boxes)
+            if (wholeInView(box)) seenWhole.insert(box);
+    };
+    look();
+    for (int turn = 0; turn < 40 && bar->value() < bar->maximum(); ++turn) {
+        const QPoint at = windowlook::onViewport(*window, viewport, viewport->rect().center());
+        QWheelEvent wheel(at, window->view()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->view()->viewport(), &wheel);
+        settle();
+        if (wholeInView(last) && !seenWhole.contains(last)) SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-last-row-by-the-wheel"));
+        look();
+    }
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the wheel scrolls the page to its end";
+    QStringList neverWhole;
+    for (Checkbox* box : boxes)
+        if (!seenWhole.contains(box)) neverWhole << box->accessibleName();
+    EXPECT_EQ(neverWhole.join(QStringLiteral(", ")).toStdString(), "") << "the wheel never shows them whole";
+    bar->setValue(bar->minimum());
+    settle();
+    // By the keys: down through every box the keys can take, then back up.
+    QList<Checkbox*> usable;
+    for (Checkbox* box : boxes)
+        if (box->isEnabled() && (box->focusPolicy() & Qt::TabFocus)) usable << box;
+    ASSERT_TRUE(usable.contains(last)) << "the last row takes the keys";
+    QSet<QWidget*> reached;
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "Tab" : "Shift+Tab");
+        QSet<QWidget*> reachedThisWay;
+        for (int press = 0; press < 160 && reachedThisWay.size() < usable.size(); ++press) {
+            key(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            auto* on = qobject_cast<Checkbox*>(keyplayer::holder());
+            if (!on || !usable.contains(on)) continue;
+            reachedThisWay.insert(on);
+            reached.insert(on);
+            const QRect shown = inView(on);
+            EXPECT_TRUE(wholeInView(on)) << on->accessibleName().toStdString() << " holds the keys at (" << shown.x() << "," << shown.y()
+                                         << " " << shown.width() << "x" << shown.height() << ") in a view " << viewport->width() << "x"
+                                         << viewport->height() << ": its ring is cut";
+            if (on == last) SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-last-row-by-keys-%1").arg(forward ? "down" : "up"));
+        }
+    }
+    QStringList missed;
+    for (Checkbox* box : usable)
+        if (!reached.contains(box)) missed << box->accessibleName();
+    EXPECT_EQ(missed.join(QStringLiteral(", ")).toStdString(), "") << "Tab never reached them";
 }
 
 // Each dialog the pages open by their buttons: the same, and each slider's title shows whole in

@@ -9,14 +9,20 @@
 #include "WaitUntil.h"
 
 #include "game/GameTypes.h"
+#include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/screens/AdvisorsView.h"
+#include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialView.h"
+
+#include <QListView>
 
 namespace {
 
@@ -51,6 +57,29 @@ protected:
         const QStringList under = UnderCover(window.get(), tip, apart);
         if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
         EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
+    }
+
+    // The card, open or folded to its " ? ", lies over none of the council's advice that shows: its
+    // outline and the way of the longer pointer it reaches back to its speaker with.
+    void expectClearOfTheAdvice(TutorialView* tip, const QString& shot)
+    {
+        const QRect card(tip->mapTo(tip->window(), QPoint()), tip->size());
+        QStringList met;
+        for (DescriptionBox* balloon : window->root()->findChildren<DescriptionBox*>()) {
+            if (balloon->style() != 'A' || !balloon->isVisible()) continue;
+            const QList<QRect> covered = PlacedCovers::areaOf(balloon);
+            for (qsizetype i = 0; i < covered.size(); ++i)
+                if (covered[i].intersects(card)) {
+                    met << QStringLiteral("%1 (%2,%3 %4x%5)")
+                               .arg(i == 0 ? QStringLiteral("the advice's outline") : QStringLiteral("the advice's pointer"))
+                               .arg(covered[i].x()).arg(covered[i].y()).arg(covered[i].width()).arg(covered[i].height());
+                    if (i > 0) break;
+                }
+        }
+        if (!met.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(met.join(QStringLiteral("; ")).toStdString(), "")
+            << (tip->isSmall() ? "the \" ? \"" : "the open card") << " (" << card.x() << "," << card.y() << " " << card.width() << "x"
+            << card.height() << ") lies over them";
     }
 
     // On the small layout the council comes up by the HUD's advice button, over the page; on the
@@ -92,6 +121,12 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         if (!adviceShows || !tip || !balloon) continue;
         ++both;
         expectCoversNothing(tip, QStringLiteral("window-tip-covers-with-advice-%1").arg(name));
+        expectClearOfTheAdvice(tip, QStringLiteral("window-tip-on-advice-%1").arg(name));
+        // Nor does the advice lie over the page's words: where the open card had taken the one
+        // place clear of them, the card folded to its " ? " to give the advice its room.
+        const QStringList underAdvice = UnderCover(window.get(), balloon);
+        if (!underAdvice.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-advice-covers-with-tip-%1").arg(name));
+        EXPECT_EQ(underAdvice.join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
         // The balloon as it is drawn: its outline, and the longer pointer it may reach back with.
         const QRectF drawn = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
         const QRectF card = inRoot(tip);
@@ -117,6 +152,83 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         SettleEventsAndAnimations();
     }
     EXPECT_GT(both, 0) << "a tip card and the advice showed together";
+}
+
+// The Magic page with each of the clan's gods chosen, its card open as the screen brings it and
+// each seat of the council heard: no remark lies over the page's words (the blessings' names and
+// what they do) nor its controls. Where the open card has taken the one place clear of them, the
+// card folds to its " ? " for the remark (the player asked the council), and the " ? " keeps
+// clear of the remark and its pointer.
+TEST_P(TipCardWindowTest, TheCouncilsRemarksCoverNoWordsOfTheMagicPageBesideTheCard)
+{
+    savedGame(5);
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    // The clan keeps a shrine to the traders' god as well, as a new clan does: her blessings and
+    // what they do ("Fair Weights", "No trader cheats the clan") fill the page's right column.
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    constexpr int kTradersGod = 4;
+    us->setTempleSize(1, kTradersGod, false);
+    ASSERT_TRUE(us->deityKnown(kTradersGod));
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the screen's card comes";
+    SettleEventsAndAnimations();
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    QListView* gods = magic->deityList();
+    ASSERT_TRUE(gods && gods->model() && gods->model()->rowCount() > 1) << "the clan has gods to choose";
+    int heard = 0;
+    for (int god = 0; god < gods->model()->rowCount(); ++god) {
+        const QString named = gods->model()->index(god, 0).data().toString();
+        SCOPED_TRACE(named.toStdString());
+        // The god chosen by a click on its row, where the window shows it.
+        gods->scrollTo(gods->model()->index(god, 0));
+        SettleEventsAndAnimations();
+        const QRect row = gods->visualRect(gods->model()->index(god, 0));
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, gods->viewport(), row.center()));
+        SettleEventsAndAnimations();
+        ASSERT_EQ(gods->currentIndex().row(), god) << "the click chooses the god";
+        // The council up (on the phone by the advice button), and each seat heard in turn.
+        bringTheCouncilUp(magic);
+        ASSERT_FALSE(HasFatalFailure());
+        const AdvisorsView* council = GameUI::smallLayout() ? magic->adviceRow() : shell()->guidance()->advisorsRow();
+        ASSERT_TRUE(council && council->isVisible()) << "the council is up";
+        for (int seat = 1; seat <= council->advisorCount(); ++seat) {
+            const Person* member = council->leaderAtPosition(seat);
+            if (!member || !member->isAvailable()) continue;
+            SCOPED_TRACE(testing::Message() << "seat " << seat);
+            // A click on the face that speaks already would show its details: it is heard as it is.
+            if (council->currentPosition() != seat || !advice()) click(council->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil([&] { return council->currentPosition() == seat && advice() != nullptr; }, 3000)) << "the seat speaks";
+            SettleEventsAndAnimations();
+            ++heard;
+            DescriptionBox* balloon = advice();
+            const QString name = QStringLiteral("%1-seat%2-%3").arg(god).arg(seat).arg(DeviceProfile::current().name);
+            const QStringList under = UnderCover(window.get(), balloon);
+            if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-magic-remark-covers-%1").arg(name));
+            EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
+            if (TutorialView* tip = card()) {
+                expectCoversNothing(tip, QStringLiteral("window-magic-tip-covers-%1").arg(name));
+                expectClearOfTheAdvice(tip, QStringLiteral("window-magic-tip-on-remark-%1").arg(name));
+            }
+        }
+        // The council down again on the phone, as the player takes it down to choose the next god.
+        if (GameUI::smallLayout()) {
+            click(shell()->guidance()->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([magic] { return !magic->adviceRow(); }, 3000)) << "the hide button takes the council down";
+            SettleEventsAndAnimations();
+        } else {
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+        }
+    }
+    EXPECT_GT(heard, 1);
 }
 
 // A note's card that comes while the council is up on a page stands as it would had the council
@@ -177,6 +289,7 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
         }
         const QString name = QStringLiteral("%1-%2-%3").arg(arriving.screen).arg(QString::fromLatin1(arriving.note), DeviceProfile::current().name);
         expectCoversNothing(tip, QStringLiteral("window-tip-covers-%1").arg(name));
+        expectClearOfTheAdvice(tip, QStringLiteral("window-tip-on-advice-%1").arg(name));
         // Where the council coming up would stand it: the card stands there already.
         const QRect stood = tip->geometry();
         const bool folded = tip->isSmall();
@@ -241,6 +354,7 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
         ASSERT_TRUE(tip->isSmall()) << "a click folds the card";
         const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
         expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name), kApart);
+        expectClearOfTheAdvice(tip, QStringLiteral("window-tip-folded-on-advice-%1").arg(name));
         if (GameUI::smallLayout()) {
             click(hud->hideAdviceButton());
             ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";

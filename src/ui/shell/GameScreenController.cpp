@@ -28,6 +28,7 @@
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/BalloonPlacement.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacardDialog.h"
@@ -42,7 +43,9 @@
 #include "utilities/SaveManager.h"
 #include "utilities/VarnholSound.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -52,6 +55,19 @@
 
 
 namespace gamescreen {
+
+// Whether the advice `box` stands over what the player reads or uses on the screen: a word of the
+// page's, the HUD's or a view's own (the map's names) or a control, the tip card aside.
+bool coversWhatIsRead(QWidget& root, const DescriptionBox& box, const QWidget* card)
+{
+    const BalloonPlacement::Obstacles under = BalloonPlacement::obstaclesIn(&root, &box);
+    const QRect outline = box.makePath().boundingRect().toAlignedRect().translated(box.pos());
+    const QRect cardArea = card ? card->geometry() : QRect();
+    for (const QList<QRect>* rects : {&under.figures, &under.words, &under.controls})
+        for (const QRect& r : *rects)
+            if (r.intersects(outline) && !cardArea.contains(r)) return true;
+    return false;
+}
 
 GameScreenController* g_shared = nullptr;
 
@@ -873,16 +889,36 @@ QWidget* GameScreenController::rootView(QWidget*) const { return const_cast<Game
 
 bool GameScreenController::shouldPinAdvice() const { return currentScreen() == screen_Scene; }
 
-void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
+QWidget* GameScreenController::lowestCoverOver(const QWidget* asking) const
+{
+    // The announcement placard and the tip card stay above balloons; so do the overlays that
+    // cover the screen and its council whole (the saga, the help, the manual), however late the
+    // remark comes: one due as the saga opened stays beneath the saga. (The news and the results
+    // are not among them: their own speakers' balloons stand over them.)
+    const QWidget* const covers[] = {PlacardDialog::currentView(), m_tutorialView, m_sagaOverlay, m_helpScreen, m_manualController};
+    const QObjectList& stacked = children();
+    QWidget* lowest = nullptr;
+    qsizetype lowestAt = stacked.size();
+    for (const QWidget* cover : covers) {
+        if (!cover || cover->parentWidget() != this || cover->isHidden()) continue;
+        // Nor is an overlay over the balloon that speaks inside it.
+        if (asking && (cover == asking || cover->isAncestorOf(asking))) continue;
+        const qsizetype at = stacked.indexOf(const_cast<QWidget*>(cover));
+        if (at >= 0 && at < lowestAt) {
+            lowestAt = at;
+            lowest = const_cast<QWidget*>(cover);
+        }
+    }
+    return lowest;
+}
+
+void GameScreenController::addAdviceView(QWidget* balloon, QWidget* asking) const
 {
     if (!balloon) return;
     auto* self = const_cast<GameScreenController*>(this);
     balloon->setParent(self);
     balloon->show();
-    // The announcement placard stays above balloons, and so does the tutorial card.
-    QWidget* placard = PlacardDialog::currentView();
-    if (placard && placard->parentWidget() == self && placard->isVisible()) balloon->stackUnder(placard);
-    else if (m_tutorialView && m_tutorialView->parentWidget() == self) balloon->stackUnder(m_tutorialView);
+    if (QWidget* cover = lowestCoverOver(asking)) balloon->stackUnder(cover);
     else balloon->raise();
     // A scene's advice stands pinned beside its advisors row.
     placeAdvice(balloon);
@@ -891,12 +927,44 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget*) const
 void GameScreenController::placeAdvice(QWidget* balloon) const
 {
     if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    auto* card = qobject_cast<TutorialView*>(m_tutorialView.data());
+    if (card && (card->parentWidget() != this || !card->isVisible() || card->isHiding())) card = nullptr;
+    const std::optional<DescriptionBox::Standing> asShown = box ? std::optional(box->standing()) : std::nullopt;
+    placeAdviceClear(balloon);
+    if (!box || !card) return;
+    // The player asked the council, and reads the advice now: where the open card has taken the
+    // place clear of the page's words and controls, the card folds to its " ? " to make the
+    // advice room (opening again as the council goes), and the advice is placed anew. Where
+    // folding makes no room either, the card stays open and the advice where it stood.
+    if (!card->isSmall() && gamescreen::coversWhatIsRead(*const_cast<GameScreenController*>(this), *box, card)) {
+        const DescriptionBox::Standing withCardOpen = box->standing();
+        card->yieldToAdvice();
+        box->standAs(*asShown);
+        placeAdviceClear(balloon);
+        if (gamescreen::coversWhatIsRead(*const_cast<GameScreenController*>(this), *box, card)) {
+            card->stopYielding();
+            box->standAs(withCardOpen);
+        }
+    }
+    // The " ? " keeps clear of the advice and the pointer it reaches back with.
+    if (card->isSmall()) {
+        const QRect folded = QRect(card->mapTo(card->window(), QPoint()), card->size());
+        const QList<QRect> advice = PlacedCovers::areaOf(box);
+        if (std::any_of(advice.begin(), advice.end(), [&folded](const QRect& r) { return r.intersects(folded); })) card->standAside();
+    }
+}
+
+void GameScreenController::placeAdviceClear(QWidget* balloon) const
+{
     QList<QRect> keepClear;
     if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) keepClear.append(QRect(m_menu->mapTo(this, QPoint()), m_menu->size()));
-    // The tip card stays up while the player reads the screen: the balloon keeps a little apart
-    // from all of it, not only from its words.
+    // The open tip card stays up while the player reads the screen: the balloon keeps a little
+    // apart from all of it, not only from its words. A card folded to its " ? " is not kept
+    // clear of: the " ? " stands aside for the balloon and its pointer once it is placed.
     constexpr int kApart = 6;
-    if (m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this)
+    const auto* card = qobject_cast<const TutorialView*>(m_tutorialView.data());
+    if (m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this && !(card && card->isSmall()))
         keepClear.append(m_tutorialView->geometry().adjusted(-kApart, -kApart, kApart, kApart));
     // The HUD's own buttons ("?" beside Sacred Time's parchment) keep room round them for the
     // focus ring they draw when the keys are on them.

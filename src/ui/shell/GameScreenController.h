@@ -91,10 +91,14 @@ public:
     void removeModalView();
     QWidget* rootView(QWidget* asking) const override;
     bool shouldPinAdvice() const override;
+    // Adds a balloon to the root view beneath the lowest of what stands over it: the placard, the
+    // tip card and the overlays up over the screen but the one `asking` speaks in.
     void addAdviceView(QWidget* balloon, QWidget* asking) const override;
     // On a management screen or dialog, moves an advice balloon shown in the root view clear of
     // what the player uses and reads there: the page's and the HUD's controls and figures and, on
     // the big layout, the whole side panel beside the council's row.
+    // Where the open tip card leaves the balloon no place clear of them, the card folds to its
+    // " ? " for it; the " ? " stands clear of the balloon and its pointer.
     void placeAdvice(QWidget* balloon) const;
     QWidget* addTutorialView(QWidget* card) const override;
     void giveKeysToScreen() const override;
@@ -216,6 +220,11 @@ protected:
 
 private:
     void buildPermanentElements();
+    // The lowest of the views up over the screen that a balloon of `asking` stands beneath.
+    QWidget* lowestCoverOver(const QWidget* asking) const;
+    // The balloon placed clear of the screen's controls and figures, the side panel, the tip card
+    // and the HUD's buttons with their rings' room.
+    void placeAdviceClear(QWidget* balloon) const;
     // Whether `control` is one of the side menu's that something above it takes the clicks of: a
     // dialog over it, or a backdrop that dims it.
     bool underTheScreen(const QWidget* control) const;

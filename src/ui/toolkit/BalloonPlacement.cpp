@@ -258,6 +258,11 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             // Words a view draws itself (the map's names) are figures where they show and are
             // in play, each on its own.
             const QRect shown = shownRect(w, root);
+            if (shown.isEmpty()) continue;
+            // Its frame where the view is in play (not beneath a dialog that stands over it).
+            if (inPlay(w, root, shown))
+                found.frames << QRect(shown.left(), shown.top(), shown.width(), 1) << QRect(shown.left(), shown.bottom(), shown.width(), 1)
+                             << QRect(shown.left(), shown.top(), 1, shown.height()) << QRect(shown.right(), shown.top(), 1, shown.height());
             const QPoint origin = w->mapTo(root, QPoint(0, 0));
             for (const QRect& word : words->drawnWordRects()) {
                 const QRect at = word.translated(origin) & shown;
@@ -398,7 +403,11 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
         const QMargins room = box->pointerRoom();
         for (QRect& word : drawnWords) word.adjust(-room.left(), -room.top(), room.right(), room.bottom());
     }
-    QRect placed = placeClearOf(was, obstacles.controls, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
+    // Where it stands it crosses no frame of a view that draws its own words: the frames weigh as
+    // controls do where it stands, not on the way its pointer reaches back (which may well run out
+    // of the map to the face that speaks beside it).
+    const QList<QRect> standClear = obstacles.controls + obstacles.frames;
+    QRect placed = placeClearOf(was, standClear, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
     if (placed == was) return false;
     // The pointer reaching back crosses nothing the player uses or reads: no control's leather
     // but that of what its tip touches (the face that speaks), no label's words, no button's
@@ -416,12 +425,12 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     // over nothing; where none does, it keeps its shape and covers the least.
     const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
     bool reshaped = false;
-    if (box && !box->illustration() && (meets(obstacles.controls) || meets(obstacles.figures) || meets(drawnWords))) {
+    if (box && !box->illustration() && (meets(standClear) || meets(obstacles.figures) || meets(drawnWords))) {
         constexpr int kWiderStep = 48;
         const int narrow = box->textWidth();
         for (int wider = narrow + kWiderStep; !reshaped && wider <= bounds.width() / 2; wider += kWiderStep) {
             box->setTextWidth(wider);
-            for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), obstacles.controls, obstacles.figures + drawnWords, bounds)) {
+            for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, obstacles.figures + drawnWords, bounds)) {
                 if (pointed && crosses(r)) continue;
                 placed = r;
                 reshaped = true;
@@ -434,7 +443,7 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     if (pointed && !reaches && !reshaped) {
         // From there it would lie over a control or a text: the nearest place clear of them from
         // which it reaches back over nothing.
-        for (const QRect& r : clearPlacesNearestFirst(was, obstacles.controls, obstacles.figures + obstacles.words, bounds)) {
+        for (const QRect& r : clearPlacesNearestFirst(was, standClear, obstacles.figures + obstacles.words, bounds)) {
             if (crosses(r)) continue;
             placed = r;
             reaches = true;

@@ -17,11 +17,14 @@ namespace BalloonPlacement {
 
 // What a balloon must keep clear of, in `root`'s coordinates, each clipped to what shows of it:
 // the controls, the figures, and the words that views draw themselves (the map's names), each
-// word on its own.
+// word on its own; and the frames of those views, each edge a line a point wide on the view's
+// outermost points (a view that draws its own words is a window onto a larger picture: a balloon
+// stands wholly inside it or wholly outside it, never across its frame).
 struct Obstacles {
     QList<QRect> controls;
     QList<QRect> figures;
     QList<QRect> words;
+    QList<QRect> frames;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their
@@ -51,8 +54,9 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
 QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds);
 
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
-// figures (where it must cover some, the fewest controls first) and of `keepClear` (areas of the parent, in its coordinates, that weigh as controls: a
-// panel of them). Moved only along its pointer's edge, and not so far that the pointer would
+// figures (where it must cover some, the fewest controls first), off the frames of the views that
+// draw their own words (wholly inside the map or wholly outside it), and clear of `keepClear`
+// (areas of the parent, in its coordinates, that weigh as controls: a panel of them). Moved only along its pointer's edge, and not so far that the pointer would
 // meet a corner, its pointer still points where it did; moved otherwise, to the nearest place
 // from which a longer pointer reaches from its nearest edge to where its own pointed over no
 // control (but what its tip touches) and no text (DescriptionBox::reachTo), it draws that one;

@@ -378,6 +378,22 @@ void DescriptionBox::reachTo(QPointF tip)
     Q_EMIT pointingChanged();
 }
 
+DescriptionBox::Standing DescriptionBox::standing() const { return {geometry(), m_offset, m_pointerHidden, m_reachTip, textWidth()}; }
+
+void DescriptionBox::standAs(const Standing& standing)
+{
+    setTextWidth(standing.textWidth);
+    setGeometry(standing.geometry);
+    m_offset = standing.offset;
+    m_pointerHidden = standing.pointerHidden;
+    m_reachTip = standing.reachTip;
+    if (!m_reachTip && m_reach) m_reach->hide();
+    updateClickArea();
+    update();
+    layoutReach();
+    Q_EMIT pointingChanged();
+}
+
 std::optional<std::pair<QPointF, QPointF>> DescriptionBox::reachFootAt(QPoint topLeft, QPointF tip) const
 {
     const QRectF body = bodyRect().translated(QPointF(topLeft));

@@ -82,6 +82,19 @@ public:
     int textWidth() const;
     void setTextWidth(int width);
 
+    // How it stands: its frame, its own pointer's offset and whether it is drawn, the tip of the
+    // longer pointer it reaches back with, and the width its words are wrapped at. A placement
+    // tried and not kept is taken back by standing as before (standAs).
+    struct Standing {
+        QRect geometry;
+        QPointF offset;
+        bool pointerHidden = false;
+        std::optional<QPointF> reachTip;
+        int textWidth = 0;
+    };
+    Standing standing() const;
+    void standAs(const Standing& standing);
+
     // The outline, pointer included.
     QPainterPath makePath() const;
     // The room kept beside the outline for its own pointer, on the side the pointer stands: what

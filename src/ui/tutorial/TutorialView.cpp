@@ -334,13 +334,16 @@ QRect TutorialView::placedGeometry(bool* clear) const
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    // The council's advice up on the screen is read as the card is: the card keeps a little
-    // apart from all of it, as from a control.
+    // The council's advice up on the screen is read as the card is: the card, or its " ? ",
+    // keeps a little apart from all of it, as from a control: its outline and the way of the
+    // longer pointer it reaches back to its speaker with.
     constexpr int kApart = 6;
+    const QPoint hostInWindow = host->mapTo(host->window(), QPoint());
     for (QObject* child : host->children()) {
         const auto* balloon = qobject_cast<const DescriptionBox*>(child);
-        if (balloon && balloon->isVisible() && balloon->style() == 'A')
-            obstacles.controls.append(balloon->makePath().boundingRect().toAlignedRect().translated(balloon->pos()).adjusted(-kApart, -kApart, kApart, kApart));
+        if (!balloon || !balloon->isVisible() || balloon->style() != 'A') continue;
+        for (const QRect& covered : PlacedCovers::areaOf(balloon))
+            obstacles.controls.append(covered.translated(-hostInWindow).adjusted(-kApart, -kApart, kApart, kApart));
     }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
@@ -530,7 +533,7 @@ void TutorialView::previousCard()
 
 void TutorialView::handleTap() { openOrFold(true); }
 
-void TutorialView::openOrFold(bool animated)
+void TutorialView::openOrFold(bool animated, bool moveKeys)
 {
     m_foldedForRoom = false;
     const bool expanding = m_small;
@@ -548,8 +551,33 @@ void TutorialView::openOrFold(bool animated)
     // The opening card's words ask for their height at its width, not at the " ? "'s.
     if (expanding) m_label->releaseWrappedMinimum();
     relayout(animated);
+    if (!moveKeys) return;
     if (m_small) giveFocusBack();
     else takeFocus();
+}
+
+void TutorialView::yieldToAdvice()
+{
+    if (m_hiding || !isVisible() || m_small) return;
+    m_heldKeysBeforeYielding = hasFocus();
+    m_openBeforeYielding = geometry();
+    openOrFold(false);
+    m_foldedForRoom = true;
+}
+
+void TutorialView::stopYielding()
+{
+    if (m_hiding || !m_small || !m_foldedForRoom) return;
+    openOrFold(false, m_heldKeysBeforeYielding);
+    // Where it stood open, which the advice was placed clear of.
+    setGeometry(m_openBeforeYielding);
+    if (m_currentCallout) m_currentCallout->setOrigin(QRectF(m_openBeforeYielding).center());
+}
+
+void TutorialView::standAside()
+{
+    if (m_hiding || !isVisible()) return;
+    relayout(false);
 }
 
 // --- Keys --------------------------------------------------------------------------------------

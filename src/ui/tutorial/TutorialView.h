@@ -112,6 +112,16 @@ public:
     // balloon placed next finds it where it stays; where no place does, it folds to its " ? "
     // (which stands clear of them too) until the room is back.
     void standClear();
+    // The council's advice came up where the open card leaves it no place clear of the page's
+    // words and controls: the card folds to its " ? " at once to make it room, as standClear folds
+    // it (it opens again as the council goes), and gives back the keys it held.
+    void yieldToAdvice();
+    // Folding made the advice no room after all: the card opens again at once, holding the keys
+    // again where it held them before it yielded.
+    void stopYielding();
+    // Stands again, open or folded as it is, where its placement puts it now: a balloon came
+    // where it stood.
+    void standAside();
     bool foldedForRoom() const { return m_foldedForRoom; }
     // Sprung in and stood where its placement puts it.
     bool hasArrived() const { return m_arrived; }
@@ -149,8 +159,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // Collapses to " ? " or expands again, moving there animated when asked.
-    void openOrFold(bool animated);
+    // Collapses to " ? " or expands again, moving there animated when asked; the keys go with
+    // it (given back as it folds, taken as it opens) unless `moveKeys` is false.
+    void openOrFold(bool animated, bool moveKeys = true);
     // Takes the focus from the control that has it, and gives it back.
     void takeFocus();
     void giveFocusBack();
@@ -175,6 +186,9 @@ private:
     bool m_small = false;
     // Folded by standClear, not by the player.
     bool m_foldedForRoom = false;
+    // It held the keys when it yielded to the council's advice.
+    bool m_heldKeysBeforeYielding = false;
+    QRect m_openBeforeYielding;
     bool m_arrived = false;
     QPointF m_originalCenter;
     // The mouse as a tap or a drag.
