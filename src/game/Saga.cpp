@@ -74,6 +74,7 @@ void Saga::openWorkingFile()
 {
     m_lineage = nextLineage();
     m_file.close();
+    m_written.clear();
     m_file.setFileName(m_url);
     if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate))
         throw SagaLoadException(QStringLiteral("url=%1 errno=%2").arg(m_url).arg(errno));
@@ -126,6 +127,7 @@ void Saga::appendBreak()
 
 void Saga::write(const QByteArray& bytes)
 {
+    m_written.append(bytes);
     if (m_file.write(bytes) != bytes.size())
         qCWarning(lcSaga).noquote() << QStringLiteral("could not write the saga: %1").arg(m_file.errorString());
 }
@@ -133,20 +135,19 @@ void Saga::write(const QByteArray& bytes)
 void Saga::finishEntry()
 {
     if (m_appendedText.isEmpty() || !m_file.isOpen()) return;
-    m_file.seek(m_file.size());
     // Every saga file opens with year 0's header, even when its first text is of a later year.
-    if (m_file.size() == 0 && !(m_appendedNewYear && m_appendedYear == 0)) {
+    if (m_written.isEmpty() && !(m_appendedNewYear && m_appendedYear == 0)) {
         m_yearStarts[0] = 0;
         write(yearHeader(0));
         m_headedYear = 0;
     }
     if (m_appendedNewYear) {
-        if (m_appendedYear == 0 && m_file.size() == 0) {
+        if (m_appendedYear == 0 && m_written.isEmpty()) {
             m_yearStarts[0] = 0;
             write(yearHeader(0));
             m_headedYear = 0;
         } else if (m_appendedYear > m_headedYear) {
-            m_yearStarts[m_appendedYear] = m_file.size() + 2;
+            m_yearStarts[m_appendedYear] = m_written.size() + 2;
             write(QByteArray("\n\n") + yearHeader(m_appendedYear));
             m_headedYear = m_appendedYear;
         }
@@ -170,20 +171,12 @@ void Saga::close()
 
 qint64 Saga::byteSize() const
 {
-    if (!m_file.isOpen()) return 0;
-    m_file.flush();
-    return m_file.size();
+    return m_file.isOpen() ? m_written.size() : 0;
 }
 
 QByteArray Saga::fileContents() const
 {
-    if (!m_file.isOpen()) return {};
-    m_file.flush();
-    const qint64 position = m_file.pos();
-    m_file.seek(0);
-    QByteArray bytes = m_file.readAll();
-    m_file.seek(position);
-    return bytes;
+    return m_file.isOpen() ? m_written : QByteArray();
 }
 
 // --- Copies ------------------------------------------------------------------------------------
@@ -211,15 +204,9 @@ QByteArray Saga::finishedContentsFrom(qint64 offset)
 {
     finishEntry();
     if (!m_file.isOpen()) return {};
-    m_file.flush();
-    const qint64 size = m_file.size();
-    if (offset <= 0) return fileContents();
-    if (offset >= size) return {};
-    const qint64 position = m_file.pos();
-    m_file.seek(offset);
-    QByteArray bytes = m_file.read(size - offset);
-    m_file.seek(position);
-    return bytes;
+    if (offset <= 0) return m_written;
+    if (offset >= m_written.size()) return {};
+    return m_written.mid(offset);
 }
 
 bool Saga::writeTo(AtomicFileWriter& out, QString* error)
@@ -316,22 +303,16 @@ qint64 Saga::yearEnd(int year) const
 {
     for (int next = year + 1; next < kMaxYears; ++next)
         if (m_yearStarts[next] >= 0) return m_yearStarts[next] - 2;
-    return m_file.size();
+    return m_written.size();
 }
 
 QString Saga::textOfYear(int year) const
 {
     const qint64 start = yearStart(year);
     if (start < 0 || !m_file.isOpen()) return QString();
-    m_file.flush();
-    const qint64 end = yearEnd(year);
+    const qint64 end = std::min<qint64>(yearEnd(year), m_written.size());
     if (end <= start + 5) return QString();
-    if (!m_file.seek(start + 5)) {
-        qCWarning(lcSaga, "seek failed in sagaForYear");
-        return QString();
-    }
-    QByteArray bytes = m_file.read(end - start - 5);
-    if (bytes.size() != end - start - 5) qCWarning(lcSaga, "could not read sagaForYear");
+    QByteArray bytes = m_written.mid(start + 5, end - start - 5);
     while (!bytes.isEmpty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.chop(1);
     return QString::fromUtf8(bytes);
 }

@@ -143,7 +143,11 @@ private:
     int m_headedYear = kNoYear;
 
     QString m_url;
+    // The working file, written as the text comes (a copy for the eyes on the disk), and every
+    // byte written to it, kept: a save, the size it records and the year's text are read from
+    // these bytes, never back from the file.
     mutable QFile m_file;
+    QByteArray m_written;
     std::array<qint64, kMaxYears> m_yearStarts;
     int m_lastYear = kNoYear;
     // A year past the index is reported once; its text, and every later year's, is dropped.

@@ -15,6 +15,11 @@
 // bytes are the whole file), a uint64 byte count and the bytes; then the zlib CRC-32 of
 // everything before it as a uint32. A journal of an older release begins "VhSaveSt" and has no
 // count of kept bytes: its files are whole.
+//
+// A set in which two whole files have the same bytes (the year's kept save beside the snapshot,
+// its saga beside the snapshot's) begins "VhSaveS3" and holds those bytes once: the later file's
+// count of kept bytes is all ones but the last bit, its byte count is the index of the earlier
+// whole file whose bytes it has, and no bytes follow its head.
 #include "platform/AtomicFileSet.h"
 
 #include "platform/Assert.h"
@@ -40,6 +45,9 @@ namespace AtomicFileSetDetail {
 
 constexpr char kMagic[] = "VhSaveS2";
 constexpr char kWholeFilesMagic[] = "VhSaveSt";
+constexpr char kSharedBytesMagic[] = "VhSaveS3";
+// A file's count of kept bytes in a journal with shared bytes: its bytes are an earlier file's.
+constexpr quint64 kSameBytesAs = ~quint64(0) - 1;
 constexpr qsizetype kMagicLength = 8;
 constexpr quint64 kWholeFile = ~quint64(0);
 // A set holds a game's few files; a journal that claims more is not one of ours.
@@ -335,20 +343,40 @@ struct Journal {
 Journal encodeJournal(const QList<AtomicFileSet::File>& files)
 {
     Journal journal;
+    // A whole file with the same bytes as an earlier whole one (most often the very same bytes)
+    // names that one in place of its bytes.
+    std::vector<qsizetype> sameAs(size_t(files.size()), -1);
+    bool sharing = false;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const AtomicFileSet::File& file = files[i];
+        if (file.keeps >= 0 || file.bytes.isEmpty()) continue;
+        for (qsizetype j = 0; j < i && sameAs[size_t(i)] < 0; ++j) {
+            const AtomicFileSet::File& earlier = files[j];
+            if (earlier.keeps >= 0 || sameAs[size_t(j)] >= 0 || earlier.bytes.size() != file.bytes.size()) continue;
+            if (earlier.bytes.constData() == file.bytes.constData() || earlier.bytes == file.bytes) sameAs[size_t(i)] = j;
+        }
+        sharing = sharing || sameAs[size_t(i)] >= 0;
+    }
     qsizetype headSize = kMagicLength + 4 + 4;
     for (const AtomicFileSet::File& file : files) headSize += 4 + file.name.size() * 3 + 16;
     journal.heads.reserve(headSize);  // never grown below: the pieces point into it
     // Where each of its own parts ends in `heads`, between the files' bytes.
     std::vector<qsizetype> ends;
     ends.reserve(size_t(files.size()) + 1);
-    journal.heads.append(kMagic, kMagicLength);
+    journal.heads.append(sharing ? kSharedBytesMagic : kMagic, kMagicLength);
     appendUInt32(journal.heads, quint32(files.size()));
-    for (const AtomicFileSet::File& file : files) {
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const AtomicFileSet::File& file = files[i];
         const QByteArray name = file.name.toUtf8();
         appendUInt32(journal.heads, quint32(name.size()));
         journal.heads.append(name);
-        appendUInt64(journal.heads, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
-        appendUInt64(journal.heads, quint64(file.bytes.size()));
+        if (sameAs[size_t(i)] >= 0) {
+            appendUInt64(journal.heads, kSameBytesAs);
+            appendUInt64(journal.heads, quint64(sameAs[size_t(i)]));
+        } else {
+            appendUInt64(journal.heads, file.keeps < 0 ? kWholeFile : quint64(file.keeps));
+            appendUInt64(journal.heads, quint64(file.bytes.size()));
+        }
         ends.push_back(journal.heads.size());
     }
     const char* heads = journal.heads.constData();
@@ -356,7 +384,7 @@ Journal encodeJournal(const QList<AtomicFileSet::File>& files)
     qsizetype from = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         journal.pieces.push_back({heads + from, ends[size_t(i)] - from});
-        journal.pieces.push_back({files[i].bytes.constData(), files[i].bytes.size()});
+        journal.pieces.push_back({files[i].bytes.constData(), sameAs[size_t(i)] >= 0 ? 0 : files[i].bytes.size()});
         from = ends[size_t(i)];
     }
     if (from < journal.heads.size()) journal.pieces.push_back({heads + from, journal.heads.size() - from});
@@ -390,7 +418,8 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
 {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
-    const bool withKeptBytes = size >= kMagicLength && std::memcmp(data, kMagic, kMagicLength) == 0;
+    const bool sharing = size >= kMagicLength && std::memcmp(data, kSharedBytesMagic, kMagicLength) == 0;
+    const bool withKeptBytes = sharing || (size >= kMagicLength && std::memcmp(data, kMagic, kMagicLength) == 0);
     if (size < kMagicLength + 8 || (!withKeptBytes && std::memcmp(data, kWholeFilesMagic, kMagicLength) != 0)) {
         *why = QStringLiteral("not a journal of saved files");
         return false;
@@ -426,6 +455,17 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
         if (withKeptBytes) {
             if (!take(8)) break;
             const quint64 kept = qFromLittleEndian<quint64>(data + at - 8);
+            if (sharing && kept == kSameBytesAs) {
+                if (!take(8)) break;
+                const quint64 index = qFromLittleEndian<quint64>(data + at - 8);
+                if (index >= quint64(files->size()) || (*files)[qsizetype(index)].keeps >= 0) {
+                    *why = QStringLiteral("it gives %1 the bytes of a file it does not hold whole before it").arg(name);
+                    files->clear();
+                    return false;
+                }
+                files->append({name, (*files)[qsizetype(index)].bytes, -1, std::nullopt});
+                continue;
+            }
             if (kept != kWholeFile) {
                 if (kept > quint64(kMaxJournalBytes) * 64) {
                     *why = QStringLiteral("it adds to %1 after %2 bytes").arg(name).arg(kept);
@@ -480,7 +520,8 @@ std::optional<QStringList> namesInJournal(const QByteArray& path)
     QStringList names;
     char head[kMagicLength + 4];
     if (::pread(fd, head, sizeof head, 0) == qsizetype(sizeof head)) {
-        const bool withKeptBytes = std::memcmp(head, kMagic, kMagicLength) == 0;
+        const bool sharing = std::memcmp(head, kSharedBytesMagic, kMagicLength) == 0;
+        const bool withKeptBytes = sharing || std::memcmp(head, kMagic, kMagicLength) == 0;
         const quint32 count = qFromLittleEndian<quint32>(head + kMagicLength);
         off_t at = sizeof head;
         char file[4 + kMaxNameBytes + 16];
@@ -491,7 +532,9 @@ std::optional<QStringList> namesInJournal(const QByteArray& path)
             const qsizetype countsAt = 4 + qsizetype(nameBytes) + (withKeptBytes ? 8 : 0);
             if (nameBytes > quint32(kMaxNameBytes) || got < countsAt + 8) break;
             names.append(QString::fromUtf8(file + 4, qsizetype(nameBytes)));
-            at += off_t(countsAt + 8) + off_t(qFromLittleEndian<quint64>(file + countsAt));
+            // A file with an earlier file's bytes has none of its own after its head.
+            const bool shared = sharing && qFromLittleEndian<quint64>(file + countsAt - 8) == kSameBytesAs;
+            at += off_t(countsAt + 8) + (shared ? 0 : off_t(qFromLittleEndian<quint64>(file + countsAt)));
         }
     }
     ::close(fd);

@@ -13,7 +13,8 @@
 // sets after it need none either.
 //
 // Two files of a set with the same bytes (a kept save beside the snapshot) are written and synced
-// once: the second is a link to the first, put in place as any file is. A file found linked
+// once: the journal holds the bytes once, and the second file is a link to the first, put in
+// place as any file is. A file found linked
 // where a set writes (the first name's spare, once its bytes went on under the second name) is
 // never written into: it is replaced by a new file, so the second name keeps its bytes.
 //

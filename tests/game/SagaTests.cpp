@@ -177,6 +177,76 @@ TEST(Saga, SaveAndLoadRoundTrip)
     EXPECT_EQ(ReadFileBytes(dir.filePath("written.txt")), saga.fileContents());
 }
 
+// A save takes the saga's bytes, its size and each year's text from what the saga wrote, not
+// from its working file: after any steps they must be what the file holds.
+TEST(Saga, WhatASaveTakesIsWhatTheWorkingFileHolds)
+{
+    QTemporaryDir dir;
+    const QString longer = dir.filePath("longer.txt");
+    const QString shorter = dir.filePath("shorter.txt");
+    const QString empty = dir.filePath("empty.txt");
+    {
+        Saga source = makeSaga();
+        source.append(QStringLiteral("A long first year of many words."), 0);
+        source.append(QStringLiteral("Then a second."), 1);
+        source.append(QStringLiteral("And a third year, longer than the rest of them."), 2);
+        ASSERT_TRUE(source.saveToURL(longer));
+        Saga small = makeSaga();
+        small.append(QStringLiteral("Short."), 0);
+        ASSERT_TRUE(small.saveToURL(shorter));
+    }
+    WriteFileBytes(empty, QByteArray());
+    struct Case {
+        const char* name;
+        std::function<void(Saga&)> steps;
+    };
+    const Case cases[] = {
+        {"appended over years", [](Saga& saga) {
+             saga.append(QStringLiteral("Zero."), 0);
+             saga.finishEntry();
+             saga.append(QStringLiteral("Ünïcode text."), 1);
+             saga.appendBreak();
+             saga.append(QStringLiteral("More."), 3);
+         }},
+        {"loaded, then added to", [&](Saga& saga) {
+             ASSERT_TRUE(saga.loadFromURL(longer));
+             saga.append(QStringLiteral("Year four."), 4);
+         }},
+        {"a shorter saga loaded over a longer text", [&](Saga& saga) {
+             saga.append(QStringLiteral("Text that the load replaces, longer than the file it loads."), 0);
+             saga.finishEntry();
+             ASSERT_TRUE(saga.loadFromURL(shorter));
+             saga.append(QStringLiteral("After."), 1);
+         }},
+        {"a new saga loaded over text", [&](Saga& saga) {
+             saga.append(QStringLiteral("Gone."), 0);
+             saga.finishEntry();
+             ASSERT_TRUE(saga.loadFromURL(empty, nullptr, 0));
+             saga.append(QStringLiteral("Anew."), 0);
+         }},
+        {"a load cut back to the size saved", [&](Saga& saga) {
+             ASSERT_TRUE(saga.loadFromURL(longer, nullptr, 40));
+             saga.append(QStringLiteral("Later."), 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saga saga = makeSaga();
+        c.steps(saga);
+        const QByteArray taken = saga.finishedContentsFrom(0);
+        saga.flush();
+        const QByteArray file = ReadFileBytes(saga.url());
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_EQ(taken, file);
+        EXPECT_EQ(saga.byteSize(), file.size());
+        for (const qint64 offset : {qint64(1), qint64(file.size() / 2), qint64(file.size() - 1), qint64(file.size()), qint64(file.size() + 3)})
+            EXPECT_EQ(saga.finishedContentsFrom(offset), file.mid(offset)) << offset;
+        Saga reread = makeSaga();
+        ASSERT_TRUE(reread.loadFromURL(saga.url()));
+        for (int year = 0; year <= 4; ++year) EXPECT_EQ(saga.sagaForYear(year), reread.sagaForYear(year)) << year;
+    }
+}
+
 TEST(Saga, ACopyWithAByteOrderMarkOrCrlfLineEndsReadsAsThePlainFile)
 {
     const QByteArray plain = "0000\nLore.\n\n0001\nFirst line.\nSecond line.";

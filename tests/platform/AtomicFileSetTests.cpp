@@ -554,6 +554,97 @@ TEST_F(AtomicFileSetTest, AJournalOfTheOlderLayoutIsCompleted)
     EXPECT_EQ(Contents(folder()), expected);
 }
 
+// Whole files of a set with the same bytes (the very bytes, or equal ones from elsewhere) are held
+// once in the journal; every file comes back from it with its own bytes, the files around the
+// shared ones too, and the synced journal still names every file it holds. A journal that gives a
+// file the bytes of one it does not hold whole before it writes nothing.
+TEST_F(AtomicFileSetTest, TheSameBytesTwiceInASetAreHeldOnceInItsJournal)
+{
+    const QByteArray stream = "stream " + QByteArray(6000, 's');
+    const QByteArray saga = "saga " + QByteArray(900, 'a');
+    QByteArray nearly = stream;
+    nearly.back() = 'x';
+    // In order: a name, its bytes, and whether the journal holds them for it (not for another).
+    const struct {
+        QString name;
+        QByteArray bytes;
+        bool ownBytes;
+    } files[] = {
+        {QStringLiteral("first.vh"), stream, true},
+        {QStringLiteral("saga.txt"), saga, true},
+        {QStringLiteral("kept.vh"), stream, false},                                    // the very bytes
+        {QStringLiteral("nearly.vh"), nearly, true},                                   // one byte differs
+        {QStringLiteral("kept.txt"), QByteArray(saga.constData(), saga.size()), false}, // equal bytes
+        {QStringLiteral("empty.txt"), QByteArray(), true},
+        {QStringLiteral("info.plist"), "<plist/>", true},
+    };
+    const auto mayWrite = [&files](const QString& name) {
+        return std::any_of(std::begin(files), std::end(files), [&](const auto& file) { return file.name == name; });
+    };
+    qsizetype ownBytes = 0;
+    AtomicFileSet set(folder());
+    for (const auto& file : files) {
+        set.add(file.name, file.bytes);
+        if (file.ownBytes) ownBytes += file.bytes.size();
+    }
+    QString error;
+    ASSERT_TRUE(set.commit(&error, AtomicFileSet::Durability::Journaled)) << error.toStdString();
+    const QString synced = QDir(folder()).filePath(AtomicFileSet::syncedJournalFileName());
+    const QByteArray journal = ReadFileBytes(synced);
+    EXPECT_LT(journal.size(), ownBytes + stream.size()) << "the shared bytes are held once";
+    EXPECT_GT(journal.size(), ownBytes);
+
+    // A power loss took every file: the synced journal writes each again.
+    for (const auto& file : files) WriteFileBytes(QDir(folder()).filePath(file.name), "lost");
+    ASSERT_EQ(AtomicFileSet::recover(folder(), mayWrite, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    for (const auto& file : files) EXPECT_EQ(ReadFileBytes(QDir(folder()).filePath(file.name)), file.bytes) << file.name.toStdString();
+
+    // The synced journal names every file, past the shared ones: the last one, a link in its
+    // place (never followed), cannot be synced when the journal is settled.
+    WriteFileBytes(synced, journal);
+    const QString last = QDir(folder()).filePath(files[std::size(files) - 1].name);
+    ASSERT_TRUE(QFile::remove(last));
+    ASSERT_EQ(::symlink("first.vh", QFile::encodeName(last).constData()), 0);
+    EXPECT_FALSE(AtomicFileSet::settle(folder(), &error));
+    EXPECT_TRUE(error.contains(files[std::size(files) - 1].name)) << error.toStdString();
+    ASSERT_TRUE(QFile::remove(synced));
+
+    // A file given the bytes of a file after it, of itself, or of one added to: refused whole.
+    const auto number = [](QByteArray& out, quint64 value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xFF));
+    };
+    const auto head = [&](QByteArray& out, const QByteArray& name, quint64 keeps, quint64 count) {
+        number(out, quint64(name.size()), 4);
+        out.append(name);
+        number(out, keeps, 8);
+        number(out, count, 8);
+    };
+    const quint64 whole = ~quint64(0);
+    const quint64 sameAs = ~quint64(0) - 1;
+    const struct {
+        const char* what;
+        quint64 firstKeeps;  // of the file before
+        quint64 index;       // the file whose bytes the second has
+    } refused[] = {{"a file after it", whole, 2}, {"itself", whole, 1}, {"a file added to", 0, 0}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(QDir(folder()).filePath(QStringLiteral("first.vh")), "held");
+        QByteArray bad("VhSaveS3");
+        number(bad, 2, 4);
+        head(bad, "first.vh", c.firstKeeps, 4);
+        bad.append("more");
+        head(bad, "kept.vh", sameAs, c.index);
+        number(bad, zlibCrc32(bad), 4);
+        WriteFileBytes(QDir(folder()).filePath(AtomicFileSet::journalFileName()), bad);
+        const QByteArray keptBefore = ReadFileBytes(QDir(folder()).filePath(QStringLiteral("kept.vh")));
+        EXPECT_EQ(AtomicFileSet::recover(folder(), mayWrite, &error), AtomicFileSet::Recovery::Unreadable);
+        EXPECT_TRUE(error.contains(QStringLiteral("kept.vh"))) << error.toStdString();
+        EXPECT_EQ(ReadFileBytes(QDir(folder()).filePath(QStringLiteral("first.vh"))), QByteArray("held"));
+        EXPECT_EQ(ReadFileBytes(QDir(folder()).filePath(QStringLiteral("kept.vh"))), keptBefore);
+        QFile::remove(QDir(folder()).filePath(AtomicFileSet::journalFileName()));
+    }
+}
+
 // A deferred set writes its journal only: the files stay as the last synced set left them, each
 // deferred set's journal replaces the one before (a stop before it is in place keeps that one),
 // and the files become the last deferred set's when recover() completes it or a synced set
