@@ -177,6 +177,19 @@ void BM_GameSave(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+// The saved game's bytes alone, built in memory as every save builds them first.
+void BM_GameSaveBytes(benchmark::State& state)
+{
+    savedGame();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = Game::sharedGame().saveStreamBytes();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["bytes"] = double(size);
+}
+
 void BM_GameLoad(benchmark::State& state)
 {
     const QString path = savedGame();
@@ -252,6 +265,7 @@ BENCHMARK(BM_SlotSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotSaveVsThreeFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameSaveBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);

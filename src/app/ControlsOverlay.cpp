@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 
 namespace controlsoverlay {
 
@@ -133,6 +135,8 @@ void ControlsOverlay::setupUI()
     m_version->setFont(labelFont);
     m_version->setText(ShortVersionString());
     m_version->setAccessibleName(VersionAndBuildString());
+    // The texts' own heights place them.
+    layoutPanel();
 }
 
 QRect ControlsOverlay::restingPanelRect() const
@@ -150,30 +154,38 @@ void ControlsOverlay::layoutPanel()
     const int w = panel.width();
     // A short panel (the phone's) sets the sounds beside the other settings, in two columns.
     const bool twoColumns = panel.height() < 480;
-    const int step = twoColumns ? 44 : 48;
     const int top = twoColumns ? 58 : 74;
     m_title->setGeometry(0, twoColumns ? 8 : 14, w, 44);
     Checkbox* const boxes[] = {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial};
+    const int rows = twoColumns ? 3 : int(std::size(boxes));
+    // From the foot up: the notice, a blank half line, the version, then the buttons; the rows
+    // of settings take what is left, up to their usual step, and no less than a box needs.
+    const int text = w - 96;
+    const int noticeHeight = std::max(m_copyright->fontMetrics().height(), m_copyright->heightForWidth(text));
+    const int versionHeight = m_version->fontMetrics().height();
+    const int paragraph = int(std::ceil(m_copyright->fontMetrics().lineSpacing() / 2.0));
+    const int buttonHeight = std::max(m_resetButton->height(), m_closeButton->height());
+    const int footer = 14 + noticeHeight + paragraph + versionHeight;
+    int boxHeight = 0;
+    for (Checkbox* box : boxes) boxHeight = std::max(boxHeight, box->sizeHint().height());
+    const int room = (panel.height() - footer - 10 - buttonHeight - 6 - top) / rows;
+    const int step = std::clamp(room, boxHeight + 2, twoColumns ? 44 : 48);
     // The sounds' longer captions take the wider column.
     const int wide = twoColumns ? (w - 96 - 16) * 3 / 5 : w - 96;
     const int narrow = w - 96 - 16 - wide;
-    int rows = 0;
     for (int i = 0; i < int(std::size(boxes)); ++i) {
         const bool right = twoColumns && i >= 3;
         const int row = right ? i - 3 : i;
-        rows = std::max(rows, row + 1);
-        boxes[i]->setGeometry(right ? 48 + wide + 16 : 48, top + row * step, right ? narrow : wide, 40);
+        boxes[i]->setGeometry(right ? 48 + wide + 16 : 48, top + row * step, right ? narrow : wide, std::min(40, step - 2));
     }
     const int buttons = top + rows * step + 6;
     m_resetButton->move(48, buttons);
     m_closeButton->move(w - 48 - m_closeButton->width(), buttons);
     // The version and the notice below the buttons, at the panel's foot when there is room.
-    const int text = w - 96;
-    const int noticeHeight = std::max(m_copyright->fontMetrics().height(), m_copyright->heightForWidth(text));
-    const int below = buttons + std::max(m_resetButton->height(), m_closeButton->height()) + 10;
-    const int versionTop = std::max(below, panel.height() - 14 - noticeHeight - 26);
-    m_version->setGeometry(48, versionTop, text, 24);
-    m_copyright->setGeometry(48, versionTop + 26, text, noticeHeight);
+    const int below = buttons + buttonHeight + 10;
+    const int versionTop = std::max(below, panel.height() - footer);
+    m_version->setGeometry(48, versionTop, text, versionHeight);
+    m_copyright->setGeometry(48, versionTop + versionHeight + paragraph, text, noticeHeight);
 }
 
 void ControlsOverlay::resizeEvent(QResizeEvent*) { layoutPanel(); }

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "platform/Bundle.h"
+#include "ui/screens/MapMaker.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 
@@ -177,6 +178,7 @@ int main(int argc, char** argv)
         varnholmain::installQuitSignals(app);
         result = app.exec();
         terminate();
+        MapMaker::shutDown();
     }
     Game::reset();
     std::printf("varnhol: quit\n");

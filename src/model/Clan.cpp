@@ -270,7 +270,7 @@ void Clan::initWithName(const QString& name, const QString& plural, const QVaria
 {
     VH_ASSERT(!name.isNull(), QStringLiteral("Invalid parameter not satisfying: aName != nil"));
     VH_ASSERT(!plural.isNull(), QStringLiteral("Invalid parameter not satisfying: aPlural != nil"));
-    m_blueprint = blueprint;
+    setBlueprint(blueprint);
     m_active = true;
     m_clanGroup = int32FromProto(blueprint, QStringLiteral("clanGroup"), clanGroup_Clan);
     m_culture = int32FromProto(blueprint, QStringLiteral("culture"), 3);
@@ -385,11 +385,14 @@ bool Clan::hasChariots() const { return boolFromProto(m_blueprint, QStringLitera
 bool Clan::hasHorses() const { return boolFromProto(m_blueprint, QStringLiteral("hasHorses")); }
 bool Clan::compatibleWorship() const { return boolFromProto(m_blueprint, QStringLiteral("compatibleWorship")); }
 
-QString Clan::templateName() const
+QString Clan::templateName() const { return m_templateName; }
+
+void Clan::setBlueprint(const QVariantMap& blueprint)
 {
+    m_blueprint = blueprint;
     const QVariant osl = PlainValue(m_blueprint, "osl");
-    if (osl.isValid() && !osl.toString().isEmpty()) return osl.toString();
-    return stringFromProto(m_blueprint, QStringLiteral("templateName"));
+    m_templateName = osl.isValid() && !osl.toString().isEmpty() ? osl.toString()
+                                                                : stringFromProto(m_blueprint, QStringLiteral("templateName"));
 }
 
 // --- Names -----------------------------------------------------------------------------------

@@ -98,7 +98,7 @@ public:
     int index() const { return m_index; }
     void setIndex(int index) { m_index = index; }
     const QVariantMap& blueprint() const { return m_blueprint; }
-    void setBlueprint(const QVariantMap& blueprint) { m_blueprint = blueprint; }
+    void setBlueprint(const QVariantMap& blueprint);
     int clanGroup() const { return m_clanGroup; }
     void setClanGroup(int group) { m_clanGroup = group; }
     int clanType() const { return m_clanType; }
@@ -628,6 +628,7 @@ private:
     QString m_plural;
     int m_index = 0;
     QVariantMap m_blueprint;
+    QString m_templateName;  // the blueprint's, set with it (setBlueprint): every save writes it
     int m_clanGroup = clanGroup_Clan;
     int m_clanType = 0;
     int m_culture = 3;

@@ -123,7 +123,7 @@ void Clan::initFrom(SaveFile& file)
 
     const QString blueprintName = file.readString();
     const auto blueprint = templateWithName(blueprintName, file.info().value(QStringLiteral("clans")).toList());
-    m_blueprint = blueprint.value_or(QVariantMap());
+    setBlueprint(blueprint.value_or(QVariantMap()));
 
     try {
         m_treasures.initFrom(file);

@@ -9,6 +9,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <limits>
+#include <set>
+
 namespace {
 QThreadPool& backgroundPool()
 {
@@ -20,6 +24,15 @@ QThreadPool& backgroundPool()
         return p;
     }();
     return *pool;
+}
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// When each delayed block on the main queue that has not run yet is due (main thread only).
+std::multiset<SteadyTime>& delayedDue()
+{
+    static std::multiset<SteadyTime> due;
+    return due;
 }
 
 QObject* mainContext()
@@ -45,7 +58,11 @@ void DispatchMainAfter(double seconds, Block block)
     QMetaObject::invokeMethod(
         context,
         [context, ms, block = std::move(block)]() mutable {
-            QTimer::singleShot(ms, context, std::move(block));
+            const auto due = delayedDue().insert(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+            QTimer::singleShot(ms, context, [due, block = std::move(block)] {
+                delayedDue().erase(due);
+                block();
+            });
         },
         Qt::QueuedConnection);
 }
@@ -54,6 +71,13 @@ void DispatchBackground(Block block)
 {
     VH_PARAMETER_ASSERT(block);
     backgroundPool().start(std::move(block));
+}
+
+double DispatchMainNextDelayedIn()
+{
+    const auto& due = delayedDue();
+    if (due.empty()) return std::numeric_limits<double>::infinity();
+    return std::chrono::duration<double>(*due.begin() - std::chrono::steady_clock::now()).count();
 }
 
 bool IsMainThread()

@@ -14,6 +14,11 @@ void DispatchMainAfter(double seconds, Block block);
 // at a time, in the order they were dispatched.
 void DispatchBackground(Block block);
 
+// Seconds until the earliest delayed block on the main queue is due (less than zero once it is
+// overdue), infinity when none waits. Main thread only: tests that let the events through wait
+// for the blocks that come due meanwhile rather than for a fixed time.
+double DispatchMainNextDelayedIn();
+
 // Whether the caller runs on the main thread (the thread of the QCoreApplication). False when
 // there is no application object.
 bool IsMainThread();

@@ -47,6 +47,8 @@ struct PropertyInfo {
     // of its own type.
     std::function<bool(const KeyValueCoding&)> getBool{};
     std::function<qint32(const KeyValueCoding&)> getInt32{};
+    // For a property held as a string: the string as `get` gives it, without a QVariant between.
+    std::function<QString(const KeyValueCoding&)> getString{};
     bool readOnly() const { return !set; }
 };
 
@@ -134,8 +136,8 @@ V fromVariant(const QVariant& v)
     else return v.value<T>();
 }
 
-// Gives `info` the typed getter (getBool, getInt32) of a value of type V that `read` takes from
-// a C, where V has one: each gives what toVariant(read(o)) holds.
+// Gives `info` the typed getter (getBool, getInt32, getString) of a value of type V that `read`
+// takes from a C, where V has one: each gives what toVariant(read(o)) holds.
 template <class C, class V, class Read>
 PropertyInfo withTypedGetter(PropertyInfo info, Read read)
 {
@@ -144,6 +146,8 @@ PropertyInfo withTypedGetter(PropertyInfo info, Read read)
         info.getBool = [read](const KeyValueCoding& o) { return bool(read(static_cast<const C&>(o))); };
     else if constexpr (std::is_enum_v<T> || (std::is_integral_v<T> && sizeof(T) <= 4))
         info.getInt32 = [read](const KeyValueCoding& o) { return qint32(int(read(static_cast<const C&>(o)))); };
+    else if constexpr (std::is_same_v<T, QString>)
+        info.getString = [read](const KeyValueCoding& o) { return QString(read(static_cast<const C&>(o))); };
     return info;
 }
 

@@ -73,7 +73,17 @@ std::vector<Saved> resolve(const PropertyTable& table, const QStringList& names)
 const Lists& of(const PersistentObject& object, qint32 version)
 {
     static std::map<std::pair<std::type_index, qint32>, Lists> resolved;
-    const std::pair<std::type_index, qint32> key{std::type_index(typeid(object)), version};
+    // Records of one class come one after another (a clan's persons, the clans): the last class
+    // asked for answers again without a search. The map's entries never move.
+    struct Last {
+        const std::type_info* type = nullptr;
+        qint32 version = 0;
+        const Lists* lists = nullptr;
+    };
+    thread_local Last last;
+    const std::type_info& type = typeid(object);
+    if (last.type && last.version == version && *last.type == type) return *last.lists;
+    const std::pair<std::type_index, qint32> key{std::type_index(type), version};
     auto found = resolved.find(key);
     if (found == resolved.end()) {
         const PropertyTable& table = object.properties();
@@ -82,6 +92,7 @@ const Lists& of(const PersistentObject& object, qint32 version)
                     resolve(table, object.stringPropertiesForVersion(version))};
         found = resolved.emplace(key, std::move(lists)).first;
     }
+    last = {&type, version, &found->second};
     return found->second;
 }
 
@@ -145,6 +156,10 @@ void PersistentObject::savePropertiesTo(SaveFile& file) const
         file.outputInt32(qint32(number.toInt()));
     }
     for (const PersistentObjectLists::Saved& saved : lists.strings) {
+        if (saved.property && saved.property->getString) {
+            file.outputString(saved.property->getString(*this));  // a null string is nil
+            continue;
+        }
         const QVariant value = PersistentObjectLists::valueOf(*this, saved);
         if (value.typeId() == QMetaType::QString) {
             file.outputString(*static_cast<const QString*>(value.constData()));  // a null string is nil

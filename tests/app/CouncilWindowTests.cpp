@@ -585,6 +585,7 @@ struct CouncilPage {
 const CouncilPage kCouncilPages[] = {{"Magic", screen_Magic, nullptr, false, 5},
                                      {"War", screen_War, nullptr, false, 5},
                                      {"Sacrifice", screen_Magic, "Sacrifice", false, 5},
+                                     {"Relations", screen_Relations, nullptr, false, 5},
                                      {"SacredTime", screen_SacredTime, nullptr, true, 7}};
 
 // Where the first line of a label's text puts its ink's top, in `root`'s coordinates: the text
@@ -720,6 +721,9 @@ TEST_P(CouncilPageWindowTest, ThePageShowsWholeWithTheCouncilUpAndItsRemarksClea
                 EXPECT_FALSE(drawn.intersects(shows)) << "the remark lies over the page's " << w->accessibleName().toStdString();
             }
         }
+        // Nor over any word the player reads, the map's names among them, nor a control.
+        const QStringList under = UnderCover(window.get(), balloon);
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
         SaveScreenshot(window.get(), QStringLiteral("window-council-page-%1-%2-seat%3")
                                          .arg(QString::fromLatin1(page.name), DeviceProfile::current().name).arg(seat));
     }

@@ -15,6 +15,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/HelpController.h"
 #include "ui/screens/LoreScreenController.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
@@ -388,8 +389,7 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
     }
 }
 
-// The HUD's help, opened by Return on its button over a screen (one with words of help, one
-// without), takes the keys on its own Close with its ring in the window; Tab goes round its own
+// The HUD's help, opened by Return on its button over two screens, takes the keys on its own Close with its ring in the window; Tab goes round its own
 // buttons, never to the screen it covers; Escape closes it (the screen stays) and gives the keys
 // back to the help button. (The keys stayed beneath the help, where no ring shows, and Escape
 // backed out of the screen under it.)
@@ -504,6 +504,10 @@ TEST_P(KeysShellTest, AClanChosenOnRelationsByKeysIsTheEmissarysClan)
     auto* relations = InstalledScreen<RelationsScreenController>(shell());
     ASSERT_NE(relations, nullptr);
     ASSERT_GT(relations->dataSource()->count(), 2);
+    // The map's picture is drawn on another thread: until it comes the map has no extent to be
+    // brought round in (it stands at its corner, and comes round to the chosen clan when drawn).
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
     ASSERT_TRUE(keys.reach(relations->list())) << "the clan list is not reached by Tab";
     const auto chosenRow = [relations] {
         const QModelIndexList rows = relations->list()->selectionModel()->selectedRows();

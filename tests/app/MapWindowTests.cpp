@@ -4,8 +4,9 @@
 // strip): every name it draws lies whole in the part that shows, and so does every zone's
 // picture, or it is not drawn. The Map screen tells its scale. The council's advice over a page
 // or a dialog with a map lies over none of the map's names, nor does it once the map moves
-// under it.
+// under it. A dialog's map behind its button takes the place of the controls it stands over.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
@@ -28,6 +29,9 @@
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QHash>
 #include <QLabel>
 #include <QLineF>
 #include <QListView>
@@ -499,6 +503,166 @@ TEST_P(MapWindowTest, TheNamesKeepClearOfTheBalloonsAsTheMapMovesUnderThem)
             if (box->isVisible()) details = box;
         ASSERT_NE(details, nullptr) << "a click on a row shows the clan's details";
         clearOf(*details, QStringLiteral("row %1 clicked").arg(row));
+    }
+}
+
+// The emissary's, raid's and caravan's dialogs, each opened by its page's button, their map shown
+// by its button, once by a click and once by the keys (Tab to the button, Return). On the phone,
+// where the map waits behind that button, the shown map takes the place of the controls it
+// stands over: no enabled control and no words lie under it (the window's own checks, and each
+// control's place against the map's), it is at least 200 points wide so that the clans' and
+// zones' names fit, and Tab, which never rests on a control under the map or hidden by it, still
+// reaches the button and the action. Shown off again the same way, every control is back where
+// it stood. On the tablet the map stands in the layout, as wide and under nothing.
+TEST_P(MapWindowTest, ADialogsMapTakesThePlaceOfTheControlsItStandsOver)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setGoods(400);
+    enum class By { Click, Keys };
+    struct Case {
+        MapWay way;
+        By by;
+    };
+    const Case cases[] = {{{screen_Relations, screen_Emissary}, By::Click}, {{screen_Relations, screen_Emissary}, By::Keys},
+                          {{screen_War, screen_Raid}, By::Click},           {{screen_War, screen_Raid}, By::Keys},
+                          {{screen_Wealth, screen_Caravan}, By::Click},     {{screen_Wealth, screen_Caravan}, By::Keys}};
+    for (const Case& c : cases) {
+        const QString how = c.by == By::Click ? QStringLiteral("click") : QStringLiteral("keys");
+        SCOPED_TRACE(QStringLiteral("%1 by %2").arg(ScreenDescription(c.way.shown()), how).toStdString());
+        // The tablet's map stands in the layout, with no button to press.
+        if (!GameUI::smallLayout() && c.by == By::Keys) continue;
+        openMapWay(c.way);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        QWidget* frame = dialog->mapFrame();
+        ASSERT_NE(frame, nullptr);
+        ControlButton* toggle = dialog->mapToggle();
+        const bool behindButton = toggle && toggle->isVisible();
+        EXPECT_EQ(behindButton, GameUI::smallLayout()) << "the map waits behind its button on the phone alone";
+        // A clan chosen, so that the action can be taken: the first row of the dialog's clan list.
+        QAbstractButton* action = dialog->actionButton();
+        if (!action->isEnabled()) {
+            for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
+                if (!list->isVisible() || !list->model() || list->model()->rowCount(list->rootIndex()) == 0) continue;
+                const QModelIndex first = list->model()->index(0, 0, list->rootIndex());
+                list->scrollTo(first);
+                QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
+                                  windowlook::onViewport(*window, list->viewport(), list->visualRect(first).center()));
+                SettleEventsAndAnimations();
+                break;
+            }
+        }
+        // And for a caravan, a trade: goods sold for food.
+        for (const char* name : {"Sell Goods", "Buy Food"}) {
+            if (action->isEnabled()) break;
+            for (QAbstractButton* box : dialog->findChildren<QAbstractButton*>())
+                if (box->accessibleName() == QLatin1String(name) && box->isVisible() && box->isEnabled()) click(box);
+            SettleEventsAndAnimations();
+        }
+        ASSERT_TRUE(action->isVisible() && action->isEnabled()) << "the dialog's action can be taken";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        // Where each control and text stands with the map away.
+        const auto shownParts = [&] {
+            QHash<QWidget*, QRectF> parts;
+            for (QWidget* w : dialog->findChildren<QWidget*>())
+                if (w->isVisible() && w != frame && !frame->isAncestorOf(w)) parts.insert(w, inRoot(w));
+            return parts;
+        };
+        const QHash<QWidget*, QRectF> before = shownParts();
+        const auto pressToggle = [&] {
+            if (c.by == By::Click) {
+                click(toggle);
+                return;
+            }
+            ASSERT_TRUE(keys.reach(toggle, true)) << "Tab reaches the map's button; the keys stay on " << keyplayer::named(focused());
+            EXPECT_TRUE(drawsFocus(toggle)) << "the map's button shows it holds the keys";
+            key(Qt::Key_Return);
+        };
+        if (behindButton) {
+            ASSERT_FALSE(frame->isVisible()) << "the map starts hidden";
+            pressToggle();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(frame->isVisible()) << "the map shows";
+        EXPECT_GE(dialog->mapScroller()->width(), 200) << "the map is wide enough for the clans' and zones' names";
+        const QRectF map = inRoot(frame);
+        // What stands under the map: an enabled control, or a text with words.
+        QStringList under;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w == frame || frame->isAncestorOf(w)) continue;
+            const bool control = w->isEnabled() && (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                                                    qobject_cast<QAbstractItemView*>(w));
+            if (control && inRoot(w).intersects(map))
+                under << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());
+            // A text by its words, which may take less of the line than its label.
+            const auto* label = qobject_cast<const QLabel*>(w);
+            if (!label || label->text().trimmed().isEmpty()) continue;
+            const QRect words = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                                                                  label->text());
+            if (QRectF(words.translated(inRoot(label).topLeft().toPoint())).intersects(map))
+                under << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), label->text());
+        }
+        EXPECT_EQ(under.join(QStringLiteral(", ")).toStdString(), "") << "lie under the map";
+        const QStringList faults = CoveredControls(window.get()) + OverlappingTexts(window.get());
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+        SaveScreenshot(window.get(), QStringLiteral("window-map-dialog-%1-%2-%3").arg(c.way.shown()).arg(how, DeviceProfile::current().name));
+        // What still shows beside the map stands where it stood.
+        const auto movedSince = [&](const QHash<QWidget*, QRectF>& stood, bool all) {
+            QStringList moved;
+            const QHash<QWidget*, QRectF> now = shownParts();
+            for (auto it = stood.cbegin(); it != stood.cend(); ++it) {
+                const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(it.key()->metaObject()->className()), it.key()->accessibleName());
+                if (!now.contains(it.key())) {
+                    if (all) moved << name + QStringLiteral(" is gone");
+                } else if (now.value(it.key()) != it.value()) {
+                    const QRectF r = now.value(it.key());
+                    moved << name + QStringLiteral(" moved to %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                }
+            }
+            return moved.join(QStringLiteral(", ")).toStdString();
+        };
+        EXPECT_EQ(movedSince(before, false), "") << "beside the map";
+        if (!behindButton) {
+            closeMapWay(c.way);
+            ASSERT_FALSE(HasFatalFailure());
+            continue;
+        }
+
+        // Once round the dialog by Tab from the map's button: never on what the map hides or
+        // stands over, by the action and back to the button.
+        ASSERT_TRUE(keys.reach(toggle, true));
+        bool actionReached = false;
+        for (int step = 0; step < 40; ++step) {
+            key(Qt::Key_Tab);
+            QWidget* on = focused();
+            ASSERT_NE(on, nullptr) << "Tab leaves the keys nowhere";
+            if (on == toggle) break;
+            if (on == action) actionReached = true;
+            EXPECT_TRUE(on->isVisible()) << "the keys rest on the hidden " << keyplayer::named(on);
+            if (dialog->isAncestorOf(on) && !frame->isAncestorOf(on)) {
+                EXPECT_FALSE(inRoot(on).intersects(map)) << "the keys rest on " << keyplayer::named(on) << ", under the map";
+            }
+        }
+        EXPECT_EQ(focused(), toggle) << "Tab comes back to the map's button";
+        EXPECT_TRUE(actionReached) << "Tab reaches " << keyplayer::named(action);
+
+        // The map away again: every control and text back where it stood.
+        pressToggle();
+        ASSERT_FALSE(HasFatalFailure());
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        EXPECT_FALSE(frame->isVisible()) << "the button takes the map away";
+        EXPECT_EQ(movedSince(before, true), "") << "with the map away again";
+        closeMapWay(c.way);
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 

@@ -2,6 +2,7 @@
 // other than 1, on the phone and the tablet, each management screen opened by clicks as the
 // player opens it with the tips on: where both show, neither touches the other.
 #include "AppShellFixture.h"
+#include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "TutorialTestSupport.h"
 #include "WindowLook.h"
@@ -41,6 +42,27 @@ protected:
             if (box->style() == 'A' && box->isVisible()) return box;
         return nullptr;
     }
+
+    // The card, open or folded to its " ? ", lies over none of the words the player reads (the
+    // page's, the HUD's, the council's, the advice's) and none of the controls the player uses;
+    // with `apart`, nor stands within that many points of them.
+    void expectCoversNothing(TutorialView* tip, const QString& shot, int apart = 0)
+    {
+        const QStringList under = UnderCover(window.get(), tip, apart);
+        if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
+    }
+
+    // On the small layout the council comes up by the HUD's advice button, over the page; on the
+    // big one it is always up.
+    void bringTheCouncilUp(ManagementController* page)
+    {
+        if (!GameUI::smallLayout()) return;
+        click(shell()->guidance()->adviceButton());
+        ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000))
+            << "the advice button brings the council up";
+        SettleEventsAndAnimations();
+    }
 };
 
 TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
@@ -61,6 +83,7 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         openScreenByClicks(number);
         ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
+        const QString name = QStringLiteral("%1-%2").arg(number).arg(DeviceProfile::current().name);
         if (GameUI::smallLayout() && shell()->guidance()->adviceButton()->isVisible()) click(shell()->guidance()->adviceButton());
         const bool adviceShows = WaitUntil([this] { return advice() != nullptr; }, 1500);
         SettleEventsAndAnimations();
@@ -68,6 +91,7 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
         DescriptionBox* balloon = advice();
         if (!adviceShows || !tip || !balloon) continue;
         ++both;
+        expectCoversNothing(tip, QStringLiteral("window-tip-covers-with-advice-%1").arg(name));
         // The balloon as it is drawn: its outline, and the longer pointer it may reach back with.
         const QRectF drawn = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
         const QRectF card = inRoot(tip);
@@ -115,6 +139,7 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
     ASSERT_FALSE(HasFatalFailure());
     resumeSavedGame();
     ASSERT_FALSE(HasFatalFailure());
+    int reopened = 0;
     for (const ArrivingNote& arriving : kArrivingNotes) {
         SCOPED_TRACE(testing::Message() << ScreenDescription(arriving.screen).toStdString() << ", note " << arriving.note);
         openScreenByClicks(arriving.screen);
@@ -123,12 +148,8 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
         auto* page = InstalledScreen<ManagementController>(shell());
         ASSERT_NE(page, nullptr);
         GuidanceController* hud = shell()->guidance();
-        if (GameUI::smallLayout()) {
-            click(hud->adviceButton());
-            ASSERT_TRUE(WaitUntil([page] { return page->adviceRow() && page->adviceRow()->isVisible(); }, 3000))
-                << "the advice button brings the council up";
-            SettleEventsAndAnimations();
-        }
+        bringTheCouncilUp(page);
+        ASSERT_FALSE(HasFatalFailure());
         const AdvisorsView* row = GameUI::smallLayout() ? page->adviceRow() : hud->advisorsRow();
         ASSERT_TRUE(row && row->isVisible()) << "the council is up";
         // Tips on now, with the council up, and none seen yet: the note's card is the first to come.
@@ -154,6 +175,8 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
         } else {
             EXPECT_TRUE(tip->foldedForRoom()) << "the card folded itself for the council";
         }
+        const QString name = QStringLiteral("%1-%2-%3").arg(arriving.screen).arg(QString::fromLatin1(arriving.note), DeviceProfile::current().name);
+        expectCoversNothing(tip, QStringLiteral("window-tip-covers-%1").arg(name));
         // Where the council coming up would stand it: the card stands there already.
         const QRect stood = tip->geometry();
         const bool folded = tip->isSmall();
@@ -166,8 +189,65 @@ TEST_P(TipCardWindowTest, ACardThatComesWithTheCouncilUpStandsAsIfTheCouncilCame
             click(hud->hideAdviceButton());
             ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
             SettleEventsAndAnimations();
-            EXPECT_FALSE(tip->isSmall()) << "the card opens again once the council has gone";
+            // Open again where a place is clear of every word and control, else folded still.
+            EXPECT_EQ(tip->isSmall(), tip->foldedForRoom()) << "the card opens again once the council has gone, where it has room";
+            if (!tip->isSmall()) ++reopened;
+            expectCoversNothing(tip, QStringLiteral("window-tip-covers-after-council-%1").arg(name));
         }
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+    }
+    if (GameUI::smallLayout()) {
+        EXPECT_GT(reopened, 0) << "no card opened again as the council went";
+    }
+}
+
+// A card the player folds to its " ? " while the council is up stands clear of what the council
+// gives back as it goes (on the phone the HUD's season and year, hidden while the row is up): the
+// " ? " lies over no words and no controls, with the council up or gone, and stands apart from
+// them: flush against the season's name it reads as part of it. Each screen's own card comes as
+// the player opens the screen with the tips on (the Magic screen's low at its left, where the
+// phone's season stands: the " ? " is folded there from the council's side of the page and
+// sought again from there once the season is back).
+TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
+{
+    // Apart by this much: a visible gap between the " ? "'s frame and the words beside it.
+    constexpr int kApart = 2;
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    for (int screen : {int(screen_Magic), int(screen_Clan)}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        openScreenByClicks(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the screen's card comes";
+        SettleEventsAndAnimations();
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        bringTheCouncilUp(page);
+        ASSERT_FALSE(HasFatalFailure());
+        TutorialView* tip = card();
+        ASSERT_NE(tip, nullptr);
+        // Folded by the player, by a click, where it was not folded for the room already.
+        if (!tip->isSmall()) click(tip);
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(tip->isSmall()) << "a click folds the card";
+        const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
+        expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name), kApart);
+        if (GameUI::smallLayout()) {
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+            SettleEventsAndAnimations();
+            expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-after-council-%1").arg(name), kApart);
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-tip-folded-%1").arg(name));
         Tutorial::sharedTutorial()->hide();
         SettleEventsAndAnimations();
         ClearTutorialRecords();

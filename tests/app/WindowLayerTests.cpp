@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -286,6 +287,109 @@ TEST_F(WindowLayerTest, AChangeInsideAFadedViewRendersOnlyWhereItShows)
     EXPECT_TRUE(near(shownAt(QPointF(232 + 115, 204 + 75)), QColor(128, 128, 127))) << text(shownAt(QPointF(347, 279)));
     EXPECT_TRUE(near(shownAt(QPointF(232 + 175, 204 + 100)), QColor(128, 128, 127))) << text(shownAt(QPointF(407, 304)));
     EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(128, 128, 255))) << "the counting part, as rendered before";
+}
+
+// A widget that paints its own colour and asks to be repainted when it changes (no palette or
+// other event says so).
+class Swatch : public QWidget {
+public:
+    Swatch(QWidget* parent, const QColor& colour) : QWidget(parent), m_colour(colour) {}
+    void setColour(const QColor& colour)
+    {
+        m_colour = colour;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_colour); }
+
+private:
+    QColor m_colour;
+};
+
+// Each way a view changes by itself shows in its faded snapshot: a part that asks to be
+// repainted, a scroll area scrolled, a part raised over another, a part deleted, a part taken
+// out of the view.
+TEST_F(WindowLayerTest, AFadedViewShowsEachChangeOfItsOwn)
+{
+    auto* swatch = new Swatch(card, Qt::green);
+    swatch->setGeometry(10, 10, 40, 40);
+    swatch->show();
+    auto* area = new QScrollArea(card);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setGeometry(60, 10, 60, 40);
+    auto* content = new QWidget;
+    content->setFixedSize(60, 120);
+    solid(content, QRect(0, 0, 60, 40), Qt::white);
+    solid(content, QRect(0, 40, 60, 80), Qt::yellow);
+    area->setWidget(content);
+    area->show();
+    QWidget* low = solid(card, QRect(130, 10, 40, 40), Qt::white);
+    solid(card, QRect(150, 10, 40, 40), Qt::black);
+    QWidget* doomed = solid(card, QRect(10, 60, 40, 40), Qt::white);
+    QWidget* leaving = solid(card, QRect(60, 60, 40, 40), Qt::white);
+    setAlpha(card, 0.5);
+    settleShell(3);
+    ASSERT_NE(layerOf(card), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QPointF at;  // in the card
+        QColor shows;
+    };
+    const Case cases[] = {
+        {"repainted at its own request", [&] { swatch->setColour(Qt::white); }, {30, 30}, Qt::white},
+        {"scrolled", [&] { area->verticalScrollBar()->setValue(60); }, {90, 30}, Qt::yellow},
+        {"raised", [&] { low->raise(); }, {160, 30}, Qt::white},
+        {"deleted", [&] { delete doomed; }, {30, 80}, Qt::red},
+        {"taken out", [&] { leaving->setParent(nullptr); }, {80, 80}, Qt::red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        settleShell(3);
+        ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000));
+        const QColor half(c.shows.red() / 2, c.shows.green() / 2, c.shows.blue() / 2 + 128);
+        const QPointF at = QPointF(232, 204) + c.at;
+        EXPECT_TRUE(near(shownAt(at), half)) << text(shownAt(at)) << " for " << text(half);
+    }
+    delete leaving;
+}
+
+// A view with a mask of its own, one that lets clicks through its gaps (a holder of buttons over
+// a page), faded: clicks still pass through its gaps to what lies beneath, its buttons still take
+// theirs, and a change inside it shows, faded.
+TEST_F(WindowLayerTest, AFadedViewWithAMaskOfItsOwnLetsClicksThroughItsGaps)
+{
+    auto* holder = new QWidget(window->root());
+    holder->setGeometry(232, 204, 200, 120);
+    QWidget* knob = solid(holder, QRect(0, 0, 60, 60), Qt::white);
+    holder->setMask(QRegion(knob->geometry()));
+    holder->show();
+    setAlpha(holder, 0.5);
+    settleShell(3);
+    ASSERT_NE(layerOf(holder), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(holder)->rendersPending(); }, 3000));
+
+    PressCounter onPatch, onKnob;
+    patch->installEventFilter(&onPatch);
+    knob->installEventFilter(&onKnob);
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, viewportPoint(patchMiddle()));
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, viewportPoint(QPointF(232 + 30, 204 + 30)));
+    EXPECT_EQ(onPatch.presses, 1) << "a click in the holder's gap reaches the page beneath";
+    EXPECT_EQ(onKnob.presses, 1);
+
+    // Half white over the red card, then half yellow.
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(255, 128, 128))) << text(shownAt(QPointF(262, 234)));
+    recolour(knob, Qt::yellow);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(holder)->rendersPending(); }, 3000));
+    EXPECT_TRUE(near(shownAt(QPointF(232 + 30, 204 + 30)), QColor(255, 128, 0))) << text(shownAt(QPointF(262, 234)));
+    EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::green)) << "nothing of the holder over its gap";
 }
 
 // A page shown and slid in at once, as a screen comes in: its first render sends the moves and

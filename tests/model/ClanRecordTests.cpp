@@ -232,3 +232,41 @@ TEST_F(ClanRecordTest, OlderFilesHoldWhatTheirVersionHad)
             << "levels past 128 are not in older files";
     }
 }
+
+// The record names the clan's template as its blueprint gives it now: a blueprint replaced after
+// the clan was made (or the template a load found) is the one the next save names.
+TEST_F(ClanRecordTest, TheRecordNamesTheBlueprintTheClanHoldsNow)
+{
+    QVariantMap named{{QStringLiteral("templateName"), QStringLiteral("marsh")}, {QStringLiteral("goods"), 30}};
+    QVariantMap inherited{{QStringLiteral("goods"), 50}, {QStringLiteral("_proto"), QVariantMap{{QStringLiteral("templateName"), QStringLiteral("fen")}}}};
+    QVariantMap emptyOsl = ClanTemplate(QString(), {{QStringLiteral("templateName"), QStringLiteral("moor")}, {QStringLiteral("goods"), 70}});
+    const QVariantMap sea = ClanTemplate(QStringLiteral("sea"), {{QStringLiteral("goods"), 10}});
+    const QVariantMap fileInfo{{QStringLiteral("clans"), QVariantList{hillTemplate, named, inherited, emptyOsl, sea}}};
+    const struct {
+        const char* what;
+        QVariantMap blueprint;
+        const char* name;
+    } cases[] = {
+        {"its osl", sea, "sea"},
+        {"its templateName", named, "marsh"},
+        {"its prototype's templateName", inherited, "fen"},
+        {"an empty osl", emptyOsl, "moor"},
+        {"none", QVariantMap(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clan::reset();
+        makePlayerClan();
+        Clan* clan = Clan::clanWithName(QStringLiteral("Hollins"), QString(), hillTemplate);
+        EXPECT_EQ(clan->templateName(), QStringLiteral("hill"));
+        clan->setBlueprint(c.blueprint);
+        EXPECT_EQ(clan->templateName(), c.name ? QString::fromLatin1(c.name) : QString());
+        EXPECT_EQ(clan->valueForKey(QStringLiteral("templateName")).toString(), clan->templateName());
+        if (!c.name) continue;  // a record naming no template loads the first that names none
+        roundTripClans(fileInfo);
+        ASSERT_EQ(Clan::clanCount(), 2);
+        const Clan* back = Clan::clanWithIndex(2);
+        EXPECT_EQ(back->blueprint(), c.blueprint);
+        EXPECT_EQ(back->templateName(), QString::fromLatin1(c.name));
+    }
+}

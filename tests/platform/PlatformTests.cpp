@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMutex>
 #include <QThread>
@@ -321,7 +322,9 @@ TEST(Dispatch, MainQueueBlocksRunLaterInOrder)
     DispatchMainAfter(0.01, [&] { order << "late"; });
     DispatchMain([&] { order << "b"; });
     EXPECT_TRUE(order.isEmpty()) << "nothing runs before the event loop turns";
-    DrainMainQueue(200);
+    // Until all three have run: a loaded machine may hold the process off its processor for
+    // longer than the delay many times over, and the order is what is asked here, not the time.
+    for (QDeadlineTimer deadline(10000); order.size() < 3 && !deadline.hasExpired();) DrainMainQueue(5);
     EXPECT_EQ(order, (QStringList{"a", "b", "late"}));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/RunningUnitTests.h"
 #include "platform/UserDefaults.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/toolkit/GameUI.h"
 #include "utilities/AchievementsVh.h"
 #include "utilities/CVCloud.h"
@@ -58,5 +59,8 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersForEachTest);
     // A screen that offers nothing to press strands the player: the test fails.
     screenplayer::stuckHandler() = [](const QString& what) { ADD_FAILURE() << "stuck: " << what.toStdString(); };
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A map still drawing would hold the application's end.
+    MapMaker::shutDown();
+    return result;
 }

@@ -17,6 +17,8 @@
 
 #include <QSignalSpy>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <QTest>
 
 namespace {
@@ -167,6 +169,53 @@ TEST_F(CheckboxTest, ADisabledRadioButtonIsAFadedCircle)
                 if (alpha == 255) ++compared;
             }
         EXPECT_GT(compared, 0) << "the round image has an opaque ring";
+    }
+}
+
+// A captioned box or circle at its own size keeps its mark's ink the focus ring's room (the ring's
+// width and a point) clear of the button's left, top and bottom edges, whatever its state; and
+// its size is the same in every state, so that a page does not move as its boxes are ticked.
+TEST_F(CheckboxTest, AMarkKeepsTheRingsRoomInEveryState)
+{
+    struct Case {
+        const char* what;
+        std::function<Checkbox*()> make;
+    };
+    const Case cases[] = {
+        {"checkbox", [] { return new Checkbox(); }},
+        {"radio button", [] { return new RadioButton(); }},
+        {"difficulty button", [] { return new DifficultyButton(); }},
+    };
+    const auto inkOf = [](const QImage& image) {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        QRect ink;
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(argb.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Checkbox> box(c.make());
+        box->setTitle(QStringLiteral("2"), ControlButton::Normal);
+        const QSize size = box->sizeHint();
+        box->resize(size);
+        for (const bool selected : {false, true})
+            for (const bool enabled : {true, false}) {
+                SCOPED_TRACE(testing::Message() << (selected ? "selected" : "off") << (enabled ? "" : ", disabled"));
+                box->setSelected(selected);
+                box->setEnabled(enabled);
+                EXPECT_EQ(box->sizeHint(), size);
+                const QImage mark = box->currentImage();
+                ASSERT_FALSE(mark.isNull());
+                const QRectF frame = box->imageRect();
+                const QRect ink = inkOf(mark);
+                const double sx = frame.width() / mark.width(), sy = frame.height() / mark.height();
+                const QRectF drawn(frame.left() + ink.left() * sx, frame.top() + ink.top() * sy, ink.width() * sx, ink.height() * sy);
+                EXPECT_GE(drawn.left(), Checkbox::kRingRoom - 0.01);
+                EXPECT_GE(drawn.top(), Checkbox::kRingRoom - 0.01);
+                EXPECT_LE(drawn.bottom(), size.height() - Checkbox::kRingRoom + 0.01);
+            }
     }
 }
 

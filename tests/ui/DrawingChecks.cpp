@@ -4,9 +4,11 @@
 
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
+#include "ui/toolkit/DrawnWords.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -945,8 +947,8 @@ QStringList RingsOverWords(QWidget* window)
         if (!FocusRing::shows(p.widget) || p.faded || p.shown.isEmpty() || insideGraphicsView(p.widget, p.content->root)) continue;
         QString fault;
         if (auto* button = qobject_cast<ControlButton*>(p.widget)) {
-            // A radio button's circle is framed whole, as its caption is.
-            if (qobject_cast<RadioButton*>(button)) {
+            // A checkbox's box and a radio button's circle are framed whole, as their captions are.
+            if (qobject_cast<Checkbox*>(button)) {
                 const QRectF mark = inkOf(button->currentImage(), button->imageRect()).translated(p.rect.topLeft());
                 if (QString over = ringOverInk(p, QStringLiteral("its mark"), QRectF(p.rect), mark); !over.isEmpty()) faults << over;
             }
@@ -962,6 +964,63 @@ QStringList RingsOverWords(QWidget* window)
             fault = itemRingOverInk(p, view);
         }
         if (!fault.isEmpty()) faults << fault;
+    }
+    return faults;
+}
+
+// --- (g) What a cover lies over ----------------------------------------------------------------
+
+QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    const Placed* over = cover ? inspection.find(cover) : nullptr;
+    if (!over || over->faded) return faults;
+    // What it covers, in its tree's coordinates: a card's face, a balloon's outline and the way
+    // of the pointer it reaches back with.
+    QList<QRect> area = PlacedCovers::areaOf(cover);
+    for (QRect& a : area) a.adjust(-apart, -apart, apart, apart);
+    const auto covered = [&area](const QRectF& r) {
+        return std::any_of(area.begin(), area.end(), [&r](const QRect& a) {
+            const QRectF both = QRectF(a) & r;
+            return both.width() >= 1 && both.height() >= 1;
+        });
+    };
+    const auto fault = [&](const Placed& p, const QString& what, const QRectF& r) {
+        faults << QStringLiteral("%1 lies over %2 %3 (%4,%5 %6x%7)")
+                      .arg(describe(*over), what, describe(p))
+                      .arg(r.x(), 0, 'f', 0).arg(r.y(), 0, 'f', 0).arg(r.width(), 0, 'f', 0).arg(r.height(), 0, 'f', 0);
+    };
+    for (const Placed& p : inspection.placed()) {
+        if (p.content != over->content || p.widget == cover || cover->isAncestorOf(p.widget)) continue;
+        // Only what it is stacked above, and what shows.
+        if (over->order <= p.lastDescendant || p.drawnAway || p.faded || p.shown.isEmpty()) continue;
+        if (insideGraphicsView(p.widget, p.content->root)) continue;
+        // Beneath a backdrop over the whole window: out of play on purpose.
+        const std::vector<const Placed*> layers = inspection.above(p);
+        if (std::any_of(layers.begin(), layers.end(), [&](const Placed* layer) { return layer != over && inspection.dimsAt(*layer, p.shown.center()); }))
+            continue;
+        if (isControl(p.widget) && p.widget->isEnabled() && !takesNoClicks(p.widget, p.content->root)) {
+            if (auto* list = qobject_cast<QAbstractItemView*>(p.widget)) {
+                // A list is used on its rows.
+                const QAbstractItemModel* model = list->model();
+                const QPoint origin = list->viewport()->mapTo(p.content->root, QPoint(0, 0));
+                for (int row = 0; model && row < model->rowCount(list->rootIndex()); ++row) {
+                    const QRect at = list->visualRect(model->index(row, 0, list->rootIndex())).translated(origin) & p.shown;
+                    if (!at.isEmpty() && covered(at)) fault(p, QStringLiteral("row %1 of").arg(row), at);
+                }
+            } else if (covered(p.shown)) {
+                fault(p, QStringLiteral("the control"), p.shown);
+            }
+            continue;
+        }
+        if (const QRectF words = wordsOf(p); words.width() >= 1 && words.height() >= 1 && covered(words))
+            fault(p, QStringLiteral("the words of"), words);
+        if (const auto* drawn = dynamic_cast<const DrawnWords*>(p.widget))
+            for (const QRect& word : drawn->drawnWordRects()) {
+                const QRect at = word.translated(p.rect.topLeft()) & p.shown;
+                if (!at.isEmpty() && covered(at)) fault(p, QStringLiteral("a word drawn by"), at);
+            }
     }
     return faults;
 }

@@ -34,7 +34,13 @@
 //   rectangle; an item view's, round its current row) keeps clear of the words it frames: the
 //   letters' ink lies at least kRingGap points inside the ring's inner edge, on every side the
 //   ring reaches (a ring over the top of a "1", or touching the end of a name, is a fault); so
-//   does a radio button's circle beside its caption.
+//   do a checkbox's box and a radio button's circle, beside their captions or alone.
+// - UnderCover: no text's words (a label's, a button's title, a word a view draws itself such as
+//   the map's names) and no enabled control (a list's rows) lies under `cover` (a tip card or its
+//   " ? ", a balloon: its outline and the way of the pointer it reaches back with), where the
+//   cover is stacked above it. Beneath a backdrop over the whole window is out of play. With
+//   `apart`, nor does any lie within that many points of the cover (a " ? " flush against a
+//   name reads as part of it).
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -59,6 +65,7 @@ QStringList CoveredControls(QWidget* window);
 QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
 QStringList RingsOverWords(QWidget* window);
+QStringList UnderCover(QWidget* window, QWidget* cover, int apart = 0);
 // The window's drawing as it is: misdrawn widgets, cut texts, covered controls, texts over texts
 // or under what stands above them, stock scroll bars, focus rings over words.
 QStringList DrawingFaults(QWidget* window);

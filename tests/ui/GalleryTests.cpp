@@ -138,7 +138,8 @@ TEST_P(GalleryTest, EveryControlOnTheProfilesScreen)
 
     // Checkboxes, radio buttons and the selector.
     auto* choices = new QVBoxLayout;
-    choices->setSpacing(4);
+    // The phone's column is short: its choices stand close, each as tall as its focus ring's room needs.
+    choices->setSpacing(GameUI::bigLayout() ? 4 : 0);
     auto* send = new Checkbox;
     send->setTitle(QStringLiteral("Send the herds"), ControlButton::Normal);
     auto* sacrificed = new Checkbox;

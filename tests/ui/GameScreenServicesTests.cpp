@@ -3,8 +3,10 @@
 // answer to a memory warning (the data files' Lua state collected, the map's picture dropped and
 // built again), and a controller presented over the screen fading in and out through black.
 #include "GameScreenFixture.h"
+#include "TestSupport.h"
 #include "TutorialTestSupport.h"
 
+#include "platform/Bundle.h"
 #include "platform/MemoryWarning.h"
 #include "platform/UserDefaults.h"
 #include "ui/help/HelpController.h"
@@ -12,12 +14,15 @@
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/PlacardDialog.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/AnnouncementChecker.h"
 #include "utilities/CVLua.h"
 
+#include <QFile>
 #include <QLabel>
 #include <lua.hpp>
 
@@ -215,7 +220,7 @@ TEST_F(GameScreenServicesTest, TheHudsHelpButtonOpensHelpAndHelpLeadsOnToTheManu
         const char* name;
         const char* anchor;
     };
-    for (const Case& c : {Case{screen_Clan, "Clan", "clan"}, Case{screen_Emissary, "Emissary", "emissary"}}) {
+    for (const Case& c : {Case{screen_Clan, "Clan", "clan"}, Case{screen_War, "War", "raids"}, Case{screen_Emissary, "Emissary", "emissary"}}) {
         SCOPED_TRACE(c.name);
         screen->showManagementScreen(c.screenNumber, false);
         settle();
@@ -227,6 +232,7 @@ TEST_F(GameScreenServicesTest, TheHudsHelpButtonOpensHelpAndHelpLeadsOnToTheManu
         ASSERT_NE(help, nullptr) << "the ? opened the help";
         EXPECT_TRUE(help->isVisible());
         EXPECT_EQ(help->screenName()->text(), QString::fromLatin1(c.name));
+        EXPECT_FALSE(help->screenOverall()->text().trimmed().isEmpty()) << "the help has words for the screen";
         EXPECT_EQ(help->anchor(), QString::fromLatin1(c.anchor));
 
         QPointer<HelpController> weakHelp(help);
@@ -242,6 +248,67 @@ TEST_F(GameScreenServicesTest, TheHudsHelpButtonOpensHelpAndHelpLeadsOnToTheManu
         settle();
         EXPECT_EQ(screen->manualController(), nullptr) << "the manual's close button closes it";
     }
+}
+
+// Every screen and dialog whose HUD shows the "?" on either layout finds its words in the
+// sample's help file: its name, what it is for, and a key whose every symbol is a picture of the
+// bundle, each screen told of once.
+TEST_F(GameScreenServicesTest, EveryScreenWithAHelpButtonFindsItsWordsInTheSample)
+{
+    startGame(25);
+    QSet<int> told;
+    for (const QVariant& e : HelpController::helpEntries()) {
+        const int number = e.toMap().value(QStringLiteral("screen")).toInt();
+        EXPECT_FALSE(told.contains(number)) << "screen " << number << " is told of twice";
+        told.insert(number);
+    }
+    // The manual the help's Manual button opens, for the places the entries name in it.
+    QFile manualFile(Bundle::mainBundle().pathForResource(QStringLiteral("Manual"), QStringLiteral("html"), QStringLiteral("Manual")));
+    ASSERT_TRUE(manualFile.open(QIODevice::ReadOnly)) << "the sample's manual";
+    const QString manual = QString::fromUtf8(manualFile.readAll());
+    int screens = 0;
+    for (const ScreenInfo& row : ScreenTable::rows()) {
+        if (!((row.bigElements | row.smallElements) & element_Help)) continue;
+        ++screens;
+        SCOPED_TRACE(ScreenDescription(row.screenNumber).toStdString());
+        const QVariantMap entry = HelpController::entryForScreen(row.screenNumber);
+        ASSERT_FALSE(entry.isEmpty()) << "no help for a screen with a help button";
+        EXPECT_FALSE(entry.value(QStringLiteral("name")).toString().trimmed().isEmpty());
+        EXPECT_FALSE(entry.value(QStringLiteral("overall")).toString().trimmed().isEmpty());
+        const QString anchor = entry.value(QStringLiteral("anchor")).toString();
+        EXPECT_FALSE(anchor.isEmpty()) << "the manual's place for it";
+        EXPECT_TRUE(manual.contains(QStringLiteral("<a name=\"%1\"").arg(anchor)))
+            << "the manual has no place named \"" << anchor.toStdString() << "\"";
+        const QVariantList key = entry.value(QStringLiteral("key")).toList();
+        EXPECT_EQ(key.size() % 2, 0) << "the key pairs a symbol with its meaning";
+        for (qsizetype i = 0; i + 1 < key.size(); i += 2) {
+            EXPECT_FALSE(BundleImages::imageNamed(key.at(i).toString()).isNull()) << "no picture " << key.at(i).toString().toStdString();
+            EXPECT_FALSE(key.at(i + 1).toString().trimmed().isEmpty());
+        }
+    }
+    EXPECT_GT(screens, 3) << "the screen table's help buttons were read";
+}
+
+// A screen the help file has no words for shows no empty help: the "?" leaves the screen as it
+// is, and the log tells of it once however often it is asked.
+TEST_F(GameScreenServicesTest, AScreenWithoutHelpWordsShowsNoHelpAndTellsTheLogOnce)
+{
+    startGame(25);
+    open();
+    screen->showManagementScreen(screen_Reorganize, false);
+    settle();
+    ASSERT_EQ(screen->currentScreen(), screen_Reorganize);
+    ASSERT_TRUE(HelpController::entryForScreen(screen_Reorganize).isEmpty()) << "the sample has no help for it";
+    LogCapture log;
+    for (int ask = 0; ask < 3; ++ask) {
+        screen->showHelp();
+        settle();
+        EXPECT_EQ(screen->helpScreen(), nullptr) << "no empty help over the screen";
+        EXPECT_TRUE(screen->findChildren<HelpController*>().isEmpty());
+    }
+    const QStringList told = log.lines().filter(QStringLiteral("Help: no words for screen %1").arg(int(screen_Reorganize)));
+    EXPECT_EQ(told.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(screen->currentScreen(), screen_Reorganize);
 }
 
 // With the manual open over a dialog, leaving (Escape, or the manual's own close) closes the

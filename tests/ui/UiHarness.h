@@ -45,9 +45,10 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 // own do. Each is described by its class, object name, role and parent.
 QStringList SilentControls(QWidget* root);
 
-// Lets the events through for a few milliseconds, then on until no view of any window animates
-// (at most two seconds): the views' animations run on the real clock, briefly, however loaded
-// the machine is, and the end of one may start the next.
+// Lets the events through until none waits, then on while a delayed block of the main queue
+// comes due within 30 ms or a view of any window animates (at most two seconds of animation),
+// letting the events through after each wait: the views' animations run on the real clock,
+// briefly, however loaded the machine is, and the end of one may post a block or start the next.
 void SettleEventsAndAnimations();
 
 // A clock that stands still until advanced: advancing runs the blocks that fall due and then

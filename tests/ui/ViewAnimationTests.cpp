@@ -12,10 +12,14 @@
 #include "ui/toolkit/ViewLayer.h"
 #include "WaitUntil.h"
 
+#include "platform/Dispatch.h"
+
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
+#include <memory>
 #include <set>
 
 namespace {
@@ -555,6 +559,37 @@ TEST_F(ViewAnimationTest, LayoutHelpersFollowTheParent)
     EXPECT_EQ(same->geometry(), parent.rect());
     parent.resize(640, 480);
     EXPECT_EQ(same->geometry(), QRect(0, 0, 640, 480));
+}
+
+// The tests' settling lets through what an animation's end sets going: a block the end posts to
+// the main queue (a scene's Done ends the scene so, once its text has slid away) runs before the
+// settling returns, however long the end's own work takes (on a loaded machine longer than a step
+// of the wait), and an animation that block starts is waited for in turn.
+TEST_F(ViewAnimationTest, SettlingRunsWhatAnAnimationsEndPosts)
+{
+    struct Case {
+        const char* name;
+        int endMs;    // how long the end's own work takes
+        bool again;   // the posted block starts a second animation, which posts the last block
+    };
+    for (const Case& c : {Case{"a quick end", 0, false}, Case{"a slow end", 8, false}, Case{"a slow end, then another animation", 8, true}}) {
+        SCOPED_TRACE(c.name);
+        // Shared with the blocks: one left behind by a settling that returned early must not
+        // reach into a finished case.
+        auto done = std::make_shared<bool>(false);
+        QPointer<QWidget> weak(view);
+        const auto slide = [weak, done, endMs = c.endMs](const QString& key, std::function<void()> then) {
+            animate(weak, key, 1e-6, 0, [](double) {}, [done, endMs, then](bool) {
+                QThread::msleep(endMs);
+                DispatchMain(then ? then : std::function<void()>([done] { *done = true; }));
+            });
+        };
+        if (c.again) slide(QStringLiteral("first"), [slide] { slide(QStringLiteral("second"), {}); });
+        else slide(QStringLiteral("first"), {});
+        SettleEventsAndAnimations();
+        EXPECT_TRUE(*done) << "what the animation's end posted has run";
+        EXPECT_EQ(runningAnimationCount(&window), 0);
+    }
 }
 
 }  // namespace

@@ -404,3 +404,132 @@ TEST_F(PersistentObjectTest, AFractionIsANonZeroNumberToo)
     ASSERT_TRUE(ConvertForProperty(PropertyType::Bool, 0.5, &converted));
     EXPECT_TRUE(converted.toBool());
 }
+
+namespace {
+// Tales told of a clan: its strings held in a field, given by an accessor (by value and by
+// reference) and by a getter that makes them.
+class TestTales : public PersistentObject {
+    VH_PROPERTIES(TestTales)
+public:
+    QString teller;
+    QString m_title;
+    QString m_moral;
+    QVariant anything;
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    const QString& moral() const { return m_moral; }
+    void setMoral(const QString& moral) { m_moral = moral; }
+    QString heading() const { return m_title.isNull() ? QString() : m_title + QStringLiteral(" of ") + teller; }
+
+    QStringList stringProperties() const override
+    {
+        return {QStringLiteral("teller"), QStringLiteral("title"), QStringLiteral("moral"), QStringLiteral("heading"),
+                QStringLiteral("anything")};
+    }
+};
+
+const PropertyTable& TestTales::propertyTable()
+{
+    static const PropertyTable table{{
+        kv::field("teller", &TestTales::teller),
+        kv::accessor("title", &TestTales::title, &TestTales::setTitle),
+        kv::accessor("moral", &TestTales::moral, &TestTales::setMoral),
+        kv::getter("heading", &TestTales::heading),
+        kv::field("anything", &TestTales::anything),
+    }};
+    return table;
+}
+
+QByteArray SavedString(const QString& text)
+{
+    if (text.isNull()) return LittleEndianInt32(-1);
+    const QByteArray utf8 = text.toUtf8();
+    return LittleEndianInt32(qint32(utf8.size())) + utf8;
+}
+}  // namespace
+
+// Strings are written as their property gives them, whichever way the table reads them: a field,
+// an accessor by value or by reference, a getter that makes them, and a value of any type that
+// holds a string; each string property's own typed getter gives what its QVariant getter holds.
+TEST_F(PersistentObjectTest, StringsOfEveryKindOfPropertyAreWrittenAsTheyHoldThem)
+{
+    struct Case {
+        QString teller;
+        QString title;
+        QString moral;
+        QVariant anything;
+    };
+    const Case cases[] = {
+        {QString(), QString(), QString(), QVariant()},
+        {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QVariant(QStringLiteral(""))},
+        {QStringLiteral("Orlanth's skald"), QStringLiteral("The Ford"), QStringLiteral("Keep faith"), QVariant(QStringLiteral("cattle"))},
+        {QStringLiteral("Hjördís"), QStringLiteral("Þrymr's hall"), QStringLiteral("Ø"), QVariant(QString())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.teller.toStdString() + "/" + c.title.toStdString());
+        TestTales t;
+        t.teller = c.teller;
+        t.setTitle(c.title);
+        t.setMoral(c.moral);
+        t.anything = c.anything;
+        save(t);
+        const QByteArray expected = SavedString(c.teller) + SavedString(c.title) + SavedString(c.moral) +
+                                    SavedString(t.heading()) + SavedString(c.anything.toString());
+        EXPECT_EQ(body().toHex(), expected.toHex());
+
+        for (const QString& name : t.stringProperties()) {
+            const PropertyInfo* property = TestTales::propertyTable().find(name);
+            ASSERT_NE(property, nullptr) << name.toStdString();
+            if (name == QLatin1String("anything")) {
+                EXPECT_FALSE(property->getString) << "a value of any type is read through its QVariant";
+                continue;
+            }
+            ASSERT_TRUE(property->getString) << name.toStdString() << " has no typed getter";
+            const QString typed = property->getString(t);
+            const QString held = property->get(t).toString();
+            EXPECT_EQ(typed, held) << name.toStdString();
+            EXPECT_EQ(typed.isNull(), held.isNull()) << name.toStdString();
+        }
+    }
+}
+
+// Records of different classes and versions one after another in a stream each write their own
+// class's lists for the stream's version: the same bytes as each written alone.
+TEST_F(PersistentObjectTest, RecordsOfClassesInTurnEachWriteTheirOwnLists)
+{
+    TestMission mission;
+    mission.turns = 4;
+    mission.name = QStringLiteral("Ford");
+    TestClanMission clanMission;
+    clanMission.turns = 5;
+    clanMission.clan = 3;
+    clanMission.food = 11;
+    clanMission.goods = 12;
+    TestOmens omens;
+    omens.herds = 9;
+    const auto bytesOf = [](qint32 version, const std::vector<const PersistentObject*>& records) {
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("records"), version);
+        for (const PersistentObject* record : records) record->saveTo(file);
+        file.close();
+        return file.savedBytes().mid(8);
+    };
+    for (const qint32 version : {kSaveVersion, qint32(9), kSaveVersion}) {
+        SCOPED_TRACE(version);
+        const std::vector<const PersistentObject*> order{&mission, &clanMission, &clanMission, &omens, &mission, &clanMission};
+        QByteArray alone;
+        for (const PersistentObject* record : order) {
+            QByteArray one = bytesOf(version, {record});
+            if (version >= kSaveChecksumSinceVersion) one.chop(4);
+            alone += one;
+        }
+        QByteArray together = bytesOf(version, order);
+        if (version >= kSaveChecksumSinceVersion) together.chop(4);
+        EXPECT_EQ(together.toHex(), alone.toHex());
+    }
+    // The version's own lists: food and goods travel with the mission before version 10 only.
+    QByteArray older = bytesOf(9, {&clanMission});
+    QByteArray newer = bytesOf(kSaveVersion, {&clanMission});
+    newer.chop(4);
+    EXPECT_EQ(older.size(), newer.size() + 8);
+}

@@ -156,7 +156,6 @@ void CaravanDialogController::buildControls()
     middle->setSpacing(big ? 12 : 4);
     m_clanList = PageLists::makeList(this, QStringLiteral("Clans"));
     m_clanList->setFixedWidth(clanColumnWidth());
-    middle->addWidget(m_clanList);
 
     // What the caravan carries, in a scrolling area.
     m_tradeItemsScroller = new QScrollArea(this);
@@ -171,17 +170,21 @@ void CaravanDialogController::buildControls()
     // Its rows take the keys; the area itself, which draws no ring, is no stop of Tab.
     m_tradeItemsScroller->setFocusPolicy(Qt::NoFocus);
 
-    // The map: between the list and the choices on the big layouts, behind a toggle on the small.
+    // The map: between the list and the choices on the big layouts. On the small one it waits
+    // behind its button and takes the place of the list and the choices while it shows.
     QWidget* map = buildMap(this, !big);
     if (big) {
+        middle->addWidget(m_clanList);
         auto* centre = new QVBoxLayout();
         centre->addWidget(map, 3);
         centre->addWidget(m_tradeItemsScroller, 2);
         middle->addLayout(centre, 1);
     } else {
-        map->setParent(this);
-        map->setGeometry(0, 0, 10, 10);
-        middle->addWidget(m_tradeItemsScroller, 1);
+        auto* choices = new QHBoxLayout();
+        choices->setSpacing(4);
+        choices->addWidget(m_clanList);
+        choices->addWidget(m_tradeItemsScroller, 1);
+        middle->addWidget(mapInPlaceOf(choices), 1);
     }
 
     // The leader, the escort and the caravan's size: one column on the big layouts; on the small

@@ -13,6 +13,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QListView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace emissarydialog {
 
@@ -32,6 +34,16 @@ constexpr int kEmissaryVisits = -5;
 bool inTrainer() { return Tutorial::sharedTutorial() && Tutorial::sharedTutorial()->isTrainer(); }
 
 Clan* otherClan() { return dynamic_cast<Clan*>(Game::clanVariable(QStringLiteral("otherClan"))); }
+
+// The clan list's width: the chapter's column (narrower on the small layout) at the least, and
+// at most as much again as its longest row needs up to this growth (small, big layout).
+constexpr int kListGrowth[] = {70, 110};
+int listWidth(bool big)
+{
+    const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
+    const int width = columnWidth > 0 ? int(columnWidth) : 250;
+    return big ? width : std::min(width, 190);
+}
 
 }  // namespace emissarydialog
 
@@ -69,31 +81,31 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     m_clanList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_clanList->viewport()->setAutoFillBackground(false);
     m_clanList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    const double columnWidth = GameUI::constant(QStringLiteral("emissaryColumnWidth"));
-    const int listWidth = columnWidth > 0 ? int(columnWidth) : 250;
-    m_clanList->setFixedWidth(big ? listWidth : std::min(listWidth, 190));
-    middle->addWidget(m_clanList);
+    m_clanList->setFixedWidth(emissarydialog::listWidth(big));
 
-    // The map: beside the list on the big layouts, behind a toggle on the small one.
+    // The map: beside the list on the big layouts. On the small one it waits behind its button
+    // and takes the place of the list and the leader while it shows: the list alone leaves it
+    // too narrow for the clans' names.
     QWidget* map = buildMap(this, !big);
-    if (big) {
-        middle->addWidget(map, 1);
-    } else {
-        map->setParent(this);
-        map->setGeometry(0, 0, 10, 10);
-        middle->addStretch(1);
-    }
-
-    // The leader above the sliders on the big layouts; beside them on the small one.
-    auto* controls = new QVBoxLayout();
-    controls->setSpacing(big ? 6 : 2);
+    // The leader above the sliders on the big layouts; beside the list on the small one.
     auto* leaderColumn = new QVBoxLayout();
     if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
     leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-    if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
     leaderColumn->addStretch(1);
-    if (big) controls->addLayout(leaderColumn);
-    else middle->addLayout(leaderColumn);
+    auto* controls = new QVBoxLayout();
+    controls->setSpacing(big ? 6 : 2);
+    if (big) {
+        middle->addWidget(m_clanList);
+        middle->addWidget(map, 1);
+        controls->addLayout(leaderColumn);
+    } else {
+        auto* choices = new QHBoxLayout();
+        choices->setSpacing(4);
+        choices->addWidget(m_clanList);
+        choices->addStretch(1);
+        choices->addLayout(leaderColumn);
+        middle->addWidget(mapInPlaceOf(choices), 1);
+    }
     auto* sliders = new QGridLayout();
     sliders->setHorizontalSpacing(big ? 10 : 4);
     sliders->setVerticalSpacing(big ? 6 : 2);
@@ -110,6 +122,8 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         sliders->addWidget(slider, place / perRow, place % perRow);
         ++place;
     }
+    // The map's button in the place the sliders leave free beside the horses.
+    if (mapToggle()) sliders->addWidget(mapToggle(), place / perRow, place % perRow, Qt::AlignCenter);
     controls->addLayout(sliders);
     controls->addStretch(1);
     middle->addLayout(controls);
@@ -155,6 +169,11 @@ void EmissaryDialogController::setupUI()
     if (limits.horsesMax <= 0) m_horsesSlider->setEnabled(false);
 
     m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
+    // The list as wide as its longest row needs, name and marks whole, within the room the page
+    // leaves it (the map beside it, or the space before the leader, gives way).
+    const bool big = GameUI::bigLayout();
+    const int least = emissarydialog::listWidth(big);
+    PageLists::fitWidthToRows(m_clanList, least, least + emissarydialog::kListGrowth[big]);
     if (emissarydialog::inTrainer() && mapToggle()) mapToggle()->hide();
 }
 

@@ -131,17 +131,21 @@ void RaidDialogController::buildControls()
     lists->addWidget(m_helperGroup, 2);
     m_raidableClans->setFixedWidth(kListWidth[big]);
     m_helperGroup->setFixedWidth(kListWidth[big]);
-    middle->addLayout(lists);
 
-    // The map: beside the lists on the big layouts, behind a toggle on the small one.
+    // The map: beside the lists on the big layouts. On the small one it waits behind its button
+    // and takes the place of the lists, and of the room beside them, while it shows.
     QWidget* map = buildMap(this, !big);
     if (big) {
+        middle->addLayout(lists);
         const double mapWidth = GameUI::constant(QStringLiteral("raidMapWidth"));
         if (mapWidth > 0) map->setMinimumWidth(int(mapWidth));
         middle->addWidget(map, 1);
     } else {
-        map->setParent(this);
-        map->setGeometry(0, 0, 10, 10);
+        auto* choices = new QHBoxLayout();
+        choices->setSpacing(middle->spacing());
+        choices->addLayout(lists);
+        choices->addStretch(1);
+        middle->addWidget(mapInPlaceOf(choices), 1);
     }
 
     // The warriors who go.
@@ -156,7 +160,6 @@ void RaidDialogController::buildControls()
         warriors->addWidget(slider);
     }
     warriors->addStretch(1);
-    if (!big) middle->addStretch(1);
     middle->addLayout(warriors);
     page->addLayout(middle, 1);
 

@@ -60,8 +60,12 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     m_explanation = new StandardLabel(this);
     m_explanation->setWordWrap(true);
     m_explanation->setTextColor(ManagementController::fadedInkColor());
-    options->addSpacing(big ? 8 : 2);
-    options->addWidget(m_explanation);
+    // On the big layouts under the options; on the small one across the page under both columns,
+    // where its lines are longer and fewer.
+    if (big) {
+        options->addSpacing(8);
+        options->addWidget(m_explanation);
+    }
     options->addStretch(1);
     middle->addLayout(options, 1);
     // The slack goes above and below the slider and options on the big layouts; on the small one
@@ -69,6 +73,7 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     // short fold above them: the explanation's last line stays above it.
     if (big) page->addStretch(1);
     page->addLayout(middle);
+    if (!big) page->addWidget(m_explanation);
     page->addStretch(2);
 
     // No leader is chosen here: the war leader reports what was done.

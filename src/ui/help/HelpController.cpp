@@ -159,17 +159,21 @@ QString HelpController::boldedTextFrom(const QString& text)
     return out.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
+QVariantMap HelpController::entryForScreen(int number)
+{
+    for (const QVariant& e : helpEntries()) {
+        const QVariantMap entry = e.toMap();
+        if (entry.value(QStringLiteral("screen")).toInt() != number) continue;
+        const bool hasWords = !entry.value(QStringLiteral("name")).toString().trimmed().isEmpty() ||
+                              !entry.value(QStringLiteral("overall")).toString().trimmed().isEmpty();
+        return hasWords ? entry : QVariantMap();
+    }
+    return {};
+}
+
 void HelpController::updateForManagementScreen()
 {
-    const QVariantList entries = helpEntries();
-    if (entries.isEmpty()) return;
-    const int number = m_screen ? m_screen->screenIndex() : 0;
-    QVariantMap entry;
-    for (const QVariant& e : entries)
-        if (e.toMap().value(QStringLiteral("screen")).toInt() == number) {
-            entry = e.toMap();
-            break;
-        }
+    const QVariantMap entry = entryForScreen(m_screen ? m_screen->screenIndex() : 0);
     if (entry.isEmpty()) return;
     m_screenName->setText(entry.value(QStringLiteral("name")).toString());
     m_anchor = entry.value(QStringLiteral("anchor")).toString();

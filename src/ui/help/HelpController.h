@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QWidget>
 
 class BaseController;
@@ -29,6 +30,9 @@ public:
     static QString boldedTextFrom(const QString& text);
     // The help file's entries ("Error loading <file>" is logged when it yields nothing).
     static QVariantList helpEntries();
+    // The help file's entry for screen `number` with words to show (a name or an overall text);
+    // empty when there is none.
+    static QVariantMap entryForScreen(int number);
 
     const QString& anchor() const { return m_anchor; }
     QLabel* screenName() const { return m_screenName; }

@@ -26,6 +26,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -119,6 +120,21 @@ private:
     bool m_changedSincePress = true;
 };
 
+// The one place of a page that the controls and the map standing in for them share: the
+// controls first, the map second. It measures as the controls do whichever of the two shows
+// (a stack asks only the one that shows for its height at a width), so that the page round it
+// stands still as the map comes and goes.
+class SharedPlace : public QStackedLayout {
+public:
+    explicit SharedPlace(QWidget* parent) : QStackedLayout(parent) {}
+
+    bool hasHeightForWidth() const override { return controls() && controls()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return controls() ? controls()->heightForWidth(width) : -1; }
+
+private:
+    QWidget* controls() const { return widget(0); }
+};
+
 }  // namespace mapcontroller
 
 MapController::MapController(const QString& layoutName, QWidget* parent) : ManagementController(layoutName, parent) {}
@@ -159,6 +175,24 @@ QWidget* MapController::buildMap(QWidget* parent, bool withToggle)
         frame->hide();
     }
     return frame;
+}
+
+QWidget* MapController::mapInPlaceOf(QLayout* controls)
+{
+    VH_ASSERT(m_mapFrame && m_mapToggle && controls, QStringLiteral("a map behind its button takes the place of controls"));
+    auto* place = new QWidget(m_mapFrame->parentWidget());
+    auto* shared = new mapcontroller::SharedPlace(place);
+    shared->setContentsMargins(0, 0, 0, 0);
+    auto* shown = new QWidget(place);
+    controls->setContentsMargins(0, 0, 0, 0);
+    shown->setLayout(controls);
+    shared->addWidget(shown);
+    // The map fills the controls' room and asks none of its own.
+    m_mapFrame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    shared->addWidget(m_mapFrame);
+    shared->setCurrentWidget(shown);
+    m_mapPlace = shared;
+    return place;
 }
 
 void MapController::setupUI()
@@ -328,16 +362,9 @@ void MapController::toggleMap()
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
     if (!m_mapFrame) return;
     if (m_mapFrame->isHidden()) {
-        // A map no layout places (the small layout's, behind its toggle) stands over the page
-        // left of the toggle, in place of what the page shows there.
-        if (m_mapToggle && !(m_mapFrame->parentWidget() && m_mapFrame->parentWidget()->layout() &&
-                             m_mapFrame->parentWidget()->layout()->indexOf(m_mapFrame) >= 0)) {
-            const QRect page = pageRect().toAlignedRect();
-            const int right = m_mapToggle->mapTo(this, QPoint(0, 0)).x() - 8;
-            const QRect area(QPoint(page.left() + 8, page.top() + 8), QPoint(std::max(page.left() + 8, right), page.bottom() - 8));
-            m_mapFrame->setGeometry(QRect(m_mapFrame->parentWidget()->mapFrom(this, area.topLeft()), area.size()));
-        }
-        m_mapFrame->show();
+        // In the place of the controls it stands in for, where it has one.
+        if (m_mapPlace) m_mapPlace->setCurrentWidget(m_mapFrame);
+        else m_mapFrame->show();
         if (!m_noScrollToClan) {
             if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
             m_noScrollToClan = true;
@@ -345,7 +372,8 @@ void MapController::toggleMap()
         if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMapClose_")), 0);
         m_mapFrame->raise();
     } else {
-        m_mapFrame->hide();
+        if (m_mapPlace) m_mapPlace->setCurrentIndex(0);
+        else m_mapFrame->hide();
         if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMap")), 0);
     }
 }

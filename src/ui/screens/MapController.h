@@ -23,6 +23,8 @@ class ClanDataSource;
 class QAbstractButton;
 class QAbstractItemView;
 class QLabel;
+class QLayout;
+class QStackedLayout;
 
 inline constexpr char kUpdateMapScaleNotification[] = "kUpdateMapScaleNotification";
 
@@ -34,8 +36,15 @@ public:
 
     // Builds the map panel (the frame, the zooming map, its annotations and the spinner) as a
     // child of `parent`; `withToggle` adds the button that shows and hides the panel, which then
-    // starts hidden. Subclasses call it from their constructors and place mapFrame().
+    // starts hidden. Subclasses call it from their constructors and place mapFrame(), or give
+    // a map behind its button the place of controls (mapInPlaceOf).
     QWidget* buildMap(QWidget* parent, bool withToggle = false);
+    // A map behind its button on a page with no room for it beside the controls: while it shows
+    // it takes the place of the controls laid out in `controls`, which are hidden meanwhile (the
+    // keys reach none of them) and stand where they stood when it goes. Map and controls share
+    // one place of the page, as large as the controls ask (the map asks for nothing), so that
+    // nothing else on the page moves. Returns that place, for the page's layout.
+    QWidget* mapInPlaceOf(QLayout* controls);
 
     QWidget* mapFrame() const { return m_mapFrame; }
     MapScroller* mapScroller() const { return m_mapScroller; }
@@ -115,6 +124,8 @@ private:
     QPointer<MapScroller> m_mapScroller;
     QPointer<MapView> m_mapAnnotations;
     QPointer<ControlButton> m_mapToggle;
+    // The place the map shares with the controls it stands in for (none when it has its own).
+    QPointer<QStackedLayout> m_mapPlace;
     QPointer<QLabel> m_delaySpinner;
     int m_missionType = 0;
     bool m_noScrollToClan = false;

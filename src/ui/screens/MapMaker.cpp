@@ -451,12 +451,17 @@ int MapMaker::buildsStarted() { return mapmaker::maker().started; }
 int MapMaker::buildsFinished() { return mapmaker::maker().finished; }
 int MapMaker::picturesDecoded() { return mapmaker::maker().decoded.load(); }
 
+void MapMaker::shutDown()
+{
+    stop();
+    if (QThreadPool* queue = mapmaker::maker().queue) queue->waitForDone();
+}
+
 void MapMaker::resetForTesting()
 {
     using namespace mapmaker;
     MakerState& s = maker();
-    stop();
-    if (s.queue) s.queue->waitForDone();
+    shutDown();
     s.exists = false;
     s.unexplored.clear();
     s.explored.clear();

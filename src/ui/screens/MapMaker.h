@@ -114,6 +114,10 @@ public:
     static int buildsFinished();
     // How often a chart picture was read from its file (once per picture and map).
     static int picturesDecoded();
+    // Stops the maker and waits for a build under way. Called before the application object
+    // goes: a build still drawing then waited for the interface's own painting threads, which the
+    // application had stopped, while the application waited for the build, and the program hung.
+    static void shutDown();
     // Forgets the maker, its picture and its counts (tests).
     static void resetForTesting();
 };

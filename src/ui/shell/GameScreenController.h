@@ -18,6 +18,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QVariantMap>
 #include <QWidget>
 #include <functional>
@@ -143,7 +144,8 @@ public:
     QWidget* modalView() const { return m_modalView; }
 
     // --- Overlays and services (GameScreenOverlays.cpp) -----------------------------------------
-    // The help overlay of the installed screen, and its end.
+    // The help overlay of the installed screen, and its end. A screen the chapter's help has no
+    // words for shows none: the log says so, once a screen.
     void showHelp();
     void closeHelp();
     HelpController* helpScreen() const;
@@ -278,6 +280,8 @@ private:
     // The control that had the keys when the saga came over the screen.
     QPointer<QWidget> m_keysBeforeSaga;
     QPointer<QWidget> m_keysBeforeHelp;
+    // The screens whose missing help the log has told of.
+    QSet<int> m_helpMissingTold;
     QPointer<BaseController> m_tutorialController;
     QPointer<BaseController> m_manualController;
     bool m_manualOverBlackdrop = false;

@@ -107,6 +107,14 @@ void GameScreenController::hideTutorial()
 void GameScreenController::showHelp()
 {
     if (m_helpScreen) return;
+    const int shown = m_screen ? m_screen->screenIndex() : 0;
+    if (HelpController::entryForScreen(shown).isEmpty()) {
+        if (!m_helpMissingTold.contains(shown)) {
+            m_helpMissingTold.insert(shown);
+            Log::message(QStringLiteral("Help: no words for screen %1 (%2)").arg(shown).arg(ScreenDescription(shown)));
+        }
+        return;
+    }
     PlayClickSound();
     GameUI::hideAllDescriptions();
     if (m_screen) m_screen->hideAdviceAnimated(true);

@@ -29,6 +29,10 @@ void Checkbox::initializeCommon()
     setContentHorizontalAlignment(Qt::AlignLeft);
     initializeImages();
     initializeDisabledImages();
+    // The focus ring is drawn just inside the button: a captioned box keeps the ring's room clear
+    // of the left (and, by the button's height, of the top and the bottom), as its caption keeps
+    // clear of the right. A mark without a caption fills its button.
+    setContentEdgeInsets(m_noTitle ? QMarginsF() : QMarginsF(kRingRoom, 0, 0, 0));
     if (!m_noTitle) {
         setTitleEdgeInsets(QMarginsF(2, GameUI::constant(QStringLiteral("checkboxTopGap")), 0, 0));
         setTitleFont(FontBook::fontWithName(GameUI::bodyFontName(), StandardLabel::standardFontSize()));
@@ -90,11 +94,46 @@ void Checkbox::setRecentSacrifice(bool value)
     initializeImages();
 }
 
+void Checkbox::setImage(const QImage& image, int state)
+{
+    if (image.isNull()) m_markInk.remove(state);
+    else m_markInk.insert(state, inkHeightAboutMiddle(image));
+    ControlButton::setImage(image, state);
+}
+
+double Checkbox::inkHeightAboutMiddle(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto rowIsClear = [&argb](int y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        return std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 0; });
+    };
+    int top = 0, bottom = argb.height();
+    while (top < bottom && rowIsClear(top)) ++top;
+    while (bottom > top && rowIsClear(bottom - 1)) --bottom;
+    if (top == bottom) return 0;
+    // The image is drawn centred: its ink reaches as far as its further edge from the middle.
+    const double middle = argb.height() / 2.0;
+    return 2 * std::max(middle - top, bottom - middle) / argb.devicePixelRatio();
+}
+
+double Checkbox::markInkHeight() const
+{
+    double height = 0;
+    for (double ink : m_markInk) height = std::max(height, ink);
+    return height;
+}
+
 QSize Checkbox::sizeHint() const
 {
     QSize size = platformSizeHint();
     if (m_noTitle) return size;
     const QString title = currentTitle();
+    const double mark = markInkHeight();
+    SizeMemo& memo = m_sizeMemo;
+    if (memo.platform == size && memo.mark == mark && memo.title == title && memo.titleInsets == titleEdgeInsets() && memo.font == titleFont())
+        return memo.size;
+    memo = SizeMemo{title, titleFont(), titleEdgeInsets(), size, mark, QSize()};
     const QFontMetricsF metrics(titleFont());
     double height = metrics.height();
     if (!title.isEmpty()) {
@@ -108,7 +147,10 @@ QSize Checkbox::sizeHint() const
         height = std::max({height, 2 * (metrics.ascent() + ink.bottom() + lowered + room) - metrics.height(),
                            2 * (room - lowered - metrics.ascent() - ink.top()) + metrics.height()});
     }
+    // The mark's ink keeps the ring's room above and below it too.
+    height = std::max(height, mark + 2 * kRingRoom);
     size.setHeight(std::max(size.height(), int(std::ceil(height))));
+    memo.size = size;
     return size;
 }
 
@@ -182,31 +224,7 @@ NonAccessibleCheckbox::NonAccessibleCheckbox(QWidget* parent) : Checkbox(parent)
 
 // --- Radio buttons -----------------------------------------------------------------------------
 
-RadioButton::RadioButton(QWidget* parent) : Checkbox(parent)
-{
-    initializeCommon();
-    // The focus ring is drawn just inside the button: the circle keeps the ring's width and a
-    // point clear of the left (and, by the button's height, of the top and the bottom), as the
-    // caption keeps clear of the right.
-    setContentEdgeInsets(QMarginsF(kRingRoom, 0, 0, 0));
-}
-
-QSize RadioButton::sizeHint() const
-{
-    QSize size = Checkbox::sizeHint();
-    const QImage circle = currentImage().convertToFormat(QImage::Format_ARGB32);
-    if (circle.isNull()) return size;
-    // The circle's own clear rows above its ink count towards the room.
-    int clear = 0;
-    const auto rowIsClear = [&circle](int y) {
-        const auto* line = reinterpret_cast<const QRgb*>(circle.constScanLine(y));
-        return std::all_of(line, line + circle.width(), [](QRgb p) { return qAlpha(p) == 0; });
-    };
-    while (clear < circle.height() / 2 && rowIsClear(clear)) ++clear;
-    const double ink = (circle.height() - 2 * clear) / circle.devicePixelRatio();
-    size.setHeight(std::max(size.height(), int(std::ceil(ink + 2 * kRingRoom))));
-    return size;
-}
+RadioButton::RadioButton(QWidget* parent) : Checkbox(parent) { initializeCommon(); }
 
 // --- Radio groups for the keys -------------------------------------------------------------------
 

@@ -12,7 +12,18 @@
 class Checkbox : public ControlButton {
     Q_OBJECT
 public:
+    // The room the focus ring takes inside the button's edge, and a point more: a captioned
+    // box keeps it clear on its left, and the button's height keeps it above and below.
+    static constexpr double kRingRoom = FocusRing::kWidth + 1;
     explicit Checkbox(QWidget* parent = nullptr);
+
+    // Measures the ink of each image as it is set (its clear rows are no part of the mark).
+    void setImage(const QImage& image, int state) override;
+    // The height the mark's ink takes about the image's middle, in points, in the state whose
+    // mark reaches furthest: measured when the images are set, never while laying out.
+    double markInkHeight() const;
+    // How far from its middle the ink of `image` reaches up or down, doubled, in points.
+    static double inkHeightAboutMiddle(const QImage& image);
 
     // Alignment, state images, disabled images, the caption, accessibility.
     void initializeCommon();
@@ -33,6 +44,8 @@ public:
     void setNoTitle(bool noTitle) { m_noTitle = noTitle; }
     bool noTitle() const { return m_noTitle; }
 
+    // A captioned box is tall enough for its mark and its caption to keep the focus ring's room
+    // above and below them, and wide enough for the ring's room after the caption.
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -48,6 +61,18 @@ protected:
 private:
     bool m_recentBargain = false;
     bool m_recentSacrifice = false;
+    QHash<int, double> m_markInk;  // by state, as its image was set
+    // The size hint, kept with what it was worked out from (shaping the caption is costly, and a
+    // layout asks at every pass).
+    struct SizeMemo {
+        QString title;
+        QFont font;
+        QMarginsF titleInsets;
+        QSize platform;
+        double mark = -1;
+        QSize size;
+    };
+    mutable SizeMemo m_sizeMemo;
 };
 
 // The chief mark on a person's cell: no caption, one disabled image shared with the council mark.
@@ -84,13 +109,9 @@ public:
 class RadioButton : public Checkbox {
     Q_OBJECT
 public:
-    // The room the focus ring takes inside the button's edge, and a point more.
-    static constexpr double kRingRoom = FocusRing::kWidth + 1;
     explicit RadioButton(QWidget* parent = nullptr);
     void initializeImages() override;
     bool selectionAfterTouch() const override { return true; }
-    // Tall enough for the circle to keep the focus ring's room above and below it.
-    QSize sizeHint() const override;
 
     // A new button of class T, 32 x 16, with the title and the key as its tag.
     template <class T = RadioButton>

@@ -75,7 +75,7 @@ QImage ControlButton::currentImage() const
         QImage dimmed(image.size(), QImage::Format_ARGB32_Premultiplied);
         dimmed.fill(Qt::transparent);
         QPainter p(&dimmed);
-        p.setOpacity(0.5);
+        p.setOpacity(kDisabledAlpha);
         p.drawImage(0, 0, image);
         return dimmed;
     }
@@ -83,6 +83,11 @@ QImage ControlButton::currentImage() const
 }
 
 QImage ControlButton::currentBackgroundImage() const { return valueForState(m_backgrounds); }
+
+bool ControlButton::fadedWhenDisabled() const
+{
+    return !isEnabled() && m_adjustsImageWhenDisabled && !m_backgrounds.contains(controlState()) && !currentBackgroundImage().isNull();
+}
 QString ControlButton::currentTitle() const { return valueForState(m_titles); }
 
 QColor ControlButton::currentTitleColor() const
@@ -290,15 +295,21 @@ void ControlButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QImage background = currentBackgroundImage();
-    if (!background.isNull())
+    // A disabled button whose background has no disabled form of its own (a bead) is drawn faded,
+    // its title with it, as a disabled image is dimmed.
+    const bool faded = fadedWhenDisabled();
+    if (!background.isNull()) {
+        painter.setOpacity(faded ? kDisabledAlpha : 1.0);
         painter.drawImage(QRectF(rect()), m_backgroundMirrored ? background.mirrored(true, false) : background);
+        painter.setOpacity(1.0);
+    }
     QRectF imageFrame, titleFrame;
     layoutContent(&imageFrame, &titleFrame);
     const QImage image = currentImage();
     if (!image.isNull()) painter.drawImage(imageFrame, image);
     const QString title = currentTitle();
     if (!title.isEmpty()) {
-        painter.setOpacity(m_titleAlpha);
+        painter.setOpacity(m_titleAlpha * (faded ? kDisabledAlpha : 1.0));
         painter.setFont(m_titleFont);
         const QString shown = m_titleWraps ? title : elidedTitle(title, titleFrame.width() + 0.5);
         const auto drawTitle = [&](const QPointF& offset) {

@@ -68,8 +68,12 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-    // Whether a disabled button's image is drawn dimmed when no disabled image is set.
+    // Whether a disabled button's image is drawn dimmed when no disabled image is set; and its
+    // background, with its title, when no disabled background is set (fadedWhenDisabled).
     void setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsImageWhenDisabled = adjusts; update(); }
+    bool fadedWhenDisabled() const;
+    // The alpha a dimmed image, or a faded background and title, is drawn at.
+    static constexpr double kDisabledAlpha = 0.5;
     // Touches reach the button only while enabled here (the control state is not changed).
     void setUserInteractionEnabled(bool enabled);
     bool isUserInteractionEnabled() const;

@@ -19,6 +19,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,6 +34,8 @@ const QString kTutorialFade = QStringLiteral("tutorialFade");
 const QString kCollapsed = QStringLiteral(" ? ");
 // On the small layout a card centred across the screen sits this much lower.
 constexpr double kSmallLayoutDrop = 48;
+// The room a card leaves between its frame and the words beside it.
+constexpr int kApartFromWords = 3;
 
 double themeConstant(const char* key) { return GameUI::constant(QString::fromLatin1(key)); }
 
@@ -342,13 +345,30 @@ QRect TutorialView::placedGeometry(bool* clear) const
     }
     const int margin = int(themeConstant("tutorialMargin"));
     const QRect bounds(across.left() + margin, margin, across.width() - 2 * margin, parent->height() - 2 * margin);
-    const QList<QRect> kept = keptClearIn(host, this);
-    const QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, obstacles.figures + kept, bounds,
-                                                      BalloonPlacement::Cover::ControlsFirstWholeFigures, obstacles.words);
-    if (clear) {
-        const auto meets = [&best](const QRect& r) { return r.intersects(best); };
-        *clear = std::none_of(obstacles.controls.begin(), obstacles.controls.end(), meets) && std::none_of(kept.begin(), kept.end(), meets);
-    }
+    const QList<QRect> figures = obstacles.figures + keptClearIn(host, this);
+    const auto meets = [](const QRect& at, const QList<QRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [&at](const QRect& r) { return r.intersects(at); });
+    };
+    // Clear: over no control, nothing kept in sight, and no word the player reads (the page's,
+    // the HUD's, the council's, the map's names).
+    const auto clearOf = [&](const QRect& at, const QList<QRect>& figuresAt, const QList<QRect>& wordsAt) {
+        return !meets(at, obstacles.controls) && !meets(at, figuresAt) && !meets(at, wordsAt);
+    };
+    // Where a clear place allows it, the card keeps a little room from the words as well: a
+    // card, or its " ? ", flush against a name (the phone's season beside the " ? " once the
+    // council has gone) reads as part of it. Where none does, it stands as close as it must.
+    const auto apart = [](QList<QRect> rects) {
+        for (QRect& r : rects) r.adjust(-kApartFromWords, -kApartFromWords, kApartFromWords, kApartFromWords);
+        return rects;
+    };
+    const QList<QRect> figuresApart = apart(figures);
+    const QList<QRect> wordsApart = apart(obstacles.words);
+    QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figuresApart, bounds,
+                                                BalloonPlacement::Cover::ControlsFirstWholeFigures, wordsApart);
+    if (!clearOf(best, figuresApart, wordsApart))
+        best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
+                                              obstacles.words);
+    if (clear) *clear = clearOf(best, figures, obstacles.words);
     return best;
 }
 
@@ -444,8 +464,8 @@ void TutorialView::showOppositeFrom(int side, double delay)
         if (!self) return;
         // The screen beneath has laid out what it shows by now (a screen coming in lays out its
         // page after the card is asked for): the card stands clear of it. With the council's row
-        // up it stands as it would had the row come up after it: clear of the seats, or folded
-        // where no place is clear.
+        // up it stands as it would had the row come up after it: clear of the seats and of the
+        // page's words and controls, or folded where no place is clear.
         if (ScreenHost::current().isCouncilUp()) self->standClear();
         else self->relayout(true);
         self->m_arrived = true;
@@ -509,7 +529,9 @@ void TutorialView::previousCard()
 
 // --- Collapse, expand and drag -----------------------------------------------------------------
 
-void TutorialView::handleTap()
+void TutorialView::handleTap() { openOrFold(true); }
+
+void TutorialView::openOrFold(bool animated)
 {
     m_foldedForRoom = false;
     const bool expanding = m_small;
@@ -526,7 +548,7 @@ void TutorialView::handleTap()
     m_small = !m_small;
     // The opening card's words ask for their height at its width, not at the " ? "'s.
     if (expanding) m_label->releaseWrappedMinimum();
-    relayout(true);
+    relayout(animated);
     if (m_small) giveFocusBack();
     else takeFocus();
 }
@@ -549,20 +571,28 @@ void TutorialView::reclaimFocus()
 void TutorialView::standClear()
 {
     if (m_hiding || !isVisible()) return;
+    // What came or went has given the page its room back or taken it (the page's margins follow
+    // the council's row): the page is laid out anew before the card looks for its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Folded to make room before: open again where the room is back.
     if (m_small && m_foldedForRoom) {
         m_foldedForRoom = false;
-        handleTap();
+        openOrFold(false);
     }
-    relayout(false);
-    if (m_small) return;
-    // Where no place leaves the screen's controls and what it keeps in sight clear (the phone's
-    // Magic page with the council's seats below it), the card folds to its " ? ", which a tap
-    // opens again.
+    if (m_small) {
+        relayout(false);
+        return;
+    }
+    // Where no place leaves the screen's controls, its words and what it keeps in sight clear
+    // (the phone's Clan table, the Magic page's blessings with the council's seats below them),
+    // the card folds to its " ? ", which a tap opens again.
     bool clear = true;
     placedGeometry(&clear);
-    if (clear) return;
-    handleTap();
+    if (clear) {
+        relayout(false);
+        return;
+    }
+    openOrFold(true);
     m_foldedForRoom = true;
 }
 

@@ -108,8 +108,9 @@ public:
     // from its default action, which has them again once the card is folded.
     void reclaimFocus();
     // Something came up under the card or went (the phone's council row): the card stands again
-    // where it leaves the screen's controls in play, at once, so that a balloon placed next finds
-    // it where it stays; where no place does, it folds to its " ? " until the room is back.
+    // where it leaves the screen's controls in play and its words in sight, at once, so that a
+    // balloon placed next finds it where it stays; where no place does, it folds to its " ? "
+    // (which stands clear of them too) until the room is back.
     void standClear();
     bool foldedForRoom() const { return m_foldedForRoom; }
     // Sprung in and stood where its placement puts it.
@@ -148,6 +149,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Collapses to " ? " or expands again, moving there animated when asked.
+    void openOrFold(bool animated);
     // Takes the focus from the control that has it, and gives it back.
     void takeFocus();
     void giveFocusBack();

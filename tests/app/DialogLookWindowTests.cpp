@@ -1,0 +1,179 @@
+// Small things of the look in the program's window, the game shown at a scale other than 1, on
+// the phone and the tablet: the emissary dialog's clan list shows every name whole; the ritual
+// dialog's candidates bead, when nothing can be previewed, is drawn faded as a disabled control is
+// and is no stop of the keys; the settings panel's version line stands apart from its notice.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+#include "WindowLook.h"
+
+#include "app/ControlsOverlay.h"
+#include "app/MainMenuController.h"
+#include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/RitualDialogController.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
+
+#include <QLabel>
+#include <QListView>
+
+namespace {
+
+class DialogLookWindowTest : public SceneWindowFixture {
+protected:
+    // The dialog opened by a click on the button of that name on `screen`, reached by clicks.
+    template <class Dialog>
+    Dialog* openDialogByClicks(int screen, const char* button, int dialogScreen)
+    {
+        openScreenByClicks(screen);
+        if (HasFatalFailure()) return nullptr;
+        QAbstractButton* opens = shownButtonNamed(QLatin1String(button));
+        EXPECT_NE(opens, nullptr) << "the screen shows no " << button;
+        if (!opens) return nullptr;
+        click(opens);
+        SettleEventsAndAnimations();
+        EXPECT_EQ(current(), dialogScreen) << button << " opens its dialog";
+        keys.foldCard();
+        return InstalledScreen<Dialog>(shell());
+    }
+
+    // The mean difference per channel between two pictures of one size.
+    static double meanDifference(const QImage& a, const QImage& b)
+    {
+        const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+        double total = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int col = 0; col < x.width(); ++col) {
+                const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+                total += (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))) / 3.0;
+            }
+        return total / std::max(1, x.width() * x.height());
+    }
+};
+
+// Every clan's name shows whole in the emissary dialog's list, as the player opens it from the
+// Relations screen: the list is as wide as its longest row needs. ("Amberfolk" showed as
+// "Amberf..." beside its marks, with room to spare beside the list.)
+TEST_P(DialogLookWindowTest, TheEmissaryListShowsEveryClanNameWhole)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    QListView* list = dialog->clanList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_GE(list->model()->rowCount(), 3) << "clans to send to";
+    QStringList cut;
+    for (const QString& fault : CutTexts(window.get()))
+        if (fault.contains(QStringLiteral("item \""))) cut << fault;
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-list-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// The ritual dialog of a clan that knows no story well enough to enact: its CANDIDATES bead, which
+// can show no one, is drawn faded (as a disabled checkbox or page button is), not as the CLOSE
+// bead beside it; Tab goes round the dialog without resting on it; a click on it opens nothing.
+TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<RitualDialogController>(screen_Magic, "Ritual", screen_Ritual);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    ChooseLeaderBeadButton* bead = dialog->chooseLeaderButton();
+    ASSERT_TRUE(bead->isVisible());
+    ASSERT_FALSE(bead->isEnabled()) << "no ritual to preview candidates for";
+
+    // As the window shows it, disabled and (for the comparison alone) enabled.
+    const QImage disabled = windowlook::shownAt(*window, bead);
+    bead->setEnabled(true);
+    const QImage enabled = windowlook::shownAt(*window, bead);
+    bead->setEnabled(false);
+    SettleEventsAndAnimations();
+    ASSERT_EQ(disabled.size(), enabled.size());
+    // The page's ground beneath the bead, from the page with the bead hidden in its place.
+    const QSizePolicy policy = bead->sizePolicy();
+    QSizePolicy keepingItsPlace = policy;
+    keepingItsPlace.setRetainSizeWhenHidden(true);
+    bead->setSizePolicy(keepingItsPlace);
+    bead->hide();
+    const QImage ground = windowlook::shownAt(*window, bead);
+    bead->show();
+    bead->setSizePolicy(policy);
+    SettleEventsAndAnimations();
+    const double faded = meanDifference(disabled, ground), full = meanDifference(enabled, ground);
+    SaveScreenshot(window.get(), QStringLiteral("window-ritual-disabled-bead-%1").arg(DeviceProfile::current().name));
+    EXPECT_GT(meanDifference(disabled, enabled), 8.0) << "the disabled bead is drawn as the enabled one";
+    EXPECT_LT(faded, full * 0.75) << "the disabled bead stands out from the page as much as an enabled one (" << faded << " against "
+                                  << full << ")";
+
+    // The keys: a round of Tab from the dialog's first stop never rests on the bead.
+    QWidget* first = focused();
+    ASSERT_NE(first, nullptr) << "the dialog gives the keys to a control";
+    for (int stop = 0; stop < 40; ++stop) {
+        key(Qt::Key_Tab);
+        EXPECT_NE(focused(), bead) << "Tab rests on the disabled bead";
+        if (focused() == first) break;
+    }
+    EXPECT_EQ(focused(), first) << "Tab goes round the dialog";
+    click(bead);
+    EXPECT_EQ(dialog->chooseLeaderDialog(), nullptr) << "a click on the disabled bead opens the candidates";
+    EXPECT_EQ(current(), screen_Ritual);
+}
+
+// The main menu's settings: the version line and the rights notice below it stand a blank half
+// line apart in the window, as two paragraphs, not as lines of one. (On the phone the version's
+// letters stood against the notice's first line.)
+TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
+{
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->settingsButton());
+    ControlsOverlay* overlay = window->mainMenu()->controls();
+    ASSERT_NE(overlay, nullptr);
+    SettleEventsAndAnimations();
+    QLabel* version = overlay->version();
+    QLabel* notice = overlay->copyrightLabel();
+    ASSERT_FALSE(version->text().isEmpty());
+    ASSERT_FALSE(notice->text().isEmpty());
+    // The rows of the window that carry ink, from the version's top to the notice's foot, across
+    // the notice's width: their runs are the lines, the version's first.
+    const QRect top(version->mapTo(window->root(), QPoint()), version->size());
+    const QRect foot(notice->mapTo(window->root(), QPoint()), notice->size());
+    QWidget* viewport = window->view()->viewport();
+    const QRect area =
+        window->view()->mapFromScene(QRectF(top | foot)).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+    const QImage shown = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"))->palette().color(QPalette::Window).rgb();
+    std::vector<bool> inked(shown.height(), false);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width() && !inked[y]; ++x) {
+            const QRgb p = shown.pixel(x, y);
+            inked[y] = std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) > 90;
+        }
+    int y = 0;
+    while (y < shown.height() && !inked[y]) ++y;
+    ASSERT_LT(y, shown.height()) << "no words drawn";
+    while (y < shown.height() && inked[y]) ++y;
+    const int versionFoot = y;
+    while (y < shown.height() && !inked[y]) ++y;
+    ASSERT_LT(y, shown.height()) << "the notice's words lie on the version's";
+    const double scale = window->view()->scale();
+    const double gap = (y - versionFoot) / scale;
+    const double halfLine = QFontMetricsF(notice->font()).lineSpacing() / 2;
+    SaveScreenshot(window.get(), QStringLiteral("window-settings-version-%1").arg(DeviceProfile::current().name));
+    EXPECT_GE(gap, halfLine) << "the version's words and the notice's keep " << gap << " points apart";
+    EXPECT_EQ(CutTexts(window.get()), QStringList());
+    EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DialogLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+}  // namespace
