@@ -423,6 +423,64 @@ TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
     for (const QString& line : log.lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("ERROR:"))) << line.toStdString();
 }
 
+// The map's picture is drawn on another thread and may come before the screen that shows it is
+// laid out or after: either way the map stands alike, at the zoom that fills its frame, on the
+// player's clan, and, where the player chose a clan before the picture came, brought round to
+// that clan from there.
+TEST_F(MapScreenTest, TheMapStandsAlikeWhetherItsPictureCameBeforeOrAfterItsScreen)
+{
+    struct Way {
+        int screen;
+        bool chooseAClan;
+    };
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        for (const Way& way : {Way{screen_Relations, false}, Way{screen_Relations, true}, Way{screen_Map, false}}) {
+            SCOPED_TRACE(testing::Message() << DeviceProfile::current().name.toStdString() << ", " << ScreenDescription(way.screen).toStdString()
+                                            << (way.chooseAClan ? ", a clan chosen" : ""));
+            const auto stands = [&](bool pictureFirst) {
+                startGame(311, 2);
+                open();
+                MapMaker::initializeIfNeeded(WorldMap::sharedMap()->dataSetID());
+                EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+                if (!pictureFirst) {
+                    MapMaker::holdBuilds(true);
+                    MapMaker::discardMapImage();
+                }
+                screen->showManagementScreen(way.screen, false);
+                settle();
+                auto* map = installed<MapController>();
+                EXPECT_NE(map, nullptr);
+                std::pair<double, QPointF> stand;
+                if (!map) return stand;
+                if (way.chooseAClan) {
+                    auto* relations = installed<RelationsScreenController>();
+                    const QModelIndex row = relations->dataSource()->index(1);
+                    QTest::mouseClick(relations->list()->viewport(), Qt::LeftButton, {}, relations->list()->visualRect(row).center());
+                    settle();
+                }
+                if (!pictureFirst) {
+                    EXPECT_TRUE(map->mapScroller()->image().isNull()) << "the picture comes after the screen";
+                    MapMaker::holdBuilds(false);
+                    EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+                    settle();
+                }
+                EXPECT_FALSE(map->mapScroller()->image().isNull());
+                stand = {map->mapScroller()->zoomScale(), map->mapScroller()->contentOffset()};
+                screen.reset();
+                MapMaker::resetForTesting();
+                Game::reset();
+                return stand;
+            };
+            const auto [zoom, offset] = stands(true);
+            const auto [lateZoom, lateOffset] = stands(false);
+            EXPECT_EQ(lateZoom, zoom);
+            EXPECT_EQ(lateOffset.x(), offset.x());
+            EXPECT_EQ(lateOffset.y(), offset.y());
+        }
+    }
+}
+
 // The Relations screen and the emissary dialog on the tablet and the phone, for people to look
 // at.
 TEST_F(MapScreenTest, ScreenshotsOfTheRelationsScreenAndTheEmissaryDialog)

@@ -228,23 +228,33 @@ void MapController::setupMap()
 void MapController::mapRebuilt()
 {
     if (!m_mapScroller) return;
+    // The first picture of a map laid out without one: the map stands where it would have stood
+    // had the picture been there from the start, on the player's clan as laid out.
+    const bool first = m_mapScroller->contentSize().isEmpty();
+    const bool onClan = !m_noScrollToClan || (m_centredOffset && *m_centredOffset == m_mapScroller->contentOffset());
     setupMap();
     m_mapAnnotations->update();
-    // A new picture keeps the map on the clan the player chose while it was drawn; else it opens
-    // on the player's clan.
+    PlayerClan* us = PlayerClan::playerClan();
+    if (first && onClan && us) {
+        scrollToClan(us, false);
+        if (m_centredOffset) m_centredOffset = m_mapScroller->contentOffset();
+    }
+    // A new picture keeps the map on the clan the player chose while it was drawn (brought round
+    // from there); else it opens on the player's clan.
     if (Clan* chosen = m_playerChoseClan ? chosenClan() : nullptr) scrollToClan(chosen, true);
-    else if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    else if (us) scrollToClan(us, false);
 }
 
 void MapController::viewDidLayout()
 {
     if (!m_mapScroller || m_mapScroller->size().isEmpty()) return;
-    updateMinimumScale();
-    ++m_layoutCount;
     // The map opens on the player's clan, and stays on it while the screen is still being laid
     // out (a later, narrower size would leave the clan at the edge): until the map is moved by
-    // anything else, each new size scrolls to the clan again.
+    // anything else, each new size scrolls to the clan again (the opening zoom that follows the
+    // size moves it, but not away from the clan).
     const bool stillOnClan = m_centredOffset && *m_centredOffset == m_mapScroller->contentOffset();
+    updateMinimumScale();
+    ++m_layoutCount;
     if (m_noScrollToClan && !stillOnClan) return;
     if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
     m_noScrollToClan = true;
@@ -262,7 +272,15 @@ void MapController::updateMinimumScale()
     if (!m_mapScroller) return;
     const double minimum = minimumZoomFor(m_mapScroller->contentSize(), QSizeF(m_mapScroller->size()));
     m_mapScroller->setMinimumZoomScale(minimum);
-    if (m_mapScroller->zoomScale() < minimum) m_mapScroller->setZoomScale(minimum);
+    // The map opens at its own size, or as much larger as fills its frame. Until anything else
+    // zooms it, the zoom it opened at follows the frame and the picture, down as well as up: a
+    // size the page took on its way to its own (or a picture that came before the page was laid
+    // out) leaves no zoom behind.
+    const double opening = std::max(1.0, minimum);
+    const bool asOpened = m_mapScroller->zoomScale() == m_openingZoom;
+    m_openingZoom = opening;
+    if (asOpened) m_mapScroller->setZoomScale(opening);
+    else if (m_mapScroller->zoomScale() < minimum) m_mapScroller->setZoomScale(minimum);
     // The scale tells the zoom the map opens at, not only the zooms it changes to.
     updateScale(m_mapScroller->zoomScale());
 }

@@ -120,6 +120,8 @@ protected:
 private:
     // Where the map stood when a layout last scrolled it to the player's clan.
     std::optional<QPointF> m_centredOffset;
+    // The zoom the map opened at (the scroller's own to begin with).
+    double m_openingZoom = 1;
     QPointer<QWidget> m_mapFrame;
     QPointer<MapScroller> m_mapScroller;
     QPointer<MapView> m_mapAnnotations;

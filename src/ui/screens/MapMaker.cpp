@@ -38,6 +38,8 @@ struct MakerState {
     bool scheduled = false;  // a build is asked for on the next pass of the event loop
     bool inFlight = false;   // a build runs on the worker
     bool retryWaiting = false;
+    bool held = false;        // builds wait to start (tests)
+    bool heldBuild = false;   // a build waits for the hold to end
     int retryDelayMs = kFirstRetryMs;
     quint64 retryToken = 0;
     std::atomic<quint64> generation{0};
@@ -367,6 +369,13 @@ void MapMaker::rebuildImage()
     MakerState& s = maker();
     if (!s.exists) return;
     s.scheduled = false;
+    if (s.held) {
+        // Cancels the build under way: the one asked for now starts when the hold ends.
+        ++s.generation;
+        s.inFlight = false;
+        s.heldBuild = true;
+        return;
+    }
     const quint64 generation = ++s.generation;
     s.inFlight = true;
     ++s.started;
@@ -445,6 +454,15 @@ MapLayers MapMaker::layersForCurrentGame()
     return layers;
 }
 
+void MapMaker::holdBuilds(bool held)
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    s.held = held;
+    if (held || !s.heldBuild) return;
+    s.heldBuild = false;
+    if (s.exists && s.pending) rebuildImage();
+}
+
 bool MapMaker::isPending() { return mapmaker::maker().pending; }
 bool MapMaker::buildUnderWay() { return mapmaker::maker().inFlight || mapmaker::maker().scheduled; }
 int MapMaker::buildsStarted() { return mapmaker::maker().started; }
@@ -466,6 +484,8 @@ void MapMaker::resetForTesting()
     s.unexplored.clear();
     s.explored.clear();
     s.enabled = true;
+    s.held = false;
+    s.heldBuild = false;
     s.pending = false;
     s.retryDelayMs = kFirstRetryMs;
     s.started = 0;

@@ -107,6 +107,10 @@ public:
     // The snapshot a build of the running game draws.
     static MapLayers layersForCurrentGame();
 
+    // While held, a build asked for waits to start (the picture stays pending) until the hold
+    // ends; tests make the picture come after the screen that shows it is laid out.
+    static void holdBuilds(bool held);
+
     // State, for the screens and the tests.
     static bool isPending();
     static bool buildUnderWay();

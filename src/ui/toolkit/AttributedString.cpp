@@ -4,6 +4,7 @@
 #include "platform/Assert.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHashFunctions>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
@@ -57,6 +58,22 @@ const TextAttributes& AttributedString::attributesAt(int index) const
 {
     VH_ASSERT(index >= 0 && index < length(), QStringLiteral("index within the text"));
     return m_attributes[index];
+}
+
+size_t qHash(const AttributedString& text, size_t seed)
+{
+    QtPrivate::QHashCombine combine;
+    seed = combine(seed, text.m_text);
+    for (qsizetype i = 0; i < text.m_attributes.size(); ++i) {
+        if (i > 0 && text.m_attributes[i] == text.m_attributes[i - 1]) continue;
+        const TextAttributes& a = text.m_attributes[i];
+        seed = combine(seed, i);
+        if (a.font) seed = combine(seed, qHash(*a.font));
+        if (a.color) seed = combine(seed, a.color->rgba64().toArgb32());
+        if (a.kern) seed = combine(seed, *a.kern);
+        if (a.maximumLineHeight) seed = combine(seed, *a.maximumLineHeight);
+    }
+    return seed;
 }
 
 QList<AttributedString::Run> AttributedString::runs() const

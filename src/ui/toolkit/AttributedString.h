@@ -63,8 +63,12 @@ public:
               double width = -1) const;
 
     bool operator==(const AttributedString& other) const = default;
+    // A hash of the text and its attributes run by run, for stores keyed on attributed text.
+    friend size_t qHash(const AttributedString& text, size_t seed);
 
 private:
     QString m_text;
     QList<TextAttributes> m_attributes;  // one per character
 };
+
+size_t qHash(const AttributedString& text, size_t seed = 0);

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/FocusScope.h"
+#include "ui/toolkit/KeptText.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -313,10 +314,11 @@ void ControlButton::paintEvent(QPaintEvent*)
         const QString shown = m_titleWraps ? title : elidedTitle(title, titleFrame.width() + 0.5);
         const auto drawTitle = [&](const QPointF& offset) {
             if (m_titleWraps) {
-                painter.drawText(titleFrame.adjusted(0, 0, 0.5, 0).translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap,
-                                 title);
+                KeptText::drawText(painter, titleFrame.adjusted(0, 0, 0.5, 0).translated(offset),
+                                     int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextWordWrap, title);
             } else {
-                painter.drawText(titleFrame.translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+                KeptText::drawText(painter, titleFrame.translated(offset), int(m_titleAlignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                                     shown);
             }
         };
         // The shadow a point down and right of the words, under them.

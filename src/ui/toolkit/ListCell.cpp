@@ -5,6 +5,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/KeptText.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -194,18 +195,18 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(GameUI::valueColor());
         const double width = painter->fontMetrics().horizontalAdvance(*cell.value) + 2;
         right -= width;
-        painter->drawText(QRectF(right, r.top(), width, r.height()), Qt::AlignRight | Qt::AlignVCenter, *cell.value);
+        KeptText::drawText(*painter, QRectF(right, r.top(), width, r.height()), Qt::AlignRight | Qt::AlignVCenter, *cell.value);
         textRight = right - listcell::kGap;
     }
     const QRectF textRect(textLeft, r.top(), std::max(0.0, textRight - textLeft), r.height());
     if (cell.mainAttributedText) {
-        const QSizeF size = cell.mainAttributedText->size(font, -1);
-        cell.mainAttributedText->draw(painter, QPointF(textRect.left(), textRect.center().y() - size.height() / 2), font,
-                                      colour, -1);
+        const QSizeF size = KeptText::size(*cell.mainAttributedText, font, colour);
+        KeptText::draw(*cell.mainAttributedText, *painter, QPointF(textRect.left(), textRect.center().y() - size.height() / 2),
+                    font, colour);
     } else {
         painter->setPen(colour);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          painter->fontMetrics().elidedText(cell.mainText, Qt::ElideRight, int(textRect.width())));
+        KeptText::drawText(*painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                        painter->fontMetrics().elidedText(cell.mainText, Qt::ElideRight, int(textRect.width())));
     }
     // The list's current row while the list has the keyboard focus.
     if (option.state & QStyle::State_HasFocus) FocusRing::paint(*painter, r, 4);

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/KeptText.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -92,7 +93,7 @@ void QuantityLabel::updateAccessibility()
 QSize QuantityLabel::sizeHint() const
 {
     if (m_attributed.isEmpty()) return QLabel::sizeHint();
-    const QSizeF size = m_attributed.size(font());
+    const QSizeF size = KeptText::size(m_attributed, font(), GameUI::labelColor());
     const QMargins m = contentsMargins();
     return QSize(int(std::ceil(size.width())) + m.left() + m.right(), int(std::ceil(size.height())) + m.top() + m.bottom());
 }
@@ -105,10 +106,10 @@ void QuantityLabel::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     const QRect area = contentsRect();
-    const QSizeF size = m_attributed.size(font());
+    const QSizeF size = KeptText::size(m_attributed, font(), GameUI::labelColor());
     double x = area.left();
     if (alignment() & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
     else if (alignment() & Qt::AlignRight) x += area.width() - size.width();
-    m_attributed.draw(&painter, QPointF(x, area.top() + (area.height() - size.height()) / 2), font(),
-                      GameUI::labelColor());
+    KeptText::draw(m_attributed, painter, QPointF(x, area.top() + (area.height() - size.height()) / 2), font(),
+                GameUI::labelColor());
 }

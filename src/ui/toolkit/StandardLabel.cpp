@@ -3,13 +3,15 @@
 
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/KeptText.h"
 #include "ui/toolkit/NSAttributedString+Corvel.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
-#include <QTextDocument>
 #include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
 #include <cmath>
 #include <memory>
 
@@ -54,75 +56,11 @@ QColor CountingState::gainOrLossColor(const QColor& resting, const QColor& gain,
     return startingValue < destinationValue ? gain : loss;
 }
 
-// --- Laid-out text -------------------------------------------------------------------------------
-
-namespace standardlabel {
-
-// A label's attributed text (its shadow: in the shadow colour) laid out in a font and colour,
-// wrapped to a width (none when negative).
-struct LaidOut {
-    bool shadow;
-    QFont font;
-    QColor color;
-    double width;
-    std::shared_ptr<QTextDocument> document;
-};
-
-// The layouts of each label's attributed text: laid out once, measured and drawn from then on,
-// until the text changes (or the font, colour or width it is asked in). A label is laid out at a
-// few widths at most: its preferred size and its wrapped width.
-QHash<const StandardLabel*, QList<LaidOut>>& laidOutTexts()
-{
-    static QHash<const StandardLabel*, QList<LaidOut>> texts;
-    return texts;
-}
-
-QTextDocument& laidOut(const StandardLabel* label, const AttributedString& attributed, bool shadow, const QFont& font,
-                       const QColor& color, double width)
-{
-    QList<LaidOut>& kept = laidOutTexts()[label];
-    for (const LaidOut& text : kept)
-        if (text.shadow == shadow && text.width == width && text.color == color && text.font == font) return *text.document;
-    AttributedString text = attributed;
-    if (shadow) {
-        // Every run in the one shadow colour.
-        TextAttributes shaded;
-        shaded.color = color;
-        text.addAttributes(shaded, 0, text.length());
-    }
-    if (kept.size() >= 4) kept.removeFirst();
-    kept.append({shadow, font, color, width, std::shared_ptr<QTextDocument>(text.makeDocument(font, color, width))});
-    return *kept.last().document;
-}
-
-// As AttributedString::size and draw, from a laid-out document.
-QSizeF sizeOf(QTextDocument& document, double width)
-{
-    if (width < 0) return QSizeF(document.idealWidth(), document.size().height());
-    return document.size();
-}
-
-void draw(QTextDocument& document, QPainter& painter, const QPointF& topLeft, const QColor& color)
-{
-    painter.save();
-    painter.translate(topLeft);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, color);
-    document.documentLayout()->draw(&painter, context);
-    painter.restore();
-}
-
-}  // namespace standardlabel
-
 // --- StandardLabel ------------------------------------------------------------------------------
 
 StandardLabel::StandardLabel(QWidget* parent) : QLabel(parent) { initializeCommon(); }
 
-StandardLabel::~StandardLabel()
-{
-    m_count.stopTimer();
-    standardlabel::laidOutTexts().remove(this);
-}
+StandardLabel::~StandardLabel() { m_count.stopTimer(); }
 
 double StandardLabel::standardFontSize()
 {
@@ -152,7 +90,6 @@ void StandardLabel::initializeCommon()
 void StandardLabel::setText(const QString& text)
 {
     m_attributed.reset();
-    standardlabel::laidOutTexts().remove(this);
     releaseWrappedMinimum();
     QLabel::setText(text);
     updateGeometry();
@@ -168,7 +105,6 @@ void StandardLabel::releaseWrappedMinimum()
 void StandardLabel::setAttributedText(const AttributedString& text)
 {
     m_attributed = text;
-    standardlabel::laidOutTexts().remove(this);
     QLabel::setText(text.string());
     updateGeometry();
     update();
@@ -232,22 +168,97 @@ void StandardLabel::updateValue()
 QSize StandardLabel::sizeHint() const
 {
     const AttributedString* attributed = activeAttributed();
-    if (!attributed) return QLabel::sizeHint();
+    if (!attributed) return keptMeasure(Measure::SizeHint, -1);
     const double wrapWidth = wordWrap() && width() > 0 ? contentsRect().width() : -1;
-    const QSizeF size = standardlabel::sizeOf(standardlabel::laidOut(this, *attributed, false, font(), textColor(), wrapWidth), wrapWidth);
+    const QSizeF size = KeptText::size(*attributed, font(), textColor(), wrapWidth);
     const QMargins m = contentsMargins();
     return QSize(int(std::ceil(size.width())) + m.left() + m.right(), int(std::ceil(size.height())) + m.top() + m.bottom());
 }
 
-QSize StandardLabel::minimumSizeHint() const { return activeAttributed() ? sizeHint() : QLabel::minimumSizeHint(); }
+QSize StandardLabel::minimumSizeHint() const
+{
+    return activeAttributed() ? sizeHint() : keptMeasure(Measure::MinimumSizeHint, -1);
+}
 
 bool StandardLabel::hasHeightForWidth() const { return activeAttributed() ? wordWrap() : QLabel::hasHeightForWidth(); }
 
 int StandardLabel::heightForWidth(int width) const
 {
     const AttributedString* attributed = activeAttributed();
-    if (!attributed) return QLabel::heightForWidth(width);
-    return int(std::ceil(standardlabel::sizeOf(standardlabel::laidOut(this, *attributed, false, font(), textColor(), width), width).height()));
+    if (attributed) return int(std::ceil(KeptText::size(*attributed, font(), textColor(), width).height()));
+    return keptMeasure(Measure::HeightForWidth, width).height();
+}
+
+namespace {
+
+// A question put to QLabel about its plain text, with everything its answer depends on.
+struct PlainMeasure {
+    int measure;
+    int width;
+    QString text;
+    QFont font;
+    int alignment;
+    bool wordWrap;
+    int margin;
+    int indent;
+    QMargins margins;
+    int frameWidth;
+    QSize minimum, maximum;
+    bool operator==(const PlainMeasure& o) const
+    {
+        return measure == o.measure && width == o.width && alignment == o.alignment && wordWrap == o.wordWrap &&
+               margin == o.margin && indent == o.indent && margins == o.margins && frameWidth == o.frameWidth &&
+               minimum == o.minimum && maximum == o.maximum && text == o.text && font == o.font;
+    }
+};
+size_t qHash(const PlainMeasure& m, size_t seed)
+{
+    return qHashMulti(seed, m.measure, m.width, m.text, m.font, m.alignment, m.margin, m.indent, m.frameWidth,
+                      m.minimum.width(), m.maximum.width());
+}
+
+// The answers: QLabel measures a text anew for every new label and every width it is asked
+// about, and a screen built again asks the same questions of labels alike.
+QHash<PlainMeasure, QSize>& plainMeasures()
+{
+    // They hold fonts: they go with the application object, before the font system.
+    static QHash<PlainMeasure, QSize>* answers = [] {
+        qAddPostRoutine([] { plainMeasures().clear(); });
+        return new QHash<PlainMeasure, QSize>;
+    }();
+    return *answers;
+}
+
+std::uint64_t g_plainMeasuresAsked = 0;
+
+}  // namespace
+
+std::uint64_t StandardLabel::plainMeasuresAsked() { return g_plainMeasuresAsked; }
+
+QSize StandardLabel::keptMeasure(Measure measure, int width) const
+{
+    // Only a plain text QLabel draws and measures by itself (no picture, control or mnemonic).
+    ensurePolished();
+    const bool plain = textFormat() == Qt::PlainText && !text().isEmpty() && !buddy() &&
+                       !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+    const auto ask = [&] {
+        switch (measure) {
+        case Measure::SizeHint: return QLabel::sizeHint();
+        case Measure::MinimumSizeHint: return QLabel::minimumSizeHint();
+        case Measure::HeightForWidth: return QSize(0, QLabel::heightForWidth(width));
+        }
+        return QSize();
+    };
+    if (!plain) return ask();
+    const PlainMeasure question{int(measure), width, text(), font(), int(alignment()), wordWrap(), margin(), indent(),
+                                contentsMargins(), frameWidth(), minimumSize(), maximumSize()};
+    QHash<PlainMeasure, QSize>& answers = plainMeasures();
+    if (const auto kept = answers.constFind(question); kept != answers.constEnd()) return *kept;
+    const QSize answer = ask();
+    ++g_plainMeasuresAsked;
+    if (answers.size() >= 20000) answers.clear();  // a bound, never reached by a session's words
+    answers.insert(question, answer);
+    return answer;
 }
 
 void StandardLabel::resizeEvent(QResizeEvent* event)
@@ -264,27 +275,59 @@ void StandardLabel::resizeEvent(QResizeEvent* event)
     }
 }
 
+bool StandardLabel::drawsPlainTextItself() const
+{
+    // The plain text as QLabel draws it, when nothing but the text is to be drawn: no frame,
+    // indent, margin, mnemonic or text control of QLabel's own.
+    return textFormat() == Qt::PlainText && frameShape() == QFrame::NoFrame && indent() <= 0 && margin() == 0 &&
+           !buddy() && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) &&
+           !text().isEmpty() && !text().isRightToLeft();
+}
+
 void StandardLabel::paintEvent(QPaintEvent* event)
 {
     const AttributedString* attributed = activeAttributed();
     if (!attributed) {
-        if (m_shadowColor.isValid() && textFormat() != Qt::RichText && !text().isEmpty()) {
-            // The shadow is drawn as QLabel draws plain text (the same rectangle, alignment and
-            // wrapping), a point down and right; the label's own drawing goes over it.
-            QPainter shadow(this);
-            shadow.setFont(font());
-            shadow.setPen(m_shadowColor);
-            const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
-            shadow.drawText(contentsRect().translated(1, 1), flags, text());
+        const bool drawnHere = drawsPlainTextItself();
+        if (!drawnHere) {
+            if (m_shadowColor.isValid() && textFormat() != Qt::RichText && !text().isEmpty()) {
+                QPainter shadow(this);
+                shadow.setFont(font());
+                shadow.setPen(m_shadowColor);
+                const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | (wordWrap() ? int(Qt::TextWordWrap) : 0);
+                KeptText::drawText(shadow, contentsRect().translated(1, 1), flags, text());
+            }
+            QLabel::paintEvent(event);
+            return;
         }
-        QLabel::paintEvent(event);
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const int wrap = wordWrap() ? int(Qt::TextWordWrap) : 0;
+        // The shadow a point down and right, in the label's alignment; the words go over it.
+        if (m_shadowColor.isValid()) {
+            painter.setPen(m_shadowColor);
+            KeptText::drawText(painter, area.translated(1, 1), int(QStyle::visualAlignment(layoutDirection(), alignment())) | wrap,
+                            text());
+        }
+        // As QLabel draws its words: in its visual alignment, left to right, in the palette's
+        // colour of its foreground role for its state.
+        QStyleOption option;
+        option.initFrom(this);
+        if (!isEnabled() && style()->styleHint(QStyle::SH_DitherDisabledText, &option, this)) {
+            painter.end();
+            QLabel::paintEvent(event);
+            return;
+        }
+        painter.setPen(QPen(option.palette.brush(foregroundRole()), 1));
+        KeptText::drawText(painter, area, int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) | wrap | Qt::TextForceLeftToRight,
+                        text());
         return;
     }
     QPainter painter(this);
     const QRect area = contentsRect();
     const double wrapWidth = wordWrap() ? area.width() : -1;
-    QTextDocument& text = standardlabel::laidOut(this, *attributed, false, font(), textColor(), wrapWidth);
-    const QSizeF size = standardlabel::sizeOf(text, wrapWidth);
+    const std::shared_ptr<const QTextDocument> text = KeptText::document(*attributed, font(), textColor(), wrapWidth);
+    const QSizeF size = KeptText::documentSize(*text, wrapWidth);
     double x = area.left();
     if (alignment() & Qt::AlignHCenter) x += (area.width() - size.width()) / 2;
     else if (alignment() & Qt::AlignRight) x += area.width() - size.width();
@@ -293,10 +336,16 @@ void StandardLabel::paintEvent(QPaintEvent* event)
     const double spare = std::max(0.0, area.height() - size.height());
     if (alignment() & Qt::AlignVCenter) y += spare / 2;
     else if (alignment() & Qt::AlignBottom) y += spare;
-    if (m_shadowColor.isValid())
-        standardlabel::draw(standardlabel::laidOut(this, *attributed, true, font(), m_shadowColor, wrapWidth), painter,
-                            QPointF(x + 1, y + 1), m_shadowColor);
-    standardlabel::draw(text, painter, QPointF(x, y), textColor());
+    if (m_shadowColor.isValid()) {
+        // Every run in the one shadow colour.
+        AttributedString shaded = *attributed;
+        TextAttributes shadow;
+        shadow.color = m_shadowColor;
+        shaded.addAttributes(shadow, 0, shaded.length());
+        KeptText::drawDocument(*KeptText::document(shaded, font(), m_shadowColor, wrapWidth), painter, QPointF(x + 1, y + 1),
+                               m_shadowColor);
+    }
+    KeptText::drawDocument(*text, painter, QPointF(x, y), textColor());
 }
 
 void StandardLabel::setShadowColor(const QColor& color)

@@ -11,8 +11,10 @@
 #include "ui/toolkit/UIClock.h"
 
 #include <QLabel>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The state of a number counting towards a new value, shared by the counting labels.
 struct CountingState {
@@ -76,6 +78,9 @@ public:
 
     // The font size of the class for the current screen height.
     static double standardFontSize();
+    // How many measures of plain text the labels have asked of QLabel so far (the others were
+    // kept): tests count the work with it.
+    static std::uint64_t plainMeasuresAsked();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -96,8 +101,15 @@ protected:
 
 private:
     const AttributedString* activeAttributed() const;
+    // Whether the plain text is drawn here from its kept layout rather than by QLabel.
+    bool drawsPlainTextItself() const;
+    // QLabel's measure of its plain text (a size hint, a minimum size hint or a height for a
+    // width), kept for every label alike with all that it depends on.
+    enum class Measure { SizeHint, MinimumSizeHint, HeightForWidth };
+    QSize keptMeasure(Measure measure, int width) const;
 
     std::optional<AttributedString> m_attributed;
+
     QColor m_shadowColor;
     // The minimum height the label gave itself for a wrapped attributed text (none: -1): it
     // goes with that text.

@@ -10,6 +10,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/KeptText.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -174,8 +175,8 @@ void TutorialLabel::paintEvent(QPaintEvent*)
     const AttributedString shown = attributed ? *attributed : AttributedString(text());
     const QRect area = contentsRect();
     const double wrap = wordWrap() ? area.width() : -1;
-    shown.draw(&p, QPointF(area.topLeft()) + QPointF(1, 1), font(), GameUI::tutorialTextShadowColor(), wrap);
-    shown.draw(&p, QPointF(area.topLeft()), font(), textColor(), wrap);
+    KeptText::draw(shown, p, QPointF(area.topLeft()) + QPointF(1, 1), font(), GameUI::tutorialTextShadowColor(), wrap);
+    KeptText::draw(shown, p, QPointF(area.topLeft()), font(), textColor(), wrap);
 }
 
 // --- Building ----------------------------------------------------------------------------------
