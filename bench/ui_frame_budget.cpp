@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <malloc.h>
 #include <ctime>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -178,8 +179,63 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
 }
 
+// What the kept management screens hold while they wait: each management screen shown once (as
+// a switch shows it) on the game screen, the Clan screen last and up; then the kept ones let go
+// (those waiting go at once). The heap's bytes in use before and after the letting go, and the
+// widgets of the screens waiting. Beside it, for scale, the bytes the game screen held when it
+// had started, with its layers, HUD and menu and its first screen up.
+void BM_KeptScreensHold(benchmark::State& state, DeviceLayout layout)
+{
+    DeviceProfile::setCurrent(layout);
+    const std::vector<const ScreenInfo*> screens = RowsWhere(false);
+    const auto heapInUse = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettleUi();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return double(mallinfo2().uordblks);
+    };
+    double held = 0, widgets = 0, waiting = 0, shell = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir slot;
+        StartUiBenchGame(slot.path(), 505);
+        const double bare = heapInUse();
+        auto window = std::make_unique<BenchWindow>();
+        SettleUi();
+        FinishWhatShowsOnScreen();
+        shell = heapInUse() - bare;
+        state.ResumeTiming();
+        for (const ScreenInfo* row : screens) {
+            window->screen->showManagementScreen(row->screenNumber, false);
+            SettleUi();
+            FinishWhatShowsOnScreen();
+        }
+        window->screen->showManagementScreen(screen_Clan, false);
+        SettleUi();
+        state.PauseTiming();
+        waiting = widgets = 0;
+        for (const ScreenInfo* row : screens)
+            if (BaseController* screen = window->screen->keptScreen(row->screenNumber); screen && screen != window->screen->installedScreen()) {
+                ++waiting;
+                widgets += double(screen->findChildren<QWidget*>().size()) + 1;
+            }
+        const double with = heapInUse();
+        window->screen->dropKeptScreens();
+        held = with - heapInUse();
+        window.reset();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    state.counters["waiting_screens"] = waiting;
+    state.counters["waiting_widgets"] = widgets;
+    state.counters["waiting_kib"] = held / 1024;
+    state.counters["game_screen_kib"] = shell / 1024;
+}
+
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_KeptScreensHold, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_KeptScreensHold, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
