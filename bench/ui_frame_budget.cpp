@@ -232,8 +232,65 @@ void BM_KeptScreensHold(benchmark::State& state, DeviceLayout layout)
     state.counters["game_screen_kib"] = shell / 1024;
 }
 
+// A switch back to a management screen shown before, as a player's click makes it (animated,
+// up to the moment the main thread would draw again), in main-thread CPU: with the screens kept,
+// and beside it with them let go before each switch, so that each switch builds its screen anew.
+// Every management screen is shown once first; then round them in table order, five times.
+void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool kept)
+{
+    DeviceProfile::setCurrent(layout);
+    const std::vector<const ScreenInfo*> screens = RowsWhere(false);
+    StepTimes times;
+    std::map<QString, StepTimes> byScreen;  // each screen's switches, by its class
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir slot;
+        StartUiBenchGame(slot.path(), 505);
+        auto window = std::make_unique<BenchWindow>();
+        GameScreenController* screen = window->screen;
+        SettleUi();
+        FinishWhatShowsOnScreen();
+        for (const ScreenInfo* row : screens) {
+            screen->showManagementScreen(row->screenNumber, false);
+            SettleUi();
+            FinishWhatShowsOnScreen();
+        }
+        for (int round = 0; round < 5; ++round)
+            for (const ScreenInfo* row : screens) {
+                if (!kept) {
+                    screen->dropKeptScreens();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                state.ResumeTiming();
+                const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = MainThreadCpuMilliseconds();
+                screen->showManagementScreen(row->screenNumber, true);
+                SettleUi();
+                const double ms = MillisecondsSince(start), cpu = MainThreadCpuMilliseconds() - cpuStart;
+                times.note(ms, cpu);
+                byScreen[QLatin1String(row->className)].note(ms, cpu);
+                state.PauseTiming();
+                FinishWhatShowsOnScreen();
+            }
+        window.reset();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    state.counters["switch_p95_cpu_ms"] = MeanAndP95(times.cpu).p95;
+    state.counters["switch_mean_cpu_ms"] = MeanAndP95(times.cpu).mean;
+    state.counters["switch_max_cpu_ms"] = StepTimes::max(times.cpu);
+    state.counters["switch_p95_ms"] = MeanAndP95(times.wall).p95;
+    state.counters["switches"] = double(times.cpu.size());
+    for (const auto& [className, screenTimes] : byScreen)
+        state.counters[className.toStdString() + "_mean_cpu_ms"] = MeanAndP95(screenTimes.cpu).mean;
+}
+
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, tablet_kept, DeviceLayout::Tablet, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, tablet_rebuilt, DeviceLayout::Tablet, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, phone_kept, DeviceLayout::Phone, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, phone_rebuilt, DeviceLayout::Phone, false)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_KeptScreensHold, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_KeptScreensHold, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(1);
 

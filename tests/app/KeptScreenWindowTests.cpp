@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -183,16 +184,26 @@ TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)
     std::vector<int> management;
     for (const ScreenInfo& row : ScreenTable::rows())
         if (row.isManagementScreen && row.className && row.screenNumber != screen_SacredTime) management.push_back(row.screenNumber);
-    for (int round = 0; round < 2; ++round)
+    // Each time a kept screen is left it goes away once: a waiting screen is not let go again
+    // (nor what went with it) when the screen that followed it leaves in turn.
+    std::map<int, int> wentAway;
+    for (int round = 0; round < 2; ++round) {
         for (int screen : management) {
             openScreenByClicks(screen);
             ASSERT_FALSE(HasFatalFailure());
             SettleEventsAndAnimations();
         }
+        if (round == 0)
+            for (int screen : management)
+                if (BaseController* kept = shell()->keptScreen(screen))
+                    QObject::connect(kept, &BaseController::wentAway, shell(), [&wentAway, screen] { ++wentAway[screen]; });
+    }
     for (int screen : management) {
         const bool kept = std::find(std::begin(kKeptScreens), std::end(kKeptScreens), screen) != std::end(kKeptScreens);
         EXPECT_EQ(shell()->buildsOfScreen(screen), kept ? 1 : 2) << ScreenDescription(screen).toStdString();
         EXPECT_EQ(shell()->keptScreen(screen) != nullptr, kept) << ScreenDescription(screen).toStdString();
+        // Left once in the second round (the last one shown, up at its start, then too).
+        if (kept) EXPECT_EQ(wentAway[screen], 1) << ScreenDescription(screen).toStdString();
     }
 
     // A dialog opened over a kept screen and closed: the screen comes back, still built once.

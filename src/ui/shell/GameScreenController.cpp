@@ -109,8 +109,10 @@ void fadeAndLetGo(QWidget* view)
     });
 }
 
-// Marks a kept screen (the view carries it: views are let go after their game screen is gone).
+// Marks a kept screen (the view carries it: views are let go after their game screen is gone),
+// and one of them waiting hidden for its return.
 constexpr char kKeptScreen[] = "vhKeptScreen";
+constexpr char kWaiting[] = "vhWaiting";
 
 // The sound of a transition's kind (screen buttons).
 void playNavigationSound(const char* event) { PlaySoundEffect(QString::fromLatin1(event)); }
@@ -388,6 +390,7 @@ BaseController* GameScreenController::screenToShow(int n, const ScreenInfo& row)
     if (BaseController* kept = m_kept.value(n)) {
         // One still sliding or fading out is not taken back on its way: it goes when it is out.
         if (!kept->isVisible()) {
+            kept->setProperty(gamescreen::kWaiting, false);
             if (auto* screen = qobject_cast<ManagementController*>(kept)) screen->comeBack();
             return kept;
         }
@@ -420,13 +423,14 @@ void GameScreenController::letGo(QWidget* view)
     if (!view) return;
     GameScreenController* shell = gamescreen::g_shared;
     if (shell && view->property(gamescreen::kKeptScreen).toBool()) {
-        // Back already (the player returned while it was leaving): it stays.
-        if (view == shell->m_screen) return;
+        // Back already (the player returned while it was leaving), or waiting already: it stays.
+        if (view == shell->m_screen || view->property(gamescreen::kWaiting).toBool()) return;
         UIViewCorvel::stopAnimation(view, QStringLiteral("alpha"), false);
         UIViewCorvel::stopAnimation(view, QStringLiteral("transform"), false);
         view->hide();
         UIViewCorvel::setAlpha(view, 1);
         UIViewCorvel::setTransform(view, QTransform());
+        view->setProperty(gamescreen::kWaiting, true);
         if (auto* screen = qobject_cast<BaseController*>(view)) Q_EMIT screen->wentAway();
         return;
     }
