@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <malloc.h>
 #include <ctime>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -178,8 +179,120 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
 }
 
+// What the kept management screens hold while they wait: each management screen shown once (as
+// a switch shows it) on the game screen, the Clan screen last and up; then the kept ones let go
+// (those waiting go at once). The heap's bytes in use before and after the letting go, and the
+// widgets of the screens waiting. Beside it, for scale, the bytes the game screen held when it
+// had started, with its layers, HUD and menu and its first screen up.
+void BM_KeptScreensHold(benchmark::State& state, DeviceLayout layout)
+{
+    DeviceProfile::setCurrent(layout);
+    const std::vector<const ScreenInfo*> screens = RowsWhere(false);
+    const auto heapInUse = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettleUi();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return double(mallinfo2().uordblks);
+    };
+    double held = 0, widgets = 0, waiting = 0, shell = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir slot;
+        StartUiBenchGame(slot.path(), 505);
+        const double bare = heapInUse();
+        auto window = std::make_unique<BenchWindow>();
+        SettleUi();
+        FinishWhatShowsOnScreen();
+        shell = heapInUse() - bare;
+        state.ResumeTiming();
+        for (const ScreenInfo* row : screens) {
+            window->screen->showManagementScreen(row->screenNumber, false);
+            SettleUi();
+            FinishWhatShowsOnScreen();
+        }
+        window->screen->showManagementScreen(screen_Clan, false);
+        SettleUi();
+        state.PauseTiming();
+        waiting = widgets = 0;
+        for (const ScreenInfo* row : screens)
+            if (BaseController* screen = window->screen->keptScreen(row->screenNumber); screen && screen != window->screen->installedScreen()) {
+                ++waiting;
+                widgets += double(screen->findChildren<QWidget*>().size()) + 1;
+            }
+        const double with = heapInUse();
+        window->screen->dropKeptScreens();
+        held = with - heapInUse();
+        window.reset();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    state.counters["waiting_screens"] = waiting;
+    state.counters["waiting_widgets"] = widgets;
+    state.counters["waiting_kib"] = held / 1024;
+    state.counters["game_screen_kib"] = shell / 1024;
+}
+
+// A switch back to a management screen shown before, as a player's click makes it (animated,
+// up to the moment the main thread would draw again), in main-thread CPU: with the screens kept,
+// and beside it with them let go before each switch, so that each switch builds its screen anew.
+// Every management screen is shown once first; then round them in table order, five times.
+void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool kept)
+{
+    DeviceProfile::setCurrent(layout);
+    const std::vector<const ScreenInfo*> screens = RowsWhere(false);
+    StepTimes times;
+    std::map<QString, StepTimes> byScreen;  // each screen's switches, by its class
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir slot;
+        StartUiBenchGame(slot.path(), 505);
+        auto window = std::make_unique<BenchWindow>();
+        GameScreenController* screen = window->screen;
+        SettleUi();
+        FinishWhatShowsOnScreen();
+        for (const ScreenInfo* row : screens) {
+            screen->showManagementScreen(row->screenNumber, false);
+            SettleUi();
+            FinishWhatShowsOnScreen();
+        }
+        for (int round = 0; round < 5; ++round)
+            for (const ScreenInfo* row : screens) {
+                if (!kept) {
+                    screen->dropKeptScreens();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+                state.ResumeTiming();
+                const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = MainThreadCpuMilliseconds();
+                screen->showManagementScreen(row->screenNumber, true);
+                SettleUi();
+                const double ms = MillisecondsSince(start), cpu = MainThreadCpuMilliseconds() - cpuStart;
+                times.note(ms, cpu);
+                byScreen[QLatin1String(row->className)].note(ms, cpu);
+                state.PauseTiming();
+                FinishWhatShowsOnScreen();
+            }
+        window.reset();
+        Game::reset();
+        state.ResumeTiming();
+    }
+    state.counters["switch_p95_cpu_ms"] = MeanAndP95(times.cpu).p95;
+    state.counters["switch_mean_cpu_ms"] = MeanAndP95(times.cpu).mean;
+    state.counters["switch_max_cpu_ms"] = StepTimes::max(times.cpu);
+    state.counters["switch_p95_ms"] = MeanAndP95(times.wall).p95;
+    state.counters["switches"] = double(times.cpu.size());
+    for (const auto& [className, screenTimes] : byScreen)
+        state.counters[className.toStdString() + "_mean_cpu_ms"] = MeanAndP95(screenTimes.cpu).mean;
+}
+
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_CAPTURE(BM_PlayThroughStepsAgainstAFrame, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, tablet_kept, DeviceLayout::Tablet, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, tablet_rebuilt, DeviceLayout::Tablet, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, phone_kept, DeviceLayout::Phone, true)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_SwitchBackToAScreen, phone_rebuilt, DeviceLayout::Phone, false)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(BM_KeptScreensHold, tablet, DeviceLayout::Tablet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_KeptScreensHold, phone, DeviceLayout::Phone)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

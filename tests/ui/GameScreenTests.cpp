@@ -172,12 +172,15 @@ TEST_F(GameScreenTest, AScreenCutShortInItsSlideTakesTheScreenItReplacedWithIt)
     ASSERT_NE(UIViewCorvel::runningAnimation(magic, QStringLiteral("transform")), nullptr);
     screen->showManagementScreen(screen_Emissary, true);
     screen->showManagementScreen(screen_Clan, false);
-    // Closing the dialog fades the Magic screen out; it goes at the fade's end, its slide unfinished.
+    // Closing the dialog fades the Magic screen out; at the fade's end, its slide unfinished, it
+    // goes from the screen (kept, it waits hidden for its return).
     QAbstractAnimation* fade = UIViewCorvel::runningAnimation(magic, QStringLiteral("alpha"));
     ASSERT_NE(fade, nullptr);
     fade->setCurrentTime(fade->totalDuration());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(magic.isNull());
+    ASSERT_FALSE(magic.isNull());
+    EXPECT_FALSE(magic->isVisible());
+    EXPECT_EQ(screen->keptScreen(screen_Magic), magic.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // what went with it
 
     EXPECT_TRUE(clan.isNull()) << "the screen the Magic screen slid over is still there";

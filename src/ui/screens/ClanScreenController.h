@@ -23,6 +23,7 @@ public:
     void setupUI() override;
     void updateUI() override;
     int defaultAdvisor() const override { return 1; }
+    bool keptWhenAway() const override { return true; }
     QWidget* firstAccessibleElement() const override;
     QHash<QString, QWidget*> elementsSubjectToAvailability() const override;
     QRectF rectForElement(const QString& name) const override;

@@ -204,6 +204,13 @@ void ControlsScreenController::setupUI()
     m_debugMailButton->setVisible(ShowReportButton());
 }
 
+void ControlsScreenController::refreshAfterAway()
+{
+    updateUI();
+    syncCheckboxes();
+    m_debugMailButton->setVisible(ShowReportButton());
+}
+
 void ControlsScreenController::syncCheckboxes()
 {
     using namespace controlsscreen;

@@ -20,6 +20,9 @@ public:
     explicit ControlsScreenController(QWidget* parent = nullptr);
 
     void setupUI() override;
+    bool keptWhenAway() const override { return true; }
+    // The settings' boxes and the report button as they stand now.
+    void refreshAfterAway() override;
 
     // The checkboxes' actions: each flips its setting.
     void toggleAdventureMusic();

@@ -20,6 +20,7 @@ public:
 
     void setupUI() override;
     void updateUI() override;
+    bool keptWhenAway() const override { return true; }
     void didAnimateIn() override;
     QRectF rectForElement(const QString& name) const override;
 

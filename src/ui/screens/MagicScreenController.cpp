@@ -231,6 +231,18 @@ void MagicScreenController::setupUI()
     m_hasDoneLayout = true;
 }
 
+void MagicScreenController::refreshAfterAway()
+{
+    if (!Game::sharedGameExists() || !m_deityDataSource) return updateUI();
+    Game& game = Game::sharedGame();
+    setSelectedDeity(game.currentDeity());
+    m_previousDeity = game.currentDeity();
+    m_blessingChanged = false;
+    updateUI();
+    m_filter->setValue(std::clamp<qint64>(game.currentMagicFilter(), 0, m_filter->segments()->count() - 1));
+    filterChanged();
+}
+
 void MagicScreenController::updateUI()
 {
     ManagementController::updateUI();

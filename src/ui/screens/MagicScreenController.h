@@ -40,6 +40,9 @@ public:
     void setupUI() override;
     void updateUI() override;
     void leavingScreen() override;
+    bool keptWhenAway() const override { return true; }
+    // The god chosen now and the game's filter, as setupUI takes them.
+    void refreshAfterAway() override;
 
     void filterChanged();
     void tableViewDidSelectRow(const QModelIndex& index);

@@ -33,6 +33,8 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAccessible>
+#include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -193,9 +195,62 @@ void ManagementController::loadViewIfNeeded()
     PopErrorContext();
 }
 
+void ManagementController::comeBack()
+{
+    if (!m_loaded) {
+        loadViewIfNeeded();
+        return;
+    }
+    PushErrorContext(QStringLiteral("%1 comeBack").arg(managementcontroller::screenName(screenIndex())));
+    m_away = false;
+    // Whatever it still observes goes first: it observes each thing once.
+    NotificationCenter::defaultCenter().removeObserversOf(this);
+    // What a new screen starts with: no balloon, row or clan chosen, no advice up, no results
+    // pending, drawn plain where it stands.
+    hideDescription();
+    setSelectedRow(0, nullptr);
+    setSelectedClan(nullptr);
+    m_adviceSeat = 0;
+    m_adviceText.clear();
+    m_showingAdvice = false;
+    m_stillAnimatingAdvice = false;
+    m_isCancelling = false;
+    m_deselectImmunity = false;
+    UIViewCorvel::setAlpha(this, 1);
+    UIViewCorvel::setTransform(this, QTransform());
+    // Its lists and scrolled parts as new ones: at their start, no row chosen (a screen that
+    // chooses a row itself does so again in its refresh).
+    for (QAbstractItemView* list : findChildren<QAbstractItemView*>()) {
+        if (QItemSelectionModel* selection = list->selectionModel()) selection->clear();
+        list->scrollToTop();
+    }
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+    }
+    observe();
+    observeAgain();
+    refreshAfterAway();
+    QPointer<ManagementController> self(this);
+    RunBlockAfterDelay([self] {
+        if (self) self->firstRefresh();
+    }, 0);
+    m_observing = true;
+    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) { updatedUI(); },
+                                                    nullptr, this);
+    PopErrorContext();
+}
+
+void ManagementController::leavingScreen()
+{
+    BaseController::leavingScreen();
+    m_away = true;
+}
+
 void ManagementController::firstRefresh()
 {
-    if (!Game::sharedGameExists()) return;
+    // A kept screen that has left again meanwhile speaks for no screen: the one up now does.
+    if (!Game::sharedGameExists() || (m_away && keptWhenAway())) return;
     PushErrorContext(QStringLiteral("%1 updateUI").arg(managementcontroller::screenName(screenIndex())));
     ++m_redraws;
     updateUI();

@@ -29,12 +29,28 @@ public:
     // redraws. Runs by itself when the screen is first shown or animated in.
     void loadViewIfNeeded();
     bool isViewLoaded() const { return m_loaded; }
+
+    // --- Kept across switches -----------------------------------------------------------------------
+    // Whether the game screen keeps this screen built while another one is up, to bring it back
+    // with its values refreshed (refreshAfterAway) rather than build it anew: only screens whose
+    // refresh shows every value of the game and puts their page as a new one would show it.
+    virtual bool keptWhenAway() const { return false; }
+    // The game screen brings the kept screen back: it observes again what it observed when it was
+    // built, takes its values from the game now (refreshAfterAway) and, as a new screen does, one
+    // main-queue turn later redraws and asks the council's remarks on this screen.
+    void comeBack();
     bool tabsInReadingOrder() const override { return true; }
 
     // --- Hooks of the subclasses (an override of setupUI, updateUI or didAnimateIn calls the
     // base first) ---------------------------------------------------------------------------------
     virtual void setupUI() {}
     virtual void updateUI();
+    // A kept screen's return: every value and the page's state as setupUI leaves a new one (by
+    // default updateUI; a screen that fills more in setupUI than in updateUI does that here).
+    virtual void refreshAfterAway() { updateUI(); }
+    // The notifications of its own a kept screen observes again when it comes back (those that
+    // leavingScreen stopped).
+    virtual void observeAgain() {}
     // The council seat (1 to 7) whose advice opens when the screen arrives; 0 or less for none.
     virtual int defaultAdvisor() const { return -1; }
     virtual QWidget* firstAccessibleElement() const { return nullptr; }
@@ -44,6 +60,7 @@ public:
     // --- The shell's calls -----------------------------------------------------------------------
     void willAnimateIn() override;
     void didAnimateIn() override;
+    void leavingScreen() override;
     void switchAdvisor(qint64 seat) override;
     void tappedAdvice(QObject* sender) override;
     void hideAdviceAnimated(bool animated) override;
@@ -115,6 +132,8 @@ private:
     AdvisorsView* makeAdviceRow();
 
     bool m_loaded = false;
+    // Left for another screen (a kept screen until it comes back).
+    bool m_away = false;
     QPointer<QWidget> m_adviceButton;
     QPointer<QWidget> m_advisors;
     QPointer<AdvisorsView> m_adviceRow;

@@ -330,6 +330,16 @@ void SagaScreenController::setupUI()
     }
 }
 
+void SagaScreenController::refreshAfterAway()
+{
+    updateUI();
+    m_saga->reload();
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        tutorial->playerDid(QStringLiteral("ShowSagaNoRestore"));
+        tutorial->playerDid(QStringLiteral("ShowSaga"));
+    }
+}
+
 // --- Section headings --------------------------------------------------------------------------------
 
 namespace sagaview {

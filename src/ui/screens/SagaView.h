@@ -89,6 +89,9 @@ public:
 
 protected:
     void setupUI() override;
+    bool keptWhenAway() const override { return true; }
+    // The saga as it stands now, its last year chosen.
+    void refreshAfterAway() override;
 
 private:
     QPointer<SagaView> m_saga;

@@ -79,6 +79,11 @@ WarScreenController::WarScreenController(QWidget* parent) : ManagementController
 {
     setScreenIndex(screen_War);
     buildControls();
+    observeAgain();
+}
+
+void WarScreenController::observeAgain()
+{
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kHideDescriptionNotification),
                                                     [this](const Notification&) { descriptionHidden(); }, nullptr, this);
 }
@@ -199,6 +204,17 @@ void WarScreenController::buildControls()
 void WarScreenController::setupUI()
 {
     ManagementController::setupUI();
+    fillFromGame();
+}
+
+void WarScreenController::refreshAfterAway()
+{
+    updateUI();
+    fillFromGame();
+}
+
+void WarScreenController::fillFromGame()
+{
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return;
     m_fortDataSource->setBuildable(false);

@@ -30,6 +30,10 @@ public:
     ~WarScreenController() override;
 
     void setupUI() override;
+    bool keptWhenAway() const override { return true; }
+    // What setupUI fills: the raids and the warriors.
+    void refreshAfterAway() override;
+    void observeAgain() override;
     int defaultAdvisor() const override { return 2; }
     QWidget* firstAccessibleElement() const override;
     QRectF rectForElement(const QString& name) const override;
@@ -83,6 +87,8 @@ protected:
 
 private:
     void buildControls();
+    // The raids' lists and the warriors from the game.
+    void fillFromGame();
     void fillWarriors();
     QListView* makeList(const QString& name);
 

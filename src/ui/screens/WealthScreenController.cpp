@@ -156,8 +156,19 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     connect(m_tradeClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_tradeClans, index); });
     connect(m_treasures, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_treasures, index); });
     connect(m_caravanButton, &QAbstractButton::clicked, this, &WealthScreenController::showCaravanDialog);
+    observeAgain();
+}
+
+void WealthScreenController::observeAgain()
+{
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kHideDescriptionNotification),
                                                     [this](const Notification&) { descriptionHidden(); }, nullptr, this);
+}
+
+void WealthScreenController::refreshAfterAway()
+{
+    m_clanDataSource->reloadRows();
+    updateUI();
 }
 
 WealthScreenController::~WealthScreenController() { NotificationCenter::defaultCenter().removeObserversOf(this); }

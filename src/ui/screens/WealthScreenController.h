@@ -21,6 +21,10 @@ public:
     int defaultAdvisor() const override { return 3; }
     void setupUI() override;
     void updateUI() override;
+    bool keptWhenAway() const override { return true; }
+    // The clans that trade with us asked again, then the values.
+    void refreshAfterAway() override;
+    void observeAgain() override;
     void didAnimateIn() override;
     QHash<QString, QWidget*> elementsSubjectToAvailability() const override;
 

@@ -118,10 +118,7 @@ void GameScreenController::showRaid(int message)
                         oldNews->hide();
                         oldNews->deleteLater();
                     }
-                    if (oldScreen && oldScreen != weak.data()) {
-                        oldScreen->hide();
-                        oldScreen->deleteLater();
-                    }
+                    if (oldScreen && oldScreen != weak.data()) GameScreenController::letGo(oldScreen);
                 }
                 self->m_newsScreen = nullptr;
                 weak->didAnimateIn();

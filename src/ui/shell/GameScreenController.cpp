@@ -8,6 +8,7 @@
 #include "platform/Assert.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
+#include "playerclan/PlayerClan.h"
 #include "script/Script.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
@@ -112,19 +113,22 @@ protected:
 
 bool isPrologScene(const QString& name) { return Game::sharedGame().scriptHasTag(name, QStringLiteral("@prolog")); }
 
-// Fades a view out and deletes it.
-void fadeAndDelete(QWidget* view)
+// Fades a view out and lets it go.
+void fadeAndLetGo(QWidget* view)
 {
     if (!view) return;
     QPointer<QWidget> weak(view);
     UIViewCorvel::animate(view, QStringLiteral("alpha"), GameUI::standardDuration(), 0, [weak](double t) {
         if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
     }, [weak](bool) {
-        if (!weak) return;
-        weak->hide();
-        weak->deleteLater();
+        if (weak) GameScreenController::letGo(weak);
     });
 }
+
+// Marks a kept screen (the view carries it: views are let go after their game screen is gone),
+// and one of them waiting hidden for its return.
+constexpr char kKeptScreen[] = "vhKeptScreen";
+constexpr char kWaiting[] = "vhWaiting";
 
 // The sound of a transition's kind (screen buttons).
 void playNavigationSound(const char* event) { PlaySoundEffect(QString::fromLatin1(event)); }
@@ -331,8 +335,7 @@ void GameScreenController::showManagementScreen(int n, bool animated)
             Log::error(QStringLiteral("Unable to create screen %1").arg(n));
             return;
         }
-        BaseController* controller = n == screen_Menu ? new ManagementMenuController(QStringLiteral("MenuScreen"))
-                                                      : ScreenControllers::create(QString::fromLatin1(row->className), n);
+        BaseController* controller = screenToShow(n, *row);
         installScreenController(controller, m_screenContainer, *row, 3, animated);
         loop.setCurrentScreen(n);
         if (row->isManagementScreen) {
@@ -389,12 +392,69 @@ void GameScreenController::showScene(const QString& name, int kind, bool animate
 
 // --- Installing a screen --------------------------------------------------------------------------
 
-void GameScreenController::removeOutgoing(QWidget* outgoingView)
+BaseController* GameScreenController::screenToShow(int n, const ScreenInfo& row)
 {
-    if (!outgoingView) return;
-    outgoingView->hide();
-    outgoingView->deleteLater();
+    // Screens kept for another game, or with other fonts, are not shown again.
+    const void* game = Game::sharedGamePointer();
+    const void* clan = PlayerClan::playerClan();
+    if (game != m_keptGame || clan != m_keptClan || GameUI::fontIncrement() != m_keptFontIncrement) {
+        dropKeptScreens();
+        m_keptGame = game;
+        m_keptClan = clan;
+        m_keptFontIncrement = GameUI::fontIncrement();
+    }
+    if (BaseController* kept = m_kept.value(n)) {
+        // One still sliding or fading out is not taken back on its way: it goes when it is out.
+        if (!kept->isVisible()) {
+            kept->setProperty(gamescreen::kWaiting, false);
+            if (auto* screen = qobject_cast<ManagementController*>(kept)) screen->comeBack();
+            return kept;
+        }
+        kept->setProperty(gamescreen::kKeptScreen, false);
+        m_kept.remove(n);
+    }
+    BaseController* made = n == screen_Menu ? new ManagementMenuController(QStringLiteral("MenuScreen"))
+                                            : ScreenControllers::create(QString::fromLatin1(row.className), n);
+    ++m_builds[n];
+    const auto* screen = qobject_cast<ManagementController*>(made);
+    if (screen && row.isManagementScreen && screen->keptWhenAway()) {
+        made->setProperty(gamescreen::kKeptScreen, true);
+        m_kept.insert(n, made);
+    }
+    return made;
 }
+
+void GameScreenController::dropKeptScreens()
+{
+    for (const QPointer<BaseController>& kept : std::as_const(m_kept)) {
+        if (!kept) continue;
+        kept->setProperty(gamescreen::kKeptScreen, false);
+        if (kept != m_screen && !kept->isVisible()) kept->deleteLater();
+    }
+    m_kept.clear();
+}
+
+void GameScreenController::letGo(QWidget* view)
+{
+    if (!view) return;
+    GameScreenController* shell = gamescreen::g_shared;
+    if (shell && view->property(gamescreen::kKeptScreen).toBool()) {
+        // Back already (the player returned while it was leaving), or waiting already: it stays.
+        if (view == shell->m_screen || view->property(gamescreen::kWaiting).toBool()) return;
+        UIViewCorvel::stopAnimation(view, QStringLiteral("alpha"), false);
+        UIViewCorvel::stopAnimation(view, QStringLiteral("transform"), false);
+        view->hide();
+        UIViewCorvel::setAlpha(view, 1);
+        UIViewCorvel::setTransform(view, QTransform());
+        view->setProperty(gamescreen::kWaiting, true);
+        if (auto* screen = qobject_cast<BaseController*>(view)) Q_EMIT screen->wentAway();
+        return;
+    }
+    view->hide();
+    view->deleteLater();
+}
+
+void GameScreenController::removeOutgoing(QWidget* outgoingView) { letGo(outgoingView); }
 
 void GameScreenController::endTransitionFor(BaseController* controller)
 {
@@ -533,8 +593,10 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
     // screen's animation: a screen replaced before that (a dialog opened and closed while the
     // screen still slid in) would leave the outgoing one behind, half off the screen, painted on
     // every frame and never freed. It goes with the screen that replaced it.
-    if (incoming && outgoingView && outgoingView != incoming)
-        connect(incoming, &QObject::destroyed, outgoingView, [outgoingView] { outgoingView->deleteLater(); });
+    if (incoming && outgoingView && outgoingView != incoming) {
+        connect(incoming, &QObject::destroyed, outgoingView, [outgoingView] { letGo(outgoingView); });
+        connect(incoming, &BaseController::wentAway, outgoingView, [outgoingView] { letGo(outgoingView); }, Qt::SingleShotConnection);
+    }
 
     if ((kind == transition_SlideUp || kind == transition_Management) && last == transition_Scene) {
         fadeOutOutgoing(swap);
@@ -758,7 +820,7 @@ double GameScreenController::openDialog(const ScreenSwap& swap)
     const QPointer<BaseController> c = swap.incoming;
     const QPointer<QWidget> vo = swap.outgoingView;
     return c->transitionIn(true, swap.animated, [self, c, vo] {
-        gamescreen::fadeAndDelete(vo);
+        gamescreen::fadeAndLetGo(vo);
         if (self) self->endTransitionFor(c);
     });
 }

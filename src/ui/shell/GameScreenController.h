@@ -16,6 +16,7 @@
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/ScreenHost.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -55,6 +56,21 @@ public:
                                  bool animated);
     // Ends an installation: the controller's appearance ends and it takes clicks again.
     void endTransitionFor(BaseController* controller);
+
+    // --- Kept screens -----------------------------------------------------------------------------
+    // A management screen that keeps (ManagementController::keptWhenAway) is built once: when
+    // another screen comes it waits hidden, and when it is shown again it comes back with its
+    // values refreshed from the game. The kept screens go with the game screen, or when their
+    // game is no longer the one played or the large font setting changed.
+    // The kept screen of that number, up or waiting (null when none is kept).
+    BaseController* keptScreen(int screen) const { return m_kept.value(screen); }
+    // How many times the screen of that number was built since this game screen began.
+    int buildsOfScreen(int screen) const { return m_builds.value(screen); }
+    // Lets go of a view that has left the screen: a kept screen waits hidden and plain, unless it
+    // is up again by now; anything else is hidden and deleted.
+    static void letGo(QWidget* view);
+    // Keeps no screen any longer: those waiting go now, the one up when it leaves.
+    void dropKeptScreens();
 
     // --- Overlays that the turn loop asks for (the news, the battle, its results) -------------
     // (GameScreenBattles.cpp)
@@ -258,6 +274,8 @@ private:
     void removeOutgoing(QWidget* outgoingView);
     void showOverlay(BaseController* overlay);
     void observeServices();
+    // The screen of that number to install: the kept one waiting, or a new one (kept when it keeps).
+    BaseController* screenToShow(int screen, const ScreenInfo& row);
 
     QPointer<BaseController> m_screen;
     // The menu's entry that backing out put the keys on, while the screen gone back to comes in.
@@ -302,4 +320,11 @@ private:
     bool m_forwardingKey = false;
     QPointer<QWidget> m_presented;
     QPointer<QWidget> m_presentationStage;
+    // The kept screens by number, the game they show (its address and its player clan's) and the
+    // font increment they were built with.
+    QHash<int, QPointer<BaseController>> m_kept;
+    const void* m_keptGame = nullptr;
+    const void* m_keptClan = nullptr;
+    double m_keptFontIncrement = 0;
+    QHash<int, int> m_builds;
 };

@@ -309,6 +309,8 @@ bool GameScreenController::restoreToYear(int year)
                                   QStringLiteral("OK"), QString(), {});
         return false;
     }
+    // The kept screens showed the game that was replaced.
+    dropKeptScreens();
     showManagementScreen(screen_SacredTime, true);
     Game::sharedGame().restoredWon(won, lost);
     Log::restoreScripts();

@@ -139,8 +139,17 @@ public:
     void scrollViewDidScroll(QAbstractScrollArea* scrollView);
     void scrollViewWillBeginDragging(QAbstractScrollArea* scrollView);
 
-private:
+Q_SIGNALS:
+    // A screen the game screen keeps has gone from the screen, hidden to wait for its return (what
+    // would have gone with it, had it been deleted, goes now).
+    void wentAway();
+
+protected:
+    // The notifications the screen answers while it is up (the balloons' closing, the testers'
+    // clan details): from its creation, and again when a kept screen comes back.
     void observe();
+
+private:
 
     int m_screenIndex = 0;
     QPointer<FeatheredScroll> m_feather;

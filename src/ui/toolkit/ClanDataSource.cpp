@@ -190,6 +190,15 @@ void ClanDataSource::setFilterAnimated(int filter, bool animated)
     }
 }
 
+void ClanDataSource::reloadRows()
+{
+    beginResetModel();
+    setClansFromFilter();
+    endResetModel();
+    m_lastBatch = Batch();
+    m_lastBatch.reloaded = true;
+}
+
 void ClanDataSource::setFilterFromIndex(qint64 index)
 {
     if (variableIsZero(QStringLiteral("federationClans")) && index > 6) ++index;

@@ -48,6 +48,8 @@ public:
     void setClansFromVariable(const QString& name);
     void setFilter(int filter) { setFilterAnimated(filter, true); }
     void setFilterAnimated(int filter, bool animated);
+    // The rows of the current filter asked again, announced as a whole.
+    void reloadRows();
     // The filter of a title of the strip; an index outside the strip is ignored.
     void setFilterFromIndex(qint64 index);
 

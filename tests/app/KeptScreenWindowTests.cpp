@@ -1,0 +1,237 @@
+// The management screens the game screen keeps built across switches, in the program's window
+// through the scaling view at three quarters, on the phone and the tablet. A screen left while the
+// game changes (goods, herds, warriors, a myth learnt, a temple raised, a saga's deed, a setting)
+// comes back as the same widgets showing the game's values of now, drawn where they are, with the
+// keys where they started when it was first built. Going round the screens builds each kept one
+// once, a dialog opened over one and closed leaves it kept, and a change of the large font setting
+// builds them again.
+#include "AppShellFixture.h"
+#include "GameScreenFixture.h"
+#include "WindowLook.h"
+
+#include "game/Game.h"
+#include "game/Saga.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/ClanScreenController.h"
+#include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/LoreScreenController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/screens/WarScreenController.h"
+#include "ui/screens/WealthScreenController.h"
+#include "ui/shell/ScreenControllers.h"
+#include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QListView>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+PlayerClan& us() { return *PlayerClan::playerClan(); }
+
+// The management screens that are kept: every one but the map's two (whose map follows the
+// player's clan choice) and Sacred Time (which ends the year it shows).
+constexpr int kKeptScreens[] = {screen_Clan, screen_Magic, screen_War, screen_Wealth, screen_Lore, screen_Saga, screen_Controls};
+
+// What a newly built screen of that number shows in the widget `part` picks: the reference a
+// kept screen's return must match where the words are the screen's own.
+QString shownByANewScreen(int screen, const std::function<QString(ManagementController&)>& part)
+{
+    std::unique_ptr<BaseController> made(ScreenControllers::create(QString::fromLatin1(ScreenTable::infoForScreen(screen)->className), screen));
+    auto* fresh = qobject_cast<ManagementController*>(made.get());
+    if (!fresh) return QStringLiteral("(not a management screen)");
+    fresh->loadViewIfNeeded();
+    return part(*fresh);
+}
+
+// One change of the game while a screen is away: the screen, what changes, the part of the
+// screen that shows it (its words), the widget that draws them, and what the game says now.
+struct AwayChange {
+    const char* what;
+    int screen;
+    std::function<void()> change;
+    std::function<QString(ManagementController&)> shown;
+    std::function<QWidget*(ManagementController&)> widget;
+    std::function<QString()> expected;
+};
+
+template <typename T>
+T& as(ManagementController& screen)
+{
+    return *qobject_cast<T*>(&screen);
+}
+
+const std::vector<AwayChange>& awayChanges()
+{
+    static const std::vector<AwayChange> cases = {
+        {"warriors raised, on the Clan screen", screen_Clan, [] { us().setWarriors(us().warriors() + 7); },
+         [](ManagementController& s) { return as<ClanScreenController>(s).warriors()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<ClanScreenController>(s).warriors(); },
+         [] { return QString::number(us().warriorsWithHealth(0)); }},
+        {"goods gained, on the Wealth screen", screen_Wealth, [] { us().setGoods(us().goods() + 37); },
+         [](ManagementController& s) { return as<WealthScreenController>(s).goods()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<WealthScreenController>(s).goods(); },
+         [] { return QString::number(us().goods()); }},
+        {"horses bred, on the Wealth screen", screen_Wealth, [] { us().setHorses(us().horses() + 3); },
+         [](ManagementController& s) { return as<WealthScreenController>(s).horses()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<WealthScreenController>(s).horses(); },
+         [] { return QString::number(us().horses()); }},
+        {"warriors raised, on the War screen", screen_War, [] { us().setWarriors(us().warriors() + 5); },
+         [](ManagementController& s) { return as<WarScreenController>(s).eliteWarriors()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<WarScreenController>(s).eliteWarriors(); },
+         [] { return QString::number(us().warriorsWithHealth(0)); }},
+        {"a myth learnt, on the Lore screen", screen_Lore, [] { us().setMythKnown(us().mythsNotKnown().value(0), 1); },
+         [](ManagementController& s) { return QString::number(as<LoreScreenController>(s).mythList()->model()->rowCount()); },
+         [](ManagementController& s) -> QWidget* { return as<LoreScreenController>(s).mythList(); },
+         [] { return QString::number(us().mythsKnownPerformable(false).size()); }},
+        {"a temple raised to the chosen god, on the Magic screen", screen_Magic,
+         [] {
+             const int deity = Game::sharedGame().currentDeity();
+             us().setTempleSizeFor(deity, us().templeSizeFor(deity) >= 2 ? 1 : us().templeSizeFor(deity) + 1);
+         },
+         [](ManagementController& s) { return as<MagicScreenController>(s).templeSizeInfo()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<MagicScreenController>(s).templeSizeInfo(); },
+         [] {
+             return shownByANewScreen(screen_Magic, [](ManagementController& s) { return as<MagicScreenController>(s).templeSizeInfo()->text(); });
+         }},
+        {"a deed told, on the Saga screen", screen_Saga,
+         [] {
+             Saga& saga = Game::sharedGame().saga();
+             saga.append(QStringLiteral("The clan raised a new hall."), Game::sharedGame().year());
+             saga.appendBreak();
+             saga.finishEntry();
+         },
+         [](ManagementController& s) { return as<SagaScreenController>(s).saga()->sagaText()->text(); },
+         [](ManagementController& s) -> QWidget* { return as<SagaScreenController>(s).saga()->sagaText(); },
+         [] {
+             return shownByANewScreen(screen_Saga, [](ManagementController& s) { return as<SagaScreenController>(s).saga()->sagaText()->text(); });
+         }},
+        {"the adventure music switched, on the Controls screen", screen_Controls,
+         [] {
+             UserDefaults& settings = UserDefaults::standardUserDefaults();
+             settings.setBool(!settings.boolForKey(QStringLiteral("adventureMusic")), QStringLiteral("adventureMusic"));
+         },
+         [](ManagementController& s) { return QString::fromLatin1(as<ControlsScreenController>(s).adventureMusic()->isChecked() ? "on" : "off"); },
+         [](ManagementController& s) -> QWidget* { return as<ControlsScreenController>(s).adventureMusic(); },
+         [] { return QString::fromLatin1(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("adventureMusic")) ? "on" : "off"); }},
+    };
+    return cases;
+}
+
+class KeptScreenWindowTest : public ProfileWindowFixture {
+protected:
+    void resume(quint32 seed)
+    {
+        startAndResumeScaled(seed, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(current(), int(screen_Clan));
+    }
+    ManagementController* shown() const { return InstalledScreen<ManagementController>(shell()); }
+};
+
+TEST_P(KeptScreenWindowTest, AScreenLeftWhileTheGameChangesComesBackShowingItsValuesNow)
+{
+    resume(23);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const AwayChange& c : awayChanges()) {
+        SCOPED_TRACE(c.what);
+        openScreenByClicks(c.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ManagementController* first = shown();
+        ASSERT_NE(first, nullptr);
+        QWidget* keysAtFirst = focused();
+        const QString before = c.shown(*first);
+        const int builds = shell()->buildsOfScreen(c.screen);
+
+        openScreenByClicks(c.screen == screen_Clan ? int(screen_Wealth) : int(screen_Clan));
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ASSERT_FALSE(first->isVisible()) << "the screen left waits hidden";
+        c.change();
+        const QString expected = c.expected();
+        ASSERT_NE(expected, before) << "the change shows on the screen";
+
+        openScreenByClicks(c.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ManagementController* back = shown();
+        EXPECT_EQ(back, first) << "the same screen came back";
+        EXPECT_EQ(shell()->buildsOfScreen(c.screen), builds) << "and was not built again";
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(c.shown(*back).toStdString(), expected.toStdString());
+        QWidget* part = c.widget(*back);
+        ASSERT_TRUE(part && part->isVisible());
+        EXPECT_LT(windowlook::differenceFromWindow(*window, part), windowlook::kSameLook) << "drawn where it is";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, back), windowlook::kSameLook) << "the page drawn where it is";
+        EXPECT_EQ(focused(), keysAtFirst) << "the keys start on " << keyplayer::named(focused()) << ", first on "
+                                          << keyplayer::named(keysAtFirst);
+        EXPECT_TRUE(focused() && drawsFocus(focused()));
+    }
+}
+
+TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)
+{
+    resume(29);
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<int> management;
+    for (const ScreenInfo& row : ScreenTable::rows())
+        if (row.isManagementScreen && row.className && row.screenNumber != screen_SacredTime) management.push_back(row.screenNumber);
+    // Each time a kept screen is left it goes away once: a waiting screen is not let go again
+    // (nor what went with it) when the screen that followed it leaves in turn.
+    std::map<int, int> wentAway;
+    for (int round = 0; round < 2; ++round) {
+        for (int screen : management) {
+            openScreenByClicks(screen);
+            ASSERT_FALSE(HasFatalFailure());
+            SettleEventsAndAnimations();
+        }
+        if (round == 0)
+            for (int screen : management)
+                if (BaseController* kept = shell()->keptScreen(screen))
+                    QObject::connect(kept, &BaseController::wentAway, shell(), [&wentAway, screen] { ++wentAway[screen]; });
+    }
+    for (int screen : management) {
+        const bool kept = std::find(std::begin(kKeptScreens), std::end(kKeptScreens), screen) != std::end(kKeptScreens);
+        EXPECT_EQ(shell()->buildsOfScreen(screen), kept ? 1 : 2) << ScreenDescription(screen).toStdString();
+        EXPECT_EQ(shell()->keptScreen(screen) != nullptr, kept) << ScreenDescription(screen).toStdString();
+        // Left once in the second round (the last one shown, up at its start, then too).
+        if (kept) EXPECT_EQ(wentAway[screen], 1) << ScreenDescription(screen).toStdString();
+    }
+
+    // A dialog opened over a kept screen and closed: the screen comes back, still built once.
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    ManagementController* clan = shown();
+    click(InstalledScreen<ClanScreenController>(shell())->reorganizeButton());
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Reorganize));
+    key(Qt::Key_Escape);
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Clan));
+    EXPECT_EQ(shown(), clan);
+    EXPECT_EQ(shell()->buildsOfScreen(screen_Clan), 1);
+
+    // The large font setting, which the theme reads as screens are built: they are built again.
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("largeFont"));
+    for (int screen : {int(screen_Wealth), int(screen_Clan)}) {
+        openScreenByClicks(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        EXPECT_EQ(shell()->buildsOfScreen(screen), 2) << ScreenDescription(screen).toStdString();
+        EXPECT_EQ(shell()->keptScreen(screen), shell()->installedScreen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, KeptScreenWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return info.param == DeviceLayout::Phone ? std::string("Phone") : std::string("Tablet"); });
+
+}  // namespace
