@@ -185,6 +185,12 @@ void ManagementController::loadViewIfNeeded()
     m_loaded = true;
     PushErrorContext(QStringLiteral("%1 DidLoad").arg(managementcontroller::screenName(screenIndex())));
     setupUI();
+    startRefreshing();
+    PopErrorContext();
+}
+
+void ManagementController::startRefreshing()
+{
     QPointer<ManagementController> self(this);
     RunBlockAfterDelay([self] {
         if (self) self->firstRefresh();
@@ -192,7 +198,6 @@ void ManagementController::loadViewIfNeeded()
     m_observing = true;
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) { updatedUI(); },
                                                     nullptr, this);
-    PopErrorContext();
 }
 
 void ManagementController::comeBack()
@@ -231,13 +236,7 @@ void ManagementController::comeBack()
     observe();
     observeAgain();
     refreshAfterAway();
-    QPointer<ManagementController> self(this);
-    RunBlockAfterDelay([self] {
-        if (self) self->firstRefresh();
-    }, 0);
-    m_observing = true;
-    NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kUpdateUINotification), [this](const Notification&) { updatedUI(); },
-                                                    nullptr, this);
+    startRefreshing();
     PopErrorContext();
 }
 

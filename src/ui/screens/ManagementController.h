@@ -124,6 +124,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The first redraw one turn of the main queue later, and every redraw the game asks for after.
+    void startRefreshing();
     void firstRefresh();
     void updatedUI();
     // The tutorial notes the clan's concerns call for on arrival (steps 2 to 7 of the arrival).
