@@ -12,10 +12,10 @@ return {
       "CouncilOn", "A member of the council ring.",
     },
     left = {
-      "council", "The *council ring*: the seven who advise on every scene.",
+      "Council", "The *council ring*: the seven who advise on every scene.",
     },
     right = {
-      "season", "The *season* and the year. End the turn when every task is done.",
+      "Season", "The *season* and the year. End the turn when every task is done.",
       "IconSeason", "The season button.",
     },
   },

@@ -19,7 +19,9 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QLineF>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -126,6 +128,63 @@ TEST_P(HelpWindowTest, EveryScreensHelpStandsItsCalloutsClearOfThePagesWords)
         }
     }
     EXPECT_GT(callouts, 0) << "the sample's help has callouts to place";
+}
+
+// The Clan screen's help: each callout whose element shows (the council's row, the season's
+// button) stands near it with a line drawn from the element's edge to its own, and a callout
+// whose element does not show has no line. The line is drawn where it is: its pixels are red.
+TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    HelpController* help = openHelpByClick();
+    ASSERT_NE(help, nullptr);
+    const QImage shown = windowlook::shownAt(*window, help);
+    const double scale = window->view()->scale();
+    SaveScreenshot(window.get(), QStringLiteral("window-help-clan-lines-%1").arg(DeviceProfile::current().name));
+    const QSizeF room = help->size();
+    const double reach = std::hypot(room.width(), room.height()) / 3;
+    int lines = 0;
+    struct Side {
+        const char* name;
+        QWidget* group;
+        QWidget* line;
+    };
+    for (const Side& side : {Side{"Council", help->leftCalloutGroup(), help->leftCallout()},
+                             Side{"Season", help->rightCalloutGroup(), help->rightCallout()}}) {
+        SCOPED_TRACE(side.name);
+        const QRectF element = shell()->rectForElement(QLatin1String(side.name));
+        if (element.isEmpty()) {
+            EXPECT_EQ(side.line, nullptr) << "a line to nothing";
+            continue;
+        }
+        ASSERT_NE(side.line, nullptr) << "the element shows, and its callout has no line";
+        ++lines;
+        EXPECT_TRUE(side.line->isVisible());
+        const QPointF from = side.line->property("from").toPointF();
+        const QPointF to = side.line->property("to").toPointF();
+        const QRectF shownElement = help->smallScreen() && help->smallScreen()->isVisible()
+                                        ? QRectF()
+                                        : element.translated(-QPointF(help->mapTo(help->window(), QPoint())));
+        if (!shownElement.isEmpty()) EXPECT_TRUE(shownElement.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element";
+        EXPECT_TRUE(QRectF(side.group->geometry()).adjusted(-1, -1, 1, 1).contains(to)) << "the line ends at its callout";
+        EXPECT_LT(QLineF(from, to).length(), reach) << "the callout stands far from what it explains";
+        // The line's middle is drawn red in the window.
+        const QPointF middle = (from + to) / 2;
+        bool red = false;
+        for (int dx = -2; dx <= 2 && !red; ++dx)
+            for (int dy = -2; dy <= 2 && !red; ++dy) {
+                const QColor c = shown.pixelColor(QPoint(int(middle.x() * scale) + dx, int(middle.y() * scale) + dy));
+                red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        EXPECT_TRUE(red) << "no red line at its middle";
+    }
+    if (!GameUI::smallLayout()) EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

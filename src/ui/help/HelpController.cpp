@@ -7,6 +7,7 @@
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
@@ -23,6 +24,34 @@
 #include <algorithm>
 
 namespace helpcontroller {
+
+// The thin red line from a screen element to the callout that explains it, drawn between its two
+// ends (kept as the properties "from" and "to", in the help's coordinates) at any slant.
+class CalloutLine : public QWidget {
+public:
+    explicit CalloutLine(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("calloutLine"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setEnds(QPointF from, QPointF to)
+    {
+        setProperty("from", from);
+        setProperty("to", to);
+        setGeometry(QRectF(from, to).normalized().toAlignedRect().adjusted(-1, -1, 1, 1));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(Qt::red), 1.5));
+        const QPointF at = pos();
+        p.drawLine(property("from").toPointF() - at, property("to").toPointF() - at);
+    }
+};
 
 QLabel* helpLabel(QWidget* parent, const QString& text)
 {
@@ -222,38 +251,40 @@ QWidget* HelpController::addCallout(const QVariantList& callout, QWidget* group)
     for (qsizetype i = 2; i + 1 < callout.size(); i += 2)
         layout->addWidget(helpcontroller::keyRow(group, callout.at(i).toString(), callout.at(i + 1).toString()));
     layout->addStretch(1);
-    const QRectF element = m_screen ? m_screen->rectForElement(callout.at(0).toString()) : QRectF();
+    // The element, asked of the screen and then of what holds it (the side menu, the HUD).
+    QRectF element;
+    for (const QWidget* holder = m_screen; holder && element.isEmpty(); holder = holder->parentWidget())
+        if (const auto* provider = dynamic_cast<const CalloutProvider*>(holder)) element = provider->rectForElement(callout.at(0).toString());
     if (element.width() <= 0) return nullptr;
-    auto* line = new QWidget(this);
-    line->setObjectName(QStringLiteral("calloutLine"));
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, Qt::red);
-    line->setPalette(palette);
+    auto* line = new helpcontroller::CalloutLine(this);
     line->setProperty("element", element);
-    line->setGeometry(int(element.center().x()), int(element.bottom() - 2), 1, 100);
     return line;
 }
 
-void HelpController::layoutCallout(QWidget* line, QWidget* group)
+QRectF HelpController::elementShown(const QWidget* line) const
 {
-    if (!line) return;
     // The element, on the screen's picture when it stands beside the texts.
-    QRectF element = line->property("element").toRectF();
-    if (m_hasScreenShot && width() > 0) {
+    QRectF element = line ? line->property("element").toRectF() : QRectF();
+    if (line && m_hasScreenShot && width() > 0) {
         const double k = double(m_smallScreen->width()) / width();
         element = QRectF(m_smallScreen->x() + element.x() * k, m_smallScreen->y() + element.y() * k, element.width() * k,
                          element.height() * k);
     }
-    // A straight line between the element and its callout, above or below it, kept within the
-    // callout's width.
-    const QRect to = group->geometry();
-    const double x = std::clamp(element.center().x(), to.left() + 16.0, std::max(to.left() + 16.0, to.right() - 16.0));
-    const bool below = to.top() >= element.center().y();
-    const double from = below ? element.bottom() - 2 : to.bottom() + 1;
-    const double end = below ? to.top() : element.top() + 2;
-    line->setGeometry(int(x), int(from), 1, std::max(1, int(end - from)));
-    line->raise();
+    return element;
+}
+
+void HelpController::layoutCallout(QWidget* line, QWidget* group)
+{
+    auto* callout = static_cast<helpcontroller::CalloutLine*>(line);
+    if (!callout) return;
+    // A straight line from the callout's edge nearest the element to the element's nearest point.
+    const QRectF element = elementShown(line);
+    const QRectF to = QRectF(group->geometry());
+    const QPointF onCallout(std::clamp(element.center().x(), to.left(), to.right()), std::clamp(element.center().y(), to.top(), to.bottom()));
+    const QPointF onElement(std::clamp(onCallout.x(), element.left(), element.right()),
+                            std::clamp(onCallout.y(), element.top(), element.bottom()));
+    callout->setEnds(onElement, onCallout);
+    callout->raise();
 }
 
 void HelpController::paintEvent(QPaintEvent*)
@@ -316,14 +347,23 @@ void HelpController::resizeEvent(QResizeEvent*)
     // the words or controls of the screen showing through (the side menu's entries), it moves to
     // the nearest place clear of them and of the help's own words, picture and other callout.
     const int groupWidth = std::min(320, (width() - 3 * margin) / 2);
-    const auto wantedAt = [&](QWidget* group, int x) {
+    // A callout with an element to point at wants to stand just above it (below it where there is
+    // no room above), centred on it.
+    const QRect bounds = rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2);
+    const auto wantedAt = [&](QWidget* group, QWidget* line, int x) {
         const int words = group->layout()->hasHeightForWidth() ? group->layout()->heightForWidth(groupWidth) : group->sizeHint().height();
         const int tall = std::clamp(words, 1, bottomGroups);
-        return QRect(x, height() - margin / 2 - tall, groupWidth, tall);
+        const QRect atBottom(x, height() - margin / 2 - tall, groupWidth, tall);
+        const QRectF element = elementShown(line);
+        if (!line || element.isEmpty()) return atBottom;
+        constexpr int kGap = 12;
+        const int left = std::clamp(int(element.center().x()) - groupWidth / 2, bounds.left(), std::max(bounds.left(), bounds.right() - groupWidth));
+        const int above = int(element.top()) - kGap - tall;
+        const int top = above >= bounds.top() ? above : std::min(int(element.bottom()) + kGap, bounds.bottom() - tall);
+        return QRect(left, top, groupWidth, tall);
     };
-    const QRect leftWanted = wantedAt(m_leftGroup, margin);
-    const QRect rightWanted = wantedAt(m_rightGroup, width() - groupWidth - margin);
-    const QRect bounds = rect().adjusted(margin / 2, margin / 2, -margin / 2, -margin / 2);
+    const QRect leftWanted = wantedAt(m_leftGroup, m_leftCallout, margin);
+    const QRect rightWanted = wantedAt(m_rightGroup, m_rightCallout, width() - groupWidth - margin);
     QList<QRect> taken{m_panel->geometry()};
     if (m_hasScreenShot) taken.append(m_smallScreen->geometry());
     const QRect left = m_leftCallout || !m_leftGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(leftWanted, bounds, taken) : leftWanted;

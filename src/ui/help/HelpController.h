@@ -1,6 +1,6 @@
 // The help overlay of a management screen or dialog: the screen's name, an overall explanation,
 // a key of symbols with their meanings and up to two callouts, each a text block at the left or
-// right with a thin red line that drops from the screen element it explains. A button leads on
+// right, standing near the screen element it explains with a thin red line to it. A button leads on
 // to the manual at the screen's own anchor. The words come from the chapter's Lua file "Help"
 // ("<data id>-Help.lua"), one table per screen. On small layouts and for dialogs and the Sacred
 // Time screen a reduced picture of the screen stands beside the texts, and the lines are moved
@@ -58,6 +58,9 @@ private:
     void addKey(const QVariantList& pairs, QVBoxLayout* into);
     QWidget* addCallout(const QVariantList& callout, QWidget* group);
     void layoutCallout(QWidget* line, QWidget* group);
+    // Where the element of a callout's `line` shows in the help (on the screen's picture when it
+    // stands beside the texts); empty without one.
+    QRectF elementShown(const QWidget* line) const;
     // How tall the texts' panel is with all its words at `width`.
     int panelHeightFor(int width) const;
     // Where a callout group of `wanted`'s size stands: at the place nearest `wanted` within

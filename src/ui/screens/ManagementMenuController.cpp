@@ -314,6 +314,8 @@ QRectF ManagementMenuController::rectForElement(const QString& name) const
     if (name == QLatin1String("Season")) view = m_advanceSeasonButton;
     else if (name == QLatin1String("MagicRune")) view = m_items.isEmpty() ? nullptr : m_items.first()->info();
     if (!view) return BaseController::rectForElement(name);
+    // Only what shows can be pointed at (the phone's menu waits hidden behind the screens).
+    if (!view->isVisible()) return QRectF();
     return QRectF(view->mapTo(view->window(), QPoint(0, 0)), view->size());
 }
 

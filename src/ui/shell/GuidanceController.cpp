@@ -1051,6 +1051,8 @@ QRectF GuidanceController::rectForElement(const QString& name) const
     if (name == QLatin1String("HideAdvice")) view = m_hideAdviceButton;
     else if (name == QLatin1String("Magic")) view = m_counters[2];
     else if (name == QLatin1String("Season")) view = m_advanceSeasonButton;
-    if (!view) return QRectF();
+    else if (name == QLatin1String("Council")) view = m_advisors;
+    // Only what shows can be pointed at.
+    if (!view || !view->isVisible()) return QRectF();
     return QRectF(view->mapTo(view->window(), QPoint(0, 0)), view->size());
 }
