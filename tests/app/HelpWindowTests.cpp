@@ -37,6 +37,18 @@ protected:
         SettleEventsAndAnimations();
         return shell()->helpScreen();
     }
+    // A saved game resumed at 1.25, its Clan screen shown and its help opened by a click.
+    HelpController* openClansHelp()
+    {
+        savedGame(21);
+        startOnProfile(1.25);
+        if (HasFatalFailure()) return nullptr;
+        resumeByKeys();
+        if (HasFatalFailure()) return nullptr;
+        openScreenByClicks(screen_Clan);
+        if (HasFatalFailure()) return nullptr;
+        return openHelpByClick();
+    }
 };
 
 // The manual opened from the Clan screen's help comes in at "The Clan", its heading scrolled to
@@ -44,14 +56,8 @@ protected:
 // keeps clear of its letters.
 TEST_P(HelpWindowTest, TheManualFromTheHelpShowsItsPlacesHeadingWholeAndClearOfTheRing)
 {
-    savedGame(21);
-    startOnProfile(1.25);
+    HelpController* help = openClansHelp();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByClicks(screen_Clan);
-    ASSERT_FALSE(HasFatalFailure());
-    HelpController* help = openHelpByClick();
     ASSERT_NE(help, nullptr);
     click(help->manualButton());
     ASSERT_TRUE(WaitUntil([this] { return shell()->manualController() != nullptr; }, 3000)) << "Manual opens the manual";
@@ -135,14 +141,8 @@ TEST_P(HelpWindowTest, EveryScreensHelpStandsItsCalloutsClearOfThePagesWords)
 // whose element does not show has no line. The line is drawn where it is: its pixels are red.
 TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
 {
-    savedGame(21);
-    startOnProfile(1.25);
+    HelpController* help = openClansHelp();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByClicks(screen_Clan);
-    ASSERT_FALSE(HasFatalFailure());
-    HelpController* help = openHelpByClick();
     ASSERT_NE(help, nullptr);
     const QImage shown = windowlook::shownAt(*window, help);
     const double scale = window->view()->scale();
