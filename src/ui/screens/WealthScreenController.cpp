@@ -144,15 +144,8 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     m_clanDataSource->cooperateWithTableView(m_tradeClans);
     m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
     m_treasureDataSource->cooperateWithTableView(m_treasures);
-    for (auto [list, none] : {std::pair{m_tradeClans, m_noTradeClans}, std::pair{m_treasures, m_noTreasures}}) {
-        QAbstractItemModel* rows = list->model();
-        const auto showWhenEmpty = [rows, none = none] { none->setVisible(rows->rowCount() == 0); };
-        connect(rows, &QAbstractItemModel::modelReset, none, showWhenEmpty);
-        connect(rows, &QAbstractItemModel::rowsInserted, none, showWhenEmpty);
-        connect(rows, &QAbstractItemModel::rowsRemoved, none, showWhenEmpty);
-        connect(rows, &QAbstractItemModel::layoutChanged, none, showWhenEmpty);
-        showWhenEmpty();
-    }
+    for (auto [rows, none] : {std::pair<BaseDataSource*, StandardLabel*>{m_clanDataSource, m_noTradeClans}, {m_treasureDataSource, m_noTreasures}})
+        rows->followRows(none, [rows = rows, none = none] { none->setVisible(rows->count() == 0); });
     connect(m_tradeClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_tradeClans, index); });
     connect(m_treasures, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { tableViewDidSelectRow(m_treasures, index); });
     connect(m_caravanButton, &QAbstractButton::clicked, this, &WealthScreenController::showCaravanDialog);

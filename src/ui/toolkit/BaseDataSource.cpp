@@ -24,12 +24,16 @@ void BaseDataSource::cooperateWithTableView(QAbstractItemView* table)
     table->setModel(this);
     // A list with no rows offers nothing to choose: it is no stop of Tab, where the keys would
     // rest with no row to ring.
-    const auto followRows = [this, table] { FocusScope::setTabStop(table, numberOfRows() > 0); };
-    connect(this, &QAbstractItemModel::modelReset, table, followRows);
-    connect(this, &QAbstractItemModel::layoutChanged, table, followRows);
-    connect(this, &QAbstractItemModel::rowsInserted, table, followRows);
-    connect(this, &QAbstractItemModel::rowsRemoved, table, followRows);
-    followRows();
+    followRows(table, [this, table] { FocusScope::setTabStop(table, numberOfRows() > 0); });
+}
+
+void BaseDataSource::followRows(QObject* context, const std::function<void()>& follow)
+{
+    connect(this, &QAbstractItemModel::modelReset, context, follow);
+    connect(this, &QAbstractItemModel::layoutChanged, context, follow);
+    connect(this, &QAbstractItemModel::rowsInserted, context, follow);
+    connect(this, &QAbstractItemModel::rowsRemoved, context, follow);
+    follow();
 }
 
 void BaseDataSource::registerCellLayout(QAbstractItemView* table, const QString& cellID)

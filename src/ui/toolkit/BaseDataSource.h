@@ -9,6 +9,7 @@
 #include "ui/toolkit/ListCell.h"
 
 #include <QAbstractListModel>
+#include <functional>
 #include <QPointer>
 
 #include <QAbstractItemView>
@@ -23,6 +24,8 @@ public:
 
     // Stores the table, registers the layout and becomes the table's model.
     virtual void cooperateWithTableView(QAbstractItemView* table);
+    // Calls `follow` now and whenever the rows may have come or gone, while `context` lives.
+    void followRows(QObject* context, const std::function<void()>& follow);
 
     const QString& cellID() const { return m_cellID; }
     void setCellID(const QString& cellID) { m_cellID = cellID; }
