@@ -16,13 +16,16 @@
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialView.h"
 
+#include <QApplication>
 #include <QListView>
+#include <QMouseEvent>
 
 namespace {
 
@@ -366,6 +369,137 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
         SettleEventsAndAnimations();
         ClearTutorialRecords();
     }
+}
+
+// The Wealth page's card open, dragged by the player to where a balloon comes next, and the
+// balloon coming after it: each seat's advice (above its speaker, or, where the card stands there,
+// away from it with a longer pointer back) and, on the tablet, the season's balloon by the
+// confirmation the season button brings out. The card keeps clear of every balloon on the screen,
+// whichever came first: of each one's outline and of the pointer it reaches back with.
+TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
+{
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Wealth);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    auto* page = InstalledScreen<ManagementController>(shell());
+    ASSERT_NE(page, nullptr);
+    GuidanceController* hud = shell()->guidance();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_TRUE(Tutorial::sharedTutorial()->showNote(QStringLiteral("HaveExotics"), 0));
+    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the card comes";
+    SettleEventsAndAnimations();
+    const QString profile = DeviceProfile::current().name;
+    // The card dragged by the mouse in the window from the middle of its words until its middle
+    // stands at `to` (in the root's coordinates), as far as the screen's margins let it go.
+    const auto dragCardTo = [&](const QPointF& to) {
+        TutorialView* tip = card();
+        QWidget* viewport = window->view()->viewport();
+        const QPoint from = windowlook::onViewport(*window, tip->label(), tip->label()->rect().center());
+        const QPointF by = (to - inRoot(tip).center()) * window->view()->scale();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        // By way of a point well away, so that even a short way is a drag and not a tap.
+        const QPointF away = QPointF(from) + QPointF(0, 40);
+        constexpr int kSteps = 8;
+        for (int i = 1; i <= 2 * kSteps; ++i) {
+            const QPointF at = i <= kSteps ? QPointF(from) + (away - QPointF(from)) * i / kSteps
+                                           : away + (QPointF(from) + by - away) * (i - kSteps) / kSteps;
+            QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by.toPoint());
+        SettleEventsAndAnimations();
+    };
+    // Every balloon that shows: its outline, and the way of the longer pointer it reaches back with.
+    const auto expectClearOfEveryBalloon = [&](const QString& shot) {
+        TutorialView* tip = card();
+        ASSERT_NE(tip, nullptr);
+        const QRect at(tip->mapTo(tip->window(), QPoint()), tip->size());
+        QStringList met;
+        for (DescriptionBox* balloon : window->root()->findChildren<DescriptionBox*>()) {
+            if (!balloon->isVisible()) continue;
+            const QList<QRect> covered = PlacedCovers::areaOf(balloon);
+            for (qsizetype i = 0; i < covered.size(); ++i)
+                if (covered[i].intersects(at)) {
+                    met << QStringLiteral("the %1 balloon's %2 (%3,%4 %5x%6)")
+                               .arg(QChar(balloon->style()))
+                               .arg(i == 0 ? QStringLiteral("outline") : QStringLiteral("pointer"))
+                               .arg(covered[i].x()).arg(covered[i].y()).arg(covered[i].width()).arg(covered[i].height());
+                    break;
+                }
+        }
+        if (!met.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(met.join(QStringLiteral("; ")).toStdString(), "")
+            << (tip->isSmall() ? "the \" ? \"" : "the open card") << " (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+            << ") lies over them";
+    };
+    bringTheCouncilUp(page);
+    ASSERT_FALSE(HasFatalFailure());
+    const AdvisorsView* council = GameUI::smallLayout() ? page->adviceRow() : hud->advisorsRow();
+    ASSERT_TRUE(council && council->isVisible()) << "the council is up";
+    int heard = 0;
+    for (int seat = 1; seat <= council->advisorCount(); ++seat) {
+        const Person* member = council->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        // The card just above the seat, where its advice would stand.
+        const QRectF face = inRoot(council->buttonAtPosition(seat));
+        dragCardTo(QPointF(face.center().x(), face.top() - card()->height() / 2.0 - 8));
+        ASSERT_FALSE(HasFatalFailure());
+        click(council->buttonAtPosition(seat));
+        ASSERT_TRUE(WaitUntil([&] { return council->currentPosition() == seat && advice() != nullptr; }, 3000)) << "the seat speaks";
+        SettleEventsAndAnimations();
+        ++heard;
+        expectClearOfEveryBalloon(QStringLiteral("window-tip-after-advice-seat%1-%2").arg(seat).arg(profile));
+    }
+    EXPECT_GT(heard, 1);
+    if (GameUI::smallLayout()) {
+        click(hud->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+    } else {
+        GameUI::hideAllDescriptions();
+    }
+    SettleEventsAndAnimations();
+    // The season button beside the page (on the phone it stands on the menu screen, which the
+    // page's card goes with), and its confirmation with the season's balloon by it, where the
+    // player has dragged the card.
+    if (GameUI::smallLayout()) {
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+        return;
+    }
+    ControlButton* season = hud->advanceSeasonButton();
+    ASSERT_TRUE(season && season->isVisible()) << "the season button shows on the Wealth page";
+    const QRectF button = inRoot(season);
+    dragCardTo(QPointF(button.right() + card()->width() / 2.0 + button.width(), button.top() - card()->height() / 2.0));
+    ASSERT_FALSE(HasFatalFailure());
+    click(season);
+    const auto seasonBalloon = [this]() -> DescriptionBox* {
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->style() == 'S' && box->isVisible()) return box;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return seasonBalloon() != nullptr; }, 3000)) << "the season's balloon comes";
+    SettleEventsAndAnimations();
+    ASSERT_NE(card(), nullptr) << "a card is up with the season's balloon";
+    expectClearOfEveryBalloon(QStringLiteral("window-tip-after-season-%1").arg(profile));
+    SaveScreenshot(window.get(), QStringLiteral("window-tip-with-season-balloon-%1").arg(profile));
+    click(season);
+    SettleEventsAndAnimations();
+    Tutorial::sharedTutorial()->hide();
+    SettleEventsAndAnimations();
+    ClearTutorialRecords();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TipCardWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -335,14 +336,14 @@ QRect TutorialView::placedGeometry(bool* clear) const
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(host, this);
     for (QWidget* w : leaving) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    // The council's advice up on the screen is read as the card is: the card, or its " ? ",
-    // keeps a little apart from all of it, as from a control: its outline and the way of the
-    // longer pointer it reaches back to its speaker with.
+    // A balloon up on the screen is read as the card is (the council's advice, the season's): the
+    // card, or its " ? ", keeps a little apart from all of it, as from a control: its outline and
+    // the way of the longer pointer it reaches back to its speaker with.
     constexpr int kApart = 6;
     const QPoint hostInWindow = host->mapTo(host->window(), QPoint());
     for (QObject* child : host->children()) {
         const auto* balloon = qobject_cast<const DescriptionBox*>(child);
-        if (!balloon || !balloon->isVisible() || balloon->style() != 'A') continue;
+        if (!balloon || !balloon->isVisible()) continue;
         for (const QRect& covered : PlacedCovers::areaOf(balloon))
             obstacles.controls.append(covered.translated(-hostInWindow).adjusted(-kApart, -kApart, kApart, kApart));
     }
@@ -401,8 +402,51 @@ void TutorialView::relayout(bool animated)
 
 bool TutorialView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && !m_hiding) relayout(false);
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && !m_hiding) relayout(false);
+        // A balloon put on the screen: the card keeps clear of it wherever it comes to stand.
+        else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            watchBalloon(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+    if (qobject_cast<DescriptionBox*>(watched)) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) keepClearOfBalloonsSoon();
+    }
     return false;
+}
+
+void TutorialView::watchBalloon(QObject* child)
+{
+    // Asked again of a balloon already watched, it is watched once still.
+    if (auto* balloon = qobject_cast<DescriptionBox*>(child)) balloon->installEventFilter(this);
+}
+
+void TutorialView::keepClearOfBalloonsSoon()
+{
+    // Once the balloon has been placed: a balloon shows and then moves to where it stands clear.
+    if (m_balloonCheckDue) return;
+    m_balloonCheckDue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_balloonCheckDue = false;
+        keepClearOfBalloons();
+    });
+}
+
+void TutorialView::keepClearOfBalloons()
+{
+    // Still springing in, it stands clear of them where it arrives.
+    if (m_hiding || !m_arrived || !isVisible() || !parentWidget()) return;
+    const QRect here(mapTo(window(), QPoint()), size());
+    for (QObject* child : parentWidget()->children()) {
+        const auto* balloon = qobject_cast<const DescriptionBox*>(child);
+        if (!balloon || !balloon->isVisible()) continue;
+        const QList<QRect> area = PlacedCovers::areaOf(balloon);
+        if (std::any_of(area.begin(), area.end(), [&here](const QRect& r) { return r.intersects(here); })) {
+            relayout(true);
+            return;
+        }
+    }
 }
 
 void TutorialView::showOppositeFrom(int side, double delay)
@@ -414,6 +458,7 @@ void TutorialView::showOppositeFrom(int side, double delay)
         return;
     }
     parent->installEventFilter(this);
+    for (QObject* child : parent->children()) watchBalloon(child);
 
     const double margin = themeConstant("tutorialMargin");
     const QMarginsF insets = GameUI::safeAreaInsets();

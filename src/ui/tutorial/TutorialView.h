@@ -171,6 +171,12 @@ private:
     QRect placedGeometry(bool* clear) const;
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
+    // Balloons that come on the screen after the card, or move there: once one is placed, the
+    // card, open or folded, stands anew where it lies over none of them (their outlines and the
+    // longer pointers they reach back with), as it would had they come first.
+    void watchBalloon(QObject* child);
+    void keepClearOfBalloonsSoon();
+    void keepClearOfBalloons();
     void announceToAccessibility();
 
     std::shared_ptr<TutorialCard> m_card;
@@ -190,6 +196,7 @@ private:
     bool m_heldKeysBeforeYielding = false;
     QRect m_openBeforeYielding;
     bool m_arrived = false;
+    bool m_balloonCheckDue = false;
     QPointF m_originalCenter;
     // The mouse as a tap or a drag.
     QPointF m_pressAt;
