@@ -666,6 +666,57 @@ TEST_P(MapWindowTest, ADialogsMapTakesThePlaceOfTheControlsItStandsOver)
     }
 }
 
+// The Relations page opened by a click while the map's picture is still being drawn on another
+// thread: the page's layout alone places the map. Before the picture comes, the frame, the map's
+// size, zoom and place (on the player's clan) and the names it draws stand as they stand once it
+// has come; the picture then fills the frame.
+TEST_P(MapWindowTest, TheRelationsMapStandsWhereItWillBeforeItsPictureComes)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    MapMaker::holdBuilds(true);
+    MapMaker::discardMapImage();
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    auto* map = InstalledScreen<RelationsScreenController>(shell());
+    ASSERT_NE(map, nullptr);
+    MapScroller* scroller = map->mapScroller();
+    ASSERT_TRUE(scroller->image().isNull()) << "the picture comes after the page";
+    struct Stand {
+        QRectF frame;
+        QRectF scroller;
+        QSizeF content;
+        double zoom;
+        QPointF offset;
+        QPointF clanAt;
+    };
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    const auto stand = [&] {
+        return Stand{inRoot(map->mapFrame()), inRoot(scroller), scroller->contentSize(), scroller->zoomScale(),
+                     scroller->contentOffset(), scroller->viewPointFor(us->center())};
+    };
+    const Stand before = stand();
+    SaveScreenshot(window.get(), QStringLiteral("window-relations-before-picture-%1").arg(DeviceProfile::current().name));
+    EXPECT_FALSE(before.content.isEmpty()) << "the map has its size before its picture";
+    MapMaker::holdBuilds(false);
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
+    ASSERT_FALSE(scroller->image().isNull());
+    const Stand after = stand();
+    SaveScreenshot(window.get(), QStringLiteral("window-relations-after-picture-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(before.frame, after.frame) << "the frame moved as the picture came";
+    EXPECT_EQ(before.scroller, after.scroller) << "the map's view moved as the picture came";
+    EXPECT_EQ(before.content, after.content) << "the map took its size from the picture";
+    EXPECT_EQ(before.zoom, after.zoom) << "the map zoomed as the picture came";
+    EXPECT_EQ(before.offset, after.offset) << "the map moved as the picture came";
+    EXPECT_EQ(before.clanAt, after.clanAt) << "the clan's place on the map moved as the picture came";
+    // The picture fills the frame's view at the zoom it stands at.
+    EXPECT_GE(after.content.width() * after.zoom, after.scroller.width() - 0.5);
+    EXPECT_GE(after.content.height() * after.zoom, after.scroller.height() - 0.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

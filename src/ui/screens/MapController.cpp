@@ -221,6 +221,10 @@ void MapController::setupMap()
     if (!image.isNull()) {
         m_mapScroller->setImage(image);
         if (m_delaySpinner) m_delaySpinner->hide();
+    } else if (m_mapScroller->contentSize().isEmpty()) {
+        // The map stands at its size before its picture is drawn: zoomed, placed on the clan and
+        // named as it will stand, the picture then filling it.
+        m_mapScroller->setContentSize(MapMaker::mapSize());
     }
     updateMinimumScale();
 }

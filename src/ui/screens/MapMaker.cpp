@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QScreen>
@@ -48,6 +49,9 @@ struct MakerState {
     int started = 0;
     int finished = 0;
     double screenScale = 0;
+    // The chart's size as its file's header tells it, and the file it was read from.
+    QString sizeReadFrom;
+    QSize chartSize;
     QThreadPool* queue = nullptr;
     // The chart's pictures as decoded, by file: read once for a map, however often it is built.
     QMutex pictureLock;
@@ -342,6 +346,25 @@ QImage MapMaker::mapImage()
     return s.image;
 }
 
+QSizeF MapMaker::mapSize()
+{
+    mapmaker::MakerState& s = mapmaker::maker();
+    {
+        QMutexLocker lock(&s.imageLock);
+        if (!s.image.isNull()) return QSizeF(s.image.size()) / s.image.devicePixelRatio();
+    }
+    if (!s.exists) return {};
+    // The picture is the base chart's size: its file's header tells it, the picture undecoded.
+    const int scale = imageScale();
+    const QString path = Bundle::mainBundle().pathForResource(s.unexplored + (scale == 2 ? QStringLiteral("@2x") : QString()), QStringLiteral("jpg"));
+    if (path.isEmpty()) return {};
+    if (path != s.sizeReadFrom) {
+        s.sizeReadFrom = path;
+        s.chartSize = QImageReader(path).size();
+    }
+    return s.chartSize.isValid() ? QSizeF(s.chartSize) / scale : QSizeF();
+}
+
 void MapMaker::discardMapImage()
 {
     mapmaker::MakerState& s = mapmaker::maker();
@@ -491,6 +514,8 @@ void MapMaker::resetForTesting()
     s.started = 0;
     s.finished = 0;
     s.screenScale = 0;
+    s.sizeReadFrom.clear();
+    s.chartSize = QSize();
     s.decoded = 0;
     forgetChartPictures();
     QMutexLocker lock(&s.imageLock);

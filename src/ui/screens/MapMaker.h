@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <functional>
 
@@ -91,6 +92,9 @@ public:
     // The last finished picture; a null image while a build is pending (which starts one if
     // none is under way) or before the first build.
     static QImage mapImage();
+    // The map's size in points, which its picture takes: the last picture's, or, before the first
+    // is drawn, the base chart's as its file tells it; empty with no maker or no chart.
+    static QSizeF mapSize();
     // Drops the picture and cancels the build under way; the next mapImage() starts a new one.
     static void discardMapImage();
     // Cancels the build under way and any retry; the maker is done until the next game's
