@@ -18,6 +18,7 @@
 #include "ui/toolkit/StandardButton.h"
 
 #include <QLabel>
+#include <QPolygonF>
 #include <QScrollBar>
 #include <QLineF>
 #include <algorithm>
@@ -173,21 +174,100 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
                                         : element.translated(-QPointF(help->mapTo(help->window(), QPoint())));
         if (!shownElement.isEmpty()) EXPECT_TRUE(shownElement.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element";
         EXPECT_TRUE(QRectF(side.group->geometry()).adjusted(-1, -1, 1, 1).contains(to)) << "the line ends at its callout";
-        EXPECT_LT(QLineF(from, to).length(), reach) << "the callout stands far from what it explains";
-        // The line's middle is drawn red in the window.
-        const QPointF middle = (from + to) / 2;
-        bool red = false;
-        for (int dx = -2; dx <= 2 && !red; ++dx)
-            for (int dy = -2; dy <= 2 && !red; ++dy) {
-                const QColor c = shown.pixelColor(QPoint(int(middle.x() * scale) + dx, int(middle.y() * scale) + dy));
-                red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        // The line's way: straight from the element to its callout, or bent round what lies between.
+        const QPolygonF way = side.line->property("path").value<QPolygonF>();
+        ASSERT_GE(way.size(), 2) << "a line has two ends";
+        EXPECT_EQ(way.first(), from);
+        EXPECT_EQ(way.last(), to);
+        double length = 0;
+        for (qsizetype i = 1; i < way.size(); ++i) length += QLineF(way[i - 1], way[i]).length();
+        EXPECT_LT(length, reach) << "the callout stands far from what it explains";
+        // Each leg's middle is drawn red in the window.
+        for (qsizetype i = 1; i < way.size(); ++i) {
+            const QPointF middle = (way[i - 1] + way[i]) / 2;
+            bool red = false;
+            for (int dx = -2; dx <= 2 && !red; ++dx)
+                for (int dy = -2; dy <= 2 && !red; ++dy) {
+                    const QColor c = shown.pixelColor(QPoint(int(middle.x() * scale) + dx, int(middle.y() * scale) + dy));
+                    red = c.red() > 150 && c.green() < 90 && c.blue() < 90;
+                }
+            EXPECT_TRUE(red) << "no red line at the middle of leg " << i;
+        }
+        // The line crosses no words of the page beneath (the side menu's entries, the page's
+        // texts) nor of the help: squares of the line's width and a point round it, every point
+        // along its way between the element and its callout (where it ends, at their edges).
+        const QPoint origin = side.line->parentWidget()->mapTo(side.line->window(), QPoint());
+        const QRectF ends = QRectF(side.group->geometry()).adjusted(-2, -2, 2, 2);
+        const QRectF starts = shownElement.adjusted(-2, -2, 2, 2);
+        QList<QRect> along;
+        for (qsizetype i = 1; i < way.size(); ++i) {
+            const QLineF leg(way[i - 1], way[i]);
+            const int steps = std::max(1, int(std::ceil(leg.length())));
+            for (int step = 0; step <= steps; ++step) {
+                const QPointF at = leg.pointAt(double(step) / steps);
+                if (ends.contains(at) || starts.contains(at)) continue;
+                along.append(QRectF(at.x() + origin.x() - 1.5, at.y() + origin.y() - 1.5, 3, 3).toAlignedRect());
             }
-        EXPECT_TRUE(red) << "no red line at its middle";
+        }
+        const QStringList crossed = WordsUnder(window.get(), side.line, along);
+        if (!crossed.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-help-clan-line-crosses-%1").arg(DeviceProfile::current().name));
+        EXPECT_EQ(crossed.join(QLatin1Char('\n')).toStdString(), "") << "the line crosses them";
     }
     if (!GameUI::smallLayout()) EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+// Sacred Time's help on the tablet, which shows the screen's small picture beside its words there
+// (the management screens show their help over themselves): the picture is the screen's page and
+// fills the box it stands in to every edge, with no dark room round it (the places the side menu
+// and the strip leave when they are not in the picture). At each edge, a band of the box's
+// drawing some pixels deep is mostly the page's (its thin rim aside), not dark.
+class SacredHelpWindowTest : public HelpWindowTest {};
+
+TEST_P(SacredHelpWindowTest, SacredTimesSmallPictureFillsItsBox)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    shell()->showManagementScreen(screen_SacredTime, false);
+    ASSERT_TRUE(WaitUntil([&] { return current() == screen_SacredTime; }, 3000));
+    SettleEventsAndAnimations();
+    HelpController* help = openHelpByClick();
+    ASSERT_NE(help, nullptr);
+    QLabel* picture = help->smallScreen();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isVisible()) << "Sacred Time's help shows the screen's picture";
+    const QImage shown = windowlook::shownAt(*window, picture);
+    SaveScreenshot(window.get(), QStringLiteral("window-help-sacred-picture-%1").arg(DeviceProfile::current().name));
+    ASSERT_FALSE(shown.isNull());
+    constexpr int kBand = 10;
+    // Darker than any of the page's drawing (its parchment, its rollers, its ink is thin).
+    constexpr int kDark = 60;
+    struct Edge {
+        const char* name;
+        QRect band;
+    };
+    const int w = shown.width();
+    const int h = shown.height();
+    for (const Edge& edge : {Edge{"left", QRect(0, kBand, kBand, h - 2 * kBand)}, Edge{"right", QRect(w - kBand, kBand, kBand, h - 2 * kBand)},
+                             Edge{"top", QRect(kBand, 0, w - 2 * kBand, kBand)}, Edge{"bottom", QRect(kBand, h - kBand, w - 2 * kBand, kBand)}}) {
+        int dark = 0;
+        int all = 0;
+        for (int y = edge.band.top(); y <= edge.band.bottom(); ++y)
+            for (int x = edge.band.left(); x <= edge.band.right(); ++x, ++all)
+                if (qGray(shown.pixel(x, y)) < kDark) ++dark;
+        EXPECT_LT(dark * 2, all) << "the picture's " << edge.name << " edge is dark room round the page (" << dark << " of " << all
+                                 << " pixels)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tablet, SacredHelpWindowTest, ::testing::Values(DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 }  // namespace

@@ -983,16 +983,17 @@ QStringList RingsOverWords(QWidget* window)
 
 // --- (g) What a cover lies over ----------------------------------------------------------------
 
-QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
+namespace drawingchecks {
+
+// What lies under `area` (in the tree's coordinates) of `cover`'s window, beneath `cover`: the
+// words of texts and drawn words, and, unless `wordsOnly`, the enabled controls (a list's rows);
+// with `wordsOnly` a control is read by its title.
+QStringList under(QWidget* window, QWidget* cover, const QList<QRect>& area, bool wordsOnly)
 {
     QStringList faults;
     Inspection inspection(window);
     const Placed* over = cover ? inspection.find(cover) : nullptr;
     if (!over || over->faded) return faults;
-    // What it covers, in its tree's coordinates: a card's face, a balloon's outline and the way
-    // of the pointer it reaches back with.
-    QList<QRect> area = PlacedCovers::areaOf(cover);
-    for (QRect& a : area) a.adjust(-apart, -apart, apart, apart);
     const auto covered = [&area](const QRectF& r) {
         return std::any_of(area.begin(), area.end(), [&r](const QRect& a) {
             const QRectF both = QRectF(a) & r;
@@ -1018,7 +1019,7 @@ QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
             return !layer->widget->isAncestorOf(cover) || inspection.veilsAt(*layer, p.shown.center());
         };
         if (std::any_of(layers.begin(), layers.end(), outOfPlay)) continue;
-        if (isControl(p.widget) && p.widget->isEnabled() && !takesNoClicks(p.widget, p.content->root)) {
+        if (!wordsOnly && isControl(p.widget) && p.widget->isEnabled() && !takesNoClicks(p.widget, p.content->root)) {
             if (auto* list = qobject_cast<QAbstractItemView*>(p.widget)) {
                 // A list is used on its rows.
                 const QAbstractItemModel* model = list->model();
@@ -1042,6 +1043,19 @@ QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
     }
     return faults;
 }
+
+}  // namespace drawingchecks
+
+QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
+{
+    // What it covers, in its tree's coordinates: a card's face, a balloon's outline and the way
+    // of the pointer it reaches back with.
+    QList<QRect> area = PlacedCovers::areaOf(cover);
+    for (QRect& a : area) a.adjust(-apart, -apart, apart, apart);
+    return drawingchecks::under(window, cover, area, false);
+}
+
+QStringList WordsUnder(QWidget* window, QWidget* cover, const QList<QRect>& area) { return drawingchecks::under(window, cover, area, true); }
 
 QStringList DrawingFaults(QWidget* window)
 {

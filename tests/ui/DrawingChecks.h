@@ -67,6 +67,10 @@ QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
 QStringList RingsOverWords(QWidget* window);
 QStringList UnderCover(QWidget* window, QWidget* cover, int apart = 0);
+// The words (a label's, a button's title, a word a view draws itself) that lie under `area` (in
+// the tree's coordinates of `cover`'s window: the way a drawn line takes) where `cover` is stacked
+// above them, as UnderCover tells them; controls count by their titles alone.
+QStringList WordsUnder(QWidget* window, QWidget* cover, const QList<QRect>& area);
 // The window's drawing as it is: misdrawn widgets, cut texts, covered controls, texts over texts
 // or under what stands above them, stock scroll bars, focus rings over words.
 QStringList DrawingFaults(QWidget* window);

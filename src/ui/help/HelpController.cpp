@@ -18,15 +18,19 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace helpcontroller {
 
-// The thin red line from a screen element to the callout that explains it, drawn between its two
-// ends (kept as the properties "from" and "to", in the help's coordinates) at any slant.
+// The thin red line from a screen element to the callout that explains it, along its way (kept as
+// the property "path", its ends as "from" and "to", in the help's coordinates): straight at any
+// slant, or bent at right angles round what lies between.
 class CalloutLine : public QWidget {
 public:
     explicit CalloutLine(QWidget* parent) : QWidget(parent)
@@ -34,11 +38,12 @@ public:
         setObjectName(QStringLiteral("calloutLine"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    void setEnds(QPointF from, QPointF to)
+    void setPath(const QPolygonF& path)
     {
-        setProperty("from", from);
-        setProperty("to", to);
-        setGeometry(QRectF(from, to).normalized().toAlignedRect().adjusted(-1, -1, 1, 1));
+        setProperty("from", path.first());
+        setProperty("to", path.last());
+        setProperty("path", QVariant::fromValue(path));
+        setGeometry(path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1));
         update();
     }
 
@@ -48,10 +53,85 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(Qt::red), 1.5));
-        const QPointF at = pos();
-        p.drawLine(property("from").toPointF() - at, property("to").toPointF() - at);
+        p.drawPolyline(property("path").value<QPolygonF>().translated(-QPointF(pos())));
     }
 };
+
+// Whether the straight leg meets the rectangle (Liang and Barsky's clipping of a segment).
+bool legMeets(const QLineF& leg, const QRectF& r)
+{
+    double enter = 0;
+    double leave = 1;
+    const double towards[4] = {-leg.dx(), leg.dx(), -leg.dy(), leg.dy()};
+    const double room[4] = {leg.x1() - r.left(), r.right() - leg.x1(), leg.y1() - r.top(), r.bottom() - leg.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (towards[i] == 0) {
+            if (room[i] < 0) return false;
+            continue;
+        }
+        const double t = room[i] / towards[i];
+        if (towards[i] < 0) enter = std::max(enter, t);
+        else leave = std::min(leave, t);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+bool wayMeets(const QPolygonF& way, const QList<QRectF>& rects)
+{
+    for (qsizetype i = 1; i < way.size(); ++i)
+        for (const QRectF& r : rects)
+            if (legMeets(QLineF(way[i - 1], way[i]), r)) return true;
+    return false;
+}
+
+double wayLength(const QPolygonF& way)
+{
+    double length = 0;
+    for (qsizetype i = 1; i < way.size(); ++i) length += QLineF(way[i - 1], way[i]).length();
+    return length;
+}
+
+// The way of a line from `element` to `callout` that meets none of `keepOff`: straight from the
+// element's nearest point to the callout's edge nearest the element's middle where that is clear;
+// else the shortest clear way bent once at a right angle, leaving the element from its side that
+// faces the callout and entering the callout by its edge that faces the element; straight where
+// no way is clear.
+QPolygonF calloutWay(const QRectF& element, const QRectF& callout, const QList<QRectF>& keepOff)
+{
+    const QPointF onCallout(std::clamp(element.center().x(), callout.left(), callout.right()),
+                            std::clamp(element.center().y(), callout.top(), callout.bottom()));
+    const QPointF onElement(std::clamp(onCallout.x(), element.left(), element.right()),
+                            std::clamp(onCallout.y(), element.top(), element.bottom()));
+    const QPolygonF straight{onElement, onCallout};
+    if (!wayMeets(straight, keepOff)) return straight;
+    // The bend keeps this far inside the callout's edge, and is sought in steps of this much.
+    constexpr double kInset = 8;
+    constexpr double kStep = 4;
+    std::optional<QPolygonF> best;
+    const auto consider = [&](const QPolygonF& way) {
+        if (wayMeets(way, keepOff)) return;
+        if (!best || wayLength(way) < wayLength(*best)) best = way;
+    };
+    // Across first (out of the element's left or right side), then up or down into the callout.
+    const bool calloutRight = callout.left() >= element.right();
+    const bool calloutLeft = callout.right() <= element.left();
+    const bool calloutBelow = callout.top() >= element.bottom();
+    const bool calloutAbove = callout.bottom() <= element.top();
+    if ((calloutRight || calloutLeft) && (calloutAbove || calloutBelow)) {
+        const double fromX = calloutRight ? element.right() : element.left();
+        const double y = element.center().y();
+        const double intoY = calloutAbove ? callout.bottom() : callout.top();
+        for (double x = callout.left() + kInset; x <= callout.right() - kInset; x += kStep)
+            consider(QPolygonF{QPointF(fromX, y), QPointF(x, y), QPointF(x, intoY)});
+        // Up or down first (out of the element's top or bottom), then across into the callout.
+        const double fromY = calloutAbove ? element.top() : element.bottom();
+        const double intoX = calloutRight ? callout.left() : callout.right();
+        for (double yAt = callout.top() + kInset; yAt <= callout.bottom() - kInset; yAt += kStep)
+            consider(QPolygonF{QPointF(element.center().x(), fromY), QPointF(element.center().x(), yAt), QPointF(intoX, yAt)});
+    }
+    return best ? *best : straight;
+}
 
 QLabel* helpLabel(QWidget* parent, const QString& text)
 {
@@ -92,8 +172,8 @@ QWidget* keyRow(QWidget* parent, const QString& image, const QString& meaning)
 
 }  // namespace helpcontroller
 
-HelpController::HelpController(BaseController* screen, const QImage& screenShot, QWidget* parent)
-    : QWidget(parent), m_screen(screen), m_hasScreenShot(!screenShot.isNull())
+HelpController::HelpController(BaseController* screen, const QImage& screenShot, QWidget* parent, const QRect& pictured)
+    : QWidget(parent), m_screen(screen), m_hasScreenShot(!screenShot.isNull()), m_pictured(pictured)
 {
     setObjectName(m_hasScreenShot ? QStringLiteral("ManagementHelp") : QStringLiteral("ManagementHelpShort"));
     setAccessibleName(QStringLiteral("Help"));
@@ -265,25 +345,39 @@ QRectF HelpController::elementShown(const QWidget* line) const
 {
     // The element, on the screen's picture when it stands beside the texts.
     QRectF element = line ? line->property("element").toRectF() : QRectF();
-    if (line && m_hasScreenShot && width() > 0) {
-        const double k = double(m_smallScreen->width()) / width();
-        element = QRectF(m_smallScreen->x() + element.x() * k, m_smallScreen->y() + element.y() * k, element.width() * k,
-                         element.height() * k);
+    const QRect pictured = m_pictured.isEmpty() ? rect() : m_pictured;
+    if (line && m_hasScreenShot && pictured.width() > 0) {
+        const double k = double(m_smallScreen->width()) / pictured.width();
+        element = QRectF(m_smallScreen->x() + (element.x() - pictured.x()) * k, m_smallScreen->y() + (element.y() - pictured.y()) * k,
+                         element.width() * k, element.height() * k);
     }
     return element;
 }
 
-void HelpController::layoutCallout(QWidget* line, QWidget* group)
+void HelpController::layoutCallout(QWidget* line, QWidget* group, const QList<QRect>& taken)
 {
     auto* callout = static_cast<helpcontroller::CalloutLine*>(line);
     if (!callout) return;
-    // A straight line from the callout's edge nearest the element to the element's nearest point.
     const QRectF element = elementShown(line);
-    const QRectF to = QRectF(group->geometry());
-    const QPointF onCallout(std::clamp(element.center().x(), to.left(), to.right()), std::clamp(element.center().y(), to.top(), to.bottom()));
-    const QPointF onElement(std::clamp(onCallout.x(), element.left(), element.right()),
-                            std::clamp(onCallout.y(), element.top(), element.bottom()));
-    callout->setEnds(onElement, onCallout);
+    // The line keeps off the words and controls of the screen showing through (the side menu's
+    // entries) and off the help's own words and picture, but for the element it starts at and
+    // what lies in it: a line across a word strikes it through. (On the screen's picture, the
+    // screen does not show through.)
+    QList<QRectF> keepOff;
+    constexpr double kApart = 3;
+    const auto keep = [&](const QRect& r) {
+        const QRectF apart = QRectF(r).adjusted(-kApart, -kApart, kApart, kApart);
+        if (!apart.intersects(element)) keepOff.append(apart);
+    };
+    for (const QRect& r : taken)
+        if (r != group->geometry()) keep(r);
+    if (QWidget* page = parentWidget(); page && !m_hasScreenShot) {
+        const BalloonPlacement::Obstacles beneath = BalloonPlacement::obstaclesIn(page, this);
+        const QPoint toHere = -pos();
+        for (const QList<QRect>* rects : {&beneath.controls, &beneath.figures, &beneath.words})
+            for (const QRect& r : *rects) keep(r.translated(toHere));
+    }
+    callout->setPath(helpcontroller::calloutWay(element, QRectF(group->geometry()), keepOff));
     callout->raise();
 }
 
@@ -339,7 +433,11 @@ void HelpController::resizeEvent(QResizeEvent*)
     if (m_hasScreenShot) {
         const int shotWidth = width() * 2 / 5;
         const int shotHeight = shotWidth * height() / std::max(1, width());
-        m_smallScreen->setGeometry(width() - shotWidth - margin, margin, shotWidth, shotHeight);
+        // The picture at its own shape, as large as the box of the help's shape allows, standing
+        // at the box's top right: no room round it.
+        const QSize pictured = m_pictured.isEmpty() ? size() : m_pictured.size();
+        const QSize shown = pictured.scaled(shotWidth, shotHeight, Qt::KeepAspectRatio);
+        m_smallScreen->setGeometry(width() - shown.width() - margin, margin, shown.width(), shown.height());
         panelWidth = width() - shotWidth - 3 * margin;
     }
     m_panel->setGeometry(margin, margin, panelWidth, std::clamp(panelHeightFor(panelWidth), 1, std::max(1, height() - 2 * margin - bottomGroups)));
@@ -372,6 +470,7 @@ void HelpController::resizeEvent(QResizeEvent*)
         m_rightCallout || !m_rightGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(rightWanted, bounds, taken) : rightWanted;
     m_leftGroup->setGeometry(left);
     m_rightGroup->setGeometry(right);
-    layoutCallout(m_leftCallout, m_leftGroup);
-    layoutCallout(m_rightCallout, m_rightGroup);
+    taken.append(right);
+    layoutCallout(m_leftCallout, m_leftGroup, taken);
+    layoutCallout(m_rightCallout, m_rightGroup, taken);
 }

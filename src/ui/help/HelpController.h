@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
@@ -22,7 +23,9 @@ class StandardButton;
 class HelpController : public QWidget {
     Q_OBJECT
 public:
-    HelpController(BaseController* screen, const QImage& screenShot, QWidget* parent = nullptr);
+    // `screenShot` shows the part `pictured` of the area the help covers (in its coordinates);
+    // an empty `pictured`: all of it.
+    HelpController(BaseController* screen, const QImage& screenShot, QWidget* parent = nullptr, const QRect& pictured = QRect());
 
     // Fills the overlay from the chapter's "Help" entry for the screen.
     void updateForManagementScreen();
@@ -57,7 +60,9 @@ protected:
 private:
     void addKey(const QVariantList& pairs, QVBoxLayout* into);
     QWidget* addCallout(const QVariantList& callout, QWidget* group);
-    void layoutCallout(QWidget* line, QWidget* group);
+    // The line from the callout's element to its `group`, clear of the words beneath and of what
+    // the help has `taken` (its panel, its picture, the callouts).
+    void layoutCallout(QWidget* line, QWidget* group, const QList<QRect>& taken);
     // Where the element of a callout's `line` shows in the help (on the screen's picture when it
     // stands beside the texts); empty without one.
     QRectF elementShown(const QWidget* line) const;
@@ -70,6 +75,8 @@ private:
 
     QPointer<BaseController> m_screen;
     bool m_hasScreenShot = false;
+    // The part of the help's area the screen's picture shows (empty: all of it).
+    QRect m_pictured;
     QString m_anchor;
     QLabel* m_screenName = nullptr;
     QLabel* m_screenOverall = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/shell/GameController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/SagaView.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
@@ -122,11 +123,24 @@ void GameScreenController::showHelp()
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->playerDid(QStringLiteral("ShowHelp"));
     const int n = currentScreen();
     QImage picture;
+    QRect pictured;
     if (m_screen) {
-        if (GameUI::smallLayout()) picture = screenShotFromView(m_screen);
-        else if (n == screen_SacredTime || (n >= 20 && n <= 33)) picture = screenShotFromView(screenContainer());
+        if (GameUI::smallLayout()) {
+            picture = screenShotFromView(m_screen);
+        } else if (n == screen_SacredTime || (n >= 20 && n <= 33)) {
+            picture = screenShotFromView(screenContainer());
+            // The parchment alone: not the room round it that the side menu and the strip take.
+            const auto* vellum = qobject_cast<VellumController*>(m_screen.data());
+            if (QWidget* sheet = vellum ? vellum->sheet() : nullptr; sheet && sheet->isVisible()) {
+                const QRect part = QRect(sheet->mapTo(screenContainer(), QPoint()), sheet->size()) & picture.rect();
+                if (!part.isEmpty()) {
+                    picture = picture.copy(part);
+                    pictured = part.translated(screenContainer()->mapTo(this, QPoint()));
+                }
+            }
+        }
     }
-    auto* help = new HelpController(m_screen, picture);
+    auto* help = new HelpController(m_screen, picture, nullptr, pictured);
     connect(help, &HelpController::closeRequested, this, [this] { closeHelp(); });
     // The manual takes the help's place: the help closes before the manual opens.
     connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) {
