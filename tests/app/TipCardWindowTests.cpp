@@ -461,6 +461,10 @@ TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
         SettleEventsAndAnimations();
         ++heard;
         expectClearOfEveryBalloon(QStringLiteral("window-tip-after-advice-seat%1-%2").arg(seat).arg(profile));
+        // The advice still points at its speaker, by its own pointer or a longer one: the card made
+        // way for it rather than it for the card.
+        EXPECT_TRUE(advice()->pointsAt().has_value()) << "the advice points at no one";
+        SaveScreenshot(window.get(), QStringLiteral("window-tip-with-advice-seat%1-%2").arg(seat).arg(profile));
     }
     EXPECT_GT(heard, 1);
     if (GameUI::smallLayout()) {

@@ -995,6 +995,19 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
     const std::optional<DescriptionBox::Standing> asShown = box ? std::optional(box->standing()) : std::nullopt;
     placeAdviceClear(balloon);
     if (!box || !card) return;
+    // Kept clear of the open card, the advice points at its speaker no more (the card stands where
+    // the advice would): the advice stands as it would without the card, and the card moves clear
+    // of it, where it finds a place clear of the page's words and controls as well.
+    if (!card->isSmall() && !box->pointsAt()) {
+        const DescriptionBox::Standing clearOfCard = box->standing();
+        box->standAs(*asShown);
+        // Passed through, as what is on its way out is.
+        card->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        placeAdviceClear(balloon, false);
+        card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        if (box->pointsAt() && card->canStandClear()) card->standAside();
+        else box->standAs(clearOfCard);
+    }
     // The player asked the council, and reads the advice now: where the open card has taken the
     // place clear of the page's words and controls, the card folds to its " ? " to make the
     // advice room (opening again as the council goes), and the advice is placed anew. Where
@@ -1017,7 +1030,7 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
     }
 }
 
-void GameScreenController::placeAdviceClear(QWidget* balloon) const
+void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) const
 {
     QList<QRect> keepClear;
     if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) keepClear.append(QRect(m_menu->mapTo(this, QPoint()), m_menu->size()));
@@ -1026,7 +1039,7 @@ void GameScreenController::placeAdviceClear(QWidget* balloon) const
     // clear of: the " ? " stands aside for the balloon and its pointer once it is placed.
     constexpr int kApart = 6;
     const auto* card = qobject_cast<const TutorialView*>(m_tutorialView.data());
-    if (m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this && !(card && card->isSmall()))
+    if (clearOfCard && m_tutorialView && m_tutorialView->isVisible() && m_tutorialView->parentWidget() == this && !(card && card->isSmall()))
         keepClear.append(m_tutorialView->geometry().adjusted(-kApart, -kApart, kApart, kApart));
     // The HUD's own buttons ("?" beside Sacred Time's parchment) keep room round them for the
     // focus ring they draw when the keys are on them.

@@ -301,6 +301,13 @@ QSize TutorialView::contentSize() const
 
 QRect TutorialView::placedGeometry() const { return placedGeometry(nullptr); }
 
+bool TutorialView::canStandClear() const
+{
+    bool clear = true;
+    placedGeometry(&clear);
+    return clear;
+}
+
 QRect TutorialView::placedGeometry(bool* clear) const
 {
     const QSize size = contentSize();

@@ -123,6 +123,9 @@ public:
     // where it stood.
     void standAside();
     bool foldedForRoom() const { return m_foldedForRoom; }
+    // Whether its placement finds it a place, open or folded as it is, clear of the screen's
+    // controls, its words, what it keeps in sight and the balloons up now.
+    bool canStandClear() const;
     // Sprung in and stood where its placement puts it.
     bool hasArrived() const { return m_arrived; }
 
