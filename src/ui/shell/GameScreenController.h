@@ -239,7 +239,7 @@ private:
     // The lowest of the views up over the screen that a balloon of `asking` stands beneath.
     QWidget* lowestCoverOver(const QWidget* asking) const;
     // The balloon placed clear of the screen's controls and figures, the side panel, the tip card
-    // and the HUD's buttons with their rings' room.
+    // (unless not `clearOfCard`) and the HUD's buttons with their rings' room.
     void placeAdviceClear(QWidget* balloon, bool clearOfCard = true) const;
     // Whether `control` is one of the side menu's that something above it takes the clicks of: a
     // dialog over it, or a backdrop that dims it.
