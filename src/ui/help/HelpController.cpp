@@ -435,8 +435,7 @@ void HelpController::resizeEvent(QResizeEvent*)
         const int shotHeight = shotWidth * height() / std::max(1, width());
         // The picture at its own shape, as large as the box of the help's shape allows, standing
         // at the box's top right: no room round it.
-        const QSize pictured = m_pictured.isEmpty() ? size() : m_pictured.size();
-        const QSize shown = pictured.scaled(shotWidth, shotHeight, Qt::KeepAspectRatio);
+        const QSize shown = m_pictured.isEmpty() ? QSize(shotWidth, shotHeight) : m_pictured.size().scaled(shotWidth, shotHeight, Qt::KeepAspectRatio);
         m_smallScreen->setGeometry(width() - shown.width() - margin, margin, shown.width(), shown.height());
         panelWidth = width() - shotWidth - 3 * margin;
     }
