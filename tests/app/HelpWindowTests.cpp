@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPolygonF>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QLineF>
 #include <algorithm>
@@ -135,6 +136,53 @@ TEST_P(HelpWindowTest, EveryScreensHelpStandsItsCalloutsClearOfThePagesWords)
         }
     }
     EXPECT_GT(callouts, 0) << "the sample's help has callouts to place";
+}
+
+// The Clan screen's help shows its texts whole where the window has room for them: the panel is
+// as tall as its words and the key's rows (the chief's ring, the seats), nothing to scroll, every
+// row of the key inside what the panel shows and drawn there in the window; the callouts take the
+// room left beside or below it, clear of its words. Tab still goes to Manual and Close, and
+// Escape still closes the help.
+TEST_P(HelpWindowTest, TheClansHelpShowsItsTextsWholeWithTheCalloutsClearOfThem)
+{
+    HelpController* help = openClansHelp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(help, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-help-clan-whole-%1").arg(DeviceProfile::current().name));
+    QWidget* viewport = help->keyContainer()->parentWidget();
+    auto* scroller = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    ASSERT_NE(scroller, nullptr) << "the texts stand in their scroller";
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0) << "the texts scroll by " << scroller->verticalScrollBar()->maximum()
+                                                           << " points where the window has room for them";
+    const QRect shows(viewport->mapTo(help, QPoint()), viewport->size());
+    QList<QWidget*> words{help->screenOverall()};
+    for (QLabel* label : help->keyContainer()->findChildren<QLabel*>(QStringLiteral("explanation"))) words.append(label);
+    ASSERT_GT(words.size(), 2) << "the Clan's help has its key's rows";
+    for (QWidget* text : words) {
+        SCOPED_TRACE(static_cast<QLabel*>(text)->text().left(40).toStdString());
+        const QRect at(text->mapTo(help, QPoint()), text->size());
+        EXPECT_TRUE(shows.contains(at)) << "the text (" << at.y() << "-" << at.bottom() << ") lies outside what the panel shows ("
+                                        << shows.y() << "-" << shows.bottom() << ")";
+    }
+    QWidget* texts = scroller->parentWidget();
+    EXPECT_LT(windowlook::differenceFromWindow(*window, texts), windowlook::kSameLook) << "the help's texts are not drawn where they are";
+    const QRect panel(texts->mapTo(help, QPoint()), texts->size());
+    for (QWidget* group : {help->leftCalloutGroup(), help->rightCalloutGroup()}) {
+        if (!group->isVisible() || group->findChildren<QLabel*>().isEmpty()) continue;
+        EXPECT_FALSE(group->geometry().intersects(panel)) << group->objectName().toStdString() << " lies over the help's texts";
+        EXPECT_TRUE(help->rect().contains(group->geometry())) << group->objectName().toStdString() << " runs off the help";
+    }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    // The keys as they were: Tab to Manual and Close, Escape closes.
+    QList<QWidget*> reached;
+    for (int i = 0; i < 2; ++i) {
+        key(Qt::Key_Tab);
+        reached.append(focused());
+    }
+    EXPECT_TRUE(reached.contains(help->manualButton()) && reached.contains(help->closeButton())) << "Tab goes round Manual and Close";
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Escape closes the help";
 }
 
 // The Clan screen's help: each callout whose element shows (the council's row, the season's

@@ -383,7 +383,7 @@ TEST_P(MapWindowTest, AZonePictureAtTheFrameIsDrawnWholeOrNotAtAll)
 }
 
 // The Map screen opened by clicks tells its scale beside the map, in kilometres and miles, as
-// the zoom it opens at gives it.
+// the zoom it opens at gives it, its words whole inside the map's frame (not on its border).
 TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
 {
     startAndResumeScaled(431, GetParam());
@@ -400,6 +400,16 @@ TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
     const double zoom = map->mapScroller()->zoomScale();
     EXPECT_TRUE(texts.contains(MapController::kilometresText(zoom))) << texts.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(texts.contains(MapController::milesText(zoom))) << texts.join(QStringLiteral(", ")).toStdString();
+    const QRectF inside = inRoot(map->mapScroller());
+    for (QLabel* label : info->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        const QRect line = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()), label->text());
+        const QRectF words = QRectF(line).translated(inRoot(label).topLeft());
+        EXPECT_TRUE(inside.contains(words)) << label->text().toStdString() << " (" << words.x() << "," << words.y() << " " << words.width()
+                                            << "x" << words.height() << ") stands outside the map inside its frame (" << inside.x()
+                                            << "," << inside.y() << " " << inside.width() << "x" << inside.height() << ")";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-map-scale-%1").arg(DeviceProfile::current().name));
 }
 
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up

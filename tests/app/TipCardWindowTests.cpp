@@ -351,10 +351,17 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
         ASSERT_FALSE(HasFatalFailure());
         TutorialView* tip = card();
         ASSERT_NE(tip, nullptr);
-        // Folded by the player, by a click, where it was not folded for the room already.
-        if (!tip->isSmall()) click(tip);
+        // Folded by the player, by a click; a card folded for the room is opened by a click first
+        // (folded for the council, it opens again as the council goes).
+        if (tip->isSmall()) {
+            click(tip);
+            SettleEventsAndAnimations();
+            ASSERT_FALSE(tip->isSmall()) << "a click opens the card";
+        }
+        click(tip);
         SettleEventsAndAnimations();
         ASSERT_TRUE(tip->isSmall()) << "a click folds the card";
+        ASSERT_FALSE(tip->foldedForRoom()) << "the player folded the card";
         const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
         expectCoversNothing(tip, QStringLiteral("window-tip-folded-covers-%1").arg(name), kApart);
         expectClearOfTheAdvice(tip, QStringLiteral("window-tip-folded-on-advice-%1").arg(name));
@@ -505,6 +512,72 @@ TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
     SettleEventsAndAnimations();
     ClearTutorialRecords();
 }
+
+// On the phone, where the advice button brings the council up with its chief speaking and the
+// hide button takes it down: a screen's own card, open as the screen brings it and folded to its
+// " ? " for the council (its row, or its advice), opens again once the council and its advice
+// have gone, where it stood before they came (on the Clan page by the mood's line, which it
+// covered whole as it came) and holding the keys as it held them: the player folded nothing. (On
+// the tablet the council stays up.)
+class TipCardCouncilGoesTest : public TipCardWindowTest {};
+
+TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnceTheCouncilHasGone)
+{
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    int foldings = 0;
+    // The screens whose own card the sample's tips hold.
+    for (int screen : {int(screen_Magic), int(screen_Clan)}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        openScreenByClicks(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the screen's card comes";
+        SettleEventsAndAnimations();
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        TutorialView* tip = card();
+        ASSERT_NE(tip, nullptr);
+        const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
+        const QRect stood = tip->geometry();
+        const bool wasOpen = !tip->isSmall();
+        const bool heldTheKeys = focused() == tip || tip->isAncestorOf(focused());
+        SaveScreenshot(window.get(), QStringLiteral("window-tip-before-advice-%1").arg(name));
+        bringTheCouncilUp(page);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return advice() != nullptr; }, 3000)) << "the chief speaks";
+        SettleEventsAndAnimations();
+        const bool folded = wasOpen && tip->isSmall();
+        if (folded) {
+            ++foldings;
+            SaveScreenshot(window.get(), QStringLiteral("window-tip-folded-for-council-%1").arg(name));
+        }
+        GuidanceController* hud = shell()->guidance();
+        click(hud->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        ASSERT_TRUE(WaitUntil([this] { return advice() == nullptr; }, 3000)) << "the advice goes with the council";
+        SettleEventsAndAnimations();
+        if (folded) {
+            SaveScreenshot(window.get(), QStringLiteral("window-tip-after-council-%1").arg(name));
+            EXPECT_FALSE(tip->isSmall()) << "the card the council folded stays folded once the council has gone";
+            EXPECT_EQ(tip->geometry(), stood) << "the card opens again elsewhere than it stood";
+            EXPECT_EQ(focused() == tip || tip->isAncestorOf(focused()), heldTheKeys)
+                << "the card holds the keys again as it held them before the advice (" << keyplayer::where() << ")";
+        }
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+    }
+    EXPECT_GT(foldings, 0) << "no card folded for the council";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, TipCardCouncilGoesTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, TipCardWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });

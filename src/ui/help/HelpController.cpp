@@ -427,8 +427,9 @@ void HelpController::resizeEvent(QResizeEvent*)
 {
     const int margin = GameUI::bigLayout() ? 60 : 24;
     const int bottomGroups = 150;
-    // The texts' panel is as tall as its words, within the room above the callouts; it scrolls
-    // when they need more.
+    // The texts' panel is as tall as its words: where the room below it is less than the callouts'
+    // band (the phone), the callouts take what room is left, or stand elsewhere clear of it. It
+    // scrolls only where the window cannot hold its words at all.
     int panelWidth = width() - 2 * margin;
     if (m_hasScreenShot) {
         const int shotWidth = width() * 2 / 5;
@@ -439,7 +440,7 @@ void HelpController::resizeEvent(QResizeEvent*)
         m_smallScreen->setGeometry(width() - shown.width() - margin, margin, shown.width(), shown.height());
         panelWidth = width() - shotWidth - 3 * margin;
     }
-    m_panel->setGeometry(margin, margin, panelWidth, std::clamp(panelHeightFor(panelWidth), 1, std::max(1, height() - 2 * margin - bottomGroups)));
+    m_panel->setGeometry(margin, margin, panelWidth, std::clamp(panelHeightFor(panelWidth), 1, std::max(1, height() - 2 * margin)));
     // Each callout stands at the bottom, left or right, as tall as its words; where that lies over
     // the words or controls of the screen showing through (the side menu's entries), it moves to
     // the nearest place clear of them and of the help's own words, picture and other callout.

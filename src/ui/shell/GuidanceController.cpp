@@ -424,10 +424,14 @@ void GuidanceController::layoutViews()
     m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
         // On the big layout the map's page starts beyond the side menu's margin: the scale
-        // stands inside its frame, in the page's lettering.
+        // stands inside its frame, in the page's lettering. On the small one the map's frame
+        // starts where the HUD's margin ends: the scale stands clear of its border (a 3-point
+        // line, the map 4 points inside it), not on it.
         // The scale on the left, the clans' box beside it as wide as its caption and ring need.
+        constexpr double kInsideSmallFrame = 8;
         const int clansWidth = std::max(120, m_showClans->sizeHint().width());
-        m_mapInfo->setGeometry(QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12, above - 40, 120 + clansWidth, 40).toRect());
+        m_mapInfo->setGeometry(
+            QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12 + kInsideSmallFrame, above - 40, 120 + clansWidth, 40).toRect());
         for (QLabel* scale : {m_scaleInKM, m_scaleInMiles}) {
             scale->setFont(GameUI::descriptionFont());
             QPalette palette = scale->palette();

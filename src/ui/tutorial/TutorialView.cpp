@@ -27,6 +27,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 #include <algorithm>
 
 namespace {
@@ -651,6 +652,10 @@ void TutorialView::reclaimFocus()
 void TutorialView::standClear()
 {
     if (m_hiding || !isVisible()) return;
+    // Where it stood open as the council came, kept until the council goes.
+    const bool councilUp = ScreenHost::current().isCouncilUp();
+    if (councilUp && !m_small && m_openBeforeCouncil.isNull()) m_openBeforeCouncil = geometry();
+    const QRect stoodOpen = councilUp ? QRect() : std::exchange(m_openBeforeCouncil, QRect());
     // What came or went has given the page its room back or taken it (the page's margins follow
     // the council's row): the page is laid out anew before the card looks for its place.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -666,9 +671,12 @@ void TutorialView::standClear()
     // Where no place leaves the screen's controls, its words and what it keeps in sight clear
     // (the phone's Clan table, the Magic page's blessings with the council's seats below them),
     // the card folds to its " ? ", which a tap opens again.
+    // Where it stood open before the council came, it stands open again as the council goes,
+    // though a word of the page lies close by: the player folded nothing (folded for the row or
+    // for its advice, it opens again where it was).
     bool clear = true;
-    placedGeometry(&clear);
-    if (clear) {
+    const QRect placed = placedGeometry(&clear);
+    if (clear || placed == stoodOpen) {
         relayout(false);
         return;
     }

@@ -110,7 +110,8 @@ public:
     // Something came up under the card or went (the phone's council row): the card stands again
     // where it leaves the screen's controls in play and its words in sight, at once, so that a
     // balloon placed next finds it where it stays; where no place does, it folds to its " ? "
-    // (which stands clear of them too) until the room is back.
+    // (which stands clear of them too) until the room is back. As the council goes, a card that
+    // stood open when it came opens again where it stood.
     void standClear();
     // The council's advice came up where the open card leaves it no place clear of the page's
     // words and controls: the card folds to its " ? " at once to make it room, as standClear folds
@@ -198,6 +199,8 @@ private:
     // It held the keys when it yielded to the council's advice.
     bool m_heldKeysBeforeYielding = false;
     QRect m_openBeforeYielding;
+    // Where it stood open as the council came up (none once the council has gone).
+    QRect m_openBeforeCouncil;
     bool m_arrived = false;
     bool m_balloonCheckDue = false;
     QPointF m_originalCenter;
