@@ -3,7 +3,8 @@
 // game changes (goods, herds, warriors, a myth learnt, a temple raised, a saga's deed, a setting,
 // a clan's attitude, a clan's lands) comes back as the same widgets showing the game's values of
 // now, drawn where they are, with the keys where they started when it was first built; its map
-// comes back at the zoom and place a new screen's opens at, whatever the player made of it. Going round the screens builds each kept one
+// comes back at the zoom and place a new screen's opens at, whatever the player made of it.
+// Sacred Time comes back at the next year's end with that year's name and magic. Going round the screens builds each kept one
 // once, a dialog opened over one and closed leaves it kept, and a change of the large font setting
 // builds them again.
 #include "AppShellFixture.h"
@@ -11,6 +12,7 @@
 #include "WindowLook.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/Saga.h"
 #include "map/MapZone.h"
 #include "model/Clan.h"
@@ -23,6 +25,7 @@
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
 #include "ui/screens/RelationsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
@@ -30,6 +33,7 @@
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -49,8 +53,8 @@ namespace {
 
 PlayerClan& us() { return *PlayerClan::playerClan(); }
 
-// The management screens that are kept: every one but the Map screen (which doubles as the
-// exploration dialog) and Sacred Time (which ends the year it shows).
+// The management screens the menu leads to that are kept: every one but the Map screen (which
+// doubles as the exploration dialog). Sacred Time, shown at a year's end, is kept too.
 constexpr int kKeptScreens[] = {screen_Clan,  screen_Magic, screen_Relations, screen_War,
                                 screen_Wealth, screen_Lore,  screen_Saga,      screen_Controls};
 
@@ -231,6 +235,27 @@ const std::vector<AwayChange>& awayChanges()
     return cases;
 }
 
+// What the Sacred Time screen shows of the year: its name, each area's boxes (shown, ticked,
+// usable) and the magic left to allot (as it shows once its count has run).
+QString sacredTimeBoxes(ManagementController& screen)
+{
+    auto& sacred = as<SacredTimeScreenController>(screen);
+    QString shown = sacred.year()->text();
+    for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area) {
+        shown += QLatin1Char('|');
+        for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level) {
+            const Checkbox* box = sacred.checkbox(area, level);
+            shown += box->isHidden() ? QLatin1Char('-') : box->isSelected() ? QLatin1Char('x') : box->isEnabled() ? QLatin1Char('o') : QLatin1Char('.');
+        }
+    }
+    return shown;
+}
+
+QString sacredTimeShown(ManagementController& screen)
+{
+    return sacredTimeBoxes(screen) + QLatin1Char('|') + as<SacredTimeScreenController>(screen).reserve()->text();
+}
+
 class KeptScreenWindowTest : public ProfileWindowFixture {
 protected:
     void resume(quint32 seed)
@@ -318,6 +343,43 @@ TEST_P(KeptScreenWindowTest, TheRelationsMapComesBackAtTheZoomAndPlaceANewOneOpe
     EXPECT_EQ(map->zoomScale(), zoom);
     EXPECT_EQ(map->contentOffset(), place);
     EXPECT_LT(windowlook::differenceFromWindow(*window, map), windowlook::kSameLook) << "drawn where it is";
+}
+
+// Sacred Time stands on a parchment that goes when the year's end is over; the screen on it is
+// kept for the next year's end, and comes back with that year's magic and choices.
+TEST_P(KeptScreenWindowTest, SacredTimeComesBackAtTheNextYearsEndWithThatYearsChoices)
+{
+    resume(37);
+    ASSERT_FALSE(HasFatalFailure());
+    shell()->showManagementScreen(screen_SacredTime, true);
+    SettleEventsAndAnimations();
+    const QPointer<BaseController> first = shell()->keptScreen(screen_SacredTime);
+    ASSERT_TRUE(first && first->isVisible()) << "Sacred Time is kept";
+    const int builds = shell()->buildsOfScreen(screen_SacredTime);
+    QWidget* keysAtFirst = focused();
+    const QString before = sacredTimeShown(*qobject_cast<ManagementController*>(first.data()));
+
+    shell()->showManagementScreen(screen_Clan, true);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(first && !first->isVisible()) << "the screen left waits hidden, out of its parchment";
+    // The next year's end: a year on, and more magic to allot.
+    Game::sharedGame().setTime(Game::sharedGame().time() + kTurnsPerYear);
+    us().setMagic(us().magic() + 5);
+    // A new screen's boxes; its count of the magic starts from nothing and runs to the clan's.
+    const QString expected = shownByANewScreen(screen_SacredTime, sacredTimeBoxes) + QStringLiteral("|Unallotted %1").arg(us().magic());
+    ASSERT_NE(expected, before) << "the change shows on the screen";
+
+    shell()->showManagementScreen(screen_SacredTime, true);
+    SettleEventsAndAnimations();
+    auto* back = qobject_cast<SacredTimeScreenController*>(shell()->keptScreen(screen_SacredTime));
+    EXPECT_EQ(back, first.data()) << "the same screen came back";
+    EXPECT_EQ(shell()->buildsOfScreen(screen_SacredTime), builds) << "and was not built again";
+    ASSERT_TRUE(back && back->isVisible());
+    EXPECT_EQ(sacredTimeShown(*back).toStdString(), expected.toStdString());
+    EXPECT_LT(windowlook::differenceFromWindow(*window, back->reserve()), windowlook::kSameLook) << "drawn where it is";
+    EXPECT_LT(windowlook::differenceFromWindow(*window, back), windowlook::kSameLook) << "the page drawn where it is";
+    EXPECT_EQ(focused(), keysAtFirst) << "the keys start on " << keyplayer::named(focused()) << ", first on " << keyplayer::named(keysAtFirst);
+    EXPECT_TRUE(focused() && drawsFocus(focused()));
 }
 
 TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)
