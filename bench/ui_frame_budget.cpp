@@ -5,7 +5,10 @@
 // played untimed. Each step is timed in wall time up to the moment the main thread would draw
 // again, in wall time and in the main thread's CPU time; the counters give, for each kind of step
 // and for all, the slowest and the 95th percentile in both, against a 60 Hz frame (16.7 ms), and
-// the label names the slowest steps.
+// the label names the slowest steps. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
+// is written there as a line (its kind, what it was, its start and end on the monotonic clock in
+// nanoseconds, its main-thread CPU in ms): a profile recorded on that clock (perf -k mono) can
+// then be cut step by step.
 #include "UiBenchSupport.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
@@ -14,7 +17,9 @@
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/DeviceProfile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <malloc.h>
@@ -36,6 +41,34 @@ double MainThreadCpuMilliseconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
+
+// The monotonic clock in nanoseconds, as a profiler recording on it stamps its samples.
+qint64 MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The step log asked for by VARNHOL_BENCH_STEP_LOG (none when it is not set).
+class StepLog {
+public:
+    StepLog()
+    {
+        const QString path = qEnvironmentVariable("VARNHOL_BENCH_STEP_LOG");
+        if (path.isEmpty()) return;
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) qWarning("The step log %s cannot be written", qPrintable(path));
+    }
+    void note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs)
+    {
+        if (!m_file.isOpen()) return;
+        QTextStream(&m_file) << kind << '\t' << what << '\t' << startNs << '\t' << endNs << '\t' << cpuMs << '\n';
+    }
+
+private:
+    QFile m_file;
+};
 
 struct Slowest {
     double ms = 0;
@@ -105,6 +138,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     std::map<QString, StepTimes> byDialog;  // each dialog's openings, by its class
     Slowest overall, overallCpu;
     StepTimes all;
+    StepLog log;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir slot;
@@ -116,11 +150,13 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         state.ResumeTiming();
         const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
+            const qint64 startNs = MonotonicNanoseconds();
             const double cpuStart = MainThreadCpuMilliseconds();
             take();
             SettleUi();
             const double ms = MillisecondsSince(start);
             const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+            log.note(kind, what, startNs, MonotonicNanoseconds(), cpu);
             all.note(ms, cpu);
             byKind[kind].note(ms, cpu);
             overall.note(ms, what);
@@ -242,6 +278,7 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     StepTimes times;
     std::map<QString, StepTimes> byScreen;  // each screen's switches, by its class
+    StepLog log;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir slot;
@@ -263,10 +300,13 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
                 }
                 state.ResumeTiming();
                 const auto start = std::chrono::steady_clock::now();
+                const qint64 startNs = MonotonicNanoseconds();
                 const double cpuStart = MainThreadCpuMilliseconds();
                 screen->showManagementScreen(row->screenNumber, true);
                 SettleUi();
                 const double ms = MillisecondsSince(start), cpu = MainThreadCpuMilliseconds() - cpuStart;
+                log.note(QLatin1String(kept ? "back to a kept screen" : "back to a rebuilt screen"), QLatin1String(row->className), startNs,
+                         MonotonicNanoseconds(), cpu);
                 times.note(ms, cpu);
                 byScreen[QLatin1String(row->className)].note(ms, cpu);
                 state.PauseTiming();

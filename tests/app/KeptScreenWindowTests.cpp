@@ -1,8 +1,10 @@
 // The management screens the game screen keeps built across switches, in the program's window
 // through the scaling view at three quarters, on the phone and the tablet. A screen left while the
-// game changes (goods, herds, warriors, a myth learnt, a temple raised, a saga's deed, a setting)
-// comes back as the same widgets showing the game's values of now, drawn where they are, with the
-// keys where they started when it was first built. Going round the screens builds each kept one
+// game changes (goods, herds, warriors, a myth learnt, a temple raised, a saga's deed, a setting,
+// a clan's attitude, a clan's lands) comes back as the same widgets showing the game's values of
+// now, drawn where they are, with the keys where they started when it was first built; its map
+// comes back at the zoom and place a new screen's opens at, whatever the player made of it.
+// Sacred Time comes back at the next year's end with that year's name and magic. Going round the screens builds each kept one
 // once, a dialog opened over one and closed leaves it kept, and a change of the large font setting
 // builds them again.
 #include "AppShellFixture.h"
@@ -10,24 +12,39 @@
 #include "WindowLook.h"
 
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/Saga.h"
+#include "map/MapZone.h"
+#include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/MagicScreenController.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+#include "ui/screens/RelationsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/ScreenControllers.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QListView>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,9 +53,10 @@ namespace {
 
 PlayerClan& us() { return *PlayerClan::playerClan(); }
 
-// The management screens that are kept: every one but the map's two (whose map follows the
-// player's clan choice) and Sacred Time (which ends the year it shows).
-constexpr int kKeptScreens[] = {screen_Clan, screen_Magic, screen_War, screen_Wealth, screen_Lore, screen_Saga, screen_Controls};
+// The management screens the menu leads to that are kept: every one but the Map screen (which
+// doubles as the exploration dialog). Sacred Time, shown at a year's end, is kept too.
+constexpr int kKeptScreens[] = {screen_Clan,  screen_Magic, screen_Relations, screen_War,
+                                screen_Wealth, screen_Lore,  screen_Saga,      screen_Controls};
 
 // What a newly built screen of that number shows in the widget `part` picks: the reference a
 // kept screen's return must match where the words are the screen's own.
@@ -66,6 +84,48 @@ template <typename T>
 T& as(ManagementController& screen)
 {
     return *qobject_cast<T*>(&screen);
+}
+
+// A clan of two zones or more beside the player's: its name stands on the map the Relations
+// screen opens at.
+Clan* neighbour()
+{
+    for (Clan* clan : us().neighboringClans())
+        if (clan->mapZones().size() >= 2) return clan;
+    return nullptr;
+}
+
+// The neighbour's name as the Relations screen's map draws it: where it stands and in which
+// colour (its attitude's), or that it is not drawn.
+QString neighbourOnTheMap(ManagementController& screen, bool where)
+{
+    const Clan* clan = neighbour();
+    MapView* map = as<RelationsScreenController>(screen).mapAnnotations();
+    if (!clan || !map) return QStringLiteral("(no neighbour)");
+    // Its colour as drawn where the map shows it; its place as laid out, drawn or out of sight
+    // (on the phone a clan's middle moved may well lie past the frame).
+    for (const MapView::PlacedLabel& label : where ? map->labelLayout({}) : map->drawnLabels())
+        if (label.text == clan->name())
+            return where ? QStringLiteral("%1,%2").arg(label.at.x()).arg(label.at.y()) : label.color.name(QColor::HexArgb);
+    return QStringLiteral("(not drawn)");
+}
+
+// The neighbour's row in the Relations screen's list, as a screen reader reads it.
+QString neighbourInTheList(ManagementController& screen)
+{
+    auto& relations = as<RelationsScreenController>(screen);
+    const ClanDataSource* rows = relations.dataSource();
+    for (int row = 0; row < rows->count(); ++row)
+        if (rows->clanAtRow(row) == neighbour())
+            return rows->index(row).data(Qt::AccessibleDescriptionRole).toString();
+    return QStringLiteral("(not listed)");
+}
+
+// The neighbour's feeling for the player clan turned round: liked becomes hated, and the rest liked.
+void turnTheNeighboursFeeling()
+{
+    Clan* clan = neighbour();
+    clan->setLikesUs(clan->doesLikeUs() ? -100 : 100);
 }
 
 const std::vector<AwayChange>& awayChanges()
@@ -121,8 +181,79 @@ const std::vector<AwayChange>& awayChanges()
          [](ManagementController& s) { return QString::fromLatin1(as<ControlsScreenController>(s).adventureMusic()->isChecked() ? "on" : "off"); },
          [](ManagementController& s) -> QWidget* { return as<ControlsScreenController>(s).adventureMusic(); },
          [] { return QString::fromLatin1(UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("adventureMusic")) ? "on" : "off"); }},
+        {"a clan's feeling turned, on the Relations screen's map", screen_Relations, turnTheNeighboursFeeling,
+         [](ManagementController& s) { return neighbourOnTheMap(s, false); },
+         [](ManagementController& s) -> QWidget* { return as<RelationsScreenController>(s).mapAnnotations(); },
+         [] { return GameUI::colorForAttitude(neighbour()->attitudeColor()).name(QColor::HexArgb); }},
+        {"a clan's feeling turned, on the Relations screen's list", screen_Relations, turnTheNeighboursFeeling,
+         [](ManagementController& s) { return neighbourInTheList(s); },
+         [](ManagementController& s) -> QWidget* { return as<RelationsScreenController>(s).list(); },
+         [] { return neighbour()->explanationWithDetail(2); }},
+        {"the Rams' clans come on the scene, or leave it, on the Relations screen's list", screen_Relations,
+         [] { Game::setVariableToInteger(QStringLiteral("ramDebut"), Game::booleanVariable(QStringLiteral("ramDebut")) ? 0 : 1); },
+         [](ManagementController& s) { return QString::number(as<RelationsScreenController>(s).dataSource()->count()); },
+         [](ManagementController& s) -> QWidget* { return as<RelationsScreenController>(s).list(); },
+         [] { return QString::number(us().clansDebuted().size()); }},
+        {"the map's picture drawn anew, on the Relations screen", screen_Relations,
+         [] {
+             const qint64 old = MapMaker::mapImage().cacheKey();
+             MapMaker::rebuildImage();
+             ASSERT_TRUE(QTest::qWaitFor([old] { return !MapMaker::mapImage().isNull() && MapMaker::mapImage().cacheKey() != old; }, 20000))
+                 << "the new picture was drawn";
+         },
+         [](ManagementController& s) { return QString::number(as<RelationsScreenController>(s).mapScroller()->image().cacheKey()); },
+         [](ManagementController& s) -> QWidget* { return as<RelationsScreenController>(s).mapScroller(); },
+         [] { return QString::number(MapMaker::mapImage().cacheKey()); }},
+        {"a clan's zone lost, on the Relations screen's map", screen_Relations,
+         [] {
+             // The zone whose loss moves the clan's middle least, so that its name stays in sight.
+             Clan* clan = neighbour();
+             const QList<MapZone*> zones = clan->mapZones();
+             const MapZone* lost = nullptr;
+             double nearest = 0;
+             for (const MapZone* zone : zones) {
+                 QList<MapZone*> kept = zones;
+                 kept.removeOne(const_cast<MapZone*>(zone));
+                 const QPointF moved = MapZone::centroidOfZones(kept) - clan->center();
+                 const double distance = std::hypot(moved.x(), moved.y());
+                 if (distance > 0 && (!lost || distance < nearest)) {
+                     lost = zone;
+                     nearest = distance;
+                 }
+             }
+             QStringList names = clan->zoneNames().value_or(QStringList());
+             if (lost) names.removeAll(lost->name());
+             clan->setZoneNames(names);
+         },
+         [](ManagementController& s) { return neighbourOnTheMap(s, true); },
+         [](ManagementController& s) -> QWidget* { return as<RelationsScreenController>(s).mapAnnotations(); },
+         [] {
+             const QPointF at = neighbour()->center();
+             return QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+         }},
     };
     return cases;
+}
+
+// What the Sacred Time screen shows of the year: its name, each area's boxes (shown, ticked,
+// usable) and the magic left to allot (as it shows once its count has run).
+QString sacredTimeBoxes(ManagementController& screen)
+{
+    auto& sacred = as<SacredTimeScreenController>(screen);
+    QString shown = sacred.year()->text();
+    for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area) {
+        shown += QLatin1Char('|');
+        for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level) {
+            const Checkbox* box = sacred.checkbox(area, level);
+            shown += box->isHidden() ? QLatin1Char('-') : box->isSelected() ? QLatin1Char('x') : box->isEnabled() ? QLatin1Char('o') : QLatin1Char('.');
+        }
+    }
+    return shown;
+}
+
+QString sacredTimeShown(ManagementController& screen)
+{
+    return sacredTimeBoxes(screen) + QLatin1Char('|') + as<SacredTimeScreenController>(screen).reserve()->text();
 }
 
 class KeptScreenWindowTest : public ProfileWindowFixture {
@@ -145,7 +276,7 @@ TEST_P(KeptScreenWindowTest, AScreenLeftWhileTheGameChangesComesBackShowingItsVa
         openScreenByClicks(c.screen);
         ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
-        ManagementController* first = shown();
+        const QPointer<ManagementController> first = shown();
         ASSERT_NE(first, nullptr);
         QWidget* keysAtFirst = focused();
         const QString before = c.shown(*first);
@@ -154,7 +285,7 @@ TEST_P(KeptScreenWindowTest, AScreenLeftWhileTheGameChangesComesBackShowingItsVa
         openScreenByClicks(c.screen == screen_Clan ? int(screen_Wealth) : int(screen_Clan));
         ASSERT_FALSE(HasFatalFailure());
         SettleEventsAndAnimations();
-        ASSERT_FALSE(first->isVisible()) << "the screen left waits hidden";
+        ASSERT_TRUE(first && !first->isVisible()) << "the screen left waits hidden";
         c.change();
         const QString expected = c.expected();
         ASSERT_NE(expected, before) << "the change shows on the screen";
@@ -175,6 +306,80 @@ TEST_P(KeptScreenWindowTest, AScreenLeftWhileTheGameChangesComesBackShowingItsVa
                                           << keyplayer::named(keysAtFirst);
         EXPECT_TRUE(focused() && drawsFocus(focused()));
     }
+}
+
+TEST_P(KeptScreenWindowTest, TheRelationsMapComesBackAtTheZoomAndPlaceANewOneOpensAt)
+{
+    resume(31);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    auto* relations = InstalledScreen<RelationsScreenController>(shell());
+    ASSERT_NE(relations, nullptr);
+    MapScroller* map = relations->mapScroller();
+    // The map's picture is drawn away from the main thread: the map opens on the clan once it is in.
+    ASSERT_TRUE(QTest::qWaitFor([map] { return !map->image().isNull(); }, 20000)) << "the map's picture came";
+    SettleEventsAndAnimations();
+    const double zoom = map->zoomScale();
+    const QPointF place = map->contentOffset();
+    // The player turns the mouse's wheel over a corner of the map, away from the clan's lands:
+    // the map zooms in about it.
+    QWidget* viewport = window->view()->viewport();
+    const QPoint corner = windowlook::onViewport(*window, map, QPoint(map->width() / 5, map->height() / 5));
+    QWheelEvent wheel(corner, viewport->mapToGlobal(corner), QPoint(), QPoint(0, 3 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    SettleEventsAndAnimations();
+    ASSERT_NE(map->zoomScale(), zoom) << "the wheel zoomed the map";
+    ASSERT_NE(map->contentOffset(), place) << "about the corner";
+
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    EXPECT_EQ(InstalledScreen<RelationsScreenController>(shell()), relations) << "the same screen came back";
+    EXPECT_EQ(map->zoomScale(), zoom);
+    EXPECT_EQ(map->contentOffset(), place);
+    EXPECT_LT(windowlook::differenceFromWindow(*window, map), windowlook::kSameLook) << "drawn where it is";
+}
+
+// Sacred Time stands on a parchment that goes when the year's end is over; the screen on it is
+// kept for the next year's end, and comes back with that year's magic and choices.
+TEST_P(KeptScreenWindowTest, SacredTimeComesBackAtTheNextYearsEndWithThatYearsChoices)
+{
+    resume(37);
+    ASSERT_FALSE(HasFatalFailure());
+    shell()->showManagementScreen(screen_SacredTime, true);
+    SettleEventsAndAnimations();
+    const QPointer<BaseController> first = shell()->keptScreen(screen_SacredTime);
+    ASSERT_TRUE(first && first->isVisible()) << "Sacred Time is kept";
+    const int builds = shell()->buildsOfScreen(screen_SacredTime);
+    QWidget* keysAtFirst = focused();
+    const QString before = sacredTimeShown(*qobject_cast<ManagementController*>(first.data()));
+
+    shell()->showManagementScreen(screen_Clan, true);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(first && !first->isVisible()) << "the screen left waits hidden, out of its parchment";
+    // The next year's end: a year on, and more magic to allot.
+    Game::sharedGame().setTime(Game::sharedGame().time() + kTurnsPerYear);
+    us().setMagic(us().magic() + 5);
+    // A new screen's boxes; its count of the magic starts from nothing and runs to the clan's.
+    const QString expected = shownByANewScreen(screen_SacredTime, sacredTimeBoxes) + QStringLiteral("|Unallotted %1").arg(us().magic());
+    ASSERT_NE(expected, before) << "the change shows on the screen";
+
+    shell()->showManagementScreen(screen_SacredTime, true);
+    SettleEventsAndAnimations();
+    auto* back = qobject_cast<SacredTimeScreenController*>(shell()->keptScreen(screen_SacredTime));
+    EXPECT_EQ(back, first.data()) << "the same screen came back";
+    EXPECT_EQ(shell()->buildsOfScreen(screen_SacredTime), builds) << "and was not built again";
+    ASSERT_TRUE(back && back->isVisible());
+    EXPECT_EQ(sacredTimeShown(*back).toStdString(), expected.toStdString());
+    EXPECT_LT(windowlook::differenceFromWindow(*window, back->reserve()), windowlook::kSameLook) << "drawn where it is";
+    EXPECT_LT(windowlook::differenceFromWindow(*window, back), windowlook::kSameLook) << "the page drawn where it is";
+    EXPECT_EQ(focused(), keysAtFirst) << "the keys start on " << keyplayer::named(focused()) << ", first on " << keyplayer::named(keysAtFirst);
+    EXPECT_TRUE(focused() && drawsFocus(focused()));
 }
 
 TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)

@@ -202,16 +202,53 @@ void MapController::setupUI()
     if (Game::sharedGameExists()) MapMaker::initializeIfNeeded(WorldMap::sharedMap()->dataSetID());
     m_mapAnnotations->setShowClanNames(true);
     setupMap();
+    observeMap();
+}
+
+void MapController::observeMap()
+{
+    if (!m_mapScroller) return;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(QString::fromLatin1(kMapRebuiltNotification), [this](const Notification&) { mapRebuilt(); }, nullptr, this);
     center.addObserver(QString::fromLatin1(kTappedMapNotification), [this](const Notification& n) { mapTapped(n.userInfo); },
                        m_mapAnnotations.data(), this);
 }
 
+void MapController::observeAgain()
+{
+    ManagementController::observeAgain();
+    observeMap();
+}
+
 void MapController::updateUI()
 {
     ManagementController::updateUI();
     addMissionMarkers();
+}
+
+void MapController::refreshAfterAway()
+{
+    ManagementController::refreshAfterAway();
+    if (!m_mapScroller) return;
+    // The picture of now (a new one, drawn while the screen was away, came unobserved), or the
+    // spinner while it is drawn.
+    if (Game::sharedGameExists()) MapMaker::initializeIfNeeded(WorldMap::sharedMap()->dataSetID());
+    const bool drawn = !MapMaker::mapImage().isNull();
+    setupMap();
+    if (m_delaySpinner) m_delaySpinner->setVisible(!drawn);
+    m_playerChoseClan = false;
+    if (m_markerBalloon) DescriptionBox::removeFromSuperview(m_markerBalloon);
+    if (m_mapAnnotations) {
+        m_mapAnnotations->setSelectedClan(nullptr);
+        m_mapAnnotations->update();
+    }
+    // Where a new screen's map opens: at its opening zoom, on the player's clan, staying there
+    // while the page is laid out.
+    m_mapScroller->setZoomScale(m_openingZoom);
+    updateMinimumScale();
+    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    m_noScrollToClan = true;
+    m_centredOffset = m_mapScroller->contentOffset();
 }
 
 void MapController::setupMap()

@@ -67,6 +67,11 @@ public:
 
     void setupUI() override;
     void updateUI() override;
+    // A kept screen's return: the picture of now, no clan tinted or bead's balloon up, and the
+    // map at the zoom it opens at, on the player's clan, as a new screen's opens.
+    void refreshAfterAway() override;
+    // The map's picture and taps, which leaving the screen stopped observing.
+    void observeAgain() override;
     virtual bool isDialog() const { return false; }
 
     void addMissionMarkers();
@@ -92,6 +97,8 @@ public:
 
 protected:
     void viewDidLayout();
+    // Observes the map's new pictures and the taps on it.
+    void observeMap();
 
     // --- Choosers ---------------------------------------------------------------------------------
     // Every list of a screen or dialog drives it from its selection model, so that a click, the

@@ -89,6 +89,16 @@ void RelationsScreenController::setupUI()
     filterChanged();
 }
 
+void RelationsScreenController::refreshAfterAway()
+{
+    MapController::refreshAfterAway();
+    m_dataSource->setFilterAnimated(filter_DebutedClans, false);
+    m_filter->setSegments(m_dataSource->activeFilterNames());
+    m_filter->setValue(0);
+    m_dataSource->reloadRows();
+    filterChanged();
+}
+
 void RelationsScreenController::filterChanged()
 {
     m_dataSource->setFilterFromIndex(m_filter->value());

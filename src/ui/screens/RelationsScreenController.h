@@ -18,6 +18,9 @@ public:
     ~RelationsScreenController() override;
 
     void setupUI() override;
+    bool keptWhenAway() const override { return true; }
+    // The first filter with the strip's titles of now, and the clans asked again.
+    void refreshAfterAway() override;
     void didAnimateIn() override;
     int defaultAdvisor() const override { return 4; }
     QHash<QString, QWidget*> elementsSubjectToAvailability() const override;

@@ -136,6 +136,17 @@ void SacredTimeScreenController::buildControls()
 void SacredTimeScreenController::setupUI()
 {
     ManagementController::setupUI();
+    fillFromGame();
+}
+
+void SacredTimeScreenController::refreshAfterAway()
+{
+    ManagementController::refreshAfterAway();
+    fillFromGame();
+}
+
+void SacredTimeScreenController::fillFromGame()
+{
     PlayerClan* us = PlayerClan::playerClan();
     if (!us || !Game::sharedGameExists()) return;
     Game& game = Game::sharedGame();

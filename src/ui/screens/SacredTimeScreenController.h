@@ -25,6 +25,10 @@ public:
 
     void setupUI() override;
     void updateUI() override;
+    // Kept from one year's end to the next: it comes back with the year, its magic, caps and
+    // forecast as setupUI takes them.
+    bool keptWhenAway() const override { return true; }
+    void refreshAfterAway() override;
     void didAnimateIn() override;
     int defaultAdvisor() const override { return 1; }
     QWidget* firstAccessibleElement() const override;
@@ -56,6 +60,8 @@ protected:
 
 private:
     void buildControls();
+    // The year's values: the magic to allot, each area's levels, the year's name and forecast.
+    void fillFromGame();
 
     int m_originalMagic = 0;
     std::array<std::array<Checkbox*, kLevels>, kAreas> m_checkboxes{};

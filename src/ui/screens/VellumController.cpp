@@ -82,6 +82,13 @@ VellumController::VellumController(const QString& layoutName, QWidget* parent)
     });
 }
 
+VellumController::~VellumController()
+{
+    // Only while it is still this parchment's: a kept screen shown again meanwhile stands on the
+    // next one.
+    if (m_interior && isAncestorOf(m_interior)) GameScreenController::takeBackKept(m_interior);
+}
+
 void VellumController::addInteriorController(BaseController* interior)
 {
     m_interior = interior;

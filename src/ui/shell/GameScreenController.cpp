@@ -454,6 +454,14 @@ void GameScreenController::letGo(QWidget* view)
     view->deleteLater();
 }
 
+void GameScreenController::takeBackKept(BaseController* screen)
+{
+    GameScreenController* shell = gamescreen::g_shared;
+    if (!shell || !screen || !screen->property(gamescreen::kKeptScreen).toBool()) return;
+    screen->setParent(shell->m_screenContainer);
+    letGo(screen);
+}
+
 void GameScreenController::removeOutgoing(QWidget* outgoingView) { letGo(outgoingView); }
 
 void GameScreenController::endTransitionFor(BaseController* controller)

@@ -69,6 +69,9 @@ public:
     // Lets go of a view that has left the screen: a kept screen waits hidden and plain, unless it
     // is up again by now; anything else is hidden and deleted.
     static void letGo(QWidget* view);
+    // A kept screen whose holder goes (the parchment Sacred Time is shown on) is not taken with
+    // it: it waits on the screens' container, as a kept screen left waits.
+    static void takeBackKept(BaseController* screen);
     // Keeps no screen any longer: those waiting go now, the one up when it leaves.
     void dropKeptScreens();
 
