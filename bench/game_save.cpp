@@ -207,13 +207,13 @@ void BM_SaveInfoBytes(benchmark::State& state)
     state.counters["bytes"] = double(size);
 }
 
-void BM_SaveInfoDictionary(benchmark::State& state)
+// The same bytes through the record's map, the property list's general way: the peer of the above.
+void BM_SaveInfoBytesThroughMap(benchmark::State& state)
 {
     savedGame();
     const GameSlot slot(Game::sharedGame());
-    for (auto _ : state) benchmark::DoNotOptimize(SavedGame::saveInfoForGame(slot));
+    for (auto _ : state) benchmark::DoNotOptimize(PropertyList::toXml(SavedGame::saveInfoForGame(slot)));
 }
-BENCHMARK(BM_SaveInfoDictionary)->Unit(benchmark::kMicrosecond);
 
 void BM_GameLoad(benchmark::State& state)
 {
@@ -292,6 +292,7 @@ BENCHMARK(BM_SlotSaveVsThreeFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSaveBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveInfoBytesThroughMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);
