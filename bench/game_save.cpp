@@ -10,6 +10,7 @@
 #include "BenchMain.h"
 #include "platform/Bundle.h"
 #include "game/Game.h"
+#include "game/GameSlot.h"
 #include "headless/HeadlessSession.h"
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
@@ -17,6 +18,8 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveFile.h"
 #include "utilities/SaveManager.h"
+#include "utilities/SavedGame.h"
+#include "platform/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -190,6 +193,28 @@ void BM_GameSaveBytes(benchmark::State& state)
     state.counters["bytes"] = double(size);
 }
 
+// The slot's "saveInfo.plist" bytes alone, as every save builds them beside the saved game's.
+void BM_SaveInfoBytes(benchmark::State& state)
+{
+    savedGame();
+    const GameSlot slot(Game::sharedGame());
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray bytes = SavedGame::saveInfoBytesForGame(slot);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.constData());
+    }
+    state.counters["bytes"] = double(size);
+}
+
+// The same bytes through the record's map, the property list's general way: the peer of the above.
+void BM_SaveInfoBytesThroughMap(benchmark::State& state)
+{
+    savedGame();
+    const GameSlot slot(Game::sharedGame());
+    for (auto _ : state) benchmark::DoNotOptimize(PropertyList::toXml(SavedGame::saveInfoForGame(slot)));
+}
+
 void BM_GameLoad(benchmark::State& state)
 {
     const QString path = savedGame();
@@ -266,6 +291,8 @@ BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotSaveVsThreeFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSaveBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveInfoBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveInfoBytesThroughMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);

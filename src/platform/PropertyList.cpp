@@ -133,6 +133,11 @@ void writeValue(QXmlStreamWriter& w, const QVariant& v)
     }
 }
 
+// What every property list begins with, up to its root value.
+constexpr char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                         "<plist version=\"1.0\">";
+
 // The same text as writeValue under toXml's settings, written straight into one buffer: the
 // declaration, the DTD, one element a line indented by tabs, "<dict/>" for an empty container,
 // and "&lt;", "&gt;", "&amp;" and "&quot;" in text. A text with a character that takes more than
@@ -148,6 +153,25 @@ struct DirectWriter {
         out.append(level, '\t');
     }
     void text(const QString& s)
+    {
+        // Plain ASCII, as most texts here are, goes straight in; anything else through UTF-8.
+        const qsizetype start = out.size();
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x80) {
+                out.truncate(start);
+                return textThroughUtf8(s);
+            }
+            switch (u) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += char(u); break;
+            }
+        }
+    }
+    void textThroughUtf8(const QString& s)
     {
         for (const QChar c : s) {
             const char16_t u = c.unicode();
@@ -306,13 +330,49 @@ QByteArray toXml(const QVariant& root)
 {
     DirectWriter w;
     w.out.reserve(1024);
-    w.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-             "<plist version=\"1.0\">";
+    w.out += kHead;
     w.value(root, 1);
     w.indent(0);
     w.out += "</plist>\n";
     return w.refused ? toXmlThroughStreamWriter(root) : w.out;
+}
+
+DictionaryWriter::DictionaryWriter()
+{
+    m_out.reserve(1024);
+    m_out += kHead;
+    m_out += "\n\t<dict>";
+}
+
+void DictionaryWriter::add(const QString& key, const QVariant& value)
+{
+    if (m_refused) return;
+    const int type = value.typeId();
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+        m_refused = true;
+        return;
+    }
+    DirectWriter w;
+    w.out.swap(m_out);
+    w.textElement(2, "key", key);
+    w.value(value, 2);
+    w.out.swap(m_out);
+    m_refused = w.refused;
+    ++m_entries;
+}
+
+std::optional<QByteArray> DictionaryWriter::bytes()
+{
+    if (m_refused) return std::nullopt;
+    if (m_entries == 0) {
+        // An empty dictionary is written as one element.
+        m_out.chop(qsizetype(sizeof "\n\t<dict>") - 1);
+        m_out += "\n\t<dict/>";
+    } else {
+        m_out += "\n\t</dict>";
+    }
+    m_out += "\n</plist>\n";
+    return std::move(m_out);
 }
 
 bool writeFile(const QString& path, const QVariant& root, QString* error)

@@ -341,15 +341,16 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     // a stop before the set is written leaves a saga that a load reads as the previous save's.)
     // The bytes a file keeps, or -1 when it is written whole: a new text, or a file changed by
     // anything else since.
+    const QDir slotFolder(slot);
     const auto keptBytes = [&](const QString& name, quint64 lineage) -> qint64 {
-        const QString path = QDir(slot).filePath(name);
+        const QString path = slotFolder.filePath(name);
         const auto found = m_growing.constFind(path);
         if (lineage == 0 || found == m_growing.constEnd() || found->lineage != lineage || found->size < 0) return -1;
         struct stat info {};
         return ::stat(QFile::encodeName(path).constData(), &info) == 0 && qint64(info.st_size) == found->size ? found->size : -1;
     };
     const auto addGrowing = [&](const QString& name, quint64 lineage, qint64 keeps, const QByteArray& bytes, qint64 bytesFrom) {
-        if (lineage != 0) save->growingAfter.insert(QDir(slot).filePath(name), {lineage, bytesFrom + bytes.size()});
+        if (lineage != 0) save->growingAfter.insert(slotFolder.filePath(name), {lineage, bytesFrom + bytes.size()});
         if (keeps >= 0) files.addToEnd(name, keeps, bytes.mid(keeps - bytesFrom));
         else files.add(name, bytes);
     };
@@ -362,7 +363,7 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     if (!game.sagaBytesFrom(sagaFrom, saga, &why)) return fail(why);
     if (request.snapshot) addGrowing(sagaName, lineage, sagaKeeps, saga, sagaFrom);
     if (request.kept) files.add(kept + QLatin1Char('.') + kSagaExtension, saga);
-    files.add(saveInfoFileName(), PropertyList::toXml(SavedGame::saveInfoForGame(game)));
+    files.add(saveInfoFileName(), SavedGame::saveInfoBytesForGame(game));
     for (const SlotGame::KeptFile& file : game.filesKeptWithSave()) {
         VH_ASSERT(AtomicFileSet::isPlainName(file.name) && isSaveFileName(file.name),
                   QStringLiteral("a file kept with the game is named as the slot's save files are"));
@@ -392,7 +393,7 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
                                              [&](const AtomicFileSet::File& mine) { return mine.name == file.name; });
             if (written) continue;
             files.addToEnd(file.name, file.keeps, file.bytes);
-            const QString path = QDir(slot).filePath(file.name);
+            const QString path = slotFolder.filePath(file.name);
             if (const auto grown = m_deferred->growingAfter.constFind(path); grown != m_deferred->growingAfter.constEnd())
                 save->growingAfter.insert(path, *grown);
         }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 // --- BaseSavedGame -------------------------------------------------------------------------
 
@@ -58,7 +59,19 @@ const PropertyTable& SavedGame::propertyTable()
     return table;
 }
 
-QVariantMap SavedGame::saveInfoForGame(const SlotGame& game)
+namespace {
+
+// Whether a value of the record is left out of "saveInfo.plist": an optional one the game does
+// not have (no data-set id, no picture yet, never saved).
+bool isAbsentFromSaveInfo(const QVariant& value)
+{
+    return !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
+           (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+}
+
+}  // namespace
+
+SavedGame SavedGame::recordForGame(const SlotGame& game)
 {
     SavedGame record;
     record.setChapterID(game.chapterID());
@@ -70,7 +83,31 @@ QVariantMap SavedGame::saveInfoForGame(const SlotGame& game)
     record.m_time = game.nameForSave();
     record.m_lastSave = game.lastSave();
     record.m_lastPicture = game.lastPicture();
-    return record.saveInfoDictionary();
+    return record;
+}
+
+QVariantMap SavedGame::saveInfoForGame(const SlotGame& game)
+{
+    return recordForGame(game).saveInfoDictionary();
+}
+
+QByteArray SavedGame::saveInfoBytesForGame(const SlotGame& game)
+{
+    // The keys in the map's order, as the file lists them; a name the table gives twice once.
+    static const QStringList keys = [] {
+        QStringList names = propertyTable().names();
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return names;
+    }();
+    const SavedGame record = recordForGame(game);
+    PropertyList::DictionaryWriter writer;
+    for (const QString& key : keys) {
+        const QVariant value = record.valueForKey(key);
+        if (!isAbsentFromSaveInfo(value)) writer.add(key, value);
+    }
+    if (std::optional<QByteArray> bytes = writer.bytes()) return std::move(*bytes);
+    return PropertyList::toXml(record.saveInfoDictionary());
 }
 
 QVariantMap SavedGame::saveInfoDictionary() const
@@ -78,10 +115,7 @@ QVariantMap SavedGame::saveInfoDictionary() const
     QVariantMap info;
     for (const QString& key : properties().names()) {
         const QVariant value = valueForKey(key);
-        const bool absent = !value.isValid() ||
-                            (value.typeId() == QMetaType::QString && value.toString().isEmpty()) ||
-                            (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
-        if (!absent) info.insert(key, value);
+        if (!isAbsentFromSaveInfo(value)) info.insert(key, value);
     }
     return info;
 }

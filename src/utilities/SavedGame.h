@@ -80,6 +80,9 @@ public:
     // The description of `game` as "saveInfo.plist" holds it; optional values (data-set id,
     // last picture, save date) only when the game has them.
     static QVariantMap saveInfoForGame(const SlotGame& game);
+    // The file "saveInfo.plist" of `game`: the property list of saveInfoForGame(game), written
+    // without the map between (every save writes it).
+    static QByteArray saveInfoBytesForGame(const SlotGame& game);
     // This record as "saveInfo.plist" holds it.
     QVariantMap saveInfoDictionary() const;
     // Applies a "saveInfo.plist" dictionary; `source` names the file in log messages.
@@ -113,6 +116,8 @@ public:
     QImage thumbnailOfSize(const QSize& size) const override;
 
 private:
+    static SavedGame recordForGame(const SlotGame& game);
+
     QString m_folder;
     QString m_readError;
     QString m_clanName;

@@ -142,6 +142,41 @@ TEST(PropertyList, WritesTheTextAnXmlStreamWriterWrites)
     }
 }
 
+// A dictionary written entry by entry is the file toXml makes of the same map: given the map's
+// keys in its order, the same bytes, whatever the values; what toXml writes otherwise (a list or
+// a map as a value, a text its own writer cannot take) is left to toXml.
+TEST(PropertyList, ADictionaryWrittenEntryByEntryIsTheMapsFile)
+{
+    const QDateTime date(QDate(2026, 12, 15), QTime(13, 4, 14), Qt::UTC);
+    const struct {
+        const char* what;
+        QVariantMap map;
+        bool written;  // else bytes() has none
+    } cases[] = {
+        {"a save's record", {{"chapter", "Galdric"}, {"lastSave", date}, {"state", -2}, {"time", "1130, Early Sea Season"}, {"years", 10}}, true},
+        {"nothing", {}, true},
+        {"one entry", {{"k", "v"}}, true},
+        {"the characters XML escapes", {{"a<b>&\"c'", "<&>\"'"}}, true},
+        {"letters beyond ASCII", {{QStringLiteral("Ørlanth"), QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87")}}, true},
+        {"an empty string and an empty key", {{QString(), QString()}, {"k", QStringLiteral("")}}, true},
+        {"numbers, booleans, dates and data",
+         {{"big", qint64(-1) << 40}, {"d", date}, {"data", QByteArray("\x00\xff", 2)}, {"no", false}, {"real", -0.1}, {"yes", true}}, true},
+        {"a character beyond the first plane", {{"clan", QString::fromUtf8("clan \xf0\x9f\x90\x8e")}, {"z", 1}}, false},
+        {"a control character", {{"a", "fine"}, {"b", "a\tb"}}, false},
+        {"a list", {{"a", 1}, {"list", QVariantList{1}}}, false},
+        {"a map", {{"map", QVariantMap{{"k", 1}}}}, false},
+        {"a list of strings", {{"names", QStringList{"a"}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertyList::DictionaryWriter writer;
+        for (auto it = c.map.begin(); it != c.map.end(); ++it) writer.add(it.key(), it.value());
+        const std::optional<QByteArray> bytes = writer.bytes();
+        ASSERT_EQ(bytes.has_value(), c.written);
+        if (bytes) EXPECT_EQ(*bytes, PropertyList::toXml(c.map));
+    }
+}
+
 TEST(PropertyList, RoundTripsEveryType)
 {
     QVariantMap root;

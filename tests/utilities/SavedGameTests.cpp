@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +65,31 @@ TEST_F(SavedGameTest, TheFileUsesTheKeysOfTheSlotDescription)
                            "time", "years"}));
     EXPECT_EQ(info.value("chapter").toString(), QStringLiteral("Galdric"));
     EXPECT_EQ(info.value("years").toInt(), 3);
+}
+
+// Every save writes "saveInfo.plist" straight from the game: the bytes of the property list of
+// the game's description, whatever the game holds.
+TEST_F(SavedGameTest, TheFileIsThePropertyListOfTheDescription)
+{
+    const struct {
+        const char* what;
+        std::function<void(FakeSlotGame&)> change;
+    } cases[] = {
+        {"a game as it plays", [](FakeSlotGame&) {}},
+        {"no data set, picture or save date", [](FakeSlotGame& g) { g.data.clear(); g.picture.clear(); g.saved = QDateTime(); }},
+        {"a lost game of many years", [](FakeSlotGame& g) { g.finalState = -3; g.gameYear = 512; g.position = -1; }},
+        {"a name XML escapes", [](FakeSlotGame& g) { g.clan = QStringLiteral("Wolves & <Ravens> \"of\" the Fen"); }},
+        {"letters beyond ASCII", [](FakeSlotGame& g) { g.clan = QStringLiteral("Ørlanthi"); g.dateText = QStringLiteral("Été"); }},
+        {"a character beyond the first plane", [](FakeSlotGame& g) { g.clan = QString::fromUtf8("Horse \xf0\x9f\x90\x8e"); }},
+        {"a control character", [](FakeSlotGame& g) { g.dateText = QStringLiteral("1125,\tSea"); }},
+        {"a save date in local time", [](FakeSlotGame& g) { g.saved = QDateTime(QDate(2026, 7, 1), QTime(23, 59, 59), Qt::LocalTime); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSlotGame game;
+        c.change(game);
+        EXPECT_EQ(SavedGame::saveInfoBytesForGame(game), PropertyList::toXml(SavedGame::saveInfoForGame(game)));
+    }
 }
 
 TEST_F(SavedGameTest, OptionalValuesAreLeftOutWhenTheGameHasNone)
