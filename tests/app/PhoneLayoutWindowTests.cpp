@@ -15,6 +15,9 @@
 #include "ui/screens/ManagementMenuController.h"
 
 #include "game/GameTypes.h"
+#include "game/Treasure.h"
+#include "game/TreasureList.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/screens/AdvisorsView.h"
@@ -391,6 +394,54 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)
         settle();
     }
     EXPECT_TRUE(besideThePanel) << "neither scene put More at the panel's side";
+}
+
+// A scene's more-information panel on the phone, opened by the HUD's More: each of its lists (the
+// clans the filter picks, the clan's treasures) shows a whole row at the least, and its parts
+// stand one under another (the treasures' caption is not drawn over the clans' row).
+TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelShowsAWholeRowOfEachList)
+{
+    resume(5);
+    // A treasure of the sample chapter for the treasures' list.
+    const TreasurePtr found = Game::sharedGame().randomTreasureFromPool(1);
+    ASSERT_TRUE(found);
+    PlayerClan::playerClan()->treasures().addTreasure(found);
+    const QString name = QStringLiteral("scene_ShowcaseTraders");
+    Game::sharedGame().setCurrentScene(name, kQueueScene);
+    shell()->showScene(name, kQueueScene, false);
+    settle();
+    auto* scene = qobject_cast<SceneController*>(shell()->installedScreen());
+    ASSERT_NE(scene, nullptr);
+    GuidanceController* hud = shell()->guidance();
+    ASSERT_TRUE(hud->adviceButton()->isVisible());
+    click(hud->adviceButton());
+    ControlButton* more = nullptr;
+    for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()})
+        if (button->isVisible() && button->accessibleName() == QLatin1String("More Info")) more = button;
+    ASSERT_NE(more, nullptr) << "the HUD offers more information on a scene";
+    click(more);
+    ASSERT_TRUE(scene->showingInfo());
+    QWidget* panel = scene->infoView();
+    ASSERT_TRUE(panel && panel->isVisible());
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-info-rows"));
+    for (QAbstractItemView* list : {scene->infoClans(), scene->infoTreasures()}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_GT(list->model()->rowCount(), 0) << "the clan has rows to show";
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        EXPECT_GE(list->viewport()->height(), row.height()) << "the list shows " << list->viewport()->height() << " points of a row "
+                                                            << row.height() << " high";
+    }
+    QList<QWidget*> parts;
+    for (QWidget* part : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part->isVisible()) parts.append(part);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()))
+                << parts[i]->objectName().toStdString() << " " << parts[i]->metaObject()->className() << " and "
+                << parts[j]->objectName().toStdString() << " " << parts[j]->metaObject()->className() << " overlap";
+        }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 // Every decision dialog on the phone with the council up: the advice button brings the seven

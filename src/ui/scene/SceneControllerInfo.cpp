@@ -115,7 +115,20 @@ void SceneController::buildInfoView()
     m_infoDate->setText(QStringLiteral("%1\n%2").arg(game.seasonName(), game.yearName()));
     // Both its lines whatever room the phone's panel has: the lists give way first.
     m_infoDate->setMinimumHeight(m_infoDate->sizeHint().height());
-    column->addWidget(m_infoDate);
+    // On the phone the horses and the food stand beside the date's two lines, so that the lists
+    // below keep room for a whole row each; on the big layout they stand under it.
+    QVBoxLayout* supplies = column;
+    if (small) {
+        auto* top = new QHBoxLayout;
+        top->setSpacing(12);
+        top->addWidget(m_infoDate, 0, Qt::AlignTop);
+        supplies = new QVBoxLayout;
+        supplies->setSpacing(column->spacing());
+        top->addLayout(supplies, 1);
+        column->addLayout(top);
+    } else {
+        column->addWidget(m_infoDate);
+    }
 
     const PlayerClan* us = PlayerClan::playerClan();
     auto* stores = new QHBoxLayout;
@@ -134,7 +147,7 @@ void SceneController::buildInfoView()
     ClanAccessibility::setToInt32WithAccessibilitySuffix(m_infoHorses, us ? us->horses() : 0, QStringLiteral("horses"));
     stores->addWidget(m_infoHorses);
     stores->addStretch(1);
-    column->addLayout(stores);
+    supplies->addLayout(stores);
     auto* foodRow = new QHBoxLayout;
     foodRow->setSpacing(12);
     foodRow->addWidget(caption(QStringLiteral("Food")));
@@ -147,7 +160,7 @@ void SceneController::buildInfoView()
     m_infoFood->setText(food);
     m_infoFood->setAccessibleName(QStringLiteral("Food Stockpile: %1").arg(food));
     foodRow->addWidget(m_infoFood, 1);
-    column->addLayout(foodRow);
+    supplies->addLayout(foodRow);
 
     m_infoFilter = new ListFilter(panel);
     m_infoFilter->setObjectName(QStringLiteral("filter"));
@@ -232,6 +245,10 @@ void SceneController::layoutInfoView()
         }
     }
     const int h = std::max(120, foot - top);
+    // Each list a whole row high at the least, once it has rows to measure.
+    for (QAbstractItemView* list : {m_infoClans, m_infoTreasures})
+        if (list && list->model() && list->model()->rowCount() > 0)
+            list->setMinimumHeight(std::max(QFontMetrics(GameUI::listFont()).height() + 8, list->sizeHintForRow(0)));
     m_infoView->setGeometry(x, top, w, h);
     // Put away while the saga it opened covers it whole.
     const bool underSaga = m_showingSaga && m_saga && m_saga->geometry().left() <= 0;
