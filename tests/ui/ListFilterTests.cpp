@@ -135,6 +135,40 @@ TEST_F(ListFilterTest, TheArrowMarksTheMiddleAndTheCurrentTitleGlows)
     SaveScreenshot(window.get(), QStringLiteral("list-filter-glow"));
 }
 
+// A glow is made once and drawn again after: whichever title was lit before, the strip with a
+// title current looks exactly as a new strip with it current.
+TEST_F(ListFilterTest, EachTitleGlowsAsOnANewStripWhateverGlowedBefore)
+{
+    // Without the keys' ring, which only the strip that has the keys draws.
+    const auto shotOf = [](ListFilter* strip) {
+        if (QWidget* keys = QApplication::focusWidget(); keys && (keys == strip || strip->isAncestorOf(keys))) keys->clearFocus();
+        SettleEventsAndAnimations();
+        return strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto newStripShowing = [&](int title) {
+        // Its glow made anew, not taken from those kept.
+        ListFilter::forgetGlows();
+        auto* fresh = new ListFilter(window.get());
+        fresh->setGeometry(filter->geometry());
+        fresh->setSegments({QStringLiteral("A-Z"), QStringLiteral("Bargaining"), QStringLiteral("Combat"), QStringLiteral("Diplomacy"),
+                            QStringLiteral("Magic")});
+        fresh->show();
+        SettleEventsAndAnimations();
+        fresh->setValue(title);
+        SettleEventsAndAnimations();
+        const QImage shot = shotOf(fresh);
+        delete fresh;
+        return shot;
+    };
+    for (int title : {1, 2, 4, 1}) {
+        SCOPED_TRACE(title);
+        filter->setValue(title);
+        SettleEventsAndAnimations();
+        const QImage kept = shotOf(filter);
+        EXPECT_TRUE(kept == newStripShowing(title)) << "drawn as a new strip draws it";
+    }
+}
+
 TEST_F(ListFilterTest, SetValueTellsTheOwnerTwiceForANewIndexAndOnceForTheFirstUnchanged)
 {
     filter->setValue(0);

@@ -2,6 +2,8 @@
 // and by accessibility steps, and telling the owner.
 #include "ui/toolkit/ListFilter.h"
 
+#include <QHash>
+
 #include "platform/Assert.h"
 #include "platform/NotificationCenter.h"
 #include "ui/toolkit/BundleImages.h"
@@ -34,9 +36,23 @@ constexpr double kTitleSize = 15;
 constexpr double kGlowRadius = 8;
 
 // The soft light behind the current title: the title in the glow colour, blurred over the glow's
-// radius, on a clear image reaching twice the radius beyond the text on every side.
+// radius, on a clear image reaching twice the radius beyond the text on every side. The blur is
+// the costliest part of drawing the strip, and the strip is drawn at every switch to a screen
+// with a filter: each glow is made once for its title, font, size and colour, and kept.
+QHash<QString, QImage>& madeGlows()
+{
+    static QHash<QString, QImage> made;
+    return made;
+}
+
 QImage listFilterGlow(const AttributedString& text, const QFont& font, const QSizeF& size)
 {
+    QHash<QString, QImage>& made = madeGlows();
+    const QString key = text.string() + QChar(0x1f) + font.key() + QChar(0x1f) + QString::number(size.width(), 'g', 17) + QChar(0x1f) +
+                        QString::number(size.height(), 'g', 17) + QChar(0x1f) + QString::number(GameUI::magicGlowColor().rgba(), 16);
+    if (const auto found = made.constFind(key); found != made.constEnd()) return *found;
+    // The titles of all the filters are few: many more means the fonts or the theme changed.
+    if (made.size() >= 256) made.clear();
     const QSize extent(int(std::ceil(size.width() + 4 * kGlowRadius)), int(std::ceil(size.height() + 4 * kGlowRadius)));
     QImage glow(extent, QImage::Format_ARGB32_Premultiplied);
     glow.fill(Qt::transparent);
@@ -59,7 +75,7 @@ QImage listFilterGlow(const AttributedString& text, const QFont& font, const QSi
         QPainter painter(&doubled);
         painter.drawImage(0, 0, blurred);
     }
-    return doubled;
+    return *made.insert(key, doubled);
 }
 
 AttributedString titleString(const QString& text, bool current)
@@ -276,6 +292,8 @@ void ListFilterSegments::paintEvent(QPaintEvent*)
 }
 
 void ListFilterSegments::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void ListFilter::forgetGlows() { madeGlows().clear(); }
 
 void ListFilter::setEdgeFade(double points)
 {

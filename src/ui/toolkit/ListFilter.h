@@ -93,6 +93,8 @@ class ListFilter : public QWidget {
     Q_OBJECT
 public:
     explicit ListFilter(QWidget* parent = nullptr);
+    // Forgets the current titles' glows made so far: each is made again when next drawn.
+    static void forgetGlows();
 
     // The owner's action, run on every filter change while `target` lives.
     void addTarget(QObject* target, std::function<void()> action);
