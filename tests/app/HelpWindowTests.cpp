@@ -220,7 +220,9 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
         const QRectF shownElement = help->smallScreen() && help->smallScreen()->isVisible()
                                         ? QRectF()
                                         : element.translated(-QPointF(help->mapTo(help->window(), QPoint())));
-        if (!shownElement.isEmpty()) EXPECT_TRUE(shownElement.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element";
+        if (!shownElement.isEmpty()) {
+            EXPECT_TRUE(shownElement.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element";
+        }
         EXPECT_TRUE(QRectF(side.group->geometry()).adjusted(-1, -1, 1, 1).contains(to)) << "the line ends at its callout";
         // The line's way: straight from the element to its callout, or bent round what lies between.
         const QPolygonF way = side.line->property("path").value<QPolygonF>();
@@ -261,7 +263,9 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
         if (!crossed.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-help-clan-line-crosses-%1").arg(DeviceProfile::current().name));
         EXPECT_EQ(crossed.join(QLatin1Char('\n')).toStdString(), "") << "the line crosses them";
     }
-    if (!GameUI::smallLayout()) EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
+    if (!GameUI::smallLayout()) {
+        EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

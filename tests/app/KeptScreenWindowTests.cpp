@@ -408,7 +408,9 @@ TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)
         EXPECT_EQ(shell()->buildsOfScreen(screen), kept ? 1 : 2) << ScreenDescription(screen).toStdString();
         EXPECT_EQ(shell()->keptScreen(screen) != nullptr, kept) << ScreenDescription(screen).toStdString();
         // Left once in the second round (the last one shown, up at its start, then too).
-        if (kept) EXPECT_EQ(wentAway[screen], 1) << ScreenDescription(screen).toStdString();
+        if (kept) {
+            EXPECT_EQ(wentAway[screen], 1) << ScreenDescription(screen).toStdString();
+        }
     }
 
     // A dialog opened over a kept screen and closed: the screen comes back, still built once.
