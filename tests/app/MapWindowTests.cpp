@@ -10,12 +10,16 @@
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
+#include "ScreenPlayer.h"
 
 #include "game/GameTypes.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
+#include "ui/dialogs/MapScreenController.h"
+#include "game/Game.h"
+#include "ui/toolkit/ViewLayer.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapController.h"
 #include "ui/screens/MapMaker.h"
@@ -38,6 +42,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainterPath>
+#include <optional>
 
 namespace {
 
@@ -410,6 +415,120 @@ TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
                                             << "," << inside.y() << " " << inside.width() << "x" << inside.height() << ")";
     }
     SaveScreenshot(window.get(), QStringLiteral("window-map-scale-%1").arg(DeviceProfile::current().name));
+}
+
+// How far the window's pixels where `widget` is differ from the widget's own painting there (the
+// mean, over the pixels it paints opaque or nearly (a text's letters, blurred by the window's
+// scale: rendered on black and on white they differ by at most kNearlyOpaque), of the channel that differs most; 255 when it paints
+// nothing so at the window's scale, whose place then tells nothing): the widget rendered by itself, as it paints itself whatever layer stands for it, at the
+// place and scale the window shows it. A control whose picture the window draws away from its
+// place differs by far more than the blur of scaling.
+constexpr int kNearlyOpaque = 24;
+std::optional<double> drawnAwayFromItsWidget(AppWindow& window, QWidget* widget)
+{
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QWidget* viewport = window.view()->viewport();
+    const QRect area(viewport->mapTo(&window, windowlook::onViewport(window, widget, QPoint())),
+                     viewport->mapTo(&window, windowlook::onViewport(window, widget, widget->rect().bottomRight())));
+    if (area.width() < 4 || area.height() < 4) return std::nullopt;
+    const double scale = std::max(1.0, window.view()->scale());
+    const auto renderedOn = [&](QColor ground) {
+        QImage own((QSizeF(widget->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(scale);
+        own.fill(ground);
+        {
+            const ViewLayer::PlainRendering plain(widget);
+            widget->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        own.setDevicePixelRatio(1);
+        return own.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage onBlack = renderedOn(Qt::black);
+    const QImage onWhite = renderedOn(Qt::white);
+    double total = 0;
+    int counted = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QRgb b = onBlack.pixel(x, y), w = onWhite.pixel(x, y);
+            if (std::max({std::abs(qRed(b) - qRed(w)), std::abs(qGreen(b) - qGreen(w)), std::abs(qBlue(b) - qBlue(w))}) > kNearlyOpaque) continue;
+            const QPoint at = area.topLeft() + QPoint(x, y);
+            if (!shown.rect().contains(at)) {
+                total += 255;
+                ++counted;
+                continue;
+            }
+            const QRgb s = shown.pixel(at);
+            total += std::max({std::abs(qRed(b) - qRed(s)), std::abs(qGreen(b) - qGreen(s)), std::abs(qBlue(b) - qBlue(s))});
+            ++counted;
+        }
+    if (counted == 0) return std::nullopt;
+    return total / counted;
+}
+
+// The HUD's controls and texts that show on the Map screen: the buttons, the scale and, on the
+// phone's strip, the season's name.
+QList<QWidget*> shownHudParts(GuidanceController* hud)
+{
+    QList<QWidget*> parts;
+    for (QWidget* w : std::initializer_list<QWidget*>{hud->menuButton(), hud->exploreButton(), hud->helpButton(), hud->strip(), hud->seasonLabel(),
+                                                      hud->yearLabel()})
+        if (w && w->isVisible()) parts << w;
+    if (QWidget* info = hud->mapInfo())
+        for (QLabel* label : info->findChildren<QLabel*>())
+            if (label->isVisible() && !label->text().isEmpty()) parts << label;
+    return parts;
+}
+
+// The foray played by clicks in the window: Explore, Send, then whatever the turn shows answered
+// by clicks, back to the Map screen. There the HUD is drawn where its widgets are, as it was
+// before the foray: its buttons, the map's scale and the season's name, each widget's own
+// painting found at its place in the window's pixels (not elsewhere, nor missing).
+TEST_P(MapWindowTest, TheHudIsDrawnWhereItIsAfterAForaysTurn)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(shownMap(), nullptr);
+    GuidanceController* hud = shell()->guidance();
+
+    const auto expectDrawnInPlace = [&](const char* when) {
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        const QList<QWidget*> parts = shownHudParts(hud);
+        EXPECT_TRUE(parts.contains(hud->exploreButton())) << when << ": the Map screen offers Explore";
+        int measured = 0;
+        for (QWidget* part : parts) {
+            const std::optional<double> drawn = drawnAwayFromItsWidget(*window, part);
+            // A text too thin to leave an opaque pixel at this scale is told by the buttons and
+            // the strip around it.
+            if (!drawn) continue;
+            ++measured;
+            const double away = *drawn;
+            const QRectF at = inRoot(part);
+            EXPECT_LT(away, kDrawnTolerance) << when << ": " << part->metaObject()->className() << " \""
+                                             << part->accessibleName().toStdString() << "\" at " << at.x() << "," << at.y() << " "
+                                             << at.width() << "x" << at.height() << " is drawn elsewhere (" << away << ")";
+        }
+        EXPECT_TRUE(drawnAwayFromItsWidget(*window, hud->exploreButton()).has_value()) << when << ": Explore paints where it is measured";
+        EXPECT_GE(measured, 2) << when;
+    };
+    expectDrawnInPlace("before the foray");
+
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    click(hud->exploreButton());
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the foray panel";
+    ASSERT_TRUE(screen->actionButton()->isEnabled()) << "the party can go";
+    const int sent = Game::sharedGame().missionsSent();
+    click(screen->actionButton());
+    EXPECT_EQ(Game::sharedGame().missionsSent(), sent + 1) << "Send sends the party";
+    const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
+    for (int step = 0; step < 100 && screenplayer::answerWhatShows(clickInWindow); ++step) ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_Map) << "the turn comes back to the Map screen";
+    SaveScreenshot(window.get(), QStringLiteral("window-map-after-foray-%1").arg(DeviceProfile::current().name));
+    expectDrawnInPlace("after the foray's turn");
 }
 
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up

@@ -21,9 +21,15 @@
 #include <QThread>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 using namespace UIViewCorvel;
+
+void showFromBottomWithDurationNoCompletion(QWidget* view, double duration, double delay)
+{
+    showFromBottomWithDuration(view, duration, delay);
+}
 
 class ViewAnimationTest : public UiTest {
 protected:
@@ -274,6 +280,44 @@ TEST_F(ViewAnimationTest, SlidesEndWithTheTransformPutBack)
         EXPECT_NEAR(std::abs(transform(view).dx() - 5), 40, 1e-9);
         stepTo("transform", 200);
         EXPECT_EQ(transform(view), resting);
+    }
+}
+
+// A slide that starts before the last one has ended goes to and from the view's resting place:
+// a view sent away while it comes in, or called back while it leaves, rests where it rested
+// before once the slides are over, and shows when the last slide shows it.
+TEST_F(ViewAnimationTest, ASlideCutShortLeavesTheViewAtItsRestingPlace)
+{
+    const QTransform resting = QTransform::fromTranslate(5, 0);
+    struct Step {
+        void (*slide)(QWidget*, double, double);
+        int cutAtMs;  // how far the slide runs before the next one starts; -1 runs it to its end
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool shownAtEnd;
+    };
+    const std::vector<Case> cases = {
+        {"in, cut by out, in again", {{&showFromRightWithDuration, 0}, {&hideToRightWithDuration, -1}, {&showFromRightWithDuration, -1}}, true},
+        {"in halfway, cut by out, in again", {{&showFromRightWithDuration, 100}, {&hideToRightWithDuration, -1}, {&showFromRightWithDuration, -1}}, true},
+        {"out halfway, cut by in", {{&hideToRightWithDuration, 100}, {&showFromRightWithDuration, -1}}, true},
+        {"out at its start, cut by in", {{&hideToBottomWithDuration, 0}, {&showFromBottomWithDurationNoCompletion, -1}}, true},
+        {"in from the left cut by out to the left twice", {{&showFromLeftWithDuration, 50}, {&hideToLeftWithDuration, 100}, {&showFromLeftWithDuration, 100}, {&hideToLeftWithDuration, -1}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopAnimation(view, QStringLiteral("transform"), false);
+        setTransform(view, resting);
+        view->show();
+        for (const Step& step : c.steps) {
+            step.slide(view, 0.2, 0);
+            if (QAbstractAnimation* running = runningAnimation(view, QStringLiteral("transform")))
+                running->setCurrentTime(step.cutAtMs < 0 ? 200 : step.cutAtMs);
+        }
+        EXPECT_EQ(runningAnimation(view, QStringLiteral("transform")), nullptr);
+        EXPECT_EQ(transform(view), resting) << "rests at " << transform(view).dx() << "," << transform(view).dy();
+        EXPECT_EQ(view->isVisible(), c.shownAtEnd);
     }
 }
 

@@ -343,33 +343,67 @@ void pulseWithDuration(QWidget* view, double duration)
 // --- Slides -------------------------------------------------------------------------------------
 
 namespace {
+// While a slide runs, the transform the view rests at when it is in place: a slide that starts
+// before the last one ended goes from where the view is, but to and from that resting place, not
+// from wherever the last one had got to.
+const char* const kSlideHomeProperty = "vh_slideHome";
+// Set while the running slide is one that hides the view at its end.
+const char* const kSlidingOutProperty = "vh_slidingOut";
+
+QTransform slideHome(QWidget* view)
+{
+    const QVariant home = view->property(kSlideHomeProperty);
+    if (home.isValid() && runningAnimation(view, QStringLiteral("transform"))) return home.value<QTransform>();
+    return transform(view);
+}
+
+void beginSlide(QWidget* view, const QTransform& home, bool out)
+{
+    view->setProperty(kSlideHomeProperty, QVariant::fromValue(home));
+    view->setProperty(kSlidingOutProperty, out);
+}
+
+void endSlide(QWidget* view)
+{
+    view->setProperty(kSlideHomeProperty, QVariant());
+    view->setProperty(kSlidingOutProperty, QVariant());
+}
+
 void hideBy(QWidget* view, double duration, double delay, double dx, double dy)
 {
     if (view->isHidden()) return;
-    const QTransform original = transform(view);
-    const QTransform target = translated(original, dx, dy);
+    const QTransform home = slideHome(view);
+    const QTransform from = transform(view);
+    const QTransform target = translated(home, dx, dy);
     QPointer<QWidget> weak(view);
-    animate(view, QStringLiteral("transform"), duration, delay, [weak, original, target](double t) {
-        if (weak) setTransform(weak, interpolate(original, target, t));
-    }, [weak, original](bool) {
+    animate(view, QStringLiteral("transform"), duration, delay, [weak, from, target](double t) {
+        if (weak) setTransform(weak, interpolate(from, target, t));
+    }, [weak, home](bool) {
         if (!weak) return;
+        endSlide(weak);
         weak->hide();
-        setTransform(weak, original);
+        setTransform(weak, home);
     });
+    if (runningAnimation(view, QStringLiteral("transform"))) beginSlide(view, home, true);
 }
 
 void showBy(QWidget* view, double duration, double delay, double dx, double dy, std::function<void()> completion)
 {
-    const QTransform original = transform(view);
-    const QTransform start = translated(original, dx, dy);
+    const QTransform home = slideHome(view);
+    // A slide out still under way gives way: its end would hide the view now shown.
+    if (view->property(kSlidingOutProperty).toBool()) stopAnimation(view, QStringLiteral("transform"), false);
+    endSlide(view);
+    const QTransform start = translated(home, dx, dy);
     setTransform(view, start);
     view->show();
     QPointer<QWidget> weak(view);
-    animate(view, QStringLiteral("transform"), duration, delay, [weak, start, original](double t) {
-        if (weak) setTransform(weak, interpolate(start, original, t));
-    }, [completion](bool) {
+    animate(view, QStringLiteral("transform"), duration, delay, [weak, start, home](double t) {
+        if (weak) setTransform(weak, interpolate(start, home, t));
+    }, [weak, completion](bool) {
+        if (weak) endSlide(weak);
         if (completion) completion();
     });
+    if (runningAnimation(view, QStringLiteral("transform"))) beginSlide(view, home, false);
 }
 }  // namespace
 
