@@ -420,6 +420,30 @@ TEST_P(SceneCouncilWindowTest, OpeningTheAdviceMovesTheWordsUp)
     EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
 }
 
+// Hide clicked by the mouse (which gives it the keys as it takes the council down) leaves the
+// keys on the page's first answer with its ring in the window, as when the scene opens.
+TEST_P(TabletSceneCouncilWindowTest, HideByTheMouseGivesTheKeysToTheFirstAnswer)
+{
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_FirstSpring"));
+    ASSERT_TRUE(scene);
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    const QList<StandardButton*> answers = responses(scene);
+    ASSERT_FALSE(answers.isEmpty());
+    ControlButton* hide = hudButton(QStringLiteral("Hide Advisors"));
+    ASSERT_NE(hide, nullptr);
+    clickAt(hide, hide->rect().center());
+    ASSERT_FALSE(scene->showingAdvice()) << "Hide closed the council's advice";
+    QWidget* first = answers.first();
+    ASSERT_EQ(holder(), first) << "the keys are on " << (holder() ? holder()->metaObject()->className() : "nothing");
+    const QImage with = windowlook::shownAt(*window, first);
+    first->clearFocus();
+    const QImage without = windowlook::shownAt(*window, first);
+    first->setFocus(Qt::TabFocusReason);
+    SettleEventsAndAnimations();
+    EXPECT_NE(with, without) << "the first answer's ring shows in the window";
+}
+
 // The button that ends a scene stands centred under its words on both sides of the screen, as
 // the window shows it: a click on the well's second answer brings "Done" in the middle of the
 // text's column, drawn where it is.

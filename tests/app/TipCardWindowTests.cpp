@@ -95,6 +95,28 @@ protected:
             << "the advice button brings the council up";
         SettleEventsAndAnimations();
     }
+
+    // The Wealth page opened by clicks at a scale of 0.75 with no balloon up, and a tip card come
+    // open on it.
+    void openWealthWithItsCard()
+    {
+        savedGame(5);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByClicks(screen_Wealth);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        ASSERT_TRUE(Tutorial::sharedTutorial()->showNote(QStringLiteral("HaveExotics"), 0));
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the card comes";
+        SettleEventsAndAnimations();
+    }
 };
 
 TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
@@ -385,25 +407,11 @@ TEST_P(TipCardWindowTest, AFoldedCardStandsClearOfWhatTheCouncilGivesBack)
 // whichever came first: of each one's outline and of the pointer it reaches back with.
 TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
 {
-    savedGame(5);
-    startOnProfile(0.75);
+    openWealthWithItsCard();
     ASSERT_FALSE(HasFatalFailure());
-    resumeSavedGame();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByClicks(screen_Wealth);
-    ASSERT_FALSE(HasFatalFailure());
-    SettleEventsAndAnimations();
     auto* page = InstalledScreen<ManagementController>(shell());
     ASSERT_NE(page, nullptr);
     GuidanceController* hud = shell()->guidance();
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
-    ClearTutorialRecords();
-    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
-    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
-    ASSERT_TRUE(Tutorial::sharedTutorial()->showNote(QStringLiteral("HaveExotics"), 0));
-    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the card comes";
-    SettleEventsAndAnimations();
     const QString profile = DeviceProfile::current().name;
     // The card dragged by the mouse in the window from the middle of its words until its middle
     // stands at `to` (in the root's coordinates), as far as the screen's margins let it go.
@@ -508,6 +516,42 @@ TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
     SaveScreenshot(window.get(), QStringLiteral("window-tip-with-season-balloon-%1").arg(profile));
     click(season);
     SettleEventsAndAnimations();
+    Tutorial::sharedTutorial()->hide();
+    SettleEventsAndAnimations();
+    ClearTutorialRecords();
+}
+
+// The card dragged by the mouse in the window, this way and that: the point of its words it was
+// taken by stays under the mouse at every step, the window's pixels being the game's points
+// scaled.
+TEST_P(TipCardWindowTest, ADraggedCardFollowsTheMouse)
+{
+    openWealthWithItsCard();
+    ASSERT_FALSE(HasFatalFailure());
+    TutorialView* tip = card();
+    ASSERT_NE(tip, nullptr);
+    QWidget* viewport = window->view()->viewport();
+    ASSERT_NE(window->view()->scale(), 1.0);
+    const QPoint grabbed = tip->label()->mapTo(tip, tip->label()->rect().center());
+    QPoint mouse = windowlook::onViewport(*window, tip, grabbed);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, mouse);
+    // Each way in the window's pixels, one after another from where the last left the mouse,
+    // all within the page's margins.
+    const QPoint ways[] = {{0, 60}, {90, 0}, {-150, -40}, {30, -50}, {7, 3}};
+    for (const QPoint& way : ways) {
+        mouse += way;
+        QMouseEvent move(QEvent::MouseMove, QPointF(mouse), viewport->mapToGlobal(QPointF(mouse)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        const QPoint under = windowlook::onViewport(*window, tip, grabbed);
+        EXPECT_LE((under - mouse).manhattanLength(), 2)
+            << "after " << way.x() << "," << way.y() << " the card's point stands at " << under.x() << "," << under.y()
+            << ", the mouse at " << mouse.x() << "," << mouse.y();
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, mouse);
+    SettleEventsAndAnimations();
+    EXPECT_FALSE(tip->isSmall()) << "a drag is no tap";
+    const QPoint left = windowlook::onViewport(*window, tip, grabbed);
+    EXPECT_LE((left - mouse).manhattanLength(), 2) << "the card stays where it was let go";
     Tutorial::sharedTutorial()->hide();
     SettleEventsAndAnimations();
     ClearTutorialRecords();

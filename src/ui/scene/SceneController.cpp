@@ -517,10 +517,14 @@ void SceneController::hideAdviceAnimated(bool animated)
     // A seat that held the keys goes with the council: the page takes them back.
     AdvisorsView* row = scenecontroller::sceneAdvisorsRow();
     const QWidget* holder = window() ? window()->focusWidget() : nullptr;
+    GuidanceController* hud = scenecontroller::sceneHud();
+    // So does the HUD's Hide, which a click gives the keys as it takes the council down: left
+    // there, they would pass to whatever follows it in the window as it slides away.
+    const bool hideHadKeys = was && hud && holder && holder == hud->viewForElement(element_SceneButtonA);
     const bool seatHadKeys = was && row && holder && row->isAncestorOf(holder);
     if (row && was) row->setTabHandler({});
-    if (GuidanceController* hud = scenecontroller::sceneHud(); hud && was) hud->showSceneAdvice(false, animated, false);
-    if (seatHadKeys) focusDefaultAction();
+    if (hud && was) hud->showSceneAdvice(false, animated, false);
+    if (seatHadKeys || hideHadKeys) focusDefaultAction();
     if (was) layoutViews();
     if (m_scrollBottom != 0) moveScrollBottomTo(0);
 }

@@ -777,21 +777,22 @@ void TutorialView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     m_pressed = true;
     m_panning = false;
-    m_pressAt = m_lastDragAt = event->globalPosition();
+    // In the parent's points, not the screen's pixels: inside the scaling view the two differ.
+    m_pressAt = mapToParent(event->position());
+    m_grabbedAt = event->position();
 }
 
 void TutorialView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_pressed) return QWidget::mouseMoveEvent(event);
-    const QPointF at = event->globalPosition();
+    const QPointF at = mapToParent(event->position());
     if (!m_panning) {
         if ((at - m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;
         m_panning = true;
         handlePan(PanPhase::Began);
-        m_lastDragAt = m_pressAt;
     }
-    handlePan(PanPhase::Changed, at - m_lastDragAt);
-    m_lastDragAt = at;
+    // The point of the card it was taken by stays under the mouse, as far as the margins let it.
+    handlePan(PanPhase::Changed, at - m_grabbedAt - QPointF(pos()));
 }
 
 void TutorialView::mouseReleaseEvent(QMouseEvent* event)

@@ -206,7 +206,8 @@ private:
     QPointF m_originalCenter;
     // The mouse as a tap or a drag.
     QPointF m_pressAt;
-    QPointF m_lastDragAt;
+    // The card's own point the mouse took it by.
+    QPointF m_grabbedAt;
     bool m_pressed = false;
     bool m_panning = false;
     // The control that had the focus when the card took it.
