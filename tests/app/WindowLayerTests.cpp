@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <functional>
@@ -581,3 +582,94 @@ TEST_F(FlashWindowTest, TheFlashPaintsItsOwnBlackAtItsAlphaWithoutASnapshot)
 }
 
 }  // namespace
+
+// The dialogs' backdrop over the whole game fades in from nothing: shown at alpha 0 it asks
+// nothing beneath it to paint again, and whichever way it then comes to show (a fade's next
+// step, or straight to whole), the window's own pixels show it dimming the screen, as a fresh
+// rendering of the window does; hidden again, the screen shows as it was.
+class BackdropWindowTest : public AppShellFixture {
+protected:
+    // The window's pixels as the platform holds them, not a fresh rendering.
+    QImage platformPixels() const
+    {
+        QScreen* screen = window->screen();
+        return screen ? screen->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
+    QPoint windowPoint(const QPointF& p) const
+    {
+        return window->view()->viewport()->mapTo(window.get(), window->view()->mapFromScene(p));
+    }
+};
+
+// Counts the paint events of every widget but one.
+class PaintsButOne : public QObject {
+public:
+    explicit PaintsButOne(QWidget* except) : m_except(except) {}
+    int paints = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && object->isWidgetType() && object != m_except) ++paints;
+        return false;
+    }
+
+private:
+    QWidget* m_except;
+};
+
+TEST_F(BackdropWindowTest, ShownAtNothingItPaintsNothingBeneathAndShowsOnceItDims)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> comeToShow;
+    };
+    const Case cases[] = {
+        {"a fade's next step", [](QWidget* drop) { UIViewCorvel::setAlpha(drop, 0.5); }},
+        {"shown whole", [](QWidget* drop) { UIViewCorvel::setAlpha(drop, 1); }},
+    };
+    startAndResumeScaled(431, DeviceLayout::Tablet);
+    if (HasFatalFailure()) return;
+    GameScreenController* game = window->gameScreen();
+    ASSERT_NE(game, nullptr);
+    QWidget* drop = game->dialogBlackdrop();
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(drop->isHidden());
+    const QPointF points[] = {{100, 150}, {200, 300}, {120, 450}, {150, 650}};
+    SettleEventsAndAnimations();
+    ASSERT_EQ(platformPixels().size(), window->size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage before = platformPixels();
+        PaintsButOne counter(drop);
+        qApp->installEventFilter(&counter);
+        // A long fade, held at its start.
+        UIViewCorvel::setHiddenWithFade(drop, false, 1000);
+        UIViewCorvel::stopAnimation(drop, QStringLiteral("alpha"), false);
+        ASSERT_FALSE(drop->isHidden());
+        ASSERT_EQ(UIViewCorvel::alpha(drop), 0);
+        SettleEventsAndAnimations();
+        qApp->removeEventFilter(&counter);
+        EXPECT_EQ(counter.paints, 0) << "nothing beneath a backdrop that shows nothing paints again";
+        EXPECT_EQ(platformPixels(), before) << "nothing shows yet";
+
+        // The window's pixels against a fresh rendering of it, at points over the game.
+        const auto checkShown = [&](const char* what) {
+            const QImage shown = platformPixels();
+            const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int lightness = 0;
+            for (const QPointF& p : points) {
+                const QPoint at = windowPoint(p);
+                EXPECT_EQ(shown.pixelColor(at), fresh.pixelColor(at))
+                    << what << " at " << p.x() << "," << p.y() << ": " << shown.pixelColor(at).name().toStdString()
+                    << " shown, a fresh rendering has " << fresh.pixelColor(at).name().toStdString();
+                lightness += shown.pixelColor(at).lightness() - before.pixelColor(at).lightness();
+            }
+            return lightness;
+        };
+        c.comeToShow(drop);
+        SettleEventsAndAnimations();
+        EXPECT_LT(checkShown("dimmed"), -10) << "the backdrop dims the game";
+        game->showBlackdrop(false, 0, false);
+        SettleEventsAndAnimations();
+        EXPECT_EQ(checkShown("hidden again"), 0) << "the game as it was";
+    }
+}

@@ -170,7 +170,7 @@ HitTransparency::HitTransparency(QWidget* view) : QObject(view), m_view(view)
     updateMask();
 }
 
-void HitTransparency::updateMask()
+void HitTransparency::updateMask(bool childShowing)
 {
     QRegion region;
     for (QObject* child : m_view->children()) {
@@ -178,7 +178,15 @@ void HitTransparency::updateMask()
         if (widget && !widget->isWindow() && !widget->isHidden()) region += widget->geometry();
     }
     // An empty mask would mean no mask at all: a region beside the view lets every click through.
-    m_view->setMask(region.isEmpty() ? QRegion(-2, -2, 1, 1) : region);
+    const QRegion mask = region.isEmpty() ? QRegion(-2, -2, 1, 1) : region;
+    // The mask takes a showing child in before the child paints its own place, which repaints
+    // all that shows there: the view's own repaint of what its mask takes in would paint the
+    // same again (the whole screen, for a backdrop over it), and would paint it though the child
+    // shows nothing yet.
+    const bool quiet = childShowing && m_view->updatesEnabled();
+    if (quiet) m_view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    m_view->setMask(mask);
+    if (quiet) m_view->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 bool HitTransparency::eventFilter(QObject* watched, QEvent* event)
@@ -199,7 +207,7 @@ bool HitTransparency::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched != m_view) updateMask();
+        if (watched != m_view) updateMask(event->type() == QEvent::Show);
         break;
     default: break;
     }

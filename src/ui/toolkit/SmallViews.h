@@ -123,7 +123,8 @@ class HitTransparency : public QObject {
     Q_OBJECT
 public:
     explicit HitTransparency(QWidget* view);
-    void updateMask();
+    // `childShowing`: a child is about to show, and paints its own place as it does.
+    void updateMask(bool childShowing = false);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

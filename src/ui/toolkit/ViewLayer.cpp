@@ -385,6 +385,18 @@ void ViewLayer::setAlpha(QWidget* view, double alpha)
     if (alpha == layer->m_alpha) return;
     const bool wasShown = layer->m_alpha > 0 && !made;
     layer->m_alpha = alpha;
+    if (!layer->m_paints && view->property(kOwnAlphaProperty).toBool()) {
+        // A view that paints its own alpha shows nothing at 0: put there while it is hidden, it
+        // takes no updates, so that showing it (a fade from 0 over the whole screen) does not
+        // paint what lies beneath it again; the first alpha that shows lets them in, which
+        // paints it.
+        if (alpha <= 0 && !view->isVisible()) view->setUpdatesEnabled(false);
+        else if (alpha > 0 && !view->updatesEnabled()) {
+            view->setUpdatesEnabled(true);
+            if (layer->isPlain()) removeIfPlain(view);
+            return;
+        }
+    }
     if (layer->isPlain()) {
         removeIfPlain(view);
         return;
