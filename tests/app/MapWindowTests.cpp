@@ -20,6 +20,8 @@
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
 #include "ui/toolkit/ViewLayer.h"
+#include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/UIView+Corvel.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapController.h"
 #include "ui/screens/MapMaker.h"
@@ -32,6 +34,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -844,6 +847,65 @@ TEST_P(MapWindowTest, TheRelationsMapStandsWhereItWillBeforeItsPictureComes)
     // The picture fills the frame's view at the zoom it stands at.
     EXPECT_GE(after.content.width() * after.zoom, after.scroller.width() - 0.5);
     EXPECT_GE(after.content.height() * after.zoom, after.scroller.height() - 0.5);
+}
+
+// Explore clicked on the Map screen slides the exploration panel in; the first click on its Send
+// button once it is in place sends the party, whether or not the player first clicked the panel
+// while it was still on its way (a click there takes nothing, and leaves nothing behind that
+// takes the next one).
+TEST_P(MapWindowTest, TheFirstClickOnSendSendsTheParty)
+{
+    struct Case {
+        const char* name;
+        bool clickedWhileSliding;
+    };
+    for (const Case c : {Case{"straight to Send", false}, Case{"the panel clicked on its way in", true}}) {
+        SCOPED_TRACE(c.name);
+        startAndResumeScaled(433, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+        openScreenByClicks(screen_Map);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* screen = InstalledScreen<MapScreenController>(shell());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+        SettleEventsAndAnimations();
+        QWidget* explore = shell()->guidance()->exploreButton();
+        ASSERT_TRUE(explore && explore->isVisible());
+        // The panel's slide at its own pace, so that a click can come on its way.
+        setDurationDivisor(1);
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, explore, explore->rect().center()));
+        ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+        StandardButton* send = screen->actionButton();
+        if (c.clickedWhileSliding) {
+            // On its way in the panel stands where it will stop, less the rest of its way: a
+            // click at Send's place there lands on the panel.
+            QAbstractAnimation* slide = UIViewCorvel::runningAnimation(screen->forayGroup(), QStringLiteral("slide"));
+            ASSERT_NE(slide, nullptr) << "the panel slides in";
+            slide->pause();
+            slide->setCurrentTime(slide->totalDuration() - 1);
+            ASSERT_GT(screen->panelProgress(), 0.5) << "the panel has come most of its way";
+            ASSERT_LT(screen->panelProgress(), 1.0) << "the panel is still on its way";
+            QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, send, send->rect().center()));
+            EXPECT_FALSE(screen->actionTaken()) << "a click on the panel on its way sends nothing";
+            slide->resume();
+        }
+        ASSERT_TRUE(WaitUntil([screen] { return !UIViewCorvel::runningAnimation(screen->forayGroup(), QStringLiteral("slide")); }, 5000))
+            << "the panel's slide ends";
+        SettleEventsAndAnimations();
+        setDurationDivisor(1e7);
+        ASSERT_EQ(screen->panelProgress(), 1.0) << "the panel is in place";
+        ASSERT_TRUE(send->isVisible() && send->isEnabled()) << "the party can go to the clan's lands";
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, send, send->rect().center()));
+        EXPECT_TRUE(screen->actionTaken()) << "the first click on Send sends the party";
+        EXPECT_FALSE(screen->isForayShowing()) << "the party sent, the panel goes";
+        SettleEventsAndAnimations();
+        // The next case starts the program afresh.
+        window.reset();
+        delegate.reset();
+        Tutorial::setSharedTutorial(nullptr);
+        Game::reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
