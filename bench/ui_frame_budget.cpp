@@ -2,8 +2,9 @@
 // scaling view, as the program shows it, on the tablet and on the phone; and at each management turn the steps a player's clicks make the main thread take: a switch to the
 // next management screen, the opening of the next dialog (closed again untimed), and the turn's
 // end with its saves (Sacred Time's end in its season). Scenes, news and battles that fall due are
-// played untimed. Each step is timed in wall time up to the moment the main thread would draw
-// again, in wall time and in the main thread's CPU time; the counters give, for each kind of step
+// played untimed. Each step is timed up to the end of the work it sets going (the slide's end,
+// the screen's arrival advice with its balloon placed, the delayed blocks it queues), waited for
+// on events, in wall time and in the main thread's CPU time; the counters give, for each kind of step
 // and for all, the slowest and the 95th percentile in both, against a 60 Hz frame (16.7 ms), and
 // the label names the slowest steps. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
 // is written there as a line (its kind, what it was, its start and end on the monotonic clock in
@@ -82,6 +83,10 @@ struct Slowest {
     }
 };
 
+// The timed steps run with the animations' durations near zero, whatever an earlier run left in
+// the settings: alike every run.
+void DurationsNearZero() { UserDefaults::standardUserDefaults().setDouble(1e7, QStringLiteral("durationDivisor")); }
+
 // The steps of one kind: their wall and main-thread CPU times.
 struct StepTimes {
     std::vector<double> wall, cpu;
@@ -132,6 +137,7 @@ struct BenchWindow {
 void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layout)
 {
     DeviceProfile::setCurrent(layout);
+    DurationsNearZero();
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     const std::vector<const ScreenInfo*> dialogs = RowsWhere(true);
     std::map<QString, StepTimes> byKind;
@@ -147,16 +153,18 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         GameScreenController* screen = window->screen;
         SettleUi();
         FinishWhatShowsOnScreen();
+        SettleUiStep();  // each timed step starts where nothing is left under way
         state.ResumeTiming();
         const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
             const qint64 startNs = MonotonicNanoseconds();
             const double cpuStart = MainThreadCpuMilliseconds();
             take();
-            SettleUi();
-            const double ms = MillisecondsSince(start);
+            const auto end = SettleUiStep();
             const double cpu = MainThreadCpuMilliseconds() - cpuStart;
-            log.note(kind, what, startNs, MonotonicNanoseconds(), cpu);
+            const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
+            const double ms = double(taken.count()) / 1e6;
+            log.note(kind, what, startNs, startNs + taken.count(), cpu);
             all.note(ms, cpu);
             byKind[kind].note(ms, cpu);
             overall.note(ms, what);
@@ -178,13 +186,14 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
                 state.PauseTiming();
                 FinishWhatShowsOnScreen();
                 screen->showManagementScreen(screen_Clan, false);
-                SettleUi();
+                SettleUiStep();
                 state.ResumeTiming();
                 step(QStringLiteral("turn"), QStringLiteral("a turn's end with its saves"),
                      [] { GameController::sharedController().advanceTurn(); });
             }
             state.PauseTiming();
             FinishWhatShowsOnScreen();
+            SettleUiStep();  // each timed step starts where nothing is left under way
             state.ResumeTiming();
         }
         state.PauseTiming();
@@ -269,12 +278,13 @@ void BM_KeptScreensHold(benchmark::State& state, DeviceLayout layout)
 }
 
 // A switch back to a management screen shown before, as a player's click makes it (animated,
-// up to the moment the main thread would draw again), in main-thread CPU: with the screens kept,
+// up to the end of the work it sets going, its arrival advice too), in main-thread CPU: with the screens kept,
 // and beside it with them let go before each switch, so that each switch builds its screen anew.
 // Every management screen is shown once first; then round them in table order, five times.
 void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool kept)
 {
     DeviceProfile::setCurrent(layout);
+    DurationsNearZero();
     const std::vector<const ScreenInfo*> screens = RowsWhere(false);
     StepTimes times;
     std::map<QString, StepTimes> byScreen;  // each screen's switches, by its class
@@ -298,15 +308,18 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
                     screen->dropKeptScreens();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
+                SettleUiStep();  // each timed step starts where nothing is left under way
                 state.ResumeTiming();
                 const auto start = std::chrono::steady_clock::now();
                 const qint64 startNs = MonotonicNanoseconds();
                 const double cpuStart = MainThreadCpuMilliseconds();
                 screen->showManagementScreen(row->screenNumber, true);
-                SettleUi();
-                const double ms = MillisecondsSince(start), cpu = MainThreadCpuMilliseconds() - cpuStart;
+                const auto end = SettleUiStep();
+                const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+                const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
+                const double ms = double(taken.count()) / 1e6;
                 log.note(QLatin1String(kept ? "back to a kept screen" : "back to a rebuilt screen"), QLatin1String(row->className), startNs,
-                         MonotonicNanoseconds(), cpu);
+                         startNs + taken.count(), cpu);
                 times.note(ms, cpu);
                 byScreen[QLatin1String(row->className)].note(ms, cpu);
                 state.PauseTiming();
