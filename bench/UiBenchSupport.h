@@ -5,6 +5,7 @@
 
 #include "BenchMain.h"
 #include "ScreenPlayer.h"
+#include "SettleEvents.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "headless/HeadlessTurnDriver.h"
@@ -23,9 +24,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <chrono>
+#include <memory>
 #include <cmath>
 
 constexpr double kUiBenchFrameMs = 1000.0 / 60.0;
@@ -47,67 +50,6 @@ inline void SettleUi()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
-// Whether a view of any window animates.
-inline bool UiBenchAnimating()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (UIViewCorvel::runningAnimationCount(window) > 0) return true;
-    return false;
-}
-
-// Lets a timed step's work run to its end, waiting on events: the events until a pass finds none
-// waiting, then Qt's own short timers (a slide's delay, a deferred layout) as they come due, the
-// main queue's delayed blocks due within the settling time, each as it comes due, and the views'
-// animations to their end; after each wait the events again, so that what a slide's end or a
-// block sets going (the screen's arrival advice and its balloon's placing) runs inside the step.
-// It ends after a pass that found nothing to run, no view animating and no block due, never on
-// how much of a wait the machine's load left over. Returns the moment the last event that ran
-// had finished: the step's work ends there, the waiting after it is not the step's.
-inline std::chrono::steady_clock::time_point SettleUiStep()
-{
-    // Qt's short timers started by what has run: 10 ms lets them all come due (the UI tests'
-    // settling gives them the same).
-    constexpr int kQtTimersMs = 10;
-    constexpr double kSettlingSeconds = 0.03;
-    constexpr int kAnimationStepMs = 5;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    auto busyUntil = std::chrono::steady_clock::now();
-    const auto drain = [&] {
-        for (int quiet = 0, pass = 0; quiet < 3 && pass < 100000; ++pass) {
-            const bool any = dispatcher->processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (any) busyUntil = std::chrono::steady_clock::now();
-            quiet = any ? 0 : quiet + 1;
-        }
-    };
-    // The event loop for `ms`, each event handled as it comes; the wait's own end is no work.
-    const auto runFor = [&](int ms) {
-        bool over = false;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&deadline, &QTimer::timeout, [&over] { over = true; });
-        deadline.start(ms);
-        while (!over) {
-            const bool any = dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            if (any && !over) busyUntil = std::chrono::steady_clock::now();
-        }
-    };
-    QElapsedTimer settling;
-    settling.start();
-    drain();
-    runFor(kQtTimersMs);
-    drain();
-    for (int step = 0; step < 400; ++step) {
-        const double left = kSettlingSeconds - double(settling.nsecsElapsed()) / 1e9;
-        const double next = DispatchMainNextDelayedIn();
-        if (left > 0 && next <= left) runFor(int(std::ceil(std::max(next, 0.0) * 1000)) + 1);
-        else if (UiBenchAnimating()) runFor(kAnimationStepMs);
-        else break;
-        drain();
-    }
-    return busyUntil;
-}
 
 // Plays what the screen shows (scenes, news, battles and their results) on their screens as a
 // player would. Their panels open and close at once (the durations divided as the tests divide
@@ -155,6 +97,21 @@ struct BenchWindow {
         screen->raise();
     }
     ~BenchWindow() { delete screen; }
+};
+
+// A timed round's game: a new game from `seed` in a data folder of its own, shown in a new
+// program's window, its first showing done and settled.
+struct BenchRound {
+    explicit BenchRound(quint32 seed)
+        : game(StartUiBenchGame(slot.path(), seed)), window(std::make_unique<BenchWindow>()), screen(window->screen)
+    {
+        SettleUi();
+        FinishWhatShowsOnScreen();
+    }
+    QTemporaryDir slot;
+    Game& game;
+    std::unique_ptr<BenchWindow> window;
+    GameScreenController* screen;
 };
 
 // Milliseconds of wall time since `start`.

@@ -89,12 +89,8 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
     WidgetWork work;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir slot;
-        StartUiBenchGame(slot.path(), 505);
-        auto window = std::make_unique<BenchWindow>();
-        GameScreenController* screen = window->screen;
-        SettleUi();
-        FinishWhatShowsOnScreen();
+        BenchRound round(505);
+        GameScreenController* screen = round.screen;
         qApp->installEventFilter(&work);
         for (int round = 0, rounds = OpeningsOfEach(); round < rounds; ++round)
             for (const ScreenInfo* dialog : dialogs) {
@@ -116,7 +112,7 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
                 FinishWhatShowsOnScreen();
             }
         qApp->removeEventFilter(&work);
-        window.reset();
+        round.window.reset();
         Game::reset();
         state.ResumeTiming();
     }

@@ -121,20 +121,17 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     StepLog log;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir slot;
-        Game& game = StartUiBenchGame(slot.path(), 505);
-        auto window = std::make_unique<BenchWindow>();
-        GameScreenController* screen = window->screen;
-        SettleUi();
-        FinishWhatShowsOnScreen();
-        SettleUiStep();  // each timed step starts where nothing is left under way
+        BenchRound round(505);
+        Game& game = round.game;
+        GameScreenController* screen = round.screen;
+        SettleEventsAndAnimations();  // each timed step starts where nothing is left under way
         state.ResumeTiming();
         const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
             const qint64 startNs = MonotonicNanoseconds();
             const double cpuStart = MainThreadCpuMilliseconds();
             take();
-            const auto end = SettleUiStep();
+            const auto end = SettleEventsAndAnimations();
             const double cpu = MainThreadCpuMilliseconds() - cpuStart;
             const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
             const double ms = double(taken.count()) / 1e6;
@@ -160,18 +157,18 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
                 state.PauseTiming();
                 FinishWhatShowsOnScreen();
                 screen->showManagementScreen(screen_Clan, false);
-                SettleUiStep();
+                SettleEventsAndAnimations();
                 state.ResumeTiming();
                 step(QStringLiteral("turn"), QStringLiteral("a turn's end with its saves"),
                      [] { GameController::sharedController().advanceTurn(); });
             }
             state.PauseTiming();
             FinishWhatShowsOnScreen();
-            SettleUiStep();  // each timed step starts where nothing is left under way
+            SettleEventsAndAnimations();  // each timed step starts where nothing is left under way
             state.ResumeTiming();
         }
         state.PauseTiming();
-        window.reset();
+        round.window.reset();
         Game::reset();
         state.ResumeTiming();
     }
@@ -265,12 +262,8 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
     StepLog log;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir slot;
-        StartUiBenchGame(slot.path(), 505);
-        auto window = std::make_unique<BenchWindow>();
-        GameScreenController* screen = window->screen;
-        SettleUi();
-        FinishWhatShowsOnScreen();
+        BenchRound round(505);
+        GameScreenController* screen = round.screen;
         for (const ScreenInfo* row : screens) {
             screen->showManagementScreen(row->screenNumber, false);
             SettleUi();
@@ -282,13 +275,13 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
                     screen->dropKeptScreens();
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 }
-                SettleUiStep();  // each timed step starts where nothing is left under way
+                SettleEventsAndAnimations();  // each timed step starts where nothing is left under way
                 state.ResumeTiming();
                 const auto start = std::chrono::steady_clock::now();
                 const qint64 startNs = MonotonicNanoseconds();
                 const double cpuStart = MainThreadCpuMilliseconds();
                 screen->showManagementScreen(row->screenNumber, true);
-                const auto end = SettleUiStep();
+                const auto end = SettleEventsAndAnimations();
                 const double cpu = MainThreadCpuMilliseconds() - cpuStart;
                 const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
                 const double ms = double(taken.count()) / 1e6;
@@ -299,7 +292,7 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
                 state.PauseTiming();
                 FinishWhatShowsOnScreen();
             }
-        window.reset();
+        round.window.reset();
         Game::reset();
         state.ResumeTiming();
     }

@@ -107,16 +107,6 @@ void FakeClock::advance(double seconds)
 
 int FakeClock::liveLinks() const { return int(m_links.size()); }
 
-namespace {
-// How long events are let through after they have all run, for the short timers Qt starts
-// itself: the season window's tests lost the keys after an intro page with less than 5 ms, and
-// kept them with 5; twice that is given.
-constexpr int kQtTimersMs = 10;
-// How far ahead the main queue's delayed blocks are waited for.
-constexpr double kSettlingSeconds = 0.03;
-// How long the event loop runs at a time while views animate (at most 400 times: two seconds).
-constexpr int kAnimationStepMs = 5;
-}  // namespace
 
 // --- UiTest -----------------------------------------------------------------------------------
 
@@ -141,52 +131,6 @@ void UiTest::setDurationDivisor(double divisor)
     UserDefaults::standardUserDefaults().setDouble(divisor, QStringLiteral("durationDivisor"));
 }
 
-void SettleEventsAndAnimations()
-{
-    const auto animating = [] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (UIViewCorvel::runningAnimationCount(window) > 0) return true;
-        return false;
-    };
-    // The events run until a pass of the event loop finds none waiting: posted events, timers
-    // that are due, deferred deletes and whatever each of them posts in turn.
-    const auto drain = [] {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (int quiet = 0, pass = 0; quiet < 3 && pass < 100000; ++pass) {
-            const bool any = dispatcher->processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            quiet = any ? 0 : quiet + 1;
-        }
-    };
-    // The event loop runs for `ms` as the program's would, every timer firing as it comes due.
-    const auto runFor = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    QElapsedTimer settling;
-    settling.start();
-    drain();
-    // Qt's own short timers, started by what has just run, come due.
-    runFor(kQtTimersMs);
-    drain();
-    // Then on as long as anything is under way: the main queue's delayed blocks due within the
-    // settling time (the sixtieth of a second after an animation's end, a delay the duration
-    // divisor shortened), each as it comes due, and the views' animations, a step of their clock
-    // at a time (Qt's animation timer ticks every 16 ms, longer than its short timers are given).
-    // Every wait is followed by letting the events through, so that what an animation's end or a
-    // block sets going (a scene's Done ends the scene from a block its text's slide posts as it
-    // ends) runs too, and the settling only ends after a pass that found nothing to run, no view
-    // animating and no block due: never on how much of a step the machine's load left over.
-    for (int step = 0; step < 400; ++step) {
-        const double left = kSettlingSeconds - double(settling.nsecsElapsed()) / 1e9;
-        const double next = DispatchMainNextDelayedIn();
-        if (left > 0 && next <= left) runFor(int(std::ceil(std::max(next, 0.0) * 1000)) + 1);
-        else if (animating()) runFor(kAnimationStepMs);
-        else break;
-        drain();
-    }
-}
 
 QStringList SilentControls(QWidget* root)
 {

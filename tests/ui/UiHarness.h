@@ -4,6 +4,7 @@
 // (tests/screenshots/<name>.png) for people to look at.
 #pragma once
 
+#include "SettleEvents.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/UIClock.h"
 
@@ -45,11 +46,6 @@ QString SaveScreenshot(QWidget* widget, const QString& name);
 // own do. Each is described by its class, object name, role and parent.
 QStringList SilentControls(QWidget* root);
 
-// Lets the events through until none waits, then on while a delayed block of the main queue
-// comes due within 30 ms or a view of any window animates (at most two seconds of animation),
-// letting the events through after each wait: the views' animations run on the real clock,
-// briefly, however loaded the machine is, and the end of one may post a block or start the next.
-void SettleEventsAndAnimations();
 
 // A clock that stands still until advanced: advancing runs the blocks that fall due and then
 // ticks every display link once.
