@@ -50,6 +50,9 @@ inline void SettleUi()
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// The timed steps run with the animations' durations near zero, whatever an earlier run left in
+// the settings: alike every run, and each step's work the same whatever the machine's load.
+inline void DurationsNearZero() { UserDefaults::standardUserDefaults().setDouble(1e7, QStringLiteral("durationDivisor")); }
 
 // Plays what the screen shows (scenes, news, battles and their results) on their screens as a
 // player would. Their panels open and close at once (the durations divided as the tests divide

@@ -1,10 +1,11 @@
 // A management dialog's opening, as a player's click makes it from the Clan screen, up to the
-// moment the main thread would draw again, in the program's window (the game screen inside the
-// scaling view at scale 1), on the tablet and on the phone: each dialog of the screen table
-// opened a number of times (closed again untimed), in main-thread CPU. Beside the times, what an
-// opening asks of the widgets: the paint events the widgets get, the pixels they are asked to
-// paint, and the layouts they redo, per opening. The dialog to open can be narrowed with
-// VARNHOL_BENCH_DIALOG (its class name), for a profile of one dialog.
+// end of the work it sets going (its slide, with the durations near zero, and the advice and
+// delayed blocks it brings, as the frame budget's steps are timed), in the program's window (the
+// game screen inside the scaling view at scale 1), on the tablet and on the phone: each dialog
+// of the screen table opened a number of times (closed again untimed), in main-thread CPU.
+// Beside the times, what an opening asks of the widgets: the paint events the widgets get, the
+// pixels they are asked to paint, and the layouts they redo, per opening. The dialog to open can
+// be narrowed with VARNHOL_BENCH_DIALOG (its class name), for a profile of one dialog.
 #include "UiBenchSupport.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenTable.h"
@@ -32,7 +33,7 @@ int OpeningsOfEach()
 [[gnu::noinline]] void OpenDialogAndSettle(GameScreenController& screen, int dialog)
 {
     screen.showManagementScreen(dialog, true);
-    SettleUi();
+    SettleEventsAndAnimations();
 }
 
 double MainThreadCpuMilliseconds()
@@ -83,6 +84,7 @@ struct Openings {
 void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
 {
     DeviceProfile::setCurrent(layout);
+    DurationsNearZero();
     const std::vector<const ScreenInfo*> dialogs = Dialogs();
     std::map<QString, Openings> byDialog;
     std::vector<double> all;
@@ -97,6 +99,7 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
                 screen->showManagementScreen(screen_Clan, false);
                 SettleUi();
                 FinishWhatShowsOnScreen();
+                SettleEventsAndAnimations();  // each opening starts where nothing is left under way
                 work.paints = work.paintedPoints = work.layouts = 0;
                 state.ResumeTiming();
                 const double cpuStart = MainThreadCpuMilliseconds();

@@ -81,10 +81,6 @@ struct Slowest {
     }
 };
 
-// The timed steps run with the animations' durations near zero, whatever an earlier run left in
-// the settings: alike every run.
-void DurationsNearZero() { UserDefaults::standardUserDefaults().setDouble(1e7, QStringLiteral("durationDivisor")); }
-
 // The steps of one kind: their wall and main-thread CPU times.
 struct StepTimes {
     std::vector<double> wall, cpu;
