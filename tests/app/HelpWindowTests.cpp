@@ -11,6 +11,8 @@
 #include "game/GameTypes.h"
 #include "ui/help/HelpController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/screens/ManagementController.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/FocusRing.h"
@@ -265,6 +267,55 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
     }
     if (!GameUI::smallLayout()) {
         EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
+    }
+}
+
+// Each management page stands clear of the HUD's "?": the button lies wholly beside the page's
+// frame or wholly inside it, never across its edge, in the window where it is drawn; the page's
+// words stay out from under it, and it still takes the keys with its ring showing.
+TEST_P(HelpWindowTest, TheHelpButtonStandsBesideEachManagementPageNeverAcrossItsFrame)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    const int screens[] = {screen_Clan, screen_Magic, screen_Relations, screen_War, screen_Wealth, screen_Lore, screen_Saga, screen_Controls};
+    for (const int number : screens) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ControlButton* help = shell()->guidance()->helpButton();
+        if (!help->isVisible()) continue;
+        // The page's frame: the vellum's sheet, or the management page's own.
+        BaseController* installed = shell()->installedScreen();
+        QRectF frame;
+        QWidget* page = installed;
+        if (auto* vellum = qobject_cast<VellumController*>(installed)) frame = vellum->openArea();
+        else if (auto* management = qobject_cast<ManagementController*>(installed)) frame = management->pageRect();
+        ASSERT_FALSE(frame.isEmpty()) << "a page with a frame";
+        const QRect frameShown(windowlook::onViewport(*window, page, frame.topLeft().toPoint()),
+                               windowlook::onViewport(*window, page, frame.bottomRight().toPoint()));
+        const QRect helpShown(windowlook::onViewport(*window, help, QPoint()), windowlook::onViewport(*window, help, help->rect().bottomRight()));
+        SaveScreenshot(window.get(), QStringLiteral("window-help-beside-%1-%2").arg(number).arg(DeviceProfile::current().name));
+        EXPECT_TRUE(!frameShown.intersects(helpShown) || frameShown.contains(helpShown))
+            << "the ? at " << helpShown.x() << "," << helpShown.y() << " " << helpShown.width() << "x" << helpShown.height()
+            << " lies across the page's frame " << frameShown.x() << "," << frameShown.y() << " " << frameShown.width() << "x"
+            << frameShown.height();
+        const QStringList under = UnderCover(window.get(), help);
+        EXPECT_TRUE(under.isEmpty()) << under.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LT(windowlook::differenceFromWindow(*window, help), windowlook::kSameLook) << "the ? is drawn where it is";
+        help->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        EXPECT_TRUE(FocusRing::shows(help)) << "the ? shows its ring while it holds the keys";
+        key(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() != nullptr; }, 3000)) << "Space on the ? opens the help";
+        SettleEventsAndAnimations();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Escape closes the help";
+        SettleEventsAndAnimations();
     }
 }
 
