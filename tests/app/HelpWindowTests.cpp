@@ -11,6 +11,8 @@
 #include "game/GameTypes.h"
 #include "ui/help/HelpController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/screens/ManagementController.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/FocusRing.h"
@@ -265,6 +267,132 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
     }
     if (!GameUI::smallLayout()) {
         EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
+    }
+}
+
+// The help's panel (the screen's name, its texts and its buttons on their dark ground) shows as
+// one ground in the window at scales other than 1, to its very edges: its margins, where no words
+// stand, are the panel's colour on every row of the window it covers whole (no line of the page
+// between its name, its texts and its buttons, nor along its edges), and the rows along its top
+// and bottom edges, which it covers in part or not at all, show the panel or the help's own
+// dimmed ground, never the page beneath lighter than both.
+TEST_P(HelpWindowTest, TheHelpsPanelShowsItsOwnGroundToItsEdges)
+{
+    HelpController* help = openClansHelp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(help, nullptr);
+    QWidget* panel = help->keyContainer()->parentWidget()->parentWidget()->parentWidget();
+    ASSERT_TRUE(panel && panel->parentWidget() == help) << "the texts stand on the help's panel";
+    const QColor ground = panel->palette().color(QPalette::Window);
+    const auto isPanel = [&ground](QRgb p) {
+        return std::abs(qRed(p) - ground.red()) + std::abs(qGreen(p) - ground.green()) + std::abs(qBlue(p) - ground.blue()) <= 12;
+    };
+    // The edges fall between pixels differently at each scale.
+    for (const double scale : {1.25, 0.75, 1.1, 1.5}) {
+        SCOPED_TRACE(testing::Message() << "at " << scale);
+        window->resize((QSizeF(window->root()->size()) * scale).toSize());
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), scale, 0.02);
+        ASSERT_EQ(shell()->helpScreen(), help) << "the help stays up";
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        SaveScreenshot(window.get(), QStringLiteral("window-help-panel-%1-%2").arg(scale).arg(DeviceProfile::current().name));
+        QWidget* viewport = window->view()->viewport();
+        const QRectF at = window->view()->viewportTransform()
+                              .mapRect(QRectF(QPointF(panel->mapTo(window->root(), QPoint())), QSizeF(panel->size())))
+                              .translated(QPointF(viewport->mapTo(window.get(), QPoint())));
+        const int left = int(std::ceil(at.left())) + 1, right = int(std::floor(at.right())) - 2;
+        const int top = int(std::ceil(at.top())), bottom = int(std::floor(at.bottom())) - 1;
+        ASSERT_TRUE(shown.rect().contains(QRect(QPoint(left, top - 8), QPoint(right, bottom + 8)))) << "the panel shows in the window";
+        ASSERT_GT(right - left, 20);
+        // Inside the panel its margins hold no words: the bands along its sides, all the way down,
+        // and the bands along its top and bottom, all the way across, are its ground.
+        const QMargins margins = panel->layout()->contentsMargins();
+        const int side = int(std::floor(std::min(margins.left(), margins.right()) * scale)) - 2;
+        const int end = int(std::floor(std::min(margins.top(), margins.bottom()) * scale)) - 2;
+        ASSERT_GT(side, 2);
+        ASSERT_GT(end, 2);
+        QStringList faults;
+        for (int y = top; y <= bottom; ++y) {
+            const bool across = y < top + end || y > bottom - end;
+            int other = 0;
+            for (int x = left; x <= right; ++x)
+                if (across || x < left + side || x > right - side) other += !isPanel(shown.pixel(x, y));
+            if (other > 0) faults << QStringLiteral("row %1 inside the panel (%2-%3): %4 pixels of its margins not its ground")
+                                           .arg(y).arg(top).arg(bottom).arg(other);
+        }
+        // Each edge's two rows beside the panel: no lighter than the panel's colour or the help's
+        // ground (the page dimmed beneath it, as the lightest pixel of a few rows further out and
+        // a few columns either side shows it, past the dimmed words of the page), as they are
+        // where the edge cuts a pixel in two.
+        const auto lighter = [&](int x, int y, int out) {
+            constexpr int kNear = 10;
+            constexpr int kAside = 8;
+            int red = ground.red(), green = ground.green(), blue = ground.blue();
+            for (int further = 3; further <= 6; ++further)
+                for (int aside = std::max(left, x - kAside); aside <= std::min(right, x + kAside); ++aside) {
+                    const QRgb o = shown.pixel(aside, y + further * out);
+                    red = std::max(red, qRed(o)), green = std::max(green, qGreen(o)), blue = std::max(blue, qBlue(o));
+                }
+            const QRgb p = shown.pixel(x, y);
+            return qRed(p) > red + kNear || qGreen(p) > green + kNear || qBlue(p) > blue + kNear;
+        };
+        for (const auto& [edge, out] : {std::pair{top - 1, -1}, std::pair{bottom + 1, 1}})
+            for (int y = edge; y != edge + 2 * out; y += out) {
+                int light = 0;
+                for (int x = left; x <= right; ++x) light += lighter(x, y, out);
+                if (light > 0) faults << QStringLiteral("row %1 along the panel's %2 edge: %3 pixels lighter than the panel and the help's ground")
+                                              .arg(y).arg(out < 0 ? QStringLiteral("top") : QStringLiteral("bottom")).arg(light);
+            }
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Each management page stands clear of the HUD's "?": the button lies wholly beside the page's
+// frame or wholly inside it, never across its edge, in the window where it is drawn; the page's
+// words stay out from under it, and it still takes the keys with its ring showing.
+TEST_P(HelpWindowTest, TheHelpButtonStandsBesideEachManagementPageNeverAcrossItsFrame)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    const int screens[] = {screen_Clan, screen_Magic, screen_Relations, screen_War, screen_Wealth, screen_Lore, screen_Saga, screen_Controls};
+    for (const int number : screens) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ControlButton* help = shell()->guidance()->helpButton();
+        if (!help->isVisible()) continue;
+        // The page's frame: the vellum's sheet, or the management page's own.
+        BaseController* installed = shell()->installedScreen();
+        QRectF frame;
+        QWidget* page = installed;
+        if (auto* vellum = qobject_cast<VellumController*>(installed)) frame = vellum->openArea();
+        else if (auto* management = qobject_cast<ManagementController*>(installed)) frame = management->pageRect();
+        ASSERT_FALSE(frame.isEmpty()) << "a page with a frame";
+        const QRect frameShown(windowlook::onViewport(*window, page, frame.topLeft().toPoint()),
+                               windowlook::onViewport(*window, page, frame.bottomRight().toPoint()));
+        const QRect helpShown(windowlook::onViewport(*window, help, QPoint()), windowlook::onViewport(*window, help, help->rect().bottomRight()));
+        SaveScreenshot(window.get(), QStringLiteral("window-help-beside-%1-%2").arg(number).arg(DeviceProfile::current().name));
+        EXPECT_TRUE(!frameShown.intersects(helpShown) || frameShown.contains(helpShown))
+            << "the ? at " << helpShown.x() << "," << helpShown.y() << " " << helpShown.width() << "x" << helpShown.height()
+            << " lies across the page's frame " << frameShown.x() << "," << frameShown.y() << " " << frameShown.width() << "x"
+            << frameShown.height();
+        const QStringList under = UnderCover(window.get(), help);
+        EXPECT_TRUE(under.isEmpty()) << under.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LT(windowlook::differenceFromWindow(*window, help), windowlook::kSameLook) << "the ? is drawn where it is";
+        help->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        EXPECT_TRUE(FocusRing::shows(help)) << "the ? shows its ring while it holds the keys";
+        key(Qt::Key_Space);
+        ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() != nullptr; }, 3000)) << "Space on the ? opens the help";
+        SettleEventsAndAnimations();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Escape closes the help";
+        SettleEventsAndAnimations();
     }
 }
 

@@ -57,6 +57,24 @@ protected:
     }
 };
 
+// The ground under the help's name, texts and buttons. It paints its ground itself rather than
+// being filled as an opaque widget: the area of an opaque widget is left out of what its parent
+// paints, and in the scaling view the edge of that left-out area and the edge of the fill fall on
+// different pixels, so that a row of what lies beneath shows between them. Painted over the
+// help's dimmed ground, the panel covers it to its edge at any scale; what stands on it (the
+// texts' scroller and their column) leaves the panel's ground showing instead of filling its own.
+class HelpPanel : public QWidget {
+public:
+    explicit HelpPanel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+    }
+};
+
 // Whether the straight leg meets the rectangle (Liang and Barsky's clipping of a segment).
 bool legMeets(const QLineF& leg, const QRectF& r)
 {
@@ -180,11 +198,10 @@ HelpController::HelpController(BaseController* screen, const QImage& screenShot,
     // The name, the texts and the buttons stand on a dark ground of their own, as tall as they
     // need: the screen beneath shows through the help's dimmed ground around it, never under
     // its words.
-    m_panel = new QWidget(this);
+    m_panel = new helpcontroller::HelpPanel(this);
     QPalette ground = m_panel->palette();
     ground.setColor(QPalette::Window, QColor(0x1C, 0x17, 0x12));
     m_panel->setPalette(ground);
-    m_panel->setAutoFillBackground(true);
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(12, 8, 12, 8);
     m_screenName = new SmallCapsHelpLabel(m_panel);
@@ -196,22 +213,24 @@ HelpController::HelpController(BaseController* screen, const QImage& screenShot,
     m_scroller->setWidgetResizable(true);
     // The words are read, not a stop of Tab (Manual and Close are).
     m_scroller->setFocusPolicy(Qt::NoFocus);
-    // The texts scroll on a dark ground of their own (a scroll area paints over its parent).
+    // The texts scroll on the panel's ground: the scroll area, which fills its view with its own
+    // ground, fills nothing here.
     QPalette dark = m_scroller->palette();
     dark.setColor(QPalette::Window, QColor(0x1C, 0x17, 0x12));
     dark.setColor(QPalette::Base, QColor(0x1C, 0x17, 0x12));
     m_scroller->setPalette(dark);
     m_scroller->viewport()->setPalette(dark);
-    m_scroller->viewport()->setAutoFillBackground(true);
+    m_scroller->viewport()->setAutoFillBackground(false);
     m_keyContainer = new QWidget(m_scroller);
     m_keyContainer->setPalette(dark);
-    m_keyContainer->setAutoFillBackground(true);
     auto* keyColumn = new QVBoxLayout(m_keyContainer);
     keyColumn->setContentsMargins(0, 0, 8, 0);
     m_screenOverall = new QLabel(m_keyContainer);
     m_screenOverall->setObjectName(QStringLiteral("screenOverall"));
     keyColumn->addWidget(m_screenOverall);
     m_scroller->setWidget(m_keyContainer);
+    // (Set after: a scroll area has the widget it takes fill its ground.)
+    m_keyContainer->setAutoFillBackground(false);
     column->addWidget(m_scroller, 1);
     auto* buttons = new QHBoxLayout();
     m_manualButton = new StandardButton(QStringLiteral("Manual"), m_panel);

@@ -240,6 +240,7 @@ void ClanScreenController::buildControls()
     page->addStretch(1);
 
     auto* buttons = new QHBoxLayout();
+    m_buttonRow = buttons;
     buttons->addStretch(1);
     m_reorganizeButton = new PageButton(QStringLiteral("Reorganize"), this);
     m_reorganizeButton->setAccessibleName(QStringLiteral("Reorganize"));
@@ -385,16 +386,30 @@ void ClanScreenController::keepPageClearOfAdviceFace()
     update();
 }
 
+void ClanScreenController::keepButtonsOverTheCouncil()
+{
+    // On the big layouts the HUD's "?" takes its room from the page's right edge, at the page's
+    // top. The buttons at the page's foot stand right above the council's seats on the strip, and
+    // a seat's remark reaches its face through the way between them: they keep their middle where
+    // the whole page's is (they fit the narrower page all the same), so that way stays over the
+    // seat it serves.
+    if (!m_buttonRow || !GameUI::bigLayout()) return;
+    const int room = int(std::ceil(hudCorners().right()));
+    if (m_buttonRow->contentsMargins().left() != room) m_buttonRow->setContentsMargins(room, 0, 0, 0);
+}
+
 void ClanScreenController::resizeEvent(QResizeEvent* event)
 {
     ManagementController::resizeEvent(event);
     keepPageClearOfAdviceFace();
+    keepButtonsOverTheCouncil();
 }
 
 void ClanScreenController::showEvent(QShowEvent* event)
 {
     ManagementController::showEvent(event);
     keepPageClearOfAdviceFace();
+    keepButtonsOverTheCouncil();
 }
 
 void ClanScreenController::paintEvent(QPaintEvent*)

@@ -5,6 +5,9 @@
 
 #include "ui/screens/ManagementController.h"
 
+#include <QHBoxLayout>
+#include <QPointer>
+
 class QLabel;
 class StandardButton;
 
@@ -73,9 +76,11 @@ private:
     void buildControls();
     void fillLabels();
     void keepPageClearOfAdviceFace();
+    void keepButtonsOverTheCouncil();
 
     QMargins m_baseMargins;
     int m_adviceFaceShift = 0;
+    QPointer<QHBoxLayout> m_buttonRow;
 
     QLabel* m_clanName = nullptr;
     QLabel* m_commoners = nullptr;

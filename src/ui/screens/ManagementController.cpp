@@ -146,12 +146,14 @@ double ManagementController::hudOverlap() const
 
 QMarginsF ManagementController::hudCorners() const
 {
-    if (!GameUI::smallLayout() || !pageBesideHudCorners()) return {};
+    if (!pageBesideHudCorners()) return {};
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || !shell->isAncestorOf(this)) return {};
     // The buttons of this screen's own element set, not those of the screen it follows while it
     // is laid out, nor of the council brought up (which stands below the page).
     const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
+    // On the big layouts only the management screens' pages reach the help button's side.
+    if (GameUI::bigLayout() && (!row || !row->isManagementScreen)) return {};
     const int elements = row ? row->elements() : shell->guidance()->elements();
     return shell->guidance()->roomBeside(this, QRectF(rect()).adjusted(16, 10, -16, 0), elements);
 }

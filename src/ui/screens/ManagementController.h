@@ -106,9 +106,9 @@ public:
     double hudOverlap() const;
     // The page's area: the screen less a small margin, clear of the HUD's strip.
     QRectF pageRect() const;
-    // On the phone, how far the page's left and right edges stay in from where they would be, so
-    // that the HUD's buttons at its sides (help and the council's face at the left, menu at the
-    // right) lie beside the page and not on it (nothing on the big layouts).
+    // How far the page's left and right edges stay in from where they would be, so that the HUD's
+    // buttons at its sides lie beside the page and not on it: on the phone help and the council's
+    // face at the left, menu at the right; on the big layouts help at the right.
     QMarginsF hudCorners() const;
     // Whether the page keeps beside the HUD's corner buttons (the map runs under them, as under
     // the HUD's other controls on it).

@@ -127,7 +127,7 @@ QRectF VellumController::openArea() const
     QRectF area(20, 16 + m_verticalOffset, std::max(0.0, width() - 40.0), std::max(0.0, height() - 32.0));
     GameScreenController* shell = GameScreenController::sharedScreenController();
     const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
-    if (shell && row && shell->isAncestorOf(this)) area = area.marginsRemoved(shell->guidance()->roomBeside(this, area, row->elements()));
+    if (shell && row && (GameUI::smallLayout() || row->isManagementScreen) && shell->isAncestorOf(this)) area = area.marginsRemoved(shell->guidance()->roomBeside(this, area, row->elements()));
     return area;
 }
 

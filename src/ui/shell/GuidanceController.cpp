@@ -407,8 +407,7 @@ void GuidanceController::layoutViews()
     // Top right: the menu button, the help button below or beside it.
     const double right = w - safe.right() - 10;
     m_menuButton->setGeometry(QRectF(right - b * 1.3, 10, b * 1.3, b * 0.75).toRect());
-    const double helpTop = GameUI::constant((m_elements & element_HelpHigh) ? QStringLiteral("helpTop") : QStringLiteral("helpTopLow"));
-    m_helpButton->setGeometry(QRectF(big ? right - b * 0.75 : safe.left() + 10, big ? helpTop : 10, b * 0.75, b * 0.75).toRect());
+    m_helpButton->setGeometry(helpButtonHome(m_elements));
     // Above the strip: the advice button on the left, close and proceed on the right.
     const double above = h - strip - bottomInset - 8;
     m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
@@ -454,9 +453,20 @@ QRect GuidanceController::adviceButtonHome() const
     return QRect(QPoint(int(x), int(above - m_adviceButton->height())), m_adviceButton->size());
 }
 
+QRect GuidanceController::helpButtonHome(int elements) const
+{
+    // On the big layout at the right below the menu's place, on the small one at the top left.
+    const double b = guidance::buttonSize();
+    const double side = b * 0.75;
+    if (!GameUI::bigLayout()) return QRectF(GameUI::safeAreaInsets().left() + 10, 10, side, side).toRect();
+    const double right = width() - GameUI::safeAreaInsets().right() - 10;
+    const double top = GameUI::constant((elements & element_HelpHigh) ? QStringLiteral("helpTop") : QStringLiteral("helpTopLow"));
+    return QRectF(right - side, top, side, side).toRect();
+}
+
 QMarginsF GuidanceController::roomBeside(const QWidget* page, const QRectF& area, int elements) const
 {
-    if (!GameUI::smallLayout() || !page || page->window() != window()) return {};
+    if (!page || page->window() != window()) return {};
     // The page's area in this view's coordinates; a button lies beside it with a gap for its
     // focus ring.
     constexpr double kGap = 4;
@@ -464,14 +474,16 @@ QMarginsF GuidanceController::roomBeside(const QWidget* page, const QRectF& area
     const auto level = [&at](const QRectF& button) { return button.top() < at.bottom() && button.bottom() > at.top(); };
     double left = 0;
     double right = 0;
-    QList<QRectF> leftSide;
-    if (elements & element_Help) leftSide << QRectF(m_helpButton->geometry());
-    if ((elements & element_Advice) && !(elements & element_AdviceLayout)) leftSide << QRectF(adviceButtonHome());
-    for (const QRectF& button : std::as_const(leftSide))
-        if (level(button) && button.left() < at.center().x()) left = std::max(left, button.right() + kGap - at.left());
-    if (elements & element_MenuButton) {
-        const QRectF menu(m_menuButton->geometry());
-        if (level(menu) && menu.right() > at.center().x()) right = std::max(right, at.right() - (menu.left() - kGap));
+    // Each button takes room from the side of the page it stands on: from where it starts on the
+    // left, to where it ends on the right. One wholly beside the page takes none.
+    QList<QRectF> buttons;
+    if (elements & element_Help) buttons << QRectF(helpButtonHome(elements));
+    if (GameUI::smallLayout() && (elements & element_Advice) && !(elements & element_AdviceLayout)) buttons << QRectF(adviceButtonHome());
+    if (GameUI::smallLayout() && (elements & element_MenuButton)) buttons << QRectF(m_menuButton->geometry());
+    for (const QRectF& button : std::as_const(buttons)) {
+        if (!level(button)) continue;
+        if (button.center().x() < at.center().x()) left = std::max(left, button.right() + kGap - at.left());
+        else right = std::max(right, at.right() - (button.left() - kGap));
     }
     return QMarginsF(left, 0, right, 0);
 }

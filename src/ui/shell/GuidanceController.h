@@ -83,12 +83,15 @@ public:
     // once it is down (at once when not `animated`, as when the screen that had it up goes).
     void setCouncilUp(bool up, bool animated = true);
     bool councilUp() const { return m_councilUp; }
-    // On the small layout a page stands beside the HUD's buttons at its sides, never under them:
-    // the help button and the council's face at the left, the menu button at the right, where
-    // `elements` shows them (the face in its place outside scenes, which move it beside their
-    // text). The room they take from `area` of `page` (in the page's coordinates): how far its
-    // left and right edges move in for none of them to lie on it. None on the big layout.
+    // A page stands beside the HUD's buttons at its sides, never under them, where `elements`
+    // shows them: on the small layout the help button and the council's face at the left, the
+    // menu button at the right (the face in its place outside scenes, which move it beside their
+    // text); on the big layout the help button at the right. The room they take from `area` of
+    // `page` (in the page's coordinates): how far its left and right edges move in for none of
+    // them to lie on it.
     QMarginsF roomBeside(const QWidget* page, const QRectF& area, int elements) const;
+    // Where the help button stands for a screen showing `elements`.
+    QRect helpButtonHome(int elements) const;
     // Where the advice button stands outside scenes.
     QRect adviceButtonHome() const;
 
