@@ -208,6 +208,10 @@ void BM_GameSaveBytes(benchmark::State& state)
 // seed's. The counters give each part's time a save in microseconds ("variables" is part of
 // "gameRecord"), and the share of the whole stream's bytes that the records' property lists
 // make (what goes through the classes' property tables; the rest is written from their members).
+// And what bytes kept per record from the save before could have spared: each turn (untimed)
+// the stream is cut where each persistent record begins, and "unchangedRecordShare" is the share
+// of its bytes that lie in pieces equal to the same record's piece a turn before (a piece runs
+// from its record's start to the next record's).
 void BM_GameSaveBytesAfterATurn(benchmark::State& state)
 {
     struct Part {
@@ -233,9 +237,13 @@ void BM_GameSaveBytesAfterATurn(benchmark::State& state)
     quint32 seed = 40;
     std::unique_ptr<HeadlessSession> session;
     int turn = 0;
+    QHash<const PersistentObject*, QByteArray> lastPieces;
+    double piecesBytes = 0;
+    double unchangedBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!session || Game::sharedGame().winLose() != kContinuing) {
+            lastPieces.clear();
             session.reset();
             Game::reset();
             Game::setSeedForNextGame(++seed);
@@ -274,11 +282,35 @@ void BM_GameSaveBytesAfterATurn(benchmark::State& state)
                 properties.cancel();
             }
         }
+        // After the timed part, so that it finds the records' data as the save meets it.
+        {
+            SaveFile cut;
+            cut.openForSaveToMemory(QStringLiteral("records"));
+            std::vector<std::pair<const PersistentObject*, qint64>> starts;
+            cut.setRecordObserver([&](const PersistentObject& record) { starts.emplace_back(&record, cut.position()); });
+            game.saveTo(cut);
+            game.saveWorldTo(cut);
+            game.saveBattleTo(cut);
+            cut.close();
+            const QByteArray bytes = cut.savedBytes();
+            QHash<const PersistentObject*, QByteArray> pieces;
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const qint64 end = i + 1 < starts.size() ? starts[i + 1].second : qint64(bytes.size());
+                const QByteArray piece = bytes.mid(starts[i].second, end - starts[i].second);
+                if (!lastPieces.isEmpty()) {
+                    piecesBytes += double(piece.size());
+                    if (lastPieces.value(starts[i].first) == piece) unchangedBytes += double(piece.size());
+                }
+                pieces.insert(starts[i].first, piece);
+            }
+            lastPieces = std::move(pieces);
+        }
         state.ResumeTiming();
     }
     for (size_t i = 0; i < parts.size(); ++i)
         state.counters[std::string(parts[i].name) + "_us"] = saves[i] ? cpuMs[i] * 1e3 / saves[i] : 0;
     state.counters["propertyShare"] = streamBytes > 0 ? propertyBytes / streamBytes : 0;
+    state.counters["unchangedRecordShare"] = piecesBytes > 0 ? unchangedBytes / piecesBytes : 0;
     session.reset();
     Game::reset();
 }
