@@ -12,6 +12,12 @@
 #include "game/Game.h"
 #include "game/GameSlot.h"
 #include "headless/HeadlessSession.h"
+#include "map/MapHex.h"
+#include "map/WorldMap.h"
+#include "model/Clan.h"
+#include "model/Lineage.h"
+#include "script/OSL.h"
+#include "utilities/PersistentObject.h"
 #include "platform/RunningUnitTests.h"
 #include "script/Chapter.h"
 #include "utilities/CVLua.h"
@@ -25,7 +31,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -193,6 +201,120 @@ void BM_GameSaveBytes(benchmark::State& state)
     state.counters["bytes"] = double(size);
 }
 
+// Where the saved game's bytes go in a game being played. After each turn (played outside the
+// timing) one part of the bytes is built alone and timed by the thread's CPU time, as the save
+// after that turn meets it: its records' data no longer in the cache. The parts take turns from
+// one turn to the next, the whole stream among them; a game that ends is followed by the next
+// seed's. The counters give each part's time a save in microseconds ("variables" is part of
+// "gameRecord"), and the share of the whole stream's bytes that the records' property lists
+// make (what goes through the classes' property tables; the rest is written from their members).
+// And what bytes kept per record from the save before could have spared: each turn (untimed)
+// the stream is cut where each persistent record begins, and "unchangedRecordShare" is the share
+// of its bytes that lie in pieces equal to the same record's piece a turn before (a piece runs
+// from its record's start to the next record's).
+void BM_GameSaveBytesAfterATurn(benchmark::State& state)
+{
+    struct Part {
+        const char* name;
+        std::function<void(const Game&, SaveFile&)> write;
+    };
+    const std::array<Part, 7> parts{{
+        {"whole", [](const Game& game, SaveFile& file) { const_cast<Game&>(game).writeSaveStream(file); }},
+        {"gameRecord", [](const Game& game, SaveFile& file) { game.saveTo(file); }},
+        {"variables", [](const Game& game, SaveFile& file) { game.osl().saveTo(file); }},
+        {"playerClan", [](const Game&, SaveFile& file) { Clan::playerClan()->saveTo(file); }},
+        {"otherClans", [](const Game&, SaveFile& file) { Clan::saveAllTo(file); }},
+        {"map", [](const Game&, SaveFile& file) {
+             WorldMap::sharedMap()->saveTo(file);
+             MapHex::saveTo(file);
+         }},
+        {"lineages", [](const Game&, SaveFile& file) { Lineage::saveRegistryTo(file); }},
+    }};
+    std::array<double, parts.size()> cpuMs{};
+    std::array<int, parts.size()> saves{};
+    double propertyBytes = 0;
+    double streamBytes = 0;
+    quint32 seed = 40;
+    std::unique_ptr<HeadlessSession> session;
+    int turn = 0;
+    QHash<const PersistentObject*, QByteArray> lastPieces;
+    double piecesBytes = 0;
+    double unchangedBytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!session || Game::sharedGame().winLose() != kContinuing) {
+            lastPieces.clear();
+            session.reset();
+            Game::reset();
+            Game::setSeedForNextGame(++seed);
+            Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder().path(), QString(), 0);
+            session = std::make_unique<HeadlessSession>(game, seed, nullptr);
+        }
+        session->playTurn();
+        const Game& game = Game::sharedGame();
+        const size_t which = size_t(turn++) % parts.size();
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("part"));
+        state.ResumeTiming();
+        const double start = threadCpuMilliseconds();
+        parts[which].write(game, file);
+        cpuMs[which] += threadCpuMilliseconds() - start;
+        ++saves[which];
+        state.PauseTiming();
+        file.close();
+        if (which == 0) {
+            streamBytes += double(file.savedBytes().size());
+            // The records the stream holds, followed through a build of their own.
+            std::vector<const PersistentObject*> records;
+            SaveFile followed;
+            followed.openForSaveToMemory(QStringLiteral("records"));
+            followed.setRecordObserver([&records](const PersistentObject& record) { records.push_back(&record); });
+            game.saveTo(followed);
+            game.saveWorldTo(followed);
+            game.saveBattleTo(followed);
+            followed.cancel();
+            for (const PersistentObject* record : records) {
+                SaveFile properties;
+                properties.openForSaveToMemory(QStringLiteral("properties"));
+                const qint64 header = properties.position();
+                record->savePropertiesTo(properties);
+                propertyBytes += double(properties.position() - header);
+                properties.cancel();
+            }
+        }
+        // After the timed part, so that it finds the records' data as the save meets it.
+        {
+            SaveFile cut;
+            cut.openForSaveToMemory(QStringLiteral("records"));
+            std::vector<std::pair<const PersistentObject*, qint64>> starts;
+            cut.setRecordObserver([&](const PersistentObject& record) { starts.emplace_back(&record, cut.position()); });
+            game.saveTo(cut);
+            game.saveWorldTo(cut);
+            game.saveBattleTo(cut);
+            cut.close();
+            const QByteArray bytes = cut.savedBytes();
+            QHash<const PersistentObject*, QByteArray> pieces;
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const qint64 end = i + 1 < starts.size() ? starts[i + 1].second : qint64(bytes.size());
+                const QByteArray piece = bytes.mid(starts[i].second, end - starts[i].second);
+                if (!lastPieces.isEmpty()) {
+                    piecesBytes += double(piece.size());
+                    if (lastPieces.value(starts[i].first) == piece) unchangedBytes += double(piece.size());
+                }
+                pieces.insert(starts[i].first, piece);
+            }
+            lastPieces = std::move(pieces);
+        }
+        state.ResumeTiming();
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+        state.counters[std::string(parts[i].name) + "_us"] = saves[i] ? cpuMs[i] * 1e3 / saves[i] : 0;
+    state.counters["propertyShare"] = streamBytes > 0 ? propertyBytes / streamBytes : 0;
+    state.counters["unchangedRecordShare"] = piecesBytes > 0 ? unchangedBytes / piecesBytes : 0;
+    session.reset();
+    Game::reset();
+}
+
 // The slot's "saveInfo.plist" bytes alone, as every save builds them beside the saved game's.
 void BM_SaveInfoBytes(benchmark::State& state)
 {
@@ -298,6 +420,8 @@ BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadSameBytes)->Unit(benchmark::kMillisecond);
+// Last: it plays games of its own in place of the year-30 game the others share.
+BENCHMARK(BM_GameSaveBytesAfterATurn)->Unit(benchmark::kMicrosecond)->Iterations(7 * 60);
 
 int main(int argc, char** argv)
 {

@@ -123,6 +123,7 @@ void setValue(PersistentObject& object, const Saved& saved, const QVariant& valu
 
 void PersistentObject::savePropertiesTo(SaveFile& file) const
 {
+    file.noteRecord(*this);
     const PersistentObjectLists::Lists& lists = PersistentObjectLists::of(*this, file.saveVersion());
     // A value of the very type saved is written as it is (what the conversion would give), read
     // through the property's own typed getter where it has one; any other goes through the

@@ -18,12 +18,14 @@
 #include <QtEndian>
 #include <algorithm>
 #include <concepts>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <type_traits>
 
 class AtomicFileWriter;
+class PersistentObject;
 class SaveFile;
 
 // The file is missing, unreadable, too large, or does not begin with the cookie.
@@ -224,6 +226,16 @@ public:
     template <SaveScalarElement K, SaveElement V>
     std::optional<QHash<K, V>> readDictionaryWithKeys(int keyCode, int valueCode);
 
+    // --- The records written ------------------------------------------------------------------
+    // Told of each persistent record as the stream writes its properties, in the order it writes
+    // them: what a save holds, found by following it.
+    using RecordObserver = std::function<void(const PersistentObject& record)>;
+    void setRecordObserver(RecordObserver observer) { m_recordObserver = std::move(observer); }
+    void noteRecord(const PersistentObject& record) const
+    {
+        if (m_recordObserver) m_recordObserver(record);
+    }
+
     // Bytes written so far (header included) or the read position: for messages and tests.
     qint64 position() const;
     // While reading: the bytes after the read position, which a whole record leaves none of.
@@ -286,6 +298,7 @@ private:
     qint32 m_saveVersion = kSaveVersion;
     QVariantMap m_info;
     bool m_previousChapter = false;
+    RecordObserver m_recordObserver;
 
     // Writing: bytes gather here and go to the temporary file in large pieces. The buffer is
     // allocated whole; m_out is where the next byte goes, m_outEnd the end of the allocation.
