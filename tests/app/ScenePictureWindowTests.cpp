@@ -37,6 +37,15 @@ protected:
     {
         return window->gameScreen() ? qobject_cast<SceneController*>(window->gameScreen()->installedScreen()) : nullptr;
     }
+    // The black of the transition from a management screen to a scene.
+    QWidget* flash() const
+    {
+        for (QWidget* black : window->gameScreen()->findChildren<QWidget*>(QStringLiteral("flash")))
+            if (UIViewCorvel::runningAnimation(black, QStringLiteral("pictureHold"))) return black;
+        return nullptr;
+    }
+    // Whether `shown` is up behind the black, which holds for its picture on its way.
+    bool holding(SceneController* shown) const { return shown && shown->isVisible() && shown->pictureWaiting() && flash(); }
     // Scene screens in being, shown or not, waiting to be deleted or not.
     static int scenesInBeing()
     {
@@ -89,11 +98,9 @@ TEST_P(ScenePictureWindowTest, TheScenesPictureComesFromTheWorkerAndShowsWhereIt
         HeldPool held(pictures.workers());
         game.setCurrentScene(kWellScene, kQueueScene);
         window->gameScreen()->showScene(kWellScene, kQueueScene, true);
-        ASSERT_TRUE(WaitUntil([&] {
-            SceneController* s = scene();
-            return s && s->isVisible() && s->pictureWaiting() && UIViewCorvel::runningAnimationCount(window->root()) > 0;
-        })) << "the scene is up behind its transition, its picture on its way";
+        ASSERT_TRUE(WaitUntil([&] { return holding(scene()); })) << "the scene is up behind the black, which holds for its picture";
         SceneController* waiting = scene();
+        EXPECT_EQ(UIViewCorvel::alpha(flash()), 1.0);
         EXPECT_TRUE(waiting->background()->pixmap().isNull()) << "no picture yet";
         EXPECT_LT(meanBrightness(windowAt(waiting->background())), 4) << "nothing of the scene shows without its picture";
         EXPECT_EQ(pictures.decodings().here, 0);
@@ -150,8 +157,9 @@ TEST_P(ScenePictureWindowTest, TheTurnsEndStartsTheScenesPictureBeforeTheSceneIs
     EXPECT_TRUE(samePixels(scene()->background()->pixmap().toImage(), QImage(file)));
 }
 
-// Scenes left at once, before their pictures can arrive, many times over: each goes with its
-// transition, nothing holds the screen, and the decodings left behind land harmlessly.
+// Scenes left before their pictures can arrive, many times over, at once or while their
+// transition holds on black for the picture: each goes, nothing holds the screen after it, and
+// the decodings left behind land harmlessly.
 TEST_P(ScenePictureWindowTest, ScenesLeftBeforeTheirPicturesArriveAllGo)
 {
     startAndResumeScaled(16, GetParam());
@@ -172,6 +180,9 @@ TEST_P(ScenePictureWindowTest, ScenesLeftBeforeTheirPicturesArriveAllGo)
             SceneController* shown = scene();
             ASSERT_NE(shown, nullptr);
             EXPECT_TRUE(shown->pictureWaiting());
+            // Left at once, or once its transition holds on black for the picture.
+            if (i % 4 >= 2)
+                ASSERT_TRUE(WaitUntil([&] { return scene() == shown && holding(shown); })) << "the black holds for the picture";
             window->gameScreen()->showManagementScreen(screen_Clan, false);
             QCoreApplication::processEvents();
         }

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <QAccessible>
 #include <QApplication>
@@ -765,11 +766,16 @@ void GameScreenController::holdForPicture(QWidget* holder, BaseController* incom
     const auto release = [by, key] {
         if (by) UIViewCorvel::stopAnimation(by, key, true);
     };
-    // The scene left before its picture came ends the hold as well.
+    // The scene left before its picture came ends the hold as well; it is being destroyed then
+    // (its own part already gone while its widget's emits the signal): nothing more is asked of it.
+    const auto left = std::make_shared<bool>(false);
     connect(scene, &InteractiveController::pictureArrived, holder, release, Qt::SingleShotConnection);
-    connect(scene, &QObject::destroyed, holder, release, Qt::SingleShotConnection);
-    UIViewCorvel::animate(holder, key, PictureHoldSeconds(), 0, [](double) {}, [held, then = std::move(then)](bool) {
-        if (held) {
+    connect(scene, &QObject::destroyed, holder, [left, release] {
+        *left = true;
+        release();
+    }, Qt::SingleShotConnection);
+    UIViewCorvel::animate(holder, key, PictureHoldSeconds(), 0, [](double) {}, [held, left, then = std::move(then)](bool) {
+        if (held && !*left) {
             held->takePictureNow();
             held->setPictureMayWait(false);
         }
