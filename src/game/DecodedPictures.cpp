@@ -1,6 +1,7 @@
 // Keeping decoded pictures, and decoding them ahead of time on a worker.
 #include "game/DecodedPictures.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPromise>
 #include <memory>
@@ -9,7 +10,12 @@ DecodedPictures::DecodedPictures()
 {
     m_workers.setMaxThreadCount(2);
     m_workers.setObjectName(QStringLiteral("DecodedPictures.workers"));
+    // A decoding under way as the program ends finishes while the application, and the image
+    // formats it reads with, are still there.
+    qAddPostRoutine([] { DecodedPictures::shared().workers().waitForDone(); });
 }
+
+DecodedPictures::~DecodedPictures() { m_workers.waitForDone(); }
 
 DecodedPictures& DecodedPictures::shared()
 {

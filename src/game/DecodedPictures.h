@@ -23,6 +23,9 @@ class Game;
 class DecodedPictures {
 public:
     DecodedPictures();
+    ~DecodedPictures();
+    DecodedPictures(const DecodedPictures&) = delete;
+    DecodedPictures& operator=(const DecodedPictures&) = delete;
 
     // The one set of kept pictures of the program.
     static DecodedPictures& shared();
